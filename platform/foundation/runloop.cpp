@@ -1,0 +1,252 @@
+#include "platform/foundation/runloop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <future>
+
+namespace platform {
+namespace {
+thread_local RunLoop* currentLoop = nullptr;
+std::atomic<std::thread::id> mainThreadId{};
+
+struct CurrentLoopScope {
+    RunLoop* previous;
+    explicit CurrentLoopScope(RunLoop* loop) : previous(currentLoop) { currentLoop = loop; }
+    ~CurrentLoopScope() { currentLoop = previous; }
+};
+}  // namespace
+
+std::shared_ptr<Clock> steadyClock() {
+    static std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>();
+    return clock;
+}
+
+Timer::Timer(double interval, bool repeats, Action action)
+    : interval_(interval > 0 ? interval : 0), repeats_(repeats), action_(std::move(action)) {}
+
+void Timer::invalidate() { valid_.store(false, std::memory_order_release); }
+bool Timer::isValid() const { return valid_.load(std::memory_order_acquire); }
+
+RunLoop::RunLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
+RunLoop::~RunLoop() = default;
+
+RunLoop& RunLoop::main() {
+    static RunLoop* loop = new RunLoop();  // lives to the end of the process
+    return *loop;
+}
+
+RunLoop* RunLoop::current() { return currentLoop; }
+
+void RunLoop::bindMainThread() { mainThreadId.store(std::this_thread::get_id()); }
+
+bool isMainThread() {
+    auto id = mainThreadId.load();
+    if (id == std::thread::id{}) {
+        // Nobody has claimed the main thread yet: the first asker is it.
+        std::thread::id none{};
+        mainThreadId.compare_exchange_strong(none, std::this_thread::get_id());
+        id = mainThreadId.load();
+    }
+    return id == std::this_thread::get_id();
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Timer::Action action,
+                                              unsigned modes) {
+    auto timer = std::make_shared<Timer>(interval, repeats, std::move(action));
+    {
+        std::lock_guard lock(mutex_);
+        timer->modes_ = modes;
+        timer->fireTime_ = clock_->now() + timer->interval_;
+        timer->order_ = nextOrder_++;
+        timers_.push_back(timer);
+    }
+    wake_.notify_all();
+    return timer;
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, std::function<void()> action,
+                                              unsigned modes) {
+    return scheduleTimer(interval, repeats, Timer::Action([fn = std::move(action)](Timer&) { fn(); }), modes);
+}
+
+void RunLoop::perform(std::function<void()> fn) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(fn));
+    }
+    wake_.notify_all();
+}
+
+int RunLoop::drainQueue() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(mutex_);
+        work.swap(queue_);
+    }
+    for (auto& fn : work) fn();
+    return static_cast<int>(work.size());
+}
+
+std::shared_ptr<Timer> RunLoop::nextDue(double now, unsigned mode) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(timers_, [](const auto& t) { return !t->isValid(); });
+    std::shared_ptr<Timer> best;
+    for (auto& t : timers_) {
+        if (!(t->modes_ & mode) || t->fireTime_ > now) continue;
+        if (!best || t->fireTime_ < best->fireTime_ ||
+            (t->fireTime_ == best->fireTime_ && t->order_ < best->order_))
+            best = t;
+    }
+    return best;
+}
+
+void RunLoop::fire(const std::shared_ptr<Timer>& timer, double now) {
+    {
+        std::lock_guard lock(mutex_);
+        if (timer->repeats_ && timer->interval_ > 0) {
+            // Like a repeating system timer: fires missed while late are dropped, the
+            // next fire stays on the timer's own grid.
+            double next = timer->fireTime_ + timer->interval_;
+            if (next <= now) next += timer->interval_ * std::floor((now - next) / timer->interval_ + 1);
+            timer->fireTime_ = next;
+        } else if (timer->repeats_) {
+            timer->fireTime_ = now + 1e-9;
+        }
+    }
+    if (!timer->repeats_) timer->invalidate();
+    if (timer->action_) timer->action_(*timer);
+}
+
+int RunLoop::runOnce(unsigned mode, double maxWait) {
+    CurrentLoopScope scope(this);
+    int count = drainQueue();
+    double now = clock_->now();
+    // Fire what is due now; a timer that is due again (interval 0) waits for the next turn.
+    std::vector<std::shared_ptr<Timer>> fired;
+    while (auto t = nextDue(now, mode)) {
+        if (std::find(fired.begin(), fired.end(), t) != fired.end()) break;
+        fired.push_back(t);
+        fire(t, now);
+        ++count;
+        count += drainQueue();
+    }
+    if (count == 0 && maxWait > 0 && !clock_->isVirtual()) {
+        std::unique_lock lock(mutex_);
+        double wait = maxWait;
+        for (auto& t : timers_)
+            if (t->isValid() && (t->modes_ & mode)) wait = std::min(wait, std::max(0.0, t->fireTime_ - now));
+        if (queue_.empty() && !stopRequested_ && wait > 0)
+            wake_.wait_for(lock, std::chrono::duration<double>(wait));
+    }
+    return count;
+}
+
+void RunLoop::run(std::stop_token token, unsigned mode) {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = false;
+    }
+    std::stop_callback onStop(token, [this] { stop(); });
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopRequested_) break;
+        }
+        runOnce(mode, 0.05);
+    }
+}
+
+void RunLoop::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = true;
+    }
+    wake_.notify_all();
+}
+
+void RunLoop::advance(double dt, unsigned mode) {
+    auto* vclock = dynamic_cast<VirtualClock*>(clock_.get());
+    if (!vclock) {
+        runOnce(mode);
+        return;
+    }
+    CurrentLoopScope scope(this);
+    const double end = vclock->now() + dt;
+    drainQueue();
+    for (;;) {
+        std::shared_ptr<Timer> next;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& t : timers_) {
+                if (!t->isValid() || !(t->modes_ & mode) || t->fireTime_ > end) continue;
+                if (!next || t->fireTime_ < next->fireTime_ ||
+                    (t->fireTime_ == next->fireTime_ && t->order_ < next->order_))
+                    next = t;
+            }
+        }
+        if (!next) break;
+        if (next->fireTime_ > vclock->now()) vclock->set(next->fireTime_);
+        fire(next, vclock->now());
+        drainQueue();
+    }
+    vclock->set(end);
+    drainQueue();
+}
+
+void RunLoop::setClock(std::shared_ptr<Clock> clock) {
+    std::lock_guard lock(mutex_);
+    double old = clock_->now();
+    clock_ = std::move(clock);
+    // Keep pending timers at the same distance from now on the new clock.
+    double now = clock_->now();
+    for (auto& t : timers_) t->fireTime_ += now - old;
+}
+
+VirtualClock& RunLoop::useVirtualClock(double start) {
+    auto clock = std::make_shared<VirtualClock>(start);
+    setClock(clock);
+    return *clock;
+}
+
+void RunLoop::reset() {
+    std::lock_guard lock(mutex_);
+    for (auto& t : timers_) t->invalidate();
+    timers_.clear();
+    queue_.clear();
+    stopRequested_ = false;
+}
+
+size_t RunLoop::timerCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(),
+                                             [](const auto& t) { return t->isValid(); }));
+}
+
+void performOnMainThread(std::function<void()> fn, bool wait) {
+    if (wait && isMainThread()) {
+        fn();
+        return;
+    }
+    if (!wait) {
+        RunLoop::main().perform(std::move(fn));
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    auto finished = done->get_future();
+    RunLoop::main().perform([fn = std::move(fn), done] {
+        fn();
+        done->set_value();
+    });
+    finished.wait();
+}
+
+bool sleepFor(double seconds, std::stop_token token) {
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::unique_lock lock(m);
+    return !cv.wait_for(lock, token, std::chrono::duration<double>(seconds), [] { return false; }) &&
+           !token.stop_requested();
+}
+
+}  // namespace platform

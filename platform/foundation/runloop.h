@@ -1,0 +1,122 @@
+#pragma once
+// Run loops and timers.
+//
+// The main run loop runs timers and work handed over from other threads, on the
+// main thread. Worker threads may run loops of their own. A run loop's clock can be
+// a VirtualClock: then advance(dt) fires every due timer in time order, which is how
+// tests run periodic work without waiting.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/clock.h"
+
+namespace platform {
+
+// Run-loop modes are bits; a timer runs in every mode it was added for.
+enum RunLoopMode : unsigned {
+    kDefaultRunLoopMode = 1u,
+    kEventTrackingRunLoopMode = 2u,
+    kModalPanelRunLoopMode = 4u,
+    kCommonRunLoopModes = 7u,
+};
+
+class RunLoop;
+
+class Timer {
+public:
+    using Action = std::function<void(Timer&)>;
+    Timer(double interval, bool repeats, Action action);
+
+    // Any thread: the timer never fires again.
+    void invalidate();
+    bool isValid() const;
+    double interval() const { return interval_; }
+    bool repeats() const { return repeats_; }
+    double fireTime() const { return fireTime_; }
+
+private:
+    friend class RunLoop;
+    double interval_;
+    bool repeats_;
+    Action action_;
+    double fireTime_ = 0;
+    unsigned modes_ = kDefaultRunLoopMode;
+    uint64_t order_ = 0;
+    std::atomic<bool> valid_{true};
+};
+
+class RunLoop {
+public:
+    explicit RunLoop(std::shared_ptr<Clock> clock = steadyClock());
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    // The program's main run loop (created on first use). The first thread that runs
+    // it, or calls bindMainThread(), is the main thread.
+    static RunLoop& main();
+    // The run loop the calling thread is running, or null.
+    static RunLoop* current();
+    // Makes the calling thread the main thread.
+    static void bindMainThread();
+
+    // Any thread. Schedules a timer that first fires after `interval` seconds.
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Action action,
+                                         unsigned modes = kDefaultRunLoopMode);
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void()> action,
+                                         unsigned modes = kDefaultRunLoopMode);
+    // Any thread. Runs fn on this loop's thread at its next turn.
+    void perform(std::function<void()> fn);
+
+    // The thread that owns the loop: runs queued work and the timers due now in the
+    // given mode; waits up to maxWait seconds (real clock only) when nothing is due.
+    // Returns the number of timers fired and work items run.
+    int runOnce(unsigned mode = kDefaultRunLoopMode, double maxWait = 0.0);
+    // Runs until stop() or a stop request.
+    void run(std::stop_token token = {}, unsigned mode = kDefaultRunLoopMode);
+    void stop();
+
+    // Virtual clock only: moves time forward by dt, firing every due timer at its own
+    // time, in order, and running queued work between them.
+    void advance(double dt, unsigned mode = kDefaultRunLoopMode);
+
+    Clock& clock() { return *clock_; }
+    void setClock(std::shared_ptr<Clock> clock);
+    // Replaces the clock by a fresh virtual one starting at `start` and returns it.
+    VirtualClock& useVirtualClock(double start = 0.0);
+    // Drops every timer and queued work item (tests reset the main loop between cases).
+    void reset();
+    size_t timerCount() const;
+
+private:
+    std::shared_ptr<Timer> nextDue(double now, unsigned mode);
+    int drainQueue();
+    void fire(const std::shared_ptr<Timer>& timer, double now);
+
+    std::shared_ptr<Clock> clock_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<std::function<void()>> queue_;
+    uint64_t nextOrder_ = 0;
+    bool stopRequested_ = false;
+};
+
+// Whether the calling thread is the main thread.
+bool isMainThread();
+// Any thread: runs fn on the main run loop. With wait, blocks until it ran (runs it
+// at once when called on the main thread).
+void performOnMainThread(std::function<void()> fn, bool wait = false);
+
+// Sleeps up to `seconds`, waking early when a stop is requested. Returns false when stopped.
+bool sleepFor(double seconds, std::stop_token token);
+
+}  // namespace platform

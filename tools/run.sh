@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Xelo and runs it; extra arguments go to xelo.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/deps.sh"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXELO_BUILD_BENCH=OFF
+cmake --build "$build" -j "$(nproc)"
+exec "$build/desktop/app/xelo" "$@"
