@@ -1,0 +1,33 @@
+#pragma once
+// Process-wide settings owned by the preference panes (analysis, display and preset
+// panes), with their values at program start. Values that worker threads read are atomic.
+#include <atomic>
+
+// Analysis pane: display polarity options (the reader thread reads them).
+extern std::atomic<int> ShowReverseWaveX;  // 0 normal, 1 channel 4 negated
+extern std::atomic<int> ReversPolarityX;   // 1 = channels 2 and 4 inverted when read
+
+// Preset pane: which channels are saved to and loaded from preference and backup files.
+extern std::atomic<int> setBrainDataCH1SaveX, setBrainDataCH2SaveX, setBrainDataCH3SaveX, setBrainDataCH4SaveX;
+extern std::atomic<int> setBrainDataCH1X, setBrainDataCH2X, setBrainDataCH3X, setBrainDataCH4X;
+extern std::atomic<int> setRecordingmodeX;
+
+// Analysis pane: transform size, window and calculation.
+extern std::atomic<int> fftp;    // 128 .. 65536
+extern std::atomic<int> fftpX;   // log2 of fftp
+extern std::atomic<char> windSape;  // 'r', 't', 'm', 'n' or 'b'
+extern double scalerX;
+extern double scalerY;
+extern int setGain1Number, setGain2Number, setGain3Number, setGain4Number;
+extern int LOGpowerONed;
+extern int DCcutONed, setDCNumber, ACcutONed, setACNumber;
+extern int calculationSelectX;
+extern int AverageTime;
+extern int AutoGain;
+extern int calculatePeakSelectX;
+extern double CoherenceLevel;
+extern float displayGainX[4];
+
+// Display pane.
+extern int rawwaveWindowing;
+extern int autoGainRawData;
