@@ -1,0 +1,77 @@
+#pragma once
+// Old-style (OpenStep) ASCII property lists: a value is a string, a data block, an array
+// or a dictionary with string keys. The parser takes the text of any such list; the writer
+// gives a deterministic, pure-ASCII text (sorted keys, four-space indentation, simple strings
+// unquoted, every other string quoted with escapes, data as grouped hex digits in angle
+// brackets), so writing the same value twice gives the same bytes. Any thread; values are
+// plain data.
+//
+// Strings are held as UTF-8. The writer escapes every character outside printable ASCII
+// (\n, \t and friends, \Uxxxx for the rest); a byte that is not part of valid UTF-8 is
+// written as the Latin-1 character of the same number.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/foundation/data.h"
+
+namespace platform {
+
+class PlistValue {
+public:
+    using Array = std::vector<PlistValue>;
+    using Dictionary = std::map<std::string, PlistValue, std::less<>>;
+    enum class Kind { String, Data, Array, Dictionary };
+
+    PlistValue() : value_(std::string()) {}
+    PlistValue(std::string s) : value_(std::move(s)) {}
+    PlistValue(const char* s) : value_(std::string(s)) {}
+    PlistValue(std::string_view s) : value_(std::string(s)) {}
+    PlistValue(Data d) : value_(std::move(d)) {}
+    PlistValue(Array a) : value_(std::move(a)) {}
+    PlistValue(Dictionary d) : value_(std::move(d)) {}
+
+    Kind kind() const { return static_cast<Kind>(value_.index()); }
+    bool isString() const { return kind() == Kind::String; }
+    bool isData() const { return kind() == Kind::Data; }
+    bool isArray() const { return kind() == Kind::Array; }
+    bool isDictionary() const { return kind() == Kind::Dictionary; }
+
+    // The value as that kind, or null when it is another kind.
+    const std::string* string() const { return std::get_if<std::string>(&value_); }
+    const Data* data() const { return std::get_if<Data>(&value_); }
+    const Array* array() const { return std::get_if<Array>(&value_); }
+    const Dictionary* dictionary() const { return std::get_if<Dictionary>(&value_); }
+    std::string* string() { return std::get_if<std::string>(&value_); }
+    Array* array() { return std::get_if<Array>(&value_); }
+    Dictionary* dictionary() { return std::get_if<Dictionary>(&value_); }
+
+    // Dictionary lookup; null when this is no dictionary or has no such key.
+    const PlistValue* find(std::string_view key) const;
+
+    friend bool operator==(const PlistValue& a, const PlistValue& b) { return a.value_ == b.value_; }
+
+private:
+    std::variant<std::string, Data, Array, Dictionary> value_;
+};
+
+struct PlistParseError {
+    size_t line = 0;  // 1-based line of the fault
+    std::string message;
+};
+
+// Parses one value (optionally surrounded by white space and comments). Nothing when the
+// text is no property list; the error says where and why when a place is given.
+std::optional<PlistValue> parsePlist(std::string_view text, PlistParseError* error = nullptr);
+
+// The deterministic ASCII text of a value (a line feed follows a top-level container).
+std::string writePlist(const PlistValue& value);
+
+// The string as the writer puts it: unquoted when every character is safe, else quoted.
+std::string quotePlistString(std::string_view s);
+
+}  // namespace platform
