@@ -1,0 +1,197 @@
+#pragma once
+// The spectral engine: the spectrum store, the 0.01 s channel tick, the sound-input
+// steps, coherence, band queries and the FFT kernel entry points.
+//
+// Sections:
+//   [types]      complexDouble, store size limits
+//   [engine]     AMFFT: lifecycle, store access, channel and sound steps
+//   [kernel]     FFT routines and table rebuilds (tables themselves: fft_tables.h)
+//   [coherence]  per-bin coherence of channel pairs and the band query over it
+//   [bands]      band power, band peak, eight fixed bands, packers
+//   [rawwave]    raw-wave extraction for the wave displays (rawwave.h)
+//
+// The store is sized for the largest transform the analysis pane offers
+// (65,536 points), so no size needs capping. Every access clamps its index.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+class Timer;
+}
+
+// [types] -----------------------------------------------------------------------
+
+// One element of the spectrum store.
+struct complexDouble {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The largest transform offered; every per-size array holds this many entries.
+constexpr int kMaxFFTPoints = 65536;
+// Entries of every store array (time samples are staged into the full length).
+constexpr int kSpectrumStoreSize = kMaxFFTPoints;
+// Slots of the averaging rings and peak histories.
+constexpr int kRingSlots = 64;
+// Bins of one averaging-ring slot (half the largest transform).
+constexpr int kRingBins = kMaxFFTPoints / 2;
+
+// Store types of getcomplexDoubleFromBuffer / putcomplexDoubleToBuffer.
+enum StoreType : int {
+    kStoreA = 0,    // CH1 magnitude
+    kStoreB = 1,    // CH2 magnitude
+    kStoreC = 2,    // spare
+    kStoreD = 3,    // CH3 magnitude
+    kStoreE = 4,    // CH4 magnitude
+    kStoreF = 5,    // spare
+    kStoreG = 6,
+    kStoreH = 7,
+    kStoreI = 8,
+    kStoreJ = 9,
+    kStoreAX = 10,  // CH1 complex
+    kStoreBX = 11,  // CH2 complex
+    kStoreDX = 12,  // CH3 complex
+    kStoreEX = 13,  // CH4 complex
+    kStoreASound = 14,  // left sound magnitude (read only)
+    kStoreBSound = 15,  // right sound magnitude (read only)
+    kStoreTypeCount = 16,
+};
+
+// [engine] ----------------------------------------------------------------------
+
+class AMFFT {
+public:
+    // Any thread. Created on first use; the 0.01 s timer starts with it.
+    static AMFFT& sharedAMFFT();
+
+    // Main thread. Starts the 0.01 s tick on the main run loop (default and
+    // event-tracking modes) the first time only; prints "init FFT" then.
+    AMFFT& init();
+    // Main thread: the tick (CH1..CH4 channel steps at the current ploop).
+    void timerUpdate(platform::Timer* timer);
+
+    // Any thread. Element `samplepoint` of the array of `type` (0..15); the index is
+    // clamped into the store, an unknown type reads {0, 0}.
+    complexDouble getcomplexDoubleFromBuffer(int type, int samplepoint) const;
+    // Any thread. Stores {inDataX, 0}; types 0..13 only, index clamped.
+    void putcomplexDoubleToBuffer(int type, int samplepoint, double inDataX);
+
+    // Main thread. Channel steps of CH1, CH2, CH3, CH4: position = ploop, co non-zero
+    // produces only the complex spectrum, bs = 1 writes the peak row only into
+    // PeakfftPowerFV.
+    void getAndfftA(int position, int co, int bs);
+    void getAndfftB(int position, int co, int bs);
+    void getAndfftD(int position, int co, int bs);
+    void getAndfftE(int position, int co, int bs);
+    // Any thread (one sound step runs at a time). Sound steps of the left and right input.
+    void getAndfftASound(int position, int co, int bs);
+    void getAndfftBSound(int position, int co, int bs);
+
+    // Stages the windowed input of source `type` (0..3 CH1..CH4, 4..5 sound inputs)
+    // into its magnitude and complex arrays. The third argument is not read.
+    void getDataToBuffer(int type, int pt, int co);
+    // Transforms the input staged in m (positions 0..n-1 of x) into magnitudes in m and
+    // the packed complex spectrum in x, then applies the cuts. m may equal x (co != 0).
+    // ch 0..3 selects the DC slot DCoffsetA/B/D/E; other values store none.
+    void dofftJon(complexDouble* m, complexDouble* x, int co, int ch, int fftP, int sampleSpeed,
+                  int logPower);
+    // Transforms the complex array of channel c (0..3) in place (export's coherence).
+    void doCoherence(int c);
+    // Any thread. Stages CH1..CH4 for the band queries.
+    void getDataToBufferX(int type, int pt);
+    // Any thread. Weight i of the EEG window table, 0 while rebuilding or absent.
+    int windReturn(int i) const;
+    // DC and mains cuts on both arrays (size n entries each, rate sampleS).
+    void ACDCfilter(complexDouble* inData, complexDouble* inData2, int dcCut, int setDC, int acCut,
+                    int setACN, int sampleS, int fft);
+
+    // Sound test signal: PPvoltSound = level * 0.1085 / 100.
+    void sinwaveSoundTestPower(float level);
+    // Writes a test sine of frequency x (phase p degrees) into the sound buffers.
+    void sinwaveSoundTest(float x, int offsetPoint);
+
+    // [kernel] ---------------------------------------------------------------
+    // data: zero-based, 2*point doubles (complex pairs). X_k = sum x_j e^{+2 pi i jk/m}.
+    void FFTJ(double* data, int point);
+    // data: 2*point real samples, replaced by the packed half spectrum; ch == 0 then
+    // turns it into magnitudes / n (pairs {mag, 0}).
+    void RealFFT(double* data, int point, int ch);
+    // As RealFFT; co == 0 writes the magnitudes into power and keeps the packed spectrum.
+    void RealFFTobj(double* data, double* power, int point, int co);
+    // Any thread. Rebuild the EEG window table for 2^k points (clears avCount and
+    // avPeakCount) and the sound window table. Readers keep the table they hold.
+    void fftinit(int k, char windowType);
+    void fftinit2(int k, char windowType);
+
+    // [coherence] ------------------------------------------------------------
+    // Any thread. Coherence 0..100 of one bin of a pair's complex spectra; the divisor
+    // scales the magnitudes before the threshold test. The bin is clamped into the store.
+    double CoherenceM(double divisor, int point);   // CH1-CH2
+    double CoherenceM2(double divisor, int point);  // CH3-CH4
+    double CoherenceM3(double divisor, int point);  // CH1-CH3
+    double CoherenceM4(double divisor, int point);  // CH2-CH4
+    double CoherenceM5(double divisor, int point);  // CH2-CH3
+    double CoherenceM6(double divisor, int point);  // CH1-CH4
+    double CoherenceMSound(double divisor, int point);
+    // Any thread. Pair code 4..9, mode 1 mean coherence over the band, 0 band share.
+    float peakAVCoherenceBand(int pair, float lowF, float highF, int mode);
+
+    // [bands] ----------------------------------------------------------------
+    // Any thread. Source 0..9, mode 0 band sum, 1 band peak; sets peakFrequencyX.
+    float peakFFTband(int source, float lowF, float highF, int mode);
+    // Pair arrays of n samples (x read; the mean is removed in place).
+    void SpectrumPeak(complexDouble* data, int numberOfS, double lowF, double highF, double& peakF,
+                      double& peakV);
+    void Power(complexDouble* data, int numberOfS, double lowF, double highF, double& bandP,
+               double& percentP, double& totalP);
+    // Double arrays of n samples: eight fixed bands (eye, delta, theta, alpha, low, mid,
+    // high beta, mains) and a total.
+    void MultiPower(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP,
+                    double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
+                    double& totalP);
+    void MultiPowerPeak(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP,
+                        double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP,
+                        double& acP, double& totalP);
+    void MultiPowerPeakNumbers(const double* magnitudes, int numberOfS, double& eyeP, double& deltaP,
+                               double& thetaP, double& alphaP, double& lowbetaP, double& midbetaP,
+                               double& highbetaP, double& acP, double& totalP);
+    void MultiPowerPercent(double* data, int numberOfS, double& eyePer, double& deltaPer,
+                           double& thetaPer, double& alphaPer, double& lowbetaPer, double& midbetaPer,
+                           double& highbetaPer, double& acPer, double& totalP);
+    // Magnitude spectrum of n samples into complexDataPackA / complexDataPackB.
+    void FFTpackA(double* data, int numberOfS, double lowF, double highF);
+    void FFTpackB(double* data, int numberOfS, double lowF, double highF);
+
+    // Direct read-only view of a store array (type 0..15), or null. Main-thread readers
+    // only (display snapshots); other threads use getcomplexDoubleFromBuffer.
+    const complexDouble* storeArray(int type) const;
+
+    AMFFT(const AMFFT&) = delete;
+    AMFFT& operator=(const AMFFT&) = delete;
+
+    // Tests: clears the store, rings, positions and records to their start values.
+    void resetForTesting();
+
+private:
+    AMFFT();
+    ~AMFFT();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<platform::Timer> timer_;
+};
+
+// Plain functions of the band queries.
+float peakFFTbandF();
+void Peak(const double* magnitudes, int n, double lowF, double highF, double& peakF, double& peakV);
+void PowerNumbers(const double* magnitudes, int n, double lowF, double highF, double& bandP,
+                  double& percentP, double& totalP);
+void MultiPowerNumbers(const double* magnitudes, int n, double& eyeP, double& deltaP, double& thetaP,
+                       double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP,
+                       double& acP, double& totalP);
+void MultiPowerPercentNumbers(const double* magnitudes, int n, double& eyePer, double& deltaPer,
+                              double& thetaPer, double& alphaPer, double& lowbetaPer,
+                              double& midbetaPer, double& highbetaPer, double& acPer, double& totalP);
+int AverageA(const double* data, int n);
+int RMS(const double* data, int n);
