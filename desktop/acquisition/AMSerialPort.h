@@ -1,0 +1,119 @@
+#pragma once
+// The shared port object: the acquisition record buffers, the device decoders and
+// (added by their own files) the acquisition ports, device commands and the serial
+// output half. One process-wide instance, sharedAMSerialPort().
+//
+// Sections (each implemented in its own AMSerialPort_<section>.cpp):
+//   [buffers]     record buffers and sample access              AMSerialPort_buffers.cpp
+//   [conversion]  string helpers of the port object             conversion.cpp
+//   further sections are appended below by the files that implement them.
+//
+// Buffer exclusion. The five channels are flat int32 arrays that several threads read
+// and write without ordering (a sample is one word; a reader may see it before or after
+// a concurrent store). Re-sizing a channel moves it, so re-sizing and sample access
+// exclude each other through one reader/writer lock:
+//   - every single-sample accessor takes the shared side by itself, unless the calling
+//     thread already holds a BufferHold;
+//   - a thread that touches many samples (a decoded batch, an analysis tick, a document
+//     write, a display pass) takes one BufferHold around the whole pass; that is cheaper
+//     and the raw pointers of recBufferP() stay valid for as long as it is held;
+//   - initMalloc(), putDataToBuffer() and the file loaders take the exclusive side. Called
+//     on a thread that holds a BufferHold they release it for the re-size and take it back
+//     afterwards, so they never deadlock; the holder must not keep raw pointers across it.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/data.h"
+
+class AMSerialPort {
+public:
+    // Any thread. Created on first use.
+    static AMSerialPort& sharedAMSerialPort();
+
+    AMSerialPort(const AMSerialPort&) = delete;
+    AMSerialPort& operator=(const AMSerialPort&) = delete;
+
+    // ---- [buffers] record buffers and sample access ------------------------------------
+
+    // Holds the shared side of the buffer lock on this thread (re-entrant per thread).
+    class BufferHold {
+    public:
+        BufferHold();
+        ~BufferHold();
+        BufferHold(const BufferHold&) = delete;
+        BufferHold& operator=(const BufferHold&) = delete;
+    };
+    // Any thread: `auto hold = AMSerialPort::sharedAMSerialPort().holdBuffers();`
+    BufferHold holdBuffers() { return BufferHold(); }
+
+    // Any thread (takes the exclusive side). maxploop = n; channels 0..4 become n + 2000
+    // entries long, keeping their contents up to the old length; PPvolt = 184.32.
+    void initMalloc(int n);
+
+    // Any thread, hot path. Index clamped into 0..maxploop-1; the display polarity
+    // options (ShowReverseWaveX, ReversPolarityX) apply; channel outside 0..4 reads 0.
+    int getIntFromBuffer(int channel, int samplepoint);
+    // Any thread, hot path. Index clamped into 0..maxploop; channel outside 0..4 stores nothing.
+    void putIntToBuffer(int channel, int samplepoint, int dataX);
+
+    // Any thread. Samples start..end-1 as native 32-bit words; nothing for a bad channel.
+    std::optional<platform::Data> getDataFromBuffer_startPoint_samplepoint(int channel, int startPoint,
+                                                                          int samplepoint);
+    std::optional<platform::Data> getDataFromBuffer(int channel, int startPoint, int samplepoint) {
+        return getDataFromBuffer_startPoint_samplepoint(channel, startPoint, samplepoint);
+    }
+    // Any thread (takes the exclusive side). Imports a block of 32-bit words into a
+    // channel: from ploopStart (samplepoint != 0 or dataSwap != 0, words byte-swapped when
+    // dataSwap != 0), or the whole block as the new recording (samplepoint 0, no swap:
+    // maxploop = words in the block). Every channel keeps at least maxploop + 1 entries.
+    void putDataToBuffer(int channel, int samplepoint, const platform::Data& dataX, int dataSwap);
+
+    // Any thread. Clear indices 0..maxploop-1 (from..maxploop-1): channel 0 = 49, 1..4 = 0.
+    void recCleare();
+    void recCleareX(int from);
+    void recCleare0();  // channel 0 only
+
+    // Any thread. Test sine of period 2*pi*x samples; channels 2 and 4 lag by the phase code's angle.
+    void sinwaveTest(float x, int offsetPoint);
+    void sinwaveTestPower(float p);  // PPvolt = 6.144 * p, then sinwaveTest(frequencyZ, 0)
+
+    // Under a BufferHold only: the channel's first entry and its number of entries.
+    int32_t* recBufferP(int channel);
+    size_t recBufferLength(int channel) const;
+    int32_t* recBufferP0() { return recBufferP(0); }
+    int32_t* recBufferP1() { return recBufferP(1); }
+    int32_t* recBufferP2() { return recBufferP(2); }
+    int32_t* recBufferP3() { return recBufferP(3); }
+    int32_t* recBufferP4() { return recBufferP(4); }
+
+    std::atomic<int> LivePlayTimePointSetupX{0};  // 1 = next live web block also moves the play position
+    std::atomic<float> PPvolt{0.0f};              // test-sine amplitude in sample units
+    std::atomic<float> frequencyZ{0.0f};          // period factor of the last test sine
+
+    // ---- [conversion] ----------------------------------------------------------------------
+
+    // Any thread. The string's text as a zero-ended byte string (owned by the string).
+    const char* NSStringToCXXX(const std::string& string) { return string.c_str(); }
+
+private:
+    AMSerialPort() = default;
+
+    static constexpr int kChannels = 5;
+    static constexpr int kMargin = 2000;  // entries past maxploop that initMalloc keeps
+
+    // Runs f with the exclusive side held (releasing this thread's BufferHold meanwhile).
+    template <class F>
+    void withExclusive(F&& f);
+    // Exclusive side held: grows every channel shorter than n + 1 entries to n + kMargin,
+    // filling the new entries with the cleared value.
+    void ensureAllChannelsHoldLocked(int n);
+    void clearRange(int from, bool channel0Only);
+
+    mutable std::shared_mutex bufferMutex_;
+    std::vector<int32_t> channels_[kChannels];
+};

@@ -1,0 +1,246 @@
+// [buffers] The record buffers: allocation, clamped sample access with the display
+// polarity options, whole-channel export and import, clearing and the test sine.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/conversion.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/preferences/globals.h"
+#include "platform/foundation/log.h"
+
+namespace {
+
+constexpr int32_t kClearedMark = 49;  // channel 0 (event marks) when cleared
+
+// How many BufferHolds this thread has open; the shared side is taken at 0 -> 1.
+thread_local int holdDepth = 0;
+
+int32_t clearedValue(int channel) { return channel == 0 ? kClearedMark : 0; }
+
+// The shared side for one accessor call, unless the thread already holds it.
+class SharedIfNeeded {
+public:
+    explicit SharedIfNeeded(std::shared_mutex& m) : m_(holdDepth == 0 ? &m : nullptr) {
+        if (m_) m_->lock_shared();
+    }
+    ~SharedIfNeeded() {
+        if (m_) m_->unlock_shared();
+    }
+    SharedIfNeeded(const SharedIfNeeded&) = delete;
+    SharedIfNeeded& operator=(const SharedIfNeeded&) = delete;
+
+private:
+    std::shared_mutex* m_;
+};
+
+}  // namespace
+
+AMSerialPort& AMSerialPort::sharedAMSerialPort() {
+    static AMSerialPort port;
+    return port;
+}
+
+AMSerialPort::BufferHold::BufferHold() {
+    if (holdDepth++ == 0) sharedAMSerialPort().bufferMutex_.lock_shared();
+}
+
+AMSerialPort::BufferHold::~BufferHold() {
+    if (--holdDepth == 0) sharedAMSerialPort().bufferMutex_.unlock_shared();
+}
+
+template <class F>
+void AMSerialPort::withExclusive(F&& f) {
+    const bool held = holdDepth > 0;
+    if (held) bufferMutex_.unlock_shared();
+    {
+        std::unique_lock lock(bufferMutex_);
+        f();
+    }
+    if (held) bufferMutex_.lock_shared();
+}
+
+void AMSerialPort::ensureAllChannelsHoldLocked(int n) {
+    const size_t needed = static_cast<size_t>(std::max(n, 0)) + 1;
+    for (int c = 0; c < kChannels; ++c) {
+        if (channels_[c].size() < needed)
+            channels_[c].resize(needed - 1 + kMargin, clearedValue(c));
+    }
+}
+
+int32_t* AMSerialPort::recBufferP(int channel) {
+    if (channel < 0 || channel >= kChannels || channels_[channel].empty()) return nullptr;
+    return channels_[channel].data();
+}
+
+size_t AMSerialPort::recBufferLength(int channel) const {
+    if (channel < 0 || channel >= kChannels) return 0;
+    return channels_[channel].size();
+}
+
+void AMSerialPort::initMalloc(int n) {
+    n = std::max(n, 0);
+    withExclusive([&] {
+        maxploop.store(n, std::memory_order_relaxed);
+        // New entries are zero (the callers clear the grown tail with recCleareX).
+        for (auto& channel : channels_) channel.resize(static_cast<size_t>(n) + kMargin);
+    });
+    PPvolt.store(184.32f, std::memory_order_relaxed);
+}
+
+int AMSerialPort::getIntFromBuffer(int channel, int samplepoint) {
+    SharedIfNeeded lock(bufferMutex_);
+    if (channel < 0 || channel >= kChannels) return 0;
+    const std::vector<int32_t>& buffer = channels_[channel];
+    const int last = std::min(maxploop.load(std::memory_order_relaxed),
+                              static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX))) - 1;
+    if (last < 0) return 0;
+    const int i = std::clamp(samplepoint, 0, last);
+    const int32_t value = buffer[static_cast<size_t>(i)];
+
+    const int mirror = ShowReverseWaveX.load(std::memory_order_relaxed);
+    if (mirror == 0) {
+        if (channel == 2 || channel == 4)
+            return ReversPolarityX.load(std::memory_order_relaxed) == 1 ? -value : value;
+        return value;
+    }
+    if (mirror == 1) return channel == 4 ? -value : value;
+    return 0;
+}
+
+void AMSerialPort::putIntToBuffer(int channel, int samplepoint, int dataX) {
+    SharedIfNeeded lock(bufferMutex_);
+    if (channel < 0 || channel >= kChannels) return;
+    std::vector<int32_t>& buffer = channels_[channel];
+    // maxploop itself is a valid write index (one past the last read index).
+    const int last = std::min(maxploop.load(std::memory_order_relaxed),
+                              static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX)) - 1);
+    if (last < 0) return;
+    buffer[static_cast<size_t>(std::clamp(samplepoint, 0, last))] = dataX;
+}
+
+std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplepoint(int channel, int startPoint,
+                                                                                    int samplepoint) {
+    SharedIfNeeded lock(bufferMutex_);
+    if (channel < 0 || channel >= kChannels) return std::nullopt;
+    const int m = maxploop.load(std::memory_order_relaxed);
+    const int end = std::clamp(samplepoint, 0, std::max(m, 0));
+    const int start = std::clamp(startPoint, 0, std::max(m, 0));
+    const std::vector<int32_t>& buffer = channels_[channel];
+    const size_t from = std::min(static_cast<size_t>(start), buffer.size());
+    const size_t to = std::min(static_cast<size_t>(end), buffer.size());
+    if (to <= from) return platform::Data();  // start past end: an empty block
+    return platform::Data(buffer.data() + from, (to - from) * sizeof(int32_t));
+}
+
+void AMSerialPort::putDataToBuffer(int channel, int samplepoint, const platform::Data& dataX, int dataSwap) {
+    platform::NSLog("process putDataToBuffer ");
+    if (channel < 0 || channel >= kChannels) return;
+    withExclusive([&] {
+        const int m = maxploop.load(std::memory_order_relaxed);
+        const int start = ploopStart.load(std::memory_order_relaxed);
+        const int n = std::clamp(m - start, 0, std::max(m, 0));
+        const int p = std::clamp(samplepoint, 0, std::max(m, 0));
+        const size_t words = dataX.length() / sizeof(int32_t);
+        std::vector<int32_t>& buffer = channels_[channel];
+        buffer.resize(static_cast<size_t>(p) + words, clearedValue(channel));
+
+        auto wordAt = [&](size_t i) {
+            int32_t w;
+            std::memcpy(&w, dataX.bytes() + i * sizeof(int32_t), sizeof w);
+            return w;
+        };
+        if (dataSwap != 0 || p != 0) {
+            // The block may be shorter than the part behind the start point, and the
+            // channel may be too: copy what both hold.
+            ensureAllChannelsHoldLocked(m);
+            const size_t first = static_cast<size_t>(std::max(start, 0));
+            size_t count = std::min(static_cast<size_t>(n), words);
+            count = std::min(count, buffer.size() > first ? buffer.size() - first : 0);
+            for (size_t i = 0; i < count; ++i) {
+                int32_t w = wordAt(i);
+                if (dataSwap != 0) w = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(w)));
+                buffer[first + i] = w;
+            }
+        } else {
+            if (words > 0) std::memcpy(buffer.data(), dataX.bytes(), words * sizeof(int32_t));
+            const int newMax = static_cast<int>(std::min<size_t>(words, INT32_MAX - kMargin));
+            maxploop.store(newMax, std::memory_order_relaxed);
+            // Writers may store at index maxploop: keep every channel long enough.
+            ensureAllChannelsHoldLocked(newMax);
+        }
+    });
+}
+
+void AMSerialPort::clearRange(int from, bool channel0Only) {
+    SharedIfNeeded lock(bufferMutex_);
+    const int m = maxploop.load(std::memory_order_relaxed);
+    const size_t first = static_cast<size_t>(std::max(from, 0));
+    if (from >= m) return;
+    const int channels = channel0Only ? 1 : kChannels;
+    for (int c = 0; c < channels; ++c) {
+        std::vector<int32_t>& buffer = channels_[c];
+        const size_t last = std::min(static_cast<size_t>(m), buffer.size());
+        if (first < last) std::fill(buffer.begin() + first, buffer.begin() + last, clearedValue(c));
+    }
+}
+
+void AMSerialPort::recCleare() { clearRange(0, false); }
+void AMSerialPort::recCleareX(int from) { clearRange(from, false); }
+void AMSerialPort::recCleare0() { clearRange(0, true); }
+
+namespace {
+// Phase offset in samples for a phase code in degrees: trunc(x * k * 0.8).
+int sinePhaseOffset(float x, int code) {
+    constexpr float kRadiansPerUnit = 0.8f;  // widened to double it is slightly above 0.8
+    if (code == 45) return saturatingInt(x * kRadiansPerUnit);  // formed in single precision
+    double k = 0;
+    switch (code) {
+        case 30: k = 0.66; break;
+        case 50: k = 1.1; break;
+        case 60: k = 1.32; break;
+        case 70: k = 1.56; break;
+        case 80: k = 1.76; break;
+        case 90: k = 2; break;
+        case 135: k = 3; break;
+        case 180: k = 4; break;
+        case 225: k = 5; break;
+        case 270: k = 6; break;
+        case 315: k = 7; break;
+        case 360: k = 8; break;
+        default: return 0;
+    }
+    return saturatingInt(static_cast<double>(x) * k * static_cast<double>(kRadiansPerUnit));
+}
+}  // namespace
+
+void AMSerialPort::sinwaveTest(float x, int offsetPoint) {
+    BufferHold hold;
+    const int d = std::max(sinePhaseOffset(x, offsetPoint), 0);
+    frequencyZ.store(x, std::memory_order_relaxed);
+    const double volt = PPvolt.load(std::memory_order_relaxed);
+    const int m = maxploop.load(std::memory_order_relaxed);
+    auto sample = [&](int i) { return saturatingInt(volt * std::sin(static_cast<double>(i) / x)); };
+    for (int i = 0; i < m; ++i) {
+        const int v = sample(i);
+        putIntToBuffer(0, i, v);
+        putIntToBuffer(1, i, v);
+        putIntToBuffer(3, i, v);
+    }
+    for (int i = 0; i < d; ++i) {
+        putIntToBuffer(2, i, 0);
+        putIntToBuffer(4, i, 0);
+    }
+    for (int i = 0; i < m - d; ++i) {
+        const int v = sample(i);
+        putIntToBuffer(2, d + i, v);
+        putIntToBuffer(4, d + i, v);
+    }
+}
+
+void AMSerialPort::sinwaveTestPower(float p) {
+    PPvolt.store(static_cast<float>(6.144 * static_cast<double>(p)), std::memory_order_relaxed);
+    sinwaveTest(frequencyZ.load(std::memory_order_relaxed), 0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Digit values and the program's own text readers. Every stored number of documents,
+// preference files, settings groups and MIDI set-ups is read with srtToLong and
+// srtToFloat, so their rules are the file formats' rules: every byte is one decimal
+// position from the right, a '-' anywhere negates the result (and takes a position),
+// any other non-digit counts as a zero digit. Plain functions, any thread.
+#include <cstdint>
+
+// '0'..'9' -> 0..9, 'A'..'F' / 'a'..'f' -> 10..15, anything else 0. Only the low byte counts.
+int CharToInt(int c);
+// '0'..'9' -> 0..9, '-' -> -1, anything else 0.
+int CharToInt10(int c);
+// A hexadecimal digit d -> d XOR 8 (the first digit of a 12-bit two's-complement value
+// in offset form), anything else 0.
+int CharToInt2(int c);
+
+// Null reads as 0. Values beyond 32 bits saturate.
+int32_t srtToLong(const char* s);
+// Null reads as 0. Summed in single precision, rounded after every digit; values beyond
+// the float range saturate to the largest finite float.
+float srtToFloat(const char* s);
+
+// trunc(v) as an int, saturated to the int range; NaN gives 0.
+int saturatingInt(double v);

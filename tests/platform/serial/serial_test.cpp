@@ -1,0 +1,154 @@
+#include "platform/serial/serial.h"
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace platform::serial;
+
+namespace {
+
+fs::path makeTempFolder(const char* tag) {
+    fs::path dir = fs::temp_directory_path() / (std::string("xelo-serial-") + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(SerialLine, OpensConfiguresAndReadsBackSpeedAndFlags) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    const int fd = openLine(pty.slavePath().c_str());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(setExclusive(fd), 0);
+    ASSERT_EQ(setBlocking(fd, true), 0);
+
+    struct termios t {};
+    ASSERT_EQ(getAttributes(fd, &t), 0);
+    makeRaw(t);
+    ASSERT_TRUE(setSpeed(t, 230400));
+    t.c_cflag |= CS8 | PARODD | CRTSCTS;
+    ASSERT_EQ(setAttributes(fd, t), 0);
+
+    struct termios back {};
+    ASSERT_EQ(getAttributes(fd, &back), 0);
+    EXPECT_EQ(inputBaud(back), 230400);
+    EXPECT_EQ(outputBaud(back), 230400);
+    EXPECT_EQ(back.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_TRUE(back.c_cflag & PARODD);
+    EXPECT_FALSE(back.c_cflag & PARENB);
+    EXPECT_TRUE(back.c_cflag & CRTSCTS);
+    EXPECT_FALSE(back.c_lflag & (ICANON | ECHO));
+    EXPECT_FALSE(back.c_iflag & (ICRNL | INLCR | IGNCR));
+    EXPECT_EQ(setLowLatency(fd), 0);  // nothing to set on a pseudo-terminal, and no failure
+    EXPECT_EQ(closeLine(fd), 0);
+}
+
+TEST(SerialLine, BytesPassUnchangedBothWays) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    const int fd = openLine(pty.slavePath().c_str());
+    ASSERT_GE(fd, 0);
+    struct termios t {};
+    ASSERT_EQ(getAttributes(fd, &t), 0);
+    makeRaw(t);
+    setSpeed(t, 115200);
+    ASSERT_EQ(setAttributes(fd, t), 0);
+    ASSERT_EQ(setBlocking(fd, true), 0);
+
+    const std::string record = "400 200 100 080\r\n\x01\x7f";
+    ASSERT_EQ(writeAll(pty.master(), record.data(), record.size()), ssize_t(record.size()));
+    std::string got;
+    char buffer[64];
+    while (got.size() < record.size() && waitReadable(fd, 2.0)) {
+        const ssize_t n = readSome(fd, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        got.append(buffer, size_t(n));
+    }
+    EXPECT_EQ(got, record);
+
+    const std::string command = "SR 120\r";
+    ASSERT_EQ(writeAll(fd, command.data(), command.size()), ssize_t(command.size()));
+    ASSERT_EQ(drain(fd), 0);
+    got.clear();
+    while (got.size() < command.size() && waitReadable(pty.master(), 2.0)) {
+        const ssize_t n = readSome(pty.master(), buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        got.append(buffer, size_t(n));
+    }
+    EXPECT_EQ(got, command);
+    closeLine(fd);
+}
+
+TEST(SerialLine, ModemLinesAndUnknownSpeed) {
+    struct termios t {};
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    EXPECT_FALSE(setSpeed(t, 12345));  // no such rate: unchanged
+    EXPECT_EQ(inputBaud(t), 9600);
+    EXPECT_EQ(speedConstant(2400), speed_t(B2400));
+    EXPECT_EQ(baudOfSpeed(B115200), 115200);
+
+    EXPECT_EQ(openLine("/nonexistent/ttyX"), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(SerialLine, WaitReadableTimesOutWithoutData) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    EXPECT_FALSE(waitReadable(pty.slave(), 0.0));
+}
+
+TEST(SerialEnumeration, TestFolderListsItsLinksSorted) {
+    const fs::path dir = makeTempFolder("links");
+    PtyPair a, b;
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(b.open());
+    fs::create_symlink(b.slavePath(), dir / "usbserial-B");
+    fs::create_symlink(a.slavePath(), dir / "usbserial-A");
+    setDeviceFolderForTesting(dir.string());
+    const auto ports = listPorts();
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[0].name, "usbserial-A");
+    EXPECT_EQ(ports[0].path, (dir / "usbserial-A").string());
+    EXPECT_EQ(ports[1].name, "usbserial-B");
+    EXPECT_EQ(portPath("usbserial-B"), (dir / "usbserial-B").string());
+    const int fd = openLine(ports[0].path.c_str());
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) closeLine(fd);
+    setDeviceFolderForTesting("");
+    EXPECT_EQ(portPath("ttyUSB0"), "/dev/ttyUSB0");
+    fs::remove_all(dir);
+}
+
+TEST(SerialEnumeration, RealDevicesByFamilyKeepingOnlyUartsBehindTtyS) {
+    const fs::path sys = makeTempFolder("sys");
+    auto entry = [&](const std::string& name, const char* type = nullptr) {
+        fs::create_directories(sys / name);
+        if (type) std::ofstream(sys / name / "type") << type << "\n";
+    };
+    entry("tty0");
+    entry("ttyS1", "4");
+    entry("ttyS0", "0");  // no hardware behind it
+    entry("ttyS10", "4");
+    entry("ttyUSB10");
+    entry("ttyUSB2");
+    entry("ttyACM0");
+    entry("rfcomm0");
+    entry("ttyUSBx");
+    entry("ptmx");
+    setSysClassTtyForTesting(sys.string());
+    std::vector<std::string> names;
+    for (const auto& port : listPorts()) names.push_back(port.name);
+    setSysClassTtyForTesting("");
+    EXPECT_EQ(names, (std::vector<std::string>{"ttyUSB2", "ttyUSB10", "ttyACM0", "ttyS1", "ttyS10", "rfcomm0"}));
+    fs::remove_all(sys);
+}
+
+}  // namespace
