@@ -1,0 +1,79 @@
+#include "desktop/output/globals.h"
+
+#include <string>
+
+// [notifications]
+std::atomic<double> newLevel{0.0};
+
+// [publisher]
+std::atomic<int> PublishAllX{0};
+std::atomic<int> LRVX{0}, LRFX{0}, LRV2X{0}, LRF2X{0};
+std::atomic<int> BSXA[kBrainStates][kOutputRows]{};
+std::atomic<int> BSX[kBrainStates]{};
+std::atomic<int> AllBSONX{0};
+std::atomic<int> XelochannelY{0};
+std::atomic<int> DistributeTimingX{2};
+std::atomic<int> RerizEreriModeX{0};
+
+// [ports]
+std::atomic<int> fileDescriptor5{-1}, fileDescriptor6{-1}, fileDescriptor7{-1};
+std::atomic<int> openPort5{0}, openPort6{0}, openPort7{0};
+std::atomic<int> OutportBPS[3]{2, 2, 2};
+std::atomic<int> OutportDatabit[3]{2, 2, 2};
+std::atomic<int> OutportParity[3]{};
+std::atomic<int> OutportCTSflowControl[3]{};
+std::atomic<char> CharNewLine[16]{};
+SharedText Output1SendTextStr, Output2SendTextStr, Output3SendTextStr;
+SharedText Output1InTextStr, Output2InTextStr, Output3InTextStr;
+std::atomic<int> SendX{0};
+std::atomic<int> SerialOutPXZ{0};
+std::atomic<int> SerialOutToDevicePortX{0};
+
+// [mode]
+std::atomic<int> SerialOutX{0};
+std::atomic<int> SerialOutTimingX{0};
+std::atomic<int> OptionOutputSendRawdataX{0};
+std::atomic<int> OptionOutputSendCoherenceX{0};
+std::atomic<int> OptionOutputSendLRCoherenceX{0};
+std::atomic<int> OptionOutput64X{0};
+std::atomic<int> OptionOutputFormatX{2};
+std::atomic<int> OptionBrainRhythmFormatX{0};
+std::atomic<int> setSendNumberOnly63X{0};
+std::atomic<int> setSendNumberOnly255X{1};
+std::atomic<int> OptionPortWindowNumber{0};
+std::atomic<int> firstTimesetOptionPort1Q{1}, firstTimesetOptionPort2Q{1}, firstTimesetOptionPort3Q{1};
+std::atomic<int> firstTimesetOptionModeQ{1};
+std::atomic<int> openfromFileOutputPortX{0};
+std::atomic<int> firstTimeneedupdateSerialOutNotification{1};
+std::atomic<int> ploopZA{0};
+
+// [rules]
+std::atomic<int> OptionOutputSendBSX[kBrainStates][kOutputRows]{};
+std::atomic<int> OptionOutputSendBSXint[kBrainStates][kOutputRows]{};
+std::atomic<int> BSConditionX[kBrainStates][kOutputRows]{};
+SharedText OptionOutputSendBSXstr[kBrainStates][kOutputRows];
+std::atomic<int> BSConditionEX[kBrainStates][kOutputRows]{};
+SharedText OptionOutputSendBSEXstr[kBrainStates][kOutputRows];
+std::atomic<int> BSNumberOutoutEX[kBrainStates][kOutputRows]{};
+std::atomic<int> OptionOutputXXSendBSX[kBrainStates][kOutputRows]{};
+SharedText OptionOutputXXSendBSXstr[kBrainStates][kOutputRows];
+std::atomic<int> brainChannelX{0};
+std::atomic<int> DelayTimeSendStringX{0};
+std::atomic<int> setReturnCharX{1};
+std::atomic<int> setNewLineCharX{0};
+
+namespace {
+// The rule tables start with the defaults the controller's first initialisation gives
+// them, so a brain note read before that still finds every text set.
+[[maybe_unused]] const bool rulesStartWithDefaults = [] {
+    for (int n = 0; n < kBrainStates; ++n)
+        for (int r = 0; r < kOutputRows; ++r) {
+            OptionOutputSendBSXint[n][r] = 13;
+            BSConditionX[n][r] = 2;
+            OptionOutputSendBSXstr[n][r].store("string" + std::to_string(n));
+            OptionOutputSendBSEXstr[n][r].store("stringX" + std::to_string(n));
+            OptionOutputXXSendBSXstr[n][r].store("w");
+        }
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// Process-wide settings and state of the serial and notification outputs, with their
+// values at program start. Worker threads (publisher, serial output, reply readers) read
+// them while the main thread sets them, so every scalar is atomic.
+//
+// Sections:
+//   [notifications] the level received last
+//   [publisher]     what the level publisher posts and how often
+//   [ports]         external output ports 1..3: descriptors, open flags, line settings, texts
+//   [mode]          output-mode window: main switch, period, reports, number forms
+//   [rules]         per-row serial rules, BS0..BS8 of rows 0..11
+//
+// A family of nine tables named with the brain state's digit (BS0XA .. BS8XA,
+// OptionOutputSendBS0X .. OptionOutputSendBS8X, ...) is one array indexed [state][row]:
+// `OptionOutputSendBSX[3][row]` is `OptionOutputSendBS3X[row]`.
+#include <atomic>
+
+#include "desktop/output/shared_text.h"
+
+inline constexpr int kOutputRows = 12;    // rows 0..3 CH1..CH4, 4..9 pairs, 10..11 stored only
+inline constexpr int kEvaluatedRows = 10;  // the rows that are published and evaluated
+inline constexpr int kBrainStates = 9;     // BS0..BS8
+
+// [notifications]
+extern std::atomic<double> newLevel;  // 0
+
+// [publisher]
+extern std::atomic<int> PublishAllX;  // 0
+extern std::atomic<int> LRVX, LRFX, LRV2X, LRF2X;  // 0
+extern std::atomic<int> BSXA[kBrainStates][kOutputRows];  // BS0XA..BS8XA, 0
+extern std::atomic<int> BSX[kBrainStates];                // BS0X..BS8X, 0
+extern std::atomic<int> AllBSONX;                          // 0
+extern std::atomic<int> XelochannelY;                      // 0
+extern std::atomic<int> DistributeTimingX;                 // 2
+extern std::atomic<int> RerizEreriModeX;                   // 0 EEG, 1 sound
+
+// [ports] Index 0..2 = external ports 1..3.
+extern std::atomic<int> fileDescriptor5, fileDescriptor6, fileDescriptor7;  // -1 while closed
+extern std::atomic<int> openPort5, openPort6, openPort7;                    // 0
+extern std::atomic<int> OutportBPS[3];             // speed code 0..7; all four start at the defaults
+extern std::atomic<int> OutportDatabit[3];         // 0 = 6, 1 = 7, 2 = 8 bits
+extern std::atomic<int> OutportParity[3];          // 0 none, 1 odd, 2 even
+extern std::atomic<int> OutportCTSflowControl[3];  // 0 off, else on
+extern std::atomic<char> CharNewLine[16];          // entries 0..2: 13 or 10, 0 before a choice
+extern SharedText Output1SendTextStr, Output2SendTextStr, Output3SendTextStr;
+extern SharedText Output1InTextStr, Output2InTextStr, Output3InTextStr;
+extern std::atomic<int> SendX;  // 1 while a text waits for its line end
+extern std::atomic<int> SerialOutPXZ;  // motion-command output on: keeps port 2's reader going
+// Sends rule and report lines to the device's own port while external port 1 is closed.
+// Off unless the user turns it on; never used while recording.
+extern std::atomic<int> SerialOutToDevicePortX;  // 0
+
+// [mode]
+extern std::atomic<int> SerialOutX;                    // 0
+extern std::atomic<int> SerialOutTimingX;              // 0
+extern std::atomic<int> OptionOutputSendRawdataX;      // 0
+extern std::atomic<int> OptionOutputSendCoherenceX;    // 0
+extern std::atomic<int> OptionOutputSendLRCoherenceX;  // 0
+extern std::atomic<int> OptionOutput64X;               // 0
+extern std::atomic<int> OptionOutputFormatX;           // 2 (format 3)
+extern std::atomic<int> OptionBrainRhythmFormatX;      // 0
+extern std::atomic<int> setSendNumberOnly63X;          // 0
+extern std::atomic<int> setSendNumberOnly255X;         // 1
+extern std::atomic<int> OptionPortWindowNumber;        // 0
+extern std::atomic<int> firstTimesetOptionPort1Q, firstTimesetOptionPort2Q, firstTimesetOptionPort3Q;  // 1
+extern std::atomic<int> firstTimesetOptionModeQ;       // 1
+extern std::atomic<int> openfromFileOutputPortX;       // 0; 1 once a settings group was applied
+extern std::atomic<int> firstTimeneedupdateSerialOutNotification;  // 1
+extern std::atomic<int> ploopZA;                       // 0
+
+// [rules] [state][row]; they start with the defaults (applySerialRuleDefaults() puts them back).
+extern std::atomic<int> OptionOutputSendBSX[kBrainStates][kOutputRows];     // send switch, 0
+extern std::atomic<int> OptionOutputSendBSXint[kBrainStates][kOutputRows];  // number N, 13
+extern std::atomic<int> BSConditionX[kBrainStates][kOutputRows];            // condition code, 2
+extern SharedText OptionOutputSendBSXstr[kBrainStates][kOutputRows];        // "string0".."string8"
+extern std::atomic<int> BSConditionEX[kBrainStates][kOutputRows];           // else switch, 0
+extern SharedText OptionOutputSendBSEXstr[kBrainStates][kOutputRows];       // "stringX0".."stringX8"
+extern std::atomic<int> BSNumberOutoutEX[kBrainStates][kOutputRows];        // number switch, 0
+extern std::atomic<int> OptionOutputXXSendBSX[kBrainStates][kOutputRows];   // suffix switch, 0
+extern SharedText OptionOutputXXSendBSXstr[kBrainStates][kOutputRows];      // "w"
+extern std::atomic<int> brainChannelX;         // 0, the row the output-mode window edits
+extern std::atomic<int> DelayTimeSendStringX;  // 0 ms
+extern std::atomic<int> setReturnCharX;        // 1
+extern std::atomic<int> setNewLineCharX;       // 0

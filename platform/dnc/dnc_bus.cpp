@@ -1,0 +1,174 @@
+// The session-bus transport: one connection sends (under a lock), another one, owned by
+// the receiving thread, hears every signal of our interface, our own included.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "platform/dnc/dnc.h"
+#include "platform/foundation/log.h"
+
+namespace platform {
+
+namespace {
+
+// Reads one (s, s, a{sv}) body. Returns false for any other shape.
+bool readNotification(sd_bus_message* m, DistributedNotification& out) {
+    if (sd_bus_message_has_signature(m, "ssa{sv}") <= 0) return false;
+    const char* name = nullptr;
+    const char* object = nullptr;
+    if (sd_bus_message_read(m, "ss", &name, &object) < 0) return false;
+    out.name = name;
+    out.object = object;
+    if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return false;
+    int r;
+    while ((r = sd_bus_message_enter_container(m, 'e', "sv")) > 0) {
+        const char* key = nullptr;
+        if (sd_bus_message_read(m, "s", &key) < 0) return false;
+        const char* contents = nullptr;
+        if (sd_bus_message_peek_type(m, nullptr, &contents) < 0 || !contents) return false;
+        if (std::strcmp(contents, "s") == 0) {
+            const char* text = nullptr;
+            if (sd_bus_message_read(m, "v", "s", &text) < 0) return false;
+            out.userInfo[key] = std::string(text);
+        } else if (std::strcmp(contents, "d") == 0) {
+            double value = 0;
+            if (sd_bus_message_read(m, "v", "d", &value) < 0) return false;
+            out.userInfo[key] = value;
+        } else if (sd_bus_message_skip(m, "v") < 0) {
+            return false;
+        }
+        if (sd_bus_message_exit_container(m) < 0) return false;
+    }
+    if (r < 0) return false;
+    return sd_bus_message_exit_container(m) >= 0;
+}
+
+class SessionBusTransport final : public DncTransport {
+public:
+    SessionBusTransport(sd_bus* tx, sd_bus* rx, Deliver deliver)
+        : tx_(tx), rx_(rx), deliver_(std::move(deliver)) {}
+
+    bool start() {
+        std::string rule = std::string("type='signal',interface='") + kDncInterface + "',member='" +
+                           kDncMember + "',path='" + kDncPath + "'";
+        int r = sd_bus_add_match(rx_, &slot_, rule.c_str(), &SessionBusTransport::onSignal, this);
+        if (r < 0) {
+            logf("Distributed notifications: cannot watch the session bus - %s(%d).\n", std::strerror(-r), -r);
+            return false;
+        }
+        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0) return false;
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+
+    ~SessionBusTransport() override {
+        stop_ = true;
+        if (wake_ >= 0) {
+            uint64_t one = 1;
+            [[maybe_unused]] auto n = write(wake_, &one, sizeof one);
+        }
+        if (thread_.joinable()) thread_.join();
+        if (wake_ >= 0) close(wake_);
+        sd_bus_slot_unref(slot_);
+        sd_bus_flush_close_unref(tx_);
+        sd_bus_flush_close_unref(rx_);
+    }
+
+    void post(const DistributedNotification& n) override {
+        std::lock_guard lock(txMutex_);
+        sd_bus_message* m = nullptr;
+        int r = sd_bus_message_new_signal(tx_, &m, kDncPath, kDncInterface, kDncMember);
+        if (r >= 0) r = sd_bus_message_append(m, "ss", n.name.c_str(), n.object.c_str());
+        if (r >= 0) r = sd_bus_message_open_container(m, 'a', "{sv}");
+        for (const auto& [key, value] : n.userInfo) {
+            if (r < 0) break;
+            r = sd_bus_message_open_container(m, 'e', "sv");
+            if (r >= 0) r = sd_bus_message_append(m, "s", key.c_str());
+            if (r >= 0) {
+                if (const auto* text = std::get_if<std::string>(&value))
+                    r = sd_bus_message_append(m, "v", "s", text->c_str());
+                else
+                    r = sd_bus_message_append(m, "v", "d", std::get<double>(value));
+            }
+            if (r >= 0) r = sd_bus_message_close_container(m);
+        }
+        if (r >= 0) r = sd_bus_message_close_container(m);
+        if (r >= 0) r = sd_bus_send(tx_, m, nullptr);
+        if (r >= 0) r = sd_bus_flush(tx_);
+        sd_bus_message_unref(m);
+        if (r < 0 && !reportedFailure_.exchange(true))
+            logf("Distributed notifications: cannot post %s - %s(%d).\n", n.name.c_str(), std::strerror(-r), -r);
+    }
+
+    bool isBus() const override { return true; }
+
+private:
+    static int onSignal(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        auto* self = static_cast<SessionBusTransport*>(userdata);
+        DistributedNotification n;
+        if (readNotification(m, n)) self->deliver_(n);
+        return 0;
+    }
+
+    void run() {
+        while (!stop_) {
+            int r = sd_bus_process(rx_, nullptr);
+            if (r < 0) {
+                logf("Distributed notifications: session bus lost - %s(%d).\n", std::strerror(-r), -r);
+                return;
+            }
+            if (r > 0) continue;
+            pollfd fds[2] = {{sd_bus_get_fd(rx_), static_cast<short>(sd_bus_get_events(rx_)), 0},
+                             {wake_, POLLIN, 0}};
+            uint64_t until = 0;
+            int timeoutMs = -1;
+            if (sd_bus_get_timeout(rx_, &until) > 0 && until != UINT64_MAX) {
+                timespec ts{};
+                clock_gettime(CLOCK_MONOTONIC, &ts);
+                uint64_t now = uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
+                timeoutMs = until > now ? int((until - now + 999) / 1000) : 0;
+            }
+            if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) return;
+        }
+    }
+
+    sd_bus* tx_;
+    sd_bus* rx_;
+    sd_bus_slot* slot_ = nullptr;
+    Deliver deliver_;
+    std::mutex txMutex_;
+    std::atomic<bool> reportedFailure_{false};
+    std::atomic<bool> stop_{false};
+    int wake_ = -1;
+    std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<DncTransport> makeSessionBusDncTransport(DncTransport::Deliver deliver) {
+    sd_bus* tx = nullptr;
+    sd_bus* rx = nullptr;
+    int r = sd_bus_open_user(&tx);
+    if (r >= 0) r = sd_bus_open_user(&rx);
+    if (r < 0) {
+        sd_bus_unref(tx);
+        logf("Distributed notifications: no session bus (%s), in-process only.\n", std::strerror(-r));
+        return nullptr;
+    }
+    auto transport = std::make_unique<SessionBusTransport>(tx, rx, std::move(deliver));
+    if (!transport->start()) {
+        logText("Distributed notifications: in-process only.\n");
+        return nullptr;
+    }
+    return transport;
+}
+
+}  // namespace platform
