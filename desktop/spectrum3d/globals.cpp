@@ -1,3 +1,13 @@
 #include "desktop/spectrum3d/globals.h"
 
 std::atomic<int> fftp512Band{0};
+
+std::atomic<int> tlongE{2};
+std::atomic<int> tploop{4};
+std::atomic<int> tploopBB{0};
+std::atomic<int> grid{64};
+std::atomic<int> FirstOne{0};
+std::atomic<int> ShowWindow3DWaterFallBS{0};
+
+float positAX[64][64];
+int timeRec[66];

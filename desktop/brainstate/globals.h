@@ -1,0 +1,114 @@
+#pragma once
+// Process-wide tables of the brain-state analysis: the brain-state table `brainSWX`
+// with its warning levels, the count tables every output reads as brain-state levels,
+// and the two peak rings. Any thread may read them; the brain-state step (one at a
+// time, see AM3DSpectrum) writes the count tables and moves the rings.
+//
+// Sources (rows of `brainSWX` and of the count tables): 0..3 = CH1..CH4,
+// 4..9 = pairs CH1-CH2, CH3-CH4, CH1-CH3, CH2-CH4, CH1-CH4, CH2-CH3.
+#include <atomic>
+#include <bit>
+#include <cstdint>
+
+#include "desktop/brainstate/relaxed.h"
+
+// ---- Brain-state table ------------------------------------------------------
+
+// One four-byte word of a `brainSWX` row; by its place in the row it holds an int
+// or a float (see the offsets below). Loads and stores are relaxed atomics.
+class BrainSWWord {
+ public:
+  BrainSWWord() noexcept = default;
+  BrainSWWord(const BrainSWWord& o) noexcept : bits_(o.bits()) {}
+  BrainSWWord& operator=(const BrainSWWord& o) noexcept { setBits(o.bits()); return *this; }
+  int32_t i() const noexcept { return std::bit_cast<int32_t>(bits()); }
+  float f() const noexcept { return std::bit_cast<float>(bits()); }
+  void setI(int32_t v) noexcept { setBits(std::bit_cast<uint32_t>(v)); }
+  void setF(float v) noexcept { setBits(std::bit_cast<uint32_t>(v)); }
+  uint32_t bits() const noexcept { return bits_.load(std::memory_order_relaxed); }
+  void setBits(uint32_t b) noexcept { bits_.store(b, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<uint32_t> bits_{0};
+};
+static_assert(sizeof(BrainSWWord) == 4);
+
+// Word offsets of a `brainSWX` row. A group of eight holds BS1..BS8: state k (1..8)
+// is at group + k - 1. The comments give the key of the word group in the
+// "Xelo4BS" settings group.
+namespace bsw {
+constexpr int Rows = 10;
+constexpr int RowWords = 90;
+constexpr int States = 8;              // BS1..BS8
+constexpr int TargetBrainCHX = 0;      // int: row the inspector last wrote this row for
+constexpr int BrainSWCHX = 1;          // int: state 0..7 the inspector last applied
+constexpr int BrainSWModeX = 2;        // int: switch-panel action code (0 = none)
+constexpr int BrainSWdisplayMode = 10; // int: display mode
+constexpr int BrainSWCMode = 18;       // int: epoch code 0..11
+constexpr int PLX = 26;                // float: amplitude low (uV, or coherence 0..10)
+constexpr int PHX = 34;                // float: amplitude high
+constexpr int FLX = 42;                // float: frequency low, Hz
+constexpr int FHX = 50;                // float: frequency high, Hz
+constexpr int FTLX = 58;               // float: inspector's frequency low
+constexpr int TLX = 66;                // float: time low
+constexpr int FTHX = 74;               // float: inspector's frequency high
+constexpr int THX = 82;                // float: time high
+// Groups holding ints; every other word of a row is a float.
+constexpr bool isIntWord(int word) { return word >= 0 && word < PLX; }
+}  // namespace bsw
+
+extern BrainSWWord brainSWX[bsw::Rows][bsw::RowWords];
+extern Relaxed<float> WarningValueBS[bsw::Rows][bsw::States];  // warning level of BS1..BS8
+
+// Loads the default brain states (ranges, display modes, warning levels) into every
+// row; action codes, epoch codes and words 0 and 1 keep their values. Any thread,
+// though editors call it on the main thread.
+void initbrainSWX();
+
+// True for a usable row index of `brainSWX` and of the count tables (0..9). Indexes
+// that come from documents or scripts (a stored `TargetBrainCH`, a channel or state
+// number) must pass this before they index a table.
+constexpr bool isBrainSWRow(int row) { return row >= 0 && row < bsw::Rows; }
+// True for a state number 1..8 (BS1..BS8).
+constexpr bool isBrainSWState(int state) { return state >= 1 && state <= bsw::States; }
+
+// ---- Count tables --------------------------------------------------------------
+
+// One place of a state's best-band list.
+struct BSCountRecord {
+  Relaxed<float> level;  // the state's level at the band (0..64 normalised; BS0 0..maxBScount)
+  Relaxed<float> hz;     // the band's frequency
+  Relaxed<int> band;     // band 0..63
+  Relaxed<int> row;      // mesh row of the centre of the state's relief strip
+  Relaxed<float> value;  // level / 3
+};
+static_assert(sizeof(BSCountRecord) == 20);
+
+constexpr int kCountRows = 10;
+constexpr int kCountSlots = 12;   // 0 = BS0, 1..8 = BS1..BS8, 9..11 unused
+constexpr int kCountPlaces = 3;
+// Power counts (rows 0..3 written) and coherence counts (rows 4..9 written).
+extern BSCountRecord peakSWfftCount[kCountRows][kCountSlots][kCountPlaces];
+extern BSCountRecord peakSWcoherenceCount[kCountRows][kCountSlots][kCountPlaces];
+
+// The level of state 0..8 (0 = BS0) of source 0..9, word 0 of place 0 of the table
+// the source belongs to; 0.0 for an index outside those ranges. Any thread. It reads
+// the last published counts; call `AM3DSpectrumGLView::waven3DBSQC` first for fresh ones.
+float brainStateLevel(int source, int state);
+
+// ---- Peak rings ---------------------------------------------------------------
+
+struct PeakRecord {
+  Relaxed<float> value;   // peak magnitude
+  Relaxed<float> hz;      // peak frequency
+  Relaxed<int> bin;       // bin, or in 64-band mode the band of the frequency
+  Relaxed<int> row;       // row the record sits in (0 when the spectrum step writes it)
+  Relaxed<float> value2;  // peak magnitude again
+};
+static_assert(sizeof(PeakRecord) == 20);
+
+constexpr int kPeakSlots = 8;  // 0..3 = CH1..CH4
+// The 3D ring (64 rows, row 0 newest; moved by the brain-state step) and the 2D
+// display's ring (128 rows; moved by AM2DSpectrum). The spectrum step writes row 0.
+extern PeakRecord PeakfftPowerFV[kPeakSlots][64][3];
+extern PeakRecord PeakfftPower[kPeakSlots][128][3];

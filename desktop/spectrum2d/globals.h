@@ -1,0 +1,6 @@
+#pragma once
+// Process-wide values of the 2D spectrum display that the transport reads or writes.
+#include <atomic>
+
+extern std::atomic<int> tploopAA;  // `ploop` when the 2D display last took a record-mode row
+extern std::atomic<int> ploopZZZ;  // position at the last speed change of the 2D or 3D display

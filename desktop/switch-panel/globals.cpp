@@ -1,0 +1,5 @@
+#include "desktop/switch-panel/globals.h"
+
+std::atomic<int> maxBScount{64};
+std::atomic<int> setTotalCountNormalizeSWX{1};
+std::atomic<float> coherenceSWoffset{5.0f};

@@ -1,0 +1,8 @@
+#pragma once
+// Process-wide settings of the brain-state switch panel read by the brain-state
+// counting and the coherence band query.
+#include <atomic>
+
+extern std::atomic<int> maxBScount;                 // rows counted for BS0 (initial 64)
+extern std::atomic<int> setTotalCountNormalizeSWX;  // 1 = levels scaled to 0..64, 0 = raw counts
+extern std::atomic<float> coherenceSWoffset;        // band-share offset 0..5 (initial 5.0)
