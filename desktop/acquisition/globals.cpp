@@ -8,3 +8,6 @@ std::atomic<int> DeviceConfig{1};
 const int MAXbuffer = 6912000;
 
 std::atomic<int> openPort{0}, openPort2{0}, openPort3{0}, openPort4{0};
+
+std::atomic<int> setPauseX{0};
+std::atomic<int> setRecX{1};

@@ -15,3 +15,7 @@ extern const int MAXbuffer;          // cap on maxploop
 
 // Acquisition ports 1..4: 1 while open.
 extern std::atomic<int> openPort, openPort2, openPort3, openPort4;
+
+// Transport flags (TypeTextHere).
+extern std::atomic<int> setPauseX;  // non-zero while the transport is paused
+extern std::atomic<int> setRecX;    // 1 while the Record button is lit
