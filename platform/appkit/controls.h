@@ -1,0 +1,448 @@
+#pragma once
+// The control models: buttons and check boxes, pop-ups, sliders, text fields, text
+// views, matrices, steppers, level and progress indicators, tab views and table views.
+// Main thread only.
+//
+// Sections: Button, PopUpButton, Slider, TextField, TextView, Matrix, Stepper,
+// LevelIndicator, ProgressIndicator, TabView, TableView.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/menu.h"
+#include "platform/appkit/view.h"
+
+namespace platform {
+
+// ---- Button ----------------------------------------------------------------------------
+
+enum class ButtonType { MomentaryPush, PushOnPushOff, Toggle, Switch, Radio, MomentaryChange, OnOff };
+
+// A push button, toggle, check box (Switch) or radio button. Its value is its state.
+class Button : public Control {
+public:
+    explicit Button(Rect frame = {}, std::string title = {}, ButtonType type = ButtonType::MomentaryPush);
+    ViewKind kind() const override { return ViewKind::Button; }
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    const std::string& alternateTitle() const { return alternateTitle_; }
+    void setAlternateTitle(std::string title) { alternateTitle_ = std::move(title); }
+    ButtonType buttonType() const { return type_; }
+    void setButtonType(ButtonType type) { type_ = type; }
+    bool hasState() const { return type_ != ButtonType::MomentaryPush && type_ != ButtonType::MomentaryChange; }
+    bool allowsMixedState() const { return allowsMixed_; }
+    void setAllowsMixedState(bool flag) { allowsMixed_ = flag; }
+
+    int state() const { return static_cast<int>(value_); }
+    void setState(int state) { setDoubleValue(state); }
+    std::string stringValue() const override;
+    void setStringValue(std::string_view text) override;
+    // Toggles (radio buttons only turn on), then sends the action.
+    void performClick() override;
+
+    const std::string& keyEquivalent() const { return keyEquivalent_; }
+    void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
+
+protected:
+    double constrain(double value) const override;
+
+private:
+    std::string title_;
+    std::string alternateTitle_;
+    ButtonType type_;
+    bool allowsMixed_ = false;
+    std::string keyEquivalent_;
+};
+
+class CheckBox : public Button {
+public:
+    explicit CheckBox(Rect frame = {}, std::string title = {}) : Button(frame, std::move(title), ButtonType::Switch) {}
+};
+
+// ---- PopUpButton -----------------------------------------------------------------------
+
+// A pop-up (or pull-down) list of menu items. Its value is the selected index (-1 when
+// empty). As in the original window system, adding an item whose title is already in
+// the list removes the earlier item first, so titles stay unique.
+class PopUpButton : public Control {
+public:
+    explicit PopUpButton(Rect frame = {}, bool pullsDown = false);
+    ViewKind kind() const override { return ViewKind::PopUpButton; }
+
+    Menu& menu() { return menu_; }
+    const Menu& menu() const { return menu_; }
+    bool pullsDown() const { return pullsDown_; }
+    void setPullsDown(bool flag) { pullsDown_ = flag; }
+
+    MenuItem* addItemWithTitle(std::string title);
+    void addItemsWithTitles(const std::vector<std::string>& titles);
+    MenuItem* insertItemWithTitle(std::string title, int index);
+    void removeItemAtIndex(int index);
+    void removeItemWithTitle(std::string_view title);
+    void removeAllItems();
+
+    int numberOfItems() const { return menu_.numberOfItems(); }
+    MenuItem* itemAtIndex(int index) const { return menu_.itemAtIndex(index); }
+    MenuItem* itemWithTitle(std::string_view title) const { return menu_.itemWithTitle(title); }
+    std::string itemTitleAtIndex(int index) const;
+    std::vector<std::string> itemTitles() const;
+    int indexOfItemWithTitle(std::string_view title) const { return menu_.indexOfItemWithTitle(title); }
+    int indexOfItemWithTag(int tag) const { return menu_.indexOfItemWithTag(tag); }
+
+    // Selection without the action (what code does).
+    void selectItemAtIndex(int index);
+    void selectItemWithTitle(std::string_view title);
+    bool selectItemWithTag(int tag);
+    int indexOfSelectedItem() const { return selected_; }
+    MenuItem* selectedItem() const { return menu_.itemAtIndex(selected_); }
+    std::string titleOfSelectedItem() const;
+    int selectedTag() const;
+
+    // What a user's choice does: selects the item (when it is enabled) and sends the action.
+    void clickItemAtIndex(int index);
+
+    double doubleValue() const override { return selected_; }
+    void setDoubleValue(double value) override { selectItemAtIndex(static_cast<int>(value)); }
+    std::string stringValue() const override { return titleOfSelectedItem(); }
+    void setStringValue(std::string_view text) override { selectItemWithTitle(text); }
+    void performClick() override { sendAction(); }
+
+private:
+    void fixSelectionAfterRemoval(int removed);
+    Menu menu_;
+    bool pullsDown_;
+    int selected_ = -1;
+};
+
+// ---- Slider ----------------------------------------------------------------------------
+
+// A value between minValue and maxValue (0..1 by default); values outside are clamped.
+class Slider : public Control {
+public:
+    explicit Slider(Rect frame = {}, double minValue = 0, double maxValue = 1, double value = 0);
+    ViewKind kind() const override { return ViewKind::Slider; }
+    double minValue() const { return min_; }
+    double maxValue() const { return max_; }
+    void setMinValue(double v);
+    void setMaxValue(double v);
+    int numberOfTickMarks() const { return ticks_; }
+    void setNumberOfTickMarks(int n) { ticks_ = n < 0 ? 0 : n; }
+    bool allowsTickMarkValuesOnly() const { return ticksOnly_; }
+    void setAllowsTickMarkValuesOnly(bool flag) { ticksOnly_ = flag; setDoubleValue(value_); }
+    double tickMarkValueAtIndex(int index) const;
+    // Vertical when taller than wide.
+    bool isVertical() const { return frame().size.height > frame().size.width; }
+
+protected:
+    double constrain(double value) const override;
+
+private:
+    double min_, max_;
+    int ticks_ = 0;
+    bool ticksOnly_ = false;
+};
+
+// ---- TextField -------------------------------------------------------------------------
+
+// One line of text, editable or a label. Numbers read the text's leading number.
+class TextField : public Control {
+public:
+    explicit TextField(Rect frame = {}, std::string text = {}, bool editable = true);
+    // A label: not editable, no border, no background.
+    static std::unique_ptr<TextField> label(Rect frame, std::string text);
+    ViewKind kind() const override { return ViewKind::TextField; }
+
+    double doubleValue() const override { return parseDoubleValue(text_); }
+    void setDoubleValue(double value) override { text_ = formatNumber(value); }
+    int intValue() const override { return parseIntValue(text_); }
+    void setIntValue(int value) override { text_ = std::to_string(value); }
+    std::string stringValue() const override { return text_; }
+    void setStringValue(std::string_view text) override { text_ = std::string(text); }
+
+    bool isEditable() const { return editable_; }
+    void setEditable(bool flag) { editable_ = flag; }
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool flag) { selectable_ = flag; }
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool flag) { bordered_ = flag; }
+    bool drawsBackground() const { return drawsBackground_; }
+    void setDrawsBackground(bool flag) { drawsBackground_ = flag; }
+    Color textColor() const { return textColor_; }
+    void setTextColor(Color c) { textColor_ = c; }
+    Color backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(Color c) { backgroundColor_ = c; }
+    bool isSecure() const { return secure_; }
+    void setSecure(bool flag) { secure_ = flag; }
+
+    // What a user's edit does: the new text, then the action (sent when editing ends).
+    void userEdit(std::string_view text);
+
+private:
+    std::string text_;
+    bool editable_;
+    bool selectable_;
+    bool bordered_;
+    bool drawsBackground_;
+    bool secure_ = false;
+    Color textColor_ = Color::black();
+    Color backgroundColor_ = Color::white();
+};
+
+// ---- TextView --------------------------------------------------------------------------
+
+// Several lines of text.
+class TextView : public Control {
+public:
+    explicit TextView(Rect frame = {}, std::string text = {}) : Control(frame), text_(std::move(text)) {}
+    ViewKind kind() const override { return ViewKind::TextView; }
+    const std::string& string() const { return text_; }
+    void setString(std::string text) { text_ = std::move(text); }
+    void insertText(std::string_view text) { text_.append(text); }
+    bool isEditable() const { return editable_; }
+    void setEditable(bool flag) { editable_ = flag; }
+    double doubleValue() const override { return parseDoubleValue(text_); }
+    void setDoubleValue(double value) override { text_ = formatNumber(value); }
+    std::string stringValue() const override { return text_; }
+    void setStringValue(std::string_view text) override { text_ = std::string(text); }
+    // What a user's edit does: the new text, then the action.
+    void userEdit(std::string_view text);
+
+private:
+    std::string text_;
+    bool editable_ = true;
+};
+
+// ---- Matrix ----------------------------------------------------------------------------
+
+enum class MatrixMode { Radio, Highlight, List, Track };
+
+// A grid of button cells, usually radio buttons. Its value is the selected cell's tag;
+// a click on a cell selects it and sends the matrix's action with the matrix as sender.
+class Matrix : public Control {
+public:
+    Matrix(Rect frame, int rows, int columns, ButtonType cellType = ButtonType::Radio,
+           MatrixMode mode = MatrixMode::Radio);
+    ViewKind kind() const override { return ViewKind::Matrix; }
+
+    int numberOfRows() const { return rows_; }
+    int numberOfColumns() const { return columns_; }
+    MatrixMode mode() const { return mode_; }
+    Button* cellAtRow(int row, int column) const;
+    Button* cellWithTag(int tag) const;
+    const std::vector<std::unique_ptr<Button>>& cells() const { return cells_; }
+
+    int selectedRow() const { return selRow_; }
+    int selectedColumn() const { return selColumn_; }
+    Button* selectedCell() const { return cellAtRow(selRow_, selColumn_); }
+    void selectCellAtRow(int row, int column);
+    bool selectCellWithTag(int tag);
+    void deselectAllCells();
+
+    // What a user's click on a cell does.
+    void clickCellAtRow(int row, int column);
+
+    double doubleValue() const override;
+    void setDoubleValue(double value) override { selectCellWithTag(static_cast<int>(value)); }
+    std::string stringValue() const override;
+    void setStringValue(std::string_view) override {}
+    void performClick() override { sendAction(); }
+
+private:
+    int rows_, columns_;
+    MatrixMode mode_;
+    std::vector<std::unique_ptr<Button>> cells_;
+    int selRow_ = -1, selColumn_ = -1;
+};
+
+// ---- Stepper ---------------------------------------------------------------------------
+
+// Arrows that step a value between minValue and maxValue (0..59 by default),
+// wrapping around at the ends unless valueWraps is off.
+class Stepper : public Control {
+public:
+    explicit Stepper(Rect frame = {}, double minValue = 0, double maxValue = 59, double increment = 1);
+    ViewKind kind() const override { return ViewKind::Stepper; }
+    double minValue() const { return min_; }
+    double maxValue() const { return max_; }
+    void setMinValue(double v) { min_ = v; setDoubleValue(value_); }
+    void setMaxValue(double v) { max_ = v; setDoubleValue(value_); }
+    double increment() const { return increment_; }
+    void setIncrement(double v) { increment_ = v; }
+    bool valueWraps() const { return wraps_; }
+    void setValueWraps(bool flag) { wraps_ = flag; }
+    // What a click on an arrow does.
+    void clickUp();
+    void clickDown();
+    void performClick() override { clickUp(); }
+
+protected:
+    double constrain(double value) const override;
+
+private:
+    void step(double delta);
+    double min_, max_, increment_;
+    bool wraps_ = true;
+};
+
+// ---- LevelIndicator --------------------------------------------------------------------
+
+enum class LevelIndicatorStyle { Relevancy, ContinuousCapacity, DiscreteCapacity, Rating };
+
+class LevelIndicator : public Control {
+public:
+    explicit LevelIndicator(Rect frame = {}, double minValue = 0, double maxValue = 2,
+                            LevelIndicatorStyle style = LevelIndicatorStyle::ContinuousCapacity);
+    ViewKind kind() const override { return ViewKind::LevelIndicator; }
+    double minValue() const { return min_; }
+    double maxValue() const { return max_; }
+    void setMinValue(double v) { min_ = v; setDoubleValue(value_); }
+    void setMaxValue(double v) { max_ = v; setDoubleValue(value_); }
+    double warningValue() const { return warning_; }
+    void setWarningValue(double v) { warning_ = v; }
+    double criticalValue() const { return critical_; }
+    void setCriticalValue(double v) { critical_ = v; }
+    LevelIndicatorStyle style() const { return style_; }
+    void setStyle(LevelIndicatorStyle s) { style_ = s; }
+
+protected:
+    double constrain(double value) const override;
+
+private:
+    double min_, max_;
+    double warning_ = 0, critical_ = 0;
+    LevelIndicatorStyle style_;
+};
+
+// ---- ProgressIndicator -----------------------------------------------------------------
+
+class ProgressIndicator : public Control {
+public:
+    explicit ProgressIndicator(Rect frame = {}, double minValue = 0, double maxValue = 100);
+    ViewKind kind() const override { return ViewKind::ProgressIndicator; }
+    double minValue() const { return min_; }
+    double maxValue() const { return max_; }
+    void setMinValue(double v) { min_ = v; }
+    void setMaxValue(double v) { max_ = v; }
+    bool isIndeterminate() const { return indeterminate_; }
+    void setIndeterminate(bool flag) { indeterminate_ = flag; }
+    bool isAnimating() const { return animating_; }
+    void startAnimation() { animating_ = true; }
+    void stopAnimation() { animating_ = false; }
+    void incrementBy(double delta) { setDoubleValue(value_ + delta); }
+    bool isSpinning() const { return spinning_; }
+    void setSpinning(bool flag) { spinning_ = flag; }
+
+protected:
+    double constrain(double value) const override;
+
+private:
+    double min_, max_;
+    bool indeterminate_ = false;
+    bool animating_ = false;
+    bool spinning_ = false;
+};
+
+// ---- TabView ---------------------------------------------------------------------------
+
+class TabView;
+
+struct TabViewItem {
+    std::string identifier;
+    std::string label;
+    View* view = nullptr;  // the page, a subview of the tab view hidden while not selected
+};
+
+// Pages with tabs. Selecting a page (by code or by the user) tells the handlers.
+class TabView : public View {
+public:
+    explicit TabView(Rect frame = {}) : View(frame) {}
+    ViewKind kind() const override { return ViewKind::TabView; }
+
+    // Adds a page and returns its content view. The first page added is selected.
+    View* addTabViewItem(std::string identifier, std::string label);
+    int numberOfTabViewItems() const { return static_cast<int>(items_.size()); }
+    const TabViewItem* tabViewItemAtIndex(int index) const;
+    int indexOfTabViewItemWithIdentifier(std::string_view identifier) const;
+    View* pageAtIndex(int index) const;
+
+    int indexOfSelectedTabViewItem() const { return selected_; }
+    const TabViewItem* selectedTabViewItem() const { return tabViewItemAtIndex(selected_); }
+    void selectTabViewItemAtIndex(int index);
+    void selectTabViewItemWithIdentifier(std::string_view identifier);
+    // What a click on a tab does; shouldSelect may refuse it.
+    void clickTabAtIndex(int index);
+
+    std::function<bool(TabView&, int index)> shouldSelect;
+    std::function<void(TabView&, int index)> willSelect;
+    std::function<void(TabView&, int index)> didSelect;
+
+    const std::vector<TabViewItem>& items() const { return items_; }
+
+private:
+    std::vector<TabViewItem> items_;
+    int selected_ = -1;
+};
+
+// ---- TableView -------------------------------------------------------------------------
+
+struct TableColumn {
+    std::string identifier;
+    std::string title;
+    double width = 100;
+    bool editable = false;
+};
+
+// Rows come from a data source: a row count and a text per cell; edits go back to it.
+class TableView : public Control {
+public:
+    explicit TableView(Rect frame = {}) : Control(frame) {}
+    ViewKind kind() const override { return ViewKind::TableView; }
+
+    TableColumn& addTableColumn(std::string identifier, std::string title, double width = 100, bool editable = false);
+    const std::vector<TableColumn>& tableColumns() const { return columns_; }
+    int columnWithIdentifier(std::string_view identifier) const;
+
+    std::function<int()> numberOfRowsInTableView;
+    std::function<std::string(const TableColumn&, int row)> objectValueForTableColumn;
+    std::function<void(std::string_view value, const TableColumn&, int row)> setObjectValue;
+    std::function<void(TableView&)> selectionDidChange;
+    Action doubleAction;
+
+    int numberOfRows() const;
+    std::string textAt(int column, int row) const;
+    // Re-reads the row count and drops selected rows that no longer exist.
+    void reloadData();
+
+    int selectedRow() const { return selected_.empty() ? -1 : *selected_.begin(); }
+    const std::set<int>& selectedRowIndexes() const { return selected_; }
+    int numberOfSelectedRows() const { return static_cast<int>(selected_.size()); }
+    bool allowsMultipleSelection() const { return multiple_; }
+    void setAllowsMultipleSelection(bool flag) { multiple_ = flag; }
+    bool allowsEmptySelection() const { return allowsEmpty_; }
+    void setAllowsEmptySelection(bool flag) { allowsEmpty_ = flag; }
+    void selectRow(int row, bool extend = false);
+    void deselectAll();
+    int clickedRow() const { return clickedRow_; }
+    int clickedColumn() const { return clickedColumn_; }
+
+    // What the user's clicks and edits do.
+    void clickRow(int row, int column = 0);
+    void doubleClickRow(int row, int column = 0);
+    void userEdit(int column, int row, std::string_view value);
+
+    double doubleValue() const override { return selectedRow(); }
+    void setDoubleValue(double value) override { selectRow(static_cast<int>(value)); }
+
+private:
+    void selectionChanged();
+    std::vector<TableColumn> columns_;
+    std::set<int> selected_;
+    bool multiple_ = false;
+    bool allowsEmpty_ = true;
+    int clickedRow_ = -1, clickedColumn_ = -1;
+};
+
+}  // namespace platform

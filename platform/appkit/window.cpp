@@ -1,0 +1,286 @@
+#include "platform/appkit/window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/notification.h"
+
+namespace platform {
+
+namespace {
+int nextWindowNumber = 1;
+}
+
+// ---- Drawer ----------------------------------------------------------------------------
+
+Drawer::Drawer(Window& parent, Size contentSize, RectEdge edge)
+    : parent_(&parent), content_(Rect{{0, 0}, contentSize}), preferred_(edge), edge_(edge) {}
+
+void Drawer::openOnEdge(RectEdge edge) {
+    edge_ = edge;
+    open_ = true;
+}
+
+Rect Drawer::frameOnScreen() const {
+    Rect w = parent_->frame();
+    Size s = content_.frame().size;
+    switch (edge_) {
+        case RectEdge::MinX: return {{w.minX() - s.width, w.maxY() - s.height}, s};
+        case RectEdge::MaxX: return {{w.maxX(), w.maxY() - s.height}, s};
+        case RectEdge::MinY: return {{w.minX(), w.minY() - s.height}, s};
+        case RectEdge::MaxY: return {{w.minX(), w.maxY()}, s};
+    }
+    return {};
+}
+
+// ---- Window ----------------------------------------------------------------------------
+
+Window::Window(Rect frame, unsigned styleMask, std::string title)
+    : number_(nextWindowNumber++), title_(std::move(title)), frame_(frame), styleMask_(styleMask),
+      content_(std::make_unique<View>()) {
+    content_->setWindow(this);
+    layoutContent();
+}
+
+Window::~Window() {
+    if (sheetParent_ && sheetParent_->sheet_ == this) sheetParent_->sheet_ = nullptr;
+    if (sheet_ && sheet_->sheetParent_ == this) sheet_->sheetParent_ = nullptr;
+    Application::shared().remove(this);
+    // Views leaving during destruction must not call back into a half-destroyed window.
+    firstResponder_ = mouseView_ = nullptr;
+    drawers_.clear();
+    if (content_) content_->setWindow(nullptr);
+}
+
+Rect Window::contentRect() const {
+    double bar = isBorderless() ? 0 : kTitleBarHeight;
+    return {frame_.origin, {frame_.size.width, std::max(0.0, frame_.size.height - bar)}};
+}
+
+void Window::layoutContent() {
+    content_->setFrame({{0, 0}, contentRect().size});
+}
+
+void Window::setFrame(Rect frame) {
+    bool moved = frame.origin != frame_.origin;
+    bool resized = frame.size != frame_.size;
+    frame_ = frame;
+    if (resized) {
+        layoutContent();
+        if (didResize) didResize(*this);
+    }
+    if (moved && didMove) didMove(*this);
+}
+
+void Window::setContentSize(Size size) {
+    double bar = isBorderless() ? 0 : kTitleBarHeight;
+    double top = frame_.maxY();
+    setFrame({{frame_.origin.x, top - size.height - bar}, {size.width, size.height + bar}});
+}
+
+void Window::center() {
+    Rect screen = Application::shared().visibleScreenFrame();
+    double x = screen.minX() + std::floor((screen.size.width - frame_.size.width) / 2);
+    // A third of the free space above, two thirds below.
+    double y = screen.minY() + std::floor((screen.size.height - frame_.size.height) * 2 / 3);
+    setFrameOrigin({x, y});
+}
+
+void Window::setStyleMask(unsigned mask) {
+    styleMask_ = mask;
+    layoutContent();
+}
+
+void Window::setAlphaValue(double alpha) {
+    alpha_ = std::isnan(alpha) ? 1.0 : std::clamp(alpha, 0.0, 1.0);
+}
+
+void Window::makeKeyAndOrderFront() {
+    orderFront();
+    makeKeyWindow();
+}
+
+void Window::orderFront() {
+    visible_ = true;
+    open_ = true;
+    miniaturized_ = false;
+    Application::shared().bringToFront(this);
+}
+
+void Window::orderBack() {
+    visible_ = true;
+    open_ = true;
+    Application::shared().sendToBack(this);
+}
+
+void Window::orderOut() {
+    visible_ = false;
+    Application& app = Application::shared();
+    if (app.key_ == this) app.key_ = nullptr;
+}
+
+bool Window::isKeyWindow() const { return Application::shared().key_ == this; }
+
+void Window::makeKeyWindow() {
+    Application& app = Application::shared();
+    if (app.key_ == this) return;
+    app.key_ = this;
+    if (didBecomeKey) didBecomeKey(*this);
+}
+
+void Window::close() {
+    if (sheet_) endSheet(sheet_, 0);
+    if (willClose) willClose(*this);
+    NotificationCenter::defaultCenter().post("NSWindowWillCloseNotification", this);
+    visible_ = false;
+    open_ = false;
+    Application::shared().remove(this);
+}
+
+void Window::performClose() {
+    if (shouldClose && !shouldClose(*this)) return;
+    close();
+}
+
+Drawer* Window::addDrawer(Size contentSize, RectEdge preferredEdge) {
+    drawers_.push_back(std::make_unique<Drawer>(*this, contentSize, preferredEdge));
+    return drawers_.back().get();
+}
+
+void Window::beginSheet(Window* sheet, std::function<void(int)> didEnd) {
+    if (!sheet || sheet == this || sheet_) return;
+    sheet_ = sheet;
+    sheet->sheetParent_ = this;
+    sheet->sheetDidEnd_ = std::move(didEnd);
+    // A sheet hangs from the top of its window, centred.
+    Rect f = sheet->frame();
+    sheet->setFrameOrigin({frame_.midX() - f.size.width / 2, contentRect().maxY() - f.size.height});
+    sheet->makeKeyAndOrderFront();
+}
+
+void Window::endSheet(Window* sheet, int returnCode) {
+    if (!sheet || sheet_ != sheet) return;
+    sheet_ = nullptr;
+    sheet->sheetParent_ = nullptr;
+    auto didEnd = std::move(sheet->sheetDidEnd_);
+    sheet->sheetDidEnd_ = nullptr;
+    if (didEnd) didEnd(returnCode);
+}
+
+bool Window::makeFirstResponder(View* view) {
+    if (view && (view->window() != this || !view->acceptsFirstResponder())) return false;
+    firstResponder_ = view;
+    return true;
+}
+
+void Window::viewRemoved(View* view) {
+    if (firstResponder_ == view) firstResponder_ = nullptr;
+    if (mouseView_ == view) mouseView_ = nullptr;
+}
+
+void Window::sendEvent(const Event& event) {
+    Event e = event;
+    e.window = this;
+    if (e.isMouse()) {
+        if (ignoresMouse_) return;
+        View* target = nullptr;
+        // Drags and the release go to the view the press started in.
+        bool continuing = e.type == EventType::LeftMouseDragged || e.type == EventType::LeftMouseUp ||
+                          e.type == EventType::RightMouseDragged || e.type == EventType::RightMouseUp;
+        if (continuing && mouseView_) target = mouseView_;
+        else target = content_->hitTest(e.locationInWindow);
+        if (!target) return;
+        switch (e.type) {
+            case EventType::LeftMouseDown:
+                mouseView_ = target;
+                if (target->acceptsFirstResponder()) firstResponder_ = target;
+                target->mouseDown(e);
+                break;
+            case EventType::LeftMouseDragged: target->mouseDragged(e); break;
+            case EventType::LeftMouseUp:
+                target->mouseUp(e);
+                mouseView_ = nullptr;
+                break;
+            case EventType::RightMouseDown:
+                mouseView_ = target;
+                target->rightMouseDown(e);
+                break;
+            case EventType::RightMouseUp: mouseView_ = nullptr; break;
+            case EventType::ScrollWheel: target->scrollWheel(e); break;
+            default: break;
+        }
+        return;
+    }
+    if (firstResponder_) {
+        switch (e.type) {
+            case EventType::KeyDown: firstResponder_->keyDown(e); break;
+            case EventType::KeyUp: firstResponder_->keyUp(e); break;
+            case EventType::FlagsChanged: firstResponder_->flagsChanged(e); break;
+            default: break;
+        }
+    } else if (keyHandler) {
+        keyHandler(e);
+    }
+}
+
+// ---- Application -----------------------------------------------------------------------
+
+Application& Application::shared() {
+    static Application app;
+    return app;
+}
+
+std::vector<Window*> Application::windows() const { return order_; }
+
+std::vector<Window*> Application::visibleWindows() const {
+    std::vector<Window*> out;
+    for (Window* w : order_)
+        if (w->isVisible() && !w->isMiniaturized()) out.push_back(w);
+    return out;
+}
+
+Window* Application::windowWithNumber(int number) const {
+    for (Window* w : order_)
+        if (w->windowNumber() == number) return w;
+    return nullptr;
+}
+
+Window* Application::windowWithTitle(std::string_view title) const {
+    for (Window* w : order_)
+        if (w->title() == title) return w;
+    return nullptr;
+}
+
+Rect Application::visibleScreenFrame() const {
+    return {screen_.origin, {screen_.size.width, screen_.size.height - kTitleBarHeight}};
+}
+
+void Application::bringToFront(Window* w) {
+    std::erase(order_, w);
+    // In front of every window of its level and below, behind higher levels.
+    auto it = std::find_if(order_.begin(), order_.end(), [&](Window* o) { return o->level() <= w->level(); });
+    order_.insert(it, w);
+}
+
+void Application::sendToBack(Window* w) {
+    std::erase(order_, w);
+    auto it = std::find_if(order_.begin(), order_.end(), [&](Window* o) { return o->level() < w->level(); });
+    order_.insert(it, w);
+}
+
+void Application::remove(Window* w) {
+    std::erase(order_, w);
+    if (key_ == w) key_ = nullptr;
+}
+
+void Application::reset() {
+    for (Window* w : order_) {
+        w->visible_ = false;
+        w->open_ = false;
+    }
+    order_.clear();
+    key_ = nullptr;
+    mainMenu_.removeAllItems();
+}
+
+}  // namespace platform

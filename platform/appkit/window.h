@@ -1,0 +1,221 @@
+#pragma once
+// Windows, drawers, sheets and the application's registry of open windows.
+// Main thread only.
+//
+// A window's frame is in screen coordinates with the origin at the bottom left of the
+// main screen. Its content view fills the frame below the title bar (all of it when
+// borderless). Closing a window hides it and takes it off the list of open windows;
+// the window object lives on with its owner, which may show it again.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/event.h"
+#include "platform/appkit/geometry.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/view.h"
+
+namespace platform {
+
+enum : unsigned {
+    NSBorderlessWindowMask = 0,
+    NSTitledWindowMask = 1u << 0,
+    NSClosableWindowMask = 1u << 1,
+    NSMiniaturizableWindowMask = 1u << 2,
+    NSResizableWindowMask = 1u << 3,
+    NSUtilityWindowMask = 1u << 4,
+    NSHUDWindowMask = 1u << 13,
+    NSStandardWindowMask = NSTitledWindowMask | NSClosableWindowMask | NSMiniaturizableWindowMask | NSResizableWindowMask,
+};
+
+enum : int {
+    NSNormalWindowLevel = 0,
+    NSFloatingWindowLevel = 3,
+    NSModalPanelWindowLevel = 8,
+    NSStatusWindowLevel = 25,
+    NSScreenSaverWindowLevel = 1000,
+};
+
+constexpr double kTitleBarHeight = 22;
+
+class Window;
+
+enum class RectEdge { MinX, MinY, MaxX, MaxY };  // left, bottom, right, top
+
+// A panel that slides out of one edge of its window.
+class Drawer {
+public:
+    Drawer(Window& parent, Size contentSize, RectEdge edge);
+    Window& parentWindow() const { return *parent_; }
+    View& contentView() { return content_; }
+    Size contentSize() const { return content_.frame().size; }
+    void setContentSize(Size size) { content_.setFrameSize(size); }
+    RectEdge preferredEdge() const { return preferred_; }
+    void setPreferredEdge(RectEdge edge) { preferred_ = edge; }
+    RectEdge edge() const { return edge_; }
+    bool isOpen() const { return open_; }
+    void open() { openOnEdge(preferred_); }
+    void openOnEdge(RectEdge edge);
+    void close() { open_ = false; }
+    void toggle() { open_ ? close() : open(); }
+    // The drawer's frame on the screen while open, beside its window's edge.
+    Rect frameOnScreen() const;
+
+private:
+    Window* parent_;
+    View content_;
+    RectEdge preferred_;
+    RectEdge edge_;
+    bool open_ = false;
+};
+
+class Window {
+public:
+    explicit Window(Rect frame, unsigned styleMask = NSStandardWindowMask, std::string title = {});
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int windowNumber() const { return number_; }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+
+    Rect frame() const { return frame_; }
+    void setFrame(Rect frame);
+    void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+    // Keeps the top-left corner where it is.
+    void setContentSize(Size size);
+    void setFrameTopLeftPoint(Point topLeft) { setFrameOrigin({topLeft.x, topLeft.y - frame_.size.height}); }
+    Rect contentRect() const;
+    // Centres the window on the screen, a little above the middle.
+    void center();
+
+    View& contentView() { return *content_; }
+    View* contentViewPtr() { return content_.get(); }
+
+    unsigned styleMask() const { return styleMask_; }
+    void setStyleMask(unsigned mask);
+    bool isBorderless() const { return (styleMask_ & NSTitledWindowMask) == 0; }
+    double alphaValue() const { return alpha_; }
+    void setAlphaValue(double alpha);
+    int level() const { return level_; }
+    void setLevel(int level) { level_ = level; }
+    bool isFloating() const { return level_ >= NSFloatingWindowLevel; }
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool flag) { opaque_ = flag; }
+    Color backgroundColor() const { return background_; }
+    void setBackgroundColor(Color c) { background_ = c; }
+    bool hasShadow() const { return shadow_; }
+    void setHasShadow(bool flag) { shadow_ = flag; }
+    bool ignoresMouseEvents() const { return ignoresMouse_; }
+    void setIgnoresMouseEvents(bool flag) { ignoresMouse_ = flag; }
+    bool isMovableByWindowBackground() const { return movableByBackground_; }
+    void setMovableByWindowBackground(bool flag) { movableByBackground_ = flag; }
+
+    // Showing and hiding.
+    bool isVisible() const { return visible_; }
+    bool isOpen() const { return open_; }
+    void makeKeyAndOrderFront();
+    void orderFront();
+    void orderBack();
+    void orderOut();
+    bool isKeyWindow() const;
+    void makeKeyWindow();
+    bool isMiniaturized() const { return miniaturized_; }
+    void miniaturize() { miniaturized_ = true; }
+    void deminiaturize() { miniaturized_ = false; }
+    // Hides the window, takes it off the open list, tells willClose and posts
+    // "NSWindowWillCloseNotification" with the window as object.
+    void close();
+    // The close button: asks shouldClose first.
+    void performClose();
+
+    std::function<bool(Window&)> shouldClose;
+    std::function<void(Window&)> willClose;
+    std::function<void(Window&)> didResize;
+    std::function<void(Window&)> didMove;
+    std::function<void(Window&)> didBecomeKey;
+
+    // Drawers.
+    Drawer* addDrawer(Size contentSize, RectEdge preferredEdge = RectEdge::MaxX);
+    const std::vector<std::unique_ptr<Drawer>>& drawers() const { return drawers_; }
+
+    // Sheets: a window shown over this one until endSheet.
+    void beginSheet(Window* sheet, std::function<void(int returnCode)> didEnd = {});
+    void endSheet(Window* sheet, int returnCode = 0);
+    Window* attachedSheet() const { return sheet_; }
+    Window* sheetParent() const { return sheetParent_; }
+
+    // Events: mouse events go to the view under the pointer, keys to the first responder.
+    void sendEvent(const Event& e);
+    View* firstResponder() const { return firstResponder_; }
+    bool makeFirstResponder(View* view);
+    // Window-level key handler, used when no view takes a key.
+    std::function<void(const Event&)> keyHandler;
+
+    // Called by views leaving the window.
+    void viewRemoved(View* view);
+
+private:
+    friend class Application;
+    void layoutContent();
+    int number_;
+    std::string title_;
+    Rect frame_;
+    unsigned styleMask_;
+    std::unique_ptr<View> content_;
+    double alpha_ = 1;
+    int level_ = NSNormalWindowLevel;
+    bool opaque_ = true;
+    Color background_ = Color::windowBackground();
+    bool shadow_ = true;
+    bool ignoresMouse_ = false;
+    bool movableByBackground_ = false;
+    bool visible_ = false;
+    bool open_ = false;
+    bool miniaturized_ = false;
+    std::vector<std::unique_ptr<Drawer>> drawers_;
+    Window* sheet_ = nullptr;
+    Window* sheetParent_ = nullptr;
+    std::function<void(int)> sheetDidEnd_;
+    View* firstResponder_ = nullptr;
+    View* mouseView_ = nullptr;
+};
+
+// The application: its open windows, front to back, the key window, the main menu and
+// the screen size.
+class Application {
+public:
+    static Application& shared();
+
+    // Open windows (shown and not closed since), front to back: first by level, then
+    // by the order they were brought forward.
+    std::vector<Window*> windows() const;
+    std::vector<Window*> visibleWindows() const;
+    Window* keyWindow() const { return key_; }
+    Window* windowWithNumber(int number) const;
+    Window* windowWithTitle(std::string_view title) const;
+
+    Menu& mainMenu() { return mainMenu_; }
+
+    Rect screenFrame() const { return screen_; }
+    void setScreenFrame(Rect frame) { screen_ = frame; }
+    // The screen less the menu bar.
+    Rect visibleScreenFrame() const;
+
+    // Forgets every window and empties the main menu (tests start clean).
+    void reset();
+
+private:
+    friend class Window;
+    void bringToFront(Window* w);
+    void sendToBack(Window* w);
+    void remove(Window* w);
+    std::vector<Window*> order_;  // front to back, open windows only
+    Window* key_ = nullptr;
+    Menu mainMenu_;
+    Rect screen_ = {{0, 0}, {1280, 800}};
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// Running script text. Every script the program sends (to itself, its sound instances,
+// the flight-scene program, outside players) goes through SimpleRunAppleScript, which
+// hands the exact text to the installed ScriptRunner. Any thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int paramErr = -50;
+inline constexpr int errOSAScriptError = -1753;
+
+class ScriptRunner {
+public:
+    virtual ~ScriptRunner() = default;
+    // Runs one script text; returns 0 or an error status. May be called from any thread.
+    virtual int run(std::string_view text) = 0;
+};
+
+// Knows no script: answers errOSAScriptError to everything. Installed until the program
+// installs its real runner.
+class UnknownScriptRunner final : public ScriptRunner {
+public:
+    int run(std::string_view) override { return errOSAScriptError; }
+};
+
+// For tests: records every text byte for byte and answers a programmable status.
+class RecordingScriptRunner final : public ScriptRunner {
+public:
+    int run(std::string_view text) override;
+    std::vector<std::string> texts() const;
+    size_t count() const;
+    void clear();
+    // The status every run answers (0 by default).
+    void setStatus(int status);
+    // Or a status chosen per text.
+    void setResponder(std::function<int(std::string_view)> responder);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+    int status_ = 0;
+    std::function<int(std::string_view)> responder_;
+};
+
+// Installs a runner for the whole process; null restores the default. Returns the one
+// it replaced.
+std::shared_ptr<ScriptRunner> installScriptRunner(std::shared_ptr<ScriptRunner> runner);
+std::shared_ptr<ScriptRunner> currentScriptRunner();
+// Hands text to the installed runner, whatever the script switch says.
+int runScriptText(std::string_view text);
+
+// Installs a runner for a scope (tests).
+class ScopedScriptRunner {
+public:
+    explicit ScopedScriptRunner(std::shared_ptr<ScriptRunner> runner)
+        : previous_(installScriptRunner(std::move(runner))) {}
+    ~ScopedScriptRunner() { installScriptRunner(previous_); }
+    ScopedScriptRunner(const ScopedScriptRunner&) = delete;
+    ScopedScriptRunner& operator=(const ScopedScriptRunner&) = delete;
+
+private:
+    std::shared_ptr<ScriptRunner> previous_;
+};
+
+}  // namespace platform
+
+// Runs one script text: while AppleScriptON (desktop/shell/globals.h) is non-zero the
+// installed runner gets the exact text and its status is returned; while it is 0 the
+// result is -50 and nothing runs. A null text is -50 too. Any thread; the application
+// shell defines it.
+int SimpleRunAppleScript(const char* text);

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "platform/appkit/appkit.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+
+using namespace platform;
+
+namespace {
+struct AppkitTest : ::testing::Test {
+    void SetUp() override { Application::shared().reset(); }
+    void TearDown() override {
+        Application::shared().reset();
+        Alert::resetAnswerPolicy();
+        Alert::clearShown();
+        FilePanels::resetPolicy();
+        FilePanels::clearShown();
+    }
+};
+using Windows = AppkitTest;
+using Interfaces = AppkitTest;
+using Alerts = AppkitTest;
+}  // namespace
+
+TEST_F(Windows, FramesContentAndFlags) {
+    Window w(NSMakeRect(100, 200, 400, 322), NSStandardWindowMask, "Raw Wave");
+    EXPECT_EQ(w.contentView().frame(), NSMakeRect(0, 0, 400, 300));
+    EXPECT_FALSE(w.isBorderless());
+    w.setStyleMask(NSBorderlessWindowMask);
+    EXPECT_TRUE(w.isBorderless());
+    EXPECT_EQ(w.contentView().frame().size.height, 322);
+    w.setAlphaValue(1.7);
+    EXPECT_EQ(w.alphaValue(), 1.0);
+    w.setAlphaValue(0.4);
+    EXPECT_EQ(w.alphaValue(), 0.4);
+    w.setLevel(NSFloatingWindowLevel);
+    EXPECT_TRUE(w.isFloating());
+
+    w.setStyleMask(NSTitledWindowMask);
+    w.setContentSize({200, 100});  // keeps the top edge
+    EXPECT_EQ(w.frame(), NSMakeRect(100, 400, 200, 122));
+    w.setFrameTopLeftPoint({0, 800});
+    EXPECT_EQ(w.frame().origin, NSMakePoint(0, 678));
+}
+
+TEST_F(Windows, RegistryOrdersByLevelAndForgetsClosedWindows) {
+    Window a(NSMakeRect(0, 0, 100, 100), NSStandardWindowMask, "A");
+    Window b(NSMakeRect(0, 0, 100, 100), NSStandardWindowMask, "B");
+    Window panel(NSMakeRect(0, 0, 100, 100), NSTitledWindowMask, "Panel");
+    panel.setLevel(NSFloatingWindowLevel);
+    EXPECT_TRUE(Application::shared().windows().empty());
+    panel.orderFront();
+    a.makeKeyAndOrderFront();
+    b.orderFront();
+    EXPECT_EQ(Application::shared().windows(), (std::vector<Window*>{&panel, &b, &a}));
+    EXPECT_TRUE(a.isKeyWindow());
+    a.orderFront();
+    EXPECT_EQ(Application::shared().windows(), (std::vector<Window*>{&panel, &a, &b}));
+
+    int closing = 0, notes = 0;
+    a.willClose = [&](Window&) { ++closing; };
+    NotificationCenter::defaultCenter().addObserver(this, "NSWindowWillCloseNotification",
+                                                    [&](const Notification& n) { notes += n.object == &a; });
+    a.close();
+    NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(closing, 1);
+    EXPECT_EQ(notes, 1);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(Application::shared().keyWindow(), nullptr);
+    EXPECT_EQ(Application::shared().windowWithTitle("A"), nullptr);
+    b.orderOut();  // hidden but still open
+    EXPECT_EQ(Application::shared().windows().size(), 2u);
+    EXPECT_EQ(Application::shared().visibleWindows(), std::vector<Window*>{&panel});
+    {
+        Window gone(NSMakeRect(0, 0, 10, 10));
+        gone.orderFront();
+    }
+    EXPECT_EQ(Application::shared().windows().size(), 2u);  // destroyed windows leave the list
+}
+
+TEST_F(Windows, PerformCloseAsksFirst) {
+    Window w(NSMakeRect(0, 0, 100, 100));
+    w.orderFront();
+    bool allow = false;
+    w.shouldClose = [&](Window&) { return allow; };
+    w.performClose();
+    EXPECT_TRUE(w.isOpen());
+    allow = true;
+    w.performClose();
+    EXPECT_FALSE(w.isOpen());
+}
+
+TEST_F(Windows, MouseAndKeyEventsReachTheRightView) {
+    struct Pad : View {
+        using View::View;
+        std::vector<std::string> got;
+        bool acceptsFirstResponder() const override { return true; }
+        void mouseDown(const Event& e) override { got.push_back("down " + std::to_string(int(convertFromWindow(e.locationInWindow).x))); }
+        void mouseDragged(const Event&) override { got.push_back("drag"); }
+        void mouseUp(const Event&) override { got.push_back("up"); }
+        void keyDown(const Event& e) override {
+            got.push_back("key " + std::to_string(e.keyCode) + ((e.modifierFlags & NSShiftKeyMask) ? " shift" : ""));
+        }
+    };
+    Window w(NSMakeRect(0, 0, 300, 222));
+    View* box = w.contentView().add<View>(NSMakeRect(100, 50, 150, 100));
+    Pad* pad = box->add<Pad>(NSMakeRect(10, 10, 50, 50));
+    w.sendEvent(Event::mouse(EventType::LeftMouseDown, {125, 70}));
+    w.sendEvent(Event::mouse(EventType::LeftMouseDragged, {290, 5}));  // outside: still the pad
+    w.sendEvent(Event::mouse(EventType::LeftMouseUp, {290, 5}));
+    w.sendEvent(Event::key(EventType::KeyDown, kVK_DownArrow, NSShiftKeyMask));
+    EXPECT_EQ(pad->got, (std::vector<std::string>{"down 15", "drag", "up", "key 125 shift"}));
+    EXPECT_EQ(w.contentView().hitTest({5, 5}), &w.contentView());
+    pad->setHidden(true);
+    EXPECT_EQ(w.contentView().hitTest({125, 70}), box);
+    auto removed = pad->removeFromSuperview();
+    EXPECT_EQ(w.firstResponder(), nullptr);
+}
+
+TEST_F(Windows, FlippedViewsConvertFromTheTop) {
+    struct Flipped : View {
+        using View::View;
+        bool isFlipped() const override { return true; }
+    };
+    Window w(NSMakeRect(0, 0, 200, 222));
+    auto* f = w.contentView().add<Flipped>(NSMakeRect(0, 0, 200, 200));
+    View* child = f->add<View>(NSMakeRect(10, 20, 30, 40));  // 20 from the top
+    EXPECT_EQ(child->frameInWindow(), NSMakeRect(10, 140, 30, 40));
+    EXPECT_EQ(f->convertFromWindow({0, 190}), NSMakePoint(0, 10));
+}
+
+TEST_F(Windows, DrawersAndSheets) {
+    Window w(NSMakeRect(100, 100, 400, 322), NSStandardWindowMask, "Main");
+    Drawer* d = w.addDrawer({150, 200}, RectEdge::MaxX);
+    EXPECT_FALSE(d->isOpen());
+    d->toggle();
+    EXPECT_TRUE(d->isOpen());
+    EXPECT_EQ(d->frameOnScreen(), NSMakeRect(500, 222, 150, 200));
+    d->openOnEdge(RectEdge::MinX);
+    EXPECT_EQ(d->frameOnScreen().origin.x, -50);
+    d->toggle();
+    EXPECT_FALSE(d->isOpen());
+
+    Window sheet(NSMakeRect(0, 0, 200, 100), NSTitledWindowMask);
+    int code = -9;
+    w.beginSheet(&sheet, [&](int c) { code = c; });
+    EXPECT_EQ(w.attachedSheet(), &sheet);
+    EXPECT_TRUE(sheet.isVisible());
+    w.endSheet(&sheet, 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(w.attachedSheet(), nullptr);
+}
+
+TEST_F(Windows, FindsControlsByTagAndIdentifier) {
+    Window w(NSMakeRect(0, 0, 300, 222));
+    auto* box = w.contentView().add<Box>(NSMakeRect(0, 0, 300, 200), "Port");
+    auto* slider = box->add<Slider>(NSMakeRect(0, 0, 100, 20));
+    slider->setTag(7);
+    slider->setIdentifier("gain");
+    EXPECT_EQ(w.contentView().viewWithTag(7), slider);
+    EXPECT_EQ(w.contentView().find<Slider>("gain"), slider);
+    EXPECT_EQ(w.contentView().find<Button>("gain"), nullptr);
+}
+
+TEST_F(Interfaces, BuildersConnectOutletsAndActionsToTheirOwner) {
+    struct Owner {
+        std::unique_ptr<Window> window;
+        Button* start = nullptr;
+        int started = 0;
+        void startX(Control*) { ++started; }
+    };
+    auto& registry = InterfaceRegistry::shared();
+    registry.add<Owner>("Transport", [](Owner& o) {
+        o.window = std::make_unique<Window>(NSMakeRect(0, 0, 200, 122), NSTitledWindowMask, "Transport");
+        o.start = o.window->contentView().add<Button>(NSMakeRect(10, 10, 80, 24), "Start");
+        o.start->setAction(&o, &Owner::startX);
+    });
+    Owner owner;
+    LogCapture log;
+    int beeps = beepCount();
+    ASSERT_TRUE(loadNibNamed("Transport", owner));
+    owner.start->performClick();
+    EXPECT_EQ(owner.started, 1);
+    EXPECT_EQ(log.text(), "");
+
+    EXPECT_FALSE(loadNibNamed("AMRawwaveGraph", owner));
+    EXPECT_FALSE(loadNibNamed("Transport", registry));  // wrong owner kind
+    EXPECT_FALSE(loadNibNamed("AMshowMSxxx", owner, "MainshowMS"));
+    EXPECT_EQ(log.text(), "Failed to load AMRawwaveGraph.nib\nFailed to load Transport.nib\nFailed to load MainshowMS.nib\n");
+    EXPECT_EQ(beepCount(), beeps + 3);
+    registry.remove("Transport");
+    EXPECT_FALSE(registry.contains("Transport"));
+}
+
+TEST_F(Alerts, AnswerPolicyChoosesAndEveryAlertIsRecorded) {
+    Alert alert;
+    alert.messageText = "Save changes?";
+    alert.addButtonWithTitle("Save");
+    alert.addButtonWithTitle("Cancel");
+    EXPECT_EQ(alert.runModal(), NSAlertFirstButtonReturn);
+    Alert::setAnswerPolicy([](const Alert& a) { return a.messageText == "Save changes?" ? 1 : 0; });
+    EXPECT_EQ(alert.runModal(), NSAlertSecondButtonReturn);
+    Alert::setAnswerPolicy([](const Alert&) { return 9; });
+    EXPECT_EQ(alert.runModal(), NSAlertFirstButtonReturn);  // no such button: the first
+
+    struct {
+        int answer;
+        const char *alt, *other;
+        int expected;
+    } cases[] = {
+        {0, "No", "Later", NSAlertDefaultReturn},
+        {1, "No", "Later", NSAlertAlternateReturn},
+        {2, "No", "Later", NSAlertOtherReturn},
+        {1, nullptr, "Later", NSAlertOtherReturn},
+        {1, nullptr, nullptr, NSAlertDefaultReturn},
+    };
+    for (auto& c : cases) {
+        Alert::setAnswerPolicy([&](const Alert&) { return c.answer; });
+        EXPECT_EQ(NSRunAlertPanel("Title", "100% sure?", "Yes", c.alt, c.other), c.expected);
+    }
+    ASSERT_EQ(Alert::shown().size(), 8u);
+    EXPECT_EQ(Alert::shown()[3].informativeText, "100% sure?");
+    EXPECT_EQ(Alert::shown()[3].buttons, (std::vector<std::string>{"Yes", "No", "Later"}));
+}
+
+TEST_F(Alerts, FilePanelsCancelByDefaultAndTakeTheTestsAnswer) {
+    SavePanel save;
+    save.setRequiredFileType("xelo");
+    EXPECT_EQ(save.runModalForDirectory("", ""), NSCancelButton);
+    FilePanels::setPolicy([](const FilePanelRequest& r) -> std::optional<std::vector<std::string>> {
+        if (r.save) return std::vector<std::string>{"/data/take1"};
+        return std::vector<std::string>{"/data/a.xelo", "/data/b.xelo"};
+    });
+    EXPECT_EQ(save.runModalForDirectory("", ""), NSOKButton);
+    EXPECT_EQ(save.filename(), "/data/take1.xelo");
+    OpenPanel open;
+    EXPECT_EQ(open.runModalForDirectory("", "", {"xelo"}), NSOKButton);
+    EXPECT_EQ(open.filenames(), std::vector<std::string>{"/data/a.xelo"});  // one unless multiple allowed
+    ASSERT_EQ(FilePanels::shown().size(), 3u);
+    EXPECT_EQ(FilePanels::shown()[2].allowedTypes, std::vector<std::string>{"xelo"});
+}
