@@ -6,6 +6,9 @@
 // Sections (each implemented in its own AMSerialPort_<section>.cpp):
 //   [buffers]     record buffers and sample access              AMSerialPort_buffers.cpp
 //   [conversion]  string helpers of the port object             conversion.cpp
+//   [decode]      device reads, batches, records and replies     AMSerialPort_decode.cpp
+//   [devices]     four-port and nibble devices                   AMSerialPort_devices.cpp
+//   [files]       channel backups, old files, live web block     AMSerialPort_files.cpp
 //   further sections are appended below by the files that implement them.
 //
 // Buffer exclusion. The five channels are flat int32 arrays that several threads read
@@ -23,12 +26,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/data.h"
+#include "platform/foundation/notification.h"
 
 class AMSerialPort {
 public:
@@ -100,8 +105,81 @@ public:
     // Any thread. The string's text as a zero-ended byte string (owned by the string).
     const char* NSStringToCXXX(const std::string& string) { return string.c_str(); }
 
+    // ---- [decode] device record protocol and decoding -----------------------------------
+    // Bytes of a single-port device become samples at ploop: reads are collected into
+    // batches of eight, handed over through the synchronous notification
+    // "needUpdateDataBuffer", split into 16-byte records (20 bytes for the older unit) and
+    // replies, decoded, and ploop advances with the end-of-buffer and pause rules.
+
+    // Where a batch came from: a record cut by the end of a batch is finished by the next
+    // batch of the same source.
+    enum class SplitSource { Serial = 0, Bluetooth = 1 };
+    static constexpr int kCollectSize = 59600;  // collection buffer of one batch
+    static constexpr int kReadSize = 59599;     // bytes asked of one read
+
+    // Reader thread (record mode) or playback stepper (play mode): one read step.
+    void getFromPortNew();
+    // Reader thread: one read of acquisition port portN (1..4) on descriptor fd.
+    void getFromModemNew(int fd, int portN);
+    // The single read right after a port is opened (bytes parsed at once, no batching).
+    void getFromModem(int fd, int portN);
+    // Handler of "needUpdateDataBuffer"; runs putToData().
+    void needUpdateDataBuffer(const platform::Notification& notification);
+    // Any thread: parses the pending batch if nobody claimed it yet.
+    void putToData();
+    // Any thread (serialised inside): splits a batch into records and replies and decodes them.
+    void printNumberSTR(const uint8_t* bytes, int n, SplitSource source = SplitSource::Serial);
+    // Decoding thread: decodes and stores one record (16 bytes, or 20 for the older unit).
+    void printHNumber(const uint8_t* record);
+    // Tests: forget partial records, the collected batch and the nibble assembler.
+    void resetDecoderState();
+
+    // ---- [devices] four-port and nibble devices ----------------------------------------------
+    // Four-port device: one 8-bit channel per serial port, one byte per sample; port 1 sets
+    // the pace, ports 2..4 fill their channels from where port 1's latest batch began.
+    // Nibble device: two channels as 4-bit halves in frames that start with bit 0x20.
+
+    // Decoding thread: converts a four-port batch and stores it (port 0 drops the bytes).
+    void printXNumberSTR(const uint8_t* bytes, int n, int portN);
+    void printHXNumber(const int* values, int n, int portN);
+    // Decoding thread: a nibble-device batch (at most kCollectSize bytes are taken).
+    void printXWiredNumberSTR(const uint8_t* bytes, int n, int portN);
+    int getDtoBuffer(const uint8_t* bytes, int n);
+
+    // ---- [files] channel backups, legacy files, live web block, end of recording ------------
+
+    // Decoding thread: the four-port and nibble devices reached the buffer end while the
+    // shell records: pause, open the movie, and prompt (on the main run loop) to save.
+    void AutoSaveWhenRecEnd();
+    // Main run loop: after one second, the "Get to Max brain data recording time." alert.
+    void selectSavemessage();
+
 private:
     AMSerialPort() = default;
+
+    // Decoding thread, buffers held: ploop advance, end-of-buffer rules, pause hold.
+    void advanceAfterRecord(int p);
+    // Decoding thread, buffers held: the live-upload copy of channels 1 and 2 (uploadCopy
+    // checks the window lies inside the recording; uploadCopyWindow only clamps).
+    void uploadCopy();
+    void uploadCopyWindow();
+    // Four-port and nibble: ploop advance at the end of the buffer (port 1's pace).
+    void advanceDeviceSample(int& p);
+    // Reader thread: makes the collected batch pending and asks for its parse.
+    void handOverBatchLocked(std::unique_lock<std::mutex>& lock);
+
+    struct PartialRecord {
+        uint8_t bytes[24] = {};
+        int count = 0;
+    };
+    std::mutex decodeMutex_;                 // one splitter at a time (reader, Bluetooth, transfer)
+    PartialRecord partial_[2];               // by SplitSource, guarded by decodeMutex_
+    std::mutex batchMutex_;                  // collection and pending batch
+    std::vector<uint8_t> bufferBluetooth = std::vector<uint8_t>(kCollectSize);  // collecting
+    int bufferBluetoothPoint = 0;
+    std::vector<uint8_t> pendingBatch_ = std::vector<uint8_t>(kCollectSize);    // handed over
+    int packetListSizeBluetooth = 0;         // bytes in pendingBatch_
+    int k = 0;                               // reads collected into the current batch
 
     static constexpr int kChannels = 5;
     static constexpr int kMargin = 2000;  // entries past maxploop that initMalloc keeps

@@ -11,3 +11,18 @@ std::atomic<int> openPort{0}, openPort2{0}, openPort3{0}, openPort4{0};
 
 std::atomic<int> setPauseX{0};
 std::atomic<int> setRecX{1};
+
+std::atomic<int> fileDescriptor1{-1}, fileDescriptor2{-1}, fileDescriptor3{-1}, fileDescriptor4{-1};
+std::atomic<int> SelectDevice{0};
+std::atomic<int> oldBluetooth{0};
+
+std::atomic<int> setRecModeX{1};
+std::atomic<int> setLoopModeX{0};
+
+std::atomic<double> batteryMonitor{0.0};
+std::atomic<unsigned char> bufferLX[1000];
+std::atomic<unsigned char> bufferRX[1000];
+std::atomic<int> onBuffer{0};
+
+std::atomic<int> ploopRock{0};
+std::atomic<double> GainOr{1.0};

@@ -16,6 +16,26 @@ extern const int MAXbuffer;          // cap on maxploop
 // Acquisition ports 1..4: 1 while open.
 extern std::atomic<int> openPort, openPort2, openPort3, openPort4;
 
-// Transport flags (TypeTextHere).
-extern std::atomic<int> setPauseX;  // non-zero while the transport is paused
-extern std::atomic<int> setRecX;    // 1 while the Record button is lit
+// Acquisition ports 1..4: descriptors while open (-1 when closed), the device type
+// 0..3 and the older Bluetooth unit flag (20-byte records, 12-bit values).
+extern std::atomic<int> fileDescriptor1, fileDescriptor2, fileDescriptor3, fileDescriptor4;
+extern std::atomic<int> SelectDevice;
+extern std::atomic<int> oldBluetooth;
+
+// Transport flags.
+extern std::atomic<int> setRecModeX;   // 1 record mode, 0 play mode
+extern std::atomic<int> setPauseX;     // non-zero: paused, the position holds
+extern std::atomic<int> setRecX;       // 1 while the Record button is lit
+extern std::atomic<int> setLoopModeX;  // non-zero: the buffer end wraps to ploopStart
+
+// Device replies and the live-upload window (channels 1 and 2, one byte per sample;
+// written by the decoders on the reader thread, read by the uploader).
+extern std::atomic<double> batteryMonitor;  // last "bl" reading
+extern std::atomic<unsigned char> bufferLX[1000];
+extern std::atomic<unsigned char> bufferRX[1000];
+// 1 = a collected batch of device bytes waits to be parsed (claimed by exchange).
+extern std::atomic<int> onBuffer;
+
+// Four-port device: ploop at the start of port 1's latest batch, and the byte gain.
+extern std::atomic<int> ploopRock;
+extern std::atomic<double> GainOr;

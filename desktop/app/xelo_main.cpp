@@ -1,7 +1,8 @@
-// The program entry. Until the application shell exists it only says what it is.
+// The program entry. Until the application shell exists it runs the acquisition demo.
+#include "desktop/app/acquisition_demo.h"
 #include "platform/foundation/log.h"
 
 int main() {
     platform::NSLog("Xelo 5.1.1.5");
-    return 0;
+    return runAcquisitionDemo();
 }

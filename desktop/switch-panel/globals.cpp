@@ -3,3 +3,5 @@
 std::atomic<int> maxBScount{64};
 std::atomic<int> setTotalCountNormalizeSWX{1};
 std::atomic<float> coherenceSWoffset{5.0f};
+std::atomic<int> OpenQT{0};
+std::atomic<int> ploopSyncX{0};

@@ -1,0 +1,405 @@
+// [decode] The device record protocol: the read step, batches of eight reads, the
+// hand-over, the splitter, record decoding with the end-of-buffer rules, device replies
+// and the live-upload copy.
+//
+// Sections: read step and batches | splitter | record decode | replies and digit groups
+#include <algorithm>
+#include <cstring>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/conversion.h"
+#include "desktop/acquisition/decode.h"
+#include "desktop/acquisition/devices.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hooks.h"
+#include "desktop/analysis/bitrev.h"
+#include "desktop/document/globals.h"
+#include "desktop/network/globals.h"
+#include "desktop/preferences/globals.h"
+#include "desktop/shell/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/runloop.h"
+#include "platform/serial/serial.h"
+
+const char* const needUpdateDataBufferNotification = "needUpdateDataBuffer";
+
+AcquisitionHooks& acquisitionHooks() {
+    static AcquisitionHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+constexpr uint8_t kCR = 0x0D;
+constexpr int kStandardRecord = 16;
+constexpr int kOldRecord = 20;
+// A read waits this long for data, so the reader thread stays stoppable.
+constexpr double kReadWait = 0.05;
+
+bool beginsWith(const uint8_t* w, int n, const char* prefix) {
+    return n >= 2 && w[0] == static_cast<uint8_t>(prefix[0]) && w[1] == static_cast<uint8_t>(prefix[1]);
+}
+
+// The shell's recording commands run on the main run loop, never on the reader thread.
+void shellStopRecording() {
+    if (auto& hook = acquisitionHooks().StopRecord2VideoandBrainwave)
+        platform::performOnMainThread([hook] { hook(); });
+}
+void shellStartRecording() {
+    if (auto& hook = acquisitionHooks().StartRecord2VideoandBrainwave)
+        platform::performOnMainThread([hook] { hook(0); });
+}
+void transportGotoStart() {
+    if (auto& hook = acquisitionHooks().gotoStartWhenLoopmodeAndEnd) hook();
+}
+
+}  // namespace
+
+// ---- Read step and batches ----------------------------------------------------------------
+
+void AMSerialPort::getFromPortNew() {
+    int p = ploop;
+    if (setRecModeX != 0) {
+        const std::atomic<int>* open[] = {&openPort, &openPort2, &openPort3, &openPort4};
+        const std::atomic<int>* fds[] = {&fileDescriptor1, &fileDescriptor2, &fileDescriptor3, &fileDescriptor4};
+        for (int port = 0; port < 4; ++port) {
+            const int fd = *fds[port];
+            if (*open[port] != 0 && fd >= 0) getFromModemNew(fd, port + 1);
+        }
+    } else if (auto& clock = acquisitionHooks().getLengthofTime) {
+        ploop = clock();
+    }
+    if (setRecModeX != 1) {
+        const int m = maxploop;
+        if (setLoopModeX != 0 && ploop >= m) {
+            transportGotoStart();
+        } else if (setLoopModeX == 0 && ploop >= m) {
+            ploop = m;
+            setPauseX = 1;
+            AutoSaveX = 0;
+            p = m;
+        }
+    }
+    if (setPauseX != 0) ploop = p;
+}
+
+void AMSerialPort::getFromModemNew(int fd, int portN) {
+    if (setNoPortAccess != 0) return;
+    const int device = SelectDevice;
+    if (device < 0 || device > 3) return;
+    if (!platform::serial::waitReadable(fd, kReadWait)) return;
+    std::vector<uint8_t> local(kReadSize);
+    const ssize_t m = platform::serial::readSome(fd, local.data(), local.size());
+    if (device == 1) {
+        if (m > 0) printXNumberSTR(local.data(), static_cast<int>(m), portN);
+        return;
+    }
+    if (m < 0) {
+        if (setPauseX == 0 && setRecModeX != 0) {
+            if (auto& hook = acquisitionHooks().setoffSerialX) hook(1);
+            if (auto& hook = acquisitionHooks().autoReONport) hook(1);
+        }
+        return;
+    }
+    if (m == 0) return;
+
+    std::unique_lock lock(batchMutex_);
+    size_t done = 0;
+    while (done < static_cast<size_t>(m)) {
+        const size_t room = static_cast<size_t>(kCollectSize - bufferBluetoothPoint);
+        const size_t take = std::min(room, static_cast<size_t>(m) - done);
+        std::memcpy(bufferBluetooth.data() + bufferBluetoothPoint, local.data() + done, take);
+        bufferBluetoothPoint += static_cast<int>(take);
+        done += take;
+        // A full collection buffer is handed over at once rather than stalling acquisition.
+        if (bufferBluetoothPoint == kCollectSize) handOverBatchLocked(lock);
+    }
+    k += 1;
+    if (k >= 8) handOverBatchLocked(lock);
+}
+
+void AMSerialPort::handOverBatchLocked(std::unique_lock<std::mutex>& lock) {
+    if (bufferBluetoothPoint == 0) {
+        k = 0;
+        return;
+    }
+    std::swap(bufferBluetooth, pendingBatch_);
+    packetListSizeBluetooth = bufferBluetoothPoint;
+    bufferBluetoothPoint = 0;
+    k = 0;
+    onBuffer.store(1, std::memory_order_release);
+    lock.unlock();
+    // Delivered at once on this thread: the registered handler parses the batch before
+    // the post returns; the shell's transfer request finds nothing left to do then.
+    platform::NotificationCenter::defaultCenter().post(needUpdateDataBufferNotification, this);
+    if (auto& hook = acquisitionHooks().doSomethingSlow) hook(1);
+    lock.lock();
+}
+
+void AMSerialPort::needUpdateDataBuffer(const platform::Notification&) { putToData(); }
+
+void AMSerialPort::putToData() {
+    if (onBuffer.exchange(0, std::memory_order_acq_rel) != 1) return;
+    std::lock_guard lock(batchMutex_);
+    printNumberSTR(pendingBatch_.data(), packetListSizeBluetooth, SplitSource::Serial);
+}
+
+void putToDataX() { onBuffer.exchange(0, std::memory_order_acq_rel); }
+
+void AMSerialPort::getFromModem(int fd, int portN) {
+    if (setNoPortAccess != 0) return;
+    if (!platform::serial::waitReadable(fd, kReadWait)) return;
+    std::vector<uint8_t> local(kReadSize);
+    const ssize_t m = platform::serial::readSome(fd, local.data(), local.size());
+    const int device = SelectDevice;
+    if (device == 1) {
+        if (m > 0) printXNumberSTR(local.data(), static_cast<int>(m), portN);
+    } else if (m > 0) {
+        printNumberSTR(local.data(), static_cast<int>(m), SplitSource::Serial);
+    }
+}
+
+void AMSerialPort::resetDecoderState() {
+    std::lock_guard decode(decodeMutex_);
+    std::lock_guard batch(batchMutex_);
+    for (auto& partial : partial_) partial = PartialRecord{};
+    bufferBluetoothPoint = 0;
+    packetListSizeBluetooth = 0;
+    k = 0;
+    onBuffer = 0;
+    resetNibbleAssembler();
+}
+
+// ---- Splitter -----------------------------------------------------------------------------
+
+void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
+    if (setNoPortAccess != 0 || !d || n <= 0) return;
+    std::lock_guard lock(decodeMutex_);
+    BufferHold hold;
+    PartialRecord& partial = partial_[static_cast<int>(source)];
+
+    if (oldBluetooth == 1) {
+        // Positional records without a terminator: a record cut by the batch end is
+        // completed by the next batch, so the stream keeps its alignment.
+        int i = 0;
+        if (partial.count > 0) {
+            const int take = std::min(kOldRecord - partial.count, n);
+            std::memcpy(partial.bytes + partial.count, d, static_cast<size_t>(take));
+            partial.count += take;
+            i = take;
+            if (partial.count < kOldRecord) return;
+            uint8_t record[32] = {};
+            std::memcpy(record, partial.bytes, kOldRecord);
+            partial.count = 0;
+            printHNumber(record);
+        }
+        for (; i + kOldRecord <= n; i += kOldRecord) {
+            uint8_t record[32] = {};
+            std::memcpy(record, d + i, kOldRecord);
+            printHNumber(record);
+        }
+        partial.count = n - i;
+        std::memcpy(partial.bytes, d + i, static_cast<size_t>(partial.count));
+        return;
+    }
+
+    // Whole-batch replies, tested first. The handlers read fixed offsets, so they get a
+    // zero-padded copy rather than reading past a short batch.
+    uint8_t head[16] = {};
+    std::memcpy(head, d, static_cast<size_t>(std::min(n, 16)));
+    if (beginsWith(d, n, "sr") && n <= 8) {
+        printHrsNumber(head, n - 4);
+        partial.count = 0;
+        return;
+    }
+    if (n == 7 && beginsWith(d, n, "ov")) {
+        printHovNumber(head);
+        partial.count = 0;
+        return;
+    }
+    if (n == 7 && beginsWith(d, n, "bl")) {
+        printHblNumber(head);
+        partial.count = 0;
+        return;
+    }
+
+    uint8_t w[24] = {};
+    int c = partial.count;
+    std::memcpy(w, partial.bytes, static_cast<size_t>(c));
+    partial.count = 0;
+    int i = 0;
+    while (i < n) {
+        w[c] = d[i];
+        bool cut = false;
+        if (d[i] != kCR) {
+            i += 1;
+            c += 1;
+            if (c > kStandardRecord) c = 0;  // too long without a carriage return: restart
+            if (i == n) cut = true;
+            else continue;
+        }
+        // A record cut by the end of the batch waits for the rest in the next batch of
+        // this source, unless it already lacks only its carriage return.
+        if (cut && c + 1 != kStandardRecord) {
+            std::memcpy(partial.bytes, w, static_cast<size_t>(c));
+            partial.count = c;
+            break;
+        }
+        c += 1;  // the record length counting its carriage return
+        if (beginsWith(w, c, "sr") && c <= 8) {
+            uint8_t reply[16] = {};
+            std::memcpy(reply, w, static_cast<size_t>(c));
+            printHrsNumber(reply, c - 4);
+        } else if (beginsWith(w, c, "fr") && c <= 14) {
+            // the filter-ratio echo is ignored
+        } else if (c == 7 && beginsWith(w, c, "bl")) {
+            printHblNumber(w);
+        } else if (beginsWith(w, c, "ov") && c > 7 && c <= 14) {
+            printHovBNumber(w, c - 4);
+        } else if (n == 7 && beginsWith(d, n, "ov")) {
+            printHovNumber(head);
+        } else if (c == kStandardRecord) {
+            printHNumber(w);
+        }
+        std::fill(std::begin(w), std::end(w), 0);
+        c = 0;
+        i += 1;
+    }
+}
+
+// ---- Record decode ------------------------------------------------------------------------
+
+void AMSerialPort::printHNumber(const uint8_t* r) {
+    BufferHold hold;
+    const int p = ploop;
+    const int at = ploop;
+    auto slot = [&](int offset) { return reternHusb(r[offset], r[offset + 1], r[offset + 2]); };
+    const int config = DeviceConfig;
+    if (oldBluetooth == 1) {
+        putIntToBuffer(0, at, slot(0));
+        putIntToBuffer(1, at, slot(4));
+        putIntToBuffer(2, at, slot(8));
+        if (config == 2 || config == 3) putIntToBuffer(3, at, slot(12));
+        if (config == 3) putIntToBuffer(4, at, slot(16));
+    } else if (config == 2 || config == 3) {
+        putIntToBuffer(1, at, slot(0));
+        putIntToBuffer(2, at, slot(4));
+        putIntToBuffer(3, at, slot(8));
+        if (config == 3) putIntToBuffer(4, at, slot(12));
+    } else {
+        const int s1 = slot(0);
+        const int s2 = slot(4);
+        putIntToBuffer(1, at, s1);
+        putIntToBuffer(2, at, s2);
+        if (ShowReverseWaveX != 0) {
+            putIntToBuffer(3, at, s1);
+            putIntToBuffer(4, at, -s2);
+        }
+    }
+    ploop += 1;
+    advanceAfterRecord(p);
+    uploadCopy();
+}
+
+void AMSerialPort::advanceAfterRecord(int p) {
+    const int m = maxploop;
+    const bool loop = setLoopModeX != 0;
+    if (setRecModeX == 1) {
+        if (loop && ploop >= m) {
+            if (AutoSaveX != 0) {
+                shellStopRecording();
+                ploop = ploopStart.load();
+                const int passes = ++loopCount;
+                platform::logf("loopCount=%08d\n", passes);
+                transportGotoStart();
+                shellStartRecording();
+            } else {
+                ploop = ploopStart.load();
+                transportGotoStart();
+            }
+        } else if (!loop && ploop >= m) {
+            ploop = m;
+            p = m;
+            setPauseX = 1;
+            if (AutoSaveX != 0) shellStopRecording();
+            AutoSaveX = 0;
+        }
+    } else {
+        if (loop && ploop >= m) {
+            ploop = ploopStart.load();
+        } else if (ploop >= m) {
+            ploop = m;
+            setPauseX = 1;
+        }
+    }
+    if (setPauseX != 0) ploop = p;
+}
+
+void AMSerialPort::uploadCopy() {
+    const int first = ploopRockNet;
+    if (UploadStartZ == 0 || first <= 0 || first + 1000 > maxploop) return;
+    uploadCopyWindow();
+}
+
+void AMSerialPort::uploadCopyWindow() {
+    const int first = ploopRockNet;
+    auto pack = [](int sample) -> unsigned char {
+        const int v = saturatingInt(sample / 4.0) + 128;
+        return (v >= 0 && v <= 255) ? static_cast<unsigned char>(bitRevRev8MK(static_cast<unsigned>(v))) : 0;
+    };
+    for (int i = 0; i < 1000; ++i) {
+        bufferLX[i].store(pack(getIntFromBuffer(1, first + i)), std::memory_order_relaxed);
+        bufferRX[i].store(pack(getIntFromBuffer(2, first + i)), std::memory_order_relaxed);
+    }
+}
+
+// ---- Replies and digit groups -------------------------------------------------------------
+
+int reternHrs(int a, int b, int c, int d, int n) {
+    a = CharToInt10(a);
+    b = CharToInt10(b);
+    c = CharToInt10(c);
+    d = CharToInt10(d);
+    switch (n) {
+        case 1: return a;
+        case 2: return 10 * a + b;
+        case 3: return 100 * a + 10 * b + c;
+        case 4: return 1000 * a + 100 * b + 10 * c + d;
+        default: return 120;
+    }
+}
+
+int reternBov(const uint8_t digits[10], int n) {
+    if (n < 4 || n > 10) return 0;
+    int value = 0;
+    for (int i = 0; i < n; ++i) value = value * 10 + CharToInt10(digits[i]);
+    return value;
+}
+
+double reternHbl(int h0, int h1, int h2) {
+    return (256.0 * CharToInt(h0) + 16.0 * CharToInt(h1) + CharToInt(h2)) * 16.0 / 1024.0;
+}
+
+int reternHusb(int h0, int h1, int h2) {
+    if (oldBluetooth == 1) return 256 * CharToInt2(h0) + 16 * CharToInt(h1) + CharToInt(h2) - 2048;
+    return (256 * CharToInt(h0) + 16 * CharToInt(h1) + CharToInt(h2) - 512) * 2;
+}
+
+void printHblNumber(const uint8_t* w) {
+    if (beginsWith(w, 2, "bl")) batteryMonitor = reternHbl(w[3], w[4], w[5]);
+}
+
+void printHrsNumber(const uint8_t* w, int t) {
+    if (!beginsWith(w, 2, "sr") || t < 1 || t > 4) return;
+    platform::logf("printHrsNumber = %d\n", reternHrs(w[3], w[4], w[5], w[6], t));
+}
+
+void printHovNumber(const uint8_t* w) {
+    const int value = beginsWith(w, 2, "ov") ? reternHrs(w[3], w[4], w[5], ' ', 3) : 0;
+    platform::logf("printHovNumber = %d\n", value);
+}
+
+void printHovBNumber(const uint8_t* w, int t) {
+    const int value = (t >= 4 && t <= 10 && beginsWith(w, 2, "ov")) ? reternBov(w + 3, t) : 0;
+    platform::logf("printHovBNumber = %d\n", value);
+}

@@ -1,0 +1,155 @@
+// [devices] The four-port device (one byte per sample on each of up to four ports) and
+// the nibble device (two channels as 4-bit halves in 0x20-started frames).
+#include <algorithm>
+#include <vector>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/conversion.h"
+#include "desktop/acquisition/devices.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hooks.h"
+#include "desktop/analysis/bitrev.h"
+#include "desktop/document/globals.h"
+#include "desktop/network/globals.h"
+#include "desktop/shell/globals.h"
+#include "platform/foundation/log.h"
+
+namespace {
+// Nibble assembler: position in the frame (-1 = not synchronised), pending low half,
+// and the last values of channels 1 and 2. Reader thread only.
+int16_t gAsmPhase = -1;
+uint8_t gAsmData = 0;
+int CH1 = 0;
+int CH2 = 0;
+}  // namespace
+
+int AssembleData(uint8_t b, int* value, int* channel) {
+    if (b & 0x20) {
+        gAsmPhase = 0;
+    } else if (gAsmPhase == -1) {
+        return 0;
+    }
+    const uint8_t h = b & 0x0F;
+    if ((gAsmPhase & 1) == 0) {
+        gAsmData = h;
+        gAsmPhase += 1;
+        return 0;
+    }
+    *value = h * 16 + gAsmData;
+    *channel = gAsmPhase >> 1;
+    gAsmPhase += 1;
+    return 1;
+}
+
+void resetNibbleAssembler() {
+    gAsmPhase = -1;
+    gAsmData = 0;
+    CH1 = 0;
+    CH2 = 0;
+}
+
+void AMSerialPort::advanceDeviceSample(int& p) {
+    const int m = maxploop;
+    if (setLoopModeX != 0) {
+        if (ploop >= m) {
+            ploop = ploopStart.load();
+            const int passes = ++loopCount;
+            platform::logf("loopCount=%08d\n", passes);
+            if (auto& hook = acquisitionHooks().gotoStartWhenLoopmodeAndEnd) hook();
+        }
+    } else if (ploop >= m) {
+        ploop = m;
+        setPauseX = 1;
+        p = m;
+        if (AutoSaveX != 0 && setRecModeX == 1) AutoSaveWhenRecEnd();
+    }
+    if (setPauseX != 0) ploop = p;
+}
+
+void AMSerialPort::printXNumberSTR(const uint8_t* d, int n, int portN) {
+    if (setNoPortAccess != 0 || !d || n <= 0) return;
+    std::vector<int> values(static_cast<size_t>(n));
+    const double gain = GainOr;
+    const auto& table = bitrev;
+    for (int i = 0; i < n; ++i)
+        values[static_cast<size_t>(i)] = saturatingInt(gain * (table[d[i]].load(std::memory_order_relaxed) - 128));
+    printHXNumber(values.data(), n, portN);
+}
+
+void AMSerialPort::printHXNumber(const int* v, int n, int portN) {
+    if (portN < 1 || portN > 4) return;
+    std::lock_guard lock(decodeMutex_);
+    BufferHold hold;
+    int p = ploop;
+    if (portN == 1) ploopRock = ploop.load();
+    const int rock = ploopRock;
+    const int config = DeviceConfig;
+    for (int i = 0; i < n; ++i) {
+        const int sample = static_cast<int>(static_cast<unsigned>(v[i]) * 4u);
+        switch (portN) {
+            case 1:
+                putIntToBuffer(1, ploop, sample);
+                ploop += 1;
+                advanceDeviceSample(p);
+                break;
+            case 2: putIntToBuffer(2, rock + i, sample); break;
+            case 3:
+                if (config == 2 || config == 3) putIntToBuffer(3, rock + i, sample);
+                break;
+            case 4:
+                if (config == 3) putIntToBuffer(4, rock + i, sample);
+                break;
+        }
+    }
+    if (UploadStartZ != 0 && ploopRockNet > 0 && ploopRockNet + n < maxploop) uploadCopyWindow();
+}
+
+void AMSerialPort::printXWiredNumberSTR(const uint8_t* d, int n, int /*portN*/) {
+    if (setNoPortAccess != 0 || !d || n <= 0) return;
+    std::vector<uint8_t> copy(d, d + std::min(n, kCollectSize));
+    getDtoBuffer(copy.data(), static_cast<int>(copy.size()));
+}
+
+int AMSerialPort::getDtoBuffer(const uint8_t* d, int n) {
+    n = std::min(n, 40000);
+    std::lock_guard lock(decodeMutex_);
+    BufferHold hold;
+    int p = ploop;
+    int i = 0;
+    int value = 0;
+    int channel = 0;
+    // Takes the next byte into the assembler; false at the end of the batch, where the
+    // assembler keeps its state for the next batch.
+    auto take = [&](int& result) {
+        if (i >= n) return false;
+        result = AssembleData(d[i++], &value, &channel);
+        return true;
+    };
+    while (i < n) {
+        bool found = false;
+        while (!found) {
+            int r = 0;
+            if (!take(r)) return 0;
+            if (r == 0) {
+                if (!take(r)) return 0;
+                if (r == 1 && channel == 0) {
+                    CH1 = value;
+                    found = true;
+                }
+            }
+        }
+        int r = 0;
+        if (!take(r)) return 0;
+        if (r == 0) {
+            if (!take(r)) return 0;
+            if (r == 1 && channel == 1) CH2 = value;
+        }
+        i += 4;  // the other channels of the frame
+        putIntToBuffer(2, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH2))) * 4 - 512);
+        putIntToBuffer(1, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH1))) * 4 - 512);
+        ploop += 1;
+        advanceDeviceSample(p);
+        i += 1;
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "desktop/document/globals.h"
+
+std::atomic<int> setNoPortAccess{0};

@@ -1,0 +1,6 @@
+#pragma once
+// Process-wide values owned by document persistence, with their values at program start.
+#include <atomic>
+
+// 1 while a document or preference file is written: no acquisition port is read or written.
+extern std::atomic<int> setNoPortAccess;

@@ -1,0 +1,11 @@
+#pragma once
+// Process-wide values owned by the phone, web and update links, with their values at
+// program start.
+#include <atomic>
+
+// Non-zero while the live web upload runs: the decoders then keep the upload window.
+extern std::atomic<int> UploadStartZ;
+// First sample index of the upload window (ploop - 999 when a block is sent).
+extern std::atomic<int> ploopRockNet;
+// The received live web block (2,200 bytes used).
+extern unsigned char bufferLRX[2208];

@@ -1,0 +1,134 @@
+#include "tools/eeg-sim/device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace eegsim {
+
+bool loadSamples(const std::string& path, std::vector<std::vector<int>>* rows) {
+    std::ifstream in(path);
+    if (!in) return false;
+    rows->clear();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream fields(line);
+        std::vector<int> row;
+        int v = 0;
+        while (row.size() < 5 && fields >> v) row.push_back(v);
+        if (!row.empty()) rows->push_back(row);
+    }
+    return !rows->empty();
+}
+
+std::string standardRecord(const int samples[4]) {
+    char text[32];
+    int v[4];
+    for (int i = 0; i < 4; ++i) v[i] = std::clamp(samples[i] / 2 + 512, 0, 1023);
+    std::snprintf(text, sizeof text, "%03X %03X %03X %03X\r", v[0], v[1], v[2], v[3]);
+    return text;
+}
+
+std::string oldRecord(const int samples[5]) {
+    char text[32];
+    int v[5];
+    for (int i = 0; i < 5; ++i) v[i] = std::clamp(samples[i], -2048, 2047) & 0xFFF;
+    std::snprintf(text, sizeof text, "%03X,%03X,%03X,%03X,%03X,", v[0], v[1], v[2], v[3], v[4]);
+    return text;
+}
+
+Device::Device(Options options)
+    : options_(std::move(options)), rate_(options_.rate), streaming_(options_.streamAtOnce),
+      random_(options_.seed) {}
+
+std::string Device::greeting() const {
+    return options_.oldUnit ? "EEG-SIM BT 1.0\rREADY\r" : "EEG-SIM 1.0\rREADY\r";
+}
+
+std::string Device::receive(const std::string& bytes) {
+    std::string replies;
+    for (char c : bytes) {
+        if (c == '\r' || c == '\n') {
+            if (!pending_.empty()) replies += command(pending_);
+            pending_.clear();
+        } else if (pending_.size() < 64) {
+            pending_ += c;
+        }
+    }
+    return replies;
+}
+
+std::string Device::command(const std::string& line) {
+    char text[32];
+    if (line.rfind("SR", 0) == 0) {
+        const int rate = std::atoi(line.c_str() + 2);
+        if (rate > 0 && rate <= 9999) {
+            rate_ = rate;
+            streaming_ = true;
+            streamStart_ = -1.0;  // re-paced from the next call
+            sentAtRate_ = 0;
+        }
+        std::snprintf(text, sizeof text, "sr %d\r", rate_);
+        return text;
+    }
+    if (line.rfind("FR", 0) == 0) {
+        filterRatio_ = std::atof(line.c_str() + 2);
+        std::snprintf(text, sizeof text, "fr %.4f\r", filterRatio_);
+        return text;
+    }
+    if (line == "BL") {
+        const int raw = std::clamp(static_cast<int>(std::lround(options_.battery * 64.0)), 0, 0xFFF);
+        std::snprintf(text, sizeof text, "bl %03X\r", raw);
+        return text;
+    }
+    return {};
+}
+
+void Device::nextSamples(int out[5]) {
+    if (!options_.samples.empty()) {
+        const auto& row = options_.samples[row_++ % options_.samples.size()];
+        // A row of four samples is CH1..CH4 (marks 0); five include the marks first.
+        const size_t shift = row.size() >= 5 ? 0 : 1;
+        for (int i = 0; i < 5; ++i) {
+            const long j = static_cast<long>(i) - static_cast<long>(shift);
+            out[i] = (j >= 0 && static_cast<size_t>(j) < row.size()) ? row[static_cast<size_t>(j)] : 0;
+        }
+        return;
+    }
+    // A few sines per channel (delta, theta, alpha, beta and mains hum) plus noise.
+    static constexpr double kHz[4][3] = {{10.0, 4.0, 50.0}, {20.0, 10.5, 6.0}, {6.0, 12.0, 2.0}, {2.0, 15.0, 25.0}};
+    static constexpr double kAmplitude[3] = {300.0, 120.0, 40.0};
+    const double t = static_cast<double>(sent_) / std::max(rate_, 1);
+    out[0] = 0;
+    for (int c = 0; c < 4; ++c) {
+        double v = 0.0;
+        for (int k = 0; k < 3; ++k) v += kAmplitude[k] * std::sin(2.0 * M_PI * kHz[c][k] * t + c);
+        v += options_.noise * gauss_(random_);
+        out[c + 1] = static_cast<int>(std::lround(std::clamp(v, -1024.0, 1022.0)));
+    }
+}
+
+std::string Device::recordsUntil(double now, int maxRecords) {
+    std::string out;
+    if (!streaming_) return out;
+    if (streamStart_ < 0) streamStart_ = now;
+    const long due = static_cast<long>(std::floor((now - streamStart_) * rate_)) + 1;
+    int count = 0;
+    while (sentAtRate_ < due && count < maxRecords) {
+        int s[5];
+        nextSamples(s);
+        out += options_.oldUnit ? oldRecord(s) : standardRecord(s + 1);
+        ++sentAtRate_;
+        ++sent_;
+        ++count;
+    }
+    // Far behind (a stalled reader): drop the backlog instead of bursting it later.
+    if (sentAtRate_ < due) sentAtRate_ = due;
+    return out;
+}
+
+}  // namespace eegsim
