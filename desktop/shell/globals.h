@@ -15,3 +15,5 @@ extern std::atomic<int> loopCount;
 extern char outCHAR[1024];
 // 1 while only the brain data of a document or backup is opened (every channel loads).
 extern std::atomic<int> setOpenBrainDataOnlyActionX;
+// MIDI time-stamp switch, toggled by the shell's menu command (0 or 1).
+extern std::atomic<int> TimeStampON;

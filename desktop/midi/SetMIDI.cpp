@@ -1,0 +1,793 @@
+// Sections: [tables] [instance and engine start] [engine] [set-ups] [destinations and
+// shut-down] [wrappers] [window model] [mapping]
+#include "desktop/midi/SetMIDI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/midi/AMMidiPort.h"
+#include "desktop/midi/analysis_inputs.h"
+#include "desktop/midi/destinations.h"
+#include "desktop/midi/globals.h"
+#include "desktop/midi/hooks.h"
+#include "desktop/midi/midi_flags.h"
+#include "desktop/preferences/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+
+namespace {
+
+// [tables] ----------------------------------------------------------------------------
+struct IntField {
+    std::atomic<int>* live;
+    std::atomic<int>* twin;
+    int initial;
+    bool snapshot;  // copied by Set and Cancel
+};
+struct FloatField {
+    std::atomic<float>* live;
+    std::atomic<float>* twin;
+    float initial;
+};
+
+const IntField kIntFields[] = {
+    {XelochannelX, XelochannelXZ, 0, false},
+    {UsePeakModeX, UsePeakModeXZ, 0, true},
+    {BSchannelX, BSchannelXZ, 0, true},
+    {PeakPowerX, PeakPowerXZ, 1, true},
+    {AveragePowerX, AveragePowerXZ, 0, true},
+    {Play3PeaksX, Play3PeaksXZ, 0, true},
+    {ONInputX, ONInputXZ, 0, true},
+    {MIDIoutONX, MIDIoutONXZ, 0, true},
+    {NoteOnOffX, NoteOnOffXZ, 0, true},
+    {NoteOffOnX, NoteOffOnXZ, 1, true},
+    {PlayOnlyNoteChangedX, PlayOnlyNoteChangedXZ, 0, true},
+    {UseQTMIDIX, UseQTMIDIXZ, 0, true},
+    {MIDIchannelX, MIDIchannelXZ, 0, true},
+    {ProgramChangeXXX, ProgramChangeXZ, 0, true},
+    {InputFrequencyRangeX, InputFrequencyRangeXZ, 0, true},
+    {SendMIDItimingX, SendMIDItimingXZ, 6, true},
+    {MIDInoteFX, MIDInoteFXZ, 1, true},
+    {MIDIvelocityFX, MIDIvelocityFXZ, 0, true},
+    {MIDIchannelFX, MIDIchannelFXZ, 0, true},
+    {MIDIprogramchangeFX, MIDIprogramchangeFXZ, 0, true},
+    {MIDIpitchbendFX, MIDIpitchbendFXZ, 0, true},
+    {MIDIcontrolchangeVFX, MIDIcontrolchangeVFXZ, 0, true},
+    {MIDIcontrolchangeNFX, MIDIcontrolchangeNFXZ, 0, true},
+    {MIDInoteVX, MIDInoteVXZ, 0, true},
+    {MIDIvelocityVX, MIDIvelocityVXZ, 1, true},
+    {MIDIchannelVX, MIDIchannelVXZ, 0, true},
+    {MIDIprogramchangeVX, MIDIprogramchangeVXZ, 0, true},
+    {MIDIpitchbendVX, MIDIpitchbendVXZ, 0, true},
+    {MIDIcontrolchangeVVX, MIDIcontrolchangeVVXZ, 0, true},
+    {MIDIcontrolchangeNVX, MIDIcontrolchangeNVXZ, 0, true},
+};
+
+const FloatField kFloatFields[] = {
+    {LowFX, LowFXZ, 0.0f},     {HighFX, HighFXZ, 40.0f},    {LowFNX, LowFNXZ, 30.0f},
+    {HighFNX, HighFNXZ, 90.0f}, {LowVX, LowVXZ, 0.0f},      {HighVX, HighVXZ, 20.0f},
+    {LowVNX, LowVNXZ, 0.0f},   {HighVNX, HighVNXZ, 127.0f}, {InputFX, InputFXZ, 10.0f},
+    {InputVX, InputVXZ, 10.0f}, {OutputFX, OutputFXZ, 43.333f}, {OutputVX, OutputVXZ, 63.5f},
+    {TempoX, TempoXZ, 120.0f},
+};
+
+// The assignment switches in the window's order: note, velocity, channel, program,
+// pitch bend, controller value, controller number; F side then V side.
+std::atomic<int>* const kMappingSwitches[14] = {
+    MIDInoteFX, MIDIvelocityFX, MIDIchannelFX, MIDIprogramchangeFX, MIDIpitchbendFX, MIDIcontrolchangeVFX,
+    MIDIcontrolchangeNFX, MIDInoteVX, MIDIvelocityVX, MIDIchannelVX, MIDIprogramchangeVX, MIDIpitchbendVX,
+    MIDIcontrolchangeVVX, MIDIcontrolchangeNVX};
+std::atomic<int>* const kMappingTwins[14] = {
+    MIDInoteFXZ, MIDIvelocityFXZ, MIDIchannelFXZ, MIDIprogramchangeFXZ, MIDIpitchbendFXZ, MIDIcontrolchangeVFXZ,
+    MIDIcontrolchangeNFXZ, MIDInoteVXZ, MIDIvelocityVXZ, MIDIchannelVXZ, MIDIprogramchangeVXZ, MIDIpitchbendVXZ,
+    MIDIcontrolchangeVVXZ, MIDIcontrolchangeNVXZ};
+
+struct Timing {
+    float tempo;
+    float interval;
+};
+constexpr Timing kTimings[16] = {{6000, 0.01f}, {3840, 0.015625f}, {1920, 0.03125f}, {960, 0.0625f},
+                                 {480, 0.125f}, {240, 0.25f},       {120, 0.5f},      {110, 0.545f},
+                                 {100, 0.6f},   {90, 0.667f},       {80, 0.75f},      {70, 0.857f},
+                                 {60, 1.0f},    {30, 2.0f},         {20, 3.0f},       {15, 4.0f}};
+
+struct FrequencyPreset {
+    float low, high;
+};
+constexpr FrequencyPreset kFrequencyPresets[10] = {{0, 40},  {0, 1},   {2, 3},   {4, 7},   {8, 12},
+                                                   {13, 15}, {16, 20}, {21, 30}, {13, 30}, {31, 40}};
+
+struct EasyPreset {
+    float low, high;
+    int program0, program1;
+};
+constexpr EasyPreset kEasyPresets[6] = {{13, 30, 0, 1}, {13, 30, 40, 98}, {2, 12, 0, 1},
+                                        {2, 12, 40, 98}, {2, 40, 0, 1},   {2, 40, 40, 98}};
+
+// Peak records of CH1..CH4.
+PeakSlot* const kPeakRecords[4] = {peakFFTA, peakFFTB, peakFFTD, peakFFTE};
+
+bool startsEngine = true;
+// True on the send thread while a tick runs: the model setters then leave the
+// main thread's remembered on switch alone.
+thread_local bool inEngineTick = false;
+
+int current() { return clampSetup(SetupNX.load()); }
+
+int truncToInt(float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
+}
+
+const char* const kNeedUpdateInputData = "needUpdateInputDataNotification";
+const char* const kNeedUpdateSetup = "needUpdateSetupNotification";
+
+}  // namespace
+
+// [instance and engine start] ---------------------------------------------------------
+struct SetMIDI::SendThread {
+    platform::RunLoop loop;
+    std::jthread thread;
+};
+
+SetMIDI& SetMIDI::sharedSetMIDI() {
+    static SetMIDI* shared = [] {
+        auto* generator = new SetMIDI();
+        generator->init();
+        return generator;
+    }();
+    return *shared;
+}
+
+void SetMIDI::setStartsEngine(bool starts) { startsEngine = starts; }
+
+SetMIDI::SetMIDI() = default;
+
+SetMIDI::~SetMIDI() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    stopEngine();
+}
+
+SetMIDI& SetMIDI::init() {
+    if (firstTimeRunMIDIpeak.exchange(0) == 1 && startsEngine) startEngine();
+    if (!observing_) {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        center.addObserver(this, kNeedUpdateInputData, [this](const platform::Notification&) { needUpdateInputDataQ(); });
+        center.addObserver(this, kNeedUpdateSetup, [this](const platform::Notification&) { needUpdateSetupQ(); });
+        observing_ = true;
+    }
+    return *this;
+}
+
+void SetMIDI::startEngine() {
+    const unsigned modes = platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode;
+    timerX_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.1f), true, [this] { timerUpdateX(); }, modes);
+    thread_ = std::make_unique<SendThread>();
+    platform::RunLoop* loop = &thread_->loop;
+    loop->scheduleTimer(static_cast<double>(0.001f), true, [this] {
+        inEngineTick = true;
+        timerUpdate();
+        inEngineTick = false;
+    }, modes);
+    thread_->thread = std::jthread([loop](std::stop_token token) { loop->run(token); });
+}
+
+void SetMIDI::stopEngine() {
+    if (timerX_) timerX_->invalidate();
+    timerX_.reset();
+    if (thread_) {
+        thread_->loop.stop();
+        thread_->thread.request_stop();
+        if (thread_->thread.joinable()) thread_->thread.join();
+        thread_.reset();
+    }
+}
+
+// [engine] ----------------------------------------------------------------------------
+void SetMIDI::timerUpdateX() {
+    if (::setBrainpeakMIDIOpend.load() != 0 && !midiTransportHeld())
+        platform::NotificationCenter::defaultCenter().post(kNeedUpdateInputData, this);
+}
+
+void SetMIDI::needUpdateInputDataQ() {
+    int s = current();
+    if (ONInputX[s].load() != 1) return;
+    // The frequency side is shown only; the level side is stored and mapped.
+    setInputVSlider(InputVX[s].load(), s);
+}
+
+void SetMIDI::needUpdateSetupQ() { setSetupN(SetupNX.load()); }
+
+void SetMIDI::timerUpdate() {
+    if (midiTransportHeld()) {
+        if (needOffNote.exchange(0) == 1) sendMidiShutDown();
+        return;
+    }
+    if (setSoloX.load(std::memory_order_relaxed) != 0) {
+        for (int s = 0; s < kMIDISetups; ++s)
+            if (MIDIoutONX[s].load(std::memory_order_relaxed) == 1) doMIDI(s);
+    } else {
+        doMIDI(current());
+    }
+    needOffNote.store(1, std::memory_order_relaxed);
+}
+
+// The engine never writes the on switches: the original's save-and-restore of every
+// switch around a pass lost main-thread edits made during the pass and overwrote
+// the Set/Cancel snapshot on every tick.
+void SetMIDI::doMIDI(int s) {
+    s = clampSetup(s);
+    int shown = SetupNX.load(std::memory_order_relaxed);
+    if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) return;
+    int slots = Play3PeaksX[s].load(std::memory_order_relaxed) == 1 ? 3 : 1;
+    double t = mtimeatMIDIs();
+    if (t - tsaveX[s].load(std::memory_order_relaxed) < tlongX[s].load(std::memory_order_relaxed)) return;
+    for (int k = 0; k < slots; ++k) {
+        if (ONInputX[s].load(std::memory_order_relaxed) == 1) {
+            readInput(s, k);
+            setInputFCalc(InputFX[s].load(std::memory_order_relaxed), s);
+            setInputVCalc(InputVX[s].load(std::memory_order_relaxed), s);
+        }
+        if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) continue;
+        float f = InputFX[s].load(std::memory_order_relaxed);
+        if (LowFX[s].load(std::memory_order_relaxed) <= f && f <= HighFX[s].load(std::memory_order_relaxed)) {
+            sendMIDIData(s, PlayOnlyNoteChangedX[s].load(std::memory_order_relaxed) == 1 ? k : k + 10);
+            PlayNote[s].store(1, std::memory_order_relaxed);
+        } else if (PlayNote[s].load(std::memory_order_relaxed) == 1) {
+            sendMidiOutOff(truncToInt(OutputFX[s].load(std::memory_order_relaxed)), s,
+                           MIDIchannelX[s].load(std::memory_order_relaxed), midiPortReturn(s), 1);
+            PlayNote[s].store(0, std::memory_order_relaxed);
+        }
+    }
+    tsaveX[s].store(mtimeatMIDIs(), std::memory_order_relaxed);
+    SetupNX.store(shown, std::memory_order_relaxed);
+}
+
+void SetMIDI::readInput(int s, int k) {
+    int ch = XelochannelX[s].load(std::memory_order_relaxed);
+    if (ch < 0 || ch > 9) return;
+    auto& inputs = midiAnalysisInputs();
+    switch (UsePeakModeX[s].load(std::memory_order_relaxed)) {
+    case 0: {
+        if (ch > 3) return;
+        const PeakSlot& peak = kPeakRecords[ch][k];
+        float gain = displayGainX[ch] > 0.0f ? displayGainX[ch] : 1.0f;
+        float level = peak.value.load(std::memory_order_relaxed) / gain;
+        if (LOGpowerONed == 1) level = std::pow(10.0f, level / 10.0f - 1.0f);
+        InputVX[s].store(level, std::memory_order_relaxed);
+        InputFX[s].store(peak.hz.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return;
+    }
+    case 1: {
+        if (ch > 3 || k != 0) return;
+        float low = LowFX[s].load(std::memory_order_relaxed), high = HighFX[s].load(std::memory_order_relaxed);
+        int mode = PeakPowerX[s].load(std::memory_order_relaxed);
+        InputVX[s].store(FFTbandV(ch, low, high, mode), std::memory_order_relaxed);
+        InputFX[s].store(FFTbandF(ch, low, high, mode), std::memory_order_relaxed);
+        return;
+    }
+    case 2:
+    case 3: {
+        int state = UsePeakModeX[s].load(std::memory_order_relaxed) == 3
+                        ? 0
+                        : std::clamp(BSchannelX[s].load(std::memory_order_relaxed), 0, 8);
+        inputs.waven3DBSQC(ch);
+        float value = 0, hz = 0;
+        if (inputs.brainStateRecord(ch, state, k, value, hz)) {
+            InputVX[s].store(value, std::memory_order_relaxed);
+            InputFX[s].store(hz, std::memory_order_relaxed);
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
+void SetMIDI::sendMIDIData(int s, int n) {
+    s = clampSetup(s);
+    if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) return;
+    const int NF = truncToInt(OutputFX[s].load(std::memory_order_relaxed));
+    const int NV = truncToInt(OutputVX[s].load(std::memory_order_relaxed));
+    const int port = midiPortReturn(s);
+    auto on = [s](std::atomic<int>* a) { return a[s].load(std::memory_order_relaxed) != 0; };
+    auto channel = [s] { return MIDIchannelX[s].load(std::memory_order_relaxed); };
+    const bool onOff = NoteOnOffX[s].load(std::memory_order_relaxed) == 1;
+    const bool offOn = NoteOffOnX[s].load(std::memory_order_relaxed) == 1;
+    bool fNoteOnOff = false, fNoteOffOn = false, fVelOnOff = false, fVelOffOn = false;
+    bool fValue = false, fNumber = false;
+
+    if (on(MIDInoteFX)) {
+        if (onOff) {
+            sendMidiOutOnOff(NF, NV, s, channel(), port, n, 1);
+            fNoteOnOff = true;
+        } else if (offOn) {
+            sendMidiOutOffOn(NF, NV, s, channel(), port, n, 1);
+            fNoteOffOn = true;
+        }
+    } else if (on(MIDIvelocityFX)) {
+        if (onOff) {
+            sendMidiOutOnOff(NV, NF, s, channel(), port, n, 1);
+            fVelOnOff = true;
+        } else if (offOn) {
+            sendMidiOutOffOn(NV, NF, s, channel(), port, n, 1);
+            fVelOffOn = true;
+        }
+    }
+    if (on(MIDIchannelFX)) {
+        MIDIchannelX[s].store(std::clamp(NF, 0, 15), std::memory_order_relaxed);
+        setMIDIchannel(0);
+    }
+    if (on(MIDIprogramchangeFX)) sendMidiCprogram(NF, s, channel(), port, 1);
+    if (on(MIDIpitchbendFX)) sendMidiCpitch(NF, s, channel(), port, 1);
+    if (on(MIDIcontrolchangeVFX)) {
+        sendMidiControlChange(NF, NV, s, channel(), port, 1);
+        fValue = true;
+    } else if (on(MIDIcontrolchangeNFX)) {
+        sendMidiControlChange(NV, NF, s, channel(), port, 1);
+        fNumber = true;
+    }
+    if (on(MIDInoteVX)) {
+        if (onOff && !fVelOnOff)
+            sendMidiOutOnOff(NV, NF, s, channel(), port, n, 1);
+        else if (offOn && !fVelOffOn)
+            sendMidiOutOffOn(NV, NF, s, channel(), port, n, 1);
+    } else if (on(MIDIvelocityVX)) {
+        if (onOff && !fNoteOnOff)
+            sendMidiOutOnOff(NF, NV, s, channel(), port, n, 1);
+        else if (offOn && !fNoteOffOn)
+            sendMidiOutOffOn(NF, NV, s, channel(), port, n, 1);
+    }
+    if (on(MIDIchannelVX)) {
+        MIDIchannelX[s].store(std::clamp(NV, 0, 15), std::memory_order_relaxed);
+        setMIDIchannel(0);
+    }
+    if (on(MIDIprogramchangeVX)) sendMidiCprogram(NV, s, channel(), port, 1);
+    if (on(MIDIpitchbendVX)) sendMidiCpitch(NV, s, channel(), port, 1);
+    if (on(MIDIcontrolchangeVVX)) {
+        if (!fNumber) sendMidiControlChange(NV, NF, s, channel(), port, 1);
+    } else if (on(MIDIcontrolchangeNVX)) {
+        if (!fValue) sendMidiControlChange(NF, NV, s, channel(), port, 1);
+    }
+}
+
+float SetMIDI::FFTbandV(int channel, float lowF, float highF, int mode) {
+    float v = midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode);
+    if (channel >= 0 && channel <= 3 && displayGainX[channel] > 0.0f) v /= displayGainX[channel];
+    return v;
+}
+
+float SetMIDI::FFTbandF(int, float, float, int) { return midiAnalysisInputs().peakFFTbandF(); }
+
+// [set-ups] ---------------------------------------------------------------------------
+namespace {
+void resetAllSetups(bool destinations) {
+    for (int s = 0; s < kMIDISetups; ++s) {
+        for (const IntField& f : kIntFields) {
+            f.live[s].store(f.initial);
+            f.twin[s].store(f.initial);
+        }
+        for (const FloatField& f : kFloatFields) {
+            f.live[s].store(f.initial);
+            f.twin[s].store(f.initial);
+        }
+        MIDIoutONXTemp[s].store(0);
+        tlongX[s].store(0.5);
+        tlongXZ[s].store(0.5);
+        if (destinations) {
+            MIDIportX[s].store(0);
+            MIDIportXZ[s].store(0);
+            MIDIportXstr[s] = MIDIportXstrZ[s] = "Xelo";
+        }
+    }
+}
+}  // namespace
+
+void SetMIDI::setSetToDefault(int mode) {
+    (void)mode;  // kept by the window for its default control
+    SetupNX.store(0);
+    if (::setBrainpeakMIDISetName.load() == 0) {
+        if (mode == 1 && ::setBrainpeakMIDIOpend.load() == 0) {
+            setGetSetup();
+            ::setBrainpeakMIDIOpend.store(1);
+        }
+        ::setBrainpeakMIDISetName.store(0);
+    }
+    if (::setBrainpeakMIDIOpend.load() == 0) resetAllSetups(true);
+    platform::logText("SetToDefault MIDI peak");
+    setMIDIsetupWindow(0);
+}
+
+void SetMIDI::setToAllDefaultInit(int reset) {
+    SetupNX.store(0);
+    if (reset == 1) resetAllSetups(false);
+    platform::logText("SetToALLZERO");
+    setMIDIsetupWindow(0);
+}
+
+void SetMIDI::setBrainpeakMIDIOpend(int opened) {
+    ::setBrainpeakMIDIOpend.store(opened);
+    itsOpend.store(opened);
+}
+
+void SetMIDI::setBrainpeakMIDISetName(int named) { ::setBrainpeakMIDISetName.store(named); }
+
+void SetMIDI::easyplaySetup(int preset) {
+    if (firstTimeeasyplaySetup.exchange(0) == 1 && midiShellHooks().showPanelMIDIX) midiShellHooks().showPanelMIDIX(7);
+    setMIDIoff(1);
+    setToAllDefaultInit(1);
+    setSolo(0);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    if (preset == 0) {
+        setSetupN(1);
+        setMIDIoutON(0);
+        setSetupN(0);
+        setMIDIoutON(0);
+        center.post(kNeedUpdateSetup, this);
+    } else if (preset >= 1 && preset <= 6) {
+        const EasyPreset& p = kEasyPresets[preset - 1];
+        for (int s = 0; s < 2; ++s) {
+            setSetupN(s);
+            XelochannelX[s].store(s);
+            MIDIchannelX[s].store(s);
+            ProgramChangeXXX[s].store(s == 0 ? p.program0 : p.program1);
+            LowFX[s].store(p.low);
+            HighFX[s].store(p.high);
+            LowVX[s].store(0.0f);
+            HighVX[s].store(3.0f);
+            InputFrequencyRangeX[s].store(10);
+            SendMIDItimingX[s].store(0);
+            tlongX[s].store(static_cast<double>(0.01f));
+            ONInputX[s].store(1);
+            MIDIoutONX[s].store(1);
+            UseQTMIDIX[s].store(1);
+            PlayOnlyNoteChangedX[s].store(1);
+            UsePeakModeX[s].store(1);
+            if (s == 0) setSetupN(0);
+        }
+        center.post(kNeedUpdateSetup, this);
+    }
+    setSolo(1);
+}
+
+void SetMIDI::setSimpleSetup(int) {
+    int s = current();
+    setSetupN(s);
+    LowFX[s].store(2.0f);
+    HighFX[s].store(30.0f);
+    LowVX[s].store(0.0f);
+    HighVX[s].store(3.0f);
+    InputFrequencyRangeX[s].store(10);
+    SendMIDItimingX[s].store(0);
+    tlongX[s].store(0.001);
+    ONInputX[s].store(1);
+    MIDIoutONX[s].store(1);
+    UseQTMIDIX[s].store(1);
+    PlayOnlyNoteChangedX[s].store(1);
+    UsePeakModeX[s].store(1);
+    setMIDIsetupWindow(s);
+    platform::NotificationCenter::defaultCenter().post(kNeedUpdateSetup, this);
+}
+
+void SetMIDI::setSet(int) {
+    int s = current();
+    for (const IntField& f : kIntFields)
+        if (f.snapshot) f.twin[s].store(f.live[s].load());
+    for (const FloatField& f : kFloatFields) f.twin[s].store(f.live[s].load());
+    tsaveXZ[s].store(tsaveX[s].load());
+    tlongXZ[s].store(tlongX[s].load());
+    MIDIportXstrZ[s] = MIDIportXstr[s];
+    MIDIportXZ[s].store(midiPortReturn(s));
+    setMIDIsetupWindow(s);
+}
+
+void SetMIDI::setCancel(int) {
+    int s = current();
+    for (const IntField& f : kIntFields)
+        if (f.snapshot) f.live[s].store(f.twin[s].load());
+    for (const FloatField& f : kFloatFields) f.live[s].store(f.twin[s].load());
+    tsaveX[s].store(tsaveXZ[s].load());
+    tlongX[s].store(tlongXZ[s].load());
+    MIDIportXstr[s] = MIDIportXstrZ[s];
+    MIDIportX[s].store(MIDIportXZ[s].load());
+    setMIDIsetupWindowZ(s);
+}
+
+void SetMIDI::setSolo(int on) {
+    setSoloX.store(on);
+    MIDIAll.store(on != 0 ? 1 : 0);
+}
+
+void SetMIDI::Solo(int value) {
+    setSolo(value);
+    if (value == 0) setSetupN(SetupNumberX.load());
+}
+
+double SetMIDI::SetMIDItiming(int index) {
+    int s = current();
+    if (index >= 0 && index < 16) {
+        TempoX[s].store(kTimings[index].tempo);
+        return static_cast<double>(kTimings[index].interval);
+    }
+    if (index == 16) return 60.0 / static_cast<double>(TempoX[s].load());
+    return 0.0;
+}
+
+void SetMIDI::initTempo() {
+    for (int s = 0; s < kMIDISetups; ++s) {
+        tlongX[s].store(60.0 / static_cast<double>(TempoX[s].load()));
+        if (SendMIDItimingX[s].load() == 0) tlongX[s].store(static_cast<double>(0.01f));
+    }
+}
+
+void SetMIDI::waitTimeForSetup() { midiSleep(0.003); }
+
+// [destinations and shut-down] --------------------------------------------------------
+void SetMIDI::initPortStr() { ::initPortStr(peakGeneratorArrays()); }
+void SetMIDI::setGetOutMIDIPort() { ::setGetOutMIDIPort(peakGeneratorArrays()); }
+void SetMIDI::convertPortNameToInt() { ::convertPortNameToInt(peakGeneratorArrays()); }
+int SetMIDI::midiPortReturn(int setup) { return midiPortIndex(peakGeneratorArrays(), setup); }
+void SetMIDI::setGetSetup() { ::setGetSetup(peakGeneratorArrays()); }
+void SetMIDI::setSetupPopup() { ::setSetupPopup(peakGeneratorArrays()); }
+
+void SetMIDI::shutDownSetup(int s) {
+    int channel = MIDIchannelX[s].load(std::memory_order_relaxed);
+    int port = midiPortReturn(s);
+    for (int note = 0; note < 128; ++note) sendMidiOutOff(note, s, channel, port, 1);
+}
+
+void SetMIDI::sendMidiShutDown() {
+    if (runMIDI.load() == 0) return;
+    for (int s = 0; s < kMIDISetups; ++s)
+        if (MIDIoutONX[s].load(std::memory_order_relaxed) == 1) shutDownSetup(s);
+    shutDownSetup(current());
+}
+
+void SetMIDI::sendMidiTemporalyOFF() {
+    if (setToOff.load() != 0) return;
+    for (int s = 0; s < kMIDISetups; ++s) MIDIoutONXTemp[s].store(MIDIoutONX[s].load());
+    sendMidiShutDown();
+    for (int s = 0; s < kMIDISetups; ++s) MIDIoutONX[s].store(0);
+    setToOff.store(1);
+}
+
+void SetMIDI::sendMidiBackON() {
+    setToOff.store(0);
+    for (int s = 0; s < kMIDISetups; ++s)
+        if (MIDIoutONXTemp[s].load() == 1) MIDIoutONX[s].store(1);
+}
+
+void SetMIDI::sendsetMIDIRestart() {
+    setMIDIoff(1);
+    setMIDIRestart();
+    disposeMIDIClient();
+    setCoreMIDI();
+    setGetOutMIDIPort();
+    convertPortNameToInt();
+    setMIDIport(midiPortReturn(current()));
+}
+
+void SetMIDI::setCoreMIDI() { mainMidi(); }
+
+// [wrappers] --------------------------------------------------------------------------
+void SetMIDI::sendMidiOutOffOn(int n, int v, int s, int c, int d, int k, int q) { MidiOutOffOn(n, v, s, c, d, k, q); }
+void SetMIDI::sendMidiOutOnOff(int n, int v, int s, int c, int d, int k, int q) { MidiOutOnOff(n, v, s, c, d, k, q); }
+void SetMIDI::sendMidiOutOn(int n, int v, int s, int c, int d, int q) { MidiOutOn(n, v, s, c, d, q); }
+void SetMIDI::sendMidiOutOff(int n, int s, int c, int d, int q) { MidiOutOff(n, s, c, d, q); }
+void SetMIDI::sendMidiCpitch(int v, int s, int c, int d, int q) { MidiCpitch(v, s, c, d, q); }
+void SetMIDI::sendMidiCprogram(int p, int s, int c, int d, int q) { MidiCprogram(p, s, c, d, q); }
+void SetMIDI::sendMidiControlChange(int value, int number, int s, int c, int d, int q) {
+    MidiControlChange(number, value, s, c, d, q);
+}
+void SetMIDI::sendMidiCont() { MidiCont(); }
+void SetMIDI::sendMidiStart() { MidiStart(); }
+void SetMIDI::sendSetChannel(int channel) { SetChannel(channel); }
+
+// [window model] ----------------------------------------------------------------------
+void SetMIDI::setSetupN(int n) {
+    n = clampSetup(n);
+    SetupNX.store(n);
+    SetupNumberX.store(n);
+    setMIDIoff(1);
+    setMIDIsetupWindow(n);
+}
+
+void SetMIDI::setMIDIsetupWindow(int n) { showSetup(clampSetup(n), false); }
+void SetMIDI::setMIDIsetupWindowZ(int n) { showSetup(clampSetup(n), true); }
+
+// Showing a set-up re-applies its values through the setters, which store at the
+// current set-up and send what they send (note-offs, program changes).
+void SetMIDI::showSetup(int n, bool z) {
+    auto pause = [this, z] {
+        if (!z) waitTimeForSetup();
+    };
+    auto pick = [n, z](std::atomic<int>* live, std::atomic<int>* twin) { return (z ? twin : live)[n].load(); };
+    auto pickF = [n, z](std::atomic<float>* live, std::atomic<float>* twin) { return (z ? twin : live)[n].load(); };
+    setXelochannel(pick(XelochannelX, XelochannelXZ)), pause();
+    setMIDIport(z ? MIDIportXZ[n].load() : midiPortReturn(n)), pause();
+    setBSchannel(pick(BSchannelX, BSchannelXZ)), pause();
+    setMIDIoutON(pick(MIDIoutONX, MIDIoutONXZ)), pause();
+    setMIDIchannel(0), pause();
+    if (z) setProgramChange(0);
+    setUseQTMIDI(pick(UseQTMIDIX, UseQTMIDIXZ)), pause();
+    setPlay3Peaks(pick(Play3PeaksX, Play3PeaksXZ)), pause();
+    setNoteOnOff(pick(NoteOnOffX, NoteOnOffXZ)), pause();
+    setNoteOffOn(pick(NoteOffOnX, NoteOffOnXZ)), pause();
+    setONInput(pick(ONInputX, ONInputXZ)), pause();
+    setPlayOnlyNoteChanged(pick(PlayOnlyNoteChangedX, PlayOnlyNoteChangedXZ)), pause();
+    setPeakPower(pick(PeakPowerX, PeakPowerXZ)), pause();
+    setAveragePower(pick(AveragePowerX, AveragePowerXZ)), pause();
+    setSendMIDItiming(pick(SendMIDItimingX, SendMIDItimingXZ)), pause();
+    for (int i = 0; i < 14; ++i) setMappingSwitch(i, pick(kMappingSwitches[i], kMappingTwins[i])), pause();
+    setLowFSlider(pickF(LowFX, LowFXZ)), pause();
+    setHighFSlider(pickF(HighFX, HighFXZ)), pause();
+    setLowFNSlider(pickF(LowFNX, LowFNXZ)), pause();
+    setHighFNSlider(pickF(HighFNX, HighFNXZ)), pause();
+    setLowVSlider(pickF(LowVX, LowVXZ)), pause();
+    setHighVSlider(pickF(HighVX, HighVXZ)), pause();
+    setLowVNSlider(pickF(LowVNX, LowVNXZ)), pause();
+    setHighVNSlider(pickF(HighVNX, HighVNXZ)), pause();
+    setInputFSlider(pickF(InputFX, InputFXZ), current()), pause();
+    setInputVSlider(pickF(InputVX, InputVXZ), current()), pause();
+    setInputFrequencyRange(pick(InputFrequencyRangeX, InputFrequencyRangeXZ)), pause();
+    setUsePeakMode(pick(UsePeakModeX, UsePeakModeXZ));
+    if (z) setSolo(setSoloX.load());
+}
+
+void SetMIDI::setMIDIoff(int) { sendMidiShutDown(); }
+
+void SetMIDI::setResetMIDI(int) { sendsetMIDIRestart(); }
+
+void SetMIDI::setMIDIport(int) { setMIDIoff(1); }
+
+void SetMIDI::setMIDIchannel(int) { setProgramChange(0); }
+
+void SetMIDI::setProgramChange(int) {
+    setMIDIoutTempON(0);
+    int s = current();
+    sendMidiCprogram(ProgramChangeXXX[s].load(), s, MIDIchannelX[s].load(), midiPortReturn(s), 1);
+    setMIDIoutTempON(1);
+}
+
+// The engine's calls leave the main thread's remembered switch alone: a tick that
+// wrote it back could undo the user's change made meanwhile.
+void SetMIDI::setMIDIoutTempON(int phase) {
+    int s = current();
+    if (phase == 0) {
+        int on = MIDIoutONX[s].load();
+        if (!inEngineTick) MIDIoutTempOX.store(on);
+        if (on) setMIDIoff(1);
+    } else if (!inEngineTick) {
+        MIDIoutONX[s].store(MIDIoutTempOX.load());
+    }
+}
+
+void SetMIDI::setMIDIoutON(int on) {
+    MIDIoutONX[current()].store(on);
+    if (on)
+        setMIDIchannel(0);
+    else
+        setMIDIoff(1);
+}
+
+void SetMIDI::setXelochannel(int channel) {
+    if (channel > 3) setUsePeakMode(3);
+}
+
+void SetMIDI::setSendMIDItiming(int index) {
+    if (index >= 0 && index < 16) TempoX[current()].store(kTimings[index].tempo);
+}
+
+void SetMIDI::setUseQTMIDI(int v) { UseQTMIDIX[current()].store(v); }
+void SetMIDI::setPlay3Peaks(int v) {
+    setMIDIoff(1);
+    Play3PeaksX[current()].store(v);
+}
+void SetMIDI::setNoteOnOff(int v) { NoteOnOffX[current()].store(v); }
+void SetMIDI::setNoteOffOn(int v) { NoteOffOnX[current()].store(v); }
+void SetMIDI::setONInput(int v) { ONInputX[current()].store(v); }
+void SetMIDI::setPlayOnlyNoteChanged(int v) { PlayOnlyNoteChangedX[current()].store(v); }
+void SetMIDI::setPeakPower(int v) {
+    PeakPowerX[current()].store(v);
+    AveragePowerX[current()].store(v ? 0 : 1);
+}
+void SetMIDI::setAveragePower(int v) {
+    AveragePowerX[current()].store(v);
+    PeakPowerX[current()].store(v ? 0 : 1);
+}
+void SetMIDI::setMappingSwitch(int index, int v) {
+    if (index >= 0 && index < 14) kMappingSwitches[index][current()].store(v);
+}
+
+void SetMIDI::setTempoSlider(float tempo) {
+    int s = current();
+    TempoX[s].store(tempo);
+    SendMIDItimingX[s].store(16);
+    tlongX[s].store(60.0 / static_cast<double>(tempo));
+}
+
+void SetMIDI::setProgramChangeToAllSetup() {
+    for (int i = 0; i < kMIDISetups; ++i) {
+        if (MIDIoutONX[i].load() != 1) continue;
+        midiSleep(0.01);
+        setSetupN(i);
+        sendMidiCprogram(ProgramChangeXXX[i].load(), i, MIDIchannelX[i].load(), midiPortReturn(i), 0);
+        sendMidiOutOnOff(60, 60, i, MIDIchannelX[i].load(), midiPortReturn(i), 60, 0);
+    }
+}
+
+void SetMIDI::setProgramChangeToAllSetupA() {
+    for (int i = 0; i < kMIDISetups; ++i) {
+        if (MIDIoutONX[i].load() != 1) continue;
+        setSetupN(i);
+        sendMidiCprogram(ProgramChangeXXX[i].load(), i, MIDIchannelX[i].load(), midiPortReturn(i), 0);
+        sendMidiOutOnOff(60, 60, i, MIDIchannelX[i].load(), midiPortReturn(i), 60, 0);
+    }
+}
+
+// [mapping] ---------------------------------------------------------------------------
+float SetMIDI::mapOutput(float x, float a, float b, float c, float d, float previous) {
+    float out = previous;
+    if ((b - a) * (d - c) != 0.0f) out = c + (x - a) / (b - a) * (d - c);
+    if (d > c) {
+        if (out > d) out = d;
+        if (out < c) out = c;
+    } else {
+        if (out > c) out = c;
+        if (out < d) out = d;
+    }
+    return out;
+}
+
+void SetMIDI::setInputFCalc(float v, int n) {
+    n = clampSetup(n);
+    InputFX[n].store(v, std::memory_order_relaxed);
+    OutputFX[n].store(mapOutput(v, LowFX[n].load(std::memory_order_relaxed), HighFX[n].load(std::memory_order_relaxed),
+                                LowFNX[n].load(std::memory_order_relaxed), HighFNX[n].load(std::memory_order_relaxed),
+                                OutputFX[n].load(std::memory_order_relaxed)),
+                      std::memory_order_relaxed);
+}
+
+void SetMIDI::setInputVCalc(float v, int n) {
+    n = clampSetup(n);
+    InputVX[n].store(v, std::memory_order_relaxed);
+    OutputVX[n].store(mapOutput(v, LowVX[n].load(std::memory_order_relaxed), HighVX[n].load(std::memory_order_relaxed),
+                                LowVNX[n].load(std::memory_order_relaxed), HighVNX[n].load(std::memory_order_relaxed),
+                                OutputVX[n].load(std::memory_order_relaxed)),
+                      std::memory_order_relaxed);
+}
+
+void SetMIDI::setInputFSlider(float v, int n) { setInputFCalc(v, n); }
+void SetMIDI::setInputVSlider(float v, int n) { setInputVCalc(v, n); }
+
+#define XELO_RANGE_SETTER(setter, array, remap)    \
+    void SetMIDI::setter(float v) {                \
+        int s = current();                         \
+        array[s].store(v);                         \
+        remap;                                     \
+    }
+XELO_RANGE_SETTER(setLowFSlider, LowFX, setInputFSlider(InputFX[s].load(), s))
+XELO_RANGE_SETTER(setHighFSlider, HighFX, setInputFSlider(InputFX[s].load(), s))
+XELO_RANGE_SETTER(setLowFNSlider, LowFNX, setInputFSlider(InputFX[s].load(), s))
+XELO_RANGE_SETTER(setHighFNSlider, HighFNX, setInputFSlider(InputFX[s].load(), s))
+XELO_RANGE_SETTER(setLowVSlider, LowVX, setInputVSlider(InputVX[s].load(), s))
+XELO_RANGE_SETTER(setHighVSlider, HighVX, setInputVSlider(InputVX[s].load(), s))
+XELO_RANGE_SETTER(setLowVNSlider, LowVNX, setInputVSlider(InputVX[s].load(), s))
+XELO_RANGE_SETTER(setHighVNSlider, HighVNX, setInputVSlider(InputVX[s].load(), s))
+#undef XELO_RANGE_SETTER
+
+void SetMIDI::setInputFrequencyRange(int r) {
+    InputFrequencyRangeX[current()].store(r);
+    if (r == 10) return;
+    const FrequencyPreset& p = r >= 0 && r < 10 ? kFrequencyPresets[r] : kFrequencyPresets[0];
+    setLowFSlider(p.low);
+    setHighFSlider(p.high);
+}
+
+void SetMIDI::setUsePeakMode(int m) {
+    int s = current();
+    UsePeakModeX[s].store(m);
+    if (m >= 0 && m <= 3) setInputVSlider(50.0f, s);
+}
