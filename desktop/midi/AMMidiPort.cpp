@@ -205,6 +205,8 @@ void disposeMIDIClient() {
         for (auto& d : gDestX) d.store(0);
     }
     if (b) b->disposeClient();
+    // Until the next start, writers reach no destination.
+    active.store(nullptr, std::memory_order_release);
     runMIDI.store(0);
 }
 

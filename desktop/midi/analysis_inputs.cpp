@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/brainstate/globals.h"
+#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
 #include "desktop/midi/hooks.h"
 
 float MIDIAnalysisInputs::peakFFTband(int source, float lowF, float highF, int mode) {
@@ -11,13 +13,27 @@ float MIDIAnalysisInputs::peakFFTband(int source, float lowF, float highF, int m
 
 float MIDIAnalysisInputs::peakFFTbandF() { return ::peakFFTbandF(); }
 
-void MIDIAnalysisInputs::waven3DBSQC(int) {}
+void MIDIAnalysisInputs::waven3DBSQC(int row) { AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(row); }
 
-bool MIDIAnalysisInputs::brainStateRecord(int, int, int, float&, float&) { return false; }
+bool MIDIAnalysisInputs::brainStateRecord(int row, int state, int rank, float& value, float& hz) {
+    if (!isBrainSWRow(row) || state < 0 || state >= kCountSlots || rank < 0 || rank >= kCountPlaces) return false;
+    const BSCountRecord& r = row < 4 ? peakSWfftCount[row][state][rank] : peakSWcoherenceCount[row][state][rank];
+    value = r.level;
+    hz = r.hz;
+    return true;
+}
 
-bool MIDIAnalysisInputs::brainStateBest(int, int, float&) { return false; }
+bool MIDIAnalysisInputs::brainStateBest(int row, int state, float& value) {
+    float hz = 0;
+    return brainStateRecord(row, state, 0, value, hz);
+}
 
-bool MIDIAnalysisInputs::brainStateRange(int, int, float&, float&) { return false; }
+bool MIDIAnalysisInputs::brainStateRange(int row, int state, float& lowHz, float& highHz) {
+    if (!isBrainSWRow(row) || !isBrainSWState(state)) return false;
+    lowHz = brainSWX[row][bsw::FLX + state - 1].f();
+    highHz = brainSWX[row][bsw::FHX + state - 1].f();
+    return true;
+}
 
 namespace {
 std::atomic<MIDIAnalysisInputs*> installed{nullptr};

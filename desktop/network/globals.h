@@ -9,3 +9,7 @@ extern std::atomic<int> UploadStartZ;
 extern std::atomic<int> ploopRockNet;
 // The received live web block (2,200 bytes used).
 extern unsigned char bufferLRX[2208];
+// 1 while band levels are sent to the phone.
+extern std::atomic<int> sendToIphoneX;
+// The phone link's play mode 0..2.
+extern std::atomic<int> PlaymodeX;

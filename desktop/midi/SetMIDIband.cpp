@@ -1,0 +1,436 @@
+// Sections: [tables] [instance and engine start] [engine] [set-ups] [destinations and
+// shut-down] [wrappers] [window model]
+#include "desktop/midi/SetMIDIband.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "desktop/midi/AMMidiPort.h"
+#include "desktop/midi/analysis_inputs.h"
+#include "desktop/midi/destinations.h"
+#include "desktop/midi/globals.h"
+#include "desktop/midi/hooks.h"
+#include "desktop/midi/midi_flags.h"
+#include "desktop/network/globals.h"
+#include "desktop/preferences/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+
+namespace {
+
+// [tables] ----------------------------------------------------------------------------
+constexpr float kPeriods[7] = {0.001f, 0.025f, 0.05f, 0.1f, 0.2f, 0.5f, 1.0f};
+constexpr float kLowEdges[8] = {0, 2, 4, 8, 13, 16, 21, 31};
+constexpr float kHighEdges[8] = {1.5f, 3.5f, 7.5f, 12.5f, 15.5f, 20.5f, 30, 50};
+constexpr float kLevels[8] = {0, 10, 20, 30, 40, 50, 60, 70};
+
+struct IntField {
+    std::atomic<int>* live;
+    std::atomic<int>* twin;  // null: no twin
+    int initial;
+};
+const IntField kIntFields[] = {
+    {XelochannelEX, nullptr, 0}, {MIDIportEX, MIDIportEXZ, 0},       {SendMIDItimingEX, nullptr, 3},
+    {MIDIoutONEX, MIDIoutONEXZ, 0}, {ONInputEX, ONInputEXZ, 0},     {UsePeakModeEX, UsePeakModeEXZ, 0},
+    {PeakPowerEX, nullptr, 1},   {AveragePowerEX, nullptr, 0},      {NoteOnOffEX, NoteOnOffEXZ, 0},
+    {NoteOffOnEX, NoteOffOnEXZ, 1}, {ControlEX, ControlEXZ, 0},     {BSchannelEX, BSchannelEXZ, 0},
+};
+// The arrays Set and Cancel copy (besides the five band tables).
+std::atomic<int>* const kSnapshotLive[] = {MIDIoutONEX, ONInputEX, BSchannelEX, UsePeakModeEX,
+                                           NoteOnOffEX, NoteOffOnEX, ControlEX};
+std::atomic<int>* const kSnapshotTwin[] = {MIDIoutONEXZ, ONInputEXZ, BSchannelEXZ, UsePeakModeEXZ,
+                                           NoteOnOffEXZ, NoteOffOnEXZ, ControlEXZ};
+
+bool startsEngine = true;
+const char* const kNeedUpdateInputBandData = "needUpdateInputBandDataNotification";
+const char* const kNeedUpdateIphone = "needUpdateMIDIbandIphoneNotification";
+
+int current() { return clampSetup(SetupBandNX.load()); }
+
+int truncToInt(float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
+}
+
+}  // namespace
+
+// [instance and engine start] ---------------------------------------------------------
+struct SetMIDIband::SendThread {
+    platform::RunLoop loop;
+    std::jthread thread;
+};
+
+SetMIDIband& SetMIDIband::sharedSetMIDIband() {
+    static SetMIDIband* shared = [] {
+        auto* generator = new SetMIDIband();
+        generator->init();
+        return generator;
+    }();
+    return *shared;
+}
+
+void SetMIDIband::setStartsEngine(bool starts) { startsEngine = starts; }
+
+SetMIDIband::SetMIDIband() = default;
+
+SetMIDIband::~SetMIDIband() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    stopEngine();
+}
+
+SetMIDIband& SetMIDIband::init() {
+    if (firstTimeRunMIDIband.exchange(0) == 1) {
+        if (startsEngine) startEngine();
+        setSet(1);
+    }
+    if (!observing_) {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, kNeedUpdateInputBandData, [this](const platform::Notification&) { needUpdateInputBandDataQ(); });
+        observing_ = true;
+    }
+    return *this;
+}
+
+void SetMIDIband::startEngine() {
+    const unsigned modes = platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode;
+    timerX_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.1f), true, [this] { timerUpdateX(); }, modes);
+    thread_ = std::make_unique<SendThread>();
+    platform::RunLoop* loop = &thread_->loop;
+    loop->scheduleTimer(static_cast<double>(0.001f), true, [this] { timerUpdate(); }, modes);
+    thread_->thread = std::jthread([loop](std::stop_token token) { loop->run(token); });
+}
+
+void SetMIDIband::stopEngine() {
+    if (timerX_) timerX_->invalidate();
+    timerX_.reset();
+    if (thread_) {
+        thread_->loop.stop();
+        thread_->thread.request_stop();
+        if (thread_->thread.joinable()) thread_->thread.join();
+        thread_.reset();
+    }
+}
+
+// [engine] ----------------------------------------------------------------------------
+double SetMIDIband::bandPeriod(int index) {
+    return index >= 0 && index < 7 ? static_cast<double>(kPeriods[index]) : -1.0;
+}
+
+void SetMIDIband::timerUpdate() {
+    if (midiTransportHeld()) {
+        if (needOffNoteB.exchange(0) == 1) sendMidiShutDown();
+        return;
+    }
+    if (setSoloBandX.load(std::memory_order_relaxed) != 0) {
+        for (int n = 0; n < kMIDISetups; ++n)
+            if (MIDIoutONEX[n].load(std::memory_order_relaxed) == 1) sendMIDIbandData(n);
+    } else {
+        sendMIDIbandData(current());
+    }
+    needOffNoteB.store(1, std::memory_order_relaxed);
+}
+
+void SetMIDIband::sendMIDIbandData(int n) {
+    n = clampSetup(n);
+    if (MIDIoutONEX[n].load(std::memory_order_relaxed) != 1) return;
+    double period = bandPeriod(SendMIDItimingEX[n].load(std::memory_order_relaxed));
+    if (period >= 0) tlongEX[n].store(period, std::memory_order_relaxed);
+    double now = mtimeatMIDIs();
+    if (now - tsaveEX[n].load(std::memory_order_relaxed) < tlongEX[n].load(std::memory_order_relaxed)) return;
+    if (ONInputEX[n].load(std::memory_order_relaxed) == 1) {
+        int c = XelochannelEX[n].load(std::memory_order_relaxed);
+        auto& inputs = midiAnalysisInputs();
+        if (c >= 0 && c <= 9) {
+            if (UsePeakModeEX[n].load(std::memory_order_relaxed) == 0) {
+                int mode = PeakPowerEX[n].load(std::memory_order_relaxed);
+                for (int k = 0; k < kMIDIBands; ++k)
+                    bandOut[k][n].store(FFTband(c, bandLowF[k][n].load(std::memory_order_relaxed),
+                                                bandHighF[k][n].load(std::memory_order_relaxed), mode),
+                                        std::memory_order_relaxed);
+            } else if (UsePeakModeEX[n].load(std::memory_order_relaxed) == 1) {
+                inputs.waven3DBSQC(c);
+                for (int k = 0; k < kMIDIBands; ++k) {
+                    float value = 0;
+                    if (inputs.brainStateBest(c, k + 1, value)) bandOut[k][n].store(value, std::memory_order_relaxed);
+                }
+            }
+        }
+        if (n == current())
+            for (int k = 0; k < kMIDIBands; ++k) bandSlider(k + 1, bandOut[k][n].load(std::memory_order_relaxed));
+    }
+    if (MIDIoutONEX[n].load(std::memory_order_relaxed) == 1) sendMIDInote(n);
+    tsaveEX[n].store(mtimeatMIDIs(), std::memory_order_relaxed);
+}
+
+void SetMIDIband::sendMIDInote(int n) {
+    n = clampSetup(n);
+    if (MIDIoutONEX[n].load(std::memory_order_relaxed) == 0) return;
+    const float gain = gainNoteX[n].load(std::memory_order_relaxed);
+    auto scaled = [&](int k) { return gain * bandOut[k][n].load(std::memory_order_relaxed); };
+    auto note = [&](int k) { return bandNote[k][n].load(std::memory_order_relaxed); };
+    auto channel = [&](int k) { return bandChannel[k][n].load(std::memory_order_relaxed); };
+    if (NoteOffOnEX[n].load(std::memory_order_relaxed) != 0) {
+        for (int k = 0; k < kMIDIBands; ++k)
+            sendMidiOutOn(note(k), truncToInt(scaled(k)), n, channel(k), midiPortReturn(n), 0);
+    } else if (NoteOnOffEX[n].load(std::memory_order_relaxed) != 0) {
+        for (int k = 0; k < kMIDIBands; ++k) {
+            float s = scaled(k);
+            int whole = truncToInt(s);
+            int velocity = truncToInt(100.0f * (s - static_cast<float>(whole)));
+            sendMidiOutOffOn(whole, velocity, n, channel(k), midiPortReturn(n), 127, 0);
+        }
+    } else if (ControlEX[n].load(std::memory_order_relaxed) != 0) {
+        for (int k = 0; k < kMIDIBands; ++k)
+            sendMidiControlChange(note(k), truncToInt(scaled(k)), n, channel(k), midiPortReturn(n), 0);
+    }
+}
+
+float SetMIDIband::FFTband(int channel, float lowF, float highF, int mode) {
+    float v = midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode);
+    if (channel >= 0 && channel <= 3 && displayGainX[channel] > 0.0f) v /= displayGainX[channel];
+    return v;
+}
+
+void SetMIDIband::timerUpdateX() {
+    if (::setBrainrhythmMIDIOpend.load() == 1 && !midiTransportHeld())
+        platform::NotificationCenter::defaultCenter().post(kNeedUpdateInputBandData, this);
+}
+
+void SetMIDIband::needUpdateInputBandDataQ() {
+    // The levels are shown by the window's band table; the model only forwards them.
+    if (sendToIphoneX.load() != 0 && PlaymodeX.load() == 0)
+        platform::NotificationCenter::defaultCenter().post(kNeedUpdateIphone, this);
+}
+
+// [set-ups] ---------------------------------------------------------------------------
+void SetMIDIband::setSetToDefault(int mode) {
+    if (::setBrainrhythmMIDISetName.load() == 0) {
+        if (mode == 1 && ::setBrainrhythmMIDIOpend.load() == 0) {
+            setGetSetup();
+            ::setBrainrhythmMIDIOpend.store(1);
+        }
+        ::setBrainrhythmMIDISetName.store(0);
+    }
+    if (::setBrainrhythmMIDIOpend.load() == 0) {
+        for (int s = 0; s < kMIDISetups; ++s) {
+            for (const IntField& f : kIntFields) {
+                f.live[s].store(f.initial);
+                if (f.twin) f.twin[s].store(f.initial);
+            }
+            gainNoteX[s].store(2.0f);
+            tlongEX[s].store(0.0);
+            tsaveEX[s].store(0.0);
+            MIDIportEXstr[s] = MIDIportEXstrZ[s] = "Xelo";
+            for (int k = 0; k < kMIDIBands; ++k) {
+                bandLowF[k][s].store(kLowEdges[k]);
+                bandLowFZ[k][s].store(kLowEdges[k]);
+                bandHighF[k][s].store(kHighEdges[k]);
+                bandHighFZ[k][s].store(kHighEdges[k]);
+                bandOut[k][s].store(kLevels[k]);
+                bandOutZ[k][s].store(kLevels[k]);
+                bandNote[k][s].store(60 + k);  // the note twins are left alone
+                bandChannel[k][s].store(k);
+                bandChannelZ[k][s].store(k);
+            }
+        }
+    }
+    setMIDIsetupWindow(current());
+}
+
+void SetMIDIband::setBrainrhythmMIDIOpend(int opened) { ::setBrainrhythmMIDIOpend.store(opened); }
+void SetMIDIband::setBrainrhythmMIDISetName(int named) { ::setBrainrhythmMIDISetName.store(named); }
+
+void SetMIDIband::setSet(int) {
+    for (int s = 0; s < kMIDISetups; ++s) {
+        for (size_t i = 0; i < std::size(kSnapshotLive); ++i) kSnapshotTwin[i][s].store(kSnapshotLive[i][s].load());
+        for (int k = 0; k < kMIDIBands; ++k) {
+            bandLowFZ[k][s].store(bandLowF[k][s].load());
+            bandHighFZ[k][s].store(bandHighF[k][s].load());
+            bandOutZ[k][s].store(bandOut[k][s].load());
+            bandNoteZ[k][s].store(bandNote[k][s].load());
+            bandChannelZ[k][s].store(bandChannel[k][s].load());
+        }
+        MIDIportEXZ[s].store(midiPortReturn(s));
+    }
+}
+
+void SetMIDIband::setCancel(int) {
+    for (int s = 0; s < kMIDISetups; ++s) {
+        for (size_t i = 0; i < std::size(kSnapshotLive); ++i) kSnapshotLive[i][s].store(kSnapshotTwin[i][s].load());
+        for (int k = 0; k < kMIDIBands; ++k) {
+            bandLowF[k][s].store(bandLowFZ[k][s].load());
+            bandHighF[k][s].store(bandHighFZ[k][s].load());
+            bandOut[k][s].store(bandOutZ[k][s].load());
+            bandNote[k][s].store(bandNoteZ[k][s].load());
+            bandChannel[k][s].store(bandChannelZ[k][s].load());
+        }
+        MIDIportEX[s].store(midiPortReturn(s));
+    }
+    setMIDIsetupWindow(current());
+}
+
+void SetMIDIband::setSolo(int on) {
+    setSoloBandX.store(on);
+    MIDIbandAll.store(on != 0 ? 1 : 0);
+}
+
+void SetMIDIband::easyplaySetup(int) {
+    setSoloBandX.store(1);
+    setSolo(1);
+    for (int s = 0; s < 2; ++s) {
+        MIDIoutONEX[s].store(1);
+        ONInputEX[s].store(1);
+        XelochannelEX[s].store(s);
+    }
+    setMIDIoutON(1);
+    setMIDIoutON(1);
+    setONInput(1);
+    setONInput(1);
+    setXelochannel(0);
+    setXelochannel(1);
+    if (midiShellHooks().showPanelX) midiShellHooks().showPanelX(8);
+    firstTimeeasyplaySetupMIDIband.store(0);
+}
+
+void SetMIDIband::setSliderFromBS() {
+    int c = XelochannelEX[current()].load();
+    for (int k = 1; k <= kMIDIBands; ++k) {
+        float low = 0, high = 0;
+        if (!midiAnalysisInputs().brainStateRange(c, k, low, high)) return;
+        setLowFSlider(k, low);
+        setHighFSlider(k, high);
+    }
+}
+
+void SetMIDIband::setUsePeakMode(int source) {
+    int s = current();
+    UsePeakModeEX[s].store(source);
+    if (source == 0) {
+        for (int k = 1; k <= kMIDIBands; ++k) {
+            setLowFSlider(k, bandLowFZ[k - 1][s].load());
+            setHighFSlider(k, bandHighFZ[k - 1][s].load());
+        }
+    } else if (source == 1) {
+        for (int k = 0; k < kMIDIBands; ++k) {
+            bandLowFZ[k][s].store(bandLowF[k][s].load());
+            bandHighFZ[k][s].store(bandHighF[k][s].load());
+        }
+        setSliderFromBS();
+    }
+}
+
+// [destinations and shut-down] --------------------------------------------------------
+void SetMIDIband::initPortStr() { ::initPortStr(bandGeneratorArrays()); }
+void SetMIDIband::setGetOutMIDIPort() { ::setGetOutMIDIPort(bandGeneratorArrays()); }
+void SetMIDIband::convertPortNameToInt() { ::convertPortNameToInt(bandGeneratorArrays()); }
+int SetMIDIband::midiPortReturn(int setup) { return midiPortIndex(bandGeneratorArrays(), setup); }
+void SetMIDIband::setGetSetup() { ::setGetSetup(bandGeneratorArrays()); }
+void SetMIDIband::setSetupPopup() { ::setSetupPopup(bandGeneratorArrays()); }
+
+void SetMIDIband::shutDownSetup(int s) {
+    int port = midiPortReturn(s);
+    for (int k = 0; k < kMIDIBands; ++k) {
+        int channel = bandChannel[k][s].load(std::memory_order_relaxed);
+        for (int note = 0; note < 128; ++note) sendMidiOutOff(note, s, channel, port, 0);
+    }
+}
+
+void SetMIDIband::sendMidiShutDown() {
+    if (runMIDI.load() == 0) return;
+    for (int s = 0; s < kMIDISetups; ++s)
+        if (MIDIoutONEX[s].load(std::memory_order_relaxed) == 1) shutDownSetup(s);
+    shutDownSetup(current());
+}
+
+void SetMIDIband::sendsetMIDIRestart() {
+    setMIDIRestart();
+    disposeMIDIClient();
+    setCoreMIDI();
+    setGetOutMIDIPort();
+    convertPortNameToInt();
+    setMIDIport(midiPortReturn(current()));
+}
+
+void SetMIDIband::setCoreMIDI() { mainMidi(); }
+void SetMIDIband::setResetMIDI(int) { sendsetMIDIRestart(); }
+void SetMIDIband::setMIDIoff(int) { sendMidiShutDown(); }
+
+// [wrappers] --------------------------------------------------------------------------
+void SetMIDIband::sendMidiOutOffOn(int n, int v, int s, int c, int d, int k, int q) { MidiOutOffOn(n, v, s, c, d, k, q); }
+void SetMIDIband::sendMidiOutOn(int n, int v, int s, int c, int d, int q) { MidiOutOn(n, v, s, c, d, q); }
+void SetMIDIband::sendMidiOutOff(int n, int s, int c, int d, int q) { MidiOutOff(n, s, c, d, q); }
+void SetMIDIband::sendMidiControlChange(int controller, int number, int s, int c, int d, int q) {
+    MidiControlChange(controller, number, s, c, d, q);
+}
+
+// [window model] ----------------------------------------------------------------------
+void SetMIDIband::setSetupN(int n) {
+    SetupBandNX.store(clampSetup(n));
+    setMIDIoff(1);
+    setMIDIsetupWindow(current());
+}
+
+// Showing a set-up stores what it shows: channels into 0..15, notes into 0..127,
+// levels capped at 300, and the level source applied again.
+void SetMIDIband::setMIDIsetupWindow(int n) {
+    n = clampSetup(n);
+    auto pause = [] { midiSleep(0.003); };
+    setXelochannel(XelochannelEX[n].load()), pause();
+    setMIDIport(midiPortReturn(n)), pause();
+    pause();  // brain-state channel
+    setMIDIoutON(MIDIoutONEX[n].load()), pause();
+    NoteOnOffEX[current()].store(NoteOnOffEX[n].load()), pause();
+    NoteOffOnEX[current()].store(NoteOffOnEX[n].load());
+    ControlEX[current()].store(ControlEX[n].load()), pause();
+    setAveragePower(AveragePowerEX[n].load()), pause();
+    setPeakPower(PeakPowerEX[n].load()), pause();
+    setONInput(ONInputEX[n].load()), pause();
+    pause(), pause();
+    int s = current();
+    for (int k = 0; k < kMIDIBands; ++k) bandChannel[k][s].store(std::clamp(bandChannel[k][n].load(), 0, 15)), pause(), pause();
+    gainNoteX[s].store(gainNoteX[n].load()), pause();
+    for (int k = 1; k <= kMIDIBands; ++k) {
+        setLowFSlider(k, bandLowF[k - 1][n].load()), pause();
+        setHighFSlider(k, bandHighF[k - 1][n].load()), pause();
+    }
+    for (int k = 1; k <= kMIDIBands; ++k) bandSlider(k, bandOut[k - 1][n].load()), pause();
+    setUsePeakMode(UsePeakModeEX[n].load()), pause();
+    for (int k = 0; k < kMIDIBands; ++k) bandNote[k][s].store(std::clamp(bandNote[k][n].load(), 0, 127));
+    pause();
+}
+
+void SetMIDIband::setMIDIport(int) { setMIDIoff(1); }
+
+void SetMIDIband::setMIDIoutON(int on) {
+    MIDIoutONEX[current()].store(on);
+    if (on == 0) setMIDIoff(1);
+}
+
+void SetMIDIband::setONInput(int on) { ONInputEX[current()].store(on); }
+
+void SetMIDIband::setXelochannel(int row) {
+    if (row > 3) setUsePeakMode(1);
+}
+
+void SetMIDIband::setPeakPower(int v) {
+    PeakPowerEX[current()].store(v);
+    AveragePowerEX[current()].store(v ? 0 : 1);
+}
+
+void SetMIDIband::setAveragePower(int v) {
+    AveragePowerEX[current()].store(v);
+    PeakPowerEX[current()].store(v ? 0 : 1);
+}
+
+void SetMIDIband::setLowFSlider(int k, float hz) {
+    if (k >= 1 && k <= kMIDIBands) bandLowF[k - 1][current()].store(hz);
+}
+
+void SetMIDIband::setHighFSlider(int k, float hz) {
+    if (k >= 1 && k <= kMIDIBands) bandHighF[k - 1][current()].store(hz);
+}
+
+void SetMIDIband::bandSlider(int k, float level) {
+    if (k >= 1 && k <= kMIDIBands) bandOut[k - 1][current()].store(std::min(level, 300.0f), std::memory_order_relaxed);
+}
