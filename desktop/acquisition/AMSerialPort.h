@@ -154,6 +154,42 @@ public:
     // Main run loop: after one second, the "Get to Max brain data recording time." alert.
     void selectSavemessage();
 
+
+    // ---- [port] acquisition port and device commands         AMSerialPort_port.cpp --------
+    //
+    // Main thread or a port thread (the battery watch sends from its own thread). All
+    // messages go to standard output. Descriptors are -1 when there is none.
+
+    // The path of the n-th serial device of the machine into `path` (empty when there are
+    // fewer); the count of devices walked, 0 (and "No modem port found.") when none.
+    // Rebuilds the bit-reversal and transform tables first.
+    int SerialGetPort(int n, std::string& path);
+    // Opens, configures and greets the device: the descriptor, or -1.
+    int SerialOpenPort(const char* path);
+    // Opens and configures for the device type SelectDevice: the descriptor, or -1.
+    int OpenSerialPort(const char* path);
+    // Makes the port the command port, reads the device's two greeting lines (each
+    // within greetingTimeoutSeconds) and sends the first rate command. False when the
+    // device did not greet; the port is then closed.
+    bool InitializeModem(int fileDescriptor);
+    // Device commands to the command port, or over the Bluetooth link when only that is
+    // open. Each answers its argument.
+    int SampleSpeedSet(int rate);
+    float FilterHCRatioSet(float ratio);
+    // Bytes written (3), -1 after a failed write, 0 when nothing was sent.
+    int sendBL();
+    // Writes one byte to the command port while acquisition port 1 is open.
+    void putCHtoCurrentPort(const char* c);
+    // Waits for output to drain, restores the port's own saved line settings, closes.
+    void CloseSerialPort(int fileDescriptor);
+    int mainCloseSerial(int fileDescriptor);  // always 1
+    void initbitrevAndFFT();
+
+    // How long the greeting waits for each line of a silent device.
+    static std::atomic<double> greetingTimeoutSeconds;
+    // The link speed of a device type, or 0 when the type keeps the port's speed.
+    static int speedForDevice(int selectDevice);
+
 private:
     AMSerialPort() = default;
 

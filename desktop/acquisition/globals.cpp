@@ -26,3 +26,10 @@ std::atomic<int> onBuffer{0};
 
 std::atomic<int> ploopRock{0};
 std::atomic<double> GainOr{1.0};
+
+std::atomic<int> fileDescriptorBAK{-1};
+std::atomic<int> modemN{0};
+std::atomic<int> openBluetooth{0};
+std::atomic<int> speedX{120};
+std::atomic<int> firstTimeRun{1};
+std::atomic<int> timeMX{0}, timeMXPreSet{0}, BackupTimer{0}, BackupTimerPreSet{0}, firstTimePreSet{1};

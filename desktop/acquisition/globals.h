@@ -39,3 +39,18 @@ extern std::atomic<int> onBuffer;
 // Four-port device: ploop at the start of port 1's latest batch, and the byte gain.
 extern std::atomic<int> ploopRock;
 extern std::atomic<double> GainOr;
+
+// ---- Ports, device commands, worker threads and the Bluetooth link ----------------------
+// The command port: the descriptor of the acquisition port greeted last (-1: none).
+extern std::atomic<int> fileDescriptorBAK;
+// Serial devices walked by the last GetModemPath.
+extern std::atomic<int> modemN;
+// 1 while the Bluetooth link's RFCOMM channel is open.
+extern std::atomic<int> openBluetooth;
+// The sampling rate sent last over the Bluetooth link; re-sent when a channel opens.
+extern std::atomic<int> speedX;
+// Worker threads: 1 until they have been started.
+extern std::atomic<int> firstTimeRun;
+// Automatic save: channel-backup and document-save intervals in minutes (0 off), the
+// minutes counted towards each, and whether the first document save is still due.
+extern std::atomic<int> timeMX, timeMXPreSet, BackupTimer, BackupTimerPreSet, firstTimePreSet;

@@ -1,0 +1,384 @@
+// The acquisition port: enumeration, opening with the device type's line settings, the
+// device's greeting, the device commands and the closing.
+//
+// [enumeration]  FindModems, GetModemPath, SerialGetPort
+// [opening]      OpenSerialPort, InitializeModem, SerialOpenPort
+// [commands]     SampleSpeedSet, FilterHCRatioSet, sendBL, putCHtoCurrentPort
+// [closing]      CloseSerialPort, mainCloseSerial
+#include "desktop/acquisition/AMSerialPort_port.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/RFCOMMSPPController.h"
+#include "desktop/acquisition/decode.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/acquisition/hooks.h"
+#include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/bitrev.h"
+#include "desktop/analysis/fft_tables.h"
+#include "desktop/preferences/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+
+namespace serial = platform::serial;
+using platform::logf;
+using platform::NSLog;
+
+std::atomic<double> AMSerialPort::greetingTimeoutSeconds{3.0};
+
+namespace {
+
+// The line settings each port had before it was opened, by descriptor, so that closing
+// one port restores its own.
+std::mutex savedAttributesMutex;
+std::map<int, struct termios> savedAttributes;
+
+bool singlePortDevice(int selectDevice) { return selectDevice == 0 || selectDevice == 2 || selectDevice == 3; }
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+void sendRateCommand(int rate);
+
+// Every descriptor variable that names a closed descriptor goes back to -1, so that
+// nothing writes to it once the number is reused.
+void forgetDescriptor(int fd) {
+    int expected = fd;
+    fileDescriptorBAK.compare_exchange_strong(expected, -1);
+    for (auto* d : {&fileDescriptor1, &fileDescriptor2, &fileDescriptor3, &fileDescriptor4}) {
+        expected = fd;
+        d->compare_exchange_strong(expected, -1);
+    }
+}
+
+}  // namespace
+
+// ---- [enumeration]
+
+int FindModems(ModemIterator* iterator) {
+    iterator->ports = serial::listPorts();
+    iterator->next = 0;
+    return 0;
+}
+
+int GetModemPath(ModemIterator& iterator, char* path, size_t size, int max) {
+    if (size > 0) path[0] = '\0';
+    modemN.store(0);
+    int result = 5;
+    while (iterator.next < iterator.ports.size() && modemN.load() < max) {
+        const auto& port = iterator.ports[iterator.next++];
+        if (size > 0) {
+            std::snprintf(path, size, "%s", port.path.c_str());
+            NSLog("BSD path: %s", path);
+            modemN.fetch_add(1);
+            result = 0;
+        }
+        platform::logText("\n");
+    }
+    return result;
+}
+
+int AMSerialPort::SerialGetPort(int n, std::string& path) {
+    initbitrevAndFFT();
+    ModemIterator iterator;
+    FindModems(&iterator);
+    char buffer[1024];
+    GetModemPath(iterator, buffer, sizeof buffer, n);
+    path = buffer;
+    if (path.empty()) {
+        NSLog("No modem port found.");
+        return 0;
+    }
+    return modemN.load();
+}
+
+void AMSerialPort::initbitrevAndFFT() {
+    const std::vector<int> table = brevtbl(8, 0);
+    for (size_t i = 0; i < 256 && i < table.size(); ++i) bitrev[i].store(table[i]);
+    // The analysis engine swaps its tables in whole, so a port thread may rebuild them
+    // while the engine's tick runs.
+    AMFFT::sharedAMFFT().fftinit(fftpX.load(), windSape.load());
+}
+
+std::string LogString(std::string_view text) {
+    if (setNoPortAccess.load() != 0) return {};
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case 0x1b: out += "\\e"; break;
+            default:
+                if (c >= 0x20 && c < 0x7f) {
+                    out += static_cast<char>(c);
+                } else {
+                    char octal[8];
+                    std::snprintf(octal, sizeof octal, "\\%03o", c);
+                    out += octal;
+                }
+        }
+    }
+    return out;
+}
+
+// ---- [opening]
+
+int AMSerialPort::speedForDevice(int selectDevice) {
+    switch (selectDevice) {
+        case 0: return 230400;
+        case 1: return 2400;
+        case 2: return 115200;
+        case 3: return 230400;
+        default: return 0;
+    }
+}
+
+int AMSerialPort::OpenSerialPort(const char* path) {
+    auto fail = [path](const char* format, int fd) {
+        const int error = errno;
+        logf(format, path, std::strerror(error), error);
+        if (fd != -1) serial::closeLine(fd);
+        return -1;
+    };
+    const int fd = serial::openLine(path);
+    if (fd == -1) return fail("Error opening serial port %s - %s(%d).\n", fd);
+    logf("fileDescriptor = %d\n", fd);
+    if (serial::setExclusive(fd) == -1) return fail("Error setting TIOCEXCL on %s - %s(%d).\n", fd);
+    if (serial::setBlocking(fd, true) == -1) return fail("Error clearing O_NONBLOCK %s - %s(%d).\n", fd);
+
+    struct termios original {};
+    if (serial::getAttributes(fd, &original) == -1) return fail("Error getting tty attributes %s - %s(%d).\n", fd);
+    struct termios options = original;
+    logf("Current input baud rate is %d\n", serial::inputBaud(options));
+    logf("Current output baud rate is %d\n", serial::outputBaud(options));
+
+    // The decoders look for carriage returns: the line passes the device's bytes unchanged.
+    serial::makeRaw(options);
+    if (const int speed = speedForDevice(SelectDevice.load())) {
+        serial::setSpeed(options, speed);
+        options.c_cflag = (options.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8 | PARODD | CRTSCTS;
+    }
+    logf("Input baud rate changed to %d\n", serial::inputBaud(options));
+    logf("Output baud rate changed to %d\n", serial::outputBaud(options));
+    if (serial::setAttributes(fd, options) == -1) return fail("Error setting tty attributes %s - %s(%d).\n", fd);
+
+    // Modem lines: lines that have none (pseudo-terminals) refuse these; that is only logged.
+    auto logError = [path](const char* format) {
+        const int error = errno;
+        logf(format, path, std::strerror(error), error);
+    };
+    if (serial::assertDTR(fd) == -1) logError("Error asserting DTR %s - %s(%d).\n");
+    if (serial::clearDTR(fd) == -1) logError("Error clearing DTR %s - %s(%d).\n");
+    int handshake = TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR;
+    if (serial::setModemLines(fd, handshake) == -1) logError("Error setting handshake lines %s - %s(%d).\n");
+    if (serial::getModemLines(fd, &handshake) == -1) logError("Error getting handshake lines %s - %s(%d).\n");
+    logf("Handshake lines currently set to %d\n", handshake);
+
+    if (serial::setLowLatency(fd) == -1) {
+        const int error = errno;
+        logf("Error setting read latency %s - %s(%d).\n", path, std::strerror(error), error);
+        serial::setAttributes(fd, original);
+        serial::closeLine(fd);
+        return -1;
+    }
+    std::lock_guard lock(savedAttributesMutex);
+    savedAttributes[fd] = original;
+    return fd;
+}
+
+bool AMSerialPort::InitializeModem(int fd) {
+    if (setNoPortAccess.load() == 0) {
+        fileDescriptorBAK.store(fd);
+        if (singlePortDevice(SelectDevice.load())) {
+            // Two lines, each ended by CR or LF (a CR LF pair ends one line). Both are
+            // bounded by the buffer and by the wait for a silent device.
+            static constexpr size_t kCapacity = 59600;
+            std::string pending;
+            char chunk[4096];
+            for (int line = 0; line < 2; ++line) {
+                for (;;) {
+                    // Line ends left over from the line before (the LF of a CR LF) start no line.
+                    if (line > 0) {
+                        size_t lead = 0;
+                        while (lead < pending.size() && isLineEnd(pending[lead])) ++lead;
+                        pending.erase(0, lead);
+                    }
+                    size_t end = 0;
+                    while (end < pending.size() && !isLineEnd(pending[end])) ++end;
+                    if (end < pending.size() || pending.size() >= kCapacity) {
+                        while (end < pending.size() && isLineEnd(pending[end])) ++end;
+                        logf("Read \"%s\"\n", LogString(std::string_view(pending).substr(0, end)).c_str());
+                        pending.erase(0, end);
+                        break;
+                    }
+                    ssize_t n = 0;
+                    if (serial::waitReadable(fd, greetingTimeoutSeconds.load()))
+                        n = serial::readSome(fd, chunk, std::min(sizeof chunk, kCapacity - pending.size()));
+                    if (n == -1) {
+                        const int error = errno;
+                        logf("Error reading from modem InitializeModem - %s(%d).\n", std::strerror(error), error);
+                        // Only the port being greeted is closed; the transport asks to
+                        // reopen port 1.
+                        mainCloseSerial(fd);
+                        if (auto& reopen = acquisitionHooks().autoReONport) reopen(1);
+                        return false;
+                    }
+                    if (n == 0) {
+                        NSLog("Nothing read.");
+                        mainCloseSerial(fd);
+                        return false;
+                    }
+                    pending.append(chunk, static_cast<size_t>(n));
+                }
+            }
+            // The first rate goes to the greeted port itself: the pane marks the port open
+            // only after the greeting, so the command port rules of SampleSpeedSet would
+            // send it nowhere (or to the Bluetooth device).
+            sendRateCommand(120);
+            NSLog("Read main loop");
+        }
+    }
+    // One registration for the batch hand-over, however often ports open.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this, needUpdateDataBufferNotification);
+    center.addObserver(this, needUpdateDataBufferNotification,
+                       [this](const platform::Notification& n) { needUpdateDataBuffer(n); });
+    return true;
+}
+
+int AMSerialPort::SerialOpenPort(const char* path) {
+    const int fd = OpenSerialPort(path);
+    if (fd == -1) return -1;
+    bool closedByGreeting = false;
+    const bool greeted = InitializeModem(fd);
+    if (greeted) {
+        NSLog("Modem initialized successfully.");
+        getFromModem(fd, 0);
+        return fd;
+    }
+    {
+        std::lock_guard lock(savedAttributesMutex);
+        closedByGreeting = savedAttributes.find(fd) == savedAttributes.end();
+    }
+    NSLog("Could not initialize modem.");
+    if (!closedByGreeting) mainCloseSerial(fd);
+    return -1;
+}
+
+// ---- [commands]
+
+namespace {
+
+void writeCommand(const char* text, size_t length, const char* errorFormat) {
+    const int fd = fileDescriptorBAK.load();
+    const ssize_t n = fd >= 0 ? serial::writeAll(fd, text, length) : (errno = EBADF, -1);
+    if (n == -1) {
+        const int error = errno;
+        logf(errorFormat, std::strerror(error), error);
+    } else {
+        logf("Wrote %d bytes \"%s\"\n", static_cast<int>(n), LogString(std::string_view(text, length)).c_str());
+    }
+}
+
+void sendRateCommand(int rate) {
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "SR %d\r", rate);
+    writeCommand(text, static_cast<size_t>(n), "Error writing to modem - %s(%d).\n");
+    logf("Speed set for \"%s\"\n", LogString(std::string_view(text, static_cast<size_t>(n))).c_str());
+}
+
+}  // namespace
+
+int AMSerialPort::SampleSpeedSet(int rate) {
+    if (openPort.load() == 1 && singlePortDevice(SelectDevice.load())) {
+        if (setNoPortAccess.load() == 0) sendRateCommand(rate);
+    } else if (openBluetooth.load() != 0) {
+        RFCOMMSPPController::sharedRFCOMMSPPController().sendSampleSpeedBluetooth(rate);
+        NSLog("Wrote SampleSpeedSet");
+    }
+    return rate;
+}
+
+float AMSerialPort::FilterHCRatioSet(float ratio) {
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "FR %.4f\r", ratio);
+    const size_t length = n > 0 ? std::min(static_cast<size_t>(n), sizeof text - 1) : 0;
+    logf("ratio = %s\n", text);
+    if (openPort.load() == 1 && singlePortDevice(SelectDevice.load()) && oldBluetooth.load() == 0) {
+        if (setNoPortAccess.load() == 0) {
+            writeCommand(text, length, "Error writing to modem - %s(%d).\n");
+            logf("FilterHCRatioSet \"%s\"\n", LogString(std::string_view(text, length)).c_str());
+        }
+    } else if (openBluetooth.load() != 0) {
+        RFCOMMSPPController::sharedRFCOMMSPPController().sendFilterBluetooth(ratio);
+    }
+    return ratio;
+}
+
+int AMSerialPort::sendBL() {
+    if (openPort.load() == 1 && singlePortDevice(SelectDevice.load()) && oldBluetooth.load() == 0) {
+        if (setNoPortAccess.load() != 0) return 0;
+        const int fd = fileDescriptorBAK.load();
+        const ssize_t n = fd >= 0 ? serial::writeAll(fd, "BL\r", 3) : (errno = EBADF, -1);
+        if (n == -1) {
+            const int error = errno;
+            logf("Error writing to modem sendBL - %s(%d).\n", std::strerror(error), error);
+        }
+        return static_cast<int>(n);
+    }
+    if (openBluetooth.load() != 0) {
+        RFCOMMSPPController::sharedRFCOMMSPPController().sendBLBluetooth();
+        return 3;
+    }
+    return 0;
+}
+
+void AMSerialPort::putCHtoCurrentPort(const char* c) {
+    const int fd = fileDescriptorBAK.load();
+    if (openPort.load() == 1 && fd >= 0 && c) serial::writeAll(fd, c, 1);
+}
+
+// ---- [closing]
+
+void AMSerialPort::CloseSerialPort(int fd) {
+    NSLog("CloseSerialPort.");
+    std::optional<struct termios> original;
+    {
+        std::lock_guard lock(savedAttributesMutex);
+        if (auto it = savedAttributes.find(fd); it != savedAttributes.end()) {
+            original = it->second;
+            savedAttributes.erase(it);
+        }
+    }
+    if (fd >= 0 && serial::drain(fd) == -1) {
+        const int error = errno;
+        logf("Error waiting for drain - %s(%d).\n", std::strerror(error), error);
+    }
+    NSLog("CloseSerialPort1.");
+    if (original && serial::setAttributes(fd, *original) == -1) {
+        const int error = errno;
+        logf("Error resetting tty attributes - %s(%d).\n", std::strerror(error), error);
+    }
+    NSLog("CloseSerialPort2.");
+    if (fd != -1) {
+        forgetDescriptor(fd);
+        serial::closeLine(fd);
+        NSLog("inside close.");
+    }
+}
+
+int AMSerialPort::mainCloseSerial(int fd) {
+    CloseSerialPort(fd);
+    NSLog("Modem port closed.");
+    return 1;
+}
