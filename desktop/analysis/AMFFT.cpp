@@ -1,62 +1,764 @@
+// The spectral engine.
+//
+// Sections:
+//   [store]    the 22 arrays, element access with relaxed atomic loads and stores
+//   [lifecycle] singleton, init and the 0.01 s tick
+//   [kernel]   FFTJ / RealFFT / RealFFTobj and the window-table rebuilds
+//   [transform] dofftJon and the cuts
+//   [channel]  staging and the CH1..CH4 step (averaging, peaks, automatic gain)
+//   [sound]    the two sound-input steps and the test sine
+//
+// Steps work in scratch owned by the engine and publish into the store at the end,
+// so readers on other threads see whole values (never a torn double) and a step
+// allocates nothing.
 #include "desktop/analysis/AMFFT.h"
 
-#include "platform/foundation/runloop.h"
-#include "desktop/analysis/rawwave.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
-struct AMFFT::Impl {};
-AMFFT::AMFFT() : impl_(std::make_unique<Impl>()) {}
+#include "desktop/analysis/fft_kernel.h"
+#include "desktop/analysis/fft_tables.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/analysis/peak_rows.h"
+#include "desktop/analysis/record_access.h"
+#include "desktop/midi/globals.h"
+#include "desktop/preferences/globals.h"
+#include "desktop/sound-input/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/runloop.h"
+
+namespace {
+
+// [store] ----------------------------------------------------------------------
+
+inline double loadRelaxed(const double& v) {
+    return std::atomic_ref<double>(const_cast<double&>(v)).load(std::memory_order_relaxed);
+}
+inline void storeRelaxed(double& v, double value) {
+    std::atomic_ref<double>(v).store(value, std::memory_order_relaxed);
+}
+inline complexDouble loadPair(const complexDouble& e) { return {loadRelaxed(e.x), loadRelaxed(e.y)}; }
+inline void storePair(complexDouble& e, double x, double y) {
+    storeRelaxed(e.x, x);
+    storeRelaxed(e.y, y);
+}
+
+inline int clampIndex(int i) { return std::clamp(i, 0, kSpectrumStoreSize - 1); }
+
+// A transform size the store can hold: a power of two in 2..kMaxFFTPoints, else 0.
+inline int validPoints(int n) {
+    if (n < 2 || n > kMaxFFTPoints || (n & (n - 1)) != 0) return 0;
+    return n;
+}
+
+constexpr double kGainFactors[9] = {10, 5, 3, 2, 1.5, 1, 0.5, 0.2, 0.1};
+inline double channelGain(int step) { return (step >= 0 && step <= 8) ? kGainFactors[step] : 1.0; }
+
+constexpr double kSoundGainFactors[15] = {400, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+inline double soundGain(int step) { return (step >= 0 && step <= 14) ? kSoundGainFactors[step] : 1.0; }
+
+int gainStepOf(int c) {
+    switch (c) {
+        case 0: return setGain1Number;
+        case 1: return setGain2Number;
+        case 2: return setGain3Number;
+        default: return setGain4Number;
+    }
+}
+
+std::atomic<double>* dcSlot(int d) {
+    switch (d) {
+        case 0: return &DCoffsetA;
+        case 1: return &DCoffsetB;
+        case 2: return &DCoffsetD;
+        case 3: return &DCoffsetE;
+        default: return nullptr;
+    }
+}
+
+// Per-channel tables of the step.
+struct ChannelRefs {
+    double (*ring)[kRingBins];
+    double* peakHistory;
+    PeakSlot* record;
+};
+ChannelRefs channelRefs(int c) {
+    switch (c) {
+        case 0: return {complexDataAav, peakFFTAav, peakFFTA};
+        case 1: return {complexDataBav, peakFFTBav, peakFFTB};
+        case 2: return {complexDataDav, peakFFTDav, peakFFTD};
+        default: return {complexDataEav, peakFFTEav, peakFFTE};
+    }
+}
+
+// Mains cut of the sound steps: bin ranges by ACcutAJX and fftpSound (8192, 16384, 32768).
+struct BinRange {
+    int lo, hi;  // inclusive; lo > hi = none
+};
+struct SoundCutRow {
+    int code;
+    BinRange bins[3][2];  // per size: up to two ranges
+};
+constexpr SoundCutRow kSoundMainsCuts[] = {
+    {50, {{{9, 10}, {1, 0}}, {{18, 19}, {1, 0}}, {{37, 38}, {1, 0}}}},
+    {51, {{{9, 10}, {1, 0}}, {{18, 20}, {1, 0}}, {{37, 40}, {1, 0}}}},
+    {52, {{{8, 11}, {1, 0}}, {{17, 21}, {1, 0}}, {{36, 41}, {1, 0}}}},
+    {60, {{{11, 12}, {1, 0}}, {{23, 24}, {1, 0}}, {{45, 45}, {47, 47}}}},
+    {61, {{{11, 12}, {1, 0}}, {{22, 25}, {1, 0}}, {{44, 45}, {47, 48}}}},
+    {62, {{{10, 13}, {1, 0}}, {{20, 27}, {1, 0}}, {{42, 45}, {47, 50}}}},
+};
+static_assert(std::size(kSoundMainsCuts) == 6);
+
+// Low-frequency gains of the sound steps: bins per size (8192, 16384, 32768).
+struct LowGainRow {
+    float* gain;
+    BinRange bins[3];
+};
+const LowGainRow kLowFrequencyGains[] = {
+    {&setRecordingC1SliderX, {{1, 0}, {1, 0}, {1, 1}}},
+    {&setRecordingC2SliderX, {{1, 0}, {1, 1}, {1, 0}}},
+    {&setRecordingC3SliderX, {{1, 0}, {1, 0}, {2, 2}}},
+    {&setRecordingC4SliderX, {{1, 0}, {1, 0}, {3, 3}}},
+    {&setRecordingC5SliderX, {{1, 1}, {2, 2}, {4, 4}}},
+    {&setRecordingC8SliderX, {{1, 0}, {3, 3}, {5, 6}}},
+    {&setRecordingC10SliderX, {{2, 2}, {4, 5}, {7, 10}}},
+    {&setRecordingC20SliderX, {{3, 4}, {6, 9}, {11, 19}}},
+    {&setRecordingC30SliderX, {{5, 6}, {10, 12}, {20, 24}}},
+};
+static_assert(std::size(kLowFrequencyGains) == 9);
+
+inline int soundSizeRow(int n) {
+    switch (n) {
+        case 8192: return 0;
+        case 16384: return 1;
+        case 32768: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+// [lifecycle] ------------------------------------------------------------------
+
+struct AMFFT::Impl {
+    // Store arrays, kSpectrumStoreSize entries each, indexed by StoreType; then the
+    // sound complex arrays and the band-query staging arrays.
+    std::unique_ptr<complexDouble[]> arrays[kStoreTypeCount];
+    std::unique_ptr<complexDouble[]> soundX[2];
+    std::unique_ptr<complexDouble[]> staging[4];
+    // Highest entry written by a step, per array, so a smaller size clears what a larger
+    // one left behind.
+    int used[kStoreTypeCount] = {};
+    int usedSoundX[2] = {};
+
+    // Scratch of the EEG steps (main thread) and of the sound steps.
+    struct Scratch {
+        std::unique_ptr<double[]> work{new double[kMaxFFTPoints]()};        // packed transform
+        std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
+    };
+    Scratch eeg, sound;
+    std::mutex eegMutex;
+    std::mutex soundMutex;
+
+    Impl() {
+        for (auto& a : arrays) a.reset(new complexDouble[kSpectrumStoreSize]());
+        for (auto& a : soundX) a.reset(new complexDouble[kSpectrumStoreSize]());
+        for (auto& a : staging) a.reset(new complexDouble[kSpectrumStoreSize]());
+    }
+
+    complexDouble* array(int type) {
+        if (type >= 0 && type < kStoreTypeCount) return arrays[type].get();
+        return nullptr;
+    }
+};
+
+namespace {
+constexpr int kMagnitudeType[4] = {kStoreA, kStoreB, kStoreD, kStoreE};
+constexpr int kComplexType[4] = {kStoreAX, kStoreBX, kStoreDX, kStoreEX};
+}  // namespace
+
+AMFFT::AMFFT() : impl_(std::make_unique<Impl>()) { fftkernel::prepare(); }
 AMFFT::~AMFFT() = default;
-AMFFT& AMFFT::sharedAMFFT() { static AMFFT* e = new AMFFT(); return *e; }
-AMFFT& AMFFT::init() { return *this; }
-void AMFFT::timerUpdate(platform::Timer* /*timer*/) {  }
-complexDouble AMFFT::getcomplexDoubleFromBuffer(int /*type*/, int /*samplepoint*/) const { return {}; }
-void AMFFT::putcomplexDoubleToBuffer(int /*type*/, int /*samplepoint*/, double /*inDataX*/) {  }
-void AMFFT::getAndfftA(int /*position*/, int /*co*/, int /*bs*/) {  }
-void AMFFT::getAndfftB(int /*position*/, int /*co*/, int /*bs*/) {  }
-void AMFFT::getAndfftD(int /*position*/, int /*co*/, int /*bs*/) {  }
-void AMFFT::getAndfftE(int /*position*/, int /*co*/, int /*bs*/) {  }
-void AMFFT::getAndfftASound(int /*position*/, int /*co*/, int /*bs*/) {  }
-void AMFFT::getAndfftBSound(int /*position*/, int /*co*/, int /*bs*/) {  }
-void AMFFT::getDataToBuffer(int /*type*/, int /*pt*/, int /*co*/) {  }
-void AMFFT::dofftJon(complexDouble* /*m*/, complexDouble* /*x*/, int /*co*/, int /*ch*/, int /*fftP*/, int /*sampleSpeed*/, int /*logPower*/) {  }
-void AMFFT::doCoherence(int /*c*/) {  }
-void AMFFT::getDataToBufferX(int /*type*/, int /*pt*/) {  }
-int AMFFT::windReturn(int /*i*/) const { return 0; }
-void AMFFT::ACDCfilter(complexDouble* /*inData*/, complexDouble* /*inData2*/, int /*dcCut*/, int /*setDC*/, int /*acCut*/, int /*setACN*/, int /*sampleS*/, int /*fft*/) {  }
-void AMFFT::sinwaveSoundTestPower(float /*level*/) {  }
-void AMFFT::sinwaveSoundTest(float /*x*/, int /*offsetPoint*/) {  }
-void AMFFT::FFTJ(double* /*data*/, int /*point*/) {  }
-void AMFFT::RealFFT(double* /*data*/, int /*point*/, int /*ch*/) {  }
-void AMFFT::RealFFTobj(double* /*data*/, double* /*power*/, int /*point*/, int /*co*/) {  }
-void AMFFT::fftinit(int /*k*/, char /*windowType*/) {  }
-void AMFFT::fftinit2(int /*k*/, char /*windowType*/) {  }
-double AMFFT::CoherenceM(double /*divisor*/, int /*point*/) { return 0; }
-double AMFFT::CoherenceM2(double /*divisor*/, int /*point*/) { return 0; }
-double AMFFT::CoherenceM3(double /*divisor*/, int /*point*/) { return 0; }
-double AMFFT::CoherenceM4(double /*divisor*/, int /*point*/) { return 0; }
-double AMFFT::CoherenceM5(double /*divisor*/, int /*point*/) { return 0; }
-double AMFFT::CoherenceM6(double /*divisor*/, int /*point*/) { return 0; }
-double AMFFT::CoherenceMSound(double /*divisor*/, int /*point*/) { return 0; }
-float AMFFT::peakAVCoherenceBand(int /*pair*/, float /*lowF*/, float /*highF*/, int /*mode*/) { return 0; }
-float AMFFT::peakFFTband(int /*source*/, float /*lowF*/, float /*highF*/, int /*mode*/) { return 0; }
-void AMFFT::SpectrumPeak(complexDouble* /*data*/, int /*numberOfS*/, double /*lowF*/, double /*highF*/, double& /*peakF*/, double& /*peakV*/) {  }
-void AMFFT::Power(complexDouble* /*data*/, int /*numberOfS*/, double /*lowF*/, double /*highF*/, double& /*bandP*/, double& /*percentP*/, double& /*totalP*/) {  }
-void AMFFT::MultiPower(double* /*data*/, int /*numberOfS*/, double& /*eyeP*/, double& /*deltaP*/, double& /*thetaP*/, double& /*alphaP*/, double& /*lowbetaP*/, double& /*midbetaP*/, double& /*highbetaP*/, double& /*acP*/, double& /*totalP*/) {  }
-void AMFFT::MultiPowerPeak(double* /*data*/, int /*numberOfS*/, double& /*eyeP*/, double& /*deltaP*/, double& /*thetaP*/, double& /*alphaP*/, double& /*lowbetaP*/, double& /*midbetaP*/, double& /*highbetaP*/, double& /*acP*/, double& /*totalP*/) {  }
-void AMFFT::MultiPowerPeakNumbers(const double* /*magnitudes*/, int /*numberOfS*/, double& /*eyeP*/, double& /*deltaP*/, double& /*thetaP*/, double& /*alphaP*/, double& /*lowbetaP*/, double& /*midbetaP*/, double& /*highbetaP*/, double& /*acP*/, double& /*totalP*/) {  }
-void AMFFT::MultiPowerPercent(double* /*data*/, int /*numberOfS*/, double& /*eyePer*/, double& /*deltaPer*/, double& /*thetaPer*/, double& /*alphaPer*/, double& /*lowbetaPer*/, double& /*midbetaPer*/, double& /*highbetaPer*/, double& /*acPer*/, double& /*totalP*/) {  }
-void AMFFT::FFTpackA(double* /*data*/, int /*numberOfS*/, double /*lowF*/, double /*highF*/) {  }
-void AMFFT::FFTpackB(double* /*data*/, int /*numberOfS*/, double /*lowF*/, double /*highF*/) {  }
-const complexDouble* AMFFT::storeArray(int /*type*/) const { return nullptr; }
-void AMFFT::resetForTesting() {  }
-float peakFFTbandF() { return 0; }
-void Peak(const double*, int, double, double, double& f, double& v) { f = v = 0; }
-void PowerNumbers(const double*, int, double, double, double& b, double& p, double& t) { b = p = t = 0; }
-void MultiPowerNumbers(const double*, int, double&, double&, double&, double&, double&, double&, double&, double&, double&) {}
-void MultiPowerPercentNumbers(const double*, int, double&, double&, double&, double&, double&, double&, double&, double&, double&) {}
-int AverageA(const double*, int) { return 0; }
-int RMS(const double*, int) { return 0; }
-void getARawwave(int) {}
-void getBRawwave(int) {}
-void getDRawwave(int) {}
-void getERawwave(int) {}
+
+AMFFT& AMFFT::sharedAMFFT() {
+    // Never destroyed: worker threads may still read it during exit.
+    static AMFFT* engine = [] {
+        auto* e = new AMFFT();
+        e->init();
+        return e;
+    }();
+    return *engine;
+}
+
+AMFFT& AMFFT::init() {
+    if (firstTimeRunFFT != 0) {
+        timer_ = platform::RunLoop::main().scheduleTimer(
+            0.01, true, [this](platform::Timer& t) { timerUpdate(&t); },
+            platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
+        firstTimeRunFFT = 0;
+        platform::logText("init FFT\n");
+    }
+    return *this;
+}
+
+void AMFFT::timerUpdate(platform::Timer*) {
+    const int position = analysisinput::currentPloop();
+    getAndfftA(position, 0, 0);
+    getAndfftB(position, 0, 0);
+    getAndfftD(position, 0, 0);
+    getAndfftE(position, 0, 0);
+}
+
+complexDouble AMFFT::getcomplexDoubleFromBuffer(int type, int samplepoint) const {
+    if (type < 0 || type >= kStoreTypeCount) return {};
+    return loadPair(impl_->arrays[type][clampIndex(samplepoint)]);
+}
+
+void AMFFT::putcomplexDoubleToBuffer(int type, int samplepoint, double inDataX) {
+    if (type < 0 || type > kStoreEX) return;
+    storePair(impl_->arrays[type][clampIndex(samplepoint)], inDataX, 0.0);
+}
+
+const complexDouble* AMFFT::storeArray(int type) const {
+    if (type < 0 || type >= kStoreTypeCount) return nullptr;
+    return impl_->arrays[type].get();
+}
+
+void AMFFT::resetForTesting() {
+    std::scoped_lock lock(impl_->eegMutex, impl_->soundMutex);
+    for (auto& a : impl_->arrays) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
+    for (auto& a : impl_->soundX) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
+    for (auto& a : impl_->staging) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
+    std::fill(std::begin(impl_->used), std::end(impl_->used), 0);
+    std::fill(std::begin(impl_->usedSoundX), std::end(impl_->usedSoundX), 0);
+    for (auto* d : {&DCoffsetA, &DCoffsetB, &DCoffsetD, &DCoffsetE, &DCoffsetASound, &DCoffsetBSound}) *d = 0.0;
+    for (PeakSlot* r : {peakFFTA, peakFFTB, peakFFTD, peakFFTE, peakFFTASound, peakFFTBSound}) {
+        for (int j = 0; j < 3; ++j) {
+            r[j].value = 0.0f;
+            r[j].hz = 0.0f;
+        }
+    }
+    for (auto* ring : {complexDataAav, complexDataBav, complexDataDav, complexDataEav, complexDataAavSound,
+                       complexDataBavSound}) {
+        std::memset(ring, 0, sizeof(double) * kRingSlots * kRingBins);
+    }
+    for (double* h : {peakFFTAav, peakFFTBav, peakFFTDav, peakFFTEav, peakFFTAavSound, peakFFTBavSound}) {
+        std::fill_n(h, kRingSlots, 0.0);
+    }
+    for (auto& v : avCount) v = 0;
+    for (auto& v : avPeakCount) v = 0;
+    for (auto& v : avCountSound) v = 0;
+    for (auto& v : avPeakCountSound) v = 0;
+    peakFrequencyX = 0.0f;
+    PPvoltSound = 0.0665f;
+    resetPeakRowsForTesting();
+}
+
+// [kernel] ---------------------------------------------------------------------
+
+void AMFFT::FFTJ(double* data, int point) {
+    if (data == nullptr || point < 2 || (point & (point - 1)) != 0) return;
+    fftkernel::complexTransform(data, point);
+}
+
+void AMFFT::RealFFT(double* data, int point, int ch) {
+    if (data == nullptr || point < 1 || (point & (point - 1)) != 0) return;
+    fftkernel::realTransform(data, point);
+    if (ch == 0) fftkernel::packedMagnitudes(data, data, point);
+}
+
+void AMFFT::RealFFTobj(double* data, double* power, int point, int co) {
+    if (data == nullptr || point < 1 || (point & (point - 1)) != 0) return;
+    fftkernel::realTransform(data, point);
+    if (co == 0 && power != nullptr) fftkernel::packedMagnitudes(data, power, point);
+}
+
+void AMFFT::fftinit(int k, char windowType) {
+    stratFFTinit = 1;
+    // Build aside, then swap: a step that loaded the old table keeps it until it ends.
+    std::shared_ptr<const WindowTable> table;
+    if (k >= 1 && k <= 16) {
+        auto built = windtbl(1 << k, windowType);
+        if (!built.empty()) table = std::make_shared<const WindowTable>(std::move(built));
+    }
+    wind.store(std::move(table));
+    platform::logText("fftinit\n");
+    for (auto& v : avCount) v = 0;
+    for (auto& v : avPeakCount) v = 0;
+    stratFFTinit = 0;
+}
+
+void AMFFT::fftinit2(int k, char windowType) {
+    std::shared_ptr<const WindowTable> table;
+    if (k >= 1 && k <= 16) {
+        auto built = windtbl2(1 << k, windowType);
+        if (!built.empty()) table = std::make_shared<const WindowTable>(std::move(built));
+    }
+    wind2.store(std::move(table));
+    platform::logText("fftinit2\n");
+}
+
+int AMFFT::windReturn(int i) const {
+    if (stratFFTinit.load() != 0) return 0;
+    const auto table = wind.load();
+    if (!table || i < 0 || i >= static_cast<int>(table->size())) return 0;
+    return (*table)[static_cast<size_t>(i)];
+}
+
+// [transform] ------------------------------------------------------------------
+
+namespace {
+
+// Cuts on entries [0, limit) of the two arrays, w = rate / n.
+void applyCuts(complexDouble* m, complexDouble* x, int limit, bool atomicStores, int dcCut, int setDC,
+               int acCut, int setACN, int rate, int n) {
+    if (rate <= 0 || n <= 0) return;
+    const double w = static_cast<double>(rate) / n;
+    auto zero = [&](int from, int to) {  // [from, to)
+        from = std::max(from, 0);
+        to = std::min(to, limit);
+        for (int k = from; k < to; ++k) {
+            if (atomicStores) {
+                storePair(m[k], 0.0, 0.0);
+                if (x != m) storePair(x[k], 0.0, 0.0);
+            } else {
+                m[k] = {};
+                x[k] = {};
+            }
+        }
+    };
+    static constexpr double kDCFrequency[11] = {0, 0.1, 0.5, 1, 2, 3, 4, 8, 16, 32, 64};
+    if (dcCut != 0) {
+        if (setDC == 0) {
+            zero(0, 1);
+        } else if (setDC >= 1 && setDC <= 10) {
+            const double q = kDCFrequency[setDC] / w;
+            zero(0, q >= static_cast<double>(limit) ? limit : static_cast<int>(q));
+        }
+    }
+    static constexpr double kACLow[8] = {49, 59, 45, 48, 45, 58, 55, 55};
+    static constexpr double kACHigh[8] = {51, 61, 65, 52, 55, 62, 65, 70};
+    if (acCut != 0 && setACN >= 0 && setACN <= 7) {
+        const double lo = kACLow[setACN] / w, hi = kACHigh[setACN] / w;
+        if (lo < limit) zero(static_cast<int>(lo), hi >= limit ? limit : static_cast<int>(hi));
+    }
+}
+
+// Packed transform of n staged values in work, magnitudes (or their log) into mags.
+void transformScratch(double* work, complexDouble* mags, int n, int logPower) {
+    const int half = n / 2;
+    fftkernel::realTransform(work, half);
+    for (int k = 0; k < half; ++k) {
+        const double re = work[2 * k], im = work[2 * k + 1];
+        const double mag = std::sqrt(re * re + im * im) / n;
+        double v = mag;
+        if (logPower != 0) v = mag < 0.1 ? 0.0 : 10.0 * (std::log10(mag) + 1.0);
+        mags[k] = {v, 0.0};
+    }
+}
+
+}  // namespace
+
+void AMFFT::ACDCfilter(complexDouble* inData, complexDouble* inData2, int dcCut, int setDC, int acCut,
+                       int setACN, int sampleS, int fft) {
+    if (inData == nullptr || inData2 == nullptr || fft <= 0) return;
+    applyCuts(inData, inData2, std::min(fft, kSpectrumStoreSize), true, dcCut, setDC, acCut, setACN, sampleS,
+              fft);
+}
+
+void AMFFT::dofftJon(complexDouble* m, complexDouble* x, int co, int ch, int fftP, int sampleSpeed,
+                     int logPower) {
+    const int n = validPoints(fftP);
+    if (m == nullptr || x == nullptr || n == 0) return;
+    // Runs outside the tick (export, tests): its own scratch under the EEG lock.
+    std::lock_guard lock(impl_->eegMutex);
+    double* work = impl_->eeg.work.get();
+    complexDouble* mags = impl_->eeg.mags.get();
+    for (int i = 0; i < n; ++i) work[i] = scalerX * loadRelaxed(m[i].x);
+    const int half = n / 2;
+    if (co == 0) {
+        transformScratch(work, mags, n, logPower);
+        for (int k = 0; k < half; ++k) storePair(m[k], mags[k].x, 0.0);
+        if (auto* slot = dcSlot(ch)) *slot = mags[0].x;
+        for (int k = 0; k < half; ++k) storePair(x[k], work[2 * k], work[2 * k + 1]);
+    } else {
+        fftkernel::realTransform(work, half);
+        for (int k = 0; k < half; ++k) storePair(x[k], work[2 * k], work[2 * k + 1]);
+    }
+    // The upper half carries no spectrum.
+    for (int k = half; k < n; ++k) {
+        storePair(x[k], 0.0, 0.0);
+        if (co == 0) storePair(m[k], 0.0, 0.0);
+    }
+    ACDCfilter(m, x, DCcutONed, setDCNumber, ACcutONed, setACNumber, sampleSpeed, n);
+}
+
+void AMFFT::doCoherence(int c) {
+    if (c < 0 || c > 3) return;
+    complexDouble* x = impl_->arrays[kComplexType[c]].get();
+    dofftJon(x, x, 1, c, fftp, analysisinput::sampleSpeed(), LOGpowerONed);
+}
+
+// [channel] --------------------------------------------------------------------
+
+namespace {
+
+// Stages the windowed, amplified samples of channel c ending before position into work.
+void stageChannel(double* work, int c, int position, int n, const WindowTable* table) {
+    const double g = channelGain(gainStepOf(c)) / 4.0;
+    int start = position - n;
+    if (start < 0) start = 0;
+    const bool stopped = analysisinput::stagingStopped();
+    const int tableSize = table != nullptr ? static_cast<int>(table->size()) : 0;
+    for (int i = 0; i < n; ++i) {
+        double v = 0.0;
+        if (!stopped && i < tableSize) {
+            v = imulD(analysisinput::recordSample(c + 1, start + i), (*table)[static_cast<size_t>(i)]) * g;
+        }
+        work[i] = v;
+    }
+}
+
+// The three-slot scan over bins [lo, hi] of mags; returns false for an empty range.
+struct PeakScan {
+    float value[3] = {0, 0, 0};
+    int bin[3] = {0, 0, 0};
+};
+bool scanPeaks(const complexDouble* mags, int lo, int hi, bool upward, PeakScan& scan) {
+    if (lo > hi) return false;
+    auto visit = [&](int k) {
+        const double v = mags[k].x;
+        if (v > scan.value[0]) {
+            scan.value[0] = static_cast<float>(v);
+            scan.bin[0] = k;
+        } else if (v > scan.value[1]) {
+            scan.value[1] = static_cast<float>(v);
+            scan.bin[1] = k;
+        } else if (v > scan.value[2]) {
+            scan.value[2] = static_cast<float>(v);
+            scan.bin[2] = k;
+        }
+    };
+    if (upward) {
+        for (int k = lo; k <= hi; ++k) visit(k);
+    } else {
+        for (int k = hi; k >= lo; --k) visit(k);
+    }
+    return true;
+}
+
+// Search range of peak set-up `setup` over a spectrum of `half` bins of width f.
+void peakRange(int setup, float f, int half, int& lo, int& hi) {
+    lo = 0;
+    hi = -1;
+    const int mode = UsePeakModeX[setup];
+    if (mode == 0 || mode == 2 || mode == 3) {
+        lo = 0;
+        hi = half - 1;
+    } else if (mode == 1 && f > 0.0f) {
+        const float qlo = LowFX[setup] / f;
+        const float qhi = HighFX[setup] / f;
+        // Keep the range inside the spectrum.
+        const float top = static_cast<float>(half);
+        lo = qlo <= 0.0f ? 0 : (qlo >= top ? half : static_cast<int>(qlo));
+        hi = qhi <= 0.0f ? -1 : (qhi >= top ? half : static_cast<int>(qhi)) - 1;
+        hi = std::min(hi, half - 1);
+    }
+}
+
+// Automatic-gain divisor: mean of the first `count` history values (0 -> 0.01).
+double autoGainMean(const double* history, int count) {
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) sum += history[i];
+    double a = sum / count;
+    if (a == 0.0) a = 0.01;
+    return a;
+}
+
+// Averages mags into ring slot `slot`, returning the next slot.
+int averageSpectrum(complexDouble* mags, double (*ring)[kRingBins], int half, int slot, int count) {
+    slot = std::clamp(slot, 0, kRingSlots - 1);
+    for (int k = 0; k < half; ++k) ring[slot][k] = mags[k].x;
+    int next = slot + 1;
+    if (next >= count) next = 0;
+    for (int k = 0; k < half; ++k) {
+        double sum = 0.0;
+        for (int s = 0; s < count; ++s) sum += ring[s][k];
+        mags[k].x = sum / count;
+    }
+    return next;
+}
+
+}  // namespace
+
+void AMFFT::getDataToBuffer(int type, int pt, int) {
+    if (type >= 4 && type <= 5) {
+        // Sound staging is part of the sound step; here it only refreshes the arrays.
+        std::lock_guard lock(impl_->soundMutex);
+        const int n = validPoints(fftpSound);
+        if (n == 0) return;
+        complexDouble* m = impl_->arrays[type == 4 ? kStoreASound : kStoreBSound].get();
+        complexDouble* x = impl_->soundX[type - 4].get();
+        double* work = impl_->sound.work.get();
+        stageSound(type - 4, work, n);
+        for (int i = 0; i < n; ++i) {
+            storePair(m[i], work[i], 0.0);
+            storePair(x[i], work[i], 0.0);
+        }
+        return;
+    }
+    if (type < 0 || type > 3) return;
+    const int n = validPoints(fftp);
+    if (n == 0) return;
+    std::lock_guard lock(impl_->eegMutex);
+    double* work = impl_->eeg.work.get();
+    const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
+    stageChannel(work, type, pt, n, table.get());
+    complexDouble* m = impl_->arrays[kMagnitudeType[type]].get();
+    complexDouble* x = impl_->arrays[kComplexType[type]].get();
+    for (int i = 0; i < n; ++i) {
+        storePair(m[i], work[i], 0.0);
+        storePair(x[i], work[i], 0.0);
+    }
+}
+
+void AMFFT::getDataToBufferX(int type, int pt) {
+    if (type < 0 || type > 3) return;
+    const int n = validPoints(fftp);
+    if (n == 0) return;
+    const double g = channelGain(gainStepOf(type)) / 4.0;
+    int start = pt - n;
+    if (start < 0) start = 0;
+    const bool stopped = analysisinput::stagingStopped();
+    complexDouble* out = impl_->staging[type].get();
+    for (int i = 0; i < n; ++i) {
+        const double v = stopped ? 0.0 : imulD(analysisinput::recordSample(type + 1, start + i), windReturn(i)) * g;
+        storePair(out[i], v, 0.0);
+    }
+}
+
+void AMFFT::getAndfftA(int position, int co, int bs) { channelStep(0, position, co, bs); }
+void AMFFT::getAndfftB(int position, int co, int bs) { channelStep(1, position, co, bs); }
+void AMFFT::getAndfftD(int position, int co, int bs) { channelStep(2, position, co, bs); }
+void AMFFT::getAndfftE(int position, int co, int bs) { channelStep(3, position, co, bs); }
+
+void AMFFT::publish(int type, const complexDouble* values, int count, bool magnitudes) {
+    complexDouble* out = impl_->arrays[type].get();
+    for (int k = 0; k < count; ++k) storePair(out[k], values[k].x, magnitudes ? 0.0 : values[k].y);
+    int& used = impl_->used[type];
+    for (int k = count; k < used; ++k) storePair(out[k], 0.0, 0.0);
+    used = count;
+}
+
+void AMFFT::channelStep(int c, int position, int co, int bs) {
+    const int n = validPoints(fftp);
+    if (n == 0) return;
+    const int half = n / 2;
+    std::lock_guard lock(impl_->eegMutex);
+    double* work = impl_->eeg.work.get();
+    complexDouble* mags = impl_->eeg.mags.get();
+    const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
+    stageChannel(work, c, position, n, table.get());
+    const int rate = analysisinput::sampleSpeed();
+    const int dcOn = DCcutONed, dcIndex = setDCNumber, acOn = ACcutONed, acIndex = setACNumber;
+    for (int i = 0; i < n; ++i) work[i] *= scalerX;
+    auto* packed = reinterpret_cast<complexDouble*>(work);
+
+    if (co != 0) {
+        fftkernel::realTransform(work, half);
+        applyCuts(packed, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
+        publish(kComplexType[c], packed, half, false);
+        return;
+    }
+
+    transformScratch(work, mags, n, LOGpowerONed);
+    *dcSlot(c) = mags[0].x;
+    applyCuts(mags, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
+    publish(kComplexType[c], packed, half, false);
+
+    const ChannelRefs refs = channelRefs(c);
+    const int selection = calculationSelectX;
+    if (selection == 1 && AverageTime > 0) {
+        const int count = std::min(AverageTime, kRingSlots);
+        avCount[c] = averageSpectrum(mags, refs.ring, half, avCount[c], count);
+    }
+
+    const int peakSelect = calculatePeakSelectX;
+    if (peakSelect == 1 || peakSelect == 2) {
+        const float f = static_cast<float>(rate) / static_cast<float>(n);
+        int lo = 0, hi = -1;
+        peakRange(c, f, half, lo, hi);
+        PeakScan scan;
+        const bool visited = scanPeaks(mags, lo, hi, peakSelect == 2, scan);
+        // CH1 publishes even an empty search; the others keep their last record then.
+        if (visited || c == 0) {
+            PeakRowGroup groups[3];
+            for (int j = 0; j < 3; ++j) {
+                const float hz = static_cast<float>(scan.bin[j]) * f;
+                refs.record[j].value = scan.value[j];
+                refs.record[j].hz = hz;
+                groups[j] = {scan.value[j], hz, scan.bin[j], 0, scan.value[j]};
+            }
+            refs.peakHistory[std::clamp(avPeakCount[c].load(), 0, kRingSlots - 1)] = scan.value[0];
+            writeChannelPeakRow(c, groups, bs != 1);
+        }
+    }
+
+    if (selection == 2 && AutoGain > 0) {
+        const int count = std::min(AutoGain, kRingSlots);
+        const double a = autoGainMean(refs.peakHistory, count);
+        for (int k = 0; k < half; ++k) mags[k].x = 20.0 * mags[k].x / a;
+        int next = std::clamp(avPeakCount[c].load(), 0, kRingSlots - 1) + 1;
+        if (next >= count) next = 0;
+        avPeakCount[c] = next;
+    }
+    publish(kMagnitudeType[c], mags, half, true);
+}
+
+// [sound] ----------------------------------------------------------------------
+
+void AMFFT::stageSound(int input, double* work, int n) {
+    const double g = soundGain(setGain1NumberSound) * 3.05 * 0.25;
+    if (startGetFromBuffer.load() == 1) {
+        if (startSound.load() != 0) startGetFromBuffer = 0;
+        const float amp = 100.0f * FFTGainAJ;
+        const int count = std::min(n, kSoundBufferSize);
+        if (ReversChannelSoundX == 0) {
+            for (int i = 0; i < count; ++i) {
+                outputBuffer2[i] = outputBuffer[i] * amp;
+                outputBuffer2R[i] = outputBufferR[i] * amp;
+            }
+        } else if (ReversChannelSoundX == 1) {
+            for (int i = 0; i < count; ++i) {
+                outputBuffer2[i] = outputBufferR[i] * amp;
+                outputBuffer2R[i] = outputBuffer[i] * amp;
+            }
+        }
+    }
+    const auto table = wind2.load();
+    const int tableSize = table ? static_cast<int>(table->size()) : 0;
+    const bool stopped = analysisinput::stagingStopped();
+    const float* source = input == 0 ? outputBuffer2 : outputBuffer2R;
+    for (int i = 0; i < n; ++i) {
+        double v = 0.0;
+        if (!stopped && i < tableSize) v = imulD2(source[i], (*table)[static_cast<size_t>(i)]) * g;
+        work[i] = v;
+    }
+}
+
+void AMFFT::getAndfftASound(int position, int co, int bs) { soundStep(0, position, co, bs); }
+void AMFFT::getAndfftBSound(int position, int co, int bs) { soundStep(1, position, co, bs); }
+
+void AMFFT::soundStep(int input, int, int co, int bs) {
+    const int n = validPoints(fftpSound);
+    if (n == 0) return;
+    const int half = n / 2;
+    std::lock_guard lock(impl_->soundMutex);
+    double* work = impl_->sound.work.get();
+    complexDouble* mags = impl_->sound.mags.get();
+    stageSound(input, work, n);
+    const int rate = mSampleRateSound;
+    for (int i = 0; i < n; ++i) work[i] *= scalerX;
+    auto* packed = reinterpret_cast<complexDouble*>(work);
+    const int dcOn = DCcutONed, dcIndex = setDCNumber, acOn = ACcutONed, acIndex = setACNumber;
+
+    auto publishComplex = [&] {
+        complexDouble* out = impl_->soundX[input].get();
+        for (int k = 0; k < half; ++k) storePair(out[k], packed[k].x, packed[k].y);
+        int& used = impl_->usedSoundX[input];
+        for (int k = half; k < used; ++k) storePair(out[k], 0.0, 0.0);
+        used = half;
+    };
+    if (co != 0) {
+        fftkernel::realTransform(work, half);
+        applyCuts(packed, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
+        publishComplex();
+        return;
+    }
+    transformScratch(work, mags, n, 0);
+    (input == 0 ? DCoffsetASound : DCoffsetBSound) = mags[0].x;
+    applyCuts(mags, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
+    publishComplex();
+
+    for (int k = 0; k < half; ++k) mags[k].x *= 5.0;
+    const int row = soundSizeRow(n);
+    if (row >= 0) {
+        for (const auto& cut : kSoundMainsCuts) {
+            if (cut.code != ACcutAJX) continue;
+            for (const auto& r : cut.bins[row]) {
+                for (int k = r.lo; k <= r.hi && k < half; ++k) mags[k].x = 0.0;
+            }
+        }
+        if (LowFrequencyAJX != 0) {
+            for (const auto& g : kLowFrequencyGains) {
+                const BinRange r = g.bins[row];
+                for (int k = r.lo; k <= r.hi && k < half; ++k) mags[k].x *= *g.gain;
+            }
+        }
+    }
+
+    const int selection = calculationSelectX;
+    double (*ring)[kRingBins] = input == 0 ? complexDataAavSound : complexDataBavSound;
+    double* history = input == 0 ? peakFFTAavSound : peakFFTBavSound;
+    PeakSlot* record = input == 0 ? peakFFTASound : peakFFTBSound;
+    if (selection == 1 && AverageTime > 0) {
+        const int count = std::min(AverageTime, kRingSlots);
+        avCountSound[input] = averageSpectrum(mags, ring, half, avCountSound[input], count);
+    }
+    const int peakSelect = calculatePeakSelectX;
+    if (peakSelect == 1 || peakSelect == 2) {
+        const float f = static_cast<float>(rate) / static_cast<float>(n);
+        int lo = 0, hi = -1;
+        peakRange(0, f, half, lo, hi);
+        PeakScan scan;
+        scanPeaks(mags, lo, hi, peakSelect == 2, scan);
+        PeakRowGroup groups[3];
+        for (int j = 0; j < 3; ++j) {
+            const float hz = static_cast<float>(scan.bin[j]) * f;
+            record[j].value = scan.value[j];
+            record[j].hz = hz;
+            groups[j] = {scan.value[j], hz, scan.bin[j], 0, scan.value[j]};
+        }
+        history[std::clamp(avPeakCountSound[input].load(), 0, kRingSlots - 1)] = scan.value[0];
+        if (bs != 1) writeSoundPeakRow(input, groups);
+    }
+    if (selection == 2 && AutoGain > 0) {
+        const int count = std::min(AutoGain, kRingSlots);
+        const double a = autoGainMean(history, count);
+        for (int k = 0; k < half; ++k) mags[k].x = 20.0 * mags[k].x / a;
+        int next = std::clamp(avPeakCountSound[input].load(), 0, kRingSlots - 1) + 1;
+        if (next >= count) next = 0;
+        avPeakCountSound[input] = next;
+    }
+    publish(input == 0 ? kStoreASound : kStoreBSound, mags, half, true);
+}
+
+void AMFFT::sinwaveSoundTestPower(float level) { PPvoltSound = static_cast<float>(level * 0.1085 / 100); }
+
+void AMFFT::sinwaveSoundTest(float x, int offsetPoint) {
+    startGetFromBuffer = 1;
+    const int n = std::min(validPoints(fftpSound), kSoundBufferSize);
+    if (x == 0.0f) return;  // no tone at 0 Hz; avoids a division by zero
+    const float q = static_cast<float>(mSampleRateSound) / x / 72.0f;
+    int d = 0;
+    static constexpr int kPhases[] = {30, 45, 50, 60, 70, 80, 90, 135, 180, 225, 270, 315, 360};
+    for (int p : kPhases) {
+        if (p == offsetPoint) d = static_cast<int>(q * static_cast<float>(p / 5));
+    }
+    d = std::clamp(d, 0, n);
+    const double volt = PPvoltSound;
+    for (int i = 0; i < n; ++i) {
+        const float ix = static_cast<float>(i) * x;
+        const float s = static_cast<float>(volt * std::sin(ix / 7000.0));
+        outputBuffer[i] = outputBufferBar[i] = outputBufferRaw[i] = s;
+    }
+    const double sign = ReversPolaritySoundX == 1 ? -1.0 : 1.0;
+    for (int i = 0; i < d; ++i) outputBufferR[i] = outputBufferBarR[i] = outputBufferRawR[i] = 0.0f;
+    for (int i = 0; i < n - d; ++i) {
+        const float ix = static_cast<float>(i) * x;
+        const float s = static_cast<float>(volt * sign * std::sin(ix / 7000.0));
+        outputBufferR[d + i] = outputBufferBarR[d + i] = outputBufferRawR[d + i] = s;
+    }
+}

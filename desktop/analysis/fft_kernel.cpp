@@ -1,0 +1,223 @@
+#include "desktop/analysis/fft_kernel.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace fftkernel {
+namespace {
+
+// tw[L + j] = e^{i pi j / L} for j < L, for every L = 1, 2, 4 .. kTableComplexPoints / 2:
+// each stage reads its twiddles contiguously.
+struct TwiddleTable {
+    std::unique_ptr<double[]> data;  // pairs (cos, sin)
+    TwiddleTable() : data(new double[2 * kTableComplexPoints]) {
+        data[0] = 1.0;
+        data[1] = 0.0;
+        for (int L = 1; L < kTableComplexPoints; L *= 2) {
+            for (int j = 0; j < L; ++j) {
+                const long double angle = 3.141592653589793238462643383279502884L * j / L;
+                data[2 * (L + j)] = static_cast<double>(std::cos(angle));
+                data[2 * (L + j) + 1] = static_cast<double>(std::sin(angle));
+            }
+        }
+    }
+};
+
+const double* twiddles() {
+    static const TwiddleTable table;
+    return table.data.get();
+}
+
+void bitReverse(double* d, int m) {
+    // Two-index walk over complex points.
+    int j = 0;
+    for (int i = 0; i < m - 1; ++i) {
+        if (j > i) {
+            std::swap(d[2 * i], d[2 * j]);
+            std::swap(d[2 * i + 1], d[2 * j + 1]);
+        }
+        int t = m >> 1;
+        while (t >= 1 && j >= t) {
+            j -= t;
+            t >>= 1;
+        }
+        j += t;
+    }
+}
+
+// a * w for complex numbers held as (re, im).
+#define CMUL(ar, ai, wr, wi, outr, outi) \
+    do {                                 \
+        outr = (ar) * (wr) - (ai) * (wi); \
+        outi = (ar) * (wi) + (ai) * (wr); \
+    } while (0)
+
+// Two radix-2 stages (half spans L and 2L) in one pass over the data.
+void radix4Pass(double* __restrict d, int m, int L, const double* __restrict tw) {
+    const double* w1t = tw + 2 * L;
+    const double* w2t = tw + 4 * L;
+    for (int base = 0; base < m; base += 4 * L) {
+        double* p0 = d + 2 * base;
+        double* p1 = p0 + 2 * L;
+        double* p2 = p1 + 2 * L;
+        double* p3 = p2 + 2 * L;
+        for (int j = 0; j < L; ++j) {
+            const double w1r = w1t[2 * j], w1i = w1t[2 * j + 1];
+            const double w2r = w2t[2 * j], w2i = w2t[2 * j + 1];
+            const double ar = p0[2 * j], ai = p0[2 * j + 1];
+            const double br0 = p1[2 * j], bi0 = p1[2 * j + 1];
+            const double cr = p2[2 * j], ci = p2[2 * j + 1];
+            const double dr0 = p3[2 * j], di0 = p3[2 * j + 1];
+            double br, bi, dr, di;
+            CMUL(br0, bi0, w1r, w1i, br, bi);
+            CMUL(dr0, di0, w1r, w1i, dr, di);
+            // first stage
+            const double a1r = ar + br, a1i = ai + bi;
+            const double b1r = ar - br, b1i = ai - bi;
+            const double c1r = cr + dr, c1i = ci + di;
+            const double d1r = cr - dr, d1i = ci - di;
+            // second stage: c1 * w2 and d1 * (i w2)
+            double cwr, cwi, dwr, dwi;
+            CMUL(c1r, c1i, w2r, w2i, cwr, cwi);
+            CMUL(d1r, d1i, -w2i, w2r, dwr, dwi);
+            p0[2 * j] = a1r + cwr;
+            p0[2 * j + 1] = a1i + cwi;
+            p2[2 * j] = a1r - cwr;
+            p2[2 * j + 1] = a1i - cwi;
+            p1[2 * j] = b1r + dwr;
+            p1[2 * j + 1] = b1i + dwi;
+            p3[2 * j] = b1r - dwr;
+            p3[2 * j + 1] = b1i - dwi;
+        }
+    }
+}
+
+}  // namespace
+
+void prepare() { (void)twiddles(); }
+
+void complexTransform(double* d, int m) {
+    if (m < 2) return;
+    if (m > kTableComplexPoints) {
+        complexTransformRecurrence(d, m);
+        return;
+    }
+    const double* tw = twiddles();
+    bitReverse(d, m);
+    int L = 1;
+    int stages = 0;
+    while ((1 << stages) < m) ++stages;
+    if (stages % 2 == 1) {
+        for (int i = 0; i < m; i += 2) {
+            const double ar = d[2 * i], ai = d[2 * i + 1];
+            const double br = d[2 * i + 2], bi = d[2 * i + 3];
+            d[2 * i] = ar + br;
+            d[2 * i + 1] = ai + bi;
+            d[2 * i + 2] = ar - br;
+            d[2 * i + 3] = ai - bi;
+        }
+        L = 2;
+    }
+    for (; L < m; L *= 4) radix4Pass(d, m, L, tw);
+}
+
+void complexTransformRecurrence(double* d, int m) {
+    if (m < 2) return;
+    // One-based positions as the recurrence is usually written: d1[1] is d[0].
+    double* d1 = d - 1;
+    const int n = 2 * m;
+    int j = 1;
+    for (int i = 1; i < n; i += 2) {
+        if (j > i) {
+            std::swap(d1[j], d1[i]);
+            std::swap(d1[j + 1], d1[i + 1]);
+        }
+        int t = m;
+        while (t >= 2 && j > t) {
+            j -= t;
+            t >>= 1;
+        }
+        j += t;
+    }
+    for (int s = 2; s < n; s *= 2) {
+        const double theta = 6.28318530717959 / s;
+        const double h = std::sin(0.5 * theta);
+        const double wpr = -2.0 * h * h;
+        const double wpi = std::sin(theta);
+        double wr = 1.0, wi = 0.0;
+        for (int r = 1; r < s; r += 2) {
+            for (int i = r; i <= n; i += 2 * s) {
+                const int k = i + s;
+                const double tr = wr * d1[k] - wi * d1[k + 1];
+                const double ti = wr * d1[k + 1] + wi * d1[k];
+                d1[k] = d1[i] - tr;
+                d1[k + 1] = d1[i + 1] - ti;
+                d1[i] += tr;
+                d1[i + 1] += ti;
+            }
+            const double wtemp = wr;
+            wr = wr + (wr * wpr - wi * wpi);
+            wi = wi + (wi * wpr + wtemp * wpi);
+        }
+    }
+}
+
+void realTransform(double* d, int m) {
+    if (m < 2) {
+        if (m == 1) {
+            const double a = d[0], b = d[1];
+            d[0] = a + b;
+            d[1] = a - b;
+        }
+        return;
+    }
+    complexTransform(d, m);
+    // Split the m-point transform of the interleaved samples into the half spectrum.
+    const bool table = m <= kTableComplexPoints / 2;
+    const double* tw = table ? twiddles() + 2 * m : nullptr;
+    double wr = 0.0, wi = 0.0, wpr = 0.0, wpi = 0.0;
+    if (!table) {
+        const double theta = 3.141592653589793 / m;
+        const double h = std::sin(0.5 * theta);
+        wpr = -2.0 * h * h;
+        wpi = std::sin(theta);
+        wr = 1.0 + wpr;
+        wi = wpi;
+    }
+    for (int k = 1; k < m / 2; ++k) {
+        if (table) {
+            wr = tw[2 * k];
+            wi = tw[2 * k + 1];
+        }
+        const int i1 = 2 * k, i2 = i1 + 1;
+        const int i3 = 2 * (m - k), i4 = i3 + 1;
+        const double h1r = 0.5 * (d[i1] + d[i3]);
+        const double h1i = 0.5 * (d[i2] - d[i4]);
+        const double h2r = 0.5 * (d[i2] + d[i4]);
+        const double h2i = -0.5 * (d[i1] - d[i3]);
+        d[i1] = h1r + wr * h2r - wi * h2i;
+        d[i2] = h1i + wr * h2i + wi * h2r;
+        d[i3] = h1r - wr * h2r + wi * h2i;
+        d[i4] = -h1i + wr * h2i + wi * h2r;
+        if (!table) {
+            const double wtemp = wr;
+            wr = wr + (wr * wpr - wi * wpi);
+            wi = wi + (wi * wpr + wtemp * wpi);
+        }
+    }
+    const double a = d[0], b = d[1];
+    d[0] = a + b;
+    d[1] = a - b;
+}
+
+void packedMagnitudes(const double* d, double* out, int m) {
+    const double n = 2.0 * m;
+    for (int k = 0; k < m; ++k) {
+        const double re = d[2 * k], im = d[2 * k + 1];
+        out[2 * k] = std::sqrt(re * re + im * im) / n;
+        out[2 * k + 1] = 0.0;
+    }
+}
+
+}  // namespace fftkernel
