@@ -33,3 +33,5 @@ std::atomic<int> openBluetooth{0};
 std::atomic<int> speedX{120};
 std::atomic<int> firstTimeRun{1};
 std::atomic<int> timeMX{0}, timeMXPreSet{0}, BackupTimer{0}, BackupTimerPreSet{0}, firstTimePreSet{1};
+
+std::atomic<int> stopWindFunction{0};

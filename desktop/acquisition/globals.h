@@ -54,3 +54,7 @@ extern std::atomic<int> firstTimeRun;
 // Automatic save: channel-backup and document-save intervals in minutes (0 off), the
 // minutes counted towards each, and whether the first document save is still due.
 extern std::atomic<int> timeMX, timeMXPreSet, BackupTimer, BackupTimerPreSet, firstTimePreSet;
+
+// While non-zero the analysis stages zeros instead of samples; panes raise it while
+// they set up.
+extern std::atomic<int> stopWindFunction;

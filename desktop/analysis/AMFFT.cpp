@@ -12,6 +12,7 @@
 // so readers on other threads see whole values (never a torn double) and a step
 // allocates nothing.
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/AMFFT_impl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,18 +33,6 @@
 namespace {
 
 // [store] ----------------------------------------------------------------------
-
-inline double loadRelaxed(const double& v) {
-    return std::atomic_ref<double>(const_cast<double&>(v)).load(std::memory_order_relaxed);
-}
-inline void storeRelaxed(double& v, double value) {
-    std::atomic_ref<double>(v).store(value, std::memory_order_relaxed);
-}
-inline complexDouble loadPair(const complexDouble& e) { return {loadRelaxed(e.x), loadRelaxed(e.y)}; }
-inline void storePair(complexDouble& e, double x, double y) {
-    storeRelaxed(e.x, x);
-    storeRelaxed(e.y, y);
-}
 
 inline int clampIndex(int i) { return std::clamp(i, 0, kSpectrumStoreSize - 1); }
 
@@ -141,38 +130,6 @@ inline int soundSizeRow(int n) {
 }  // namespace
 
 // [lifecycle] ------------------------------------------------------------------
-
-struct AMFFT::Impl {
-    // Store arrays, kSpectrumStoreSize entries each, indexed by StoreType; then the
-    // sound complex arrays and the band-query staging arrays.
-    std::unique_ptr<complexDouble[]> arrays[kStoreTypeCount];
-    std::unique_ptr<complexDouble[]> soundX[2];
-    std::unique_ptr<complexDouble[]> staging[4];
-    // Highest entry written by a step, per array, so a smaller size clears what a larger
-    // one left behind.
-    int used[kStoreTypeCount] = {};
-    int usedSoundX[2] = {};
-
-    // Scratch of the EEG steps (main thread) and of the sound steps.
-    struct Scratch {
-        std::unique_ptr<double[]> work{new double[kMaxFFTPoints]()};        // packed transform
-        std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
-    };
-    Scratch eeg, sound;
-    std::mutex eegMutex;
-    std::mutex soundMutex;
-
-    Impl() {
-        for (auto& a : arrays) a.reset(new complexDouble[kSpectrumStoreSize]());
-        for (auto& a : soundX) a.reset(new complexDouble[kSpectrumStoreSize]());
-        for (auto& a : staging) a.reset(new complexDouble[kSpectrumStoreSize]());
-    }
-
-    complexDouble* array(int type) {
-        if (type >= 0 && type < kStoreTypeCount) return arrays[type].get();
-        return nullptr;
-    }
-};
 
 namespace {
 constexpr int kMagnitudeType[4] = {kStoreA, kStoreB, kStoreD, kStoreE};
@@ -412,6 +369,8 @@ void stageChannel(double* work, int c, int position, int n, const WindowTable* t
     if (start < 0) start = 0;
     const bool stopped = analysisinput::stagingStopped();
     const int tableSize = table != nullptr ? static_cast<int>(table->size()) : 0;
+    // One hold for the whole block instead of one per sample.
+    AMSerialPort::BufferHold hold;
     for (int i = 0; i < n; ++i) {
         double v = 0.0;
         if (!stopped && i < tableSize) {
@@ -533,6 +492,7 @@ void AMFFT::getDataToBufferX(int type, int pt) {
     if (start < 0) start = 0;
     const bool stopped = analysisinput::stagingStopped();
     complexDouble* out = impl_->staging[type].get();
+    AMSerialPort::BufferHold hold;
     for (int i = 0; i < n; ++i) {
         const double v = stopped ? 0.0 : imulD(analysisinput::recordSample(type + 1, start + i), windReturn(i)) * g;
         storePair(out[i], v, 0.0);
@@ -623,17 +583,17 @@ void AMFFT::stageSound(int input, double* work, int n) {
     const double g = soundGain(setGain1NumberSound) * 3.05 * 0.25;
     if (startGetFromBuffer.load() == 1) {
         if (startSound.load() != 0) startGetFromBuffer = 0;
-        const float amp = 100.0f * FFTGainAJ;
+        const float gainAJ = FFTGainAJ;
         const int count = std::min(n, kSoundBufferSize);
         if (ReversChannelSoundX == 0) {
             for (int i = 0; i < count; ++i) {
-                outputBuffer2[i] = outputBuffer[i] * amp;
-                outputBuffer2R[i] = outputBufferR[i] * amp;
+                outputBuffer2[i] = outputBuffer[i] * 100.0f * gainAJ;
+                outputBuffer2R[i] = outputBufferR[i] * 100.0f * gainAJ;
             }
         } else if (ReversChannelSoundX == 1) {
             for (int i = 0; i < count; ++i) {
-                outputBuffer2[i] = outputBufferR[i] * amp;
-                outputBuffer2R[i] = outputBuffer[i] * amp;
+                outputBuffer2[i] = outputBufferR[i] * 100.0f * gainAJ;
+                outputBuffer2R[i] = outputBuffer[i] * 100.0f * gainAJ;
             }
         }
     }

@@ -177,6 +177,13 @@ public:
 private:
     AMFFT();
     ~AMFFT();
+    void channelStep(int c, int position, int co, int bs);
+    void soundStep(int input, int position, int co, int bs);
+    void stageSound(int input, double* work, int n);
+    // Copies count entries into store array `type` (y = 0 for magnitudes) and clears
+    // what a larger earlier step left above them.
+    void publish(int type, const complexDouble* values, int count, bool magnitudes);
+    double coherence(int xType, int yType, bool soundPair, double divisor, int point, double firstThreshold);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<platform::Timer> timer_;

@@ -1,8 +1,14 @@
 #include "desktop/analysis/fft_kernel.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace fftkernel {
 namespace {
@@ -29,7 +35,50 @@ const double* twiddles() {
     return table.data.get();
 }
 
-void bitReverse(double* d, int m) {
+// Bit-reversal permutations for every table size, built with the twiddles: for each
+// size m the list of index pairs (i, reverse(i)) with reverse(i) > i, packed i | j << 16.
+struct ReversalTables {
+    std::unique_ptr<uint32_t[]> pairs;
+    int offset[18] = {};  // list of size 2^k starts at offset[k], ends at offset[k + 1]
+    ReversalTables() {
+        size_t total = 0;
+        for (int k = 0; (1 << k) <= kTableComplexPoints; ++k) total += size_t{1} << k;
+        pairs.reset(new uint32_t[total]);
+        int at = 0;
+        for (int k = 0; (1 << k) <= kTableComplexPoints; ++k) {
+            offset[k] = at;
+            const int size = 1 << k;
+            for (int i = 0; i < size; ++i) {
+                unsigned r = 0;
+                for (int b = 0; b < k; ++b) r |= ((static_cast<unsigned>(i) >> b) & 1u) << (k - 1 - b);
+                if (static_cast<int>(r) > i) pairs[at++] = static_cast<uint32_t>(i) | (r << 16);
+            }
+            offset[k + 1] = at;
+        }
+    }
+};
+
+const ReversalTables& reversalTables() {
+    static const ReversalTables tables;
+    return tables;
+}
+
+void bitReverseTable(double* d, int m) {
+    const ReversalTables& t = reversalTables();
+    int k = 0;
+    while ((1 << k) < m) ++k;
+    const uint32_t* p = t.pairs.get() + t.offset[k];
+    const uint32_t* end = t.pairs.get() + t.offset[k + 1];
+    for (; p != end; ++p) {
+        const uint32_t i = *p & 0xFFFFu, j = *p >> 16;
+        double tmp[2];
+        std::memcpy(tmp, d + 2 * i, sizeof tmp);
+        std::memcpy(d + 2 * i, d + 2 * j, sizeof tmp);
+        std::memcpy(d + 2 * j, tmp, sizeof tmp);
+    }
+}
+
+[[maybe_unused]] void bitReverse(double* d, int m) {
     // Two-index walk over complex points.
     int j = 0;
     for (int i = 0; i < m - 1; ++i) {
@@ -93,9 +142,113 @@ void radix4Pass(double* __restrict d, int m, int L, const double* __restrict tw)
     }
 }
 
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) inline __m256d cmulAvx(__m256d a, __m256d w) {
+    const __m256d wr = _mm256_movedup_pd(w);
+    const __m256d wi = _mm256_permute_pd(w, 0xF);
+    const __m256d as = _mm256_permute_pd(a, 0x5);
+    return _mm256_fmaddsub_pd(a, wr, _mm256_mul_pd(as, wi));
+}
+
+// radix4Pass for L >= 2, two butterflies per step.
+__attribute__((target("avx2,fma"))) void radix4PassAvx(double* d, int m, int L, const double* tw) {
+    const double* w1t = tw + 2 * L;
+    const double* w2t = tw + 4 * L;
+    const __m256d negEven = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+    for (int base = 0; base < m; base += 4 * L) {
+        double* p0 = d + 2 * base;
+        double* p1 = p0 + 2 * L;
+        double* p2 = p1 + 2 * L;
+        double* p3 = p2 + 2 * L;
+        for (int j = 0; j < L; j += 2) {
+            const __m256d w1 = _mm256_loadu_pd(w1t + 2 * j);
+            const __m256d w2 = _mm256_loadu_pd(w2t + 2 * j);
+            const __m256d a = _mm256_loadu_pd(p0 + 2 * j);
+            const __m256d b = cmulAvx(_mm256_loadu_pd(p1 + 2 * j), w1);
+            const __m256d c = _mm256_loadu_pd(p2 + 2 * j);
+            const __m256d dd = cmulAvx(_mm256_loadu_pd(p3 + 2 * j), w1);
+            const __m256d a1 = _mm256_add_pd(a, b);
+            const __m256d b1 = _mm256_sub_pd(a, b);
+            const __m256d c1 = _mm256_add_pd(c, dd);
+            const __m256d d1 = _mm256_sub_pd(c, dd);
+            const __m256d cw = cmulAvx(c1, w2);
+            // i * (d1 * w2): (x, y) -> (-y, x)
+            const __m256d dw = _mm256_xor_pd(_mm256_permute_pd(cmulAvx(d1, w2), 0x5), negEven);
+            _mm256_storeu_pd(p0 + 2 * j, _mm256_add_pd(a1, cw));
+            _mm256_storeu_pd(p2 + 2 * j, _mm256_sub_pd(a1, cw));
+            _mm256_storeu_pd(p1 + 2 * j, _mm256_add_pd(b1, dw));
+            _mm256_storeu_pd(p3 + 2 * j, _mm256_sub_pd(b1, dw));
+        }
+    }
+}
+
+// Split step of realTransform for k = first .. m/2 - 1 (first even, count even), two
+// bins per step; tw points at the twiddles e^{i pi k / m}.
+__attribute__((target("avx2,fma"))) void realSplitAvx(double* d, int m, int first, const double* tw) {
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d conjMask = _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    for (int k = first; k < m / 2; k += 2) {
+        const __m256d a = _mm256_loadu_pd(d + 2 * k);                  // z_k, z_k+1
+        const __m256d braw = _mm256_loadu_pd(d + 2 * (m - k - 1));     // z_m-k-1, z_m-k
+        const __m256d b = _mm256_permute2f128_pd(braw, braw, 1);         // z_m-k, z_m-k-1
+        const __m256d z2 = _mm256_xor_pd(b, conjMask);                  // conj
+        const __m256d h1 = _mm256_mul_pd(half, _mm256_add_pd(a, z2));
+        const __m256d diff = _mm256_mul_pd(half, _mm256_sub_pd(a, z2));
+        // h2 = -i * diff: (x, y) -> (y, -x)
+        const __m256d h2 = _mm256_xor_pd(_mm256_permute_pd(diff, 0x5), conjMask);
+        const __m256d wh2 = cmulAvx(h2, _mm256_loadu_pd(tw + 2 * k));
+        const __m256d outK = _mm256_add_pd(h1, wh2);
+        const __m256d outM = _mm256_xor_pd(_mm256_sub_pd(h1, wh2), conjMask);  // for m-k, m-k-1
+        _mm256_storeu_pd(d + 2 * k, outK);
+        _mm256_storeu_pd(d + 2 * (m - k - 1), _mm256_permute2f128_pd(outM, outM, 1));
+    }
+}
+
+const bool kUseAvx = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+constexpr bool kUseAvx = false;
+#endif
+
+// The first radix-4 pass (L = 1): every twiddle is 1 or i, so no multiplies.
+void firstRadix4Pass(double* __restrict d, int m) {
+    for (int base = 0; base < m; base += 4) {
+        double* p = d + 2 * base;
+        const double ar = p[0], ai = p[1], br = p[2], bi = p[3];
+        const double cr = p[4], ci = p[5], dr = p[6], di = p[7];
+        const double a1r = ar + br, a1i = ai + bi, b1r = ar - br, b1i = ai - bi;
+        const double c1r = cr + dr, c1i = ci + di, d1r = cr - dr, d1i = ci - di;
+        p[0] = a1r + c1r;
+        p[1] = a1i + c1i;
+        p[4] = a1r - c1r;
+        p[5] = a1i - c1i;
+        // b1 +/- i d1
+        p[2] = b1r - d1i;
+        p[3] = b1i + d1r;
+        p[6] = b1r + d1i;
+        p[7] = b1i - d1r;
+    }
+}
+
+void pass(double* d, int m, int L, const double* tw) {
+    if (L == 1) {
+        firstRadix4Pass(d, m);
+        return;
+    }
+#if defined(__x86_64__)
+    if (kUseAvx && L >= 2) {
+        radix4PassAvx(d, m, L, tw);
+        return;
+    }
+#endif
+    radix4Pass(d, m, L, tw);
+}
+
 }  // namespace
 
-void prepare() { (void)twiddles(); }
+void prepare() {
+    (void)twiddles();
+    (void)reversalTables();
+}
 
 void complexTransform(double* d, int m) {
     if (m < 2) return;
@@ -104,7 +257,7 @@ void complexTransform(double* d, int m) {
         return;
     }
     const double* tw = twiddles();
-    bitReverse(d, m);
+    bitReverseTable(d, m);
     int L = 1;
     int stages = 0;
     while ((1 << stages) < m) ++stages;
@@ -119,7 +272,7 @@ void complexTransform(double* d, int m) {
         }
         L = 2;
     }
-    for (; L < m; L *= 4) radix4Pass(d, m, L, tw);
+    for (; L < m; L *= 4) pass(d, m, L, tw);
 }
 
 void complexTransformRecurrence(double* d, int m) {
@@ -185,7 +338,14 @@ void realTransform(double* d, int m) {
         wr = 1.0 + wpr;
         wi = wpi;
     }
-    for (int k = 1; k < m / 2; ++k) {
+    int lastScalar = m / 2 - 1;
+#if defined(__x86_64__)
+    if (table && kUseAvx && m >= 8) {
+        realSplitAvx(d, m, 2, tw);
+        lastScalar = 1;
+    }
+#endif
+    for (int k = 1; k <= lastScalar; ++k) {
         if (table) {
             wr = tw[2 * k];
             wi = tw[2 * k + 1];

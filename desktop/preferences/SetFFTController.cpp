@@ -1,6 +1,8 @@
 #include "desktop/preferences/SetFFTController.h"
 
+#include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/sound-input/globals.h"
@@ -11,9 +13,8 @@ constexpr double kRoot2 = 1.414213562;
 constexpr double kHammingFactor = 1.8518518518518519;
 constexpr double kBlackmanFactor = 2.380952380952381;
 constexpr float kDisplayGains[9] = {10.0f, 5.0f, 3.0f, 2.0f, 1.5f, 1.0f, 0.5f, 0.2f, 0.1f};
-// Wired to the acquisition and brain-state subsystems as they land.
-int sampleSpeedForResolution() { return 120; }
-void resetBrainStateHistories() {}
+int sampleSpeedForResolution() { return SampleSpeed.load(std::memory_order_relaxed); }
+void resetBrainStateHistories() { AM3DSpectrum::sharedAM3DSpectrum().initPosition(); }
 }  // namespace
 
 SetFFTController& SetFFTController::sharedSetFFTController() {

@@ -1,0 +1,8 @@
+# Libraries only the benchmarks use. FFTW is the yardstick the analysis kernel is
+# measured against; the program itself never links it.
+pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
+foreach(name analysis_fft analysis_tick)
+  if(TARGET bench_${name})
+    target_link_libraries(bench_${name} PRIVATE PkgConfig::FFTW3)
+  endif()
+endforeach()

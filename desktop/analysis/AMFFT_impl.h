@@ -1,0 +1,56 @@
+#pragma once
+// Engine internals shared by the engine's source files (not a public header).
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "desktop/analysis/AMFFT.h"
+
+// Store elements are read by other threads while a step publishes: every access is a
+// relaxed atomic load or store of the double, so no value is ever torn.
+inline double loadRelaxed(const double& v) {
+    return std::atomic_ref<double>(const_cast<double&>(v)).load(std::memory_order_relaxed);
+}
+inline void storeRelaxed(double& v, double value) {
+    std::atomic_ref<double>(v).store(value, std::memory_order_relaxed);
+}
+inline complexDouble loadPair(const complexDouble& e) { return {loadRelaxed(e.x), loadRelaxed(e.y)}; }
+inline void storePair(complexDouble& e, double x, double y) {
+    storeRelaxed(e.x, x);
+    storeRelaxed(e.y, y);
+}
+
+
+struct AMFFT::Impl {
+    // Store arrays, kSpectrumStoreSize entries each, indexed by StoreType; then the
+    // sound complex arrays and the band-query staging arrays.
+    std::unique_ptr<complexDouble[]> arrays[kStoreTypeCount];
+    std::unique_ptr<complexDouble[]> soundX[2];
+    std::unique_ptr<complexDouble[]> staging[4];
+    // Highest entry written by a step, per array, so a smaller size clears what a larger
+    // one left behind.
+    int used[kStoreTypeCount] = {};
+    int usedSoundX[2] = {};
+
+    // Scratch of the EEG steps (main thread) and of the sound steps.
+    struct Scratch {
+        std::unique_ptr<double[]> work{new double[kMaxFFTPoints]()};        // packed transform
+        std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
+    };
+    Scratch eeg, sound;
+    std::mutex eegMutex;
+    std::mutex soundMutex;
+
+    Impl() {
+        for (auto& a : arrays) a.reset(new complexDouble[kSpectrumStoreSize]());
+        for (auto& a : soundX) a.reset(new complexDouble[kSpectrumStoreSize]());
+        for (auto& a : staging) a.reset(new complexDouble[kSpectrumStoreSize]());
+    }
+
+    complexDouble* array(int type) {
+        if (type >= 0 && type < kStoreTypeCount) return arrays[type].get();
+        return nullptr;
+    }
+};
+

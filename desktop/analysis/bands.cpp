@@ -1,0 +1,295 @@
+// Band power, band peak and band-share queries over blocks of samples.
+// Any thread: each thread transforms in scratch of its own.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/AMFFT_impl.h"
+#include "desktop/analysis/fft_kernel.h"
+#include "desktop/analysis/fft_tables.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/analysis/record_access.h"
+#include "desktop/preferences/globals.h"
+
+namespace {
+
+struct BandScratch {
+    std::unique_ptr<double[]> fft{new double[kMaxFFTPoints]()};
+    std::unique_ptr<complexDouble[]> block{new complexDouble[kMaxFFTPoints]()};
+};
+BandScratch& bandScratch() {
+    thread_local BandScratch scratch;
+    return scratch;
+}
+
+inline bool validBlock(int n) { return n >= 2 && n <= kMaxFFTPoints && (n & (n - 1)) == 0; }
+
+// Bin width of an n-sample block: both halvings are integer divisions.
+double binWidth(int n) {
+    return static_cast<double>(SampleSpeed.load(std::memory_order_relaxed) / 2) / static_cast<double>(n / 2);
+}
+
+// The smallest bin k >= 0 with k >= v, kept within [0, half].
+int binAtOrAbove(double v, int half) {
+    if (!(v > 0.0)) return 0;
+    if (v >= half) return half;
+    return static_cast<int>(std::ceil(v));
+}
+
+// Bins a .. b-1 of the band [low, high), clamped into the spectrum.
+void bandBins(double low, double high, int n, int& a, int& b) {
+    const double x = binWidth(n);
+    const int half = n / 2;
+    if (!(x > 0.0)) {
+        a = b = 0;
+        return;
+    }
+    a = binAtOrAbove(low / x, half);
+    b = binAtOrAbove(high / x, half);
+}
+
+// Mean removal (written back through `sample`), scaling and the magnitude transform:
+// afterwards fft[2k] = |X_k| / n.
+template <class Get, class Set>
+void prepare(Get get, Set set, int n, double scale, double* fft) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += get(i);
+    const double mean = sum / n;
+    if (mean != 0.0) {
+        for (int i = 0; i < n; ++i) set(i, get(i) - mean);
+    }
+    for (int i = 0; i < n; ++i) fft[i] = get(i) * scale;
+    fftkernel::realTransform(fft, n / 2);
+    fftkernel::packedMagnitudes(fft, fft, n / 2);
+}
+
+void preparePairs(complexDouble* data, int n, double scale, double* fft) {
+    prepare([data](int i) { return data[i].x; }, [data](int i, double v) { data[i].x = v; }, n, scale, fft);
+}
+void prepareDoubles(double* data, int n, double scale, double* fft) {
+    prepare([data](int i) { return data[i]; }, [data](int i, double v) { data[i] = v; }, n, scale, fft);
+}
+
+struct FixedBand {
+    double low, high;
+};
+constexpr FixedBand kFixedBands[8] = {{0, 2}, {2, 4}, {4, 7}, {7, 12}, {13, 25}, {25, 35}, {35, 50}, {50, 60}};
+
+void bandSums(const double* mags, int n, double out[8], bool peak) {
+    for (int b = 0; b < 8; ++b) {
+        int lo = 0, hi = 0;
+        bandBins(kFixedBands[b].low, kFixedBands[b].high, n, lo, hi);
+        double v = 0.0;
+        for (int k = lo; k < hi; ++k) {
+            if (peak) {
+                if (mags[2 * k] > v) v = mags[2 * k];
+            } else {
+                v += mags[2 * k];
+            }
+        }
+        out[b] = v;
+    }
+}
+
+void assignBands(const double v[8], double& eye, double& delta, double& theta, double& alpha, double& lowbeta,
+                 double& midbeta, double& highbeta, double& ac) {
+    eye = v[0];
+    delta = v[1];
+    theta = v[2];
+    alpha = v[3];
+    lowbeta = v[4];
+    midbeta = v[5];
+    highbeta = v[6];
+    ac = v[7];
+}
+
+}  // namespace
+
+// ---- plain functions on magnitude spectra (bin k at position 2k) ---------------
+
+void Peak(const double* magnitudes, int n, double lowF, double highF, double& peakF, double& peakV) {
+    peakF = 0.0;
+    peakV = 0.0;
+    if (magnitudes == nullptr || !validBlock(n)) return;
+    int a = 0, b = 0;
+    bandBins(lowF, highF, n, a, b);
+    double value = 0.0;
+    int bin = 0;
+    for (int k = a; k < b; ++k) {
+        if (magnitudes[2 * k] > value) {
+            value = magnitudes[2 * k];
+            bin = k;
+        }
+    }
+    peakV = value;
+    peakF = value > 0.0 ? bin * binWidth(n) : 0.0;
+}
+
+void PowerNumbers(const double* magnitudes, int n, double lowF, double highF, double& bandP, double& percentP,
+                  double& totalP) {
+    bandP = percentP = totalP = 0.0;
+    if (magnitudes == nullptr || !validBlock(n)) return;
+    int a = 0, b = 0;
+    bandBins(lowF, highF, n, a, b);
+    for (int k = a; k < b; ++k) bandP += magnitudes[2 * k];
+    for (int k = 0; k < n / 2; ++k) totalP += magnitudes[2 * k];
+    percentP = totalP > 0.0 ? 100.0 * bandP / totalP : 0.0;
+}
+
+void MultiPowerNumbers(const double* magnitudes, int n, double& eyeP, double& deltaP, double& thetaP,
+                       double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
+                       double& totalP) {
+    double v[8] = {};
+    if (magnitudes != nullptr && validBlock(n)) bandSums(magnitudes, n, v, false);
+    assignBands(v, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP, acP);
+    totalP = 0.0;
+    for (double s : v) totalP += s;
+}
+
+void MultiPowerPercentNumbers(const double* magnitudes, int n, double& eyePer, double& deltaPer,
+                              double& thetaPer, double& alphaPer, double& lowbetaPer, double& midbetaPer,
+                              double& highbetaPer, double& acPer, double& totalP) {
+    double v[8] = {};
+    if (magnitudes != nullptr && validBlock(n)) bandSums(magnitudes, n, v, false);
+    totalP = 0.0;
+    for (double s : v) totalP += s;
+    // Shares of the total (fractions 0..1); all 0 when nothing was counted.
+    for (double& s : v) s = totalP > 0.0 ? s / totalP : 0.0;
+    assignBands(v, eyePer, deltaPer, thetaPer, alphaPer, lowbetaPer, midbetaPer, highbetaPer, acPer);
+}
+
+int AverageA(const double* data, int n) {
+    if (data == nullptr || n <= 0) return 0;
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i) sum = static_cast<float>(static_cast<double>(sum) + data[i]);
+    return static_cast<int>(sum / static_cast<float>(n));
+}
+
+int RMS(const double* data, int n) {
+    if (data == nullptr || n <= 0) return 0;
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i) sum = static_cast<float>(static_cast<double>(sum) + data[i] * data[i]);
+    const float mean = sum / static_cast<float>(n);
+    return static_cast<int>(static_cast<float>(std::sqrt(static_cast<double>(mean))));
+}
+
+float peakFFTbandF() { return peakFrequencyX.load(); }
+
+// ---- engine methods ----------------------------------------------------------
+
+void AMFFT::SpectrumPeak(complexDouble* data, int numberOfS, double lowF, double highF, double& peakF,
+                         double& peakV) {
+    peakF = peakV = 0.0;
+    if (data == nullptr || !validBlock(numberOfS)) return;
+    double* fft = bandScratch().fft.get();
+    preparePairs(data, numberOfS, scalerX, fft);
+    Peak(fft, numberOfS, lowF, highF, peakF, peakV);
+}
+
+void AMFFT::Power(complexDouble* data, int numberOfS, double lowF, double highF, double& bandP, double& percentP,
+                  double& totalP) {
+    bandP = percentP = totalP = 0.0;
+    if (data == nullptr || !validBlock(numberOfS)) return;
+    double* fft = bandScratch().fft.get();
+    preparePairs(data, numberOfS, scalerY, fft);
+    PowerNumbers(fft, numberOfS, lowF, highF, bandP, percentP, totalP);
+}
+
+void AMFFT::MultiPower(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP, double& alphaP,
+                       double& lowbetaP, double& midbetaP, double& highbetaP, double& acP, double& totalP) {
+    double* fft = bandScratch().fft.get();
+    const bool ok = data != nullptr && validBlock(numberOfS);
+    if (ok) prepareDoubles(data, numberOfS, scalerY, fft);
+    MultiPowerNumbers(ok ? fft : nullptr, numberOfS, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP, acP,
+                      totalP);
+}
+
+void AMFFT::MultiPowerPeak(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP,
+                           double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
+                           double& totalP) {
+    double* fft = bandScratch().fft.get();
+    const bool ok = data != nullptr && validBlock(numberOfS);
+    if (ok) prepareDoubles(data, numberOfS, scalerY, fft);
+    MultiPowerPeakNumbers(ok ? fft : nullptr, numberOfS, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP,
+                          acP, totalP);
+}
+
+void AMFFT::MultiPowerPeakNumbers(const double* magnitudes, int numberOfS, double& eyeP, double& deltaP,
+                                  double& thetaP, double& alphaP, double& lowbetaP, double& midbetaP,
+                                  double& highbetaP, double& acP, double& totalP) {
+    double v[8] = {};
+    if (magnitudes != nullptr && validBlock(numberOfS)) bandSums(magnitudes, numberOfS, v, true);
+    assignBands(v, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP, acP);
+    totalP = 0.0;
+    for (double s : v) totalP = std::max(totalP, s);
+}
+
+void AMFFT::MultiPowerPercent(double* data, int numberOfS, double& eyePer, double& deltaPer, double& thetaPer,
+                              double& alphaPer, double& lowbetaPer, double& midbetaPer, double& highbetaPer,
+                              double& acPer, double& totalP) {
+    double* fft = bandScratch().fft.get();
+    const bool ok = data != nullptr && validBlock(numberOfS);
+    if (ok) prepareDoubles(data, numberOfS, scalerY, fft);
+    MultiPowerPercentNumbers(ok ? fft : nullptr, numberOfS, eyePer, deltaPer, thetaPer, alphaPer, lowbetaPer,
+                             midbetaPer, highbetaPer, acPer, totalP);
+}
+
+void AMFFT::FFTpackA(double* data, int numberOfS, double, double) {
+    if (data == nullptr || !validBlock(numberOfS)) return;
+    prepareDoubles(data, numberOfS, scalerX, complexDataPackA);
+}
+
+void AMFFT::FFTpackB(double* data, int numberOfS, double, double) {
+    if (data == nullptr || !validBlock(numberOfS)) return;
+    prepareDoubles(data, numberOfS, scalerX, complexDataPackB);
+}
+
+float AMFFT::peakFFTband(int source, float lowF, float highF, int mode) {
+    const int n = fftp.load();
+    if (source < 0 || source > 9 || (mode != 0 && mode != 1) || !validBlock(n)) {
+        peakFrequencyX = 0.0f;
+        return 0.0f;
+    }
+    // Each call stages into its own thread's block, so two threads asking at once do
+    // not mix their samples.
+    complexDouble* block = bandScratch().block.get();
+    complexDouble* spare = nullptr;
+    if (source <= 3) {
+        const double g = [&] {
+            static constexpr double kGains[9] = {10, 5, 3, 2, 1.5, 1, 0.5, 0.2, 0.1};
+            const int steps[4] = {setGain1Number, setGain2Number, setGain3Number, setGain4Number};
+            const int s = steps[source];
+            return (s >= 0 && s <= 8 ? kGains[s] : 1.0) / 4.0;
+        }();
+        int start = analysisinput::currentPloop() - n;
+        if (start < 0) start = 0;
+        const bool stopped = analysisinput::stagingStopped();
+        AMSerialPort::BufferHold hold;
+        for (int i = 0; i < n; ++i) {
+            const double v =
+                stopped ? 0.0 : imulD(analysisinput::recordSample(source + 1, start + i), windReturn(i)) * g;
+            block[i] = {v, 0.0};
+        }
+    } else {
+        static constexpr int kSpareTypes[6] = {kStoreC, kStoreF, kStoreG, kStoreH, kStoreI, kStoreJ};
+        spare = impl_->arrays[kSpareTypes[source - 4]].get();
+        for (int i = 0; i < n; ++i) block[i] = {loadRelaxed(spare[i].x), 0.0};
+    }
+    double result = 0.0, peakF = 0.0, peakV = 0.0;
+    if (mode == 1) {
+        SpectrumPeak(block, n, lowF, highF, peakF, peakV);
+        result = peakV;
+    } else {
+        double percent = 0.0, total = 0.0;
+        Power(block, n, lowF, highF, result, percent, total);
+        SpectrumPeak(block, n, lowF, highF, peakF, peakV);
+    }
+    if (spare != nullptr) {
+        // The mean-free samples go back where they came from.
+        for (int i = 0; i < n; ++i) storeRelaxed(spare[i].x, block[i].x);
+    }
+    peakFrequencyX = static_cast<float>(peakF);
+    return static_cast<float>(result);
+}
