@@ -277,3 +277,53 @@ TEST_F(BluetoothTest, WithoutHardwareTheListSaysSoAndClosesWhileTheProgramGoesOn
     list.handleSearchButton(nullptr);  // a late click does nothing
     EXPECT_FALSE(list._busy);
 }
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/preferences/globals.h"
+
+TEST_F(BluetoothTest, PacketsAreStoredOnlyWhileRecordingAndNotPausedAndLargeOnesDropped) {
+    AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
+    port.initMalloc(2000);
+    port.recCleare();
+    port.resetDecoderState();
+    ploop = 0;
+    DeviceConfig = 3;
+    oldBluetooth = 0;
+    ShowReverseWaveX = 0;
+    sppDevice();
+    RFCOMMSPPController window;
+    window.openConnectionAction(nullptr);
+    auto channel = radio->lastChannel();
+    channel->completeOpen(bt::kSuccess);
+
+    auto records = [](int n) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < n; ++i) {
+            const char* r = "400,200,100,080\r";
+            bytes.insert(bytes.end(), r, r + 16);
+        }
+        return bytes;
+    };
+    channel->receive(records(1));
+    EXPECT_EQ(ploop, 1);
+    EXPECT_EQ(port.getIntFromBuffer(1, 0), 1024);
+    EXPECT_EQ(port.getIntFromBuffer(4, 0), -768);
+
+    setPauseX = 1;  // paused: the held index is not overwritten
+    channel->receive(records(2));
+    setPauseX = 0;
+    setRecModeX = 0;  // playing: the recording being played stays as it is
+    channel->receive(records(2));
+    setRecModeX = 1;
+    EXPECT_EQ(ploop, 1);
+    EXPECT_EQ(port.getIntFromBuffer(1, 1), 0);
+
+    auto big = records(64);  // 1,024 bytes: dropped
+    channel->receive(big);
+    EXPECT_EQ(ploop, 1);
+    big.pop_back();  // 1,023 bytes: 63 whole records and one without its carriage return
+    channel->receive(big);
+    EXPECT_GE(ploop, 64);
+    window.windowShouldClose(nullptr);
+    port.resetDecoderState();
+}

@@ -1,0 +1,114 @@
+// The simulated device on a pseudo-terminal, opened and greeted by the port layer and
+// read by the device reader's 0.015 s tick on a virtual clock.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/acquisition/AMInputStream.h"
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hooks.h"
+#include "desktop/document/globals.h"
+#include "desktop/preferences/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+#include "platform/foundation/runloop.h"
+#include "platform/serial/serial.h"
+#include "tools/eeg-sim/device.h"
+
+namespace serial = platform::serial;
+
+TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNothingLost) {
+    AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
+    acquisitionHooks() = AcquisitionHooks{};
+    ShowReverseWaveX = 0;
+    ReversPolarityX = 0;
+    setNoPortAccess = 0;
+    SelectDevice = 3;
+    DeviceConfig = 3;
+    SampleSpeed = 120;
+    setRecModeX = 1;
+    setPauseX = 0;
+    setLoopModeX = 0;
+    openPort = 0;
+    port.initMalloc(5000);
+    port.recCleare();
+    ploop = 0;
+    ploopStart = 0;
+    port.resetDecoderState();
+
+    // Known, even samples (the record format halves them) that differ from row to row.
+    eegsim::Options options;
+    for (int k = 0; k < 1000; ++k)
+        options.samples.push_back({2 * ((k * 7) % 1000) - 1000, 2 * ((k * 13) % 1000) - 1000,
+                                   2 * ((k * 3 + 5) % 1000) - 1000, 998 - 2 * (k % 1000)});
+    eegsim::Device device(options);
+
+    serial::PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    const std::string greeting = device.greeting();
+    serial::writeAll(pty.master(), greeting.data(), greeting.size());
+
+    // The device answers the rate command that ends the greeting.
+    std::string fromProgram;
+    std::thread answer([&] {
+        char buffer[256];
+        while (fromProgram.find('\r') == std::string::npos && serial::waitReadable(pty.master(), 5.0)) {
+            const ssize_t n = serial::readSome(pty.master(), buffer, sizeof buffer);
+            if (n <= 0) break;
+            fromProgram.append(buffer, static_cast<size_t>(n));
+        }
+        const std::string reply = device.receive(fromProgram);
+        serial::writeAll(pty.master(), reply.data(), reply.size());
+    });
+    platform::LogCapture log;
+    const int fd = port.SerialOpenPort(pty.slavePath().c_str());
+    answer.join();
+    ASSERT_GE(fd, 0) << log.text();
+    EXPECT_EQ(fromProgram, "SR 120\r");
+    EXPECT_TRUE(device.streaming());
+    EXPECT_NE(log.text().find("printHrsNumber = 120\n"), std::string::npos);
+
+    // What the pane does once the port is open.
+    fileDescriptor1 = fd;
+    openPort = 1;
+
+    AMInputStream stream;
+    int reads = 0;
+    stream.hooks.readStep = [&] {
+        ++reads;
+        port.getFromPortNew();
+    };
+    platform::RunLoop loop(std::make_shared<platform::VirtualClock>());
+    stream.scheduleTimerRow(0, loop);
+    const double period = AMInputStream::kWorkerThreads[0].period;
+
+    // 5 s of records; a whole number of eight-read batches, so every read is parsed.
+    const int ticks = 8 * 42;
+    for (int i = 0; i < ticks; ++i) {
+        const std::string records = device.recordsUntil(loop.clock().now() + period);
+        ASSERT_FALSE(records.empty());
+        serial::writeAll(pty.master(), records.data(), records.size());
+        ASSERT_TRUE(serial::waitReadable(fd, 5.0));
+        loop.advance(period);
+        ASSERT_EQ(reads, i + 1);
+    }
+    EXPECT_FALSE(serial::waitReadable(fd, 0.0));  // every byte was read
+
+    const long sent = device.recordsSent();
+    EXPECT_GE(sent, 600);  // 120 per second for about 5 s
+    EXPECT_EQ(ploop, sent);
+    for (int i = 0; i < sent; ++i) {
+        const auto& row = options.samples[static_cast<size_t>(i)];
+        for (int c = 1; c <= 4; ++c) ASSERT_EQ(port.getIntFromBuffer(c, i), row[static_cast<size_t>(c - 1)]) << i;
+    }
+    EXPECT_EQ(port.getIntFromBuffer(1, static_cast<int>(sent)), 0);  // nothing beyond
+
+    openPort = 0;
+    fileDescriptor1 = -1;
+    port.mainCloseSerial(fd);
+    platform::NotificationCenter::defaultCenter().removeObserver(&port);
+}
