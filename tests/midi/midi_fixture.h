@@ -84,6 +84,7 @@ protected:
         setMIDIClock(nullptr);
         setMIDISleeper(nullptr);
         disposeMIDIClient();
+        AUMIDIsetOff();  // drops the graph and its tap into this fixture
     }
     // Starts the layer and lists the destinations ("Synth A", then our own "Xelo").
     void start() {
