@@ -81,15 +81,15 @@ extern std::atomic<float> bandOut[kMIDIBands][kMIDISetups], bandOutZ[kMIDIBands]
 extern std::atomic<int> bandNote[kMIDIBands][kMIDISetups], bandNoteZ[kMIDIBands][kMIDISetups];
 extern std::atomic<int> bandChannel[kMIDIBands][kMIDISetups], bandChannelZ[kMIDIBands][kMIDISetups];
 
-#define XELO_BAND_ROW_NAMES(X, k) \
-    X(LowF##k##X, bandLowF, k, Float) X(LowF##k##XZ, bandLowFZ, k, Float) \
-    X(HighF##k##X, bandHighF, k, Float) X(HighF##k##XZ, bandHighFZ, k, Float) \
-    X(bandOut##k##X, bandOut, k, Float) X(bandOut##k##XZ, bandOutZ, k, Float) \
-    X(bandNote##k##X, bandNote, k, Int) X(bandNote##k##XZ, bandNoteZ, k, Int) \
-    X(MIDIchannel##k##X, bandChannel, k, Int) X(MIDIchannel##k##XZ, bandChannelZ, k, Int)
-#define XELO_BAND_ALL_ROW_NAMES(X) \
-    XELO_BAND_ROW_NAMES(X, 1) XELO_BAND_ROW_NAMES(X, 2) XELO_BAND_ROW_NAMES(X, 3) XELO_BAND_ROW_NAMES(X, 4) \
-    XELO_BAND_ROW_NAMES(X, 5) XELO_BAND_ROW_NAMES(X, 6) XELO_BAND_ROW_NAMES(X, 7) XELO_BAND_ROW_NAMES(X, 8)
+#define XELO_BAND_ROW_NAMES(F, k) \
+    F(LowF##k##X, bandLowF, k, Float) F(LowF##k##XZ, bandLowFZ, k, Float) \
+    F(HighF##k##X, bandHighF, k, Float) F(HighF##k##XZ, bandHighFZ, k, Float) \
+    F(bandOut##k##X, bandOut, k, Float) F(bandOut##k##XZ, bandOutZ, k, Float) \
+    F(bandNote##k##X, bandNote, k, Int) F(bandNote##k##XZ, bandNoteZ, k, Int) \
+    F(MIDIchannel##k##X, bandChannel, k, Int) F(MIDIchannel##k##XZ, bandChannelZ, k, Int)
+#define XELO_BAND_ALL_ROW_NAMES(F) \
+    XELO_BAND_ROW_NAMES(F, 1) XELO_BAND_ROW_NAMES(F, 2) XELO_BAND_ROW_NAMES(F, 3) XELO_BAND_ROW_NAMES(F, 4) \
+    XELO_BAND_ROW_NAMES(F, 5) XELO_BAND_ROW_NAMES(F, 6) XELO_BAND_ROW_NAMES(F, 7) XELO_BAND_ROW_NAMES(F, 8)
 #define XELO_DECLARE_BAND_ROW(name, table, k, kind) extern MIDI##kind##Row& name;
 XELO_BAND_ALL_ROW_NAMES(XELO_DECLARE_BAND_ROW)
 

@@ -26,17 +26,20 @@ struct FakeAnalysis : MIDIAnalysisInputs {
     std::map<std::tuple<int, int, int>, float> bands;  // (source, low*10, high*10) -> level
     float bandLevel = 0, bandHz = 0;
     std::vector<int> bandSources, countSteps;
+    bool record = true;  // false: no call is recorded (the allocation test)
     // (row, state, rank) -> {value, hz}
     std::map<std::tuple<int, int, int>, std::pair<float, float>> counts;
     std::map<std::pair<int, int>, std::pair<float, float>> ranges;
 
     float peakFFTband(int source, float lowF, float highF, int) override {
-        bandSources.push_back(source);
+        if (record) bandSources.push_back(source);
         auto it = bands.find({source, int(lowF * 10), int(highF * 10)});
         return it != bands.end() ? it->second : bandLevel;
     }
     float peakFFTbandF() override { return bandHz; }
-    void waven3DBSQC(int row) override { countSteps.push_back(row); }
+    void waven3DBSQC(int row) override {
+        if (record) countSteps.push_back(row);
+    }
     bool brainStateRecord(int row, int state, int rank, float& value, float& hz) override {
         auto it = counts.find({row, state, rank});
         value = it != counts.end() ? it->second.first : 0;
