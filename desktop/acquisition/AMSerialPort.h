@@ -121,6 +121,9 @@ public:
     void getFromPortNew();
     // Reader thread: one read of acquisition port portN (1..4) on descriptor fd.
     void getFromModemNew(int fd, int portN);
+    // Reader thread: adds the bytes of one read to the current batch; the eighth read (or
+    // a full collection buffer) hands the batch over.
+    void collectBytes(const uint8_t* bytes, int m);
     // The single read right after a port is opened (bytes parsed at once, no batching).
     void getFromModem(int fd, int portN);
     // Handler of "needUpdateDataBuffer"; runs putToData().
@@ -150,6 +153,7 @@ public:
 
     // Decoding thread: the four-port and nibble devices reached the buffer end while the
     // shell records: pause, open the movie, and prompt (on the main run loop) to save.
+    // Once per end: the samples that keep arriving while the prompt is pending add nothing.
     void AutoSaveWhenRecEnd();
     // Main run loop: after one second, the "Get to Max brain data recording time." alert.
     void selectSavemessage();
@@ -216,6 +220,7 @@ private:
     std::vector<uint8_t> pendingBatch_ = std::vector<uint8_t>(kCollectSize);    // handed over
     int packetListSizeBluetooth = 0;         // bytes in pendingBatch_
     int k = 0;                               // reads collected into the current batch
+    std::atomic<bool> endOfRecordingPending_{false};  // AutoSaveWhenRecEnd waits for its prompt
 
     static constexpr int kChannels = 5;
     static constexpr int kMargin = 2000;  // entries past maxploop that initMalloc keeps

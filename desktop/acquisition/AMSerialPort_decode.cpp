@@ -102,13 +102,17 @@ void AMSerialPort::getFromModemNew(int fd, int portN) {
         return;
     }
     if (m == 0) return;
+    collectBytes(local.data(), static_cast<int>(m));
+}
 
+void AMSerialPort::collectBytes(const uint8_t* bytes, int m) {
+    if (!bytes || m <= 0) return;
     std::unique_lock lock(batchMutex_);
     size_t done = 0;
     while (done < static_cast<size_t>(m)) {
         const size_t room = static_cast<size_t>(kCollectSize - bufferBluetoothPoint);
         const size_t take = std::min(room, static_cast<size_t>(m) - done);
-        std::memcpy(bufferBluetooth.data() + bufferBluetoothPoint, local.data() + done, take);
+        std::memcpy(bufferBluetooth.data() + bufferBluetoothPoint, bytes + done, take);
         bufferBluetoothPoint += static_cast<int>(take);
         done += take;
         // A full collection buffer is handed over at once rather than stalling acquisition.
@@ -167,6 +171,7 @@ void AMSerialPort::resetDecoderState() {
     packetListSizeBluetooth = 0;
     k = 0;
     onBuffer = 0;
+    endOfRecordingPending_ = false;
     resetNibbleAssembler();
 }
 

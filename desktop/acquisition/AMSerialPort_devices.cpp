@@ -21,6 +21,10 @@ int16_t gAsmPhase = -1;
 uint8_t gAsmData = 0;
 int CH1 = 0;
 int CH2 = 0;
+// Where the frame walk stands between bytes (and batches).
+enum class NibbleStage { Channel1First, Channel1Second, Channel2First, Channel2Second, Skip };
+NibbleStage gStage = NibbleStage::Channel1First;
+int gSkip = 0;
 }  // namespace
 
 int AssembleData(uint8_t b, int* value, int* channel) {
@@ -46,6 +50,8 @@ void resetNibbleAssembler() {
     gAsmData = 0;
     CH1 = 0;
     CH2 = 0;
+    gStage = NibbleStage::Channel1First;
+    gSkip = 0;
 }
 
 void AMSerialPort::advanceDeviceSample(int& p) {
@@ -115,41 +121,43 @@ int AMSerialPort::getDtoBuffer(const uint8_t* d, int n) {
     std::lock_guard lock(decodeMutex_);
     BufferHold hold;
     int p = ploop;
-    int i = 0;
     int value = 0;
     int channel = 0;
-    // Takes the next byte into the assembler; false at the end of the batch, where the
-    // assembler keeps its state for the next batch.
-    auto take = [&](int& result) {
-        if (i >= n) return false;
-        result = AssembleData(d[i++], &value, &channel);
-        return true;
-    };
-    while (i < n) {
-        bool found = false;
-        while (!found) {
-            int r = 0;
-            if (!take(r)) return 0;
-            if (r == 0) {
-                if (!take(r)) return 0;
-                if (r == 1 && channel == 0) {
+    // The frame walk as a state machine over single bytes, so a batch that ends inside a
+    // frame is continued by the next one instead of reading past its end.
+    for (int i = 0; i < n; ++i) {
+        const uint8_t b = d[i];
+        switch (gStage) {
+            case NibbleStage::Channel1First:
+                if (AssembleData(b, &value, &channel) == 0) gStage = NibbleStage::Channel1Second;
+                continue;
+            case NibbleStage::Channel1Second:
+                if (AssembleData(b, &value, &channel) == 1 && channel == 0) {
                     CH1 = value;
-                    found = true;
+                    gStage = NibbleStage::Channel2First;
+                } else {
+                    gStage = NibbleStage::Channel1First;
                 }
-            }
+                continue;
+            case NibbleStage::Channel2First:
+                if (AssembleData(b, &value, &channel) == 0) {
+                    gStage = NibbleStage::Channel2Second;
+                    continue;
+                }
+                break;  // no second half to take: the sample is complete
+            case NibbleStage::Channel2Second:
+                if (AssembleData(b, &value, &channel) == 1 && channel == 1) CH2 = value;
+                break;
+            case NibbleStage::Skip:
+                if (--gSkip == 0) gStage = NibbleStage::Channel1First;
+                continue;
         }
-        int r = 0;
-        if (!take(r)) return 0;
-        if (r == 0) {
-            if (!take(r)) return 0;
-            if (r == 1 && channel == 1) CH2 = value;
-        }
-        i += 4;  // the other channels of the frame
         putIntToBuffer(2, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH2))) * 4 - 512);
         putIntToBuffer(1, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH1))) * 4 - 512);
         ploop += 1;
         advanceDeviceSample(p);
-        i += 1;
+        gStage = NibbleStage::Skip;
+        gSkip = 5;  // the frame's other channels (four bytes) and one more
     }
     return 0;
 }

@@ -10,6 +10,9 @@
 #include "platform/foundation/runloop.h"
 
 void AMSerialPort::AutoSaveWhenRecEnd() {
+    // The reader no longer blocks on the prompt, so later samples at the buffer end would
+    // ask again; one hand-over per end is what the blocking form gave.
+    if (endOfRecordingPending_.exchange(true)) return;
     setPauseX = 0;
     if (auto& setPause = acquisitionHooks().setPause) {
         setPause(1);  // toggles the transport into pause and updates its buttons
@@ -29,13 +32,16 @@ void AMSerialPort::AutoSaveWhenRecEnd() {
 }
 
 void AMSerialPort::selectSavemessage() {
-    platform::RunLoop::main().scheduleTimer(1.0, false, [] {
-        if (AutoSaveX == 0) return;
-        if (auto& alert = acquisitionHooks().runAlert) {
-            alert("Get to Max brain data recording time.",
-                  "Use Menu : Recording \n Stop Record and Save Live Video and Brain wave \n to save BrainNote data and video.",
-                  "CANCEL");
+    platform::RunLoop::main().scheduleTimer(1.0, false, [this] {
+        if (AutoSaveX != 0) {
+            if (auto& alert = acquisitionHooks().runAlert) {
+                alert("Get to Max brain data recording time.",
+                      "Use Menu : Recording \n Stop Record and Save Live Video and Brain wave \n to save BrainNote data "
+                      "and video.",
+                      "CANCEL");
+            }
+            AutoSaveX = 0;
         }
-        AutoSaveX = 0;
+        endOfRecordingPending_ = false;
     });
 }

@@ -102,7 +102,7 @@ void Device::nextSamples(int out[5]) {
     // A few sines per channel (delta, theta, alpha, beta and mains hum) plus noise.
     static constexpr double kHz[4][3] = {{10.0, 4.0, 50.0}, {20.0, 10.5, 6.0}, {6.0, 12.0, 2.0}, {2.0, 15.0, 25.0}};
     static constexpr double kAmplitude[3] = {300.0, 120.0, 40.0};
-    const double t = static_cast<double>(sent_) / std::max(rate_, 1);
+    const double t = static_cast<double>(sampleIndex_++) / std::max(rate_, 1);
     out[0] = 0;
     for (int c = 0; c < 4; ++c) {
         double v = 0.0;

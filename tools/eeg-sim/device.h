@@ -70,6 +70,7 @@ private:
     std::mt19937 random_;
     std::normal_distribution<double> gauss_{0.0, 1.0};
     size_t row_ = 0;
+    long sampleIndex_ = 0;       // time of the synthetic signal, in records
 };
 
 }  // namespace eegsim

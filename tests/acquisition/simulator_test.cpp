@@ -1,0 +1,112 @@
+// The device simulator's protocol, and the whole road from the simulator on a
+// pseudo-terminal through the read step into the record buffers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/serial/serial.h"
+#include "tests/acquisition/decode_fixture.h"
+#include "tools/eeg-sim/device.h"
+#include "tools/eeg-sim/simulator.h"
+
+namespace {
+
+TEST(EegSimDevice, GreetsAndAnswersCommands) {
+    eegsim::Device device;
+    EXPECT_EQ(device.greeting(), "EEG-SIM 1.0\rREADY\r");
+    EXPECT_FALSE(device.streaming());
+    EXPECT_EQ(device.recordsUntil(10.0), "");  // silent until told the rate
+    EXPECT_EQ(device.receive("SR 2"), "");     // waits for the carriage return
+    EXPECT_EQ(device.receive("40\r"), "sr 240\r");
+    EXPECT_EQ(device.rate(), 240);
+    EXPECT_TRUE(device.streaming());
+    EXPECT_EQ(device.receive("FR 0.3333\rBL\r"), "fr 0.3333\rbl 400\r");
+    EXPECT_DOUBLE_EQ(device.filterRatio(), 0.3333);
+    EXPECT_EQ(device.receive("XX\r"), "");
+}
+
+TEST(EegSimDevice, RecordsArePacedByTheRate) {
+    eegsim::Options options;
+    options.streamAtOnce = true;
+    options.rate = 120;
+    eegsim::Device device(options);
+    EXPECT_EQ(device.recordsUntil(0.0).size(), 16u);      // the first record at once
+    EXPECT_EQ(device.recordsUntil(0.5).size(), 60u * 16);  // then 120 per second
+    EXPECT_EQ(device.recordsUntil(0.5).size(), 0u);
+    EXPECT_EQ(device.recordsSent(), 61);
+}
+
+TEST(EegSimDevice, RecordFormats) {
+    const int standard[4] = {1024 - 2, -1024, 0, -5000};
+    EXPECT_EQ(eegsim::standardRecord(standard), "3FF 000 200 000\r");
+    const int old[5] = {2047, -2047, -2048, -1, 0};
+    EXPECT_EQ(eegsim::oldRecord(old), "7FF,801,800,FFF,000,");
+}
+
+TEST(EegSimDevice, SamplesFromAFile) {
+    const auto path = std::filesystem::temp_directory_path() / ("eeg-sim-samples-" + std::to_string(::getpid()));
+    std::ofstream(path) << "# CH1 CH2 CH3 CH4\n10 20 30 40\n-10 -20 -30 -40\n";
+    eegsim::Options options;
+    ASSERT_TRUE(eegsim::loadSamples(path.string(), &options.samples));
+    std::filesystem::remove(path);
+    eegsim::Device device(options);
+    int s[5];
+    device.nextSamples(s);
+    EXPECT_EQ(std::vector<int>(s, s + 5), (std::vector<int>{0, 10, 20, 30, 40}));
+    device.nextSamples(s);
+    device.nextSamples(s);  // loops
+    EXPECT_EQ(s[1], 10);
+    EXPECT_FALSE(eegsim::loadSamples("/nonexistent/samples", &options.samples));
+}
+
+class SimulatorRoadTest : public DecodeTest {};
+
+// The simulator streams on a pseudo-terminal; the read step decodes what arrives.
+// Time passes for real here, but nothing is asserted about it: the test waits for a
+// number of records and compares them with the simulator's own signal.
+TEST_F(SimulatorRoadTest, SimulatedDeviceFillsTheRecordBuffers) {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, needUpdateDataBufferNotification, [this](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
+    platform::serial::PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    eegsim::Options options;
+    options.streamAtOnce = true;
+    options.rate = 1920;
+    options.seed = 42;
+    eegsim::Simulator simulator(pty.master(), options);
+    simulator.start();
+
+    // Skip the greeting lines, then read as the reader thread does.
+    char line[64];
+    int crs = 0;
+    while (crs < 2 && platform::serial::waitReadable(pty.slave(), 2.0)) {
+        if (platform::serial::readSome(pty.slave(), line, 1) == 1 && line[0] == '\r') ++crs;
+    }
+    openPort = 1;
+    fileDescriptor1 = pty.slave();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ploop < 300 && std::chrono::steady_clock::now() < giveUp) {
+        port.getFromPortNew();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    openPort = 0;
+    fileDescriptor1 = -1;
+    simulator.stop();
+    ASSERT_GE(ploop.load(), 300);
+
+    eegsim::Device expected(options);
+    for (int i = 0; i < 300; ++i) {
+        int s[5];
+        expected.nextSamples(s);
+        for (int c = 1; c <= 4; ++c) {
+            const int v = std::clamp(s[c] / 2 + 512, 0, 1023);
+            ASSERT_EQ(port.getIntFromBuffer(c, i), (v - 512) * 2) << "record " << i << " channel " << c;
+        }
+    }
+}
+
+}  // namespace
