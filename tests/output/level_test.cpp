@@ -236,3 +236,32 @@ TEST(LevelPublisherTiming, PeriodsByIndex) {
     EXPECT_EQ(setDistributeTiming(), 6);
     DistributeTimingX = 2;
 }
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/brainstate/globals.h"
+
+TEST_F(Levels, TheEegSourceReadsPeaksAndTheCountTableOfTheRow) {
+    setLevelSource(0, &eegLevelSource());
+    setPauseX = 1;  // the step leaves the counts as set here
+    LRVX = 1;
+    LRF2X = 1;
+    peakFFTA[0].value = 4.25f;
+    peakFFTE[0].hz = 12.5f;
+    BSXA[3][1] = 1;
+    BSXA[0][5] = 1;
+    peakSWfftCount[1][3][0].level = 17.0f;
+    peakSWfftCount[1][3][0].hz = 9.5f;
+    peakSWcoherenceCount[5][0][0].level = 30.0f;
+    peakSWfftCount[5][0][0].level = 99.0f;  // not the table of a pair row
+    needupdateNotification();
+    setPauseX = 0;
+    EXPECT_EQ(take(), (std::vector<Posted>{{"peakLV", 4.25}, {"peak2RF", 12.5}, {"BS3V1", 17}, {"BS3F1", 9.5},
+                                           {"BS0V5", 30}}));
+    peakFFTA[0].value = 0;
+    peakFFTE[0].hz = 0;
+    peakSWfftCount[1][3][0].level = 0;
+    peakSWfftCount[1][3][0].hz = 0;
+    peakSWcoherenceCount[5][0][0].level = 0;
+    peakSWfftCount[5][0][0].level = 0;
+}
