@@ -9,6 +9,7 @@
 //   [decode]      device reads, batches, records and replies     AMSerialPort_decode.cpp
 //   [devices]     four-port and nibble devices                   AMSerialPort_devices.cpp
 //   [files]       channel backups, old files, live web block     AMSerialPort_files.cpp
+//   [serial output] external output ports, reports   desktop/output/serial_*.cpp
 //   further sections are appended below by the files that implement them.
 //
 // Buffer exclusion. The five channels are flat int32 arrays that several threads read
@@ -193,6 +194,68 @@ public:
     static std::atomic<double> greetingTimeoutSeconds;
     // The link speed of a device type, or 0 when the type keeps the port's speed.
     static int speedForDevice(int selectDevice);
+    // ==== [serial output] external output ports 1..3, report lines, device commands =========
+    // Implemented in desktop/output/serial_ports.cpp (ports, primitives, readers) and
+    // desktop/output/serial_reports.cpp (reports, commands). Channel 0..2 = external port
+    // 1..3. Any thread: each port's descriptor and open flag are guarded by the port's lock,
+    // and a close waits until the port's reply readers have stopped.
+
+    // Opens the port at path with the line settings of its channel: the descriptor or -1.
+    int OpenSerialOutPort(const char* path, int channel);
+    int SerialOpenOutPort(const char* path, int channel) { return OpenSerialOutPort(path, channel); }
+    // Drains, restores the line settings saved at opening and closes; the descriptor
+    // argument is not used (the channel's own is).
+    void CloseSerialOutPort(int fileDescriptor, int channel);
+    int mainCloseSerialOut(int fileDescriptor, int channel);
+
+    // Write primitives. The port 1 route: external port 1 while open, else the device
+    // port when the user allowed that and nothing is being recorded; else a failure.
+    void sendSerialOutBSZ(const std::string& text);  // piece of a line, external port 1 only
+    void sendSerialOutBS(const std::string& text);   // last piece of a line, port 1 route
+    void sendSerialOutBSX();                         // line end and pause after sendSerialOutBS
+    void sendSerialOutBSReturn();                    // an extra carriage return on port 1
+    void sendSerialOutSLBS(const std::string& text); // motion command line on port 2
+    void sendSerialOutText1(const std::string& text);
+    void sendSerialOutText2(const std::string& text);
+    void sendSerialOutText3(const std::string& text);
+    void sendAndReadSerial1();
+    void sendAndReadSerial2();
+    void sendAndReadSerial3();
+
+    // Reply readers: read until the port's line-end character while their condition holds.
+    void inSerialOutBS();
+    void inSerialOut2BS();
+    void inSerialOut3BS();
+    void inSerialOutBSCommand();
+    void inSerialOut2BSCommand();
+    void inSerialOut3BSCommand();
+
+    // The text up to and including its first CR or LF, at most 511 bytes.
+    std::string outputNSStringFromC(const char* text);
+    // Event-mark code of a counter digit ('.' 47, '0' 29, ... ; other 49).
+    int ASCIIcharToInt(char c);
+
+    // Reports of the serial brain-state output.
+    void OutputSendRawdata(int format);
+    void OutputSendCoherence(int format);
+    void OutputSendLRCoherence(int format, int brainRhythmFormat);
+    std::string getcurrentPointTextStrX(int samplepoint);
+    std::string getcurrentTimePointTextStrX();
+    void getAndOutRawData(int buffer, int tpoint, int column);
+    void getAndOutCoherence(int pair, int tpoint, int column);
+    std::string getLeftPeak(int format, int brainRhythmFormat);
+    std::string getRightPeak(int format, int brainRhythmFormat);
+    std::string getCoherence(int format, int brainRhythmFormat);
+
+    // Motion-device commands on external port 2, strength 0..10: "AH<letter><magnitude>\r".
+    void sendLeft(int n);
+    void sendRight(int n);
+    void sendGo(int n);
+    void sendback(int n);
+    void sendFly(int n);
+    void sendMLclick(int n);
+    void sendMRclick(int n);
+    // ==== end of [serial output] ==============================================================
 
 private:
     AMSerialPort() = default;

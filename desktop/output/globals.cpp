@@ -27,6 +27,10 @@ SharedText Output1SendTextStr, Output2SendTextStr, Output3SendTextStr;
 SharedText Output1InTextStr, Output2InTextStr, Output3InTextStr;
 std::atomic<int> SendX{0};
 std::atomic<int> SerialOutPXZ{0};
+std::atomic<int> setReturnCharPXZ{1};
+std::atomic<int> setNewLineCharPXZ{0};
+std::atomic<int> SerialOut3X{1};
+std::atomic<int> RadiationShowToWaterFallWindowXX{0};
 std::atomic<int> SerialOutToDevicePortX{0};
 
 // [mode]

@@ -45,7 +45,13 @@ extern std::atomic<char> CharNewLine[16];          // entries 0..2: 13 or 10, 0 
 extern SharedText Output1SendTextStr, Output2SendTextStr, Output3SendTextStr;
 extern SharedText Output1InTextStr, Output2InTextStr, Output3InTextStr;
 extern std::atomic<int> SendX;  // 1 while a text waits for its line end
-extern std::atomic<int> SerialOutPXZ;  // motion-command output on: keeps port 2's reader going
+extern std::atomic<int> SerialOutPXZ;       // 0; motion-command output on: keeps port 2's reader going
+extern std::atomic<int> setReturnCharPXZ;   // 1; motion commands on port 2 end with a carriage return
+extern std::atomic<int> setNewLineCharPXZ;  // 0; ... and a line feed
+// Port pane options of port 3: its reader takes input while SerialOut3X is 1; with
+// RadiationShowToWaterFallWindowXX on, counter lines become marks in the event channel.
+extern std::atomic<int> SerialOut3X;                       // 1
+extern std::atomic<int> RadiationShowToWaterFallWindowXX;  // 0
 // Sends rule and report lines to the device's own port while external port 1 is closed.
 // Off unless the user turns it on; never used while recording.
 extern std::atomic<int> SerialOutToDevicePortX;  // 0

@@ -1,0 +1,46 @@
+#pragma once
+// The serial output's own interface beside its AMSerialPort members: the line settings
+// of the external ports, how the port 1 route reaches the device port, the pause after
+// each line, and the value source of the reports.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+
+// Speed of a speed code 0..7 (2400 .. 230400 bit/s), 0 for any other code.
+int outputPortSpeed(int speedCode);
+// The attributes an output port is set to: `base` (what the port had) with the speed,
+// character size, parity and CTS output flow control of the codes. A speed, data-bit or
+// parity code outside its table keeps that setting of `base`.
+termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode, int ctsFlow);
+
+// How the port 1 route reaches the acquisition device's own port. The acquisition side
+// installs it; without it the route has external port 1 only.
+struct DevicePortAccess {
+    std::function<bool()> isOpen;
+    std::function<ssize_t(const void*, size_t)> write;  // -1 with errno on failure
+    std::function<bool()> isRecording;
+};
+void setDevicePortAccess(DevicePortAccess access);
+// Any thread. Whether a rule line has somewhere to go: external port 1 is open, or the
+// device-port fallback is switched on (SerialOutToDevicePortX), the device port is open and
+// nothing is being recorded. The serial-output thread runs the rule engine only then.
+bool serialOutRouteOpen();
+
+// The pause after every line (DelayTimeSendStringX ms) and the waits of the reply
+// commands; tests install a recorder. Null restores the real sleep.
+void setOutputPause(std::function<void(int ms)> pause);
+
+// Where the reports take their values: the analysis engine by default.
+class ReportSource {
+public:
+    virtual ~ReportSource() = default;
+    // Strongest spectral value of channel source 0 (CH1) or 1 (CH2) within the band.
+    virtual float bandPeak(int source, float lowF, float highF) = 0;
+    // Brain-state coherence of pair source 4 (CH1&CH2) within the band, 0..100.
+    virtual float bandCoherence(int source, float lowF, float highF) = 0;
+    // Coherence 0..100 of pair 0 (CH1&CH2) or 1 (CH3&CH4) at a spectrum bin.
+    virtual double coherenceAt(int pair, int bin) = 0;
+};
+// Null restores the analysis engine.
+void setReportSource(ReportSource* source);

@@ -1,0 +1,490 @@
+// External serial output ports: opening with their line settings, closing, the write
+// primitives with line ends and pauses, and the reply readers.
+//
+// Sections: [line settings] [port state] [open and close] [write primitives] [readers]
+//           [conversions]
+#include <fcntl.h>
+#include <sys/ioctl.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/output/globals.h"
+#include "desktop/output/serial_output.h"
+#include "platform/foundation/log.h"
+#include "platform/serial/serial.h"
+
+namespace serial = platform::serial;
+using platform::logf;
+
+// [line settings] ------------------------------------------------------------------------
+
+int outputPortSpeed(int speedCode) {
+    static constexpr int kSpeeds[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
+    if (speedCode < 0 || speedCode >= int(std::size(kSpeeds))) return 0;
+    return kSpeeds[speedCode];
+}
+
+termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode, int ctsFlow) {
+    termios t = base;
+    if (int speed = outputPortSpeed(speedCode)) serial::setSpeed(t, speed);
+    static constexpr tcflag_t kSizes[] = {CS6, CS7, CS8};
+    if (dataBitsCode >= 0 && dataBitsCode <= 2) t.c_cflag = (t.c_cflag & ~CSIZE) | kSizes[dataBitsCode];
+    switch (parityCode) {
+        case 0: t.c_cflag &= ~(PARENB | PARODD); break;
+        case 1: t.c_cflag |= PARENB | PARODD; break;
+        case 2: t.c_cflag = (t.c_cflag | PARENB) & ~PARODD; break;
+        default: break;
+    }
+    if (ctsFlow) t.c_cflag |= CRTSCTS;
+    else t.c_cflag &= ~CRTSCTS;
+    return t;
+}
+
+// [port state] ---------------------------------------------------------------------------
+
+namespace {
+
+// One external port. Its descriptor is used only under the lock while the port is open;
+// readers register themselves so that a close can wait for them to leave.
+struct OutputPort {
+    std::mutex mutex;
+    std::condition_variable readersGone;
+    int fd = -1;
+    bool open = false;
+    std::atomic<bool> closing{false};
+    int readers = 0;
+    termios saved{};
+    std::atomic<int>* fileDescriptorGlobal;
+    std::atomic<int>* openGlobal;
+    SharedText* sent;
+    SharedText* received;
+};
+
+std::array<OutputPort, 3>& ports() {
+    static std::array<OutputPort, 3> a;
+    [[maybe_unused]] static const bool wired = [] {
+        a[0].fileDescriptorGlobal = &fileDescriptor5, a[0].openGlobal = &openPort5;
+        a[1].fileDescriptorGlobal = &fileDescriptor6, a[1].openGlobal = &openPort6;
+        a[2].fileDescriptorGlobal = &fileDescriptor7, a[2].openGlobal = &openPort7;
+        a[0].sent = &Output1SendTextStr, a[0].received = &Output1InTextStr;
+        a[1].sent = &Output2SendTextStr, a[1].received = &Output2InTextStr;
+        a[2].sent = &Output3SendTextStr, a[2].received = &Output3InTextStr;
+        return true;
+    }();
+    return a;
+}
+
+std::mutex hooksMutex;
+DevicePortAccess deviceAccess;
+std::function<void(int)> pauseHook;
+
+void pauseMs(int ms) {
+    std::function<void(int)> hook;
+    {
+        std::lock_guard lock(hooksMutex);
+        hook = pauseHook;
+    }
+    if (hook) hook(ms);
+    else if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Writes to an external port: the count, or -1 with errno (EBADF while it is not open).
+ssize_t writePort(int channel, const void* bytes, size_t size) {
+    auto& port = ports()[size_t(channel)];
+    std::lock_guard lock(port.mutex);
+    if (!port.open) {
+        errno = EBADF;
+        return -1;
+    }
+    return serial::writeAll(port.fd, bytes, size);
+}
+
+bool deviceFallbackUsable(DevicePortAccess& access) {
+    {
+        std::lock_guard lock(hooksMutex);
+        access = deviceAccess;
+    }
+    return SerialOutToDevicePortX != 0 && access.isOpen && access.write && access.isOpen() &&
+           !(access.isRecording && access.isRecording());
+}
+
+// The port 1 route: external port 1 while open; the device port only when the user
+// allowed it and nothing is being recorded (its bytes would land in the recording's
+// command stream).
+ssize_t writeRoute1(const void* bytes, size_t size) {
+    auto& port = ports()[0];
+    {
+        std::lock_guard lock(port.mutex);
+        if (port.open) return serial::writeAll(port.fd, bytes, size);
+    }
+    DevicePortAccess access;
+    if (deviceFallbackUsable(access)) return access.write(bytes, size);
+    errno = EBADF;
+    return -1;
+}
+
+ssize_t writeText(bool route1, int channel, const std::string& text) {
+    return route1 ? writeRoute1(text.data(), text.size()) : writePort(channel, text.data(), text.size());
+}
+
+void reportWriteError(const char* primitive) {
+    int e = errno;
+    logf("Error writing to modem %s - %s(%d).\n", primitive, std::strerror(e), e);
+}
+
+}  // namespace
+
+void setDevicePortAccess(DevicePortAccess access) {
+    std::lock_guard lock(hooksMutex);
+    deviceAccess = std::move(access);
+}
+
+bool serialOutRouteOpen() {
+    if (openPort5 != 0) return true;
+    DevicePortAccess access;
+    return deviceFallbackUsable(access);
+}
+
+void setOutputPause(std::function<void(int ms)> pause) {
+    std::lock_guard lock(hooksMutex);
+    pauseHook = std::move(pause);
+}
+
+// [open and close] -----------------------------------------------------------------------
+
+int AMSerialPort::OpenSerialOutPort(const char* path, int channel) {
+    if (channel < 0 || channel > 2 || !path) return -1;
+    auto& port = ports()[size_t(channel)];
+    {
+        std::unique_lock lock(port.mutex);
+        bool wasOpen = port.open;
+        lock.unlock();
+        if (wasOpen) CloseSerialOutPort(-1, channel);  // never leak the descriptor of a second open
+    }
+    const int bps = OutportBPS[channel], parity = OutportParity[channel], dataBits = OutportDatabit[channel],
+              cts = OutportCTSflowControl[channel];
+    logf("OutportBPS = %d  CH=%d\n", bps, channel);
+    logf("OutportParity = %d  CH=%d\n", parity, channel);
+    logf("OutportDatabit = %d  CH=%d\n", dataBits, channel);
+    logf("OutportCTSflowControl = %d  CH=%d\n", cts, channel);
+
+    int fd = serial::openLine(path);
+    logf("fileDescriptor = %d\n", fd);
+    auto fail = [&](const char* message) {
+        int e = errno;
+        logf(message, path, std::strerror(e), e);
+        if (fd != -1) serial::closeLine(fd);
+        return -1;
+    };
+    if (fd == -1) return fail("Error opening serial out port %s - %s(%d).\n");
+    if (serial::setExclusive(fd) == -1) return fail("Error setting TIOCEXCL on %s - %s(%d).\n");
+    if (fcntl(fd, F_SETFL, 0) == -1) return fail("Error clearing O_NONBLOCK %s - %s(%d).\n");
+    termios saved{};
+    if (serial::getAttributes(fd, &saved) == -1) return fail("Error getting tty attributes %s - %s(%d).\n");
+    logf("Current input baud rate is %d\n", serial::inputBaud(saved));
+    logf("Current output baud rate is %d\n", serial::outputBaud(saved));
+    termios wanted = outputLineAttributes(saved, bps, dataBits, parity, cts);
+    logf("Input baud rate changed to %d\n", serial::inputBaud(wanted));
+    logf("Output baud rate changed to %d\n", serial::outputBaud(wanted));
+    if (serial::setAttributes(fd, wanted) == -1) return fail("Error setting tty attributes %s - %s(%d).\n");
+    auto warn = [&](int result, const char* message) {
+        if (result != -1) return;
+        int e = errno;
+        logf(message, path, std::strerror(e), e);
+    };
+    warn(serial::assertDTR(fd), "Error asserting DTR %s - %s(%d).\n");
+    warn(serial::clearDTR(fd), "Error clearing DTR %s - %s(%d).\n");
+    warn(serial::setModemLines(fd, TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR),
+         "Error setting handshake lines %s - %s(%d).\n");
+    int lines = 0;
+    warn(serial::getModemLines(fd, &lines), "Error getting handshake lines %s - %s(%d).\n");
+    if (serial::setLowLatency(fd) == -1) return fail("Error setting read latency %s - %s(%d).\n");
+
+    std::lock_guard lock(port.mutex);
+    port.fd = fd;
+    port.saved = saved;
+    port.open = true;
+    *port.fileDescriptorGlobal = fd;
+    *port.openGlobal = 1;
+    return fd;
+}
+
+void AMSerialPort::CloseSerialOutPort(int, int channel) {
+    if (channel < 0 || channel > 2) return;
+    auto& port = ports()[size_t(channel)];
+    std::unique_lock lock(port.mutex);
+    // Writers see the port closed from here on; readers leave within one poll interval.
+    port.open = false;
+    port.closing = true;
+    *port.openGlobal = 0;
+    port.readersGone.wait(lock, [&] { return port.readers == 0; });
+    const int n = channel + 1;
+    const int fd = port.fd;
+    logf("CloseSerialOutPort%d 0 %d\n", n, channel);
+    if (serial::drain(fd) == -1) {
+        int e = errno;
+        logf("Error waiting for drain - %s(%d).\n", std::strerror(e), e);
+    }
+    logf("CloseSerialOutPort%d 1 %d\n", n, channel);
+    if (serial::setAttributes(fd, port.saved) == -1) {
+        int e = errno;
+        logf("Error resetting tty attributes CHN %d - %s(%d).\n", n, std::strerror(e), e);
+    }
+    logf("CloseSerialOutPort%d 2 %d\n", n, channel);
+    if (fd != -1) {
+        serial::closeLine(fd);
+        if (n == 1) logf("inside closeOutport1.");
+    }
+    if (n == 1) logf("CloseSerialOutPort1 after close %d\n", channel);
+    port.fd = -1;
+    *port.fileDescriptorGlobal = -1;
+    port.closing = false;
+}
+
+int AMSerialPort::mainCloseSerialOut(int fileDescriptor, int channel) {
+    CloseSerialOutPort(fileDescriptor, channel);
+    return 1;
+}
+
+// [write primitives] ---------------------------------------------------------------------
+
+void AMSerialPort::sendSerialOutBSZ(const std::string& text) {
+    if (writeText(false, 0, text) == -1) reportWriteError("sendSerialOutBSZ");
+}
+
+void AMSerialPort::sendSerialOutBS(const std::string& text) {
+    if (writeText(true, 0, text) == -1) reportWriteError("sendSerialOutBS");
+    Output1SendTextStr.store(text);
+    SendX = 1;
+}
+
+void AMSerialPort::sendSerialOutBSX() {
+    if (SendX != 1) return;
+    ssize_t last = 0;
+    bool wrote = false;
+    if (setReturnCharX != 0) last = writeRoute1("\r", 1), wrote = true;
+    if (setNewLineCharX != 0) last = writeRoute1("\n", 1), wrote = true;
+    if (wrote && last == -1) reportWriteError("sendSerialOutBS");
+    pauseMs(DelayTimeSendStringX);
+    SendX = 0;
+}
+
+void AMSerialPort::sendSerialOutBSReturn() {
+    if (setReturnCharX == 0) return;
+    if (writePort(0, "\r", 1) == -1) reportWriteError("sendSerialOutBSReturn");
+}
+
+void AMSerialPort::sendSerialOutSLBS(const std::string& text) {
+    ssize_t last = writePort(1, text.data(), text.size());
+    if (setReturnCharPXZ != 0) last = writePort(1, "\r", 1);
+    if (setNewLineCharPXZ != 0) last = writePort(1, "\n", 1);
+    if (last == -1) reportWriteError("sendSerialOutSLBS");
+    pauseMs(DelayTimeSendStringX);
+}
+
+namespace {
+
+// A typed text and the port's own line-end character; then the port's reply.
+void sendTypedText(int channel, const std::string& text, void (AMSerialPort::*readReply)()) {
+    auto& port = ports()[size_t(channel)];
+    const bool route1 = channel == 0;
+    ssize_t last = writeText(route1, channel, text);
+    char end = CharNewLine[channel];
+    if (end == 10 || end == 13) last = route1 ? writeRoute1(&end, 1) : writePort(channel, &end, 1);
+    if (last == -1) {
+        reportWriteError("sendSerialOutBS");
+        port.sent->store("Error writing");
+    }
+    (AMSerialPort::sharedAMSerialPort().*readReply)();
+}
+
+// "AHA" and a carriage return (the device's stop command), then one read of the reply.
+void sendAndRead(int channel) {
+    auto& port = ports()[size_t(channel)];
+    static const std::string stop = "AHA\r";
+    ssize_t written;
+    if (channel == 0) {
+        written = writeRoute1(stop.data(), stop.size());
+    } else {
+        std::lock_guard lock(port.mutex);
+        if (!port.open) return;
+        written = serial::writeAll(port.fd, stop.data(), stop.size());
+    }
+    port.sent->store(written == -1 ? "error write" : "stop out");
+    pauseMs(100);
+    // The reply is read from the external port only: reading the device port here
+    // would take bytes away from acquisition.
+    std::unique_lock lock(port.mutex);
+    if (!port.open) return;
+    int fd = port.fd;
+    ++port.readers;
+    lock.unlock();
+    std::vector<char> buffer(54095);
+    ssize_t n = serial::waitReadable(fd, 1.0) ? serial::readSome(fd, buffer.data(), buffer.size()) : -1;
+    port.received->store(n == -1 ? "error read" : "stop in");
+    lock.lock();
+    --port.readers;
+    port.readersGone.notify_all();
+}
+
+}  // namespace
+
+void AMSerialPort::sendSerialOutText1(const std::string& text) {
+    sendTypedText(0, text, &AMSerialPort::inSerialOutBSCommand);
+}
+void AMSerialPort::sendSerialOutText2(const std::string& text) {
+    sendTypedText(1, text, &AMSerialPort::inSerialOut2BSCommand);
+}
+void AMSerialPort::sendSerialOutText3(const std::string& text) {
+    sendTypedText(2, text, &AMSerialPort::inSerialOut3BSCommand);
+}
+void AMSerialPort::sendAndReadSerial1() { sendAndRead(0); }
+void AMSerialPort::sendAndReadSerial2() { sendAndRead(1); }
+void AMSerialPort::sendAndReadSerial3() { sendAndRead(2); }
+
+// [readers] ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kReplyBufferSize = 54096;
+constexpr double kReaderPollSeconds = 0.05;
+
+// Reads one reply line of a port while keepGoing() holds; returns the raw bytes read
+// (line end included) when a line was stored, empty otherwise.
+std::string readReplyLine(int channel, std::atomic<int>& condition) {
+    auto& port = ports()[size_t(channel)];
+    if (condition != 1) return {};
+    std::unique_lock lock(port.mutex);
+    if (!port.open || port.closing) return {};
+    const int fd = port.fd;
+    ++port.readers;
+    lock.unlock();
+
+    std::string line;
+    bool store = false;
+    std::vector<char> buffer(kReplyBufferSize);
+    size_t length = 0;
+    const char end = CharNewLine[channel];
+    for (;;) {
+        // Wait in short steps so that a close or a dropped condition stops the reader.
+        bool readable = false;
+        while (!(readable = serial::waitReadable(fd, kReaderPollSeconds))) {
+            std::lock_guard check(port.mutex);
+            if (port.closing || condition != 1) break;
+        }
+        if (!readable) {
+            // Stopped while waiting: what came so far is the line.
+            store = length > 0 && !port.closing;
+            break;
+        }
+        ssize_t n = serial::readSome(fd, buffer.data() + length, buffer.size() - 1 - length);
+        if (n < 0) {
+            int e = errno;
+            logf("Error reading from serial port - %s(%d).\n", std::strerror(e), e);
+            break;
+        }
+        if (n == 0) {
+            logf("Nothing read.");
+            port.received->store("Nothing read.");
+            break;
+        }
+        length += size_t(n);
+        if (buffer[length - 1] != end && condition == 1) continue;
+        store = true;
+        break;
+    }
+    if (store) {
+        buffer[length] = 0;
+        line.assign(buffer.data(), length);
+    }
+    if (store) port.received->store(AMSerialPort::sharedAMSerialPort().outputNSStringFromC(buffer.data()));
+
+    lock.lock();
+    --port.readers;
+    port.readersGone.notify_all();
+    return line;
+}
+
+}  // namespace
+
+void AMSerialPort::inSerialOutBS() { readReplyLine(0, SerialOutX); }
+void AMSerialPort::inSerialOut2BS() { readReplyLine(1, SerialOutPXZ); }
+
+void AMSerialPort::inSerialOut3BS() {
+    std::string line = readReplyLine(2, SerialOut3X);
+    // A counter record: five characters at 24..28 become marks 20 samples apart, the
+    // last at the current sample.
+    const int now = ploop;
+    if (RadiationShowToWaterFallWindowXX == 0 || now <= 80) return;
+    if (line.size() < 36 || line.size() > 38) return;
+    for (int k = 0; k < 5; ++k) putIntToBuffer(0, now - 80 + 20 * k, ASCIIcharToInt(line[size_t(24 + k)]));
+}
+
+void AMSerialPort::inSerialOutBSCommand() { readReplyLine(0, openPort5); }
+void AMSerialPort::inSerialOut2BSCommand() { readReplyLine(1, openPort6); }
+void AMSerialPort::inSerialOut3BSCommand() { readReplyLine(2, openPort7); }
+
+// [conversions] --------------------------------------------------------------------------
+
+std::string AMSerialPort::outputNSStringFromC(const char* text) {
+    if (!text) return {};
+    std::string out;
+    for (size_t i = 0; text[i] && out.size() < kMaxOutputTextBytes; ++i) {
+        out.push_back(text[i]);
+        if (text[i] == '\r' || text[i] == '\n') break;
+    }
+    return out;
+}
+
+int AMSerialPort::ASCIIcharToInt(char c) {
+    switch (c) {
+        case '.': return 47;
+        case '0': return 29;
+        case '1': return 18;
+        case '2': return 19;
+        case '3': return 20;
+        case '4': return 21;
+        case '5': return 23;
+        case '6': return 22;
+        case '7': return 26;
+        case '8': return 28;
+        case '9': return 25;
+        default: return 49;
+    }
+}
+
+// [motion-device commands] ---------------------------------------------------------------
+
+namespace {
+
+// "AH", the command letter, the magnitude (5000 for strength 0, else strength x 10000)
+// and a carriage return, in one piece, on external port 2 while it is open.
+void sendMotionCommand(char letter, int strength) {
+    if (strength < 0 || strength > 10) return;
+    char command[24];
+    int length = std::snprintf(command, sizeof command, "AH%c%d\r", letter, strength == 0 ? 5000 : strength * 10000);
+    if (writePort(1, command, size_t(length)) == -1 && errno != EBADF) {
+        int e = errno;
+        logf("Error writing to modem  - %s(%d).\n", std::strerror(e), e);
+    }
+}
+
+}  // namespace
+
+void AMSerialPort::sendLeft(int n) { sendMotionCommand('B', n); }
+void AMSerialPort::sendRight(int n) { sendMotionCommand('C', n); }
+void AMSerialPort::sendGo(int n) { sendMotionCommand('D', n); }
+void AMSerialPort::sendback(int n) { sendMotionCommand('E', n); }
+void AMSerialPort::sendFly(int n) { sendMotionCommand('F', n); }
+void AMSerialPort::sendMLclick(int n) { sendMotionCommand('G', n); }
+void AMSerialPort::sendMRclick(int n) { sendMotionCommand('H', n); }
