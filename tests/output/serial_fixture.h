@@ -88,7 +88,7 @@ protected:
     std::string written(int c) {
         std::string out;
         char buf[8192];
-        while (platform::serial::waitReadable(pty[c].master(), 0.1)) {
+        while (platform::serial::waitReadable(pty[c].master(), 0.02)) {
             ssize_t n = platform::serial::readSome(pty[c].master(), buf, sizeof buf);
             if (n <= 0) break;
             out.append(buf, size_t(n));
