@@ -194,6 +194,7 @@ public:
     static std::atomic<double> greetingTimeoutSeconds;
     // The link speed of a device type, or 0 when the type keeps the port's speed.
     static int speedForDevice(int selectDevice);
+
     // ==== [serial output] external output ports 1..3, report lines, device commands =========
     // Implemented in desktop/output/serial_ports.cpp (ports, primitives, readers) and
     // desktop/output/serial_reports.cpp (reports, commands). Channel 0..2 = external port
