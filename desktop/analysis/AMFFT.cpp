@@ -99,6 +99,7 @@ constexpr SoundCutRow kSoundMainsCuts[] = {
     {62, {{{10, 13}, {1, 0}}, {{20, 27}, {1, 0}}, {{42, 45}, {47, 50}}}},
 };
 static_assert(std::size(kSoundMainsCuts) == 6);
+static_assert(sizeof(complexDouble) == 2 * sizeof(double), "store pairs double as packed spectra");
 
 // Low-frequency gains of the sound steps: bins per size (8192, 16384, 32768).
 struct LowGainRow {
@@ -175,7 +176,9 @@ complexDouble AMFFT::getcomplexDoubleFromBuffer(int type, int samplepoint) const
 
 void AMFFT::putcomplexDoubleToBuffer(int type, int samplepoint, double inDataX) {
     if (type < 0 || type > kStoreEX) return;
-    storePair(impl_->arrays[type][clampIndex(samplepoint)], inDataX, 0.0);
+    const int index = clampIndex(samplepoint);
+    storePair(impl_->arrays[type][index], inDataX, 0.0);
+    impl_->touch(type, index + 1);
 }
 
 const complexDouble* AMFFT::storeArray(int type) const {
@@ -188,8 +191,8 @@ void AMFFT::resetForTesting() {
     for (auto& a : impl_->arrays) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
     for (auto& a : impl_->soundX) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
     for (auto& a : impl_->staging) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
-    std::fill(std::begin(impl_->used), std::end(impl_->used), 0);
-    std::fill(std::begin(impl_->usedSoundX), std::end(impl_->usedSoundX), 0);
+    for (auto& u : impl_->used) u = 0;
+    for (auto& u : impl_->usedSoundX) u = 0;
     for (auto* d : {&DCoffsetA, &DCoffsetB, &DCoffsetD, &DCoffsetE, &DCoffsetASound, &DCoffsetBSound}) *d = 0.0;
     for (PeakSlot* r : {peakFFTA, peakFFTB, peakFFTD, peakFFTE, peakFFTASound, peakFFTBSound}) {
         for (int j = 0; j < 3; ++j) {
@@ -303,17 +306,22 @@ void applyCuts(complexDouble* m, complexDouble* x, int limit, bool atomicStores,
     }
 }
 
+// Magnitudes (or their log) of the packed spectrum of n values in work, into mags.
+void magnitudesOf(const double* work, complexDouble* mags, int n, int logPower) {
+    const int half = n / 2;
+    fftkernel::packedMagnitudes(work, reinterpret_cast<double*>(mags), half);
+    if (logPower != 0) {
+        for (int k = 0; k < half; ++k) {
+            const double mag = mags[k].x;
+            mags[k].x = mag < 0.1 ? 0.0 : 10.0 * (std::log10(mag) + 1.0);
+        }
+    }
+}
+
 // Packed transform of n staged values in work, magnitudes (or their log) into mags.
 void transformScratch(double* work, complexDouble* mags, int n, int logPower) {
-    const int half = n / 2;
-    fftkernel::realTransform(work, half);
-    for (int k = 0; k < half; ++k) {
-        const double re = work[2 * k], im = work[2 * k + 1];
-        const double mag = std::sqrt(re * re + im * im) / n;
-        double v = mag;
-        if (logPower != 0) v = mag < 0.1 ? 0.0 : 10.0 * (std::log10(mag) + 1.0);
-        mags[k] = {v, 0.0};
-    }
+    fftkernel::realTransform(work, n / 2);
+    magnitudesOf(work, mags, n, logPower);
 }
 
 }  // namespace
@@ -362,21 +370,37 @@ void AMFFT::doCoherence(int c) {
 
 namespace {
 
-// Stages the windowed, amplified samples of channel c ending before position into work.
-void stageChannel(double* work, int c, int position, int n, const WindowTable* table) {
+// Stages the windowed, amplified samples of channel c ending before position into work
+// (samples: scratch for the raw record block). With `order` the values are multiplied
+// by `scale` and written straight into the transform's bit-reversed complex order.
+void stageChannel(double* work, int32_t* samples, int c, int position, int n, const WindowTable* table,
+                  const uint16_t* order = nullptr, double scale = 1.0) {
     const double g = channelGain(gainStepOf(c)) / 4.0;
     int start = position - n;
     if (start < 0) start = 0;
-    const bool stopped = analysisinput::stagingStopped();
     const int tableSize = table != nullptr ? static_cast<int>(table->size()) : 0;
-    // One hold for the whole block instead of one per sample.
-    AMSerialPort::BufferHold hold;
-    for (int i = 0; i < n; ++i) {
-        double v = 0.0;
-        if (!stopped && i < tableSize) {
-            v = imulD(analysisinput::recordSample(c + 1, start + i), (*table)[static_cast<size_t>(i)]) * g;
-        }
-        work[i] = v;
+    if (analysisinput::stagingStopped() || tableSize == 0) {
+        std::fill_n(work, n, 0.0);
+        return;
+    }
+    {
+        AMSerialPort::BufferHold hold;
+        analysisinput::readRecordBlock(c + 1, start, n, samples);
+    }
+    const int32_t* w = table->data();
+    if (tableSize < n) {
+        // A table of another size (a rebuild racing a size change): weight 0 past its end.
+        for (int i = tableSize; i < n; ++i) samples[i] = 0;
+    }
+    if (order == nullptr) {
+        for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(samples[i], w[i]) * g : 0.0;
+        return;
+    }
+    for (int k = 0; k < n / 2; ++k) {
+        const int i = 2 * k;
+        double* dest = work + 2 * order[k];
+        dest[0] = scale * (imulD(samples[i], w[i]) * g);
+        dest[1] = scale * (imulD(samples[i + 1], i + 1 < tableSize ? w[i + 1] : 0) * g);
     }
 }
 
@@ -466,6 +490,10 @@ void AMFFT::getDataToBuffer(int type, int pt, int) {
             storePair(m[i], work[i], 0.0);
             storePair(x[i], work[i], 0.0);
         }
+        impl_->touch(type == 4 ? kStoreASound : kStoreBSound, n);
+        int seen = impl_->usedSoundX[type - 4].load();
+        while (seen < n && !impl_->usedSoundX[type - 4].compare_exchange_weak(seen, n)) {
+        }
         return;
     }
     if (type < 0 || type > 3) return;
@@ -474,13 +502,15 @@ void AMFFT::getDataToBuffer(int type, int pt, int) {
     std::lock_guard lock(impl_->eegMutex);
     double* work = impl_->eeg.work.get();
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
-    stageChannel(work, type, pt, n, table.get());
+    stageChannel(work, impl_->eeg.samples.get(), type, pt, n, table.get());
     complexDouble* m = impl_->arrays[kMagnitudeType[type]].get();
     complexDouble* x = impl_->arrays[kComplexType[type]].get();
     for (int i = 0; i < n; ++i) {
         storePair(m[i], work[i], 0.0);
         storePair(x[i], work[i], 0.0);
     }
+    impl_->touch(kMagnitudeType[type], n);
+    impl_->touch(kComplexType[type], n);
 }
 
 void AMFFT::getDataToBufferX(int type, int pt) {
@@ -506,10 +536,16 @@ void AMFFT::getAndfftE(int position, int co, int bs) { channelStep(3, position, 
 
 void AMFFT::publish(int type, const complexDouble* values, int count, bool magnitudes) {
     complexDouble* out = impl_->arrays[type].get();
-    for (int k = 0; k < count; ++k) storePair(out[k], values[k].x, magnitudes ? 0.0 : values[k].y);
-    int& used = impl_->used[type];
-    for (int k = count; k < used; ++k) storePair(out[k], 0.0, 0.0);
-    used = count;
+    const int used = impl_->used[type].load(std::memory_order_relaxed);
+    if (magnitudes) {
+        // The y of a magnitude array is 0 whoever wrote it last; only x changes.
+        for (int k = 0; k < count; ++k) storeRelaxed(out[k].x, values[k].x);
+        for (int k = count; k < used; ++k) storeRelaxed(out[k].x, 0.0);
+    } else {
+        for (int k = 0; k < count; ++k) storePair(out[k], values[k].x, values[k].y);
+        for (int k = count; k < used; ++k) storePair(out[k], 0.0, 0.0);
+    }
+    impl_->used[type].store(count, std::memory_order_relaxed);
 }
 
 void AMFFT::channelStep(int c, int position, int co, int bs) {
@@ -520,20 +556,32 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
     double* work = impl_->eeg.work.get();
     complexDouble* mags = impl_->eeg.mags.get();
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
-    stageChannel(work, c, position, n, table.get());
+    // Staged straight into transform order, already multiplied by scalerX.
+    const uint16_t* order = half >= 2 ? fftkernel::bitReversedOrder(half) : nullptr;
+    stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get(), order, scalerX);
+    if (order == nullptr) {
+        for (int i = 0; i < n; ++i) work[i] *= scalerX;
+    }
     const int rate = analysisinput::sampleSpeed();
     const int dcOn = DCcutONed, dcIndex = setDCNumber, acOn = ACcutONed, acIndex = setACNumber;
-    for (int i = 0; i < n; ++i) work[i] *= scalerX;
     auto* packed = reinterpret_cast<complexDouble*>(work);
+    auto transform = [&] {
+        if (order != nullptr) {
+            fftkernel::realTransformPermuted(work, half);
+        } else {
+            fftkernel::realTransform(work, half);
+        }
+    };
 
     if (co != 0) {
-        fftkernel::realTransform(work, half);
+        transform();
         applyCuts(packed, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
         publish(kComplexType[c], packed, half, false);
         return;
     }
 
-    transformScratch(work, mags, n, LOGpowerONed);
+    transform();
+    magnitudesOf(work, mags, n, LOGpowerONed);
     *dcSlot(c) = mags[0].x;
     applyCuts(mags, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
     publish(kComplexType[c], packed, half, false);
@@ -627,9 +675,9 @@ void AMFFT::soundStep(int input, int, int co, int bs) {
     auto publishComplex = [&] {
         complexDouble* out = impl_->soundX[input].get();
         for (int k = 0; k < half; ++k) storePair(out[k], packed[k].x, packed[k].y);
-        int& used = impl_->usedSoundX[input];
+        const int used = impl_->usedSoundX[input].load(std::memory_order_relaxed);
         for (int k = half; k < used; ++k) storePair(out[k], 0.0, 0.0);
-        used = half;
+        impl_->usedSoundX[input].store(half, std::memory_order_relaxed);
     };
     if (co != 0) {
         fftkernel::realTransform(work, half);

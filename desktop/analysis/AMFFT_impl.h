@@ -2,6 +2,7 @@
 // Engine internals shared by the engine's source files (not a public header).
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -30,13 +31,20 @@ struct AMFFT::Impl {
     std::unique_ptr<complexDouble[]> staging[4];
     // Highest entry written by a step, per array, so a smaller size clears what a larger
     // one left behind.
-    int used[kStoreTypeCount] = {};
-    int usedSoundX[2] = {};
+    std::atomic<int> used[kStoreTypeCount] = {};
+    std::atomic<int> usedSoundX[2] = {};
+    // Raises the high-water mark of a store array to `count` entries.
+    void touch(int type, int count) {
+        int seen = used[type].load(std::memory_order_relaxed);
+        while (seen < count && !used[type].compare_exchange_weak(seen, count, std::memory_order_relaxed)) {
+        }
+    }
 
     // Scratch of the EEG steps (main thread) and of the sound steps.
     struct Scratch {
         std::unique_ptr<double[]> work{new double[kMaxFFTPoints]()};        // packed transform
         std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
+        std::unique_ptr<int32_t[]> samples{new int32_t[kMaxFFTPoints]()};             // record samples
     };
     Scratch eeg, sound;
     std::mutex eegMutex;

@@ -40,7 +40,9 @@ const double* twiddles() {
 struct ReversalTables {
     std::unique_ptr<uint32_t[]> pairs;
     int offset[18] = {};  // list of size 2^k starts at offset[k], ends at offset[k + 1]
+    std::unique_ptr<uint16_t[]> order;  // reverse(i) for size 2^k at order[2^k + i]
     ReversalTables() {
+        order.reset(new uint16_t[2 * static_cast<size_t>(kTableComplexPoints)]);
         size_t total = 0;
         for (int k = 0; (1 << k) <= kTableComplexPoints; ++k) total += size_t{1} << k;
         pairs.reset(new uint32_t[total]);
@@ -51,6 +53,7 @@ struct ReversalTables {
             for (int i = 0; i < size; ++i) {
                 unsigned r = 0;
                 for (int b = 0; b < k; ++b) r |= ((static_cast<unsigned>(i) >> b) & 1u) << (k - 1 - b);
+                order[static_cast<size_t>(size + i)] = static_cast<uint16_t>(r);
                 if (static_cast<int>(r) > i) pairs[at++] = static_cast<uint32_t>(i) | (r << 16);
             }
             offset[k + 1] = at;
@@ -204,6 +207,18 @@ __attribute__((target("avx2,fma"))) void realSplitAvx(double* d, int m, int firs
     }
 }
 
+__attribute__((target("avx2,fma"))) void magnitudesAvx(const double* d, double* out, int m) {
+    const __m256d n = _mm256_set1_pd(2.0 * m);
+    const __m256d zero = _mm256_setzero_pd();
+    for (int k = 0; k < m; k += 2) {
+        const __m256d v = _mm256_loadu_pd(d + 2 * k);
+        const __m256d sq = _mm256_mul_pd(v, v);
+        const __m256d sum = _mm256_hadd_pd(sq, sq);  // re^2 + im^2 in both lanes of a bin
+        const __m256d mag = _mm256_div_pd(_mm256_sqrt_pd(sum), n);
+        _mm256_storeu_pd(out + 2 * k, _mm256_blend_pd(mag, zero, 0xA));
+    }
+}
+
 const bool kUseAvx = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
 constexpr bool kUseAvx = false;
@@ -250,14 +265,10 @@ void prepare() {
     (void)reversalTables();
 }
 
-void complexTransform(double* d, int m) {
-    if (m < 2) return;
-    if (m > kTableComplexPoints) {
-        complexTransformRecurrence(d, m);
-        return;
-    }
+namespace {
+// Butterfly passes over data already in bit-reversed order (m <= kTableComplexPoints).
+void butterflies(double* d, int m) {
     const double* tw = twiddles();
-    bitReverseTable(d, m);
     int L = 1;
     int stages = 0;
     while ((1 << stages) < m) ++stages;
@@ -273,6 +284,31 @@ void complexTransform(double* d, int m) {
         L = 2;
     }
     for (; L < m; L *= 4) pass(d, m, L, tw);
+}
+
+// The split of realTransform after the complex transform.
+void realSplit(double* d, int m);
+}  // namespace
+
+const uint16_t* bitReversedOrder(int m) {
+    if (m < 1 || m > kTableComplexPoints || (m & (m - 1)) != 0) return nullptr;
+    return reversalTables().order.get() + m;
+}
+
+void complexTransform(double* d, int m) {
+    if (m < 2) return;
+    if (m > kTableComplexPoints) {
+        complexTransformRecurrence(d, m);
+        return;
+    }
+    bitReverseTable(d, m);
+    butterflies(d, m);
+}
+
+void realTransformPermuted(double* d, int m) {
+    if (m < 2 || m > kTableComplexPoints) return;
+    butterflies(d, m);
+    realSplit(d, m);
 }
 
 void complexTransformRecurrence(double* d, int m) {
@@ -326,6 +362,11 @@ void realTransform(double* d, int m) {
         return;
     }
     complexTransform(d, m);
+    realSplit(d, m);
+}
+
+namespace {
+void realSplit(double* d, int m) {
     // Split the m-point transform of the interleaved samples into the half spectrum.
     const bool table = m <= kTableComplexPoints / 2;
     const double* tw = table ? twiddles() + 2 * m : nullptr;
@@ -370,8 +411,15 @@ void realTransform(double* d, int m) {
     d[0] = a + b;
     d[1] = a - b;
 }
+}  // namespace
 
 void packedMagnitudes(const double* d, double* out, int m) {
+#if defined(__x86_64__)
+    if (kUseAvx && m >= 2) {
+        magnitudesAvx(d, out, m);
+        return;
+    }
+#endif
     const double n = 2.0 * m;
     for (int k = 0; k < m; ++k) {
         const double re = d[2 * k], im = d[2 * k + 1];

@@ -1,8 +1,13 @@
 #pragma once
 // What the spectral engine reads of the acquisition side: samples of the record
 // buffers, the position, the rate, the staging stop and the port-open flags.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/preferences/globals.h"
 
 namespace analysisinput {
 
@@ -23,6 +28,41 @@ inline bool acquisitionPortOpen(int port) {
         case 4: return openPort4.load(std::memory_order_relaxed) != 0;
         default: return false;
     }
+}
+
+// Samples start .. start+n-1 of record channel 1..4 into out, exactly as
+// getIntFromBuffer reads them one by one (index clamped into the recorded range, the
+// display polarity options applied), in one pass. The caller holds a BufferHold.
+inline void readRecordBlock(int channel, int start, int n, int32_t* out) {
+    AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
+    const int32_t* p = port.recBufferP(channel);
+    const size_t length = port.recBufferLength(channel);
+    const int last = std::min(maxploop.load(std::memory_order_relaxed),
+                              static_cast<int>(std::min<size_t>(length, INT32_MAX))) - 1;
+    int sign = 1;
+    const int mirror = ShowReverseWaveX.load(std::memory_order_relaxed);
+    if (mirror == 0) {
+        if ((channel == 2 || channel == 4) && ReversPolarityX.load(std::memory_order_relaxed) == 1) sign = -1;
+    } else if (mirror == 1) {
+        if (channel == 4) sign = -1;
+    } else {
+        sign = 0;
+    }
+    if (p == nullptr || last < 0 || sign == 0 || channel < 1 || channel > 4) {
+        std::fill_n(out, n, 0);
+        return;
+    }
+    // Negation in unsigned arithmetic: INT_MIN stays INT_MIN instead of overflowing.
+    const uint32_t flip = sign < 0 ? 0xFFFFFFFFu : 0u;
+    auto apply = [flip](int32_t v) {
+        return static_cast<int32_t>((static_cast<uint32_t>(v) ^ flip) + (flip & 1u));
+    };
+    if (start >= 0 && start + n - 1 <= last) {
+        const int32_t* src = p + start;
+        for (int i = 0; i < n; ++i) out[i] = apply(src[i]);
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = apply(p[std::clamp(start + i, 0, last)]);
 }
 
 }  // namespace analysisinput

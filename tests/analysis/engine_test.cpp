@@ -315,6 +315,17 @@ TEST_F(ChannelStep, CoherenceFormProducesOnlyTheComplexSpectrum) {
     EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(kStoreEX, 5).y, 0.0, 1e-6);
 }
 
+TEST_F(ChannelStep, StepClearsWhatStagingLeftInTheUpperHalf) {
+    fillChannel(1, 256, [](int) { return 1000; });
+    engine().getDataToBuffer(0, 256, 0);
+    ASSERT_NE(magnitude(kStoreA, 200), 0.0);
+    engine().putcomplexDoubleToBuffer(kStoreAX, 40000, 1.0);
+    engine().getAndfftA(256, 0, 0);
+    EXPECT_EQ(magnitude(kStoreA, 200), 0.0);
+    EXPECT_EQ(engine().getcomplexDoubleFromBuffer(kStoreAX, 200).x, 0.0);
+    EXPECT_EQ(engine().getcomplexDoubleFromBuffer(kStoreAX, 40000).x, 0.0);
+}
+
 using WindowRebuild = AnalysisTest;
 
 TEST_F(WindowRebuild, ReaderKeepsItsTableAndUnknownLetterWeighsZero) {
