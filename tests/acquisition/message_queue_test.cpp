@@ -25,7 +25,7 @@ std::vector<uint8_t> packetList(const std::vector<std::vector<uint8_t>>& packets
         std::memcpy(out.data() + at, &stamp, 8);
         uint16_t length = static_cast<uint16_t>(p.size());
         std::memcpy(out.data() + at + 8, &length, 2);
-        std::memcpy(out.data() + at + 10, p.data(), p.size());
+        if (!p.empty()) std::memcpy(out.data() + at + 10, p.data(), p.size());
         ++stamp;
     }
     return out;
