@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 
 namespace bt = platform::bluetooth;
@@ -56,18 +57,38 @@ std::string GetStringForMinorCOD(int major, int minor) {
     return minors[static_cast<size_t>(minor)];
 }
 
+BluetoothExplorerWindow::BluetoothExplorerWindow() = default;
+
 BluetoothExplorerWindow::~BluetoothExplorerWindow() {
-    if (_inquiry) _inquiry->stop();
+    if (auto inquiry = std::move(_inquiry)) inquiry->stop();
+}
+
+void BluetoothExplorerWindow::setMessage(const std::string& text) {
+    if (_messageText) _messageText->setStringValue(text);
+}
+
+std::string BluetoothExplorerWindow::messageText() const {
+    return _messageText ? _messageText->stringValue() : std::string();
+}
+
+void BluetoothExplorerWindow::reloadList() {
+    if (_matrixView) _matrixView->reloadData();
 }
 
 void BluetoothExplorerWindow::awakeFromNib() {
     cellSize = gCellSize;
     _buttonMatrix.clear();
+    reloadList();
     if (!bt::backend().hardwareAvailable()) {
         // The list cannot work without a controller; say so and close this window only.
-        _messageText = "No Bluetooth hardware found.";
         platform::NSLog("No Bluetooth hardware found.");
-        windowOpen = false;
+        platform::Alert alert;
+        alert.messageText = "No Bluetooth hardware found.";
+        alert.informativeText = "The device list needs a Bluetooth controller.";
+        alert.runModal();
+        setMessage("No Bluetooth hardware found.");
+        if (_searchButton) _searchButton->setEnabled(false);
+        if (window) window->close();
     }
 }
 
@@ -75,10 +96,10 @@ void BluetoothExplorerWindow::deviceListDoubleAction() { platform::NSBeep(); }
 
 void BluetoothExplorerWindow::handleSearchButton(platform::Control*) {
     if (_busy) {
-        _searchButton.enabled = false;
+        if (_searchButton) _searchButton->setEnabled(false);
         stopInquiry();
     } else if (bt::backend().localControllerAvailable()) {
-        _searchButton.enabled = true;
+        if (_searchButton) _searchButton->setEnabled(true);
         startInquiry();
     }
 }
@@ -93,11 +114,11 @@ int BluetoothExplorerWindow::startInquiry() {
     }
     if (status != bt::kSuccess) {
         _inquiry.reset();
-        _messageText = "Idle (Search Failed).";
+        setMessage("Idle (Search Failed).");
         return status;
     }
-    _progressBarRunning = true;
-    _searchButton.title = "Stop";
+    if (_progressBar) _progressBar->startAnimation();
+    if (_searchButton) _searchButton->setTitle("Stop");
     _busy = true;
     return status;
 }
@@ -113,6 +134,7 @@ int BluetoothExplorerWindow::stopInquiry() {
 void BluetoothExplorerWindow::clearFoundDevices(platform::Control*) {
     _buttonMatrix.clear();
     _foundDevices.reset();
+    reloadList();
 }
 
 bool BluetoothExplorerWindow::saveNewDeviceIfAcceptable(const std::shared_ptr<bt::Device>& device) {
@@ -157,6 +179,7 @@ std::string BluetoothExplorerWindow::cellTitle(const bt::Device& device) {
 void BluetoothExplorerWindow::addDeviceToList(const std::shared_ptr<bt::Device>& device) {
     if (!saveNewDeviceIfAcceptable(device)) return;
     _buttonMatrix.push_back({cellTitle(*device), "BluetoothLogo.tiff", device});
+    reloadList();
 }
 
 void BluetoothExplorerWindow::updateDeviceInfoInList(const std::shared_ptr<bt::Device>& device) {
@@ -167,38 +190,41 @@ void BluetoothExplorerWindow::updateDeviceInfoInList(const std::shared_ptr<bt::D
         return;
     }
     it->title = cellTitle(*device);
+    reloadList();
 }
 
 void BluetoothExplorerWindow::deviceInquiryStarted(bt::Inquiry*) {
-    _messageText = "Searching for Devices...";
-    _progressBarRunning = true;
+    setMessage("Searching for Devices...");
+    if (_progressBar) _progressBar->startAnimation();
 }
 
 void BluetoothExplorerWindow::deviceInquiryDeviceFound(bt::Inquiry* inquiry, std::shared_ptr<bt::Device> device) {
     addDeviceToList(device);
     char text[64];
     std::snprintf(text, sizeof text, "Found %d devices...", static_cast<int>(inquiry->foundDevices().size()));
-    _messageText = text;
+    setMessage(text);
 }
 
 void BluetoothExplorerWindow::deviceInquiryUpdatingDeviceNamesStarted(bt::Inquiry*, int devicesRemaining) {
     char text[64];
     std::snprintf(text, sizeof text, "Refreshing %d device names...", devicesRemaining);
-    _messageText = text;
+    setMessage(text);
 }
 
 void BluetoothExplorerWindow::deviceInquiryDeviceNameUpdated(bt::Inquiry*, std::shared_ptr<bt::Device> device,
                                                              int devicesRemaining) {
     char text[64];
     std::snprintf(text, sizeof text, "Refreshing %d device names...", devicesRemaining);
-    _messageText = text;
+    setMessage(text);
     updateDeviceInfoInList(device);
 }
 
 void BluetoothExplorerWindow::deviceInquiryComplete(bt::Inquiry*, int, bool aborted) {
-    _messageText = aborted ? "Idle (inquiry stopped)." : "Idle (inquiry complete).";
-    _progressBarRunning = false;
-    _searchButton.title = "Search";
-    _searchButton.enabled = true;
+    setMessage(aborted ? "Idle (inquiry stopped)." : "Idle (inquiry complete).");
+    if (_progressBar) _progressBar->stopAnimation();
+    if (_searchButton) {
+        _searchButton->setTitle("Search");
+        _searchButton->setEnabled(true);
+    }
     _busy = false;
 }

@@ -10,7 +10,12 @@
 #include "platform/bluetooth/bluetooth.h"
 
 namespace platform {
+class Button;
 class Control;
+class ProgressIndicator;
+class TableView;
+class TextField;
+class Window;
 }
 
 struct BluetoothCellSize {
@@ -25,27 +30,26 @@ std::string GetStringForMinorCOD(int major, int minor);
 
 class BluetoothExplorerWindow : public platform::bluetooth::InquiryDelegate {
 public:
-    BluetoothExplorerWindow() = default;
+    BluetoothExplorerWindow();
     ~BluetoothExplorerWindow() override;
 
-    // ---- Window parts.
+    // ---- Window parts, made by the interface "MainMenuBluetoothFind" (each use checks
+    // for the part).
     struct Cell {
         std::string title;
         std::string image;  // "BluetoothLogo.tiff", drawn at gCellImageSize
         std::shared_ptr<platform::bluetooth::Device> tag;
     };
-    std::vector<Cell> _buttonMatrix;  // one row per device, one column
+    std::vector<Cell> _buttonMatrix;  // the list's cells, one row per device
     BluetoothCellSize cellSize{0, 0};
-    bool _progressBarRunning = false;
-    struct {
-        std::string title = "Search";
-        bool enabled = true;
-    } _searchButton;
-    std::string _messageText;
-    bool windowOpen = true;
+    std::unique_ptr<platform::Window> window;
+    platform::TableView* _matrixView = nullptr;  // shows _buttonMatrix
+    platform::ProgressIndicator* _progressBar = nullptr;
+    platform::Button* _searchButton = nullptr;
+    platform::TextField* _messageText = nullptr;
 
-    // Loading the window. Without Bluetooth hardware it shows a message and closes; the
-    // program goes on.
+    // Loading the window (the builder calls it). Without Bluetooth hardware it shows a
+    // message and closes; the program goes on.
     void awakeFromNib();
 
     void handleSearchButton(platform::Control* sender);
@@ -72,6 +76,11 @@ public:
     bool _busy = false;
     std::optional<std::vector<std::shared_ptr<platform::bluetooth::Device>>> _foundDevices;
 
+    // The status line's text ("" without a window).
+    std::string messageText() const;
+
 private:
+    void setMessage(const std::string& text);
+    void reloadList();
     static std::string cellTitle(const platform::bluetooth::Device& device);
 };

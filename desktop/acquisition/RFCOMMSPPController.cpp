@@ -7,6 +7,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/output/globals.h"
+#include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 
@@ -20,17 +21,23 @@ RFCOMMSPPController& RFCOMMSPPController::sharedRFCOMMSPPController() {
     return *shared;
 }
 
+RFCOMMSPPController::RFCOMMSPPController() = default;
+
+void RFCOMMSPPController::setEnabled(platform::Button* button, bool enabled) {
+    if (button) button->setEnabled(enabled);
+}
+
 RFCOMMSPPController::~RFCOMMSPPController() {
     if (pendingDeviceClose) pendingDeviceClose->invalidate();
 }
 
 void RFCOMMSPPController::openConnectionAction(platform::Control*) {
     // The link counts as open only once the channel reports its opening.
-    if (openSerialPortProfile()) mOpenButton.enabled = false;
+    if (openSerialPortProfile()) setEnabled(mOpenButton, false);
 }
 
 void RFCOMMSPPController::closeConnectonAction(platform::Control*) {
-    mCloseButton.enabled = false;
+    setEnabled(mCloseButton, false);
     closeRFCOMMConnectionOnChannel(mRFCOMMChannel.get());
 }
 
@@ -93,13 +100,12 @@ void RFCOMMSPPController::closeDeviceConnectionOnDevice(bt::Device* device) {
         mBluetoothDevice.reset();
         openBluetooth.store(0);
     }
-    mOpenButton.enabled = true;
-    mCloseButton.enabled = false;
+    setEnabled(mOpenButton, true);
+    setEnabled(mCloseButton, false);
 }
 
 bool RFCOMMSPPController::windowShouldClose(platform::Control*) {
     if (mRFCOMMChannel || mBluetoothDevice) closeRFCOMMConnectionOnChannel(mRFCOMMChannel.get());
-    mRFCOMMSPPTestWindowOpen = false;
     return true;
 }
 
@@ -110,7 +116,7 @@ void RFCOMMSPPController::rfcommChannelOpenComplete(bt::RFCOMMChannel* channel, 
         rfcommChannelClosed(channel);
         return;
     }
-    mCloseButton.enabled = true;
+    setEnabled(mCloseButton, true);
     if (channel == mRFCOMMChannel.get()) rfcommChannelXXX.store(mRFCOMMChannel);
     openBluetooth.store(1);
     sendSampleSpeedBluetooth(speedX.load());

@@ -14,9 +14,16 @@
 #include "platform/bluetooth/bluetooth.h"
 
 namespace platform {
+class Button;
 class Control;
+class TextView;
 class Timer;
+class Window;
 }
+
+// Registers the builders of "MainMenuBluetooth" (owner: an RFCOMMSPPController) and
+// "MainMenuBluetoothFind" (owner: a BluetoothExplorerWindow). Main thread.
+void registerBluetoothInterfaces();
 
 // The channel of the last successful opening (null while none is open). Any thread.
 extern std::atomic<std::shared_ptr<platform::bluetooth::RFCOMMChannel>> rfcommChannelXXX;
@@ -26,19 +33,19 @@ public:
     // Any thread: the command-sending instance.
     static RFCOMMSPPController& sharedRFCOMMSPPController();
 
-    RFCOMMSPPController() = default;
+    RFCOMMSPPController();
     ~RFCOMMSPPController() override;
     RFCOMMSPPController(const RFCOMMSPPController&) = delete;
     RFCOMMSPPController& operator=(const RFCOMMSPPController&) = delete;
 
-    // ---- Window (main thread).
-    struct ButtonState {
-        bool enabled = true;
-    };
-    ButtonState mCloseButton{false};
-    ButtonState mOpenButton{true};
-    std::string mLogASCIIView, mLogHEXView;  // nothing writes to them
-    bool mRFCOMMSPPTestWindowOpen = true;
+    // ---- Window (main thread). Made by the interface "MainMenuBluetooth"; the shared
+    // instance has none (every use of a part checks for it).
+    std::unique_ptr<platform::Window> window;
+    platform::Button* mCloseButton = nullptr;
+    platform::TextView* mLogASCIIView = nullptr;  // nothing writes to it
+    platform::TextView* mLogHEXView = nullptr;    // nothing writes to it
+    platform::Button* mOpenButton = nullptr;
+    platform::Window* mRFCOMMSPPTestWindow = nullptr;
 
     void openConnectionAction(platform::Control* sender);
     void closeConnectonAction(platform::Control* sender);
@@ -63,6 +70,7 @@ public:
     std::shared_ptr<platform::bluetooth::RFCOMMChannel> mRFCOMMChannel;
 
 private:
+    void setEnabled(platform::Button* button, bool enabled);
     static void writeCommand(const char* text, size_t length);
     std::shared_ptr<platform::Timer> pendingDeviceClose;
 };

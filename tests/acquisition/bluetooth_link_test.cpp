@@ -7,6 +7,7 @@
 #include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/output/globals.h"
+#include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 
@@ -20,6 +21,9 @@ struct BluetoothTest : ::testing::Test {
 
     void SetUp() override {
         bt::setBackend(radio);
+        registerBluetoothInterfaces();
+        platform::Application::shared().reset();
+        platform::Alert::clearShown();
         platform::RunLoop::main().reset();
         clock = &platform::RunLoop::main().useVirtualClock();
         openBluetooth = 0;
@@ -32,6 +36,8 @@ struct BluetoothTest : ::testing::Test {
         platform::RunLoop::main().reset();
         platform::RunLoop::main().setClock(platform::steadyClock());
         bt::setBackend(nullptr);
+        platform::Application::shared().reset();
+        platform::Alert::clearShown();
         openBluetooth = 0;
         speedX = 120;
         rfcommChannelXXX.store(nullptr);
@@ -49,10 +55,11 @@ struct BluetoothTest : ::testing::Test {
 TEST_F(BluetoothTest, LinkOpensOnlyWhenTheChannelReportsItsOpeningAndThenSendsTheRate) {
     auto device = sppDevice();
     RFCOMMSPPController window;
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetooth", window));
     speedX = 256;
-    window.openConnectionAction(nullptr);
+    window.mOpenButton->performClick();
     EXPECT_EQ(radio->lastSelectorUUIDs(), (std::vector<uint16_t>{0x1101}));
-    EXPECT_FALSE(window.mOpenButton.enabled);
+    EXPECT_FALSE(window.mOpenButton->isEnabled());
     EXPECT_EQ(openBluetooth, 0);  // requested, not open yet
     auto channel = radio->lastChannel();
     ASSERT_TRUE(channel);
@@ -60,7 +67,7 @@ TEST_F(BluetoothTest, LinkOpensOnlyWhenTheChannelReportsItsOpeningAndThenSendsTh
 
     channel->completeOpen(bt::kSuccess);
     EXPECT_EQ(openBluetooth, 1);
-    EXPECT_TRUE(window.mCloseButton.enabled);
+    EXPECT_TRUE(window.mCloseButton->isEnabled());
     EXPECT_EQ(channel->written(), "SR 256\r");
 
     // The commands of the shared instance travel over the same channel.
@@ -69,15 +76,15 @@ TEST_F(BluetoothTest, LinkOpensOnlyWhenTheChannelReportsItsOpeningAndThenSendsTh
     shared.sendBLBluetooth();
     EXPECT_EQ(channel->written(), "SR 256\rFR 0.3333\rBL\r");
 
-    window.closeConnectonAction(nullptr);
+    window.mCloseButton->performClick();
     EXPECT_EQ(openBluetooth, 0);
-    EXPECT_FALSE(window.mCloseButton.enabled);
+    EXPECT_FALSE(window.mCloseButton->isEnabled());
     shared.sendBLBluetooth();
     EXPECT_EQ(channel->written(), "SR 256\rFR 0.3333\rBL\r");
     EXPECT_EQ(device->closeConnectionCalls(), 0);
     platform::RunLoop::main().advance(1.0);  // the device connection closes a second later
     EXPECT_EQ(device->closeConnectionCalls(), 1);
-    EXPECT_TRUE(window.mOpenButton.enabled);
+    EXPECT_TRUE(window.mOpenButton->isEnabled());
     EXPECT_EQ(window.mBluetoothDevice, nullptr);
 }
 
@@ -87,6 +94,7 @@ TEST_F(BluetoothTest, RateSentWhileClosedIsKeptForTheNextOpening) {
     shared.sendSampleSpeedBluetooth(256);
     EXPECT_EQ(speedX, 256);
     RFCOMMSPPController window;
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetooth", window));
     window.openConnectionAction(nullptr);
     auto channel = radio->lastChannel();
     EXPECT_EQ(channel->written(), "");
@@ -123,10 +131,11 @@ TEST_F(BluetoothTest, SelectionAndOpeningFailuresAreLoggedAndLeaveTheLinkClosed)
         auto device = sppDevice();
         c.setup(*radio, device);
         RFCOMMSPPController window;
+        ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetooth", window));
         platform::LogCapture log;
         window.openConnectionAction(nullptr);
         EXPECT_EQ(log.text(), c.log) << c.name;
-        EXPECT_TRUE(window.mOpenButton.enabled) << c.name;
+        EXPECT_TRUE(window.mOpenButton->isEnabled()) << c.name;
         EXPECT_EQ(openBluetooth, 0) << c.name;
         EXPECT_EQ(window.mBluetoothDevice, nullptr) << c.name;
     }
@@ -135,6 +144,7 @@ TEST_F(BluetoothTest, SelectionAndOpeningFailuresAreLoggedAndLeaveTheLinkClosed)
 TEST_F(BluetoothTest, FailedChannelOpenClosesTheDeviceConnectionASecondLater) {
     auto device = sppDevice();
     RFCOMMSPPController window;
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetooth", window));
     window.openConnectionAction(nullptr);
     platform::LogCapture log;
     radio->lastChannel()->completeOpen(0x2c);
@@ -144,16 +154,18 @@ TEST_F(BluetoothTest, FailedChannelOpenClosesTheDeviceConnectionASecondLater) {
     EXPECT_EQ(device->closeConnectionCalls(), 0);
     platform::RunLoop::main().advance(0.02);
     EXPECT_EQ(device->closeConnectionCalls(), 1);
-    EXPECT_TRUE(window.mOpenButton.enabled);
+    EXPECT_TRUE(window.mOpenButton->isEnabled());
 }
 
 TEST_F(BluetoothTest, ClosingTheWindowClosesChannelAndLaterTheDevice) {
     auto device = sppDevice();
     RFCOMMSPPController window;
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetooth", window));
     window.openConnectionAction(nullptr);
     auto channel = radio->lastChannel();
     channel->completeOpen(bt::kSuccess);
-    EXPECT_TRUE(window.windowShouldClose(nullptr));
+    window.window->performClose();
+    EXPECT_FALSE(window.window->isOpen());
     EXPECT_FALSE(channel->isOpen());
     EXPECT_EQ(openBluetooth, 0);
     EXPECT_EQ(rfcommChannelXXX.load(), nullptr);
@@ -164,6 +176,7 @@ TEST_F(BluetoothTest, ClosingTheWindowClosesChannelAndLaterTheDevice) {
 TEST_F(BluetoothTest, DroppedLinkStopsCommandsAtOnce) {
     sppDevice();
     RFCOMMSPPController window;
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetooth", window));
     window.openConnectionAction(nullptr);
     auto channel = radio->lastChannel();
     channel->completeOpen(bt::kSuccess);
@@ -172,7 +185,7 @@ TEST_F(BluetoothTest, DroppedLinkStopsCommandsAtOnce) {
     RFCOMMSPPController::sharedRFCOMMSPPController().sendBLBluetooth();
     EXPECT_EQ(channel->written(), "SR 120\r");
     platform::RunLoop::main().advance(1.0);
-    EXPECT_TRUE(window.mOpenButton.enabled);
+    EXPECT_TRUE(window.mOpenButton->isEnabled());
 }
 
 TEST(BluetoothClassNames, MajorAndMinorClassTables) {
@@ -195,33 +208,35 @@ TEST(BluetoothClassNames, MajorAndMinorClassTables) {
 
 TEST_F(BluetoothTest, InquiryListsEachDeviceOnceWithItsTexts) {
     BluetoothExplorerWindow list;
-    list.awakeFromNib();
-    EXPECT_TRUE(list.windowOpen);
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetoothFind", list));
+    EXPECT_TRUE(list.window->isOpen());
     EXPECT_EQ(list.cellSize.width, 329);
-    list.handleSearchButton(nullptr);
+    list._searchButton->performClick();
     EXPECT_TRUE(list._busy);
-    EXPECT_EQ(list._searchButton.title, "Stop");
-    EXPECT_EQ(list._messageText, "Searching for Devices...");
+    EXPECT_EQ(list._searchButton->title(), "Stop");
+    EXPECT_EQ(list.messageText(), "Searching for Devices...");
     auto* inquiry = dynamic_cast<bt::InProcessInquiry*>(list._inquiry.get());
     ASSERT_TRUE(inquiry);
 
     auto headphones = radio->addDevice({0xa4, 0xb1, 0xc2, 0xd3, 0xe4, 0xf5}, "", 4, 6);
     inquiry->found(headphones);
     inquiry->found(headphones);  // reported twice: listed once
-    EXPECT_EQ(list._messageText, "Found 2 devices...");
+    EXPECT_EQ(list.messageText(), "Found 2 devices...");
     ASSERT_EQ(list._buttonMatrix.size(), 1u);
     EXPECT_EQ(list._buttonMatrix[0].title,
               "A4-B1-C2-D3-E4-F5 / <Name not yet known>\nMajor Class: Audio (0x04)\nMinor Class: Headphones (0x06)\n"
               "Not Connected");
     EXPECT_EQ(list._buttonMatrix[0].image, "BluetoothLogo.tiff");
+    EXPECT_EQ(list._matrixView->numberOfRows(), 1);
+    EXPECT_EQ(list._matrixView->textAt(0, 0), list._buttonMatrix[0].title);
 
     inquiry->namesStarted(1);
-    EXPECT_EQ(list._messageText, "Refreshing 1 device names...");
+    EXPECT_EQ(list.messageText(), "Refreshing 1 device names...");
     headphones->setName("Cans");
     headphones->setConnected(true, 0x2a);
     headphones->setAddressReadable(false);
     inquiry->nameUpdated(headphones, 0);
-    EXPECT_EQ(list._messageText, "Refreshing 0 device names...");
+    EXPECT_EQ(list.messageText(), "Refreshing 0 device names...");
     EXPECT_EQ(list._buttonMatrix[0].title,
               "COULD NOT BE RETRIEVED. / Cans\nMajor Class: Audio (0x04)\nMinor Class: Headphones (0x06)\n"
               "Connected, Connection Handle 0x002a");
@@ -231,10 +246,10 @@ TEST_F(BluetoothTest, InquiryListsEachDeviceOnceWithItsTexts) {
     EXPECT_EQ(log.text(), "Nope, tag could not be found in matrix\n");
 
     inquiry->complete();
-    EXPECT_EQ(list._messageText, "Idle (inquiry complete).");
+    EXPECT_EQ(list.messageText(), "Idle (inquiry complete).");
     EXPECT_FALSE(list._busy);
-    EXPECT_EQ(list._searchButton.title, "Search");
-    EXPECT_FALSE(list._progressBarRunning);
+    EXPECT_EQ(list._searchButton->title(), "Search");
+    EXPECT_FALSE(list._progressBar->isAnimating());
 
     list.clearFoundDevices(nullptr);
     EXPECT_TRUE(list._buttonMatrix.empty());
@@ -244,24 +259,24 @@ TEST_F(BluetoothTest, InquiryListsEachDeviceOnceWithItsTexts) {
 
 TEST_F(BluetoothTest, SearchButtonStopsARunningInquiry) {
     BluetoothExplorerWindow list;
-    list.awakeFromNib();
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetoothFind", list));
     list.handleSearchButton(nullptr);
     list.handleSearchButton(nullptr);
     EXPECT_FALSE(list._busy);
     EXPECT_EQ(list._inquiry, nullptr);
-    EXPECT_EQ(list._messageText, "Idle (inquiry stopped).");
+    EXPECT_EQ(list.messageText(), "Idle (inquiry stopped).");
     EXPECT_EQ(list.stopInquiry(), bt::kErrorNotOpen);
 
     radio->setInquiryStartStatus(bt::kErrorGeneral);
     list.handleSearchButton(nullptr);
-    EXPECT_EQ(list._messageText, "Idle (Search Failed).");
+    EXPECT_EQ(list.messageText(), "Idle (Search Failed).");
     EXPECT_FALSE(list._busy);
 
     radio->setControllerOn(false);  // no local controller: nothing happens
     radio->setInquiryStartStatus(bt::kSuccess);
-    list._messageText.clear();
+    list._messageText->setStringValue("");
     list.handleSearchButton(nullptr);
-    EXPECT_EQ(list._messageText, "");
+    EXPECT_EQ(list.messageText(), "");
     int beeps = platform::beepCount();
     list.deviceListDoubleAction();
     EXPECT_EQ(platform::beepCount(), beeps + 1);
@@ -271,9 +286,11 @@ TEST_F(BluetoothTest, WithoutHardwareTheListSaysSoAndClosesWhileTheProgramGoesOn
     bt::setBackend(std::make_shared<bt::InProcessBackend>(false));
     BluetoothExplorerWindow list;
     platform::LogCapture log;
-    list.awakeFromNib();
-    EXPECT_FALSE(list.windowOpen);
-    EXPECT_EQ(list._messageText, "No Bluetooth hardware found.");
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetoothFind", list));
+    EXPECT_FALSE(list.window->isOpen());
+    ASSERT_EQ(platform::Alert::shown().size(), 1u);
+    EXPECT_EQ(platform::Alert::shown()[0].messageText, "No Bluetooth hardware found.");
+    EXPECT_EQ(list.messageText(), "No Bluetooth hardware found.");
     list.handleSearchButton(nullptr);  // a late click does nothing
     EXPECT_FALSE(list._busy);
 }
@@ -292,6 +309,7 @@ TEST_F(BluetoothTest, PacketsAreStoredOnlyWhileRecordingAndNotPausedAndLargeOnes
     ShowReverseWaveX = 0;
     sppDevice();
     RFCOMMSPPController window;
+    ASSERT_TRUE(platform::loadNibNamed("MainMenuBluetooth", window));
     window.openConnectionAction(nullptr);
     auto channel = radio->lastChannel();
     channel->completeOpen(bt::kSuccess);
