@@ -12,6 +12,7 @@
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/image.h"
 
 namespace platform {
 
@@ -102,6 +103,11 @@ public:
 
     // Called when the view moves into a window (or out of it, with null).
     virtual void viewDidMoveToWindow() {}
+
+    // Views that draw themselves (Quartz and OpenGL views) render into an image of
+    // their bounds' size, which the GUI shows and tests read.
+    virtual bool drawsContent() const { return false; }
+    virtual bool renderContent(ImageRGBA& out) { (void)out; return false; }
 
 private:
     friend class Window;

@@ -1,0 +1,57 @@
+#pragma once
+// The few GLUT facilities the displays use, without GLUT (which needs a display):
+// bitmap fonts drawn with glBitmap at the current raster position, and the solid cube
+// and torus. The fonts are rendered once, on first use, from the DejaVu fonts (Serif
+// for Times Roman, Sans for Helvetica) at the GLUT fonts' pixel sizes.
+// Call with an OpenGL context current; the glyph tables themselves are shared and
+// built thread-safely.
+#include <cstdint>
+#include <vector>
+
+#define GLUT_BITMAP_TIMES_ROMAN_10 ((void*)4)
+#define GLUT_BITMAP_TIMES_ROMAN_24 ((void*)5)
+#define GLUT_BITMAP_HELVETICA_10 ((void*)6)
+#define GLUT_BITMAP_HELVETICA_12 ((void*)7)
+#define GLUT_BITMAP_HELVETICA_18 ((void*)8)
+
+void glutBitmapCharacter(void* font, int character);
+// Draws every character of a NUL-terminated string; '\n' starts a new line below.
+void glutBitmapString(void* font, const unsigned char* string);
+// Advance width of one character, in pixels.
+int glutBitmapWidth(void* font, int character);
+// Sum of the advance widths of a NUL-terminated string.
+int glutBitmapLength(void* font, const unsigned char* string);
+// Line height in pixels.
+int glutBitmapHeight(void* font);
+
+void glutSolidCube(double size);
+void glutWireCube(double size);
+void glutSolidTorus(double innerRadius, double outerRadius, int sides, int rings);
+void glutWireTorus(double innerRadius, double outerRadius, int sides, int rings);
+// Offscreen drawing has no buffers to swap: finishes the drawing.
+void glutSwapBuffers();
+// Views are redrawn by the GUI every frame; nothing to do.
+void glutPostRedisplay();
+
+namespace platform::gl {
+
+// One glyph as glBitmap takes it: rows bottom to top, each row ceil(width/8) bytes,
+// most significant bit first.
+struct BitmapGlyph {
+    int width = 0, height = 0;
+    float xorig = 0, yorig = 0;
+    float advance = 0;
+    std::vector<uint8_t> bits;
+};
+
+struct BitmapFontInfo {
+    const char* name;
+    const char* file;  // DejaVu file name
+    int pixelSize;
+};
+
+// Null for an unknown font handle. Characters outside 0..255 have no glyph.
+const BitmapGlyph* bitmapGlyph(void* font, int character);
+const BitmapFontInfo* bitmapFontInfo(void* font);
+
+}  // namespace platform::gl

@@ -1,0 +1,166 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "platform/gl/offscreen.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/foundation/log.h"
+
+namespace platform::gl {
+
+namespace {
+
+struct Display {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    bool ok = false;
+};
+
+Display& display() {
+    static Display d;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay) {
+            NSLog("OpenGL: no EGL platform displays; offscreen drawing is off");
+            return;
+        }
+        d.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (d.display == EGL_NO_DISPLAY || !eglInitialize(d.display, &major, &minor)) {
+            NSLog("OpenGL: no surfaceless EGL display; offscreen drawing is off");
+            return;
+        }
+        const EGLint attributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                                     EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
+        EGLint count = 0;
+        if (!eglChooseConfig(d.display, attributes, &d.config, 1, &count) || count < 1) {
+            const EGLint minimal[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+            if (!eglChooseConfig(d.display, minimal, &d.config, 1, &count) || count < 1) {
+                NSLog("OpenGL: no EGL configuration for OpenGL; offscreen drawing is off");
+                return;
+            }
+        }
+        d.ok = true;
+    });
+    return d;
+}
+
+}  // namespace
+
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height) {
+    Display& d = display();
+    if (!d.ok) return nullptr;
+    if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
+    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext ctx = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, attributes);
+    if (ctx == EGL_NO_CONTEXT) ctx = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, nullptr);
+    if (ctx == EGL_NO_CONTEXT) {
+        static std::once_flag logged;
+        std::call_once(logged, [] { NSLog("OpenGL: cannot create an offscreen context"); });
+        return nullptr;
+    }
+    std::unique_ptr<OffscreenContext> c(new OffscreenContext());
+    c->context_ = ctx;
+    c->width_ = std::max(width, 1);
+    c->height_ = std::max(height, 1);
+    if (!c->makeCurrent()) return nullptr;
+    return c;
+}
+
+OffscreenContext::~OffscreenContext() {
+    Display& d = display();
+    if (!context_) return;
+    EGLContext ctx = static_cast<EGLContext>(context_);
+    if (eglGetCurrentContext() == ctx || eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (color_) glDeleteRenderbuffers(1, &color_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+        eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    eglDestroyContext(d.display, ctx);
+}
+
+bool OffscreenContext::makeCurrent() {
+    Display& d = display();
+    EGLContext ctx = static_cast<EGLContext>(context_);
+    if (eglGetCurrentContext() != ctx) {
+        eglBindAPI(EGL_OPENGL_API);
+        if (!eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) return false;
+    }
+    if (!fbo_) makeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void OffscreenContext::clearCurrent() {
+    Display& d = display();
+    if (d.ok && eglGetCurrentContext() != EGL_NO_CONTEXT)
+        eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+void OffscreenContext::makeFramebuffer() {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &color_);
+    glGenRenderbuffers(1, &depth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glViewport(0, 0, width_, height_);
+}
+
+void OffscreenContext::resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    if (!fbo_) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+ImageRGBA OffscreenContext::readPixels() const {
+    ImageRGBA out(width_, height_);
+    std::vector<uint8_t> buf(out.pixels.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+    // OpenGL rows run bottom to top.
+    size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(out.row(y), &buf[static_cast<size_t>(height_ - 1 - y) * rowBytes], rowBytes);
+    return out;
+}
+
+bool offscreenAvailable() { return display().ok; }
+
+std::string rendererName() {
+    auto c = OffscreenContext::create(1, 1);
+    if (!c) return {};
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string out = name ? name : "";
+    c.reset();
+    return out;
+}
+
+}  // namespace platform::gl

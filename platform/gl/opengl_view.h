@@ -1,0 +1,39 @@
+#pragma once
+// A view drawn with OpenGL. Each view has its own offscreen context and framebuffer of
+// its bounds' size; the GUI shows the rendered image, tests read its pixels.
+// Main thread only.
+#include <memory>
+
+#include "platform/appkit/view.h"
+#include "platform/gl/offscreen.h"
+
+namespace platform::gl {
+
+class OpenGLView : public View {
+public:
+    explicit OpenGLView(Rect frame = {}) : View(frame) {}
+    ~OpenGLView() override;
+    ViewKind kind() const override { return ViewKind::Custom; }
+    bool drawsContent() const override { return true; }
+
+    // Called once, with the context current, before the first drawing.
+    virtual void prepareOpenGL() {}
+    // Called with the context current after the size changed (the viewport already
+    // covers the whole view).
+    virtual void reshape() {}
+    // Draws the scene with the context current.
+    virtual void drawRect(Rect dirty) = 0;
+
+    // Makes this view's context current, creating it on first use. False without OpenGL.
+    bool makeCurrentContext();
+    // Renders the scene and reads it back; leaves no EGL context current.
+    bool renderContent(ImageRGBA& out) override;
+    OffscreenContext* context() const { return context_.get(); }
+
+private:
+    std::unique_ptr<OffscreenContext> context_;
+    bool prepared_ = false;
+    int lastWidth_ = 0, lastHeight_ = 0;
+};
+
+}  // namespace platform::gl

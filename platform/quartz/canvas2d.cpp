@@ -1,0 +1,376 @@
+#include "platform/quartz/canvas2d.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Mac font names to the families fontconfig knows.
+void mapFamily(std::string_view mac, std::string& family, bool& bold) {
+    std::string name(mac);
+    bold = false;
+    if (auto dash = name.find('-'); dash != std::string::npos) {
+        std::string style = name.substr(dash + 1);
+        bold = style.find("Bold") != std::string::npos;
+        name = name.substr(0, dash);
+    }
+    static const std::pair<const char*, const char*> table[] = {
+        {"Helvetica", "Sans"}, {"Arial", "Sans"}, {"Lucida Grande", "Sans"}, {"LucidaGrande", "Sans"},
+        {"Geneva", "Sans"}, {"Verdana", "Sans"}, {"Times", "Serif"}, {"Times New Roman", "Serif"},
+        {"TimesNewRomanPSMT", "Serif"}, {"Georgia", "Serif"}, {"Courier", "Monospace"},
+        {"Courier New", "Monospace"}, {"Monaco", "Monospace"}, {"Menlo", "Monospace"},
+    };
+    for (auto& [from, to] : table)
+        if (name == from) {
+            family = to;
+            return;
+        }
+    family = name.empty() ? "Sans" : name;
+}
+
+void setSource(cairo_t* cr, Color c, double alpha) {
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
+}
+
+}  // namespace
+
+Canvas2D::Canvas2D(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    setUp();
+}
+
+std::unique_ptr<Canvas2D> Canvas2D::pdf(const std::string& path, double width, double height) {
+    std::unique_ptr<Canvas2D> c(new Canvas2D());
+    c->width_ = static_cast<int>(std::ceil(width));
+    c->height_ = static_cast<int>(std::ceil(height));
+    c->surface_ = cairo_pdf_surface_create(path.c_str(), width, height);
+    c->setUp();
+    return c;
+}
+
+void Canvas2D::setUp() {
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        return;
+    }
+    cr_ = cairo_create(surface_);
+    // Bottom-left origin, y up.
+    cairo_translate(cr_, 0, height_);
+    cairo_scale(cr_, 1, -1);
+    cairo_set_line_width(cr_, 1);
+}
+
+Canvas2D::~Canvas2D() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) {
+        cairo_surface_finish(surface_);
+        cairo_surface_destroy(surface_);
+    }
+}
+
+void Canvas2D::finish() {
+    if (!cr_) return;
+    cairo_show_page(cr_);
+    cairo_surface_finish(surface_);
+}
+
+void Canvas2D::saveGState() {
+    if (!cr_) return;
+    cairo_save(cr_);
+    colorStack_.push_back({fill_, stroke_});
+}
+
+void Canvas2D::restoreGState() {
+    if (!cr_ || colorStack_.empty()) return;
+    cairo_restore(cr_);
+    fill_ = colorStack_.back().first;
+    stroke_ = colorStack_.back().second;
+    colorStack_.pop_back();
+}
+
+void Canvas2D::translate(double dx, double dy) { if (cr_) cairo_translate(cr_, dx, dy); }
+void Canvas2D::scale(double sx, double sy) { if (cr_ && sx != 0 && sy != 0) cairo_scale(cr_, sx, sy); }
+void Canvas2D::rotate(double radians) { if (cr_) cairo_rotate(cr_, radians); }
+void Canvas2D::setFillColor(Color c) { fill_ = c; }
+void Canvas2D::setStrokeColor(Color c) { stroke_ = c; }
+void Canvas2D::setLineWidth(double width) { if (cr_) cairo_set_line_width(cr_, std::max(width, 0.0)); }
+
+void Canvas2D::setLineCap(LineCap cap) {
+    if (!cr_) return;
+    cairo_set_line_cap(cr_, cap == LineCap::Round ? CAIRO_LINE_CAP_ROUND : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+}
+
+void Canvas2D::setLineJoin(LineJoin join) {
+    if (!cr_) return;
+    cairo_set_line_join(cr_, join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_MITER);
+}
+
+void Canvas2D::setLineDash(double phase, const std::vector<double>& lengths) {
+    if (cr_) cairo_set_dash(cr_, lengths.data(), static_cast<int>(lengths.size()), phase);
+}
+
+void Canvas2D::setAlpha(double alpha) { alpha_ = std::clamp(std::isnan(alpha) ? 1.0 : alpha, 0.0, 1.0); }
+
+void Canvas2D::setShouldAntialias(bool flag) {
+    if (cr_) cairo_set_antialias(cr_, flag ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void Canvas2D::beginPath() { if (cr_) cairo_new_path(cr_); }
+void Canvas2D::moveTo(double x, double y) { if (cr_) cairo_move_to(cr_, x, y); }
+
+void Canvas2D::lineTo(double x, double y) {
+    if (!cr_) return;
+    if (cairo_has_current_point(cr_)) cairo_line_to(cr_, x, y);
+    else cairo_move_to(cr_, x, y);
+}
+
+void Canvas2D::curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    if (cr_) cairo_curve_to(cr_, c1x, c1y, c2x, c2y, x, y);
+}
+
+void Canvas2D::closePath() { if (cr_) cairo_close_path(cr_); }
+void Canvas2D::addRect(Rect r) { if (cr_) cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height); }
+
+void Canvas2D::addEllipseInRect(Rect r) {
+    if (!cr_ || r.size.width <= 0 || r.size.height <= 0) return;
+    cairo_save(cr_);
+    cairo_translate(cr_, r.midX(), r.midY());
+    cairo_scale(cr_, r.size.width / 2, r.size.height / 2);
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr_);
+    cairo_restore(cr_);
+}
+
+void Canvas2D::addArc(double x, double y, double radius, double a0, double a1, bool clockwise) {
+    if (!cr_) return;
+    // y is up here, so counter-clockwise in our space is cairo's positive direction.
+    if (clockwise) cairo_arc_negative(cr_, x, y, radius, a0, a1);
+    else cairo_arc(cr_, x, y, radius, a0, a1);
+}
+
+void Canvas2D::addLines(const std::vector<Point>& points) {
+    if (!cr_ || points.empty()) return;
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+}
+
+void Canvas2D::fillPath() {
+    if (!cr_) return;
+    setSource(cr_, fill_, alpha_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr_);
+}
+
+void Canvas2D::eoFillPath() {
+    if (!cr_) return;
+    setSource(cr_, fill_, alpha_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+}
+
+void Canvas2D::strokePath() {
+    if (!cr_) return;
+    setSource(cr_, stroke_, alpha_);
+    cairo_stroke(cr_);
+}
+
+void Canvas2D::clip() { if (cr_) cairo_clip(cr_); }
+
+void Canvas2D::fillRect(Rect r) { beginPath(); addRect(r); fillPath(); }
+void Canvas2D::strokeRect(Rect r) { beginPath(); addRect(r); strokePath(); }
+
+void Canvas2D::clearRect(Rect r) {
+    if (!cr_) return;
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void Canvas2D::fillEllipseInRect(Rect r) { beginPath(); addEllipseInRect(r); fillPath(); }
+void Canvas2D::strokeEllipseInRect(Rect r) { beginPath(); addEllipseInRect(r); strokePath(); }
+
+void Canvas2D::strokeLine(double x1, double y1, double x2, double y2) {
+    beginPath();
+    moveTo(x1, y1);
+    lineTo(x2, y2);
+    strokePath();
+}
+
+void Canvas2D::selectFont(std::string_view family, double size) {
+    mapFamily(family, fontFamily_, fontBold_);
+    fontSize_ = size > 0 ? size : 12;
+}
+
+namespace {
+PangoLayout* makeLayout(cairo_t* cr, const std::string& family, bool bold, double size, std::string_view text) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+}  // namespace
+
+void Canvas2D::showTextAtPoint(double x, double y, std::string_view utf8) {
+    if (!cr_ || utf8.empty()) return;
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, 1, -1);  // text reads upright
+    PangoLayout* layout = makeLayout(cr_, fontFamily_, fontBold_, fontSize_, utf8);
+    double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+    cairo_move_to(cr_, 0, -baseline);
+    setSource(cr_, fill_, alpha_);
+    pango_cairo_show_layout(cr_, layout);
+    g_object_unref(layout);
+    cairo_restore(cr_);
+}
+
+Size Canvas2D::textSize(std::string_view utf8) {
+    if (!cr_) return {};
+    PangoLayout* layout = makeLayout(cr_, fontFamily_, fontBold_, fontSize_, utf8);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    g_object_unref(layout);
+    return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+namespace {
+// Unpremultiplied RGBA rows to a premultiplied Cairo surface.
+cairo_surface_t* surfaceFromImage(const ImageRGBA& image) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(data + y * stride);
+        const uint8_t* in = &image.pixels[static_cast<size_t>(y * image.width * 4)];
+        for (int x = 0; x < image.width; ++x, in += 4) {
+            uint32_t a = in[3];
+            uint32_t r = in[0] * a / 255, g = in[1] * a / 255, b = in[2] * a / 255;
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+}  // namespace
+
+void Canvas2D::drawImage(Rect r, const ImageRGBA& image) {
+    if (!cr_ || image.empty() || r.size.width <= 0 || r.size.height <= 0) return;
+    cairo_surface_t* s = surfaceFromImage(image);
+    cairo_save(cr_);
+    // Images are stored top row first; our space has y up.
+    cairo_translate(cr_, r.origin.x, r.origin.y + r.size.height);
+    cairo_scale(cr_, r.size.width / image.width, -r.size.height / image.height);
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_paint_with_alpha(cr_, alpha_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(s);
+}
+
+ImageRGBA Canvas2D::image() const {
+    ImageRGBA out;
+    if (!surface_ || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE) return out;
+    cairo_surface_flush(surface_);
+    out.resize(width_, height_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < height_; ++y) {
+        auto* in = reinterpret_cast<const uint32_t*>(data + y * stride);
+        uint8_t* o = out.row(y);
+        for (int x = 0; x < width_; ++x, o += 4) {
+            uint32_t p = in[x];
+            uint32_t a = p >> 24;
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            o[0] = static_cast<uint8_t>(r);
+            o[1] = static_cast<uint8_t>(g);
+            o[2] = static_cast<uint8_t>(b);
+            o[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return out;
+}
+
+bool Canvas2D::writePNG(const std::string& path) const {
+    if (!surface_ || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_flush(surface_);
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool writePNG(const ImageRGBA& image, const std::string& path) {
+    if (image.empty()) return false;
+    cairo_surface_t* s = surfaceFromImage(image);
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+              cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+std::optional<ImageRGBA> readPNG(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return std::nullopt;
+    }
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    ImageRGBA out(w, h);
+    cairo_format_t fmt = cairo_image_surface_get_format(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        auto* in = reinterpret_cast<const uint32_t*>(data + y * stride);
+        uint8_t* o = out.row(y);
+        for (int x = 0; x < w; ++x, o += 4) {
+            uint32_t p = in[x];
+            uint32_t a = fmt == CAIRO_FORMAT_RGB24 ? 255 : p >> 24;
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            o[0] = static_cast<uint8_t>(r);
+            o[1] = static_cast<uint8_t>(g);
+            o[2] = static_cast<uint8_t>(b);
+            o[3] = static_cast<uint8_t>(a);
+        }
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+bool QuartzView::renderContent(ImageRGBA& out) {
+    int w = static_cast<int>(std::lround(frame().size.width));
+    int h = static_cast<int>(std::lround(frame().size.height));
+    if (w <= 0 || h <= 0) return false;
+    Canvas2D canvas(w, h);
+    if (!canvas.isValid()) return false;
+    drawRect(canvas, bounds());
+    out = canvas.image();
+    setNeedsDisplay(false);
+    return true;
+}
+
+}  // namespace platform

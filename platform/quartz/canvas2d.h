@@ -1,0 +1,126 @@
+#pragma once
+// Two-dimensional drawing as the Quartz views do it, on Cairo with Pango for text.
+// The origin is the bottom-left corner and y grows upwards. One canvas belongs to
+// one thread at a time.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/appkit/geometry.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/view.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform {
+
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
+
+class Canvas2D {
+public:
+    // An image canvas, cleared to transparent.
+    Canvas2D(int width, int height);
+    // A one-page PDF file of the given size in points; written when finished or destroyed.
+    static std::unique_ptr<Canvas2D> pdf(const std::string& path, double width, double height);
+    ~Canvas2D();
+    Canvas2D(const Canvas2D&) = delete;
+    Canvas2D& operator=(const Canvas2D&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isValid() const { return cr_ != nullptr; }
+
+    // Graphics state.
+    void saveGState();
+    void restoreGState();
+    void translate(double dx, double dy);
+    void scale(double sx, double sy);
+    void rotate(double radians);
+    void setFillColor(Color c);
+    void setStrokeColor(Color c);
+    void setRGBFillColor(double r, double g, double b, double a) { setFillColor({r, g, b, a}); }
+    void setRGBStrokeColor(double r, double g, double b, double a) { setStrokeColor({r, g, b, a}); }
+    void setLineWidth(double width);
+    void setLineCap(LineCap cap);
+    void setLineJoin(LineJoin join);
+    void setLineDash(double phase, const std::vector<double>& lengths);
+    // Multiplies every later drawing's alpha.
+    void setAlpha(double alpha);
+    void setShouldAntialias(bool flag);
+
+    // Paths.
+    void beginPath();
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void closePath();
+    void addRect(Rect r);
+    void addEllipseInRect(Rect r);
+    // Angles in radians, counter-clockwise from the x axis unless clockwise.
+    void addArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise);
+    void addLines(const std::vector<Point>& points);
+    void fillPath();
+    void eoFillPath();
+    void strokePath();
+    void clip();
+
+    void fillRect(Rect r);
+    void strokeRect(Rect r);
+    // Makes the rectangle transparent.
+    void clearRect(Rect r);
+    void fillEllipseInRect(Rect r);
+    void strokeEllipseInRect(Rect r);
+    void strokeLine(double x1, double y1, double x2, double y2);
+
+    // Text in the fill colour. Mac family names map to the installed families
+    // ("Helvetica" -> Sans, "Times" -> Serif, "Courier" -> Monospace); a "-Bold" suffix
+    // selects bold. Sizes are in pixels.
+    void selectFont(std::string_view family, double size);
+    // Draws with the baseline's left end at (x, y).
+    void showTextAtPoint(double x, double y, std::string_view utf8);
+    Size textSize(std::string_view utf8);
+
+    void drawImage(Rect r, const ImageRGBA& image);
+
+    // Image canvases: the pixels, and a PNG file of them.
+    ImageRGBA image() const;
+    bool writePNG(const std::string& path) const;
+    // PDF canvases: ends the page and closes the file.
+    void finish();
+
+    cairo_t* cairo() const { return cr_; }
+
+private:
+    Canvas2D() = default;
+    void setUp();
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    int width_ = 0, height_ = 0;
+    Color fill_ = Color::black();
+    Color stroke_ = Color::black();
+    double alpha_ = 1;
+    std::string fontFamily_ = "Sans";
+    bool fontBold_ = false;
+    double fontSize_ = 12;
+    std::vector<std::pair<Color, Color>> colorStack_;
+};
+
+bool writePNG(const ImageRGBA& image, const std::string& path);
+std::optional<ImageRGBA> readPNG(const std::string& path);
+
+// A view that draws with a Canvas2D. Main thread only.
+class QuartzView : public View {
+public:
+    explicit QuartzView(Rect frame = {}) : View(frame) {}
+    ViewKind kind() const override { return ViewKind::Custom; }
+    bool drawsContent() const override { return true; }
+    // Draws the view; the canvas has the view's bounds, origin bottom left.
+    virtual void drawRect(Canvas2D& canvas, Rect dirty) = 0;
+    bool renderContent(ImageRGBA& out) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <filesystem>
+
+#include "platform/gl/glut.h"
+#include "platform/gl/offscreen.h"
+#include "platform/gl/opengl_view.h"
+#include "platform/quartz/canvas2d.h"
+
+using namespace platform;
+using namespace platform::gl;
+namespace fs = std::filesystem;
+
+namespace {
+std::string output(const char* name) {
+    fs::path p = fs::path(XELO_BINARY_DIR) / "test-output" / "gl";
+    fs::create_directories(p);
+    return (p / name).string();
+}
+
+#define REQUIRE_GL()                                                  \
+    if (!offscreenAvailable()) GTEST_SKIP() << "no offscreen OpenGL here"
+
+// A lit scene: one white directional light from the viewer's upper right.
+struct LitScene : OpenGLView {
+    using OpenGLView::OpenGLView;
+    std::function<void()> object;
+    void prepareOpenGL() override {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        GLfloat position[] = {1, 1, 2, 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        glEnable(GL_NORMALIZE);
+    }
+    void reshape() override {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(40, frame().size.width / frame().size.height, 1, 100);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    void drawRect(Rect) override {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        gluLookAt(0, 0, 6, 0, 0, 0, 0, 1, 0);
+        GLfloat red[] = {0.9f, 0.1f, 0.1f, 1};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, red);
+        glRotated(30, 1, 1, 0);
+        object();
+    }
+};
+
+int litPixels(const ImageRGBA& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            auto p = img.at(x, y);
+            if (p[0] > 60 && p[0] > 2 * p[1]) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+TEST(OffscreenGL, ContextReadsBackWhatWasCleared) {
+    REQUIRE_GL();
+    auto ctx = OffscreenContext::create(32, 16);
+    ASSERT_TRUE(ctx);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 8, 4);  // bottom-left corner
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ImageRGBA img = ctx->readPixels();
+    EXPECT_EQ(img.atBottomLeft(2, 2), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(img.at(2, 2), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+    ctx->resize(64, 64);
+    EXPECT_EQ(ctx->readPixels().width, 64);
+    OffscreenContext::clearCurrent();
+    EXPECT_FALSE(rendererName().empty());
+}
+
+TEST(OffscreenGL, LitCubeAndTorusShadeTheirFaces) {
+    REQUIRE_GL();
+    LitScene view(NSMakeRect(0, 0, 160, 120));
+    view.object = [] { glutSolidCube(2); };
+    ImageRGBA cube;
+    ASSERT_TRUE(view.renderContent(cube));
+    writePNG(cube, output("cube.png"));
+    EXPECT_GT(litPixels(cube), 1500);
+    EXPECT_EQ(cube.at(2, 2), (std::array<uint8_t, 4>{0, 0, 0, 255}));  // background corner
+    // Lighting: the faces of the cube differ in brightness.
+    int lo = 255, hi = 0;
+    for (int y = 30; y < 90; y += 4)
+        for (int x = 50; x < 110; x += 4) {
+            auto p = cube.at(x, y);
+            if (p[0] > 20) lo = std::min<int>(lo, p[0]), hi = std::max<int>(hi, p[0]);
+        }
+    EXPECT_GT(hi - lo, 30);
+
+    view.object = [] { glutSolidTorus(0.3, 1.2, 16, 32); };
+    ImageRGBA torus;
+    ASSERT_TRUE(view.renderContent(torus));
+    writePNG(torus, output("torus.png"));
+    EXPECT_GT(litPixels(torus), 1000);
+    // The hole in the middle shows the background.
+    auto centre = torus.at(80, 60);
+    EXPECT_LT(centre[0], 30);
+}
+
+TEST(OffscreenGL, ViewResizesAndPreparesOnce) {
+    REQUIRE_GL();
+    struct Counting : OpenGLView {
+        using OpenGLView::OpenGLView;
+        int prepared = 0, reshaped = 0;
+        void prepareOpenGL() override { ++prepared; }
+        void reshape() override { ++reshaped; }
+        void drawRect(Rect) override {
+            glClearColor(0, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    } view(NSMakeRect(0, 0, 40, 30));
+    ImageRGBA img;
+    ASSERT_TRUE(view.renderContent(img));
+    ASSERT_TRUE(view.renderContent(img));
+    view.setFrameSize({50, 20});
+    ASSERT_TRUE(view.renderContent(img));
+    EXPECT_EQ(view.prepared, 1);
+    EXPECT_EQ(view.reshaped, 2);
+    EXPECT_EQ(img.width, 50);
+    EXPECT_EQ(img.height, 20);
+    EXPECT_EQ(img.at(25, 10), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST(BitmapFonts, EveryFontHasGlyphsWithSensibleMetrics) {
+    struct Case {
+        void* font;
+        int pixelSize;
+    } cases[] = {{GLUT_BITMAP_TIMES_ROMAN_10, 10}, {GLUT_BITMAP_TIMES_ROMAN_24, 24}, {GLUT_BITMAP_HELVETICA_10, 10},
+                 {GLUT_BITMAP_HELVETICA_12, 12}, {GLUT_BITMAP_HELVETICA_18, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bitmapFontInfo(c.font)->name);
+        const BitmapGlyph* m = bitmapGlyph(c.font, 'M');
+        ASSERT_TRUE(m);
+        EXPECT_GT(m->height, c.pixelSize / 2);
+        EXPECT_LE(m->height, c.pixelSize + 2);
+        EXPECT_GT(m->advance, c.pixelSize / 3);
+        EXPECT_FALSE(m->bits.empty());
+        EXPECT_EQ(glutBitmapWidth(c.font, ' '), static_cast<int>(bitmapGlyph(c.font, ' ')->advance));
+        EXPECT_GT(glutBitmapHeight(c.font), c.pixelSize - 1);
+        const unsigned char text[] = "12.5 Hz";
+        int sum = 0;
+        for (const unsigned char* p = text; *p; ++p) sum += glutBitmapWidth(c.font, *p);
+        EXPECT_EQ(glutBitmapLength(c.font, text), sum);
+    }
+    EXPECT_GT(glutBitmapLength(GLUT_BITMAP_HELVETICA_18, (const unsigned char*)"Alpha"),
+              glutBitmapLength(GLUT_BITMAP_HELVETICA_10, (const unsigned char*)"Alpha"));
+    EXPECT_EQ(bitmapGlyph((void*)99, 'A'), nullptr);
+    EXPECT_EQ(glutBitmapWidth((void*)99, 'A'), 0);
+    EXPECT_EQ(bitmapGlyph(GLUT_BITMAP_HELVETICA_12, 300), nullptr);
+}
+
+TEST(BitmapFonts, StringDrawsAtTheRasterPositionAndAdvances) {
+    REQUIRE_GL();
+    struct Text : OpenGLView {
+        using OpenGLView::OpenGLView;
+        float endX = 0;
+        void drawRect(Rect) override {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(0, 200, 0, 60, -1, 1);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glColor3f(1, 1, 1);
+            glRasterPos2f(10, 20);
+            for (const char* p = "Theta 4-8 Hz"; *p; ++p) glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, *p);
+            GLfloat pos[4];
+            glGetFloatv(GL_CURRENT_RASTER_POSITION, pos);
+            endX = pos[0];
+        }
+    } view(NSMakeRect(0, 0, 200, 60));
+    ImageRGBA img;
+    ASSERT_TRUE(view.renderContent(img));
+    writePNG(img, output("bitmap-text.png"));
+    EXPECT_FLOAT_EQ(view.endX, 10 + glutBitmapLength(GLUT_BITMAP_TIMES_ROMAN_24, (const unsigned char*)"Theta 4-8 Hz"));
+    int white = 0, left = 0, above = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            if (img.at(x, y)[0] < 200) continue;
+            ++white;
+            if (x < 10) ++left;
+            if (img.height - 1 - y > 20 + 24) ++above;
+        }
+    EXPECT_GT(white, 150);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(above, 0);
+}
