@@ -17,12 +17,12 @@ bool machineHasController() {
     return false;
 }
 
-std::shared_ptr<Backend> makeRFCOMMBackend();  // rfcomm_backend.cpp
+
 
 Backend& backend() {
     std::lock_guard lock(backendMutex);
     if (!currentBackend) {
-        if (machineHasController()) currentBackend = makeRFCOMMBackend();
+        if (machineHasController()) currentBackend = makeRFCOMMBackend(true);
         if (!currentBackend) currentBackend = std::make_shared<InProcessBackend>(false);
     }
     return *currentBackend;

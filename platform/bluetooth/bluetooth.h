@@ -130,6 +130,20 @@ void setBackend(std::shared_ptr<Backend> backend);
 // True when the machine has a Bluetooth controller (/sys/class/bluetooth/hci*).
 bool machineHasController();
 
+// ---- RFCOMM backend ------------------------------------------------------------------------
+//
+// Devices are the RFCOMM serial devices of the machine (bound with the system's rfcomm
+// tool), found through platform/serial's enumeration (names beginning "rfcomm"). The
+// selector has no panel of its own: a chooser picks among the device names (the GUI
+// installs one that asks; the default takes the first). An inquiry lists the same
+// devices. Opening a channel opens the serial device; a reader thread hands received
+// bytes to the main run loop, where the delegate hears of them.
+
+// Answers the index of the chosen name, or -1 for cancel.
+using DeviceChooser = std::function<int(const std::vector<std::string>& names)>;
+void setRFCOMMDeviceChooser(DeviceChooser chooser);  // null: the first device
+std::shared_ptr<Backend> makeRFCOMMBackend(bool hardware);
+
 // ---- In-process backend --------------------------------------------------------------------
 
 class InProcessBackend;
