@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -151,6 +152,27 @@ public:
     int getDtoBuffer(const uint8_t* bytes, int n);
 
     // ---- [files] channel backups, legacy files, live web block, end of recording ------------
+
+    // Any thread: writes "CH0DATA.xelo" .. "CH4DATA.xelo" (channel 0 always, channels 1..4
+    // by their save switches) with samples 0..ploop-1 into the backup folder, creating the
+    // folder. False (after a log line and a beep) when a file could not be written.
+    bool saveDataBackup();
+    // Main thread: reads the backup files back (by the load switches). Every needed file is
+    // checked first; a missing or differently long file is reported and nothing changes.
+    bool openDataFromBackup(int unused = 0);
+    // The backup folder: "XeloBackups" in the shared folder.
+    static std::string backupFolder();
+
+    // Main or download thread: the old two-channel 8-bit file whose path is in outCHAR, or
+    // the given path with missing-sample repair. Samples per channel, 0 when not read.
+    int openOldFileToBuffer();
+    int openOldXeloFileToBuffer(const char* path);
+    // Download thread: applies the live web block in bufferLRX. 1000 when applied, else the
+    // digit count read. A block with a bad index field is dropped and counted.
+    int openWebLiveXeloFileToBuffer(int unused = 0);
+    int liveBlocksDropped() const { return liveBlocksDropped_; }
+    // Any thread: the next applied live block also moves the play position.
+    void LivePlayTimePointSetup() { LivePlayTimePointSetupX = 1; }
 
     // Decoding thread: the four-port and nibble devices reached the buffer end while the
     // shell records: pause, open the movie, and prompt (on the main run loop) to save.
@@ -284,14 +306,16 @@ private:
     std::vector<uint8_t> pendingBatch_ = std::vector<uint8_t>(kCollectSize);    // handed over
     int packetListSizeBluetooth = 0;         // bytes in pendingBatch_
     int k = 0;                               // reads collected into the current batch
-    std::atomic<bool> endOfRecordingPending_{false};  // AutoSaveWhenRecEnd waits for its prompt
+    std::atomic<bool> endOfRecordingPending_{false};
+    std::atomic<int> liveBlocksDropped_{0};
+    // Old files: reads, checks and stores; `repair` replaces missing samples.
+    int readOldFile(const char* path, bool repair);  // AutoSaveWhenRecEnd waits for its prompt
 
     static constexpr int kChannels = 5;
     static constexpr int kMargin = 2000;  // entries past maxploop that initMalloc keeps
 
     // Runs f with the exclusive side held (releasing this thread's BufferHold meanwhile).
-    template <class F>
-    void withExclusive(F&& f);
+    void withExclusive(const std::function<void()>& f);
     // Exclusive side held: grows every channel shorter than n + 1 entries to n + kMargin,
     // filling the new entries with the cleared value.
     void ensureAllChannelsHoldLocked(int n);

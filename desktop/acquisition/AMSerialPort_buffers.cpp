@@ -51,8 +51,7 @@ AMSerialPort::BufferHold::~BufferHold() {
     if (--holdDepth == 0) sharedAMSerialPort().bufferMutex_.unlock_shared();
 }
 
-template <class F>
-void AMSerialPort::withExclusive(F&& f) {
+void AMSerialPort::withExclusive(const std::function<void()>& f) {
     const bool held = holdDepth > 0;
     if (held) bufferMutex_.unlock_shared();
     {

@@ -1,13 +1,253 @@
 // [files] Channel backups, the old two-channel files, the live web block, and the
 // end-of-recording hand-over of the four-port and nibble devices.
+//
+// Sections: backups | old files | live web block | end of recording
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/analysis/bitrev.h"
+#include "desktop/network/globals.h"
+#include "desktop/preferences/globals.h"
 #include "desktop/shell/globals.h"
 #include "desktop/switch-panel/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
+#include "platform/paths/paths.h"
+
+namespace fs = std::filesystem;
+
+// ---- Backups ------------------------------------------------------------------------------
+
+namespace {
+
+std::string backupName(int channel) { return "CH" + std::to_string(channel) + "DATA.xelo"; }
+
+// Replaces the file as a whole: written aside, then moved into place.
+bool writeWhole(const fs::path& path, const platform::Data& data) {
+    const fs::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        if (data.length() > 0) out.write(reinterpret_cast<const char*>(data.bytes()), static_cast<std::streamsize>(data.length()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (!ec) return true;
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return false;
+}
+
+std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::string AMSerialPort::backupFolder() { return (platform::paths::sharedFolder() / "XeloBackups").string(); }
+
+bool AMSerialPort::saveDataBackup() {
+    const fs::path folder = backupFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::atomic<int>* saveSwitch[] = {nullptr, &setBrainDataCH1SaveX, &setBrainDataCH2SaveX,
+                                            &setBrainDataCH3SaveX, &setBrainDataCH4SaveX};
+    const int samples = ploop;
+    bool ok = true;
+    for (int channel = 0; channel <= 4; ++channel) {
+        if (channel > 0 && *saveSwitch[channel] != 1) continue;
+        const auto data = getDataFromBuffer(channel, 0, samples);
+        if (!data || !writeWhole(folder / backupName(channel), *data)) {
+            platform::NSLog("Could not write the backup file %s", (folder / backupName(channel)).c_str());
+            platform::NSBeep();
+            ok = false;  // the other files are still written
+        }
+    }
+    return ok;
+}
+
+bool AMSerialPort::openDataFromBackup(int) {
+    const fs::path folder = backupFolder();
+    const bool all = setOpenBrainDataOnlyActionX != 0;
+    const bool wanted[5] = {true, all || setBrainDataCH1X != 0, all || setBrainDataCH2X != 0,
+                            all || setBrainDataCH3X != 0, all || setBrainDataCH4X != 0};
+    // Everything is read and checked before any channel is replaced.
+    std::optional<std::vector<uint8_t>> files[5];
+    for (int channel = 0; channel <= 4; ++channel) {
+        if (!wanted[channel]) continue;
+        files[channel] = readWhole(folder / backupName(channel));
+        if (!files[channel]) {
+            platform::NSLog("Backup file %s is missing; nothing was loaded.", (folder / backupName(channel)).c_str());
+            platform::NSBeep();
+            return false;
+        }
+        if (files[channel]->size() != files[0]->size() || files[channel]->size() % 4 != 0) {
+            platform::NSLog("Backup file %s does not match CH0DATA.xelo in length; nothing was loaded.",
+                            (folder / backupName(channel)).c_str());
+            platform::NSBeep();
+            return false;
+        }
+    }
+    ploopStart = 0;
+    auto import = [&](int channel, int file) {
+        putDataToBuffer(channel, 0, platform::Data(*files[file]), 0);
+    };
+    const int config = DeviceConfig;
+    import(0, 0);
+    if (wanted[1]) {
+        import(1, 1);
+        if (config == 0 || config == 1) import(3, 1);
+    }
+    if (wanted[2]) {
+        import(2, 2);
+        if (config == 1) import(4, 2);
+    }
+    if (wanted[3]) import(3, 3);
+    if (wanted[4]) import(4, 4);
+    return true;
+}
+
+// ---- Old files ----------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kOldFileEntries = 1076480;  // the reader's work array
+constexpr int kOldFileHeader = 4096;
+}  // namespace
+
+int AMSerialPort::openOldFileToBuffer() {
+    platform::NSLog("openOldFileToBuffer");
+    char path[sizeof outCHAR + 1] = {};
+    std::memcpy(path, outCHAR, sizeof outCHAR);
+    return readOldFile(path, false);
+}
+
+int AMSerialPort::openOldXeloFileToBuffer(const char* path) {
+    platform::NSLog("openOldXeloFileToBuffer");
+    return readOldFile(path, true);
+}
+
+int AMSerialPort::readOldFile(const char* path, bool repair) {
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        platform::NSLog("Failed to open openOldFileToBuffer 'dat, data'.");
+        return 0;
+    }
+    platform::NSLog("open openOldFileToBuffer 'dat, data'.");
+    std::vector<int> entry;
+    entry.reserve(1 << 16);
+    bool tooLong = false;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        if (entry.size() + 1 >= kOldFileEntries) {
+            tooLong = true;
+            break;
+        }
+        entry.push_back(static_cast<int>(bitRev8MK(static_cast<unsigned>(c))));
+    }
+    std::fclose(file);
+    // The read that meets the end of the file stores one more entry, 0.
+    entry.push_back(0);
+    const int L = static_cast<int>(entry.size());
+    if (tooLong) {
+        platform::NSLog("openOldFileToBuffer: %s is longer than %zu bytes; not read.", path, kOldFileEntries - 1);
+        return 0;
+    }
+    platform::logf("open openOldFileToBuffer 'dat, data'%d\n", L);
+    if (L - 1 < kOldFileHeader) {
+        platform::NSLog("openOldFileToBuffer: %s is shorter than its header; not read.", path);
+        return 0;
+    }
+    const int H = (L - kOldFileHeader) / 2;
+
+    // The recording length takes the file's length before the samples go in, with room
+    // for all of them, so a file longer than the current recording is not folded into
+    // its last index.
+    withExclusive([&] {
+        if (H > maxploop) maxploop = H;
+        ensureAllChannelsHoldLocked(maxploop);
+    });
+    BufferHold hold;
+    auto place = [&](int channel, int first, int indexShift, std::atomic<int>& last) {
+        for (int q = 0; q < H; ++q) {
+            const size_t at = static_cast<size_t>(first + q);
+            int s = entry[at] * 4 - 512;
+            if (repair && s < -511) {
+                s = (q > 0 && q < H - 1) ? ((entry[at - 1] + entry[at + 1]) / 2) * 4 - 512 : last.load();
+            }
+            putIntToBuffer(channel, q + indexShift, s);
+            if (repair) last = s;
+        }
+    };
+    place(1, kOldFileHeader, 1, BrainN0);      // channel 1 is one sample later than channel 2
+    place(2, kOldFileHeader + H, 0, BrainN1);
+    maxploop = H;
+    return H;
+}
+
+// ---- Live web block -----------------------------------------------------------------------
+
+int AMSerialPort::openWebLiveXeloFileToBuffer(int) {
+    int e[2000];
+    for (int i = 0; i < 2000; ++i) e[i] = static_cast<int>(bitRev8MK(bufferLRX[i]));
+    const int n = CharToInt10(bufferLRX[2003]);
+    // The block comes from the network: its index field must be 1..9 decimal digits.
+    bool digits = n >= 1 && n <= 9;
+    double point = 0;
+    for (int k = 0; digits && k < n; ++k) {
+        const unsigned char c = bufferLRX[2004 + n - k];
+        if (c < '0' || c > '9') digits = false;
+        point += CharToInt10(c) * std::pow(10.0, k);
+    }
+    downloadPoint = digits ? saturatingInt(point) : 0;
+    platform::logf("openWebLiveXeloFileToBuffer downloadPoint %d\n", downloadPoint.load());
+    const int at = downloadPoint;
+    if (!digits || at < 1000 || at > maxploop) {
+        liveBlocksDropped_ += 1;
+        return n;
+    }
+    if (numberOutZ >= at) return n;  // not newer than the last applied block
+
+    BufferHold hold;
+    auto place = [&](int base, int firstIndex, std::atomic<int>& last, int channel) {
+        for (int p = 0; p < 1000; ++p) {
+            int s = e[base + p] * 4 - 512;
+            if (s < -511) s = (p >= 1 && p <= 998) ? ((e[base + p - 1] + e[base + p + 1]) / 2) * 4 - 512 : last.load();
+            putIntToBuffer(channel, firstIndex + p, s);
+            last = s;
+        }
+    };
+    place(0, at - 999, BrainN0, 1);
+    place(1000, at - 1001, BrainN1, 2);  // channel 2 two samples earlier
+    numberOutZ = at;
+    if (LivePlayTimePointSetupX == 1) {
+        if (ploop > 1000) ploop = at - 1000;
+        LivePlayTimePointSetupX = 0;
+    }
+    return 1000;
+}
+
+// ---- End of recording ---------------------------------------------------------------------
 
 void AMSerialPort::AutoSaveWhenRecEnd() {
     // The reader no longer blocks on the prompt, so later samples at the buffer end would

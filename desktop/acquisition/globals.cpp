@@ -35,3 +35,7 @@ std::atomic<int> firstTimeRun{1};
 std::atomic<int> timeMX{0}, timeMXPreSet{0}, BackupTimer{0}, BackupTimerPreSet{0}, firstTimePreSet{1};
 
 std::atomic<int> stopWindFunction{0};
+
+std::atomic<int> BrainN0{0}, BrainN1{0};
+std::atomic<int> downloadPoint{0};
+std::atomic<int> numberOutZ{0};

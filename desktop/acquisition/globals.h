@@ -58,3 +58,10 @@ extern std::atomic<int> timeMX, timeMXPreSet, BackupTimer, BackupTimerPreSet, fi
 // While non-zero the analysis stages zeros instead of samples; panes raise it while
 // they set up.
 extern std::atomic<int> stopWindFunction;
+
+// Old files and live web blocks: the last sample stored in channels 1 and 2 (stand-in for
+// a missing sample at a window edge), the index of the last received block and of the
+// last applied one.
+extern std::atomic<int> BrainN0, BrainN1;
+extern std::atomic<int> downloadPoint;
+extern std::atomic<int> numberOutZ;

@@ -1,0 +1,284 @@
+// Channel backups, the old two-channel files and the live web block.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/acquisition/decode_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public DecodeTest {
+protected:
+    fs::path root;
+    void SetUp() override {
+        DecodeTest::SetUp();
+        root = fs::temp_directory_path() / ("xelo-files-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+        setBrainDataCH1SaveX = 1;
+        setBrainDataCH2SaveX = 1;
+        setBrainDataCH3SaveX = 0;
+        setBrainDataCH4SaveX = 0;
+        setBrainDataCH1X = 1;
+        setBrainDataCH2X = 1;
+        setBrainDataCH3X = 0;
+        setBrainDataCH4X = 0;
+        setOpenBrainDataOnlyActionX = 0;
+        BrainN0 = 0;
+        BrainN1 = 0;
+        numberOutZ = 0;
+        downloadPoint = 0;
+        port.LivePlayTimePointSetupX = 0;
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_DATA_HOME");
+        fs::remove_all(root);
+        DecodeTest::TearDown();
+    }
+    fs::path backup(int channel) { return fs::path(AMSerialPort::backupFolder()) / ("CH" + std::to_string(channel) + "DATA.xelo"); }
+    void fill(int channel, int base) {
+        for (int i = 0; i < kLength; ++i) port.putIntToBuffer(channel, i, base + i);
+    }
+};
+
+TEST_F(FilesTest, BackupRoundTrip) {
+    for (int c = 0; c <= 4; ++c) fill(c, c * 10000);
+    ploop = 600;
+    ASSERT_TRUE(port.saveDataBackup());
+    EXPECT_EQ(fs::file_size(backup(0)), 2400u);
+    EXPECT_EQ(fs::file_size(backup(2)), 2400u);
+    EXPECT_FALSE(fs::exists(backup(3)));  // its save switch is off
+
+    port.recCleare();
+    DeviceConfig = 1;
+    ploopStart = 50;
+    ASSERT_TRUE(port.openDataFromBackup(0));
+    EXPECT_EQ(maxploop.load(), 600);
+    EXPECT_EQ(ploopStart.load(), 0);
+    for (int i : {0, 599}) {
+        EXPECT_EQ(port.getIntFromBuffer(0, i), i);
+        EXPECT_EQ(port.getIntFromBuffer(1, i), 10000 + i);
+        EXPECT_EQ(port.getIntFromBuffer(2, i), 20000 + i);
+        EXPECT_EQ(port.getIntFromBuffer(3, i), 10000 + i);  // two-channel set-up: copies
+        EXPECT_EQ(port.getIntFromBuffer(4, i), 20000 + i);
+    }
+    port.putIntToBuffer(4, 600, 1);  // writers may store at maxploop
+}
+
+TEST_F(FilesTest, BackupReadByLoadSwitches) {
+    setBrainDataCH3SaveX = 1;
+    setBrainDataCH4SaveX = 1;
+    for (int c = 0; c <= 4; ++c) fill(c, c * 10000);
+    ploop = 100;
+    ASSERT_TRUE(port.saveDataBackup());
+    port.recCleare();
+    DeviceConfig = 3;
+    setBrainDataCH2X = 0;
+    setBrainDataCH4X = 1;
+    ASSERT_TRUE(port.openDataFromBackup(0));
+    EXPECT_EQ(port.getIntFromBuffer(1, 5), 10005);
+    EXPECT_EQ(port.getIntFromBuffer(2, 5), 0);
+    EXPECT_EQ(port.getIntFromBuffer(3, 5), 0);
+    EXPECT_EQ(port.getIntFromBuffer(4, 5), 40005);
+}
+
+TEST_F(FilesTest, MissingOrMismatchedBackupChangesNothing) {
+    for (int c = 0; c <= 2; ++c) fill(c, 7);
+    ploop = 300;
+    ASSERT_TRUE(port.saveDataBackup());
+    fs::remove(backup(2));
+    port.putIntToBuffer(1, 3, 42);
+    platform::LogCapture log;
+    EXPECT_FALSE(port.openDataFromBackup(0));
+    EXPECT_NE(log.text().find("CH2DATA.xelo is missing"), std::string::npos);
+    EXPECT_EQ(maxploop.load(), kLength);
+    EXPECT_EQ(port.getIntFromBuffer(1, 3), 42);
+
+    std::ofstream(backup(2), std::ios::binary) << "1234";  // one sample instead of 300
+    EXPECT_FALSE(port.openDataFromBackup(0));
+    EXPECT_EQ(maxploop.load(), kLength);
+    EXPECT_EQ(port.getIntFromBuffer(1, 3), 42);
+}
+
+TEST_F(FilesTest, BackupWriteCreatesTheFolderAndReportsFailure) {
+    EXPECT_FALSE(fs::exists(AMSerialPort::backupFolder()));
+    ploop = 10;
+    EXPECT_TRUE(port.saveDataBackup());
+    EXPECT_TRUE(fs::exists(backup(0)));
+    // A folder where a file should go: the write fails, is reported, the others go on.
+    fs::remove(backup(1));
+    fs::create_directories(backup(1) / "blocker");
+    const int beeps = platform::beepCount();
+    platform::LogCapture log;
+    EXPECT_FALSE(port.saveDataBackup());
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_TRUE(fs::exists(backup(2)));
+}
+
+// An old file: 4096 header bytes, then H bytes of channel 1 and H of channel 2.
+fs::path writeOldFile(const fs::path& dir, const std::vector<uint8_t>& ch1, const std::vector<uint8_t>& ch2) {
+    const fs::path path = dir / "old.dat";
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(4096, '\0');
+    out.write(reinterpret_cast<const char*>(ch1.data()), std::streamsize(ch1.size()));
+    out.write(reinterpret_cast<const char*>(ch2.data()), std::streamsize(ch2.size()));
+    return path;
+}
+
+TEST_F(FilesTest, OldFileReadsTwoChannels) {
+    std::vector<uint8_t> ch1(500), ch2(500);
+    for (int i = 0; i < 500; ++i) {
+        ch1[size_t(i)] = static_cast<uint8_t>(bitRevRev8MK(static_cast<unsigned>(1 + i % 200)));
+        ch2[size_t(i)] = static_cast<uint8_t>(bitRevRev8MK(static_cast<unsigned>(50 + i % 100)));
+    }
+    const fs::path path = writeOldFile(root, ch1, ch2);
+    std::strcpy(outCHAR, path.c_str());
+    port.putIntToBuffer(1, 0, 99);
+    platform::LogCapture log;
+    EXPECT_EQ(port.openOldFileToBuffer(), 500);
+    EXPECT_EQ(log.text(),
+              "openOldFileToBuffer\nopen openOldFileToBuffer 'dat, data'.\nopen openOldFileToBuffer 'dat, data'5097\n");
+    EXPECT_EQ(maxploop.load(), 500);
+    EXPECT_EQ(port.getIntFromBuffer(1, 0), 99);  // channel 1 starts one sample later
+    EXPECT_EQ(port.getIntFromBuffer(1, 1), 1 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(1, 499), (1 + 498 % 200) * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(2, 0), 50 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(2, 499), (50 + 499 % 100) * 4 - 512);
+    auto hold = port.holdBuffers();
+    EXPECT_EQ(port.recBufferP1()[500], (1 + 499 % 200) * 4 - 512);  // index maxploop, inside the channel
+}
+
+TEST_F(FilesTest, OldFileLongerThanTheRecordingIsNotFolded) {
+    const size_t h = kLength + 500;
+    std::vector<uint8_t> ch1(h, static_cast<uint8_t>(bitRevRev8MK(3))), ch2(h, static_cast<uint8_t>(bitRevRev8MK(5)));
+    ch1[h - 1] = static_cast<uint8_t>(bitRevRev8MK(9));
+    EXPECT_EQ(port.openOldXeloFileToBuffer(writeOldFile(root, ch1, ch2).c_str()), int(h));
+    EXPECT_EQ(maxploop.load(), int(h));
+    EXPECT_EQ(port.getIntFromBuffer(1, kLength), 3 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(2, int(h) - 1), 5 * 4 - 512);
+    auto hold = port.holdBuffers();
+    EXPECT_EQ(port.recBufferP1()[h], 9 * 4 - 512);
+}
+
+TEST_F(FilesTest, OldXeloFileRepairsMissingSamples) {
+    std::vector<uint8_t> ch1(6), ch2(6);
+    const int values1[6] = {0, 10, 0, 20, 30, 0};  // 0 = missing
+    const int values2[6] = {40, 0, 60, 70, 80, 90};
+    for (int i = 0; i < 6; ++i) {
+        ch1[size_t(i)] = static_cast<uint8_t>(bitRevRev8MK(unsigned(values1[i])));
+        ch2[size_t(i)] = static_cast<uint8_t>(bitRevRev8MK(unsigned(values2[i])));
+    }
+    BrainN0 = 777;
+    EXPECT_EQ(port.openOldXeloFileToBuffer(writeOldFile(root, ch1, ch2).c_str()), 6);
+    EXPECT_EQ(port.getIntFromBuffer(1, 1), 777);                     // first index: last stored value
+    EXPECT_EQ(port.getIntFromBuffer(1, 3), ((10 + 20) / 2) * 4 - 512);  // middle: neighbours' mean
+    // The last index of channel 1: its work-array neighbour is channel 2's first byte, but
+    // the edge rule takes the last stored value.
+    EXPECT_EQ(port.getIntFromBuffer(1, 6), 30 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(2, 1), ((40 + 60) / 2) * 4 - 512);
+    EXPECT_EQ(BrainN1.load(), 90 * 4 - 512);
+}
+
+TEST_F(FilesTest, OldFileRefusals) {
+    platform::LogCapture log;
+    EXPECT_EQ(port.openOldXeloFileToBuffer((root / "missing.dat").c_str()), 0);
+    EXPECT_EQ(log.text(), "openOldXeloFileToBuffer\nFailed to open openOldFileToBuffer 'dat, data'.\n");
+    const fs::path shortFile = root / "short.dat";
+    std::ofstream(shortFile) << std::string(100, 'x');
+    EXPECT_EQ(port.openOldXeloFileToBuffer(shortFile.c_str()), 0);
+    EXPECT_EQ(maxploop.load(), kLength);
+    const fs::path longFile = root / "long.dat";
+    fs::resize_file((std::ofstream(longFile), longFile), 1076480);
+    EXPECT_EQ(port.openOldXeloFileToBuffer(longFile.c_str()), 0);
+    EXPECT_EQ(maxploop.load(), kLength);
+}
+
+// A live web block as the uploader writes it.
+void makeLiveBlock(const std::string& index, int value1, int value2) {
+    std::memset(bufferLRX, ':', sizeof bufferLRX);
+    for (int i = 0; i < 1000; ++i) {
+        bufferLRX[i] = static_cast<uint8_t>(bitRevRev8MK(unsigned(value1)));
+        bufferLRX[1000 + i] = static_cast<uint8_t>(bitRevRev8MK(unsigned(value2)));
+    }
+    bufferLRX[2000] = '\n';
+    bufferLRX[2001] = 'T';
+    bufferLRX[2002] = ':';
+    bufferLRX[2003] = static_cast<uint8_t>('0' + index.size());
+    bufferLRX[2004] = ':';
+    std::memcpy(bufferLRX + 2005, index.data(), index.size());
+    bufferLRX[2005 + index.size()] = '\n';
+    bufferLRX[2199] = 0;
+}
+
+TEST_F(FilesTest, LiveBlockApplied) {
+    port.initMalloc(20000);
+    makeLiveBlock("12000", 100, 150);
+    platform::LogCapture log;
+    EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 1000);
+    EXPECT_EQ(log.text(), "openWebLiveXeloFileToBuffer downloadPoint 12000\n");
+    EXPECT_EQ(downloadPoint.load(), 12000);
+    EXPECT_EQ(port.getIntFromBuffer(1, 11000), 0);
+    EXPECT_EQ(port.getIntFromBuffer(1, 11001), 100 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(1, 12000), 100 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(2, 10999), 150 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(2, 11998), 150 * 4 - 512);
+    EXPECT_EQ(port.getIntFromBuffer(2, 11999), 0);
+    // The same index again is not newer: ignored, and not counted as a bad block.
+    makeLiveBlock("12000", 200, 200);
+    EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 5);
+    EXPECT_EQ(port.getIntFromBuffer(1, 11001), 100 * 4 - 512);
+    EXPECT_EQ(port.liveBlocksDropped(), 0);
+}
+
+TEST_F(FilesTest, LiveBlockRepairsAndMovesThePlayPosition) {
+    port.initMalloc(20000);
+    makeLiveBlock("5000", 100, 100);
+    bufferLRX[0] = 0;                                             // missing, first: BrainN0
+    bufferLRX[10] = 0;                                            // missing, middle
+    bufferLRX[9] = static_cast<uint8_t>(bitRevRev8MK(90));
+    BrainN0 = 333;
+    port.LivePlayTimePointSetup();
+    ploop = 500;  // not above 1000: stays, the request is used up
+    EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 1000);
+    EXPECT_EQ(port.getIntFromBuffer(1, 4001), 333);
+    EXPECT_EQ(port.getIntFromBuffer(1, 4011), ((90 + 100) / 2) * 4 - 512);
+    EXPECT_EQ(ploop.load(), 500);
+    EXPECT_EQ(port.LivePlayTimePointSetupX.load(), 0);
+
+    port.LivePlayTimePointSetup();
+    ploop = 3000;
+    makeLiveBlock("6000", 100, 100);
+    EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 1000);
+    EXPECT_EQ(ploop.load(), 5000);
+}
+
+TEST_F(FilesTest, LiveBlocksWithBadIndexAreDroppedAndCounted) {
+    port.initMalloc(20000);
+    struct Case { std::string index; char count; } cases[] = {
+        {"999", '3'},        // below 1000
+        {"30000", '5'},      // beyond the recording
+        {"12a00", '5'},      // not decimal
+        {"", '0'},           // no digits
+        {"1234", '-'},       // a sign where the count goes
+        {"2147483647", ':'}, // ten digits do not fit the field
+    };
+    int dropped = 0;
+    for (const auto& k : cases) {
+        makeLiveBlock(k.index, 100, 100);
+        bufferLRX[2003] = static_cast<uint8_t>(k.count);
+        port.openWebLiveXeloFileToBuffer(0);
+        EXPECT_EQ(port.liveBlocksDropped(), ++dropped) << k.index;
+        EXPECT_EQ(numberOutZ.load(), 0) << k.index;
+    }
+    for (int i : {0, 999, 1000, 19999}) EXPECT_EQ(port.getIntFromBuffer(1, i), 0);
+}
+
+}  // namespace
