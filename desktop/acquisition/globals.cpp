@@ -39,3 +39,18 @@ std::atomic<int> stopWindFunction{0};
 std::atomic<int> BrainN0{0}, BrainN1{0};
 std::atomic<int> downloadPoint{0};
 std::atomic<int> numberOutZ{0};
+
+std::atomic<int> maxploopZ{432000};
+std::atomic<int> ploopMaxRec{0}, ploopMaxRecX{0};
+std::atomic<int> samplingModeX{4}, samplingModeXZ{4};
+std::atomic<int> BlueToothIOX{0};
+std::atomic<int> setAutoPortONfromPortONActionXXX{0};
+std::atomic<int> gotoStartAndPlayNotificationActive{0}, gotoStartAndRecNotificationActive{0};
+
+char AutoPortONfullpassName[kPortTextSize] = "", AutoPortONmenuName[kPortTextSize] = "no port",
+     AutoSerialPortONfullpassName[kPortTextSize] = "", AutoSerialPortONmenuName[kPortTextSize] = "no port";
+char bsdPathX[kPortTextSize] = "";
+std::string setBxeloCFstr = "no port", setOutPortstr = "no port";
+
+std::string nameTextStr, infoTextStr, comment1TextStr, comment2TextStr, MaxTimeTextStr;
+std::string XeloversionTextStr = "5.1.1.5";

@@ -65,3 +65,26 @@ extern std::atomic<int> stopWindFunction;
 extern std::atomic<int> BrainN0, BrainN1;
 extern std::atomic<int> downloadPoint;
 extern std::atomic<int> numberOutZ;
+
+// Recording, transport and port state that brain notes and preference files carry.
+#include <memory>
+#include <string>
+extern std::atomic<int> maxploopZ;                  // copy of maxploop taken at the end of a document read
+extern std::atomic<int> ploopMaxRec, ploopMaxRecX;  // length of the loaded recording and its copy
+extern std::atomic<int> samplingModeX, samplingModeXZ;  // sampling-mode index 0..10 and its saved copy
+extern std::atomic<int> BlueToothIOX;               // 1 when the device is reached over Bluetooth
+extern std::atomic<int> setAutoPortONfromPortONActionXXX;
+extern std::atomic<int> gotoStartAndPlayNotificationActive, gotoStartAndRecNotificationActive;
+inline constexpr const char* gotoStartAndPlayNotification = "gotoStartAndPlayNotification";
+inline constexpr const char* gotoStartAndRecNotification = "gotoStartAndRecNotification";
+
+// Port pane (main thread): device paths and menu names of the ports opened at start.
+inline constexpr int kPortTextSize = 1024;
+extern char AutoPortONfullpassName[kPortTextSize], AutoPortONmenuName[kPortTextSize],
+    AutoSerialPortONfullpassName[kPortTextSize], AutoSerialPortONmenuName[kPortTextSize];
+extern char bsdPathX[kPortTextSize];
+extern std::string setBxeloCFstr, setOutPortstr;  // port names the pane shows ("no port")
+
+// Transport panel texts of the current recording (main thread).
+extern std::string nameTextStr, infoTextStr, comment1TextStr, comment2TextStr, MaxTimeTextStr;
+extern std::string XeloversionTextStr;  // the program's version text

@@ -24,3 +24,18 @@ float displayGainX[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 int rawwaveWindowing = 0;
 int autoGainRawData = 0;
+
+int setRecordingmodeSaveX = 1, setMaxrecordingtimeSaveX = 1, setDeviceSaveX = 1, setDevicePublishSaveX = 1,
+    setDeviceOutputPortSaveX = 1, setDisplaySaveX = 1, setDisplayWaterfallSaveX = 1, setDisplayBSSaveX = 1,
+    setAnalyzeSaveX = 1, setInternetSaveX = 1, setBrainpeakMIDISaveX = 1, setBrainrhythmMIDISaveX = 1,
+    setEEGneurofeedbackSaveX = 0, setBrainSwitchMixerSetupSaveX = 1, setSoundSetupSaveX = 1,
+    setSoundSetupWindowSaveX = 1;
+int setMaxrecordingtimeX = 1, setDeviceportsetupX = 0, setDeviceX = 1, setDevicePublishX = 1,
+    setDeviceOutputPortX = 1, setDisplayX = 1, setDisplayWaterfallX = 1, setDisplayBSX = 1, setAnalyzeX = 1,
+    setInternetX = 1, setBrainpeakMIDIX = 1, setBrainrhythmMIDIX = 1, setpeakMIDIportsetupX = 1,
+    setrhythmMIDIportsetupX = 1, setEEGneurofeedbackX = 0, setBrainSwitchMixerSetupX = 1, setSoundX = 1,
+    setSoundSetupWindowX = 1;
+int setDisableAutoPortSetupWhenOpenX = 0, setAutoPortSetupWhenOpenFileSaveX = 0, setMultiApModeWhenOpenFileSaveX = 0;
+
+int OpenPreference = 0;
+WindowFrame boundsPreference{400, 400, 655, 552};

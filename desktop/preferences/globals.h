@@ -31,3 +31,21 @@ extern float displayGainX[4];
 // Display pane.
 extern int rawwaveWindowing;
 extern int autoGainRawData;
+
+// Preset pane: save switches (1 = write that part) and load switches (1 = apply it when
+// reading) of brain notes and preference files.
+extern int setRecordingmodeSaveX, setMaxrecordingtimeSaveX, setDeviceSaveX, setDevicePublishSaveX,
+    setDeviceOutputPortSaveX, setDisplaySaveX, setDisplayWaterfallSaveX, setDisplayBSSaveX, setAnalyzeSaveX,
+    setInternetSaveX, setBrainpeakMIDISaveX, setBrainrhythmMIDISaveX, setEEGneurofeedbackSaveX,
+    setBrainSwitchMixerSetupSaveX, setSoundSetupSaveX, setSoundSetupWindowSaveX;
+extern int setMaxrecordingtimeX, setDeviceportsetupX, setDeviceX, setDevicePublishX, setDeviceOutputPortX,
+    setDisplayX, setDisplayWaterfallX, setDisplayBSX, setAnalyzeX, setInternetX, setBrainpeakMIDIX,
+    setBrainrhythmMIDIX, setpeakMIDIportsetupX, setrhythmMIDIportsetupX, setEEGneurofeedbackX,
+    setBrainSwitchMixerSetupX, setSoundX, setSoundSetupWindowX;
+// Automatic port set-up and multi-application mode when a document is opened.
+extern int setDisableAutoPortSetupWhenOpenX, setAutoPortSetupWhenOpenFileSaveX, setMultiApModeWhenOpenFileSaveX;
+
+// Preferences window.
+#include "desktop/document/window_frame.h"
+extern int OpenPreference;  // 1 while the Preferences window is open
+extern WindowFrame boundsPreference;

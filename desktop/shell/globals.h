@@ -17,3 +17,18 @@ extern char outCHAR[1024];
 extern std::atomic<int> setOpenBrainDataOnlyActionX;
 // MIDI time-stamp switch, toggled by the shell's menu command (0 or 1).
 extern std::atomic<int> TimeStampON;
+
+// Document opening and saving.
+extern std::atomic<int> DataSwap;  // 1 = reverse the byte order of samples loaded from documents
+extern int MaxTimeActionX;          // index of the chosen maximum recording time
+extern int BrainWaveOnly;           // 1 while the recording has no movie
+extern int OpenQTZ, ploopSyncXZ;    // saved copies of the movie-open and movie-follows flags
+extern int StartRecordVideoandBrainwaveX;
+extern int setBufferZeroNewBrainNoteAction;  // the next save clears the buffers and makes a new note
+extern int applicationisOpened;     // 1 once the launch set-up has run
+
+// Open modes, set by the open commands and cleared by the next read.
+extern int setOpenPreferencesOnlyActionX, setOpenPreferencesOnlyAndPortActionX, setOpenPortRecordingActionX;
+
+constexpr int kPathBufferSize = 1024;
+extern int openSound;                  // the sound-player slot the shell opens next

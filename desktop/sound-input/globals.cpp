@@ -19,3 +19,8 @@ float setRecordingC1SliderX = 1.0f, setRecordingC2SliderX = 1.0f, setRecordingC3
       setRecordingC4SliderX = 1.0f, setRecordingC5SliderX = 1.0f, setRecordingC8SliderX = 1.0f,
       setRecordingC10SliderX = 1.0f, setRecordingC20SliderX = 1.0f, setRecordingC30SliderX = 1.0f;
 int fftp512BandSound = 1;
+
+int SoundMonitorControllerX = 0;
+WindowFrame boundsSoundMonitorControlWindow{400, 400, 636, 90};
+int onlyFirstTime = 0;
+int Open3DWaterFallBSSound = 0;

@@ -29,3 +29,11 @@ extern float setRecordingC1SliderX, setRecordingC2SliderX, setRecordingC3SliderX
     setRecordingC4SliderX, setRecordingC5SliderX, setRecordingC8SliderX, setRecordingC10SliderX,
     setRecordingC20SliderX, setRecordingC30SliderX;
 extern int fftp512BandSound;  // 1
+
+// Window state that documents save and restore.
+#include "desktop/document/window_frame.h"
+
+extern int SoundMonitorControllerX;  // 1 while the sound monitor control window is set up
+extern WindowFrame boundsSoundMonitorControlWindow;
+extern int onlyFirstTime;
+extern int Open3DWaterFallBSSound;   // count of open sound composition-graph windows

@@ -11,3 +11,10 @@ std::atomic<int> ShowWindow3DWaterFallBS{0};
 
 float positAX[64][64];
 int timeRec[66];
+
+int Open3DWaterFallBS = 0;
+WindowFrame boundsWaterFallBS{400, 400, 655, 552};
+int selectXCHNX = 0, selectBXCHNX = 0;
+int showFFTPanelFront = 0;
+float W3DAlphaValue = 1.0f;
+int windowColor3DNOX = 0;

@@ -17,3 +17,13 @@ extern std::atomic<int> ShowWindow3DWaterFallBS;  // 1 while a 3D window is open
 // Main thread only: the 3D view's scene-kit mesh and its row time stamps.
 extern float positAX[64][64];
 extern int timeRec[66];
+
+// Window state that documents save and restore.
+#include "desktop/document/window_frame.h"
+
+extern int Open3DWaterFallBS;
+extern WindowFrame boundsWaterFallBS;
+extern int selectXCHNX, selectBXCHNX;
+extern int showFFTPanelFront;
+extern float W3DAlphaValue;
+extern int windowColor3DNOX;

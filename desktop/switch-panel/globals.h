@@ -12,3 +12,9 @@ extern std::atomic<float> coherenceSWoffset;        // band-share offset 0..5 (i
 extern std::atomic<int> OpenQT;
 // 1 while the movie time follows the playback position ploop.
 extern std::atomic<int> ploopSyncX;
+// Window state that documents save and restore.
+#include "desktop/document/window_frame.h"
+
+extern WindowFrame NomalQTSizeR;
+extern float WQTAlphaValue;
+extern int showQTFront;

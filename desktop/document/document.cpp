@@ -1,0 +1,251 @@
+// Xelo4DrawDocument: class frame, drawing with undo, save entry, PDF and TIFF, conversions.
+#include "desktop/document/document.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/file_io.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/hooks.h"
+#include "desktop/editor/globals.h"
+#include "desktop/shell/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+#include "platform/quartz/drawing_export.h"
+
+// ---- class frame --------------------------------------------------------------------------
+
+Xelo4DrawDocument::~Xelo4DrawDocument() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+Xelo4DrawDocument& Xelo4DrawDocument::sharedXelo4DrawDocument() {
+    static Xelo4DrawDocument* shared = new Xelo4DrawDocument();  // kept for the life of the process
+    return *shared;
+}
+
+void setRecordBufferLength(int samples) {
+    int n = std::clamp(samples, 0, MAXbuffer);
+    if (n != maxploop.load()) AMSerialPort::sharedAMSerialPort().initMalloc(n);
+}
+
+// ---- drawing ------------------------------------------------------------------------------
+
+void Xelo4DrawDocument::insertGraphic(const GraphicPtr& graphic, size_t index) {
+    if (!graphic) return;
+    index = std::min(index, graphics_.size());
+    undo_.registerUndo([this, index] { removeGraphicAtIndex(index); });
+    graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(index), graphic);
+    graphic->setDocument(this);
+    invalidateGraphic(graphic);
+}
+
+void Xelo4DrawDocument::removeGraphicAtIndex(size_t index) {
+    if (index >= graphics_.size()) return;
+    GraphicPtr graphic = graphics_[index];
+    graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(index));
+    invalidateGraphic(graphic);
+    undo_.registerUndo([this, graphic, index] { insertGraphic(graphic, index); });
+}
+
+void Xelo4DrawDocument::removeGraphic(const GraphicPtr& graphic) {
+    auto it = std::find(graphics_.begin(), graphics_.end(), graphic);
+    if (it != graphics_.end()) removeGraphicAtIndex(static_cast<size_t>(it - graphics_.begin()));
+}
+
+void Xelo4DrawDocument::moveGraphic(const GraphicPtr& graphic, size_t index) {
+    auto it = std::find(graphics_.begin(), graphics_.end(), graphic);
+    if (it == graphics_.end()) return;
+    size_t current = static_cast<size_t>(it - graphics_.begin());
+    if (current == index) return;
+    size_t back = current > index ? current + 1 : current;
+    undo_.registerUndo([this, graphic, back] { moveGraphic(graphic, back); });
+    if (current < index) --index;
+    GraphicPtr keep = graphic;
+    graphics_.erase(it);
+    index = std::min(index, graphics_.size());
+    graphics_.insert(graphics_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    invalidateGraphic(keep);
+}
+
+void Xelo4DrawDocument::setGraphics(const Graphics& graphics) {
+    Graphics incoming = graphics;  // the caller may hand in our own array
+    undo_.beginUndoGrouping();
+    for (size_t k = graphics_.size(); k-- > 0;) removeGraphicAtIndex(k);
+    for (size_t k = incoming.size(); k-- > 0;) insertGraphic(incoming[k], 0);
+    undo_.endUndoGrouping();
+}
+
+void Xelo4DrawDocument::invalidateGraphic(const GraphicPtr& graphic) {
+    for (auto& controller : windowControllers_)
+        if (controller.invalidateGraphic) controller.invalidateGraphic(graphic);
+}
+
+void Xelo4DrawDocument::updateChangeCount(int kind) {
+    constexpr int kChangeCleared = 2;
+    if (kind == kChangeCleared) undo_.removeAllActions();
+}
+
+int Xelo4DrawDocument::appropriateWindowForDocModalOperations() const {
+    for (const auto& controller : windowControllers_)
+        if (controller.hasWindow) return controller.windowNumber;
+    return -1;
+}
+
+void Xelo4DrawDocument::setPrintInfo(const PrintInfo& info) {
+    printInfo_ = info;
+    for (auto& controller : windowControllers_)
+        if (controller.setUpGraphicView) controller.setUpGraphicView();
+}
+
+std::pair<double, double> Xelo4DrawDocument::documentSize() const {
+    return {printInfo_.paperWidth - (printInfo_.leftMargin + printInfo_.rightMargin),
+            printInfo_.paperHeight - (printInfo_.topMargin + printInfo_.bottomMargin)};
+}
+
+GraphicRect Xelo4DrawDocument::boundsForGraphics(const Graphics& graphics) {
+    GraphicRect r;
+    for (size_t k = 0; k < graphics.size(); ++k) r = k == 0 ? graphics[k]->bounds() : unionRect(r, graphics[k]->bounds());
+    return r;
+}
+
+GraphicRect Xelo4DrawDocument::drawingBoundsForGraphics(const Graphics& graphics) {
+    GraphicRect r;
+    for (size_t k = 0; k < graphics.size(); ++k)
+        r = k == 0 ? graphics[k]->drawingBounds() : unionRect(r, graphics[k]->drawingBounds());
+    return r;
+}
+
+// ---- PDF and TIFF -------------------------------------------------------------------------
+// The graphics draw themselves once the editor provides them; until then the drawing is the
+// empty canvas of the drawing bounds.
+
+platform::Data Xelo4DrawDocument::PDFRepresentationForGraphics(const Graphics& graphics) const {
+    GraphicRect r = drawingBoundsForGraphics(graphics);
+    return platform::pdfOfPage(std::max(0.0, r.width), std::max(0.0, r.height));
+}
+
+std::optional<platform::Data> Xelo4DrawDocument::TIFFRepresentationForGraphics(const Graphics& graphics,
+                                                                               DocumentError* error) const {
+    GraphicRect r = drawingBoundsForGraphics(graphics);
+    if (r.isEmpty()) {
+        if (error) *error = emptyTiffError();
+        return std::nullopt;
+    }
+    constexpr double kLargestSide = 16384;  // an image beyond this is no drawing of ours
+    int width = static_cast<int>(std::min(std::ceil(r.width), kLargestSide));
+    int height = static_cast<int>(std::min(std::ceil(r.height), kLargestSide));
+    std::vector<uint8_t> transparent(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    auto tiff = platform::tiffOfImage(width, height, transparent);
+    if (!tiff && error) *error = emptyTiffError();
+    return tiff;
+}
+
+// ---- save entry ---------------------------------------------------------------------------
+
+void Xelo4DrawDocument::SetSaveAsPreference() { SaveAsPreferenceX = 1; }
+
+std::optional<platform::Data> Xelo4DrawDocument::dataOfType(std::string_view typeName, DocumentError* error) {
+    auto& hooks = documentHooks();
+    keptPloop_ = ploop;
+    Graphics drawing = graphics_;
+    hooks.StartToSave(1);
+    std::optional<platform::Data> data;
+    if (typeName == NSPDFPboardType) {
+        data = PDFRepresentationForGraphics(drawing);
+    } else if (typeName == NSTIFFPboardType) {
+        data = TIFFRepresentationForGraphics(drawing, error);
+    } else if (typeName == Xelo4refType) {
+        SaveAsPreferenceX = 1;
+        data = drawDocumentDataForGraphics(drawing);
+    } else if (typeName == Xelo4DrawDocumentType) {
+        SaveAsPreferenceX = 0;
+        data = drawDocumentDataForGraphics(drawing);
+    } else {
+        platform::NSLog("Invalid parameter not satisfying: %s", "[typeName isEqualToString:Xelo4DrawDocumentType]");
+        if (error) *error = fileError("The document type is not known.", std::string(typeName));
+    }
+    hooks.StartToSave(0);
+    return data;
+}
+
+bool Xelo4DrawDocument::saveToFile(const std::string& path, std::string_view typeName, DocumentError* error) {
+    auto data = dataOfType(typeName, error);
+    bool clearRequested = setBufferZeroNewBrainNoteAction == 1;
+    if (!data) {
+        setBufferZeroNewBrainNoteAction = 0;
+        return false;
+    }
+    std::string why = writeFileAtomically(path, *data);
+    if (!why.empty()) {
+        platform::NSLog("Could not save %s: %s", path.c_str(), why.c_str());
+        if (error) *error = fileError("The document could not be saved.", why);
+        // The recording stays in memory: nothing is cleared when the file is not on disk.
+        setBufferZeroNewBrainNoteAction = 0;
+        return false;
+    }
+    if (clearRequested) clearAndNewBrainNote();
+    return true;
+}
+
+void Xelo4DrawDocument::clearAndNewBrainNote() {
+    auto& hooks = documentHooks();
+    if (hooks.showWarning() == 1) {
+        ploop = 0;
+        AMSerialPort::sharedAMSerialPort().recCleare();
+        ploop = keptPloop_;
+    }
+    hooks.setGotoBeginning(1);
+    ploop = 0;
+    hooks.SimpleRunAppleScript(
+        "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\n"
+        "end try\nend tell");
+    hooks.SimpleRunAppleScript("tell application \"Xelo\"\nmake new document at the end of documents\nend tell");
+    hooks.setMaxTime();
+    hooks.setCalendarDate();
+    setBufferZeroNewBrainNoteAction = 0;
+}
+
+bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view typeName, DocumentError* error) {
+    auto data = readWholeFile(path);
+    if (!data) {
+        if (error) *error = fileError("The document could not be opened.", path);
+        return false;
+    }
+    return readFromData(*data, typeName, error);
+}
+
+// ---- conversions and scripted windows -----------------------------------------------------
+
+void Xelo4DrawDocument::timeConvert(int n) {
+    int speed = std::max(1, SampleSpeed.load());
+    int s = n / speed;
+    int ms = static_cast<int>((static_cast<long long>(n) - static_cast<long long>(speed) * s) * 1000 / speed);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", s / 3600, (s % 3600) / 60, s % 60, ms);
+    RecordingFiledataTimelengthOpenTextStr = text;
+}
+
+void Xelo4DrawDocument::doWindowSetup() {
+    if (windowSetupActive != 4 && windowSetupActive != 8 && windowSetupActive != 12) return;
+    WindowFrame frame{setXPositionX, setYPositionX, std::max(setWidthX, 50.0f), std::max(setHeightX, 50.0f)};
+    static constexpr WindowKind kKinds[] = {WindowKind::Rawwave, WindowKind::Bargraph, WindowKind::Spectrum2D,
+                                            WindowKind::Spectrum3D};
+    if (graphicWindowClass >= 1 && graphicWindowClass <= 4) {
+        documentHooks().setWframe(kKinds[graphicWindowClass - 1], frame);
+        graphicWindowClass = 0;
+    }
+    windowSetupActive = 0;
+}
+
+void Xelo4DrawDocument::openGraphWindow() {
+    if (graphicWindowClass >= 1 && graphicWindowClass <= 4) {
+        int kind = graphicWindowClass;
+        doWindowSetup();
+        documentHooks().showGraphWindow(kind);
+        graphicWindowClass = 0;
+    }
+    windowSetupActive = 0;
+}

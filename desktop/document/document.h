@@ -1,0 +1,143 @@
+#pragma once
+// Xelo4DrawDocument: the brain-note document. One instance per open brain note, plus one
+// private instance (sharedXelo4DrawDocument) without a window that writes and reads the
+// preference files and reopens the windows a file had open. Main thread only.
+//
+// [SECTION] class frame and drawing      document.cpp
+// [SECTION] save entry, PDF and TIFF     document.cpp
+// [SECTION] writer                       writer.cpp
+// [SECTION] reader                       reader.cpp
+// [SECTION] preference files             preference_files.cpp
+// [SECTION] window reopening             window_reopening.cpp
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/document/format.h"
+#include "desktop/document/graphic.h"
+#include "platform/foundation/data.h"
+#include "platform/appkit/undo.h"
+#include "platform/foundation/plist.h"
+
+// The port preference file and, kept apart from it so the two kinds never overwrite each
+// other, the default name of the all-preferences file.
+inline constexpr const char* kPortPreferenceFileName = "com.tandor.Xelo.prefs.plist";
+inline constexpr const char* kAllPreferencesFileName = "com.tandor.Xelo.allprefs.plist";
+
+// A window controller of the document as the document sees it (the editor's
+// Xelo4DrawWindowController fills these in).
+struct DocumentWindowLink {
+    bool hasWindow = false;
+    int windowNumber = 0;
+    std::function<void(const GraphicPtr&)> invalidateGraphic;
+    std::function<void()> setUpGraphicView;
+};
+
+struct PrintInfo {
+    double paperWidth = 612, paperHeight = 792;  // US Letter in points
+    double leftMargin = 72, rightMargin = 72, topMargin = 90, bottomMargin = 90;
+};
+
+class Xelo4DrawDocument {
+public:
+    using Graphics = std::vector<GraphicPtr>;
+
+    Xelo4DrawDocument() = default;
+    Xelo4DrawDocument(const Xelo4DrawDocument&) = delete;
+    Xelo4DrawDocument& operator=(const Xelo4DrawDocument&) = delete;
+    ~Xelo4DrawDocument();
+
+    // The private instance, created on first use and kept for the life of the process.
+    static Xelo4DrawDocument& sharedXelo4DrawDocument();
+
+    // ---- drawing -------------------------------------------------------------------------
+    const Graphics& graphics() const { return graphics_; }
+    void setGraphics(const Graphics& graphics);
+    void insertGraphic(const GraphicPtr& graphic, size_t index);
+    void removeGraphicAtIndex(size_t index);
+    void removeGraphic(const GraphicPtr& graphic);
+    void moveGraphic(const GraphicPtr& graphic, size_t index);
+    void invalidateGraphic(const GraphicPtr& graphic);
+    platform::UndoManager& undoManager() { return undo_; }
+    // Kind 2 (cleared, as after a save) also empties the undo stack.
+    void updateChangeCount(int kind);
+
+    std::vector<DocumentWindowLink>& windowControllers() { return windowControllers_; }
+    // The window of the first controller that has one; -1 when none has.
+    int appropriateWindowForDocModalOperations() const;
+    const PrintInfo& printInfo() const { return printInfo_; }
+    void setPrintInfo(const PrintInfo& info);
+    // Paper size less margins (width, height).
+    std::pair<double, double> documentSize() const;
+
+    static GraphicRect boundsForGraphics(const Graphics& graphics);
+    static GraphicRect drawingBoundsForGraphics(const Graphics& graphics);
+    platform::Data PDFRepresentationForGraphics(const Graphics& graphics) const;
+    std::optional<platform::Data> TIFFRepresentationForGraphics(const Graphics& graphics,
+                                                                DocumentError* error) const;
+
+    // ---- save entry and files --------------------------------------------------------------
+    // The bytes of the document as one of the four types; nothing (with an error) for an
+    // empty TIFF or an unknown type.
+    std::optional<platform::Data> dataOfType(std::string_view typeName, DocumentError* error);
+    void SetSaveAsPreference();
+    // Saves to a file: the bytes of dataOfType written atomically; the clear-and-new step
+    // requested by the shell runs only once the file is confirmed on disk.
+    bool saveToFile(const std::string& path, std::string_view typeName, DocumentError* error);
+    // Reads a file with readFromData.
+    bool openFile(const std::string& path, std::string_view typeName, DocumentError* error);
+
+    // ---- writer ------------------------------------------------------------------------------
+    platform::Data drawDocumentDataForGraphics(const Graphics& graphics);
+    platform::PlistValue drawDocumentDictionaryForGraphics(const Graphics& graphics);
+    platform::Data drawDocumentDataForGraphicsX();
+    platform::PlistValue drawDocumentDictionaryForGraphicsX();
+    void saveLongMasage(int channels);
+
+    // ---- reader ------------------------------------------------------------------------------
+    bool readFromData(const platform::Data& data, std::string_view typeName, DocumentError* error);
+    void putAllBrainData(int end);
+
+    // ---- preference files --------------------------------------------------------------------
+    bool saveDataForAllPreference(const std::string& fileName);
+    platform::PlistValue saveDicForAllPreference();
+    bool saveDataForPortPreference(const std::string& fileName, int autoPortON);
+    platform::PlistValue saveDicForPortPreference(int autoPortON);
+    void openDataForAllPreference(const std::string& fileName);
+    int openDataForPortPreference(const std::string& fileName);
+    // The full path of a preference file: the preferences folder and the name.
+    static std::string preferencePath(const std::string& fileName);
+
+    // ---- window reopening ----------------------------------------------------------------------
+    void windowOpingseting(int flag);
+    void SoundOpenFromFileAction();
+
+    // ---- conversions and scripted windows ----------------------------------------------------
+    void timeConvert(int samples);
+    void doWindowSetup();
+    void openGraphWindow();
+
+    // Parts of the last version fold (scratch, nothing else reads them).
+    int XeloversionN0 = 0, XeloversionN1 = 0, XeloversionN2 = 0, XeloversionN3 = 0, XeloversionN4 = 0,
+        XeloversionN5 = 0;
+
+private:
+    void clearAndNewBrainNote();
+    void applyDocumentGroups(const platform::PlistValue& dictionary, const struct RecordWalkResult& walk,
+                             bool preferencesOnly);
+    bool reopenSoundMonitor();
+    void finishPreferenceTransport();
+
+    Graphics graphics_;
+    platform::UndoManager undo_;
+    std::vector<DocumentWindowLink> windowControllers_;
+    PrintInfo printInfo_;
+    int keptPloop_ = 0;
+};
+
+// Sets the record-buffer length through AMSerialPort::initMalloc, clamped to 0 .. MAXbuffer.
+// Does nothing when the buffers already have that length.
+void setRecordBufferLength(int samples);

@@ -1,0 +1,350 @@
+// The document reader: an opened brain note or reference document applied to the program.
+#include <algorithm>
+#include <cstring>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/conversion.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/document.h"
+#include "desktop/document/general_record.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/hooks.h"
+#include "desktop/document/numbers.h"
+#include "desktop/document/settings_groups.h"
+#include "desktop/graphs/globals.h"
+#include "desktop/preferences/globals.h"
+#include "desktop/shell/globals.h"
+#include "desktop/sound-input/globals.h"
+#include "desktop/sound-players/globals.h"
+#include "desktop/spectrum2d/globals.h"
+#include "desktop/spectrum3d/globals.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+
+namespace {
+
+constexpr const char* kCloseDocumentScript =
+    "tell application \"Xelo\"\n"
+    "set NameofDocument to name of the document 1\n"
+    "set x to 0\n"
+    "if NameofDocument is equal to \"Untitled\" then\n"
+    "set x to 0\n"
+    "else if NameofDocument is equal to \"script\" then\n"
+    "set x to 1\n"
+    "end if\n"
+    "if x is equal to 0 then\n"
+    "try\n"
+    "close document 1\n"
+    "end try\n"
+    "end if\n"
+    "end tell";
+
+const platform::PlistValue::Array& arrayOrEmpty(const platform::PlistValue* value) {
+    static const platform::PlistValue::Array kEmpty;
+    return value && value->isArray() ? *value->array() : kEmpty;
+}
+
+bool gateMet(std::string_view key) {
+    const SettingsGroupInfo* info = settingsGroupInfo(key);
+    return info && XeloversionNumber >= info->documentGate;
+}
+
+bool loadSwitchOn(std::string_view key) {
+    const SettingsGroupInfo* info = settingsGroupInfo(key);
+    return info && *info->loadSwitch != 0;
+}
+
+// The channels a loaded recording fills: each document channel, its load switch, and the
+// buffer channels it goes to (channel 1 also into 3 with up to two EEG channels, channel 2
+// also into 4 with configuration 1).
+struct ChannelTarget {
+    int documentChannel;
+    bool load;
+    int targets[2];
+    int targetCount;
+};
+
+std::vector<ChannelTarget> channelTargets() {
+    bool twoChannels = DeviceConfig == 0 || DeviceConfig == 1;
+    std::vector<ChannelTarget> t;
+    t.push_back({0, true, {0, 0}, 1});
+    t.push_back({1, setBrainDataCH1X != 0, {1, 3}, twoChannels ? 2 : 1});
+    t.push_back({2, setBrainDataCH2X != 0, {2, 4}, DeviceConfig == 1 ? 2 : 1});
+    t.push_back({3, setBrainDataCH3X != 0, {3, 0}, 1});
+    t.push_back({4, setBrainDataCH4X != 0, {4, 0}, 1});
+    return t;
+}
+
+}  // namespace
+
+bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_view, DocumentError* error) {
+    using namespace version;
+    auto& hooks = documentHooks();
+    startToOpenData = 1;
+    const int rememberedRecMode = setRecModeX;
+
+    auto parsed = drawDocumentDictionaryFromData(data, error);
+    if (!parsed) {
+        startToOpenData = 0;
+        return false;
+    }
+    auto dictionary = std::make_shared<const platform::PlistValue>(std::move(*parsed));
+
+    Graphics drawing;
+    for (const auto& entry : arrayOrEmpty(dictionary->find(Xelo4GraphicsListKey)))
+        if (auto g = graphicWithPropertyListRepresentation(entry)) drawing.push_back(std::move(g));
+    setGraphics(drawing);
+
+    doc = dictionary;
+    const auto& record = arrayOrEmpty(dictionary->find(Xelo4dataInfoKey));
+    takeRecordVersion(record);
+    FoldedVersion folded = foldVersion(record.size() > 5 && record[5].string() ? *record[5].string() : "");
+    XeloversionN0 = folded.n0, XeloversionN1 = folded.n1, XeloversionN2 = folded.n2;
+    XeloversionN3 = folded.n3, XeloversionN4 = folded.n4, XeloversionN5 = folded.n5;
+    if (XeloversionNumber >= kMultiApMode && record.size() > 76)
+        setMultiApModeWhenOpenFileSaveX = readInt(record[76].string());
+
+    if (applicationisOpened == 0) {
+        hooks.initAPstart();
+        applicationisOpened = 1;
+        windowColor3DNOX = 1;
+        windowColor2DNOX = 1;
+        windowColorRawNOX = 1;
+        windowColorBarOX = 1;
+    }
+    hooks.SimpleRunAppleScript(kCloseDocumentScript);
+
+    const bool portMode = setOpenPreferencesOnlyAndPortActionX != 0;
+    const bool preferencesOnly = setOpenPreferencesOnlyActionX != 0;
+    const bool brainDataOnly = setOpenBrainDataOnlyActionX != 0;
+    if (portMode) setMaxrecordingtimeX = 1;
+    if (preferencesOnly && !portMode) setRecordingmodeX = 1;
+    setRecModeX = setDeviceportsetupX != 0 ? 1 : 0;
+    if (portMode) setRecordingmodeX = 1;
+
+    RecordWalkResult walk = applyGeneralRecord(record, RecordWalk::Document, brainDataOnly);
+
+    const bool reference = SaveAsPreferenceX == 1;
+    if (reference) {
+        setMaxrecordingtimeX = 1;
+        setRecordingmodeX = 1;
+        setLoopModeX = walk.entry13;
+        ploop = 0;
+        ploopMaxRec = 0;
+        ploopMaxRecX = 0;
+    }
+
+    if (!brainDataOnly && (!preferencesOnly || portMode)) {
+        if (setDeviceX && XeloversionNumber >= kDeviceGroups) applySettingsGroup("Xelo4Device", *dictionary);
+        if (setDevicePublishX) applySettingsGroup("Xelo4Publish", *dictionary);
+        if (setDeviceOutputPortX && XeloversionNumber >= kDeviceGroups) {
+            applySettingsGroup("Xelo4OutputPort", *dictionary);
+            applySettingsGroup("Xelo4SLOutputPort", *dictionary);
+        }
+        setOpenPortRecordingActionX = 0;
+    }
+
+    if (reference) {
+        // The buffer length comes from entry 10, within what the buffers allow.
+        int length = std::clamp(walk.entry10, 0, MAXbuffer);
+        ploopMaxRec = length;
+        AMSerialPort::sharedAMSerialPort().initMalloc(length);
+    } else if (!preferencesOnly) {
+        ploopMaxRec = std::min(ploopMaxRec + ploopStart, MAXbuffer);
+        AMSerialPort::sharedAMSerialPort().initMalloc(ploopMaxRec);
+        putAllBrainData(ploopMaxRec);
+    } else if (walk.bufferLength) {
+        setRecordBufferLength(*walk.bufferLength);
+    }
+
+    if (!brainDataOnly) {
+        applyDocumentGroups(*dictionary, walk, preferencesOnly);
+        if (XeloversionNumber >= kSoundMonitorReopen && SoundMonitorControllerX == 1 && onlyFirstTime == 1) {
+            if (!reopenSoundMonitor()) {
+                startToOpenData = 0;
+                if (error) *error = fileError("The sound monitor window could not be opened.", "PlayThroughAM");
+                return false;
+            }
+        }
+    }
+
+    hooks.setCalendarDate();
+    hooks.offAllMaxTime();
+
+    if (reference) {
+        setRecModeX = rememberedRecMode;
+    } else {
+        if (setRecModeX == 0 && setRecordingmodeX == 0) tploop = 4;
+        if (setRecordingmodeX != 0) {
+            ploop = ploopMaxRec.load();
+            hooks.needupdatePloop();
+        } else {
+            ploop = 0;
+            setPauseX = 0;
+            hooks.setCalendarDate();
+            hooks.setPlay(1);
+        }
+        if (portMode) {
+            ploop = 0;
+            setPauseX = 0;
+            setRecModeX = 1;
+            hooks.setCalendarDate();
+            samplingModeXZ = samplingModeX.load();
+        } else if (preferencesOnly) {
+            hooks.setCalendarDate();
+            setOpenPreferencesOnlyActionX = 0;
+        }
+        gotoStartAndPlayNotificationActive = 1;
+        platform::NotificationCenter::defaultCenter().post(gotoStartAndPlayNotification, this);
+        if (portMode) {
+            hooks.setRec(1);
+            setOpenPreferencesOnlyAndPortActionX = 0;
+        } else {
+            hooks.setPlay(1);
+        }
+    }
+
+    SoundOpenFromFileAction();
+    ploopStart = 0;
+    openFromBrainNote = 1;
+    if (XeloversionNumber <= kBufferFromRecording) setRecordBufferLength(ploopMaxRec);
+
+    if (setDisableAutoPortSetupWhenOpenX == 0 && setAutoPortSetupWhenOpenFileSaveX != 0) {
+        auto& shared = sharedXelo4DrawDocument();
+        if (shared.openDataForPortPreference(kPortPreferenceFileName) != 0) {
+            hooks.setonSerialX(0);
+            hooks.setonSerialOutX(0);
+        } else if (hooks.showNoPortWarning() == 1) {
+            setAutoPortONfromPortONActionXXX = 1;
+            hooks.setAutoPortON();
+            setAutoPortONfromPortONActionXXX = 0;
+            shared.saveDataForPortPreference(kPortPreferenceFileName, openPort);
+        }
+    }
+
+    setOpenBrainDataOnlyActionX = 0;
+    setOpenPreferencesOnlyActionX = 0;
+    maxploopZ = maxploop.load();
+    tlongE = 2;
+    startToOpenData = 0;
+    return true;
+}
+
+void Xelo4DrawDocument::applyDocumentGroups(const platform::PlistValue& dictionary, const RecordWalkResult& walk,
+                                            bool preferencesOnly) {
+    auto& hooks = documentHooks();
+    auto wanted = [&](std::string_view key) { return (loadSwitchOn(key) || preferencesOnly) && gateMet(key); };
+
+    if (setBrainpeakMIDIX || preferencesOnly) {
+        if (walk.entry16 == 1 && !hooks.peakMIDIOpened()) hooks.openPeakGenerator(true);
+        applySettingsGroup("Xelo4brainPeakMIDI", dictionary);
+        hooks.afterPeakGroup(setpeakMIDIportsetupX != 0);
+    }
+    if (setBrainrhythmMIDIX || preferencesOnly) {
+        if (walk.entry17 == 1 && !hooks.bandMIDIOpened()) hooks.openBandGenerator(hooks.peakMIDIOpened());
+        applySettingsGroup("Xelo4brainRhythmeMIDI", dictionary);
+        hooks.afterBandGroup(setrhythmMIDIportsetupX != 0);
+    }
+    static constexpr std::string_view kDisplayOrder[] = {
+        "Xelo4Display",          "Xelo4DisplayColor",        "Xelo4SoundWaterfallWindow",
+        "Xelo4SoundWindowDisplay", "Xelo4SoundRawDisplay",   "Xelo4SoundBarDisplay",
+        "XeloSoundQCDisplay",    "Xelo4SoundWindowDisplayColor", "EEGneurofeedbackWindow",
+        "Xelo4DisplayWaterfall", "XeloFrontDisplay",         "XeloRerizEreriFrontDisplay",
+        "Xelo4DisplayBS",
+    };
+    for (std::string_view key : kDisplayOrder)
+        if (wanted(key)) applySettingsGroup(key, dictionary);
+    if (wanted("Xelo4Analyze")) {
+        applySettingsGroup("Xelo4Analyze", dictionary);
+        hooks.setWindowSetup();
+    }
+    if (wanted("Xelo4Internet")) {
+        applySettingsGroup("Xelo4Internet", dictionary);
+        hooks.setAllText();
+    }
+    if (wanted("Xelo4BS")) {
+        applySettingsGroup("Xelo4BS", dictionary);
+        hooks.reloadSW();
+    }
+    if (wanted("Xelo4SoundBS")) {
+        applySettingsGroup("Xelo4SoundBS", dictionary);
+        hooks.reloadSoundSW();
+    }
+    if (wanted("Xelo4SoundSetup")) applySettingsGroup("Xelo4SoundSetup", dictionary);
+    if (wanted("Xelo4Sound")) {
+        firsttimeAMSoundController = 1;
+        applySettingsGroup("Xelo4Sound", dictionary);
+    }
+}
+
+bool Xelo4DrawDocument::reopenSoundMonitor() {
+    platform::NotificationCenter::defaultCenter().post("CloseSoundMonitorControlWindow", this);
+    SoundMonitorControllerX = 0;
+    openFromBrainNote = 1;
+    if (!documentHooks().loadInterface("PlayThroughAM", *this)) {
+        platform::NSLog("Failed to load PlayThroughAM.nib");
+        platform::NSBeep();
+        return false;
+    }
+    return true;
+}
+
+void Xelo4DrawDocument::putAllBrainData(int end) {
+    using namespace version;
+    auto& hooks = documentHooks();
+    auto& port = AMSerialPort::sharedAMSerialPort();
+    const platform::PlistValue* dictionary = doc.get();
+    if (!dictionary) return;
+    timeConvert(ploopMaxRecX);
+    if (ploopStart == 0) {
+        hooks.initPositionZ();
+        hooks.initPosition();
+    }
+    const int multiplier = XeloversionNumber <= kQuarterScaleChannels ? 4 : 1;
+    if (XeloversionNumber >= kByteOrderRecorded) DataSwap = HW_BYTEORDERX != hostByteOrder() ? 1 : 0;
+    const int start = std::clamp(ploopStart.load(), 0, MAXbuffer);
+    const int span = std::max(0, std::min(end, MAXbuffer) - start);
+    const auto targets = channelTargets();
+
+    if (XeloversionNumber <= kLegacyChannelArrays) {
+        // One decimal string per sample; read no further than each array holds.
+        for (const auto& t : targets) {
+            if (!t.load) continue;
+            const platform::PlistValue* value = dictionary->find(Xelo4dataCHInfoKeys[t.documentChannel]);
+            if (!value || !value->isArray()) continue;
+            const auto& samples = *value->array();
+            const int m = t.documentChannel == 0 ? 1 : multiplier;
+            const int n = std::min(span, static_cast<int>(std::min<size_t>(samples.size(), INT32_MAX)));
+            auto hold = port.holdBuffers();
+            for (int i = 0; i < n; ++i) {
+                int v = readInt(samples[static_cast<size_t>(i)].string());
+                int x = std::min(start + i, MAXbuffer);
+                for (int k = 0; k < t.targetCount; ++k) port.putIntToBuffer(t.targets[k], x, saturatingInt(double(v) * m));
+            }
+        }
+        if (XeloversionNumber <= kLegacyChannelArrays) {
+            // A legacy-version document may still carry data values; they load as below.
+            bool anyData = false;
+            for (const auto& key : Xelo4dataCHInfoKeys)
+                if (const auto* v = dictionary->find(key); v && v->isData()) anyData = true;
+            if (!anyData) return;
+        }
+    }
+
+    // Current form: 32-bit samples in the writer's byte order, placed from ploopStart.
+    const int swap = DataSwap != 0 ? 1 : 0;
+    for (const auto& t : targets) {
+        if (!t.load) continue;
+        const platform::PlistValue* value = dictionary->find(Xelo4dataCHInfoKeys[t.documentChannel]);
+        if (!value || !value->isData()) continue;
+        platform::Data samples = *value->data();
+        size_t usable = std::min(samples.length() / 4, static_cast<size_t>(span)) * 4;
+        if (usable != samples.length()) samples = platform::Data(samples.bytes(), usable);
+        for (int k = 0; k < t.targetCount; ++k) {
+            if (start == 0) port.putDataToBuffer(t.targets[k], 0, samples, swap);
+            else port.putDataToBuffer(t.targets[k], start + span, samples, swap);
+        }
+    }
+    // A channel shorter than the recorded span must not shorten the buffers.
+    if (maxploop != start + span) setRecordBufferLength(start + span);
+}

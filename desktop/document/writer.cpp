@@ -1,0 +1,136 @@
+// The document writer: the running program as a brain-note container.
+#include <algorithm>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/document.h"
+#include "desktop/document/file_io.h"
+#include "desktop/document/general_record.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/hooks.h"
+#include "desktop/document/numbers.h"
+#include "desktop/document/settings_groups.h"
+#include "desktop/editor/globals.h"
+#include "desktop/preferences/globals.h"
+#include "desktop/shell/globals.h"
+#include "desktop/switch-panel/globals.h"
+#include "platform/foundation/log.h"
+
+namespace {
+
+using Dictionary = platform::PlistValue::Dictionary;
+
+// Longest span a save keeps: the buffers' largest file for 1..2 and for 3..4 channels.
+std::optional<int> spanCap(int deviceConfig, int twoChannelCap, int fourChannelCap) {
+    if (deviceConfig == 0 || deviceConfig == 1) return twoChannelCap;
+    if (deviceConfig == 2 || deviceConfig == 3) return fourChannelCap;
+    return std::nullopt;
+}
+
+// Caps the recorded span: the samples ploopStart .. ploopStart + cap - 1 are kept.
+void capSpan(Xelo4DrawDocument& document, int twoChannelCap, int fourChannelCap) {
+    int span = ploop - ploopStart;
+    auto cap = spanCap(DeviceConfig, twoChannelCap, fourChannelCap);
+    if (!cap || span <= *cap) return;
+    document.saveLongMasage(DeviceConfig + 1);
+    ploop = ploopStart + *cap;
+}
+
+bool channelSaveSwitch(int channel) {
+    switch (channel) {
+        case 0: return true;
+        case 1: return setBrainDataCH1SaveX != 0;
+        case 2: return setBrainDataCH2SaveX != 0;
+        case 3: return setBrainDataCH3SaveX != 0;
+        default: return setBrainDataCH4SaveX != 0;
+    }
+}
+
+// Takes the span of every channel, writes the backup files of `backups` and inserts the keys
+// of channel 0 and the switched-on channels.
+void addChannels(Dictionary& out, bool backupEveryChannel) {
+    auto& port = AMSerialPort::sharedAMSerialPort();
+    std::string folder = documentHooks().backupsFolder();
+    for (int channel = 0; channel < 5; ++channel) {
+        bool keep = channelSaveSwitch(channel);
+        if (!keep && !backupEveryChannel) continue;
+        auto samples = port.getDataFromBuffer(channel, ploopStart, ploop);
+        platform::Data data = samples.value_or(platform::Data());
+        std::string path = folder + "/CH" + std::to_string(channel) + "DATA.xelo";
+        std::string why = writeFileAtomically(path, data);
+        if (!why.empty()) {
+            platform::NSLog("Could not write the backup %s: %s", path.c_str(), why.c_str());
+            platform::NSBeep();
+        }
+        if (keep) out.insert_or_assign(Xelo4dataCHInfoKeys[channel], platform::PlistValue(std::move(data)));
+    }
+}
+
+platform::PlistValue::Array graphicsList(const Xelo4DrawDocument::Graphics& graphics) {
+    platform::PlistValue::Array list;
+    list.reserve(graphics.size());
+    for (const auto& g : graphics) list.push_back(g->propertyListRepresentation());
+    return list;
+}
+
+}  // namespace
+
+void Xelo4DrawDocument::saveLongMasage(int channels) {
+    documentHooks().showAlert("Data file will clip to save, Start time to max file size.",
+                              channels == 3 || channels == 4
+                                  ? "Can not save all data ( max 4 hour 4ch when 120Hz sampling )"
+                                  : "Can not save all data ( max 8 hour 2ch when 120Hz sampling )");
+}
+
+platform::PlistValue Xelo4DrawDocument::drawDocumentDictionaryForGraphics(const Graphics& graphics) {
+    Dictionary out;
+    if (BrainWaveOnly == 1) OpenQT = 0;
+    OpenQTZ = OpenQT;
+    startToSaveData = 1;
+    out.insert_or_assign(Xelo4DrawDocumentVersionKey, decimalText(Xelo4CurrentDrawDocumentVersion));
+    if (!copyModeA) capSpan(*this, MAXbuffer, MAXbuffer / 2);
+    out.insert_or_assign(Xelo4dataInfoKey, generalRecord());
+    OpenQT = OpenQTZ;
+    ploopSyncX = ploopSyncXZ;
+    int pause = setPauseX;
+    setPauseX = 1;
+    setNoPortAccess = 1;
+    if (!copyModeA) {
+        if (SaveAsPreferenceX == 0) addChannels(out, false);
+        else SaveAsPreferenceX = 0;
+        writeSettingsGroups(out);
+    }
+    out.insert_or_assign(Xelo4GraphicsListKey, graphicsList(graphics));
+    startToSaveData = 0;
+    setNoPortAccess = 0;
+    setPauseX = pause;
+    if (StartRecordVideoandBrainwaveX == 1) StartRecordVideoandBrainwaveX = 0;
+    return platform::PlistValue(std::move(out));
+}
+
+platform::Data Xelo4DrawDocument::drawDocumentDataForGraphics(const Graphics& graphics) {
+    return containerBytes(drawDocumentDictionaryForGraphics(graphics));
+}
+
+platform::PlistValue Xelo4DrawDocument::drawDocumentDictionaryForGraphicsX() {
+    constexpr int kEightHoursAt120 = 3456000, kFourHoursAt120 = 1728000;
+    Dictionary out;
+    startToSaveData = 1;
+    out.insert_or_assign(Xelo4DrawDocumentVersionKey, decimalText(Xelo4CurrentDrawDocumentVersion));
+    if (!copyModeA) capSpan(*this, kEightHoursAt120, kFourHoursAt120);
+    out.insert_or_assign(Xelo4dataInfoKey, generalRecord());
+    OpenQT = OpenQTZ;
+    ploopSyncX = ploopSyncXZ;
+    if (!copyModeA) {
+        addChannels(out, true);
+        writeSettingsGroups(out, copyFormGroupOrder());
+    }
+    startToSaveData = 0;
+    return platform::PlistValue(std::move(out));
+}
+
+platform::Data Xelo4DrawDocument::drawDocumentDataForGraphicsX() {
+    platform::Data data = containerBytes(drawDocumentDictionaryForGraphicsX());
+    readyForCopy = 0;
+    return data;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Process-wide state of the brain-note editor that the document class uses. Main thread only.
+extern int copyModeA;     // 1 while the editor copies selected graphics through the writer
+extern int readyForCopy;  // 1 when the whole document may be copied to the pasteboard
+extern float setXPositionX, setYPositionX, setWidthX, setHeightX;  // a script's window-graphic frame

@@ -1,0 +1,3 @@
+#include "desktop/neurofeedback/globals.h"
+
+int openEEGneurofeedbackWindow = 0;
