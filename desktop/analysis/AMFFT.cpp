@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "desktop/analysis/fft_kernel.h"
 #include "desktop/analysis/fft_tables.h"
@@ -241,7 +242,11 @@ void AMFFT::fftinit(int k, char windowType) {
     std::shared_ptr<const WindowTable> table;
     if (k >= 1 && k <= 16) {
         auto built = windtbl(1 << k, windowType);
-        if (!built.empty()) table = std::make_shared<const WindowTable>(std::move(built));
+        try {
+            if (!built.empty()) table = std::make_shared<const WindowTable>(std::move(built));
+        } catch (const std::bad_alloc&) {
+            table.reset();  // no memory: no table, the readers weigh with 0
+        }
     }
     wind.store(std::move(table));
     platform::logText("fftinit\n");
@@ -254,7 +259,11 @@ void AMFFT::fftinit2(int k, char windowType) {
     std::shared_ptr<const WindowTable> table;
     if (k >= 1 && k <= 16) {
         auto built = windtbl2(1 << k, windowType);
-        if (!built.empty()) table = std::make_shared<const WindowTable>(std::move(built));
+        try {
+            if (!built.empty()) table = std::make_shared<const WindowTable>(std::move(built));
+        } catch (const std::bad_alloc&) {
+            table.reset();  // no memory: no table, the readers weigh with 0
+        }
     }
     wind2.store(std::move(table));
     platform::logText("fftinit2\n");
@@ -748,12 +757,17 @@ void AMFFT::sinwaveSoundTestPower(float level) { PPvoltSound = static_cast<float
 void AMFFT::sinwaveSoundTest(float x, int offsetPoint) {
     startGetFromBuffer = 1;
     const int n = std::min(validPoints(fftpSound), kSoundBufferSize);
-    if (x == 0.0f) return;  // no tone at 0 Hz; avoids a division by zero
-    const float q = static_cast<float>(mSampleRateSound) / x / 72.0f;
     int d = 0;
-    static constexpr int kPhases[] = {30, 45, 50, 60, 70, 80, 90, 135, 180, 225, 270, 315, 360};
-    for (int p : kPhases) {
-        if (p == offsetPoint) d = static_cast<int>(q * static_cast<float>(p / 5));
+    // A 0 Hz tone is silence with no delay (the delay would divide by zero).
+    if (x != 0.0f) {
+        const float q = static_cast<float>(mSampleRateSound) / x / 72.0f;
+        static constexpr int kPhases[] = {30, 45, 50, 60, 70, 80, 90, 135, 180, 225, 270, 315, 360};
+        for (int p : kPhases) {
+            if (p == offsetPoint) {
+                const float delay = q * static_cast<float>(p / 5);
+                d = std::isfinite(delay) && delay < static_cast<float>(n) ? static_cast<int>(delay) : n;
+            }
+        }
     }
     d = std::clamp(d, 0, n);
     const double volt = PPvoltSound;

@@ -208,13 +208,14 @@ __attribute__((target("avx2,fma"))) void realSplitAvx(double* d, int m, int firs
 }
 
 __attribute__((target("avx2,fma"))) void magnitudesAvx(const double* d, double* out, int m) {
-    const __m256d n = _mm256_set1_pd(2.0 * m);
+    // n is a power of two, so multiplying by 1/n gives exactly |X| / n.
+    const __m256d inverse = _mm256_set1_pd(1.0 / (2.0 * m));
     const __m256d zero = _mm256_setzero_pd();
     for (int k = 0; k < m; k += 2) {
         const __m256d v = _mm256_loadu_pd(d + 2 * k);
         const __m256d sq = _mm256_mul_pd(v, v);
         const __m256d sum = _mm256_hadd_pd(sq, sq);  // re^2 + im^2 in both lanes of a bin
-        const __m256d mag = _mm256_div_pd(_mm256_sqrt_pd(sum), n);
+        const __m256d mag = _mm256_mul_pd(_mm256_sqrt_pd(sum), inverse);
         _mm256_storeu_pd(out + 2 * k, _mm256_blend_pd(mag, zero, 0xA));
     }
 }

@@ -207,6 +207,9 @@ TEST_F(SoundStep, TestSine) {
     ReversPolaritySoundX = 1;
     engine().sinwaveSoundTest(439.0f, 100);  // not a listed phase: no delay
     EXPECT_FLOAT_EQ(outputBufferR[10], -outputBuffer[10]);
+    engine().sinwaveSoundTest(0.0f, 90);  // 0 Hz: silence, no delay computed from it
+    EXPECT_EQ(outputBuffer[10], 0.0f);
+    EXPECT_EQ(outputBufferR[10], 0.0f);
 }
 
 }  // namespace
