@@ -20,6 +20,7 @@ AMInputStream& AMInputStream::sharedAMInputStream() {
 
 AMInputStream::AMInputStream() {
     hooks.readStep = [] { AMSerialPort::sharedAMSerialPort().getFromPortNew(); };
+    hooks.saveDataBackup = [] { AMSerialPort::sharedAMSerialPort().saveDataBackup(); };
     sleeper = [](int64_t micros, std::stop_token token) {
         return platform::sleepFor(static_cast<double>(micros) / 1e6, token);
     };

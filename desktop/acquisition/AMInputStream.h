@@ -47,7 +47,7 @@ public:
         // -[VUdedadazeveAppController needupdateSerialOutNotification] / getSerialOutputTiming.
         std::function<void()> motionNeedupdateSerialOutNotification;
         std::function<int()> motionGetSerialOutputTiming;
-        // -[AMSerialPort saveDataBackup].
+        // -[AMSerialPort saveDataBackup] (defaults to it).
         std::function<void()> saveDataBackup;
         // -[AMSerialPort inSerialOutBS], inSerialOut2BS, inSerialOut3BS.
         std::function<void()> inSerialOutBS, inSerialOut2BS, inSerialOut3BS;
