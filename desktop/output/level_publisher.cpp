@@ -147,6 +147,23 @@ void setAllPublishMode() {
     setpopupDistributeTiming(DistributeTimingX);
 }
 
+void ShowPulviNotificationsSetup() {
+    platform::logf("ShowPulviNotificationsSetup \n");
+    RerizEreriModeX = 0;
+    setAllPublishMode();
+}
+
+void ShowPulviNotificationsSetup2() {
+    platform::logf("ShowPulviNotificationsSetup2 \n");
+    RerizEreriModeX = 1;
+    setAllPublishMode();
+}
+
+void DistributeShowPulviQ() {
+    ShowPulviNotificationsSetup2();
+    platform::logf("DistributeShowPulviQ\n");
+}
+
 void setONDistributePulviNotifications() {
     platform::NotificationCenter::defaultCenter().post("setDistributeONXNotification", &kDistributeSender);
 }

@@ -47,6 +47,12 @@ void setAllBSON(int state);
 void setpopupXelochannel(int row);
 void setpopupDistributeTiming(int index);
 void setAllPublishMode();
+// The set-up window's variants: EEG (source mode 0) and sound (source mode 1); each
+// applies the stored settings to the window.
+void ShowPulviNotificationsSetup();
+void ShowPulviNotificationsSetup2();
+// Observer of "setShowPulviNotifications" (the sound monitor's menu item).
+void DistributeShowPulviQ();
 // Menu items and their notifications.
 void setONDistributePulviNotifications();
 void setOFFDistributePulviNotifications();

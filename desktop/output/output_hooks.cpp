@@ -1,12 +1,17 @@
 #include "desktop/output/output_hooks.h"
 
+#include <string>
+
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/output/globals.h"
 #include "desktop/output/level_notification.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/output/serial_output.h"
 #include "desktop/output/serial_rules.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
 #include "platform/serial/serial.h"
 
 void installOutputHooks() {
@@ -30,4 +35,41 @@ void installOutputHooks() {
         // Record mode: the device's command stream belongs to the acquisition.
         [] { return setRecModeX.load() != 0; },
     });
+}
+
+void installOutputObservers() {
+    static const bool installed = [] {
+        static const int token = 0;
+        auto& center = platform::NotificationCenter::defaultCenter();
+        for (int port = 1; port <= 3; ++port)
+            center.addObserver(&token, "setOptionPort" + std::to_string(port) + "Notification",
+                               [port](const platform::Notification&) { setOptionPortQ(port); });
+        center.addObserver(&token, "setOptionModeNotification", [](const platform::Notification&) { setOptionModeQ(); });
+        center.addObserver(&token, "setShowPulviNotifications",
+                           [](const platform::Notification&) { DistributeShowPulviQ(); });
+        installLevelPublisherObservers();
+        return true;
+    }();
+    (void)installed;
+}
+
+void applyOutputDefaultsAtLaunch() {
+    if (openfromFileOutputPortX != 0) return;
+    platform::logf("openfromFileOutputPortX = %d\n", openfromFileOutputPortX.load());
+    SerialOutX = 0;
+    setSerialOutputON(0);
+    setOptionOutputData6bit(0);
+    setOptionOutputData7bit(0);
+    setOptionOutputData8bit(1);
+    setOptionOutputFormat(3, 2);
+    setOptionBrainRhythmFormat(1, 0);
+    for (int p = 0; p < 3; ++p) {
+        OutportBPS[p] = 2;
+        OutportParity[p] = 0;
+        OutportDatabit[p] = 2;
+        OutportCTSflowControl[p] = 0;
+    }
+    DelayTimeSendStringX = 0;
+    resetLevelPublisher();
+    applySerialRuleDefaults();
 }
