@@ -12,7 +12,7 @@
 namespace {
 
 std::atomic<LevelSource*> sources[2] = {nullptr, nullptr};
-std::atomic<bool> sourcesDefaulted{false};
+std::atomic<bool> eegSourceChosen{false};  // until then EEG mode reads eegLevelSource()
 
 // The value at the last posting of each symbol, unscaled; shared by both modes.
 std::atomic<float> lastPeak[8];                                  // LV RV LF RF 2LV 2RV 2LF 2RF
@@ -54,16 +54,13 @@ const int kDistributeSender = 0;  // object of the publisher's in-process notifi
 
 void setLevelSource(int mode, LevelSource* source) {
     if (mode < 0 || mode > 1) return;
-    sourcesDefaulted = true;
     sources[mode] = source;
+    if (mode == 0) eegSourceChosen = true;
 }
 
 LevelSource* levelSource(int mode) {
     if (mode < 0 || mode > 1) return nullptr;
-    if (!sourcesDefaulted.exchange(true)) {
-        LevelSource* expected = nullptr;
-        sources[0].compare_exchange_strong(expected, &eegLevelSource());
-    }
+    if (mode == 0 && !eegSourceChosen) return &eegLevelSource();
     return sources[mode];
 }
 

@@ -265,3 +265,12 @@ TEST_F(Levels, TheEegSourceReadsPeaksAndTheCountTableOfTheRow) {
     peakSWcoherenceCount[5][0][0].level = 0;
     peakSWfftCount[5][0][0].level = 0;
 }
+
+TEST(LevelSources, ChoosingTheSoundSourceKeepsTheEegDefault) {
+    FakeSource sound;
+    setLevelSource(1, &sound);
+    EXPECT_EQ(levelSource(1), &sound);
+    EXPECT_NE(levelSource(0), nullptr);
+    setLevelSource(1, nullptr);
+    EXPECT_EQ(levelSource(2), nullptr);
+}
