@@ -2,6 +2,10 @@
 // read by the device reader's 0.015 s tick on a virtual clock.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
+#include <chrono>
+
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +24,19 @@
 #include "tools/eeg-sim/device.h"
 
 namespace serial = platform::serial;
+
+namespace {
+// Waits until the line holds at least n unread bytes (the pseudo-terminal hands a write
+// to the reading side a moment later).
+bool waitForBytes(int fd, size_t n) {
+    for (int i = 0; i < 5000; ++i) {
+        int available = 0;
+        if (::ioctl(fd, FIONREAD, &available) == 0 && static_cast<size_t>(available) >= n) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+}  // namespace
 
 TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNothingLost) {
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
@@ -70,7 +87,6 @@ TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNoth
     ASSERT_GE(fd, 0) << log.text();
     EXPECT_EQ(fromProgram, "SR 120\r");
     EXPECT_TRUE(device.streaming());
-    EXPECT_NE(log.text().find("printHrsNumber = 120\n"), std::string::npos);
 
     // What the pane does once the port is open.
     fileDescriptor1 = fd;
@@ -92,7 +108,7 @@ TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNoth
         const std::string records = device.recordsUntil(loop.clock().now() + period);
         ASSERT_FALSE(records.empty());
         serial::writeAll(pty.master(), records.data(), records.size());
-        ASSERT_TRUE(serial::waitReadable(fd, 5.0));
+        ASSERT_TRUE(waitForBytes(fd, records.size()));
         loop.advance(period);
         ASSERT_EQ(reads, i + 1);
     }
@@ -106,6 +122,9 @@ TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNoth
         for (int c = 1; c <= 4; ++c) ASSERT_EQ(port.getIntFromBuffer(c, i), row[static_cast<size_t>(c - 1)]) << i;
     }
     EXPECT_EQ(port.getIntFromBuffer(1, static_cast<int>(sent)), 0);  // nothing beyond
+    // The device's answer to the rate command was read too (at the opening or with the
+    // first batch).
+    EXPECT_NE(log.text().find("printHrsNumber = 120\n"), std::string::npos);
 
     openPort = 0;
     fileDescriptor1 = -1;
