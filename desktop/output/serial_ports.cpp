@@ -285,6 +285,7 @@ void AMSerialPort::sendSerialOutBSReturn() {
 }
 
 void AMSerialPort::sendSerialOutSLBS(const std::string& text) {
+    Output2SendTextStr.store(text);  // the port pane shows the last command sent on port 2
     ssize_t last = writePort(1, text.data(), text.size());
     if (setReturnCharPXZ != 0) last = writePort(1, "\r", 1);
     if (setNewLineCharPXZ != 0) last = writePort(1, "\n", 1);

@@ -172,6 +172,7 @@ TEST_F(SerialOutputTest, Port2LinesEndAsTheMotionSwitchesSay) {
     setNewLineCharPXZ = 0;
     sp.sendSerialOutSLBS("AHB");
     EXPECT_EQ(written(1), "AHA\r\nAHB\r");
+    EXPECT_EQ(Output2SendTextStr.get(), "AHB");
     EXPECT_EQ(pauses, (std::vector<int>{7, 7}));
 }
 
