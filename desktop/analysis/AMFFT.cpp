@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -420,17 +419,22 @@ struct PeakScan {
 };
 bool scanPeaks(const complexDouble* mags, int lo, int hi, bool upward, PeakScan& scan) {
     if (lo > hi) return false;
+    // The slots hold single-precision values; each magnitude is compared with them.
+    float v0 = 0.0f, v1 = 0.0f, v2 = 0.0f;
+    int b0 = 0, b1 = 0, b2 = 0;
     auto visit = [&](int k) {
         const double v = mags[k].x;
-        if (v > scan.value[0]) {
-            scan.value[0] = static_cast<float>(v);
-            scan.bin[0] = k;
-        } else if (v > scan.value[1]) {
-            scan.value[1] = static_cast<float>(v);
-            scan.bin[1] = k;
-        } else if (v > scan.value[2]) {
-            scan.value[2] = static_cast<float>(v);
-            scan.bin[2] = k;
+        if (v > v2 || v > v1 || v > v0) {  // most bins beat none of the three
+            if (v > v0) {
+                v0 = static_cast<float>(v);
+                b0 = k;
+            } else if (v > v1) {
+                v1 = static_cast<float>(v);
+                b1 = k;
+            } else {
+                v2 = static_cast<float>(v);
+                b2 = k;
+            }
         }
     };
     if (upward) {
@@ -438,6 +442,12 @@ bool scanPeaks(const complexDouble* mags, int lo, int hi, bool upward, PeakScan&
     } else {
         for (int k = hi; k >= lo; --k) visit(k);
     }
+    scan.value[0] = v0;
+    scan.value[1] = v1;
+    scan.value[2] = v2;
+    scan.bin[0] = b0;
+    scan.bin[1] = b1;
+    scan.bin[2] = b2;
     return true;
 }
 

@@ -61,6 +61,23 @@ TEST(EngineLifecycle, SecondInitStartsNoSecondTimer) {
     EXPECT_EQ(capture.text(), "");
 }
 
+using EngineTimer = AnalysisTest;
+
+TEST_F(EngineTimer, OneTickEveryHundredthOfASecondInBothModes) {
+    engine();  // the timer exists from the first use
+    auto& loop = platform::RunLoop::main();
+    loop.useVirtualClock(100.0);
+    calculationSelectX = 1;
+    AverageTime = 64;  // each tick advances CH1's averaging slot by one
+    loop.advance(0.5);
+    const int afterHalfSecond = avCount[0].load();
+    EXPECT_NEAR(afterHalfSecond, 50, 1);
+    engine().init();  // the launch's second init starts nothing
+    loop.advance(0.1, platform::kEventTrackingRunLoopMode);
+    EXPECT_EQ(avCount[0].load(), afterHalfSecond + 10);
+    loop.setClock(platform::steadyClock());
+}
+
 using ChannelStep = AnalysisTest;
 
 TEST_F(ChannelStep, StagesTheNewestSamplesBeforeThePosition) {
