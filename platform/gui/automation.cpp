@@ -1,0 +1,136 @@
+#include "platform/gui/automation.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/appkit/appkit.h"
+#include "platform/foundation/log.h"
+#include "platform/gui/core.h"
+
+namespace platform::gui {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') w += line[i++];
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+View* search(View& v, const std::string& name) {
+    if (v.identifier() == name) return &v;
+    if (auto* b = dynamic_cast<Button*>(&v); b && b->title() == name) return &v;
+    for (auto& sub : v.subviews())
+        if (View* found = search(*sub, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+View* findControl(const std::string& windowTitle, const std::string& control) {
+    for (Window* w : Application::shared().visibleWindows()) {
+        if (w->title() != windowTitle) continue;
+        if (View* v = search(w->contentView(), control)) return v;
+        for (auto& d : w->drawers())
+            if (View* v = search(d->contentView(), control)) return v;
+    }
+    return nullptr;
+}
+
+Automation Automation::fromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        NSLog("GUI: cannot read the automation file %s", path.c_str());
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return fromText(text.str());
+}
+
+Automation Automation::fromText(const std::string& text) {
+    Automation a;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto w = words(line);
+        if (!w.empty()) a.commands_.push_back(std::move(w));
+    }
+    return a;
+}
+
+std::optional<std::string> Automation::screenshotWanted() {
+    auto s = std::move(screenshot_);
+    screenshot_.reset();
+    return s;
+}
+
+bool Automation::step(const GuiCore& core) {
+    if (phase_ > 0) {
+        --phase_;
+        if (phase_ == 2) mouse_->down = true;
+        else if (phase_ == 1) mouse_->down = false;
+        return true;
+    }
+    if (wait_ > 0) {
+        --wait_;
+        return true;
+    }
+    while (next_ < commands_.size()) {
+        const auto& c = commands_[next_++];
+        const std::string& verb = c[0];
+        if (verb == "frames" && c.size() > 1) {
+            wait_ = std::max(0, std::atoi(c[1].c_str()));
+            return true;
+        }
+        if (verb == "load" && c.size() > 1) {
+            loadNibNamed(c[1]);
+            wait_ = 2;
+            return true;
+        }
+        if ((verb == "click" || verb == "print") && c.size() > 2) {
+            View* v = findControl(c[1], c[2]);
+            if (!v) {
+                NSLog("GUI: no control %s in a window titled %s", c[2].c_str(), c[1].c_str());
+                continue;
+            }
+            if (verb == "print") {
+                auto* control = dynamic_cast<Control*>(v);
+                std::string value = control ? control->stringValue() : std::string();
+                NSLog("GUI: %s/%s = %s", c[1].c_str(), c[2].c_str(), value.c_str());
+                continue;
+            }
+            double x = 0, y = 0;
+            if (!core.screenCenterOf(*v, x, y)) {
+                NSLog("GUI: control %s is not on screen", c[2].c_str());
+                continue;
+            }
+            mouse_ = Mouse{x, y, false};
+            phase_ = 3;
+            return true;
+        }
+        if (verb == "screenshot" && c.size() > 1) {
+            screenshot_ = c[1];
+            wait_ = 1;
+            return true;
+        }
+        if (verb == "quit") return false;
+        NSLog("GUI: unknown automation command %s", verb.c_str());
+    }
+    return true;
+}
+
+}  // namespace platform::gui

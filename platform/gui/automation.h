@@ -1,0 +1,56 @@
+#pragma once
+// Scripted use of the GUI, for the screen tests and for looking at windows by hand.
+// One command per line; words with spaces are quoted; '#' starts a comment.
+//
+//   frames N                   let N frames pass
+//   load NAME                  load the interface NAME (with no owner)
+//   click "TITLE" CONTROL      click a control of the window titled TITLE; CONTROL is
+//                              its identifier, or the title of a button
+//   print "TITLE" CONTROL      log "GUI: TITLE/CONTROL = VALUE" (the control's text value)
+//   screenshot PATH            save the screen as a PNG file
+//   quit                       end the GUI
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class View;
+}
+
+namespace platform::gui {
+
+class GuiCore;
+
+class Automation {
+public:
+    // Reads commands from a file; an unreadable file is logged and gives no commands.
+    static Automation fromFile(const std::string& path);
+    static Automation fromText(const std::string& text);
+    bool done() const { return next_ >= commands_.size() && phase_ == 0; }
+
+    // Before ImGui::NewFrame: where the mouse is and whether it is down, while the
+    // automation drives it.
+    struct Mouse {
+        double x, y;
+        bool down;
+    };
+    std::optional<Mouse> mouse() const { return mouse_; }
+    // After the frame was drawn: whether a screenshot is wanted now (its path).
+    std::optional<std::string> screenshotWanted();
+    // After the frame's deferred work: runs commands until one needs frames to pass.
+    // Returns false when the GUI should end.
+    bool step(const GuiCore& core);
+
+private:
+    std::vector<std::vector<std::string>> commands_;
+    size_t next_ = 0;
+    int wait_ = 0;
+    int phase_ = 0;  // click phases: 3 move, 2 press, 1 release
+    std::optional<Mouse> mouse_;
+    std::optional<std::string> screenshot_;
+};
+
+// Finds a control of an open window by its identifier or a button's title.
+View* findControl(const std::string& windowTitle, const std::string& control);
+
+}  // namespace platform::gui

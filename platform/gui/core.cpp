@@ -1,0 +1,691 @@
+// Sections: content views and textures, frame building, windows and drawers, views by
+// kind, menus and shortcuts, modal questions, deferred work.
+#include "platform/gui/core.h"
+
+#include <GL/gl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace platform::gui {
+
+namespace {
+
+ImU32 toColor(Color c, double alpha = 1) {
+    return ImGui::GetColorU32(ImVec4(static_cast<float>(c.red), static_cast<float>(c.green),
+                                     static_cast<float>(c.blue), static_cast<float>(c.alpha * alpha)));
+}
+
+bool stillOpen(const Window* w) {
+    for (Window* o : Application::shared().windows())
+        if (o == w) return true;
+    return false;
+}
+
+// A root view (content or drawer) placed on the screen.
+struct Place {
+    ImVec2 rootTopLeft;
+    double rootHeight;
+    Window* window;
+};
+
+}  // namespace
+
+GuiCore::GuiCore() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    // DejaVu Sans when installed; ImGui's own font otherwise.
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+        if (FILE* f = std::fopen(path, "rb")) {
+            std::fclose(f);
+            io.Fonts->AddFontFromFileTTF(path, 13.0f);
+            break;
+        }
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    // Title bars and controls 22 pixels high, as the original's windows are laid out.
+    style.FramePadding = ImVec2(6, 4.5f);
+    style.WindowRounding = 0;
+    style.WindowMinSize = ImVec2(16, 16);
+}
+
+GuiCore::~GuiCore() {
+    for (auto& [view, tex] : textures_)
+        if (tex.id) glDeleteTextures(1, &tex.id);
+    ImGui::DestroyContext();
+}
+
+// ---- Content views and textures --------------------------------------------------------
+
+void GuiCore::collectContentViews(View& view, std::vector<View*>& out) {
+    if (view.isHidden()) return;
+    if (view.drawsContent()) out.push_back(&view);
+    for (auto& sub : view.subviews()) collectContentViews(*sub, out);
+}
+
+void GuiCore::renderContentViews(const std::function<void()>& releaseHostContext,
+                                 const std::function<void()>& restoreHostContext) {
+    ++frame_;
+    std::vector<View*> views;
+    for (Window* w : Application::shared().visibleWindows()) {
+        collectContentViews(w->contentView(), views);
+        for (auto& d : w->drawers())
+            if (d->isOpen()) collectContentViews(d->contentView(), views);
+    }
+    bool rendered = false;
+    for (View* v : views) {
+        auto it = textures_.find(v);
+        if (it != textures_.end()) it->second.lastFrame = frame_;
+        if (!v->needsDisplay() && it != textures_.end()) continue;
+        if (!rendered && releaseHostContext) releaseHostContext();
+        ImageRGBA img;
+        if (v->renderContent(img) && !img.empty()) pending_[v] = std::move(img);
+        rendered = true;
+    }
+    if (rendered && restoreHostContext) restoreHostContext();
+    for (auto& [view, img] : pending_) {
+        Texture& t = textures_[view];
+        if (!t.id) glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+        t.width = img.width;
+        t.height = img.height;
+        t.lastFrame = frame_;
+    }
+    pending_.clear();
+    // Views not shown for a while give their textures back.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastFrame + 120 < frame_) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- Frame building --------------------------------------------------------------------
+
+void GuiCore::build(double screenWidth, double screenHeight) {
+    (void)screenWidth;
+    screenHeight_ = screenHeight;
+    centers_.clear();
+    Menu& main = Application::shared().mainMenu();
+    if (main.numberOfItems() > 0 && ImGui::BeginMainMenuBar()) {
+        for (auto& item : main.items()) {
+            if (item->isHidden()) continue;
+            if (item->submenu()) {
+                if (ImGui::BeginMenu(item->title().c_str(), item->isEnabled())) {
+                    drawMenu(*item->submenu());
+                    ImGui::EndMenu();
+                }
+            } else if (ImGui::MenuItem(item->title().c_str(), nullptr, item->state() == NSOnState, item->isEnabled())) {
+                MenuItem* raw = item.get();
+                defer([raw] { raw->sendAction(); });
+            }
+        }
+        ImGui::EndMainMenuBar();
+    }
+    // Back to front, so a new window starts above the older ones.
+    std::vector<Window*> windows = Application::shared().visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        drawWindow(**it);
+        int index = 0;
+        for (auto& d : (*it)->drawers())
+            if (d->isOpen()) drawDrawer(**it, *d, index++);
+    }
+    lastKey_ = Application::shared().keyWindow();
+    drawQuestion();
+}
+
+// ---- Windows and drawers ---------------------------------------------------------------
+
+void GuiCore::drawWindow(Window& w) {
+    const double H = screenHeight_;
+    Rect f = w.frame();
+    auto applied = appliedFrames_.find(w.windowNumber());
+    if (applied == appliedFrames_.end() || applied->second != f) {
+        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(f.origin.x), static_cast<float>(H - f.maxY())));
+        ImGui::SetNextWindowSize(ImVec2(static_cast<float>(f.size.width), static_cast<float>(f.size.height)));
+    }
+    if (w.isKeyWindow() && lastKey_ != &w) ImGui::SetNextWindowFocus();
+
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+    bool borderless = w.isBorderless();
+    if (borderless) flags |= ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize;
+    if (!(w.styleMask() & NSResizableWindowMask)) flags |= ImGuiWindowFlags_NoResize;
+    if (w.ignoresMouseEvents()) flags |= ImGuiWindowFlags_NoInputs;
+    if (borderless && !w.isMovableByWindowBackground()) flags |= ImGuiWindowFlags_NoMove;
+
+    Color bg = w.backgroundColor();
+    if (!w.isOpaque() && bg.alpha <= 0) flags |= ImGuiWindowFlags_NoBackground;
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, static_cast<float>(w.alphaValue()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, borderless ? 0.0f : 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(static_cast<float>(bg.red), static_cast<float>(bg.green),
+                                                    static_cast<float>(bg.blue), static_cast<float>(bg.alpha)));
+    bool open = true;
+    bool closable = !borderless && (w.styleMask() & NSClosableWindowMask);
+    std::string name = w.title() + "###window" + std::to_string(w.windowNumber());
+    // Controls sit at their frames; menus and pop-ups opened inside keep their padding.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    bool shown = ImGui::Begin(name.c_str(), closable ? &open : nullptr, flags);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+    if (w.isFloating()) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+
+    ImVec2 p = ImGui::GetWindowPos(), s = ImGui::GetWindowSize();
+    Rect now{{p.x, H - p.y - s.y}, {s.x, s.y}};
+    auto differs = [](double a, double b) { return std::fabs(a - b) > 0.5; };
+    if (differs(now.origin.x, f.origin.x) || differs(now.origin.y, f.origin.y) ||
+        differs(now.size.width, f.size.width) || differs(now.size.height, f.size.height))
+        w.setFrame(now);  // the user moved or resized it
+    appliedFrames_[w.windowNumber()] = w.frame();
+
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !w.isKeyWindow()) w.makeKeyWindow();
+
+    if (shown) {
+        float title = borderless ? 0.0f : ImGui::GetFrameHeight();
+        Place place{ImVec2(p.x, p.y + title), s.y - title, &w};
+        drawTree(w.contentView(), place.rootTopLeft, place.rootHeight, &w);
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    if (!open) {
+        Window* raw = &w;
+        defer([raw] {
+            if (stillOpen(raw)) raw->performClose();
+        });
+    }
+}
+
+void GuiCore::drawDrawer(Window& w, Drawer& d, int index) {
+    Rect f = d.frameOnScreen();
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(f.origin.x), static_cast<float>(screenHeight_ - f.maxY())));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(f.size.width), static_cast<float>(f.size.height)));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar |
+                             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar;
+    std::string name = "###drawer" + std::to_string(w.windowNumber()) + "_" + std::to_string(index);
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, static_cast<float>(w.alphaValue()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    bool shown = ImGui::Begin(name.c_str(), nullptr, flags);
+    ImGui::PopStyleVar();
+    if (shown) {
+        ImVec2 p = ImGui::GetWindowPos();
+        drawTree(d.contentView(), p, f.size.height, &w);
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight, Window* window) {
+    if (view.isHidden()) return;
+    Rect r = view.frameInWindow();
+    ImVec2 topLeft(rootTopLeft.x + static_cast<float>(r.origin.x),
+                   rootTopLeft.y + static_cast<float>(rootHeight - r.maxY()));
+    ImVec2 size(static_cast<float>(r.size.width), static_cast<float>(r.size.height));
+    centers_[&view] = {topLeft.x + size.x / 2, topLeft.y + size.y / 2};
+    ImGui::PushID(&view);
+    Control* control = dynamic_cast<Control*>(&view);
+    bool disabled = control && !control->isEnabled();
+    if (disabled) ImGui::BeginDisabled();
+    if (view.drawsContent()) {
+        // Mouse events go to the view through its window, in window coordinates.
+        ImGui::SetCursorScreenPos(topLeft);
+        ImGui::InvisibleButton("##content", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)),
+                               ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+        auto it = textures_.find(&view);
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        ImVec2 bottomRight(topLeft.x + size.x, topLeft.y + size.y);
+        if (it != textures_.end() && it->second.id)
+            list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second.id)), topLeft, bottomRight);
+        else
+            list->AddRectFilled(topLeft, bottomRight, IM_COL32(60, 60, 60, 255));
+        if (window) {
+            ImVec2 m = ImGui::GetIO().MousePos;
+            Point at{m.x - rootTopLeft.x, rootHeight - (m.y - rootTopLeft.y)};
+            auto send = [this, window, at](EventType type, int clicks) {
+                Event e = Event::mouse(type, at, 0, clicks);
+                defer([window, e] {
+                    if (stillOpen(window)) window->sendEvent(e);
+                });
+            };
+            int clicks = ImGui::IsMouseDoubleClicked(0) ? 2 : 1;
+            if (ImGui::IsItemActivated() && ImGui::IsMouseClicked(0)) send(EventType::LeftMouseDown, clicks);
+            else if (ImGui::IsItemActive() && ImGui::IsMouseDragging(0, 0.0f) &&
+                     (ImGui::GetIO().MouseDelta.x != 0 || ImGui::GetIO().MouseDelta.y != 0))
+                send(EventType::LeftMouseDragged, 1);
+            if (ImGui::IsItemDeactivated() && ImGui::IsMouseReleased(0)) send(EventType::LeftMouseUp, 1);
+            if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(1)) send(EventType::RightMouseDown, 1);
+            if (ImGui::IsItemHovered() && ImGui::GetIO().MouseWheel != 0) {
+                Event e = Event::mouse(EventType::ScrollWheel, at);
+                e.deltaY = ImGui::GetIO().MouseWheel;
+                defer([window, e] {
+                    if (stillOpen(window)) window->sendEvent(e);
+                });
+            }
+        }
+    } else {
+        drawView(view, topLeft, size, window);
+    }
+    if (disabled) ImGui::EndDisabled();
+    // Matrices and tables draw their own cells.
+    if (view.kind() != ViewKind::Matrix && view.kind() != ViewKind::TableView)
+        for (auto& sub : view.subviews()) drawTree(*sub, rootTopLeft, rootHeight, window);
+    ImGui::PopID();
+}
+
+// ---- Views by kind ---------------------------------------------------------------------
+
+void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Window* window) {
+    (void)window;
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    ImVec2 bottomRight(topLeft.x + size.x, topLeft.y + size.y);
+    ImGui::SetCursorScreenPos(topLeft);
+    switch (view.kind()) {
+        case ViewKind::Plain:
+        case ViewKind::Custom:
+        case ViewKind::MenuItem: break;
+
+        case ViewKind::Box: {
+            auto& box = static_cast<Box&>(view);
+            float half = ImGui::GetFontSize() / 2;
+            list->AddRect(ImVec2(topLeft.x, topLeft.y + half), bottomRight, IM_COL32(150, 150, 150, 255));
+            if (!box.title().empty()) {
+                ImVec2 at(topLeft.x + 8, topLeft.y);
+                ImVec2 ts = ImGui::CalcTextSize(box.title().c_str());
+                list->AddRectFilled(at, ImVec2(at.x + ts.x + 4, at.y + ts.y), ImGui::GetColorU32(ImGuiCol_WindowBg));
+                list->AddText(ImVec2(at.x + 2, at.y), ImGui::GetColorU32(ImGuiCol_Text), box.title().c_str());
+            }
+            break;
+        }
+
+        case ViewKind::Button: {
+            auto& b = static_cast<Button&>(view);
+            bool clicked = false;
+            if (b.buttonType() == ButtonType::Switch) {
+                bool on = b.state() == NSOnState;
+                clicked = ImGui::Checkbox(b.title().c_str(), &on);
+            } else if (b.buttonType() == ButtonType::Radio) {
+                clicked = ImGui::RadioButton(b.title().c_str(), b.state() == NSOnState);
+            } else {
+                bool lit = b.hasState() && b.state() == NSOnState;
+                if (lit) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+                const std::string& title = (lit && !b.alternateTitle().empty()) ? b.alternateTitle() : b.title();
+                clicked = ImGui::Button(title.c_str(), size);
+                if (lit) ImGui::PopStyleColor();
+            }
+            if (clicked) {
+                Button* raw = &b;
+                defer([raw] { raw->performClick(); });
+            }
+            break;
+        }
+
+        case ViewKind::PopUpButton: {
+            auto& pop = static_cast<PopUpButton&>(view);
+            ImGui::SetNextItemWidth(size.x);
+            std::string preview = pop.pullsDown() ? pop.itemTitleAtIndex(0) : pop.titleOfSelectedItem();
+            if (ImGui::BeginCombo("##popup", preview.c_str())) {
+                for (int i = 0; i < pop.numberOfItems(); ++i) {
+                    MenuItem* item = pop.itemAtIndex(i);
+                    if (pop.pullsDown() && i == 0) continue;
+                    if (item->isSeparatorItem()) {
+                        ImGui::Separator();
+                        continue;
+                    }
+                    if (item->isHidden()) continue;
+                    ImGui::PushID(i);
+                    if (ImGui::Selectable(item->title().c_str(), i == pop.indexOfSelectedItem(),
+                                          item->isEnabled() ? 0 : ImGuiSelectableFlags_Disabled)) {
+                        PopUpButton* raw = &pop;
+                        defer([raw, i] { raw->clickItemAtIndex(i); });
+                    }
+                    ImGui::PopID();
+                }
+                ImGui::EndCombo();
+            }
+            break;
+        }
+
+        case ViewKind::Slider: {
+            auto& s = static_cast<Slider&>(view);
+            double v = s.doubleValue(), lo = s.minValue(), hi = s.maxValue();
+            bool changed = s.isVertical()
+                               ? ImGui::VSliderScalar("##slider", size, ImGuiDataType_Double, &v, &lo, &hi, "")
+                               : (ImGui::SetNextItemWidth(size.x),
+                                  ImGui::SliderScalar("##slider", ImGuiDataType_Double, &v, &lo, &hi, "%.3g"));
+            if (changed) s.setDoubleValue(v);
+            Slider* raw = &s;
+            if ((changed && s.isContinuous()) || (!s.isContinuous() && ImGui::IsItemDeactivatedAfterEdit()))
+                defer([raw] { raw->sendAction(); });
+            break;
+        }
+
+        case ViewKind::TextField: {
+            auto& t = static_cast<TextField&>(view);
+            if (t.isEditable()) {
+                std::string& buffer = editBuffers_[&view];
+                ImGui::SetNextItemWidth(size.x);
+                ImGuiInputTextFlags flags = t.isSecure() ? ImGuiInputTextFlags_Password : 0;
+                bool enter = ImGui::InputText("##text", &buffer, flags | ImGuiInputTextFlags_EnterReturnsTrue);
+                bool active = ImGui::IsItemActive();
+                if (enter || ImGui::IsItemDeactivatedAfterEdit()) {
+                    TextField* raw = &t;
+                    std::string text = buffer;
+                    defer([raw, text] { raw->userEdit(text); });
+                } else if (!active) {
+                    buffer = t.stringValue();
+                }
+            } else {
+                if (t.drawsBackground()) list->AddRectFilled(topLeft, bottomRight, toColor(t.backgroundColor()));
+                if (t.isBordered()) list->AddRect(topLeft, bottomRight, IM_COL32(150, 150, 150, 255));
+                std::string text = t.stringValue();
+                ImVec2 ts = ImGui::CalcTextSize(text.c_str());
+                float x = topLeft.x + 2;
+                if (t.alignment() == Control::Alignment::Center) x = topLeft.x + (size.x - ts.x) / 2;
+                if (t.alignment() == Control::Alignment::Right) x = bottomRight.x - ts.x - 2;
+                list->PushClipRect(topLeft, bottomRight, true);
+                list->AddText(ImVec2(x, topLeft.y + std::max(0.0f, (size.y - ts.y) / 2)), toColor(t.textColor()),
+                              text.c_str());
+                list->PopClipRect();
+            }
+            break;
+        }
+
+        case ViewKind::TextView: {
+            auto& t = static_cast<TextView&>(view);
+            std::string& buffer = editBuffers_[&view];
+            bool active = false;
+            ImGuiInputTextFlags flags = t.isEditable() ? 0 : ImGuiInputTextFlags_ReadOnly;
+            ImGui::InputTextMultiline("##textview", &buffer, size, flags);
+            active = ImGui::IsItemActive();
+            if (t.isEditable() && ImGui::IsItemDeactivatedAfterEdit()) {
+                TextView* raw = &t;
+                std::string text = buffer;
+                defer([raw, text] { raw->userEdit(text); });
+            } else if (!active) {
+                buffer = t.string();
+            }
+            break;
+        }
+
+        case ViewKind::Matrix: {
+            auto& m = static_cast<Matrix&>(view);
+            if (m.numberOfRows() == 0 || m.numberOfColumns() == 0) break;
+            float cw = size.x / m.numberOfColumns(), ch = size.y / m.numberOfRows();
+            for (int r = 0; r < m.numberOfRows(); ++r)
+                for (int c = 0; c < m.numberOfColumns(); ++c) {
+                    Button* cell = m.cellAtRow(r, c);
+                    ImGui::PushID(r * m.numberOfColumns() + c);
+                    ImGui::SetCursorScreenPos(ImVec2(topLeft.x + c * cw, topLeft.y + r * ch));
+                    bool clicked = false;
+                    if (cell->buttonType() == ButtonType::Radio) {
+                        clicked = ImGui::RadioButton(cell->title().c_str(), cell->state() == NSOnState);
+                    } else if (cell->buttonType() == ButtonType::Switch) {
+                        bool on = cell->state() == NSOnState;
+                        clicked = ImGui::Checkbox(cell->title().c_str(), &on);
+                    } else {
+                        clicked = ImGui::Button(cell->title().c_str(), ImVec2(cw - 2, ch - 2));
+                    }
+                    if (clicked) {
+                        Matrix* raw = &m;
+                        defer([raw, r, c] { raw->clickCellAtRow(r, c); });
+                    }
+                    ImGui::PopID();
+                }
+            break;
+        }
+
+        case ViewKind::Stepper: {
+            auto& s = static_cast<Stepper&>(view);
+            Stepper* raw = &s;
+            float h = std::max(size.y / 2, 8.0f);
+            ImGui::SetCursorScreenPos(topLeft);
+            if (ImGui::Button("+##up", ImVec2(size.x, h))) defer([raw] { raw->clickUp(); });
+            ImGui::SetCursorScreenPos(ImVec2(topLeft.x, topLeft.y + h));
+            if (ImGui::Button("-##down", ImVec2(size.x, h))) defer([raw] { raw->clickDown(); });
+            break;
+        }
+
+        case ViewKind::LevelIndicator: {
+            auto& l = static_cast<LevelIndicator&>(view);
+            double span = l.maxValue() - l.minValue();
+            double fraction = span != 0 ? (l.doubleValue() - l.minValue()) / span : 0;
+            ImU32 color = IM_COL32(60, 180, 60, 255);
+            if (l.criticalValue() > 0 && l.doubleValue() >= l.criticalValue()) color = IM_COL32(210, 50, 40, 255);
+            else if (l.warningValue() > 0 && l.doubleValue() >= l.warningValue()) color = IM_COL32(230, 190, 40, 255);
+            list->AddRectFilled(topLeft, bottomRight, IM_COL32(220, 220, 220, 255));
+            list->AddRectFilled(topLeft, ImVec2(topLeft.x + static_cast<float>(size.x * fraction), bottomRight.y), color);
+            list->AddRect(topLeft, bottomRight, IM_COL32(140, 140, 140, 255));
+            break;
+        }
+
+        case ViewKind::ProgressIndicator: {
+            auto& p = static_cast<ProgressIndicator&>(view);
+            double span = p.maxValue() - p.minValue();
+            float fraction = span != 0 ? static_cast<float>((p.doubleValue() - p.minValue()) / span) : 0.0f;
+            if (p.isIndeterminate()) {
+                float t = static_cast<float>(std::fmod(ImGui::GetTime(), 1.0));
+                list->AddRectFilled(topLeft, bottomRight, IM_COL32(220, 220, 220, 255));
+                float x = topLeft.x + t * size.x * 0.75f;
+                list->AddRectFilled(ImVec2(x, topLeft.y), ImVec2(x + size.x * 0.25f, bottomRight.y),
+                                    IM_COL32(80, 130, 220, 255));
+            } else {
+                ImGui::ProgressBar(fraction, size, "");
+            }
+            break;
+        }
+
+        case ViewKind::TabView: {
+            auto& tabs = static_cast<TabView&>(view);
+            // ImGui changes the selected tab one frame after it is asked to; while the
+            // model's choice is being applied, differences are not user clicks.
+            struct Sync {
+                bool pending = true;
+                int lastWant = -1;
+            };
+            static std::map<const View*, Sync> syncing;
+            Sync& state = syncing[&view];
+            int want = tabs.indexOfSelectedTabViewItem();
+            if (want != state.lastWant) state.pending = true;  // changed by code (or first seen)
+            state.lastWant = want;
+            bool& sync = state.pending;
+            int current = -1;
+            if (ImGui::BeginTabBar("##tabs")) {
+                for (int i = 0; i < tabs.numberOfTabViewItems(); ++i) {
+                    const TabViewItem* item = tabs.tabViewItemAtIndex(i);
+                    ImGuiTabItemFlags flags = (sync && i == want) ? ImGuiTabItemFlags_SetSelected : 0;
+                    std::string label = item->label + "###tab" + std::to_string(i);
+                    if (ImGui::BeginTabItem(label.c_str(), nullptr, flags)) {
+                        current = i;
+                        ImGui::EndTabItem();
+                    }
+                }
+                ImGui::EndTabBar();
+            }
+            if (current == want || current < 0) {
+                sync = false;
+            } else if (!sync) {
+                TabView* raw = &tabs;
+                defer([raw, current] { raw->clickTabAtIndex(current); });
+                sync = true;
+            }
+            break;
+        }
+
+        case ViewKind::TableView: {
+            auto& table = static_cast<TableView&>(view);
+            int columns = static_cast<int>(table.tableColumns().size());
+            if (columns == 0) break;
+            ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
+                                    ImGuiTableFlags_Resizable;
+            if (ImGui::BeginTable("##table", columns, flags, size)) {
+                for (const TableColumn& c : table.tableColumns())
+                    ImGui::TableSetupColumn(c.title.c_str(), ImGuiTableColumnFlags_WidthFixed, static_cast<float>(c.width));
+                ImGui::TableSetupScrollFreeze(0, 1);
+                ImGui::TableHeadersRow();
+                int rows = table.numberOfRows();
+                ImGuiListClipper clipper;
+                clipper.Begin(rows);
+                while (clipper.Step())
+                    for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
+                        ImGui::TableNextRow();
+                        for (int c = 0; c < columns; ++c) {
+                            ImGui::TableSetColumnIndex(c);
+                            std::string text = table.textAt(c, r);
+                            if (c == 0) {
+                                ImGui::PushID(r);
+                                bool selected = table.selectedRowIndexes().count(r) > 0;
+                                if (ImGui::Selectable(text.c_str(), selected,
+                                                      ImGuiSelectableFlags_SpanAllColumns |
+                                                          ImGuiSelectableFlags_AllowDoubleClick)) {
+                                    TableView* raw = &table;
+                                    bool twice = ImGui::IsMouseDoubleClicked(0);
+                                    defer([raw, r, twice] { twice ? raw->doubleClickRow(r) : raw->clickRow(r); });
+                                }
+                                ImGui::PopID();
+                            } else {
+                                ImGui::TextUnformatted(text.c_str());
+                            }
+                        }
+                    }
+                ImGui::EndTable();
+            }
+            break;
+        }
+    }
+}
+
+// ---- Menus and shortcuts ---------------------------------------------------------------
+
+namespace {
+std::string shortcutText(const MenuItem& item) {
+    if (item.keyEquivalent().empty()) return {};
+    std::string out;
+    unsigned m = item.keyEquivalentModifierMask();
+    if (m & NSControlKeyMask) out += "Ctrl+";
+    if (m & NSAlternateKeyMask) out += "Alt+";
+    if (m & NSCommandKeyMask) out += "Ctrl+";
+    std::string key = item.keyEquivalent();
+    if (key.size() == 1 && std::isupper(static_cast<unsigned char>(key[0]))) out += "Shift+";
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out + key;
+}
+}  // namespace
+
+void GuiCore::drawMenu(Menu& menu) {
+    for (auto& item : menu.items()) {
+        if (item->isHidden()) continue;
+        if (item->isSeparatorItem()) {
+            ImGui::Separator();
+            continue;
+        }
+        ImGui::PushID(item.get());
+        if (item->submenu()) {
+            if (ImGui::BeginMenu(item->title().c_str(), item->isEnabled())) {
+                drawMenu(*item->submenu());
+                ImGui::EndMenu();
+            }
+        } else {
+            std::string shortcut = shortcutText(*item);
+            std::string label = (item->state() == NSMixedState ? "- " : "") + item->title();
+            if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
+                                item->state() == NSOnState, item->isEnabled())) {
+                MenuItem* raw = item.get();
+                defer([raw] { raw->sendAction(); });
+            }
+        }
+        ImGui::PopID();
+    }
+}
+
+bool GuiCore::menuShortcut(const Event& e, Menu& menu) {
+    if (e.charactersIgnoringModifiers.empty()) return false;
+    for (auto& item : menu.items()) {
+        if (item->submenu()) {
+            if (menuShortcut(e, *item->submenu())) return true;
+            continue;
+        }
+        const std::string& key = item->keyEquivalent();
+        if (key.size() != 1 || !item->isEnabled()) continue;
+        bool wantsShift = std::isupper(static_cast<unsigned char>(key[0]));
+        bool shift = (e.modifierFlags & NSShiftKeyMask) != 0;
+        char pressed = static_cast<char>(std::tolower(static_cast<unsigned char>(e.charactersIgnoringModifiers[0])));
+        if (pressed == std::tolower(static_cast<unsigned char>(key[0])) && wantsShift == shift) {
+            item->sendAction();
+            return true;
+        }
+    }
+    return false;
+}
+
+void GuiCore::queueKey(const Event& e) { keys_.push_back(e); }
+
+// ---- Modal questions -------------------------------------------------------------------
+
+void GuiCore::drawQuestion() {
+    if (!question_ || question_->answer) return;
+    if (!ImGui::IsPopupOpen("###question")) ImGui::OpenPopup("###question");
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
+    std::string title = (question_->title.empty() ? std::string("Xelo") : question_->title) + "###question";
+    if (ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        if (!question_->message.empty()) {
+            ImGui::PushTextWrapPos(420);
+            ImGui::TextUnformatted(question_->message.c_str());
+            ImGui::PopTextWrapPos();
+        }
+        if (question_->filePanel) {
+            ImGui::SetNextItemWidth(420);
+            ImGui::InputText("##path", &question_->path);
+        }
+        for (size_t i = 0; i < question_->buttons.size(); ++i) {
+            if (i > 0) ImGui::SameLine();
+            if (ImGui::Button(question_->buttons[i].c_str(), ImVec2(90, 0))) {
+                question_->answer = static_cast<int>(i);
+                ImGui::CloseCurrentPopup();
+            }
+        }
+        ImGui::EndPopup();
+    }
+    ImGui::PopStyleVar();
+}
+
+// ---- Deferred work ---------------------------------------------------------------------
+
+void GuiCore::runDeferred() {
+    std::vector<std::function<void()>> work;
+    work.swap(deferred_);
+    for (auto& fn : work) fn();
+    std::vector<Event> keys;
+    keys.swap(keys_);
+    for (const Event& e : keys) {
+        if (e.type == EventType::KeyDown && (e.modifierFlags & (NSCommandKeyMask | NSControlKeyMask)) &&
+            menuShortcut(e, Application::shared().mainMenu()))
+            continue;
+        if (Window* key = Application::shared().keyWindow()) key->sendEvent(e);
+    }
+}
+
+bool GuiCore::screenCenterOf(const View& view, double& x, double& y) const {
+    auto it = centers_.find(&view);
+    if (it == centers_.end()) return false;
+    x = it->second.first;
+    y = it->second.second;
+    return true;
+}
+
+}  // namespace platform::gui

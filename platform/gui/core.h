@@ -1,0 +1,83 @@
+#pragma once
+// The part of the GUI both hosts share: turning the models into one ImGui frame.
+// Internal to platform/gui. Main thread only.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/appkit.h"
+
+struct ImVec2;
+
+namespace platform::gui {
+
+class GuiCore {
+public:
+    GuiCore();
+    ~GuiCore();
+    GuiCore(const GuiCore&) = delete;
+    GuiCore& operator=(const GuiCore&) = delete;
+
+    // Renders the Quartz and OpenGL views that need it (OpenGL views in their own
+    // contexts, between releaseHostContext and restoreHostContext) and uploads the
+    // images as textures of the host context.
+    void renderContentViews(const std::function<void()>& releaseHostContext,
+                            const std::function<void()>& restoreHostContext);
+    // Builds the frame: main menu, windows, drawers and any modal question. Call between
+    // ImGui::NewFrame and ImGui::Render.
+    void build(double screenWidth, double screenHeight);
+    // Runs what the frame triggered: actions, closes, events.
+    void runDeferred();
+    // A key from the host; delivered after the frame to the key window or a menu item.
+    void queueKey(const Event& e);
+
+    // Top-left screen position of a view's centre, from the last frame's layout.
+    bool screenCenterOf(const View& view, double& x, double& y) const;
+    double screenHeight() const { return screenHeight_; }
+
+    // Modal questions asked on screen (the host runs frames until answered).
+    struct Question {
+        std::string title;
+        std::string message;
+        std::vector<std::string> buttons;
+        bool filePanel = false;
+        std::string path;
+        std::optional<int> answer;
+    };
+    Question* question() { return question_.get(); }
+    void ask(std::unique_ptr<Question> q) { question_ = std::move(q); }
+    std::unique_ptr<Question> takeQuestion() { return std::move(question_); }
+
+private:
+    struct Texture {
+        unsigned id = 0;
+        int width = 0, height = 0;
+        uint64_t lastFrame = 0;
+    };
+    void drawMenu(Menu& menu);
+    void drawWindow(Window& w);
+    void drawDrawer(Window& w, Drawer& d, int index);
+    void drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight, Window* window);
+    void drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Window* window);
+    void drawQuestion();
+    void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+    void collectContentViews(View& view, std::vector<View*>& out);
+    bool menuShortcut(const Event& e, Menu& menu);
+
+    std::map<const View*, Texture> textures_;
+    std::map<const View*, ImageRGBA> pending_;
+    std::map<int, Rect> appliedFrames_;  // by window number: the frame last given to ImGui
+    std::map<const View*, std::pair<double, double>> centers_;
+    std::map<const View*, std::string> editBuffers_;
+    std::vector<std::function<void()>> deferred_;
+    std::vector<Event> keys_;
+    Window* lastKey_ = nullptr;
+    uint64_t frame_ = 0;
+    double screenHeight_ = 0;
+    std::unique_ptr<Question> question_;
+};
+
+}  // namespace platform::gui

@@ -1,0 +1,234 @@
+// The screen host: one GLFW window the size of the screen, in which ImGui draws the
+// application's windows.
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl2.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/appkit/appkit.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/runloop.h"
+#include "platform/gl/offscreen.h"
+#include "platform/gui/automation.h"
+#include "platform/gui/core.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_check.h"
+#include "platform/gui/keys.h"
+#include "platform/quartz/canvas2d.h"
+
+namespace platform::gui {
+
+namespace {
+
+bool quitRequested = false;
+
+struct Host {
+    GLFWwindow* window = nullptr;
+    GuiCore* core = nullptr;
+    std::optional<Automation> automation;
+    double lastRender = 0;
+};
+Host* currentHost = nullptr;
+
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void keyCallback(GLFWwindow*, int key, int scancode, int action, int mods) {
+    if (!currentHost || !currentHost->core) return;
+    if (ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput) return;
+    uint16_t code = macKeyCode(key);
+    if (code == kNoMacKeyCode) return;
+    unsigned flags = macModifierFlags(mods);
+    bool modifier = key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_CONTROL ||
+                    key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
+                    key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER || key == GLFW_KEY_CAPS_LOCK;
+    EventType type = modifier ? EventType::FlagsChanged
+                              : (action == GLFW_RELEASE ? EventType::KeyUp : EventType::KeyDown);
+    std::string chars;
+    if (!modifier) {
+        if (const char* name = glfwGetKeyName(key, scancode)) chars = name;
+        else if (key == GLFW_KEY_SPACE) chars = " ";
+        else if (key == GLFW_KEY_ENTER) chars = "\r";
+        else if (key == GLFW_KEY_TAB) chars = "\t";
+    }
+    Event e = Event::key(type, code, flags, chars);
+    if ((mods & GLFW_MOD_SHIFT) && chars.size() == 1)
+        e.characters = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(chars[0]))));
+    e.isARepeat = action == GLFW_REPEAT;
+    currentHost->core->queueKey(e);
+}
+
+void screenshot(GLFWwindow* window, const std::string& path) {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    ImageRGBA img(w, h);
+    std::vector<uint8_t> buf(img.pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(img.row(y), &buf[static_cast<size_t>((h - 1 - y) * w * 4)], static_cast<size_t>(w) * 4);
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    if (writePNG(img, path)) NSLog("GUI: screenshot %s", path.c_str());
+    else NSLog("GUI: cannot write the screenshot %s", path.c_str());
+}
+
+// One frame: the run loop's due work, the views' images, the ImGui frame, the
+// triggered actions and the automation's next step.
+void renderFrame(Host& host, unsigned mode) {
+    GuiCore& core = *host.core;
+    core.renderContentViews([] { glfwMakeContextCurrent(nullptr); },
+                            [&] {
+                                gl::OffscreenContext::clearCurrent();
+                                glfwMakeContextCurrent(host.window);
+                            });
+    int fw = 0, fh = 0, ww = 0, wh = 0;
+    glfwGetFramebufferSize(host.window, &fw, &fh);
+    glfwGetWindowSize(host.window, &ww, &wh);
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    if (host.automation)
+        if (auto m = host.automation->mouse()) {
+            ImGuiIO& io = ImGui::GetIO();
+            io.MousePos = ImVec2(static_cast<float>(m->x), static_cast<float>(m->y));
+            io.MouseDown[0] = m->down;
+        }
+    ImGui::NewFrame();
+    core.build(ww, wh);
+    ImGui::Render();
+    glViewport(0, 0, fw, fh);
+    glClearColor(0.35f, 0.42f, 0.52f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    if (host.automation)
+        if (auto path = host.automation->screenshotWanted()) screenshot(host.window, *path);
+    glfwSwapBuffers(host.window);
+    (void)mode;
+    core.runDeferred();
+    if (host.automation && !host.automation->step(core)) quitRequested = true;
+}
+
+void turn(Host& host, unsigned mode) {
+    glfwWaitEventsTimeout(0.002);
+    RunLoop::main().runOnce(mode, 0.0);
+    double t = now();
+    if (t - host.lastRender >= 1.0 / 60) {
+        host.lastRender = t;
+        renderFrame(host, mode);
+    }
+}
+
+// Asks a question on screen and runs frames (modal mode) until it is answered.
+std::optional<int> askOnScreen(std::unique_ptr<GuiCore::Question> q, std::string* path = nullptr) {
+    Host* host = currentHost;
+    if (!host) return std::nullopt;
+    host->core->ask(std::move(q));
+    while (!glfwWindowShouldClose(host->window) && !quitRequested && host->core->question() &&
+           !host->core->question()->answer)
+        turn(*host, kModalPanelRunLoopMode);
+    auto answered = host->core->takeQuestion();
+    if (!answered || !answered->answer) return std::nullopt;
+    if (path) *path = answered->path;
+    return answered->answer;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+    const char* headless = std::getenv("XELO_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0) return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+void quit() { quitRequested = true; }
+
+bool runIfDisplay() {
+    if (!displayAvailable()) {
+        NSLog("No display: running without windows");
+        return false;
+    }
+    if (!glfwInit()) {
+        NSLog("No display: running without windows");
+        return false;
+    }
+    Rect screen = Application::shared().screenFrame();
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+            screen.size.width = std::min<double>(screen.size.width, mode->width);
+            screen.size.height = std::min<double>(screen.size.height, mode->height);
+        }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    Host host;
+    host.window = glfwCreateWindow(static_cast<int>(screen.size.width), static_cast<int>(screen.size.height), "Xelo",
+                                   nullptr, nullptr);
+    if (!host.window) {
+        NSLog("No display: running without windows");
+        glfwTerminate();
+        return false;
+    }
+    Application::shared().setScreenFrame(screen);
+    glfwMakeContextCurrent(host.window);
+    glfwSwapInterval(0);
+    auto core = std::make_unique<GuiCore>();
+    host.core = core.get();
+    currentHost = &host;
+    glfwSetKeyCallback(host.window, keyCallback);  // before ImGui's, which chains to it
+    ImGui_ImplGlfw_InitForOpenGL(host.window, true);
+    ImGui_ImplOpenGL2_Init();
+
+    registerGuiCheckInterface();
+    if (const char* script = std::getenv("XELO_GUI_SCRIPT"); script && *script)
+        host.automation = Automation::fromFile(script);
+
+    Alert::setAnswerPolicy([](const Alert& alert) {
+        auto q = std::make_unique<GuiCore::Question>();
+        q->title = alert.messageText;
+        q->message = alert.informativeText;
+        q->buttons = alert.buttons();
+        return askOnScreen(std::move(q)).value_or(0);
+    });
+    FilePanels::setPolicy([](const FilePanelRequest& r) -> std::optional<std::vector<std::string>> {
+        auto q = std::make_unique<GuiCore::Question>();
+        q->title = r.save ? "Save" : "Open";
+        q->message = r.prompt;
+        q->filePanel = true;
+        q->path = r.directory.empty() ? r.fileName : r.directory + "/" + r.fileName;
+        q->buttons = {"Cancel", r.save ? "Save" : "Open"};
+        std::string path;
+        auto answer = askOnScreen(std::move(q), &path);
+        if (!answer || *answer != 1 || path.empty()) return std::nullopt;
+        return std::vector<std::string>{path};
+    });
+
+    quitRequested = false;
+    RunLoop::bindMainThread();
+    while (!glfwWindowShouldClose(host.window) && !quitRequested) turn(host, kDefaultRunLoopMode);
+
+    Alert::resetAnswerPolicy();
+    FilePanels::resetPolicy();
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    currentHost = nullptr;
+    host.core = nullptr;
+    // The core's textures go while their context is current; then the screen window.
+    gl::OffscreenContext::clearCurrent();
+    glfwMakeContextCurrent(host.window);
+    core.reset();
+    glfwDestroyWindow(host.window);
+    glfwTerminate();
+    return true;
+}
+
+}  // namespace platform::gui

@@ -1,0 +1,2 @@
+target_link_libraries(${test_target} PRIVATE xelo_gui)
+target_include_directories(${test_target} SYSTEM PRIVATE /usr/include/imgui)

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/appkit/appkit.h"
+#include "platform/gui/gui.h"
+#include "platform/quartz/canvas2d.h"
+
+using namespace platform;
+using namespace platform::gui;
+namespace fs = std::filesystem;
+
+namespace {
+std::string output(const char* name) {
+    fs::path p = fs::path(XELO_BINARY_DIR) / "test-output" / "gui";
+    fs::create_directories(p);
+    return (p / name).string();
+}
+
+struct OffscreenGuiTest : ::testing::Test {
+    std::unique_ptr<OffscreenGui> gui;
+    void SetUp() override {
+        Application::shared().reset();
+        Application::shared().setScreenFrame(NSMakeRect(0, 0, 800, 600));
+        gui = OffscreenGui::create(800, 600);
+        if (!gui) GTEST_SKIP() << "no offscreen OpenGL here";
+    }
+    void TearDown() override {
+        gui.reset();
+        Application::shared().reset();
+        Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
+    }
+    void clickOn(const View& v) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(gui->screenCenterOf(v, x, y));
+        gui->click(x, y);
+    }
+};
+
+struct Pad : QuartzView {
+    using QuartzView::QuartzView;
+    std::vector<Point> downs;
+    void drawRect(Canvas2D& c, Rect dirty) override {
+        c.setRGBFillColor(0, 0.8, 0, 1);
+        c.fillRect(dirty);
+    }
+    void mouseDown(const Event& e) override { downs.push_back(e.locationInWindow); }
+};
+}  // namespace
+
+TEST_F(OffscreenGuiTest, ClicksReachTheControlsThroughImGui) {
+    Window w(NSMakeRect(100, 200, 400, 322), NSTitledWindowMask | NSClosableWindowMask, "Transport");
+    int presses = 0;
+    auto* start = w.contentView().add<Button>(NSMakeRect(20, 250, 100, 24), "Start");
+    start->setAction([&](Control* s) { presses += s == start; });
+    auto* loop = w.contentView().add<CheckBox>(NSMakeRect(140, 250, 100, 24), "Loop");
+    auto* matrix = w.contentView().add<Matrix>(NSMakeRect(20, 150, 200, 48), 2, 2);
+    auto* pad = w.contentView().add<Pad>(NSMakeRect(250, 20, 100, 100));
+    w.makeKeyAndOrderFront();
+    gui->frame();
+    clickOn(*start);
+    clickOn(*loop);
+    double x = 0, y = 0;  // the bottom-right cell: a quarter of the matrix right and down
+    ASSERT_TRUE(gui->screenCenterOf(*matrix, x, y));
+    gui->click(x + 8, y + 8);
+    clickOn(*pad);
+    gui->frame();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(loop->state(), NSOnState);
+    EXPECT_EQ(matrix->selectedRow(), 1);
+    EXPECT_EQ(matrix->selectedColumn(), 1);
+    ASSERT_EQ(pad->downs.size(), 1u);
+    EXPECT_NEAR(pad->downs[0].x, 300, 1.5);  // the pad's centre, in window coordinates
+    EXPECT_NEAR(pad->downs[0].y, 70, 1.5);
+
+    ImageRGBA shot = gui->screenshot();
+    writePNG(shot, output("offscreen-transport.png"));
+    // The pad's green shows where the model puts it: window origin (100, 200), pad at
+    // (250, 20) in the content, screen height 600.
+    auto p = shot.atBottomLeft(100 + 300, 200 + 70);
+    EXPECT_LT(p[0], 40);
+    EXPECT_GT(p[1], 170);
+}
+
+TEST_F(OffscreenGuiTest, WindowFramesFollowTheModelAndTheCloseButtonAsksTheModel) {
+    Window w(NSMakeRect(50, 100, 300, 222), NSTitledWindowMask | NSClosableWindowMask, "Raw Wave");
+    Window floating(NSMakeRect(60, 110, 200, 122), NSTitledWindowMask, "Panel");
+    floating.setLevel(NSFloatingWindowLevel);
+    auto* label = w.contentView().add<Button>(NSMakeRect(0, 0, 300, 200), "Big");
+    floating.orderFront();
+    w.makeKeyAndOrderFront();
+    gui->frame();
+    gui->frame();
+    double x = 0, y = 0;
+    ASSERT_TRUE(gui->screenCenterOf(w.contentView(), x, y));
+    EXPECT_NEAR(x, 50 + 150, 1);
+    EXPECT_NEAR(y, 600 - (100 + 100), 1);  // content centre, top-left screen coordinates
+    w.setFrameOrigin({200, 300});
+    gui->frame();
+    ASSERT_TRUE(gui->screenCenterOf(*label, x, y));
+    EXPECT_NEAR(x, 200 + 150, 1);
+
+    int asked = 0;
+    w.shouldClose = [&](Window&) { ++asked; return true; };
+    // The close box sits at the right end of the title bar.
+    gui->click(200 + 300 - 11, 600 - (300 + 222) + 11);
+    gui->frame();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(w.isOpen());
+}
+
+TEST_F(OffscreenGuiTest, TabsAndPopUpsTalkToTheirModels) {
+    Window w(NSMakeRect(0, 0, 400, 322), NSTitledWindowMask, "Preferences");
+    auto* tabs = w.contentView().add<TabView>(NSMakeRect(0, 0, 400, 300));
+    tabs->addTabViewItem("analysis", "Analysis");
+    View* display = tabs->addTabViewItem("display", "Display");
+    auto* inPage = display->add<Button>(NSMakeRect(10, 10, 80, 24), "Apply");
+    std::vector<int> selected;
+    tabs->didSelect = [&](TabView&, int i) { selected.push_back(i); };
+    w.makeKeyAndOrderFront();
+    gui->frame();
+    gui->frame();
+    double x = 0, y = 0;
+    EXPECT_FALSE(gui->screenCenterOf(*inPage, x, y));  // hidden page
+    // The second tab is right of the first, on the top line of the tab view.
+    ASSERT_TRUE(gui->screenCenterOf(*tabs, x, y));
+    gui->click(100, 600 - 300 + 11);
+    gui->frame();
+    gui->frame();
+    EXPECT_EQ(selected, std::vector<int>{1});
+    EXPECT_TRUE(gui->screenCenterOf(*inPage, x, y));
+    tabs->selectTabViewItemAtIndex(0);  // code changes it back: the GUI follows
+    gui->frame();
+    gui->frame();
+    gui->frame();
+    EXPECT_EQ(tabs->indexOfSelectedTabViewItem(), 0);
+    EXPECT_EQ(selected, (std::vector<int>{1, 0}));
+}
+
+TEST_F(OffscreenGuiTest, MainMenuItemsSendTheirActions) {
+    Menu& main = Application::shared().mainMenu();
+    Menu* file = main.addSubmenu("File");
+    int saved = 0;
+    file->addItem("Save", [&](Control*) { ++saved; }, "s");
+    gui->frame();
+    gui->click(20, 10);  // opens "File"
+    gui->frame();
+    writePNG(gui->screenshot(), output("menu-open.png"));
+    gui->click(40, 10 + 22 + 4);  // first item below the bar
+    gui->frame();
+    EXPECT_EQ(saved, 1);
+}
