@@ -250,7 +250,9 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
         ImDrawList* list = ImGui::GetWindowDrawList();
         ImVec2 bottomRight(topLeft.x + size.x, topLeft.y + size.y);
         if (it != textures_.end() && it->second.id)
-            list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second.id)), topLeft, bottomRight);
+            // White tinted by the window's alpha, so translucent windows show their images so.
+            list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second.id)), topLeft, bottomRight,
+                           ImVec2(0, 0), ImVec2(1, 1), ImGui::GetColorU32(ImVec4(1, 1, 1, 1)));
         else
             list->AddRectFilled(topLeft, bottomRight, IM_COL32(60, 60, 60, 255));
         if (window) {

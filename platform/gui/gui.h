@@ -16,6 +16,7 @@
 namespace platform {
 class View;
 class Window;
+struct Event;
 }
 
 namespace platform::gui {
@@ -52,6 +53,9 @@ public:
     void setMouseDown(bool down);
     // Moves there, presses and releases over a few frames.
     void click(double x, double y);
+    // A key as the screen host delivers it: after the next frame, to a menu item with
+    // that key equivalent (command or control held) or else to the key window.
+    void key(const Event& e);
     // The screen point (top-left origin) at the centre of a view of a window.
     bool screenCenterOf(const View& view, double& x, double& y) const;
     ImageRGBA screenshot();

@@ -76,6 +76,8 @@ void OffscreenGui::click(double x, double y) {
     frame();
 }
 
+void OffscreenGui::key(const Event& e) { state_->core->queueKey(e); }
+
 bool OffscreenGui::screenCenterOf(const View& view, double& x, double& y) const {
     return state_->core->screenCenterOf(view, x, y);
 }

@@ -150,3 +150,55 @@ TEST_F(OffscreenGuiTest, MainMenuItemsSendTheirActions) {
     gui->frame();
     EXPECT_EQ(saved, 1);
 }
+
+TEST_F(OffscreenGuiTest, KeysGoToMenuShortcutsOrTheKeyWindowsFirstResponder) {
+    struct Scene : QuartzView {
+        using QuartzView::QuartzView;
+        std::vector<std::pair<int, unsigned>> keys;
+        bool acceptsFirstResponder() const override { return true; }
+        void drawRect(Canvas2D&, Rect) override {}
+        void keyDown(const Event& e) override { keys.push_back({e.keyCode, e.modifierFlags}); }
+    };
+    Menu* file = Application::shared().mainMenu().addSubmenu("File");
+    int saved = 0;
+    file->addItem("Save", [&](Control*) { ++saved; }, "s");
+    Window w(NSMakeRect(0, 0, 300, 222), NSTitledWindowMask, "3D");
+    auto* scene = w.contentView().add<Scene>(NSMakeRect(0, 0, 300, 200));
+    w.makeKeyAndOrderFront();
+    ASSERT_TRUE(w.makeFirstResponder(scene));
+    gui->key(Event::key(EventType::KeyDown, kVK_ANSI_S, NSControlKeyMask, "s"));
+    gui->key(Event::key(EventType::KeyDown, kVK_DownArrow, NSShiftKeyMask));
+    gui->key(Event::key(EventType::KeyDown, kVK_ANSI_S, 0, "s"));
+    gui->frame();
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(scene->keys, (std::vector<std::pair<int, unsigned>>{{kVK_DownArrow, NSShiftKeyMask}, {kVK_ANSI_S, 0}}));
+}
+
+TEST_F(OffscreenGuiTest, BorderlessTranslucentWindowsBlendWithWhatIsBehind) {
+    struct Fill : QuartzView {
+        using QuartzView::QuartzView;
+        void drawRect(Canvas2D& c, Rect r) override {
+            c.setRGBFillColor(1, 1, 1, 1);
+            c.fillRect(r);
+        }
+    };
+    Window front(NSMakeRect(100, 100, 200, 100), NSBorderlessWindowMask, "");
+    front.contentView().add<Fill>(NSMakeRect(0, 0, 200, 100));
+    front.setAlphaValue(0.5);
+    front.setLevel(NSFloatingWindowLevel);
+    Window back(NSMakeRect(0, 0, 400, 300), NSTitledWindowMask, "Back");
+    back.setBackgroundColor(Color::black());
+    front.orderFront();
+    back.makeKeyAndOrderFront();  // key, but the floating window stays in front
+    gui->frame();
+    gui->frame();
+    ImageRGBA shot = gui->screenshot();
+    writePNG(shot, output("translucent.png"));
+    auto blended = shot.atBottomLeft(200, 150);
+    auto plain = shot.atBottomLeft(50, 50);
+    EXPECT_GT(blended[0], plain[0] + 20);  // lighter than the window behind
+    EXPECT_LT(blended[0], 250);            // but not opaque white
+    // No title bar: the white reaches the window's top edge.
+    auto top = shot.atBottomLeft(200, 198);
+    EXPECT_NEAR(top[0], blended[0], 4);
+}
