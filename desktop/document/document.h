@@ -73,6 +73,8 @@ public:
     // Paper size less margins (width, height).
     std::pair<double, double> documentSize() const;
 
+    // One graphic per element of "Xelo4graphicsList", in the stored order (none when absent).
+    static Graphics graphicsFromDrawDocumentDictionary(const platform::PlistValue& dictionary);
     static GraphicRect boundsForGraphics(const Graphics& graphics);
     static GraphicRect drawingBoundsForGraphics(const Graphics& graphics);
     platform::Data PDFRepresentationForGraphics(const Graphics& graphics) const;

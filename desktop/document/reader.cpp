@@ -77,6 +77,14 @@ std::vector<ChannelTarget> channelTargets() {
 
 }  // namespace
 
+Xelo4DrawDocument::Graphics Xelo4DrawDocument::graphicsFromDrawDocumentDictionary(
+    const platform::PlistValue& dictionary) {
+    Graphics drawing;
+    for (const auto& entry : arrayOrEmpty(dictionary.find(Xelo4GraphicsListKey)))
+        if (auto g = graphicWithPropertyListRepresentation(entry)) drawing.push_back(std::move(g));
+    return drawing;
+}
+
 bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_view, DocumentError* error) {
     using namespace version;
     auto& hooks = documentHooks();
@@ -90,10 +98,7 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     }
     auto dictionary = std::make_shared<const platform::PlistValue>(std::move(*parsed));
 
-    Graphics drawing;
-    for (const auto& entry : arrayOrEmpty(dictionary->find(Xelo4GraphicsListKey)))
-        if (auto g = graphicWithPropertyListRepresentation(entry)) drawing.push_back(std::move(g));
-    setGraphics(drawing);
+    setGraphics(graphicsFromDrawDocumentDictionary(*dictionary));
 
     doc = dictionary;
     const auto& record = arrayOrEmpty(dictionary->find(Xelo4dataInfoKey));
@@ -122,6 +127,9 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     setRecModeX = setDeviceportsetupX != 0 ? 1 : 0;
     if (portMode) setRecordingmodeX = 1;
 
+    // A record cut before entry 73 says nothing of its byte order: take the host's rather
+    // than whatever the previous document said.
+    HW_BYTEORDERX = hostByteOrder();
     RecordWalkResult walk = applyGeneralRecord(record, RecordWalk::Document, brainDataOnly);
 
     const bool reference = SaveAsPreferenceX == 1;

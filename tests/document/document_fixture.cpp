@@ -152,8 +152,11 @@ void DocumentTest::SetUp() {
     h.sleep = [this](double s) { sleeps.push_back(s); };
     h.preferencesFolder = [this] { return (folder / "prefs").string(); };
     h.backupsFolder = [this] { return (folder / "XeloBackups").string(); };
+    // No samples of an earlier test may linger in the buffers.
+    AMSerialPort::sharedAMSerialPort().initMalloc(4000);
+    AMSerialPort::sharedAMSerialPort().recCleare();
     AMSerialPort::sharedAMSerialPort().initMalloc(0);
-    maxploop = 0;
+    HW_BYTEORDERX = 0;
 }
 
 void DocumentTest::TearDown() {

@@ -1,0 +1,130 @@
+// Documents written by hand in the form older versions of the program wrote them.
+#include <bit>
+#include <cstring>
+#include <fstream>
+
+#include "tests/document/document_fixture.h"
+
+#include "desktop/graphs/globals.h"
+#include "desktop/preferences/globals.h"
+#include "desktop/shell/globals.h"
+
+namespace {
+
+platform::Data fixture(const char* name) {
+    std::string path = std::string(XELO_SOURCE_DIR) + "/tests/document/fixtures/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return platform::Data(text.data(), text.size());
+}
+
+int32_t swapped(int32_t v) { return static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(v))); }
+
+}  // namespace
+
+class Compatibility : public DocumentTest {
+protected:
+    bool open(const char* name, DocumentError* error = nullptr) {
+        return document.readFromData(fixture(name), Xelo4DrawDocumentType, error);
+    }
+    Xelo4DrawDocument document;
+};
+
+TEST_F(Compatibility, BigEndianDocumentOfVersion40605LoadsSwapped) {
+    ASSERT_EQ(std::endian::native, std::endian::little);
+    ASSERT_TRUE(open("bigendian-40605.brainnote"));
+    EXPECT_EQ(XeloversionNumber, 40605);
+    EXPECT_EQ(HW_BYTEORDERX, 4321);
+    EXPECT_EQ(HW_MACHINEStr, "Power Macintosh");
+    EXPECT_EQ(DataSwap, 1);
+    EXPECT_EQ(maxploop, 3);
+    EXPECT_EQ(channel(0, 0, 3), (std::vector<int32_t>{49, 50, 51}));
+    EXPECT_EQ(channel(1, 0, 3), (std::vector<int32_t>{1, -2, 300}));
+    EXPECT_EQ(channel(2, 0, 3), (std::vector<int32_t>{-100000, 7, 8}));
+    EXPECT_EQ(channel(3, 0, 3), (std::vector<int32_t>{INT32_MAX, INT32_MIN, 0}));
+    EXPECT_EQ(channel(4, 0, 3), (std::vector<int32_t>{5, 6, -7}));
+    EXPECT_EQ(nameOpenTextStr, "Old Subject");
+    EXPECT_EQ(boundsRawwave, (WindowFrame{20, 30, 500, 300}));
+    EXPECT_EQ(OpenRawwaveX, 1);
+}
+
+TEST_F(Compatibility, SameDocumentMarked40604LoadsUnswappedUnlessTheMenuSaysSo) {
+    DataSwap = 0;
+    ASSERT_TRUE(open("bigendian-40604.brainnote"));
+    EXPECT_EQ(channel(1, 0, 3), (std::vector<int32_t>{swapped(1), swapped(-2), swapped(300)}));
+    DataSwap = 1;
+    Xelo4DrawDocument second;
+    ASSERT_TRUE(second.readFromData(fixture("bigendian-40604.brainnote"), Xelo4DrawDocumentType, nullptr));
+    EXPECT_EQ(channel(1, 0, 3), (std::vector<int32_t>{1, -2, 300}));
+}
+
+TEST_F(Compatibility, OtherEndianSamplesAreSwappedAfterAStartPointToo) {
+    AMSerialPort::sharedAMSerialPort().initMalloc(10);
+    ploopStart = 4;
+    ASSERT_TRUE(open("bigendian-40605.brainnote"));
+    EXPECT_EQ(maxploop, 7);
+    EXPECT_EQ(channel(1, 4, 7), (std::vector<int32_t>{1, -2, 300}));
+}
+
+TEST_F(Compatibility, LegacyArraysOf40309LoadAsStoredAndNoFurtherThanTheyHold) {
+    DeviceConfig = 3;
+    ASSERT_TRUE(open("legacy-40309.brainnote"));
+    EXPECT_EQ(XeloversionNumber, 40309);
+    EXPECT_EQ(channel(0, 0, 3), (std::vector<int32_t>{25, 26, 27}));
+    EXPECT_EQ(channel(1, 0, 3), (std::vector<int32_t>{25, -3, 10}));
+    EXPECT_EQ(channel(2, 0, 3), (std::vector<int32_t>{1, 2, 0}));
+    EXPECT_EQ(channel(4, 0, 3), (std::vector<int32_t>{4, 5, 6}));
+    EXPECT_EQ(maxploop, 3);
+}
+
+TEST_F(Compatibility, LegacyArraysOf40100AreScaledByFourExceptEventMarks) {
+    ASSERT_TRUE(open("legacy-40100.brainnote"));
+    EXPECT_EQ(channel(0, 0, 1), (std::vector<int32_t>{25}));
+    EXPECT_EQ(channel(1, 0, 3), (std::vector<int32_t>{100, -12, 40}));
+    EXPECT_EQ(channel(3, 0, 3), (std::vector<int32_t>{28, 32, 36}));
+    // Old records default the gated window entries.
+    EXPECT_EQ(boundsRawwave, (WindowFrame{400, 400, 655, 552}));
+    EXPECT_EQ(QCGraphWindow, 0);
+    EXPECT_EQ(SaveAsPreferenceX, 0);
+}
+
+TEST_F(Compatibility, ReorderedShortAndMissingEntriesLoadWhatIsThere) {
+    setWRawGain = 7;
+    DeviceConfig = 3;
+    ASSERT_TRUE(open("reordered-short.brainnote"));
+    EXPECT_EQ(nameOpenTextStr, "Short Record");
+    EXPECT_EQ(XeloversionNumber, 50115);
+    EXPECT_EQ(maxploop, 2);
+    EXPECT_EQ(channel(0, 0, 2), (std::vector<int32_t>{49, 50}));
+    EXPECT_EQ(channel(1, 0, 2), (std::vector<int32_t>{10, 11}));
+    EXPECT_FLOAT_EQ(setWRawGain, 7);  // entry 40 is not in the record
+    EXPECT_TRUE(document.graphics().empty());
+}
+
+TEST_F(Compatibility, ReferenceDocumentKeepsItsDrawingAndBufferLength) {
+    ASSERT_TRUE(open("reference-50115.brainnote"));
+    EXPECT_EQ(SaveAsPreferenceX, 1);
+    EXPECT_EQ(maxploop, 864000);
+    EXPECT_EQ(ploop, 0);
+    EXPECT_EQ(setLoopModeX, 1);
+    ASSERT_EQ(document.graphics().size(), 1u);
+    EXPECT_EQ(document.graphics()[0]->bounds(), (GraphicRect{36, 100, 120, 80}));
+    // The drawing is written back as it was read.
+    auto again = parse(document.drawDocumentDataForGraphics(document.graphics()));
+    EXPECT_EQ(*again.find(Xelo4GraphicsListKey)->array()->at(0).find("Class")->string(), "Xelo4Rectangle");
+}
+
+TEST_F(Compatibility, GarbageIsErrorCodeOne) {
+    DocumentError error;
+    EXPECT_FALSE(open("garbage.brainnote", &error));
+    EXPECT_EQ(error.code, 1);
+    EXPECT_EQ(error.domain, "Xelo4ErrorDomain");
+}
+
+TEST_F(Compatibility, OversizedRecordedSpanIsClampedToTheLargestBuffer) {
+    std::string text = "{ Xelo4data = (11, a, b, c, d, 5.1.1.5, e, f, g, 999999999, 999999999); }";
+    ASSERT_TRUE(document.readFromData(platform::Data(text.data(), text.size()), Xelo4DrawDocumentType, nullptr));
+    EXPECT_EQ(maxploop, MAXbuffer);
+    AMSerialPort::sharedAMSerialPort().initMalloc(0);
+}
