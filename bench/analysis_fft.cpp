@@ -4,6 +4,7 @@
 #include <fftw3.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "desktop/analysis/AMFFT.h"
@@ -75,7 +76,24 @@ void BM_FFTWRealEstimate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KernelRealFFT)->RangeMultiplier(2)->Range(256, 65536)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FFTWRealEstimate)->RangeMultiplier(2)->Range(256, 65536)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KernelRealFFTMagnitudes)->RangeMultiplier(4)->Range(256, 65536)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RecurrenceComplexFFT)->RangeMultiplier(4)->Range(256, 65536)->Unit(benchmark::kMicrosecond);
+// Each size runs the kernel and FFTW back to back, so both see the same machine load.
+const bool registered = [] {
+    for (int n = 256; n <= 65536; n *= 2) {
+        benchmark::RegisterBenchmark("Kernel_RealFFT", BM_KernelRealFFT)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("FFTW_RealEstimate", BM_FFTWRealEstimate)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (int n = 256; n <= 65536; n *= 4) {
+        benchmark::RegisterBenchmark("Kernel_RealFFTMagnitudes",
+                                     BM_KernelRealFFTMagnitudes)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("Recurrence_ComplexHalf", BM_RecurrenceComplexFFT)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();

@@ -88,6 +88,13 @@ void BM_FFTWFourTransforms(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Tick)->Arg(256)->Arg(4096)->Arg(65536)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FFTWFourTransforms)->Arg(256)->Arg(4096)->Arg(65536)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickWithCoherence)->Arg(256)->Arg(4096)->Arg(65536)->Unit(benchmark::kMicrosecond);
+// Each size runs the tick, the FFTW equivalent and the tick with coherence back to
+// back, so all see the same machine load.
+const bool registered = [] {
+    for (int n : {256, 4096, 65536}) {
+        benchmark::RegisterBenchmark("Tick", BM_Tick)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("FFTW_FourTransforms", BM_FFTWFourTransforms)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("TickWithCoherence", BM_TickWithCoherence)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
