@@ -4,6 +4,7 @@
 // All are read and written by the device reader thread, the worker threads and the
 // main thread, hence atomic (relaxed order is enough: each is one independent value).
 #include <atomic>
+#include <string>
 
 // Record buffers (see AMSerialPort.h).
 extern std::atomic<int> ploop;       // current sample index: write position / play head
@@ -88,3 +89,54 @@ extern std::string setBxeloCFstr, setOutPortstr;  // port names the pane shows (
 // Transport panel texts of the current recording (main thread).
 extern std::string nameTextStr, infoTextStr, comment1TextStr, comment2TextStr, MaxTimeTextStr;
 extern std::string XeloversionTextStr;  // the program's version text
+// ==== Transport, port set-up pane, recording information, battery and noise watch ========
+// Written by the transport panel (TypeTextHere) and the port pane (SetPortView). Scalars
+// are atomic; texts and names are written on the main thread only.
+
+// [transport]
+extern std::atomic<int> setPlayX;         // 1 while the Play button is lit (initial 0)
+extern std::atomic<int> needupdatePloop;  // 1: the next tick moves ploop to ploopMaxRec (initial 1)
+extern std::atomic<int> setupSlider;      // 1: the next manual move first takes the clock over (initial 1)
+// The playback clock, in seconds of the wall clock (TypeTextHere::mtimeatNewwaveAX).
+extern std::atomic<double> StartTimeDouble, PauseTimeDouble, PlayTimeDouble, waitTime, TimeSlider;
+// Notification gates: the poster raises one, the handler acts while it is 1 and lowers it.
+extern std::atomic<int> RecNotificationActive, PauseNotificationActive, PlayNotificationActive;
+extern std::atomic<int> firsttimeSetCalander;  // 1: the next date refresh near the start takes the start date
+// [tick]
+extern std::atomic<int> CutoffFNumberX, CutoffFNumberOpenX;  // high-cut Hz shown (initial 40)
+extern std::atomic<float> FilterHCRatioXZ;  // high-cut ratio of the opened recording (0.3333)
+extern std::atomic<int> autoReONportX;      // automatic-reconnect request
+// [recording information] Main thread. "?" until filled.
+extern std::string currentTimePointTextStr, StartTimeTextStr, totalchannelnumberTextStr;
+extern std::string CstrS;            // recording-start date text, at most 39 bytes
+extern std::atomic<int> StartTime;   // time of day of the recording start, seconds on the 12-hour clock
+// [battery and noise]
+extern std::atomic<float> WarningValue;  // low-battery level in volts (5.2)
+extern std::atomic<int> offSerialByManualy, onSerialByManualy;  // the user closed / opened port 1 by hand
+extern std::atomic<int> showConnectionMonitorWindow;  // 1 while the connection monitor is open
+extern std::atomic<int> firstTimeSet;  // 1 until the first battery check took ploopA
+extern std::atomic<int> ploopA;
+extern std::atomic<int> setNoiseCheckX, noiseCount, Manynoise;
+extern std::atomic<float> setTextcutOffFrequncyX;  // high-cut saved while the noise watch forces 60 Hz
+
+// [device] Device type, channel configuration, sampling mode and cut-off.
+extern std::atomic<int> SelectOutDevice;   // 0
+extern std::atomic<float> FilterHCRatioX;  // 0.3333
+extern std::atomic<int> setFilterHCRatio;  // 0
+extern std::atomic<float> setTextcutOffFrequncyA;  // 40.0 Hz
+
+// [port pane]
+extern std::atomic<int> firsttimeSetPortViw;  // 0 until the first pane init ran the start-up
+extern std::atomic<int> firsttimeSetPort;     // 1 until the pane's interface loaded once
+extern std::atomic<int> openPortZ, openPort2Z, openPort3Z, openPort4Z;  // pending re-opens
+extern std::atomic<int> stateOnSerialOut1X, stateOnSerialOut2X, stateOnSerialOut3X;
+extern std::atomic<int> firstTimesetonSerialOUT2X, firstTimesetonSerialOUT3X;  // 1
+// Ports chosen in the pane's pop-ups: index of the item (-1: none) and its title.
+extern std::atomic<int> setBxeloPNumber, setXelo1PNumber, setXelo2PNumber, setXelo3PNumber, setXelo4PNumber,
+    setNxeloPNumber, setOutPortNumber, setOutPort2Number, setOutPort3Number, setOutNPortNumber;
+extern std::string setXelo1Pstr, setXelo2Pstr, setXelo3Pstr, setXelo4Pstr, setNxeloPstr, setOutPort2str,
+    setOutPort3str, setOutNPortstr;  // "no port"
+// Remembered menu names and device paths of external ports 2 and 3.
+extern char AutoSerialPortON2menuName[kPortTextSize], AutoSerialPortON2fullpassName[kPortTextSize],
+    AutoSerialPortON3menuName[kPortTextSize], AutoSerialPortON3fullpassName[kPortTextSize];
+extern std::atomic<int> stateGetINPort;  // 1: the next enumeration lists the ports anew

@@ -8,7 +8,7 @@ std::atomic<int> setOpenBrainDataOnlyActionX{0};
 std::atomic<int> TimeStampON{0};
 
 std::atomic<int> DataSwap{0};
-int MaxTimeActionX = 0;
+int MaxTimeActionX = 4;
 int BrainWaveOnly = 0;
 int OpenQTZ = 0, ploopSyncXZ = 0;
 int StartRecordVideoandBrainwaveX = 0;

@@ -1,0 +1,77 @@
+#include "desktop/shell/AMshowMS.h"
+
+#include "desktop/acquisition/TypeTextHere.h"
+#include "desktop/acquisition/globals.h"
+#include "platform/appkit/interface.h"
+#include "platform/foundation/notification.h"
+
+const char* const setCloseShowMSWindowXNotification = "setCloseShowMSWindowXNotification";
+
+namespace {
+std::unique_ptr<AMshowMS>& slot() {
+    static std::unique_ptr<AMshowMS> monitor;
+    return monitor;
+}
+}  // namespace
+
+void AMshowMS::registerInterface() {
+    platform::InterfaceRegistry::shared().add<AMshowMS>("AMshowMSxxx", [](AMshowMS& m) {
+        using platform::NSMakeRect;
+        m.window = std::make_unique<platform::Window>(NSMakeRect(400, 400, 320, 150),
+                                                      platform::NSTitledWindowMask | platform::NSClosableWindowMask,
+                                                      "Connection Monitor");
+        platform::View& content = m.window->contentView();
+        m.messageText = static_cast<platform::TextField*>(
+            content.addSubview(platform::TextField::label(NSMakeRect(20, 100, 280, 20), "")));
+        m.waitingText = static_cast<platform::TextField*>(
+            content.addSubview(platform::TextField::label(NSMakeRect(20, 75, 280, 20), "")));
+        m.stampLabel = static_cast<platform::TextField*>(
+            content.addSubview(platform::TextField::label(NSMakeRect(20, 50, 100, 20), "")));
+        m.stampText = static_cast<platform::TextField*>(
+            content.addSubview(platform::TextField::label(NSMakeRect(120, 50, 180, 20), "")));
+        m.progress = content.add<platform::ProgressIndicator>(NSMakeRect(20, 20, 280, 16));
+        m.progress->setIndeterminate(true);
+        m.window->willClose = [&m](platform::Window&) { m.windowWillClose(); };
+        m.awakeFromNib();
+    });
+}
+
+AMshowMS* AMshowMS::show() {
+    auto monitor = std::make_unique<AMshowMS>();
+    if (!platform::loadNibNamed("AMshowMSxxx", *monitor, "MainshowMS")) return nullptr;
+    // An earlier monitor goes when the new one is up (never from inside its own callbacks).
+    slot() = std::move(monitor);
+    return slot().get();
+}
+
+AMshowMS* AMshowMS::current() { return slot().get(); }
+
+AMshowMS::~AMshowMS() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (window) window->willClose = nullptr;
+}
+
+void AMshowMS::awakeFromNib() {
+    if (messageText) messageText->setStringValue("Disconnection occurred !");
+    if (waitingText) waitingText->setStringValue("Waiting for re connection :");
+    if (stampLabel) stampLabel->setStringValue("  Pause at :");
+    if (stampText) stampText->setStringValue(TypeTextHere::stampOf(ploop, true));
+    if (progress) progress->startAnimation();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, setCloseShowMSWindowXNotification, [this](const platform::Notification&) { closeShowMSWindowX(); });
+    if (window) window->makeKeyAndOrderFront();
+}
+
+void AMshowMS::closeShowMSWindowX() {
+    if (progress) progress->stopAnimation();
+    if (messageText) messageText->setStringValue("Re connected.");
+    if (waitingText) waitingText->setStringValue("Close this window.");
+    if (stampLabel) stampLabel->setStringValue("   Start at :");
+    if (stampText) stampText->setStringValue(TypeTextHere::stampOf(ploop, true));
+    if (window && window->isOpen()) window->close();
+}
+
+void AMshowMS::windowWillClose() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this, setCloseShowMSWindowXNotification);
+    showConnectionMonitorWindow = 0;
+}

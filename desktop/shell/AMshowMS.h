@@ -1,0 +1,35 @@
+#pragma once
+// The connection-lost monitor window (layout "AMshowMSxxx"). The battery poll opens it
+// when the device stops answering; it shows where the recording paused, spins until
+// "setCloseShowMSWindowXNotification" arrives, then shows where recording went on and
+// closes. When it goes away, showConnectionMonitorWindow drops to 0. Main thread only.
+#include <memory>
+
+#include "platform/appkit/controls.h"
+#include "platform/appkit/window.h"
+
+extern const char* const setCloseShowMSWindowXNotification;
+
+class AMshowMS {
+public:
+    // Loads a new monitor (replacing an earlier one) and brings it up. Null when the
+    // layout cannot be loaded ("Failed to load MainshowMS.nib" is logged and beeps).
+    static AMshowMS* show();
+    // The monitor loaded last, or null.
+    static AMshowMS* current();
+    // Registers the layout "AMshowMSxxx" (the program and tests call it once).
+    static void registerInterface();
+
+    AMshowMS() = default;
+    ~AMshowMS();
+    AMshowMS(const AMshowMS&) = delete;
+    AMshowMS& operator=(const AMshowMS&) = delete;
+
+    void awakeFromNib();
+    void closeShowMSWindowX();  // the notification's handler
+    void windowWillClose();
+
+    std::unique_ptr<platform::Window> window;
+    platform::TextField *messageText = nullptr, *waitingText = nullptr, *stampLabel = nullptr, *stampText = nullptr;
+    platform::ProgressIndicator* progress = nullptr;
+};

@@ -1,0 +1,244 @@
+// The battery poll against the simulated device (reading, lost connection with its
+// monitor window, close and reopen), the battery display, the low-battery alert and the
+// noise watch.
+#include <chrono>
+#include <thread>
+
+#include "tests/transport/fixture.h"
+
+#include "desktop/acquisition/port_names.h"
+#include "tests/transport/port_folder.h"
+
+#include "desktop/analysis/globals.h"
+#include "desktop/shell/AMshowMS.h"
+#include "platform/foundation/log.h"
+#include "tools/eeg-sim/simulator.h"
+
+namespace {
+
+using platform::Alert;
+
+class Monitors : public TransportTest {
+protected:
+    TypeTextHere& shared = TypeTextHere::sharedTypeTextHere();
+
+    void SetUp() override {
+        TransportTest::SetUp();
+        firsttimeSetPortViw = 1;
+        AMSerialPort::greetingTimeoutSeconds = 2.0;
+        for (PeakSlot* p : {peakFFTA, peakFFTB, peakFFTD, peakFFTE}) {
+            p[0].value = 0.0f;
+            p[0].hz = 10.0f;
+        }
+    }
+    void TearDown() override {
+        SetPortView::sharedSetPortView().setoffSerialALL();
+        TransportTest::TearDown();
+    }
+    // Reads the device until the battery reading arrives (the simulator answers at once).
+    bool waitForBattery(double volts) {
+        for (int i = 0; i < 400 && batteryMonitor != volts; ++i) {
+            if (fileDescriptor1 >= 0) port.getFromModem(fileDescriptor1, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return batteryMonitor == volts;
+    }
+};
+
+TEST_F(Monitors, BatteryPollReadsTheDeviceAndALostConnectionIsReopened) {
+    PortFolder folder;
+    auto* pty = &folder.add("BlueVision-SPP");
+    auto device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
+    device->start();
+    SetPortView& pane = SetPortView::sharedSetPortView();
+    setPortText(AutoPortONmenuName, "BlueVision-SPP");
+    pane.setonSerialX(1);
+    ASSERT_EQ(openPort, 1);
+    ASSERT_EQ(setRecModeX, 1);
+
+    // The device answers "bl 400\r": 16.0 V.
+    shared.batteryOperation();
+    EXPECT_EQ(shared.BLreturn, 3);
+    ASSERT_TRUE(waitForBattery(16.0));
+    ploop = 10;
+    auto panel = TypeTextHere::loadInterface();
+    panel->showBattery(false);
+    EXPECT_EQ(panel->displayHereBattery->stringValue(), "16");
+    EXPECT_DOUBLE_EQ(panel->BatteryValue->doubleValue(), 16.0);
+
+    // The device goes away: the request cannot be written. The monitor opens, and port 1 is
+    // closed and opened again, which finds the device back under its name.
+    device->stop();
+    device.reset();
+    PostRecorder posts({RecNotification, RecPauseNotification});
+    const int lost = fileDescriptor1;
+    pty->close();
+    pty = &folder.replace("BlueVision-SPP");
+    device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
+    device->start();
+    shared.batteryOperation();
+    EXPECT_LT(shared.BLreturn, 0);
+    EXPECT_EQ(showConnectionMonitorWindow, 1);
+    ASSERT_NE(AMshowMS::current(), nullptr);
+    EXPECT_EQ(AMshowMS::current()->messageText->stringValue(), "Disconnection occurred !");
+    EXPECT_TRUE(AMshowMS::current()->progress->isAnimating());
+    EXPECT_EQ(posts.count(RecPauseNotification), 1);
+    EXPECT_EQ(posts.count(RecNotification), 1);
+    EXPECT_EQ(openPort, 1);
+    EXPECT_NE(fileDescriptor1, -1);
+    (void)lost;
+
+    // The next poll gets through: the monitor shows the reconnection and closes.
+    shared.batteryOperation();
+    EXPECT_EQ(shared.BLreturn, 3);
+    EXPECT_EQ(showConnectionMonitorWindow, 0);
+    EXPECT_EQ(AMshowMS::current()->messageText->stringValue(), "Re connected.");
+    EXPECT_FALSE(AMshowMS::current()->window->isOpen());
+    device->stop();
+}
+
+TEST_F(Monitors, NothingIsPolledWhileThePortsWereClosedByHandOrForTheOlderUnit) {
+    openPort = 1;
+    SelectDevice = 0;
+    fileDescriptorBAK = -1;
+    offSerialByManualy = 1;
+    shared.BLreturn = 0;
+    shared.batteryOperation();
+    EXPECT_EQ(shared.BLreturn, 0);
+    offSerialByManualy = 0;
+    oldBluetooth = 1;
+    shared.batteryOperation();
+    EXPECT_EQ(shared.BLreturn, 0);
+    oldBluetooth = 0;
+    openPort = 0;
+}
+
+TEST_F(Monitors, AMissingMonitorLayoutIsReportedAndEndsThePoll) {
+    platform::InterfaceRegistry::shared().remove("AMshowMSxxx");
+    openPort = 1;
+    fileDescriptorBAK = -1;  // the request fails
+    platform::LogCapture log;
+    const int beeps = platform::beepCount();
+    shared.batteryOperation();
+    EXPECT_NE(log.text().find("Failed to load MainshowMS.nib"), std::string::npos);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_EQ(showConnectionMonitorWindow, 0);
+    EXPECT_EQ(openPort, 1) << "the poll ended before closing the port";
+    openPort = 0;
+    registerTransportInterfaces();
+}
+
+TEST_F(Monitors, LowBatteryAlertAfterFiveHundredSamples) {
+    platform::serial::PtyPair device;
+    ASSERT_TRUE(device.open());
+    openPort = 1;
+    fileDescriptorBAK = device.slave();  // the battery request reaches the device
+    for (double reading : {5.0, 5.2}) {
+        SCOPED_TRACE(reading);
+        Alert::clearShown();
+        firstTimeSet = 1;
+        batteryMonitor = reading;
+        ploop = 1000;
+        shared.batteryOperation();
+        EXPECT_EQ(ploopA, 1000);
+        EXPECT_TRUE(Alert::shown().empty());
+        ploop = 1501;
+        shared.batteryOperation();
+        const bool alerted = !Alert::shown().empty();
+        EXPECT_EQ(alerted, reading < 5.2);
+        if (alerted) {
+            EXPECT_EQ(Alert::shown()[0].messageText, "wait for new battery");
+            EXPECT_EQ(Alert::shown()[0].informativeText, "Battery low");
+        }
+    }
+    fileDescriptorBAK = -1;
+    openPort = 0;
+}
+
+TEST_F(Monitors, BatteryDisplay) {
+    auto panel = TypeTextHere::loadInterface();
+    struct Case {
+        double reading;
+        bool start;
+        const char* shown;
+    };
+    ploop = 50;
+    for (Case c : {Case{3.5, false, "0"}, Case{3.5, true, "3.5"}, Case{25.0, false, "20"}, Case{0.5, true, "0"}}) {
+        batteryMonitor = c.reading;
+        panel->showBattery(c.start);
+        EXPECT_EQ(panel->displayHereBattery->stringValue(), c.shown) << c.reading << " " << c.start;
+    }
+    // The older unit reads its battery from the marker channel.
+    oldBluetooth = 1;
+    port.putIntToBuffer(0, 0, 2048);
+    port.putIntToBuffer(0, 49, 1024);
+    panel->showBattery(true);
+    EXPECT_EQ(panel->displayHereBattery->stringValue(), "10");
+    panel->showBattery(false);
+    EXPECT_EQ(panel->displayHereBattery->stringValue(), "5");
+    port.recCleare();
+}
+
+TEST_F(Monitors, NoiseCheck) {
+    auto panel = TypeTextHere::loadInterface();
+    setNoiseCheckX = 1;
+    struct Case {
+        float value, hz;
+        int noise;
+        const char* shown;
+    };
+    for (Case c : {Case{150, 50, 1, "150"}, Case{80, 50, 0, "80"}, Case{150, 62, 0, "0"}, Case{150, 0, 1, "150"},
+                   Case{150, 2, 0, "0"}, Case{101, 48.5f, 1, "101"}}) {
+        SCOPED_TRACE(c.hz);
+        peakFFTD[0].value = c.value;
+        peakFFTD[0].hz = c.hz;
+        EXPECT_EQ(panel->noiseCheck(), c.noise);
+        EXPECT_EQ(panel->displayHereNoiseValue->stringValue(), c.shown);
+    }
+    // The largest in-band peak of any channel is shown.
+    peakFFTA[0].value = 90;
+    peakFFTA[0].hz = 1;
+    peakFFTE[0].value = 120;
+    peakFFTE[0].hz = 60;
+    EXPECT_EQ(panel->noiseCheck(), 1);
+    EXPECT_EQ(panel->displayHereNoiseValue->stringValue(), "120");
+    setNoiseCheckX = 0;
+    EXPECT_EQ(panel->noiseCheck(), 0);
+}
+
+TEST_F(Monitors, NoiseWatchSwitchesTheHighCutAndAlertsAtMostEvery31Ticks) {
+    auto panel = TypeTextHere::loadInterface();
+    setTextcutOffFrequncyA = 40.0f;
+    panel->setNoiseCheckButton->performClick();
+    EXPECT_EQ(setNoiseCheckX, 1);
+    EXPECT_FLOAT_EQ(setTextcutOffFrequncyA, 60.0f);
+
+    peakFFTB[0].value = 500;
+    peakFFTB[0].hz = 50;
+    Alert::clearShown();
+    for (int tick = 0; tick < 64; ++tick) panel->timerUpdate();
+    int noiseAlerts = 0;
+    for (const auto& a : Alert::shown()) noiseAlerts += a.messageText == "Too high AC (50/60 Hz) and/or DC noise";
+    EXPECT_EQ(noiseAlerts, 2);
+    EXPECT_EQ(Alert::shown().back().informativeText,
+              "Check electrode contact and/or relocate Xelo unit from any electric device");
+    EXPECT_FALSE(panel->setNoiseCheckButton->isHidden()) << "left as it is while the watch is on";
+
+    panel->setNoiseCheckButton->performClick();
+    EXPECT_EQ(setNoiseCheckX, 0);
+    EXPECT_FLOAT_EQ(setTextcutOffFrequncyA, 40.0f);
+    panel->timerUpdate();
+    EXPECT_FALSE(panel->setNoiseCheckButton->isHidden());
+    setTextcutOffFrequncyA = 55.0f;
+    panel->timerUpdate();
+    EXPECT_TRUE(panel->setNoiseCheckButton->isHidden());
+}
+
+TEST_F(Monitors, BatteryPollLoopPacesByDeviceType) {
+    SelectDevice = 1;
+    EXPECT_EQ(shared.autoPortPass(), 10000000);
+    SelectDevice = 3;
+    EXPECT_EQ(shared.autoPortPass(), 5000000);
+}
+
+}  // namespace
