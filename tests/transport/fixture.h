@@ -130,6 +130,6 @@ protected:
         setBxeloPNumber = 0;
         setXelo1PNumber = setXelo2PNumber = 0;
         AMSerialPort::greetingTimeoutSeconds = 1.0;
-        if (maxploop != 432000) AMSerialPort::sharedAMSerialPort().initMalloc(432000);
+        AMSerialPort::sharedAMSerialPort().initMalloc(432000);
     }
 };
