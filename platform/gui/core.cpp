@@ -495,12 +495,7 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             auto& tabs = static_cast<TabView&>(view);
             // ImGui changes the selected tab one frame after it is asked to; while the
             // model's choice is being applied, differences are not user clicks.
-            struct Sync {
-                bool pending = true;
-                int lastWant = -1;
-            };
-            static std::map<const View*, Sync> syncing;
-            Sync& state = syncing[&view];
+            TabSync& state = tabSync_[&view];
             int want = tabs.indexOfSelectedTabViewItem();
             if (want != state.lastWant) state.pending = true;  // changed by code (or first seen)
             state.lastWant = want;

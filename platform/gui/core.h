@@ -72,6 +72,11 @@ private:
     std::map<int, Rect> appliedFrames_;  // by window number: the frame last given to ImGui
     std::map<const View*, std::pair<double, double>> centers_;
     std::map<const View*, std::string> editBuffers_;
+    struct TabSync {
+        bool pending = true;  // the model's choice is being applied to ImGui
+        int lastWant = -1;
+    };
+    std::map<const View*, TabSync> tabSync_;
     std::vector<std::function<void()>> deferred_;
     std::vector<Event> keys_;
     Window* lastKey_ = nullptr;
