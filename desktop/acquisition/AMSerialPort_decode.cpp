@@ -164,8 +164,8 @@ void AMSerialPort::getFromModem(int fd, int portN) {
 }
 
 void AMSerialPort::resetDecoderState() {
+    std::lock_guard batch(batchMutex_);  // the parse's order: batch, then decode
     std::lock_guard decode(decodeMutex_);
-    std::lock_guard batch(batchMutex_);
     for (auto& partial : partial_) partial = PartialRecord{};
     bufferBluetoothPoint = 0;
     packetListSizeBluetooth = 0;
