@@ -219,6 +219,16 @@ bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view typeN
 
 // ---- conversions and scripted windows -----------------------------------------------------
 
+std::string Xelo4DrawDocument::outputNSStringFromC(const char* text) {
+    constexpr size_t kLongest = 511;
+    if (!text) return {};
+    return std::string(text, strnlen(text, kLongest));
+}
+
+void Xelo4DrawDocument::printNSString(const char* label, const std::string& text) {
+    platform::logf("%s = %s\n", label ? label : "", text.c_str());
+}
+
 void Xelo4DrawDocument::timeConvert(int n) {
     int speed = std::max(1, SampleSpeed.load());
     int s = n / speed;

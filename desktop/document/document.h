@@ -118,6 +118,11 @@ public:
     void SoundOpenFromFileAction();
 
     // ---- conversions and scripted windows ----------------------------------------------------
+    // A copy of a C text as a string of at most 511 characters (null gives the empty text).
+    static std::string outputNSStringFromC(const char* text);
+    static std::string outputCFStringFromC(const char* text) { return outputNSStringFromC(text); }
+    // The trace line "label = text".
+    static void printNSString(const char* label, const std::string& text);
     void timeConvert(int samples);
     void doWindowSetup();
     void openGraphWindow();

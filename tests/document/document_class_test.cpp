@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "tests/document/document_fixture.h"
@@ -190,4 +191,14 @@ TEST_F(DocumentTest, SavingOverAFileReplacesItWhole) {
     Xelo4DrawDocument reader;
     EXPECT_TRUE(reader.openFile(path, Xelo4DrawDocumentType, nullptr));
     EXPECT_FALSE(reader.openFile((folder / "absent").string(), Xelo4DrawDocumentType, nullptr));
+}
+
+TEST_F(DocumentTest, TextConversionsCutAtTheirLimits) {
+    std::string longText(600, 'a');
+    EXPECT_EQ(Xelo4DrawDocument::outputNSStringFromC(longText.c_str()).size(), 511u);
+    EXPECT_EQ(Xelo4DrawDocument::outputNSStringFromC(nullptr), "");
+    putoutCHAR(std::string(2000, 'm'));
+    EXPECT_EQ(std::strlen(outCHAR), 1023u);
+    Xelo4DrawDocument::printNSString("name", "value");
+    EXPECT_NE(log.text().find("name = value\n"), std::string::npos);
 }

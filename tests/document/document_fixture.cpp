@@ -149,6 +149,9 @@ void DocumentTest::SetUp() {
         bandOpened = true;
         note("openBandGenerator");
     };
+    h.afterPeakGroup = [note](bool) { note("afterPeakGroup"); };
+    h.afterBandGroup = [note](bool) { note("afterBandGroup"); };
+    h.setWindowSetup = [note] { note("setWindowSetup"); };
     h.sleep = [this](double s) { sleeps.push_back(s); };
     h.preferencesFolder = [this] { return (folder / "prefs").string(); };
     h.backupsFolder = [this] { return (folder / "XeloBackups").string(); };
