@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "tests/document/document_fixture.h"
 
 #include "desktop/graphs/globals.h"
@@ -267,4 +269,33 @@ TEST_F(DocumentTest, AutomaticPortSetUpAsksAndWritesThePortPreference) {
     ASSERT_TRUE(again.readFromData(bytes, Xelo4DrawDocumentType, nullptr));
     EXPECT_NE(std::find(calls.begin(), calls.end(), "setonSerialX"), calls.end());
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "showNoPortWarning"), calls.end());
+}
+
+TEST_F(DocumentTest, PreferencesOnlyBufferLengthFollowsTheVersionRule) {
+    struct Case {
+        const char* version;
+        int maxploop;
+    };
+    for (const Case& c : {Case{"4.9.7.7", 5000}, Case{"4.9.7.6", 300}}) {
+        std::string text = std::string("{ Xelo4data = (11, a, b, c, d, ") + c.version + ", e, f, g, 300, 5000); }";
+        setOpenPreferencesOnlyActionX = 1;
+        setMaxrecordingtimeX = 1;
+        Xelo4DrawDocument reader;
+        ASSERT_TRUE(reader.readFromData(platform::Data(text.data(), text.size()), Xelo4DrawDocumentType, nullptr));
+        EXPECT_EQ(maxploop, c.maxploop) << c.version;
+    }
+}
+
+TEST_F(DocumentTest, PortPreferenceAppliesOnlyItsEntries) {
+    std::string text =
+        "{ XeloautoPortON = (0); Xelo4data = (25, date, length, max, name, 5.1.1.5, info, c1, c2, 7, 432000, 0, 1, 0, 4, "
+        "1, 1, 1, 2, 1, 1, 1, 1, 1, 3); }";
+    std::ofstream(folder / "prefs" / "port.plist") << text;
+    selectCHXX = 0;
+    Xelo4DrawDocument::sharedXelo4DrawDocument().openDataForPortPreference("port.plist");
+    EXPECT_EQ(nameOpenTextStr, "name");
+    EXPECT_EQ(ploopMaxRec, 7);
+    EXPECT_EQ(MaxTimeActionX, 2);
+    EXPECT_EQ(OpenRawwaveX, 0);  // entry 20 is not a port-preference entry
+    EXPECT_EQ(selectCHXX, 0);
 }
