@@ -396,19 +396,23 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
         analysisinput::readRecordBlock(c + 1, start, n, samples);
     }
     const int32_t* w = table->data();
-    if (tableSize < n) {
-        // A table of another size (a rebuild racing a size change): weight 0 past its end.
-        for (int i = tableSize; i < n; ++i) samples[i] = 0;
-    }
+    // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
+    const int weighted = std::min(n, tableSize) & ~1;
     if (order == nullptr) {
         for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(samples[i], w[i]) * g : 0.0;
         return;
     }
-    for (int k = 0; k < n / 2; ++k) {
+    for (int k = 0; k < weighted / 2; ++k) {
         const int i = 2 * k;
         double* dest = work + 2 * order[k];
         dest[0] = scale * (imulD(samples[i], w[i]) * g);
-        dest[1] = scale * (imulD(samples[i + 1], i + 1 < tableSize ? w[i + 1] : 0) * g);
+        dest[1] = scale * (imulD(samples[i + 1], w[i + 1]) * g);
+    }
+    for (int k = weighted / 2; k < n / 2; ++k) {
+        const int i = 2 * k;
+        double* dest = work + 2 * order[k];
+        dest[0] = i < tableSize ? scale * (imulD(samples[i], w[i]) * g) : 0.0;
+        dest[1] = 0.0;
     }
 }
 

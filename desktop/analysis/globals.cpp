@@ -16,8 +16,8 @@ double peakFFTAavSound[kRingSlots], peakFFTBavSound[kRingSlots];
 std::atomic<int> avCount[4], avPeakCount[4];
 std::atomic<int> avCountSound[2], avPeakCountSound[2];
 
-std::atomic<std::shared_ptr<const WindowTable>> wind;
-std::atomic<std::shared_ptr<const WindowTable>> wind2;
+SwappedTable wind;
+SwappedTable wind2;
 std::atomic<int> stratFFTinit{0};
 
 std::atomic<float> peakFrequencyX{0.0f};

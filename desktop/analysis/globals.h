@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "desktop/analysis/AMFFT.h"
@@ -44,8 +45,29 @@ extern std::atomic<int> avCountSound[2], avPeakCountSound[2];
 // Window weights (32767 = 1.0), oldest sample first. A rebuild builds a new table and
 // swaps it in; a reader that loaded the old one keeps it alive. Null = no table.
 using WindowTable = std::vector<int32_t>;
-extern std::atomic<std::shared_ptr<const WindowTable>> wind;   // EEG, fftp entries
-extern std::atomic<std::shared_ptr<const WindowTable>> wind2;  // sound, fftpSound entries
+
+// A table pointer that one thread swaps while others take snapshots. Any thread; a
+// load or store holds a short lock and never allocates, and the table a store
+// replaces is released outside the lock.
+class SwappedTable {
+public:
+    std::shared_ptr<const WindowTable> load() const {
+        std::lock_guard lock(mutex_);
+        return table_;
+    }
+    void store(std::shared_ptr<const WindowTable> table) {
+        {
+            std::lock_guard lock(mutex_);
+            table_.swap(table);
+        }
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const WindowTable> table_;
+};
+extern SwappedTable wind;   // EEG, fftp entries
+extern SwappedTable wind2;  // sound, fftpSound entries
 // 1 while fftinit rebuilds wind.
 extern std::atomic<int> stratFFTinit;
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "desktop/analysis/fft_tables.h"
+#include "desktop/analysis/rawwave.h"
 #include "desktop/brainstate/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -368,6 +371,46 @@ TEST_F(WindowRebuild, ReaderKeepsItsTableAndUnknownLetterWeighsZero) {
     fillChannel(1, 256, [](int) { return 1000; });
     engine().getDataToBuffer(0, 256, 0);
     EXPECT_EQ(magnitude(kStoreA, 3), 0.0);
+}
+
+TEST_F(WindowRebuild, TableShorterThanTheTransformWeighsTheRestWithZero) {
+    // The size changed but the table was not rebuilt yet: no read past the table.
+    fillChannel(1, 600, [](int) { return 1000; });
+    fftp = 512;
+    engine().getDataToBuffer(0, 600, 0);
+    EXPECT_NE(magnitude(kStoreA, 255), 0.0);
+    EXPECT_EQ(magnitude(kStoreA, 256), 0.0);
+    EXPECT_EQ(magnitude(kStoreA, 511), 0.0);
+    engine().getAndfftA(600, 0, 0);
+    EXPECT_TRUE(std::isfinite(magnitude(kStoreA, 3)));
+}
+
+TEST_F(WindowRebuild, RebuildsFromAnotherThreadDuringSteps) {
+    // A port thread rebuilds the tables while the main thread steps and a worker reads
+    // the spectra: the step keeps the table it loaded, readers never see a torn value.
+    fillChannel(1, 600, [](int i) { return 500 * std::sin(0.2 * i); });
+    std::atomic<bool> done{false};
+    std::thread rebuilder([&] {
+        for (int i = 0; !done; ++i) engine().fftinit(8 + (i % 2), i % 3 == 0 ? 'b' : 'n');
+    });
+    std::thread reader([&] {
+        double sum = 0.0;
+        while (!done) {
+            sum += engine().getcomplexDoubleFromBuffer(kStoreA, 10).x + engine().CoherenceM(256, 10) +
+                   peakFFTA[0].value.load();
+        }
+        EXPECT_TRUE(std::isfinite(sum));
+    });
+    for (int i = 0; i < 300; ++i) {
+        fftp = (i % 2 == 0) ? 256 : 512;
+        engine().getAndfftA(600, 0, 0);
+        engine().getDataToBufferX(0, 600);
+        getARawwave(600);
+    }
+    done = true;
+    rebuilder.join();
+    reader.join();
+    EXPECT_TRUE(std::isfinite(magnitude(kStoreA, 10)));
 }
 
 }  // namespace
