@@ -16,20 +16,23 @@ namespace {
 // of X conj(Y) is <= 0, the second when it is >= 0, each above its own threshold.
 double binCoherence(complexDouble X, complexDouble Y, double e, double firstThreshold, double secondThreshold) {
     if (e == 0.0 || !std::isfinite(e)) return 0.0;
-    auto prod = [e](double a, double b) { return a * (b / e) / e; };
-    const double re = prod(Y.x, X.x) + prod(Y.y, X.y);
-    const double im = prod(Y.x, X.y) - prod(X.x, Y.y);
-    const double im2 = prod(X.x, Y.y) - prod(Y.x, X.y);
-    const double den = std::sqrt((prod(Y.y, Y.y) + prod(Y.x, Y.x)) * (prod(X.x, X.x) + prod(X.y, X.y)));
-    const double g = re >= 0.0 ? std::sqrt(re) : 0.0;
-    const double p = im >= 0.0 ? std::sqrt(im) : 0.0;
-    const double q = im2 >= 0.0 ? std::sqrt(im2) : 0.0;
-    double t1 = den > firstThreshold ? 100.0 * (p * p + g * g) / den : 0.0;
-    t1 = std::min(std::fabs(t1), 100.0);
-    if (p > 0.0) t1 = 0.0;
-    double t2 = den > secondThreshold ? 100.0 * (q * q + g * g) / den : 0.0;
-    t2 = std::min(std::fabs(t2), 100.0);
-    if (q > 0.0) t2 = 0.0;
+    // Every product is formed as a * (b / e) / e.
+    const double xx = X.x / e, xy = X.y / e;
+    const double re = Y.x * xx / e + Y.y * xy / e;
+    // g = sqrt(re) is 0 unless re > 0, and then neither half can count.
+    if (!(re > 0.0)) return 0.0;
+    const double yy = Y.y / e, yx = Y.x / e;
+    const double a = Y.x * xy / e;  // Y.x X.y
+    const double b = X.x * yy / e;  // X.x Y.y
+    const double im = a - b;
+    const double im2 = b - a;
+    const double den = std::sqrt((Y.y * yy / e + Y.x * yx / e) * (X.x * xx / e + X.y * xy / e));
+    const double g = std::sqrt(re);
+    // p = sqrt(im) and q = sqrt(im2) are non-zero exactly when im > 0 (im2 > 0); a
+    // half counts only when its root is 0, so p^2 + g^2 is g^2 there.
+    double t1 = 0.0, t2 = 0.0;
+    if (!(im > 0.0) && den > firstThreshold) t1 = std::min(std::fabs(100.0 * (g * g) / den), 100.0);
+    if (!(im2 > 0.0) && den > secondThreshold) t2 = std::min(std::fabs(100.0 * (g * g) / den), 100.0);
     return std::min(t1 + t2, 100.0);
 }
 

@@ -86,6 +86,48 @@ TEST_F(Coherence, OperandOrderOfEveryPair) {
     EXPECT_NEAR(engine().CoherenceM6(256, 10), 50.0, 1e-6);
 }
 
+// The per-bin rule written out step by step, as a reference for the engine's form.
+double referenceCoherence(complexDouble X, complexDouble Y, double e, double th1, double th2) {
+    auto pr = [e](double a, double b) { return a * (b / e) / e; };
+    const double re = pr(Y.x, X.x) + pr(Y.y, X.y);
+    const double im = pr(Y.x, X.y) - pr(X.x, Y.y);
+    const double im2 = pr(X.x, Y.y) - pr(Y.x, X.y);
+    const double den = std::sqrt((pr(Y.y, Y.y) + pr(Y.x, Y.x)) * (pr(X.x, X.x) + pr(X.y, X.y)));
+    const double g = re >= 0 ? std::sqrt(re) : 0;
+    const double p = im >= 0 ? std::sqrt(im) : 0;
+    const double q = im2 >= 0 ? std::sqrt(im2) : 0;
+    double t1 = den > th1 ? 100 * (p * p + g * g) / den : 0;
+    t1 = std::fabs(t1);
+    if (t1 > 100) t1 = 100;
+    if (p > 0) t1 = 0;
+    double t2 = den > th2 ? 100 * (q * q + g * g) / den : 0;
+    t2 = std::fabs(t2);
+    if (t2 > 100) t2 = 100;
+    if (q > 0) t2 = 0;
+    return std::min(t1 + t2, 100.0);
+}
+
+TEST_F(Coherence, EveryBinOfRandomSpectraMatchesTheRuleExactly) {
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 2001) - 1000.0;
+    };
+    for (int c : {0, 1, 2}) {
+        for (int i = 0; i < 256; ++i) engine().putcomplexDoubleToBuffer(kStoreAX + c, i, next());
+        engine().doCoherence(c);
+    }
+    for (double e : {256.0, 5000.0, 1.0e6}) {
+        for (int k = 0; k < 128; ++k) {
+            const complexDouble a = engine().getcomplexDoubleFromBuffer(kStoreAX, k);
+            const complexDouble b = engine().getcomplexDoubleFromBuffer(kStoreBX, k);
+            const complexDouble d = engine().getcomplexDoubleFromBuffer(kStoreDX, k);
+            EXPECT_EQ(engine().CoherenceM(e, k), referenceCoherence(a, b, e, CoherenceLevel, CoherenceLevel)) << k;
+            EXPECT_EQ(engine().CoherenceM3(e, k), referenceCoherence(d, a, e, 0.01, CoherenceLevel)) << k;
+        }
+    }
+}
+
 TEST_F(Coherence, MainsCutBinIsZeroForEveryPair) {
     ACcutONed = 1;
     setACNumber = 1;  // 59..61 Hz at 1 Hz per bin
