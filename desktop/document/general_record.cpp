@@ -28,6 +28,8 @@ constexpr WindowFrame kDefaultFrame{400, 400, 655, 552};
 constexpr WindowFrame kDefaultSoundMonitorFrame{400, 400, 636, 90};
 constexpr const char* kDefaultMoviePath = "/Users/Shared/Xelo.mov";
 constexpr int kMaxTimeChoices = 10;
+constexpr int kLast2DSource = 11;   // the 2D window's source popup
+constexpr int kLast3DDisplay = 13;  // the 3D window's display popup
 
 // A frame is stored width, height, x, y, each truncated toward zero.
 std::string frameComponent(const WindowFrame& f, int component) {
@@ -262,8 +264,8 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
             case 23: Open3DWaterFallBSX = v; break;
             case 24: selectCHXX = v; break;
             case 25: selectCHX = v; break;
-            case 26: selectXCHNXY = v; break;
-            case 27: selectXCHNX = v; break;
+            case 26: selectXCHNXY = std::clamp(v, 0, kLast2DSource); break;
+            case 27: selectXCHNX = std::clamp(v, 0, kLast3DDisplay); break;
             case 28: selectBCHXX = v; break;
             case 29: selectBCHX = v; break;
             case 30: selectBXCHNXY = v; break;

@@ -6,6 +6,7 @@
 #include "desktop/sound-displays/globals.h"
 #include "desktop/sound-input/globals.h"
 #include "desktop/spectrum2d/globals.h"
+#include "desktop/spectrum3d/globals.h"
 #include "desktop/switch-panel/globals.h"
 
 using Array = platform::PlistValue::Array;
@@ -121,13 +122,15 @@ TEST_F(DocumentTest, WalkStopsAtTheCountAndAtTheArrayEnd) {
 }
 
 TEST_F(DocumentTest, WindowCountsAreClampedToEleven) {
-    Array r = recordWith({{93, "40"}, {94, "-3"}, {105, "12"}, {106, "11"}, {18, "99"}});
+    Array r = recordWith({{93, "40"}, {94, "-3"}, {105, "12"}, {106, "11"}, {18, "99"}, {26, "40"}, {27, "-1"}});
     applyGeneralRecord(r, RecordWalk::Document, false);
     EXPECT_EQ(OpenRawwaveSound, 11);
     EXPECT_EQ(Open2DBarGraphSound, 0);
     EXPECT_EQ(OpenRoundBrain, 11);
     EXPECT_EQ(OpenRoundRerizEreri, 11);
     EXPECT_EQ(MaxTimeActionX, 9);
+    EXPECT_EQ(selectXCHNXY, 11);
+    EXPECT_EQ(selectXCHNX, 0);
 }
 
 TEST_F(DocumentTest, BrainDataOnlyWalkLeavesWindowEntriesAlone) {
