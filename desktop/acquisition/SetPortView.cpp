@@ -35,6 +35,7 @@ SetPortView::SerialOutputHalf& SetPortView::serialOutputHalf() {
 }
 
 SetPortView::~SetPortView() {
+    platform::logText("dealloc SetPortView\n");
     if (timer_) timer_->invalidate();
     joinPortThreads();
     waitForEnumeration();

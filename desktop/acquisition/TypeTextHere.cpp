@@ -171,7 +171,7 @@ void TypeTextHere::recordPreparation() {
         for (std::string* t : {&dataTimeOpenTextStr, &RecordingFiledataTimelengthOpenTextStr, &nameOpenTextStr,
                                &XeloversionOpenTextStr, &totalchannelnumberOpenTextStr, &infoOpenTextStr,
                                &comment1OpenTextStr, &comment2OpenTextStr})
-            *t = "?";
+            t->assign(1, '?');
     });
 }
 

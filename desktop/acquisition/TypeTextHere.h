@@ -77,6 +77,8 @@ public:
     void runAutoPortThread(std::stop_token token);
     // One pass of it: the microseconds to sleep next.
     int64_t autoPortPass();
+    // The poll on this thread stops waiting for the main thread once this token asks.
+    static void setPollStopToken(std::stop_token token);
     void showTheWindow(platform::Window* window);
     void closeTheWindow(platform::Window* window);
 

@@ -1,6 +1,8 @@
 // [monitors] The battery poll (with the lost-connection monitor and the close and reopen
 // of port 1), the battery display and the noise watch.
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/SetPortView.h"
@@ -10,11 +12,34 @@
 #include "desktop/shell/AMshowMS.h"
 #include "platform/appkit/alert.h"
 #include "platform/foundation/notification.h"
+#include "platform/foundation/runloop.h"
 
 namespace {
-// The poll thread waits for the window work it hands to the main thread.
-void onMainAndWait(std::function<void()> fn) { platform::performOnMainThread(std::move(fn), true); }
+
+// The stop request of the battery poll thread running on this thread (none elsewhere).
+thread_local std::stop_token pollToken;
+
+// The poll thread waits for the window work it hands to the main thread, but not past a
+// stop request: a main thread that is stopping the workers no longer runs its loop. The
+// work owns everything it uses, so it may still run after the poll stopped waiting.
+void onMainAndWait(std::function<void()> fn) {
+    if (platform::isMainThread()) {
+        fn();
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    platform::RunLoop::main().perform([fn = std::move(fn), done] {
+        fn();
+        done->set_value();
+    });
+    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (pollToken.stop_requested()) return;
+}
+
 }  // namespace
+
+void TypeTextHere::setPollStopToken(std::stop_token token) { pollToken = std::move(token); }
 
 void TypeTextHere::batteryOperation() {
     if (offSerialByManualy == 1) return;
@@ -22,10 +47,10 @@ void TypeTextHere::batteryOperation() {
         BLreturn = AMSerialPort::sharedAMSerialPort().sendBL();
         if (startToSave != 1) {
             if (BLreturn < 0) {
-                bool monitorMissing = false;
-                onMainAndWait([&monitorMissing] {
+                auto monitorMissing = std::make_shared<std::atomic<bool>>(false);
+                onMainAndWait([monitorMissing] {
                     if (showConnectionMonitorWindow == 0 && !AMshowMS::show()) {
-                        monitorMissing = true;
+                        *monitorMissing = true;
                         return;
                     }
                     showConnectionMonitorWindow = 1;
@@ -35,10 +60,11 @@ void TypeTextHere::batteryOperation() {
                         pane.setonSerialX(1);
                     }
                 });
-                if (monitorMissing) return;
+                if (*monitorMissing) return;
             } else if (showConnectionMonitorWindow == 1) {
-                onMainAndWait([this] {
-                    platform::NotificationCenter::defaultCenter().post(setCloseShowMSWindowXNotification, this);
+                onMainAndWait([this, alive = std::weak_ptr<int>(alive_)] {
+                    if (alive.lock())
+                        platform::NotificationCenter::defaultCenter().post(setCloseShowMSWindowXNotification, this);
                 });
                 showConnectionMonitorWindow = 0;
             }
@@ -51,7 +77,9 @@ void TypeTextHere::batteryOperation() {
         }
         if (SelectDevice == 0 && ploop > ploopA + 500 &&
             static_cast<double>(WarningValue.load()) > batteryMonitor.load())
-            onMainAndWait([this] { showWaitBattery(); });
+            onMainAndWait([this, alive = std::weak_ptr<int>(alive_)] {
+                if (alive.lock()) showWaitBattery();
+            });
     };
     if (setRecModeX != 0 && openPort == 1 && oldBluetooth == 0) lowBattery();
     if (setRecModeX != 0 && openBluetooth != 0 && oldBluetooth == 0) lowBattery();

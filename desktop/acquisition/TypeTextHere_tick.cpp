@@ -199,6 +199,7 @@ int64_t TypeTextHere::autoPortPass() {
 }
 
 void TypeTextHere::runAutoPortThread(std::stop_token token) {
+    setPollStopToken(token);
     for (;;) {
         const int64_t micros = autoPortPass();
         if (!platform::sleepFor(static_cast<double>(micros) / 1e6, token)) return;

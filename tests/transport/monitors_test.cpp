@@ -234,6 +234,23 @@ TEST_F(Monitors, NoiseWatchSwitchesTheHighCutAndAlertsAtMostEvery31Ticks) {
     EXPECT_TRUE(panel->setNoiseCheckButton->isHidden());
 }
 
+TEST_F(Monitors, ThePollThreadStopsWhileWaitingForTheMainThread) {
+    SelectDevice = 0;
+    openPort = 1;
+    fileDescriptorBAK = -1;  // the request fails: the poll hands the reconnect to the main thread
+    std::atomic<bool> returned{false};
+    std::jthread poll([&](std::stop_token token) {
+        shared.runAutoPortThread(token);
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the main loop is not run meanwhile
+    EXPECT_FALSE(returned);
+    poll.request_stop();
+    poll.join();
+    EXPECT_TRUE(returned);
+    openPort = 0;
+}
+
 TEST_F(Monitors, BatteryPollLoopPacesByDeviceType) {
     SelectDevice = 1;
     EXPECT_EQ(shared.autoPortPass(), 10000000);
