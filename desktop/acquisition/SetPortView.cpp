@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "desktop/acquisition/AMInputStream.h"
+#include "desktop/acquisition/BluetoothExplorerWindow.h"
+#include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/output/globals.h"
@@ -33,6 +35,8 @@ SetPortView::SerialOutputHalf& SetPortView::serialOutputHalf() {
     static SerialOutputHalf half;
     return half;
 }
+
+SetPortView::SetPortView() = default;
 
 SetPortView::~SetPortView() {
     platform::logText("dealloc SetPortView\n");

@@ -36,6 +36,8 @@
 namespace platform {
 class Timer;
 }
+class RFCOMMSPPController;
+class BluetoothExplorerWindow;
 
 extern const char* const SevDevConfig1Notification;
 extern const char* const SevDevConfig2Notification;
@@ -70,7 +72,7 @@ public:
     // not registered; logged and beeps). Its awakeFromNib has run.
     static std::unique_ptr<SetPortView> loadInterface();
 
-    SetPortView() = default;
+    SetPortView();
     ~SetPortView();
     SetPortView(const SetPortView&) = delete;
     SetPortView& operator=(const SetPortView&) = delete;
@@ -299,6 +301,9 @@ private:
     std::mutex enumerationMutex_;
     std::vector<std::thread> enumerations_;
     bool observing_ = false;
+    // The Bluetooth windows the pane's buttons opened last.
+    std::unique_ptr<RFCOMMSPPController> bluetoothSelection_;
+    std::unique_ptr<BluetoothExplorerWindow> bluetoothNames_;
     // Work handed to the main run loop is dropped once the object is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

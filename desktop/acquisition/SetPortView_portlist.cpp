@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "desktop/acquisition/AMSerialPort_port.h"
+#include "desktop/acquisition/BluetoothExplorerWindow.h"
+#include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/acquisition/globals.h"
@@ -239,10 +241,14 @@ void SetPortView::setOutNPortNumberX(int index) { setOutNPortNumber = index; }
 // ---- Switches and buttons --------------------------------------------------------------------------
 
 void SetPortView::BluetoothDeviceSelectionX(platform::Control*) {
-    platform::loadNibNamed("MainMenuBluetooth", *this);
+    auto window = std::make_unique<RFCOMMSPPController>();
+    if (platform::loadNibNamed("MainMenuBluetooth", *window)) bluetoothSelection_ = std::move(window);
 }
 
-void SetPortView::ShowBluetoothNameX(platform::Control*) { platform::loadNibNamed("MainMenuBluetoothFind", *this); }
+void SetPortView::ShowBluetoothNameX(platform::Control*) {
+    auto window = std::make_unique<BluetoothExplorerWindow>();
+    if (platform::loadNibNamed("MainMenuBluetoothFind", *window)) bluetoothNames_ = std::move(window);
+}
 
 void SetPortView::AutoloopInputONX(platform::Control* sender) { setAutoloopInputON(sender ? sender->intValue() : 0); }
 

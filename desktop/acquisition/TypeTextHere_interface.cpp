@@ -2,6 +2,7 @@
 // control models, outlets and actions, and registerTransportInterfaces().
 #include <mutex>
 
+#include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/shell/AMshowMS.h"
@@ -313,6 +314,7 @@ void registerTransportInterfaces() {
     registry.add<TypeTextHere>("EnterText", [](TypeTextHere& p) { buildTransportPanel(p); });
     registry.add<SetPortView>("SetPort", [](SetPortView& p) { buildPortPane(p); });
     AMshowMS::registerInterface();
+    registerBluetoothInterfaces();  // the pane's Bluetooth buttons open these
 }
 
 std::unique_ptr<TypeTextHere> TypeTextHere::loadInterface() {

@@ -433,3 +433,34 @@ TEST_F(PortPane, DetectionIgnoresPortsThatAreGone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PortPane, BluetoothButtonsOpenTheirWindowsOrReportAMissingLayout) {
+    auto pane = SetPortView::loadInterface();
+    {
+        platform::LogCapture log;
+        pane->BluetoothDeviceSelection->performClick();
+        pane->ShowBluetoothName->performClick();
+        EXPECT_EQ(log.text().find("Failed to load"), std::string::npos);
+    }
+    platform::InterfaceRegistry::shared().remove("MainMenuBluetooth");
+    platform::LogCapture log;
+    const int beeps = platform::beepCount();
+    pane->BluetoothDeviceSelection->performClick();
+    EXPECT_NE(log.text().find("Failed to load MainMenuBluetooth.nib"), std::string::npos);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    registerTransportInterfaces();
+}
+
+TEST_F(PortPane, OptionButtonsPostTheirNotifications) {
+    auto pane = SetPortView::loadInterface();
+    PostRecorder posts({setOptionPort1Notification, setOptionPort3Notification, setOptionModeNotification});
+    pane->OptionPortSetupButton[0]->performClick();
+    pane->OptionPortSetupButton[2]->performClick();
+    pane->OptionOutputModeButton->performClick();
+    EXPECT_EQ(posts.posted, (std::vector<std::string>{"setOptionPort1Notification", "setOptionPort3Notification",
+                                                      "setOptionModeNotification"}));
+}
+
+}  // namespace
