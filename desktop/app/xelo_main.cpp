@@ -1,12 +1,104 @@
-// The program entry. Until the application shell exists it runs the acquisition demo.
-#include "desktop/app/acquisition_demo.h"
-#include "platform/foundation/log.h"
-#include "platform/gui/gui.h"
+// The program entry.
+//
+//   xelo [--headless] [--simulate | --port PATH] [BRAIN-NOTE ...]
+//
+// --headless   no windows, even when a display exists
+// --simulate   serves the simulated acquisition device on a pseudo-terminal and reads it
+//              as the device port, for a first look without a device
+// --port PATH  reads the acquisition device on PATH
+// Brain notes named on the command line open at launch (the launch by document).
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
 
-int main() {
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/shell/application.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/runloop.h"
+#include "platform/serial/serial.h"
+#include "tools/eeg-sim/simulator.h"
+
+namespace {
+
+struct Device {
+    std::unique_ptr<platform::serial::PtyPair> pty;
+    std::unique_ptr<eegsim::Simulator> simulator;
+    std::shared_ptr<platform::Timer> report;
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: xelo [--headless] [--simulate | --port PATH] [BRAIN-NOTE ...]\n");
+}
+
+// What the port pane does when the user opens the device port.
+bool openDevicePort(const std::string& path) {
+    AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
+    const int fd = port.SerialOpenPort(path.c_str());
+    if (fd < 0) {
+        platform::NSLog("Could not open the device on %s", path.c_str());
+        return false;
+    }
+    fileDescriptor1 = fd;
+    openPort = 1;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LaunchOptions options;
+    bool simulate = false;
+    std::string portPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--simulate") {
+            simulate = true;
+        } else if (arg == "--port" && i + 1 < argc) {
+            portPath = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            usage();
+            return 2;
+        } else {
+            options.documents.push_back(arg);
+        }
+    }
     platform::NSLog("Xelo 5.1.1.5");
-    int status = runAcquisitionDemo();
-    // Shows the open windows until the user quits; without a display it returns at once.
-    platform::gui::runIfDisplay();
-    return status;
+
+    Device device;
+    options.afterLaunch = [&] {
+        if (simulate) {
+            device.pty = std::make_unique<platform::serial::PtyPair>();
+            if (!device.pty->open()) {
+                platform::NSLog("No pseudo-terminal for the device simulator: %s", std::strerror(errno));
+                return;
+            }
+            device.simulator = std::make_unique<eegsim::Simulator>(device.pty->master(), eegsim::Options{});
+            device.simulator->start();
+            portPath = device.pty->slavePath();
+            platform::NSLog("Simulated device on %s", portPath.c_str());
+        }
+        if (portPath.empty()) return;
+        if (!openDevicePort(portPath)) return;
+        // A line every five seconds shows the acquisition going on without windows.
+        device.report = platform::RunLoop::main().scheduleTimer(5.0, true, [] {
+            AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
+            const int p = ploop.load();
+            const int last = p > 0 ? p - 1 : 0;
+            platform::NSLog("Acquired %d samples; last CH1 %d CH2 %d CH3 %d CH4 %d", p, port.getIntFromBuffer(1, last),
+                            port.getIntFromBuffer(2, last), port.getIntFromBuffer(3, last),
+                            port.getIntFromBuffer(4, last));
+        });
+    };
+    options.afterTermination = [&] {
+        if (device.report) device.report->invalidate();
+        if (device.simulator) device.simulator->stop();
+    };
+    return runApplication(options);
 }

@@ -16,3 +16,6 @@ int setBufferZeroNewBrainNoteAction = 0;
 int applicationisOpened = 0;
 int setOpenPreferencesOnlyActionX = 0, setOpenPreferencesOnlyAndPortActionX = 0, setOpenPortRecordingActionX = 0;
 int openSound = 0;
+
+std::atomic<int> firstTimeInitDeviceX{1};
+std::atomic<int> StartAutoSaveProcess{0};

@@ -32,3 +32,10 @@ extern int setOpenPreferencesOnlyActionX, setOpenPreferencesOnlyAndPortActionX, 
 
 constexpr int kPathBufferSize = 1024;
 extern int openSound;                  // the sound-player slot the shell opens next
+
+// Application controller.
+// 1 until the first init of an application controller has registered the observers and set
+// the output defaults; 0 afterwards.
+extern std::atomic<int> firstTimeInitDeviceX;
+// 1 only while the end-of-recording save runs its scripted save.
+extern std::atomic<int> StartAutoSaveProcess;

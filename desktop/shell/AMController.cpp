@@ -1,0 +1,67 @@
+#include "desktop/shell/AMController.h"
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "platform/appkit/interface.h"
+
+void AMTransferServer::slowTransfer() { AMSerialPort::sharedAMSerialPort().putToData(); }
+
+AMController& AMController::sharedAMController() {
+    // A function-local static: concurrent first requests (reader and main thread) are safe.
+    static AMController& controller = [] () -> AMController& {
+        static AMController instance;
+        instance.init();
+        return instance;
+    }();
+    return controller;
+}
+
+AMController::~AMController() { stop(); }
+
+AMController& AMController::init() {
+    std::lock_guard lock(lifeMutex_);
+    if (!thread_.joinable()) thread_ = std::jthread([this](std::stop_token token) { connectWithPorts(token); });
+    return *this;
+}
+
+void AMController::connectWithPorts(std::stop_token token) {
+    AMTransferServer server;
+    uint64_t handled = requests_.load(std::memory_order_acquire);
+    transferServer.store(&server, std::memory_order_release);  // setServer:
+    while (!token.stop_requested()) {
+        requests_.wait(handled, std::memory_order_acquire);
+        if (token.stop_requested()) break;
+        handled = requests_.load(std::memory_order_acquire);
+        // Requests that arrived meanwhile are served by this one pass: the port object
+        // holds one pending block, and its flag says whether it still needs parsing.
+        if (transferWork)
+            transferWork();
+        else
+            server.slowTransfer();
+    }
+    transferServer.store(nullptr, std::memory_order_release);
+}
+
+void AMController::doSomethingSlow(int) {
+    if (transferServer.load(std::memory_order_acquire) == nullptr) return;
+    requests_.fetch_add(1, std::memory_order_release);
+    requests_.notify_one();
+}
+
+void AMController::doSomethingSlower(int) {
+    // slowerTransfer: does nothing on the server, so nothing needs to travel.
+    slowerRequests_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void AMController::showAboutPanel(platform::Control*) {
+    if (!infoPanelLoaded_) infoPanelLoaded_ = platform::loadNibNamed("InfoPanel", *this);
+}
+
+void AMController::stop() {
+    std::lock_guard lock(lifeMutex_);
+    if (!thread_.joinable()) return;
+    thread_.request_stop();
+    requests_.fetch_add(1, std::memory_order_release);
+    requests_.notify_all();
+    thread_.join();
+    thread_ = std::jthread();
+}

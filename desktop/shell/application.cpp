@@ -1,0 +1,262 @@
+// The program's life.
+//
+// [install]   the hooks other subsystems left for the shell, and the script runner
+// [self]      commands of scripts addressed to the program itself
+// [run]       launch, main run loop, termination
+#include "desktop/shell/application.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "desktop/acquisition/AMInputStream.h"
+#include "desktop/acquisition/RFCOMMSPPController.h"
+#include "desktop/acquisition/hooks.h"
+#include "desktop/document/document.h"
+#include "desktop/document/format.h"
+#include "desktop/document/hooks.h"
+#include "desktop/midi/SetMIDI.h"
+#include "desktop/midi/SetMIDIband.h"
+#include "desktop/midi/hooks.h"
+#include "desktop/output/output_hooks.h"
+#include "desktop/shell/AMAppController.h"
+#include "desktop/shell/AMController.h"
+#include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/globals.h"
+#include "desktop/shell/shell_hooks.h"
+#include "platform/appkit/window.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/runloop.h"
+#include "platform/gui/gui.h"
+#include "platform/script/runner.h"
+#include "platform/script/script_bus.h"
+
+using platform::script::DocumentRef;
+using platform::script::SelfCommand;
+
+namespace {
+
+std::mutex lifeMutex;
+std::stop_source runStop;
+std::unique_ptr<platform::ScriptBusService> busService;
+bool guiRunning = false;
+
+// ":Applications:Xelo:Xelomanual:IndexPage.html" -> <resources>/Xelomanual/IndexPage.html.
+// Only files inside the program's resources are opened.
+std::string resourcePathOf(const std::string& macPath) {
+    static constexpr std::string_view prefix = ":Applications:Xelo:";
+    if (macPath.compare(0, prefix.size(), prefix) != 0) return {};
+    const char* env = std::getenv("XELO_RESOURCES");
+    std::string path = env && *env ? env : "resources";
+    std::string rest = macPath.substr(prefix.size());
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find(':', start);
+        if (end == std::string::npos) end = rest.size();
+        const std::string part = rest.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return {};
+        path += "/" + part;
+        start = end + 1;
+    }
+    return path;
+}
+
+// [self] ---------------------------------------------------------------------------------
+
+// The index of a document reference in the registry's front-to-back list, or -1.
+long documentIndex(const DocumentRef& ref, const std::vector<std::pair<std::string, std::string>>& variables) {
+    const auto names = shellHooks().documents.names ? shellHooks().documents.names() : std::vector<std::string>{};
+    std::string name;
+    switch (ref.kind) {
+    case DocumentRef::Kind::byIndex:
+        return ref.index >= 1 && static_cast<size_t>(ref.index) <= names.size() ? ref.index - 1 : -1;
+    case DocumentRef::Kind::byName:
+        name = ref.name;
+        break;
+    case DocumentRef::Kind::byVariable: {
+        bool found = false;
+        for (const auto& [variable, value] : variables)
+            if (platform::script::sameWord(variable, ref.name)) name = value, found = true;
+        if (!found) return -1;
+        break;
+    }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<long>(i);
+    return -1;
+}
+
+}  // namespace
+
+int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& variables) {
+    auto& hooks = shellHooks();
+    auto& docs = hooks.documents;
+    using K = SelfCommand::Kind;
+    switch (c.kind) {
+    case K::activate:
+        return 0;
+    case K::quit:
+        if (hooks.terminate) hooks.terminate();
+        else requestTermination();
+        return 0;
+    case K::documentName: {
+        const long i = documentIndex(c.document, variables);
+        if (i < 0) return platform::errAENoSuchObject;
+        variables.emplace_back(c.variable, docs.names()[static_cast<size_t>(i)]);
+        return 0;
+    }
+    case K::closeDocument:
+    case K::saveDocument: {
+        const long i = documentIndex(c.document, variables);
+        if (i < 0) return platform::errAENoSuchObject;
+        auto& op = c.kind == K::closeDocument ? docs.close : docs.save;
+        return op ? op(static_cast<size_t>(i)) : platform::errAEEventFailed;
+    }
+    case K::makeNewDocument:
+        return docs.make ? docs.make(c.name, c.atBeginning) : platform::errAEEventFailed;
+    case K::closeWindow:
+    case K::printWindow: {
+        platform::Window* window = platform::Application::shared().windowWithTitle(c.name);
+        if (!window) return platform::errAENoSuchObject;
+        if (c.kind == K::printWindow) return platform::errAEEventFailed;  // no printing here
+        window->close();
+        return 0;
+    }
+    case K::makeBox:
+    case K::setBoxProperties:
+    case K::deleteBox:
+        return hooks.boxCommand ? hooks.boxCommand(c) : platform::errAEEventFailed;
+    case K::keystrokeReturn:
+        return hooks.keystrokeReturn ? hooks.keystrokeReturn() : platform::errAEEventFailed;
+    }
+    return platform::errOSAScriptError;
+}
+
+// [install] ------------------------------------------------------------------------------
+
+void installShell() {
+    static const bool installed = [] {
+        platform::RunLoop::bindMainThread();
+        auto& acquisition = acquisitionHooks();
+        acquisition.doSomethingSlow = [](int n) { AMController::sharedAMController().doSomethingSlow(n); };
+        acquisition.StopRecord2VideoandBrainwave = [] { AMAppController::sharedAMAppController().StopRecord2VideoandBrainwave(); };
+        acquisition.StartRecord2VideoandBrainwave = [](int ask) {
+            AMAppController::sharedAMAppController().StartRecord2VideoandBrainwave(ask);
+        };
+
+        auto& stream = AMInputStream::sharedAMInputStream().hooks;
+        stream.getSetStartAutoSaveProcess = [] { return AMAppController::sharedAMAppController().getSetStartAutoSaveProcess(); };
+        stream.SimpleRunAppleScript = [](const char* text) { return SimpleRunAppleScript(text); };
+
+        midiShellHooks().showPanelMIDIX = [](int tab) {
+            if (auto& hook = shellHooks().showPanelMIDIX) hook(tab);
+        };
+        midiShellHooks().showPanelX = [](int tab) {
+            if (auto& hook = shellHooks().showPanelX) hook(tab);
+        };
+
+        auto& documents = documentHooks();
+        documents.initAPstart = [] { Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().initAPstart(0); };
+        documents.SimpleRunAppleScript = [](const std::string& text) { return SimpleRunAppleScript(text.c_str()); };
+
+        // The outputs' worker-thread hooks go in before the port pane starts the threads.
+        installOutputHooks();
+        registerBluetoothInterfaces();
+
+        platform::AppleScriptRunner::Config config;
+        config.selfName = "Xelo";
+        config.self = [](const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& variables) {
+            return runSelfCommand(c, variables);
+        };
+        config.program = [](const std::string& program, const std::string& text) {
+            return platform::callRunScript(program, text);
+        };
+        config.player = [](const std::string& application, platform::script::PlayerCommand command) {
+            return platform::mprisCommand(application, command);
+        };
+        config.open = [](const std::string& macPath) {
+            const std::string path = resourcePathOf(macPath);
+            return path.empty() ? platform::fnfErr : platform::openWithDefaultApplication(path);
+        };
+        platform::installScriptRunner(std::make_shared<platform::AppleScriptRunner>(std::move(config)));
+        return true;
+    }();
+    (void)installed;
+}
+
+// [run] ----------------------------------------------------------------------------------
+
+void requestTermination() {
+    runStop.request_stop();
+    platform::performOnMainThread([] {
+        if (guiRunning) platform::gui::quit();
+    });
+}
+
+void terminateApplication() {
+    Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
+    // Scripts still waiting for the main thread give up from here on.
+    platform::AppleScriptRunner::quitting().store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(lifeMutex);
+        busService.reset();
+    }
+    AMInputStream::sharedAMInputStream().stopThreads();
+    SetMIDI::sharedSetMIDI().stopEngine();
+    SetMIDIband::sharedSetMIDIband().stopEngine();
+    AMController::sharedAMController().stop();
+}
+
+int runApplication(const LaunchOptions& options) {
+    // SIGINT and SIGTERM end the program through the termination; every thread started
+    // from here on inherits the blocked mask, and one thread waits for them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::jthread signalWaiter([signals](std::stop_token token) {
+        const timespec wait{0, 200 * 1000 * 1000};
+        while (!token.stop_requested()) {
+            if (sigtimedwait(&signals, nullptr, &wait) > 0) requestTermination();
+        }
+    });
+
+    installShell();
+    {
+        std::lock_guard lock(lifeMutex);
+        busService = platform::ScriptBusService::start("Xelo", [](const std::string& text) {
+            return SimpleRunAppleScript(text.c_str());
+        });
+    }
+
+    // Launch by opening a document: the reader runs the start-up sequence first.
+    for (const auto& path : options.documents) {
+        DocumentError error;
+        if (!Xelo4DrawDocument::sharedXelo4DrawDocument().openFile(path, Xelo4DrawDocumentType, &error))
+            platform::logf("Could not open %s: %s\n", path.c_str(), error.localizedDescription.c_str());
+    }
+    Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationDidFinishLaunching();
+    if (options.afterLaunch) options.afterLaunch();
+
+    bool shown = false;
+    if (!options.headless && platform::gui::displayAvailable() && !runStop.stop_requested()) {
+        guiRunning = true;
+        shown = platform::gui::runIfDisplay();
+        guiRunning = false;
+    }
+    if (!shown) platform::RunLoop::main().run(runStop.get_token());
+
+    terminateApplication();
+    if (options.afterTermination) options.afterTermination();
+    signalWaiter.request_stop();
+    signalWaiter.join();
+    platform::logText("Xelo ended\n");
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The program's life: installs the shell's hooks in the subsystems, the script runner and
+// the RunScript bus method, runs the launch, the main run loop and the termination.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/script/script_forms.h"
+
+struct LaunchOptions {
+    bool headless = false;               // no windows even when a display exists
+    std::vector<std::string> documents;  // brain notes to open at launch
+    // Runs on the main thread after the launch (the program entry opens its device here).
+    std::function<void()> afterLaunch;
+    // Runs on the main thread after the termination (the entry stops its simulator here).
+    std::function<void()> afterTermination;
+};
+
+// Main thread, once per process: fills the hooks other subsystems left for the shell and
+// installs the real script runner. Repeated calls do nothing.
+void installShell();
+
+// The program: launch, run until asked to quit (the quit script, SIGINT, SIGTERM, or the
+// screen window closing), terminate. Returns the exit status.
+int runApplication(const LaunchOptions& options);
+
+// Any thread: ends the run loop; the termination follows on the main thread.
+void requestTermination();
+
+// Main thread: the termination's own steps and the shut-down of every thread the program
+// started (input-stream workers, MIDI engines, the transfer thread, the bus service).
+void terminateApplication();
+
+// Main thread: one command of a script addressed to the program itself.
+int runSelfCommand(const platform::script::SelfCommand& command,
+                   std::vector<std::pair<std::string, std::string>>& variables);

@@ -1,0 +1,62 @@
+#pragma once
+// What the launch and the application controller ask of subsystems that fill them in as
+// they come into being: the port pane, the shared display views, the sound players, the
+// motion rules, the editor's panels, the window commands, the recording commands and the
+// document registry the program's own scripts address. Each starts as the least that
+// keeps the program running. Main thread only, unless a hook says otherwise.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/script/script_forms.h"
+
+struct ShellHooks {
+    // Called with each step name of the start-up sequence, the launch and the termination
+    // as it runs (tests compare the trace). Empty: nothing.
+    std::function<void(const char* step)> trace;
+
+    // Start-up steps of later subsystems.
+    std::function<void()> initPortPane;                 // -[SetPortView init] on the shared pane
+    std::function<void(const char* view)> initDisplay;  // initDisplay on the named shared view
+    std::function<void()> initSoundNSStr;               // -[AMSoundController initSoundNSStr]
+    std::function<void()> initSL;                       // -[VUdedadazeveAppController initSL]
+
+    // Window commands.
+    std::function<void(int)> showAMRawwaveGraph;  // one raw-wave window
+    std::function<void(int tab)> showPanelMIDIX;  // Preferences on the brain-peak MIDI tab
+    std::function<void(int tab)> showPanelX;      // Preferences on a tab
+    std::function<void()> showAboutPanel;
+
+    // Editor panels (the delegate's menu actions).
+    std::function<void()> showToolPalette, showInspectorPanel, showGridPanel, selectArrowTool;
+
+    // Handlers of the menu instance's notifications that belong to other commands.
+    std::function<void()> EndofBufferQ, openMovieAndPlaywithBrainwaveQ;
+    std::function<void()> DistributeONMenuItemXQ, DistributeOFFMenuItemXQ;
+
+    // Movie-and-brain-wave recording (the parts beyond the brain-wave side).
+    std::function<void()> stopMovieRecording;   // stops, saves and renames the movie
+    std::function<void()> startMovieRecording;  // starts the next movie recording
+    std::function<void()> saveDatedDocument;    // saves the current document under a dated name
+
+    // The document registry the program's own scripts address. By default a list of
+    // names (front first) that makes and closes documents by name only.
+    struct Documents {
+        std::function<std::vector<std::string>()> names;            // front to back
+        std::function<int(size_t index)> close;                     // 0-based
+        std::function<int(const std::string& name, bool atBeginning)> make;
+        std::function<int(size_t index)> save;
+    } documents;
+
+    // Box commands of the brain-state rectangles; the Return key for a save sheet.
+    std::function<int(const platform::script::SelfCommand&)> boxCommand;
+    std::function<int()> keystrokeReturn;
+
+    // Any thread: asks the program to end (the quit command); the run loop ends and the
+    // termination runs on the main thread.
+    std::function<void()> terminate;
+};
+
+ShellHooks& shellHooks();
+// Back to the defaults (tests).
+void resetShellHooks();

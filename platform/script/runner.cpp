@@ -1,0 +1,202 @@
+#include "platform/script/runner.h"
+
+#include <chrono>
+#include <future>
+#include <regex>
+
+#include "platform/foundation/runloop.h"
+
+namespace platform {
+
+using script::Node;
+
+namespace {
+
+bool listed(const std::vector<std::string>& names, const std::string& application) {
+    for (const auto& name : names)
+        if (script::sameWord(name, application)) return true;
+    return false;
+}
+
+const std::regex& setTextLine() {
+    static const std::regex re(R"re(^set\s+([A-Za-z_][A-Za-z0-9_]*)\s+to\s+"([^"]*)"$)re", std::regex::icase);
+    return re;
+}
+const std::regex& openFileLine() {
+    static const std::regex re(R"re(^open\s+(the\s+)?file\s+("([^"]*)"|[A-Za-z_][A-Za-z0-9_]*)$)re", std::regex::icase);
+    return re;
+}
+
+// The status of a block whose every command fails with `status`: errors inside a try
+// block are absorbed.
+int failEach(const std::vector<Node>& body, int status) {
+    for (const Node& node : body) {
+        if (node.kind == Node::Kind::tryBlock) continue;
+        return status;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::atomic<bool>& AppleScriptRunner::quitting() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+int runOnMainThreadFor(std::function<int()> fn) {
+    if (isMainThread()) return fn();
+    auto done = std::make_shared<std::promise<int>>();
+    auto result = done->get_future();
+    performOnMainThread([fn = std::move(fn), done] { done->set_value(fn()); });
+    while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (AppleScriptRunner::quitting().load(std::memory_order_acquire)) return userCanceledErr;
+    }
+    return result.get();
+}
+
+AppleScriptRunner::Target AppleScriptRunner::targetOf(const std::string& application) const {
+    if (script::sameWord(application, config_.selfName)) return Target::self;
+    if (listed(config_.programs, application)) return Target::program;
+    if (listed(config_.players, application)) return Target::player;
+    if (listed(config_.openers, application)) return Target::opener;
+    if (script::sameWord(application, "System Events")) return Target::events;
+    return Target::unknown;
+}
+
+bool AppleScriptRunner::check(const std::vector<Node>& nodes, Target target) const {
+    for (const Node& node : nodes) {
+        if (node.kind == Node::Kind::tryBlock) {
+            if (!check(node.body, target)) return false;
+            continue;
+        }
+        if (node.kind == Node::Kind::tellBlock) {
+            // Only the top level (target unknown) addresses programs; no nesting.
+            if (target != Target::unknown) return false;
+            const Target inner = targetOf(node.application);
+            if (inner == Target::unknown || !check(node.body, inner)) return false;
+            continue;
+        }
+        const std::string& s = node.text;
+        bool known = false;
+        switch (target) {
+        case Target::self: known = script::parseSelfStatement(s).has_value(); break;
+        case Target::program: known = true; break;  // the program itself decides
+        case Target::player: known = script::parsePlayerStatement(s).has_value(); break;
+        case Target::opener:
+            known = script::sameWord(s, "activate") || std::regex_match(s, setTextLine()) ||
+                    std::regex_match(s, openFileLine());
+            break;
+        case Target::events: known = script::sameWord(s, "keystroke return"); break;
+        case Target::unknown: known = false; break;
+        }
+        if (!known) return false;
+    }
+    return true;
+}
+
+int AppleScriptRunner::run(std::string_view text) {
+    auto script = script::parseScript(text);
+    if (!script || script->nodes.empty() || !check(script->nodes, Target::unknown)) return errOSAScriptError;
+    return runNodes(*script, script->nodes);
+}
+
+int AppleScriptRunner::runNodes(const script::ParsedScript& script, const std::vector<Node>& nodes) {
+    for (const Node& node : nodes) {
+        const int status = node.kind == Node::Kind::tryBlock ? (runNodes(script, node.body), 0) : runTell(script, node);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& tell) {
+    switch (targetOf(tell.application)) {
+    case Target::self:
+        return runSelf(tell.body);
+    case Target::events: {
+        script::SelfCommand c;
+        c.kind = script::SelfCommand::Kind::keystrokeReturn;
+        return onMainThread([this, c] {
+            std::vector<std::pair<std::string, std::string>> variables;
+            return config_.self ? config_.self(c, variables) : errOSAScriptError;
+        });
+    }
+    case Target::program: {
+        const int status = config_.program ? config_.program(tell.application, script.sourceOf(tell)) : procNotFound;
+        return status == procNotFound ? failEach(tell.body, procNotFound) : status;
+    }
+    case Target::player: {
+        // Statement by statement, so a try block absorbs a missing player.
+        std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& body) {
+            for (const Node& node : body) {
+                if (node.kind == Node::Kind::tryBlock) {
+                    walk(node.body);
+                    continue;
+                }
+                const int status = config_.player ? config_.player(tell.application, *script::parsePlayerStatement(node.text))
+                                                  : procNotFound;
+                if (status != 0) return status;
+            }
+            return 0;
+        };
+        return walk(tell.body);
+    }
+    case Target::opener: {
+        std::vector<std::pair<std::string, std::string>> variables;
+        std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& body) {
+            for (const Node& node : body) {
+                if (node.kind == Node::Kind::tryBlock) {
+                    walk(node.body);
+                    continue;
+                }
+                std::smatch m;
+                if (std::regex_match(node.text, m, setTextLine())) {
+                    variables.emplace_back(m[1].str(), m[2].str());
+                    continue;
+                }
+                if (!std::regex_match(node.text, m, openFileLine())) continue;  // activate
+                std::string path;
+                if (m[3].matched) {
+                    path = m[3].str();
+                } else {
+                    bool found = false;
+                    for (const auto& [name, value] : variables)
+                        if (script::sameWord(name, m[2].str())) path = value, found = true;
+                    if (!found) return errOSAScriptError;  // an undefined variable
+                }
+                const int status = config_.open ? config_.open(path) : procNotFound;
+                if (status != 0) return status;
+            }
+            return 0;
+        };
+        return walk(tell.body);
+    }
+    case Target::unknown:
+        break;
+    }
+    return errOSAScriptError;
+}
+
+int AppleScriptRunner::runSelf(const std::vector<Node>& body) {
+    // The body is copied: a caller that gives up at termination leaves before it runs.
+    return onMainThread([this, body] {
+        std::vector<std::pair<std::string, std::string>> variables;
+        std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& nodes) {
+            for (const Node& node : nodes) {
+                if (node.kind == Node::Kind::tryBlock) {
+                    walk(node.body);
+                    continue;
+                }
+                const int status = config_.self ? config_.self(*script::parseSelfStatement(node.text), variables)
+                                                : errOSAScriptError;
+                if (status != 0) return status;
+            }
+            return 0;
+        };
+        return walk(body);
+    });
+}
+
+int AppleScriptRunner::onMainThread(std::function<int()> fn) { return runOnMainThreadFor(std::move(fn)); }
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// The program's real script runner. It knows the finite set of script forms the programs
+// send and turns each into a typed action; no script text ever reaches a shell.
+//
+//   to this program            -> SelfCommands, run on the main thread
+//   to another Xelo program    -> RunScript(text) on that program's session-bus name
+//   to an outside media player -> MPRIS
+//   to the web browser or the script editor ("open the file") -> the default opener
+//   "keystroke return" by event scripting -> a SelfCommand too
+//   anything else              -> errOSAScriptError (-1753), and nothing runs
+//
+// Errors inside a "try" block are absorbed; an unknown form is refused before any of the
+// script runs, as a compile error would be. Any thread.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/script/applescript.h"
+#include "platform/script/script_forms.h"
+
+namespace platform {
+
+inline constexpr int procNotFound = -600;        // the addressed program is not running
+inline constexpr int errAENoSuchObject = -1728;  // no such document or window
+inline constexpr int userCanceledErr = -128;     // the program is quitting
+inline constexpr int fnfErr = -43;               // file not found
+inline constexpr int errAEEventFailed = -10000;  // the addressed program failed the command
+
+class AppleScriptRunner final : public ScriptRunner {
+public:
+    struct Config {
+        // The name this program answers to ("Xelo", "XelosoundA", ...).
+        std::string selfName = "Xelo";
+        // The other Xelo programs, reached by bus.
+        std::vector<std::string> programs = {"Xelo", "XelosoundA", "XelosoundB", "XelosoundC", "Glidewave"};
+        // Outside players reached through MPRIS.
+        std::vector<std::string> players = {"iTunes", "VLC", "QuickTime Player"};
+        // Programs that open a file with the default opener.
+        std::vector<std::string> openers = {"Safari", "AppleScript Editor"};
+
+        // Main thread. Runs one command; `variables` holds what earlier statements of the
+        // same script set (documentName writes its variable there).
+        std::function<int(const script::SelfCommand&, std::vector<std::pair<std::string, std::string>>& variables)>
+            self;
+        // Any thread: RunScript(text) on another program; procNotFound when it is not running.
+        std::function<int(const std::string& program, const std::string& text)> program;
+        // Any thread: an MPRIS command to the player that stands for `application`.
+        std::function<int(const std::string& application, script::PlayerCommand)> player;
+        // Any thread: shows a file (a Mac path as the scripts write it) with the default opener.
+        std::function<int(const std::string& macPath)> open;
+    };
+
+    explicit AppleScriptRunner(Config config) : config_(std::move(config)) {}
+    int run(std::string_view text) override;
+
+    // Once set (at termination), a script waiting for the main thread gives up with
+    // userCanceledErr instead of waiting for a main thread that no longer serves it.
+    static std::atomic<bool>& quitting();
+
+private:
+    enum class Target { self, program, player, opener, events, unknown };
+    Target targetOf(const std::string& application) const;
+    bool check(const std::vector<script::Node>& nodes, Target target) const;
+    int runNodes(const script::ParsedScript& script, const std::vector<script::Node>& nodes);
+    int runTell(const script::ParsedScript& script, const script::Node& tell);
+    int runSelf(const std::vector<script::Node>& body);
+    int onMainThread(std::function<int()> fn);
+
+    Config config_;
+};
+
+// Runs fn on the main run loop and waits for its status; on the main thread at once.
+// Gives up with userCanceledErr when AppleScriptRunner::quitting() is raised meanwhile.
+int runOnMainThreadFor(std::function<int()> fn);
+
+}  // namespace platform

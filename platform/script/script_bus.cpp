@@ -1,0 +1,213 @@
+// RunScript over sd-bus, MPRIS calls and the default opener.
+#include "platform/script/script_bus.h"
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/log.h"
+#include "platform/script/runner.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+struct BusDeleter {
+    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+};
+using BusPtr = std::unique_ptr<sd_bus, BusDeleter>;
+
+BusPtr openUserBus() {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0) return nullptr;
+    return BusPtr(bus);
+}
+
+class BusService final : public ScriptBusService {
+public:
+    BusService(BusPtr bus, std::function<int(const std::string&)> run) : bus_(std::move(bus)), run_(std::move(run)) {}
+
+    bool start(const std::string& name) {
+        static const sd_bus_vtable vtable[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("RunScript", "s", "i", &BusService::onRunScript, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_VTABLE_END};
+        int r = sd_bus_add_object_vtable(bus_.get(), &slot_, kScriptPath, kScriptInterface, vtable, this);
+        if (r >= 0) r = sd_bus_request_name(bus_.get(), name.c_str(), 0);
+        if (r < 0) {
+            logf("Scripting: cannot serve %s on the session bus - %s(%d).\n", name.c_str(), std::strerror(-r), -r);
+            return false;
+        }
+        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0) return false;
+        thread_ = std::thread([this] { loop(); });
+        return true;
+    }
+
+    ~BusService() override {
+        stop_ = true;
+        if (wake_ >= 0) {
+            uint64_t one = 1;
+            [[maybe_unused]] auto n = write(wake_, &one, sizeof one);
+        }
+        if (thread_.joinable()) thread_.join();
+        if (wake_ >= 0) close(wake_);
+        sd_bus_slot_unref(slot_);
+    }
+
+private:
+    static int onRunScript(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        auto* self = static_cast<BusService*>(userdata);
+        const char* text = nullptr;
+        int r = sd_bus_message_read(m, "s", &text);
+        if (r < 0) return r;
+        const int status = self->run_(text ? text : "");
+        return sd_bus_reply_method_return(m, "i", status);
+    }
+
+    void loop() {
+        while (!stop_) {
+            int r = sd_bus_process(bus_.get(), nullptr);
+            if (r < 0) {
+                logf("Scripting: session bus lost - %s(%d).\n", std::strerror(-r), -r);
+                return;
+            }
+            if (r > 0) continue;
+            pollfd fds[2] = {{sd_bus_get_fd(bus_.get()), static_cast<short>(sd_bus_get_events(bus_.get())), 0},
+                             {wake_, POLLIN, 0}};
+            if (poll(fds, 2, 1000) < 0 && errno != EINTR) return;
+        }
+    }
+
+    BusPtr bus_;
+    std::function<int(const std::string&)> run_;
+    sd_bus_slot* slot_ = nullptr;
+    std::atomic<bool> stop_{false};
+    int wake_ = -1;
+    std::thread thread_;
+};
+
+bool nameHasOwner(sd_bus* bus, const char* name) {
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    int has = 0;
+    int r = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "NameHasOwner", &error, &reply, "s", name);
+    if (r >= 0) r = sd_bus_message_read(reply, "b", &has);
+    sd_bus_message_unref(reply);
+    sd_bus_error_free(&error);
+    return r >= 0 && has;
+}
+
+}  // namespace
+
+std::string scriptBusName(const std::string& program) {
+    std::string name = "org.xelo.";
+    for (char c : program)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
+std::unique_ptr<ScriptBusService> ScriptBusService::start(const std::string& program,
+                                                          std::function<int(const std::string&)> run) {
+    BusPtr bus = openUserBus();
+    if (!bus) {
+        logText("Scripting: no session bus, scripts reach this program from inside only.\n");
+        return nullptr;
+    }
+    auto service = std::make_unique<BusService>(std::move(bus), std::move(run));
+    if (!service->start(scriptBusName(program))) return nullptr;
+    return service;
+}
+
+int callRunScript(const std::string& program, const std::string& text, int timeoutSeconds) {
+    BusPtr bus = openUserBus();
+    if (!bus) return procNotFound;
+    const std::string name = scriptBusName(program);
+    if (!nameHasOwner(bus.get(), name.c_str())) return procNotFound;
+    sd_bus_message* call = nullptr;
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    int status = errAEEventFailed;
+    int r = sd_bus_message_new_method_call(bus.get(), &call, name.c_str(), kScriptPath, kScriptInterface, kScriptMethod);
+    if (r >= 0) r = sd_bus_message_append(call, "s", text.c_str());
+    if (r >= 0) r = sd_bus_call(bus.get(), call, uint64_t(timeoutSeconds) * 1000000u, &error, &reply);
+    if (r >= 0 && sd_bus_message_read(reply, "i", &status) < 0) status = errAEEventFailed;
+    if (r < 0) status = errAEEventFailed;
+    sd_bus_message_unref(call);
+    sd_bus_message_unref(reply);
+    sd_bus_error_free(&error);
+    return status;
+}
+
+int mprisCommand(const std::string& application, script::PlayerCommand command) {
+    BusPtr bus = openUserBus();
+    if (!bus) return procNotFound;
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    std::vector<std::string> players;
+    int r = sd_bus_call_method(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "ListNames", &error, &reply, "");
+    if (r >= 0) {
+        char** names = nullptr;
+        if (sd_bus_message_read_strv(reply, &names) >= 0 && names) {
+            for (char** n = names; *n; ++n) {
+                if (std::strncmp(*n, "org.mpris.MediaPlayer2.", 23) == 0) players.emplace_back(*n);
+                free(*n);
+            }
+            free(names);
+        }
+    }
+    sd_bus_message_unref(reply);
+    sd_bus_error_free(&error);
+    if (players.empty()) return procNotFound;
+    std::string target = players.front();
+    const std::string wanted = script::lowerText(application);
+    for (const auto& p : players)
+        if (script::lowerText(p).find(wanted) != std::string::npos) target = p;
+
+    const char* interface = "org.mpris.MediaPlayer2.Player";
+    const char* method = "Play";
+    switch (command) {
+    case script::PlayerCommand::play: method = "Play"; break;
+    case script::PlayerCommand::pause: method = "Pause"; break;
+    case script::PlayerCommand::stop: method = "Stop"; break;
+    case script::PlayerCommand::next: method = "Next"; break;
+    case script::PlayerCommand::previous: method = "Previous"; break;
+    case script::PlayerCommand::activate: interface = "org.mpris.MediaPlayer2"; method = "Raise"; break;
+    case script::PlayerCommand::quit: interface = "org.mpris.MediaPlayer2"; method = "Quit"; break;
+    }
+    r = sd_bus_call_method(bus.get(), target.c_str(), "/org/mpris/MediaPlayer2", interface, method, &error, nullptr, "");
+    sd_bus_error_free(&error);
+    return r >= 0 ? 0 : errAEEventFailed;
+}
+
+int openWithDefaultApplication(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return fnfErr;
+    std::string program = "xdg-open";
+    std::string file = path;
+    char* argv[] = {program.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return errAEEventFailed;
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 ? 0 : errAEEventFailed;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// Scripts between programs over the session bus, outside players through MPRIS, and the
+// default opener.
+//
+// Every Xelo program owns the bus name "org.xelo.<program>" (org.xelo.Xelo,
+// org.xelo.XelosoundA, ...) and serves, at path "/org/xelo/Script", interface
+// "org.xelo.Script", the method RunScript(s text) -> (i status).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/script/script_forms.h"
+
+namespace platform {
+
+inline constexpr const char* kScriptPath = "/org/xelo/Script";
+inline constexpr const char* kScriptInterface = "org.xelo.Script";
+inline constexpr const char* kScriptMethod = "RunScript";
+
+// "org.xelo." + the program's name without blanks.
+std::string scriptBusName(const std::string& program);
+
+// Serves RunScript on the session bus from a thread of its own; each call runs `run` on
+// that thread and answers its status.
+class ScriptBusService {
+public:
+    // Null (and one line logged) when there is no session bus or the name is taken.
+    static std::unique_ptr<ScriptBusService> start(const std::string& program, std::function<int(const std::string&)> run);
+    virtual ~ScriptBusService() = default;  // stops and joins the thread
+};
+
+// Any thread. RunScript(text) on the program's bus name: its status, procNotFound when
+// there is no bus or nobody owns the name, errAEEventFailed when the call failed.
+int callRunScript(const std::string& program, const std::string& text, int timeoutSeconds = 60);
+
+// Any thread. The MPRIS command to the player that stands for `application` (the player
+// whose bus name contains its name, else the first one): 0, or procNotFound when none.
+int mprisCommand(const std::string& application, script::PlayerCommand command);
+
+// Any thread. Opens the file with xdg-open (spawned directly, no shell) and waits for the
+// opener: 0, fnfErr when the file is missing, errAEEventFailed when the opener failed.
+int openWithDefaultApplication(const std::string& path);
+
+}  // namespace platform

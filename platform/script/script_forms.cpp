@@ -1,0 +1,219 @@
+#include "platform/script/script_forms.h"
+
+#include <cctype>
+#include <regex>
+
+namespace platform::script {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+const std::regex& tellLine() {
+    static const std::regex re(R"re(^tell\s+application\s+"([^"]+)"$)re", std::regex::icase);
+    return re;
+}
+
+bool isEnd(std::string_view line, std::string_view what) {
+    // "end tell", "end try" (AppleScript also accepts a bare "end").
+    std::string l = lowerText(line);
+    return l == "end" || l == std::string("end ") + std::string(what);
+}
+
+// Reads nodes from line i until an "end" that closes `closing` (empty: the top level).
+bool readBlock(const std::vector<std::string>& lines, size_t& i, std::string_view closing, std::vector<Node>& out) {
+    while (i < lines.size()) {
+        const std::string_view line = trim(lines[i]);
+        if (line.empty()) {
+            ++i;
+            continue;
+        }
+        const std::string lower = lowerText(line);
+        if (lower == "end" || lower.rfind("end ", 0) == 0) {
+            if (closing.empty() || !isEnd(line, closing)) return false;
+            ++i;
+            return true;
+        }
+        Node node;
+        node.firstLine = i;
+        std::cmatch m;
+        if (lower == "try") {
+            node.kind = Node::Kind::tryBlock;
+            ++i;
+            if (!readBlock(lines, i, "try", node.body)) return false;
+        } else if (std::regex_match(line.begin(), line.end(), m, tellLine())) {
+            node.kind = Node::Kind::tellBlock;
+            node.application = m[1].str();
+            ++i;
+            if (!readBlock(lines, i, "tell", node.body)) return false;
+        } else {
+            node.kind = Node::Kind::statement;
+            node.text = std::string(line);
+            ++i;
+        }
+        node.endLine = i;
+        out.push_back(std::move(node));
+    }
+    return closing.empty();
+}
+
+// "first document", "the document 2", "document \"Untitled\"", "document myName".
+std::optional<DocumentRef> parseDocumentRef(std::string_view text) {
+    static const std::regex front(R"re(^(the\s+)?(first|front)\s+document$)re", std::regex::icase);
+    static const std::regex index(R"re(^(the\s+)?document\s+(\d+)$)re", std::regex::icase);
+    static const std::regex named(R"re(^(the\s+)?document\s+"([^"]*)"$)re", std::regex::icase);
+    static const std::regex variable(R"re(^(the\s+)?document\s+([A-Za-z_][A-Za-z0-9_]*)$)re", std::regex::icase);
+    text = trim(text);
+    std::cmatch m;
+    DocumentRef ref;
+    if (std::regex_match(text.begin(), text.end(), m, front)) return ref;
+    if (std::regex_match(text.begin(), text.end(), m, index)) {
+        ref.index = std::stoi(m[2].str());
+        return ref;
+    }
+    if (std::regex_match(text.begin(), text.end(), m, named)) {
+        ref.kind = DocumentRef::Kind::byName;
+        ref.name = m[2].str();
+        return ref;
+    }
+    if (std::regex_match(text.begin(), text.end(), m, variable)) {
+        ref.kind = DocumentRef::Kind::byVariable;
+        ref.name = m[2].str();
+        return ref;
+    }
+    return std::nullopt;
+}
+
+int number(const std::csub_match& m) { return std::stoi(m.str()); }
+
+}  // namespace
+
+std::string lowerText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool sameWord(std::string_view a, std::string_view b) { return lowerText(a) == lowerText(b); }
+
+std::string ParsedScript::sourceOf(const Node& node) const {
+    std::string out;
+    for (size_t i = node.firstLine; i < node.endLine && i < lines.size(); ++i) {
+        if (i > node.firstLine) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+std::optional<ParsedScript> parseScript(std::string_view text) {
+    ParsedScript script;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\n\r", start);
+        if (end == std::string_view::npos) end = text.size();
+        script.lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    size_t i = 0;
+    if (!readBlock(script.lines, i, {}, script.nodes)) return std::nullopt;
+    return script;
+}
+
+std::optional<SelfCommand> parseSelfStatement(std::string_view statement) {
+    using K = SelfCommand::Kind;
+    static const std::regex documentName(R"re(^set\s+([A-Za-z_][A-Za-z0-9_]*)\s+to\s+name\s+of\s+(.+)$)re",
+                                         std::regex::icase);
+    static const std::regex closeDocument(R"re(^close\s+(.*document.*)$)re", std::regex::icase);
+    static const std::regex saveDocument(R"re(^save\s+(.*document.*)$)re", std::regex::icase);
+    static const std::regex makeDocument(
+        R"re(^make\s+new\s+document\s+at\s+(beginning|the\s+end\s+of\s+documents|end\s+of\s+documents|end)(\s+with\s+properties\s+\{\s*name\s*:\s*"([^"]*)"\s*\})?$)re",
+        std::regex::icase);
+    static const std::regex window(R"re(^(close|print)\s+(the\s+)?window\s+"([^"]*)"$)re", std::regex::icase);
+    static const std::regex makeBox(
+        R"re(^make\s+new\s+box\s+at\s+end\s+of\s+(document\s+1|front\s+document)\s+with\s+properties\s+\{\s*fill\s+color\s*:\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}\s*,\s*x\s+position\s*:\s*(\d+)\s*,\s*y\s+position\s*:\s*(\d+)\s*,\s*width\s*:\s*(\d+)\s*,\s*height\s*:\s*(\d+)\s*\}$)re",
+        std::regex::icase);
+    static const std::regex setBox(
+        R"re(^set\s+the\s+properties\s+of\s+box\s+(\d+)\s+of\s+front\s+document\s+to\s+\{\s*x\s+position\s*:\s*(\d+)\s*,\s*y\s+position\s*:\s*(\d+)\s*,\s*width\s*:\s*(\d+)\s*,\s*height\s*:\s*(\d+)\s*\}$)re",
+        std::regex::icase);
+    static const std::regex deleteBox(R"re(^delete\s+box\s+of\s+front\s+document$)re", std::regex::icase);
+
+    statement = trim(statement);
+    SelfCommand c;
+    std::cmatch m;
+    if (sameWord(statement, "activate")) {
+        c.kind = K::activate;
+        return c;
+    }
+    if (sameWord(statement, "quit")) {
+        c.kind = K::quit;
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, documentName)) {
+        auto ref = parseDocumentRef(m[2].str());
+        if (!ref) return std::nullopt;
+        c.kind = K::documentName;
+        c.variable = m[1].str();
+        c.document = *ref;
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, makeDocument)) {
+        c.kind = K::makeNewDocument;
+        c.atBeginning = sameWord(m[1].str(), "beginning");
+        if (m[2].matched) c.name = m[3].str();
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, makeBox)) {
+        c.kind = K::makeBox;
+        for (int i = 0; i < 3; ++i) c.fill[i] = number(m[2 + i]);
+        c.x = number(m[5]);
+        c.y = number(m[6]);
+        c.width = number(m[7]);
+        c.height = number(m[8]);
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, setBox)) {
+        c.kind = K::setBoxProperties;
+        c.box = number(m[1]);
+        c.x = number(m[2]);
+        c.y = number(m[3]);
+        c.width = number(m[4]);
+        c.height = number(m[5]);
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, deleteBox)) {
+        c.kind = K::deleteBox;
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, window)) {
+        c.kind = sameWord(m[1].str(), "close") ? K::closeWindow : K::printWindow;
+        c.name = m[3].str();
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, closeDocument) ||
+        std::regex_match(statement.begin(), statement.end(), m, saveDocument)) {
+        auto ref = parseDocumentRef(m[1].str());
+        if (!ref) return std::nullopt;
+        c.kind = sameWord(statement.substr(0, 5), "close") ? K::closeDocument : K::saveDocument;
+        c.document = *ref;
+        return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlayerCommand> parsePlayerStatement(std::string_view statement) {
+    const std::string s = lowerText(trim(statement));
+    if (s == "play") return PlayerCommand::play;
+    if (s == "pause") return PlayerCommand::pause;
+    if (s == "stop") return PlayerCommand::stop;
+    if (s == "next" || s == "next track") return PlayerCommand::next;
+    if (s == "previous track" || s == "back track") return PlayerCommand::previous;
+    if (s == "activate") return PlayerCommand::activate;
+    if (s == "quit") return PlayerCommand::quit;
+    return std::nullopt;
+}
+
+}  // namespace platform::script

@@ -1,0 +1,76 @@
+#pragma once
+// The script forms the programs send. A script text is read into blocks ("tell
+// application", "try") and plain statements; statements addressed to a Xelo program
+// itself become typed commands. Nothing here runs anything. Any thread.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::script {
+
+struct Node {
+    enum class Kind { statement, tryBlock, tellBlock };
+    Kind kind = Kind::statement;
+    std::string text;         // statement: the trimmed line
+    std::string application;  // tell block: the addressed program, as written
+    std::vector<Node> body;   // try and tell blocks
+    size_t firstLine = 0, endLine = 0;  // the block's lines in the source, [first, end)
+};
+
+struct ParsedScript {
+    std::vector<Node> nodes;
+    std::vector<std::string> lines;  // the source lines as written
+    // The source text of a node's lines joined by line feeds.
+    std::string sourceOf(const Node& node) const;
+};
+
+// Reads the text; nothing when a block is not closed or an "end" closes nothing.
+std::optional<ParsedScript> parseScript(std::string_view text);
+
+// Lower-case ASCII copy, and case-blind comparison (script words ignore case).
+std::string lowerText(std::string_view text);
+bool sameWord(std::string_view a, std::string_view b);
+
+// A document as a statement names it.
+struct DocumentRef {
+    enum class Kind { byIndex, byName, byVariable };
+    Kind kind = Kind::byIndex;
+    int index = 1;         // 1 = first (front) document
+    std::string name;      // byName: the name; byVariable: the variable
+};
+
+// A command to the program itself.
+struct SelfCommand {
+    enum class Kind {
+        activate,
+        quit,
+        documentName,     // set <variable> to name of <document>
+        closeDocument,
+        makeNewDocument,  // at beginning / at the end, optionally named
+        saveDocument,
+        closeWindow,      // by title
+        printWindow,      // by title
+        makeBox,          // new box of the front document with fill colour and frame
+        setBoxProperties, // frame of box n of the front document
+        deleteBox,        // the front document's box
+        keystrokeReturn,  // the Return key to the key window (event scripting)
+    };
+    Kind kind = Kind::activate;
+    DocumentRef document;
+    bool atBeginning = false;
+    std::string name;      // new document's name; window title
+    std::string variable;  // documentName: the variable set
+    int box = 0;
+    int fill[3] = {0, 0, 0};
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The command a statement to the program itself stands for, or nothing.
+std::optional<SelfCommand> parseSelfStatement(std::string_view statement);
+
+// Commands an outside media player understands.
+enum class PlayerCommand { play, pause, stop, next, previous, activate, quit };
+std::optional<PlayerCommand> parsePlayerStatement(std::string_view statement);
+
+}  // namespace platform::script

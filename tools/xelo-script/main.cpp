@@ -1,0 +1,39 @@
+// xelo-script [--to PROGRAM] [TEXT]
+//
+// Sends TEXT (or, without it, standard input) to the RunScript method of a running Xelo
+// program (default "Xelo"; "XelosoundA", "Glidewave", ...) and prints the status it
+// answers. Exit code 0 when the program answered 0, 1 when it answered an error, 2 when
+// no program of that name runs on the session bus.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "platform/script/runner.h"
+#include "platform/script/script_bus.h"
+
+int main(int argc, char** argv) {
+    std::string program = "Xelo";
+    std::string text;
+    bool haveText = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--to" && i + 1 < argc) {
+            program = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            std::fprintf(stderr, "usage: xelo-script [--to PROGRAM] [TEXT]\n");
+            return 0;
+        } else {
+            text = arg;
+            haveText = true;
+        }
+    }
+    if (!haveText) text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    const int status = platform::callRunScript(program, text);
+    std::printf("%d\n", status);
+    if (status == platform::procNotFound) {
+        std::fprintf(stderr, "xelo-script: %s is not running on the session bus\n", program.c_str());
+        return 2;
+    }
+    return status == 0 ? 0 : 1;
+}
