@@ -17,6 +17,7 @@
 #include "desktop/shell/application.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "platform/gui/gui.h"
 #include "platform/serial/serial.h"
 #include "tools/eeg-sim/simulator.h"
 
@@ -100,5 +101,8 @@ int main(int argc, char** argv) {
         if (device.report) device.report->invalidate();
         if (device.simulator) device.simulator->stop();
     };
+    // Shows the windows while a display exists; without one the program runs headless.
+    options.runWindows = [] { return platform::gui::runIfDisplay(); };
+    options.quitWindows = [] { platform::gui::quit(); };
     return runApplication(options);
 }

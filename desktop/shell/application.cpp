@@ -33,7 +33,6 @@
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
-#include "platform/gui/gui.h"
 #include "platform/script/runner.h"
 #include "platform/script/script_bus.h"
 
@@ -46,6 +45,7 @@ std::mutex lifeMutex;
 std::stop_source runStop;
 std::unique_ptr<platform::ScriptBusService> busService;
 bool guiRunning = false;
+std::function<void()> quitWindows;
 
 // ":Applications:Xelo:Xelomanual:IndexPage.html" -> <resources>/Xelomanual/IndexPage.html.
 // Only files inside the program's resources are opened.
@@ -195,7 +195,7 @@ void installShell() {
 void requestTermination() {
     runStop.request_stop();
     platform::performOnMainThread([] {
-        if (guiRunning) platform::gui::quit();
+        if (guiRunning && quitWindows) quitWindows();
     });
 }
 
@@ -246,9 +246,10 @@ int runApplication(const LaunchOptions& options) {
     if (options.afterLaunch) options.afterLaunch();
 
     bool shown = false;
-    if (!options.headless && platform::gui::displayAvailable() && !runStop.stop_requested()) {
+    if (!options.headless && options.runWindows && !runStop.stop_requested()) {
+        quitWindows = options.quitWindows;
         guiRunning = true;
-        shown = platform::gui::runIfDisplay();
+        shown = options.runWindows();
         guiRunning = false;
     }
     if (!shown) platform::RunLoop::main().run(runStop.get_token());

@@ -14,6 +14,11 @@ struct LaunchOptions {
     std::function<void()> afterLaunch;
     // Runs on the main thread after the termination (the entry stops its simulator here).
     std::function<void()> afterTermination;
+    // The GUI (kept out of the desktop library): shows the windows and runs the main run
+    // loop until the screen window closes or quitWindows is called, answering true; false
+    // when there is no display. Empty: no windows.
+    std::function<bool()> runWindows;
+    std::function<void()> quitWindows;  // main thread
 };
 
 // Main thread, once per process: fills the hooks other subsystems left for the shell and

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/runloop.h"
+#include "platform/script/runner.h"
+#include "platform/script/script_bus.h"
+#include "platform/script/script_forms.h"
+
+using namespace platform;
+using script::PlayerCommand;
+using script::SelfCommand;
+
+namespace {
+
+// A runner whose every way out is recorded.
+struct Fakes {
+    std::vector<std::string> self;  // "kind:detail" per command
+    std::vector<std::pair<std::string, std::string>> programs;
+    std::vector<std::pair<std::string, PlayerCommand>> players;
+    std::vector<std::string> opened;
+    int programStatus = 0;
+    int playerStatus = 0;
+    std::vector<std::string> documents{"Untitled", "script"};
+
+    std::shared_ptr<AppleScriptRunner> runner() {
+        AppleScriptRunner::Config config;
+        config.self = [this](const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& vars) {
+            using K = SelfCommand::Kind;
+            std::string entry;
+            switch (c.kind) {
+            case K::activate: entry = "activate"; break;
+            case K::quit: entry = "quit"; break;
+            case K::documentName:
+                if (c.document.index > static_cast<int>(documents.size())) return errAENoSuchObject;
+                vars.emplace_back(c.variable, documents[static_cast<size_t>(c.document.index - 1)]);
+                entry = "name:" + c.variable;
+                break;
+            case K::closeDocument: {
+                std::string name = c.document.name;
+                if (c.document.kind == script::DocumentRef::Kind::byVariable)
+                    for (auto& [k, v] : vars)
+                        if (k == c.document.name) name = v;
+                if (c.document.kind == script::DocumentRef::Kind::byIndex) name = "#" + std::to_string(c.document.index);
+                self.push_back("close:" + name);
+                return name == "missing" ? errAENoSuchObject : 0;
+            }
+            case K::makeNewDocument: entry = std::string("make:") + (c.atBeginning ? "beginning:" : "end:") + c.name; break;
+            case K::saveDocument: entry = "save:" + c.document.name; break;
+            case K::closeWindow: entry = "closeWindow:" + c.name; break;
+            case K::printWindow: entry = "printWindow:" + c.name; break;
+            case K::makeBox:
+                entry = "box:" + std::to_string(c.fill[0]) + "," + std::to_string(c.fill[1]) + "," +
+                        std::to_string(c.fill[2]) + ":" + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                        std::to_string(c.width) + "," + std::to_string(c.height);
+                break;
+            case K::setBoxProperties:
+                entry = "setBox:" + std::to_string(c.box) + ":" + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                        std::to_string(c.width) + "," + std::to_string(c.height);
+                break;
+            case K::deleteBox: entry = "deleteBox"; break;
+            case K::keystrokeReturn: entry = "return"; break;
+            }
+            self.push_back(entry);
+            return 0;
+        };
+        config.program = [this](const std::string& p, const std::string& text) {
+            programs.emplace_back(p, text);
+            return programStatus;
+        };
+        config.player = [this](const std::string& a, PlayerCommand c) {
+            players.emplace_back(a, c);
+            return playerStatus;
+        };
+        config.open = [this](const std::string& path) {
+            opened.push_back(path);
+            return 0;
+        };
+        return std::make_shared<AppleScriptRunner>(std::move(config));
+    }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::bindMainThread();
+        AppleScriptRunner::quitting() = false;
+    }
+    Fakes fakes;
+};
+
+}  // namespace
+
+TEST_F(ScriptRunnerTest, ScriptsToThisProgramBecomeTypedCommands) {
+    struct Case {
+        const char* text;
+        int status;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"tell application \"Xelo\"\ntry\nclose document \"Untitled\"\nend try\nend tell", 0, {"close:Untitled"}},
+        {"tell application \"Xelo\"\nmake new document at beginning with properties {name:\"Untitled\"}\nend tell", 0,
+         {"make:beginning:Untitled"}},
+        {"tell application \"Xelo\"\nmake new document at the end of documents\nend tell", 0, {"make:end:"}},
+        {"tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\nend try\nend tell",
+         0, {"name:myName", "close:Untitled"}},
+        {"tell application \"Xelo\"\ntry\nsave document \"Untitled\" \nend try\nend tell", 0, {"save:Untitled"}},
+        {"tell application \"Xelo\"\ntry\nclose the window \"Rawwave Window\"\nend try\nend tell", 0,
+         {"closeWindow:Rawwave Window"}},
+        {"tell application \"Xelo\"\ntry\nprint the window \"Grab Image\"\nend try\nend tell", 0,
+         {"printWindow:Grab Image"}},
+        {"tell application \"Xelo\"\ntry\nclose window \"script\"\nend try\nend tell", 0, {"closeWindow:script"}},
+        {"tell application \"Xelo\"\nactivate\nsave first document\nend tell", 0, {"activate", "save:"}},
+        {"tell application \"Xelo\"\nmake new box at end of document 1 with properties {fill color:{65535, 65535, 400},x "
+         "position:40, y position:78, width:19, height:177}\nend tell",
+         0, {"box:65535,65535,400:40,78,19,177"}},
+        {"tell application \"Xelo\"\nset the properties of box 2 of front document to {x position:0415, y position:0189, "
+         "width:0132, height:0100}\nend tell",
+         0, {"setBox:2:415,189,132,100"}},
+        {"tell application \"Xelo\"\ndelete box of front document\nend tell", 0, {"deleteBox"}},
+        {"tell application \"System Events\"\nkeystroke return\nend tell", 0, {"return"}},
+        {"TELL APPLICATION \"xelo\"\nQuit\nEND TELL", 0, {"quit"}},
+        // A failing command outside a try block is the script's status; inside one it is absorbed.
+        {"tell application \"Xelo\"\nclose document \"missing\"\nactivate\nend tell", errAENoSuchObject,
+         {"close:missing"}},
+        {"tell application \"Xelo\"\ntry\nclose document \"missing\"\nactivate\nend try\nactivate\nend tell", 0,
+         {"close:missing", "activate"}},
+        {"tell application \"Xelo\"\nset x to name of the document 3\nend tell", errAENoSuchObject, {}},
+    };
+    for (const auto& c : cases) {
+        fakes.self.clear();
+        EXPECT_EQ(fakes.runner()->run(c.text), c.status) << c.text;
+        EXPECT_EQ(fakes.self, c.commands) << c.text;
+    }
+}
+
+TEST_F(ScriptRunnerTest, UnknownFormsAnswerTheScriptErrorAndRunNothing) {
+    const char* texts[] = {
+        "",
+        "quit",
+        "do shell script \"rm -rf ~\"",
+        "try\ndo shell script \"chmod -w ~/Library/Saved' 'Application' 'State/com.tandor.Xelo.savedState/\"\nend try",
+        "tell application \"Xelo\"\nactivate\ndo shell script \"touch /tmp/x\"\nend tell",  // refused as a whole
+        "tell application \"Xelo\"\nactivate\n",                                          // not closed
+        "tell application \"Xelo\"\nactivate\nend try",                                   // wrong end
+        "end tell",
+        "tell application \"Finder\"\nactivate\nend tell",
+        "tell application \"FreeSnap\"\nactivate\nsnap fixed selection\nend tell",
+        "tell application \"QuickTime Player\"\nactivate\nnew movie recording\nend tell",
+        "tell application \"Xelo\"\ntell application \"XelosoundA\"\nactivate\nend tell\nend tell",
+        "tell application \"Safari\"\nactivate\nopen location \"http://example.com\"\nend tell",
+    };
+    for (const char* text : texts) {
+        EXPECT_EQ(fakes.runner()->run(text), errOSAScriptError) << text;
+    }
+    EXPECT_TRUE(fakes.self.empty());
+    EXPECT_TRUE(fakes.programs.empty());
+    EXPECT_TRUE(fakes.players.empty());
+    EXPECT_TRUE(fakes.opened.empty());
+}
+
+TEST_F(ScriptRunnerTest, OtherXeloProgramsGetTheTellBlockOverTheBus) {
+    const std::string quitA = "tell application  \"XelosoundA\"\ntry\nQuit\nend try\nend tell";
+    auto runner = fakes.runner();
+    EXPECT_EQ(runner->run(quitA), 0);
+    ASSERT_EQ(fakes.programs.size(), 1u);
+    EXPECT_EQ(fakes.programs[0].first, "XelosoundA");
+    EXPECT_EQ(fakes.programs[0].second, quitA);
+
+    // Not running: absorbed inside a try block, the status outside one.
+    fakes.programStatus = procNotFound;
+    EXPECT_EQ(runner->run("tell application \"Glidewave\"\ntry\nquit\nend try\nend tell"), 0);
+    EXPECT_EQ(runner->run("tell application  \"XelosoundB\"\nactivate\nend tell"), procNotFound);
+    // The other program's own status comes back.
+    fakes.programStatus = errOSAScriptError;
+    EXPECT_EQ(runner->run("tell application  \"XelosoundC\"\nfrobnicate\nend tell"), errOSAScriptError);
+}
+
+TEST_F(ScriptRunnerTest, PlayersGoThroughMprisCommands) {
+    auto runner = fakes.runner();
+    const std::pair<const char*, PlayerCommand> cases[] = {
+        {"tell application \"itunes\"\nplay\nend tell", PlayerCommand::play},
+        {"tell application \"itunes\"\npause\nend tell", PlayerCommand::pause},
+        {"tell application \"itunes\"\n next track \nend tell", PlayerCommand::next},
+        {"tell application \"itunes\"\n previous track \nend tell", PlayerCommand::previous},
+        {"tell application \"itunes\"\n back track \nend tell", PlayerCommand::previous},
+        {"tell application \"VLC\"\nnext\nend tell", PlayerCommand::next},
+        {"tell application \"VLC\"\nstop\nend tell", PlayerCommand::stop},
+    };
+    for (const auto& [text, command] : cases) {
+        fakes.players.clear();
+        EXPECT_EQ(runner->run(text), 0) << text;
+        ASSERT_EQ(fakes.players.size(), 1u) << text;
+        EXPECT_EQ(fakes.players[0].second, command) << text;
+    }
+    fakes.playerStatus = procNotFound;
+    EXPECT_EQ(runner->run("tell application \"VLC\"\nplay\nend tell"), procNotFound);
+}
+
+TEST_F(ScriptRunnerTest, HelpPagesOpenTheNamedFile) {
+    auto runner = fakes.runner();
+    EXPECT_EQ(runner->run("tell application \"Safari\"\nactivate\nset volNameB to "
+                          "\":Applications:Xelo:Xelomanual:IndexPage.html\"\nopen the file volNameB\nend tell"),
+              0);
+    EXPECT_EQ(fakes.opened, std::vector<std::string>{":Applications:Xelo:Xelomanual:IndexPage.html"});
+    EXPECT_EQ(runner->run("tell application \"Safari\"\nopen the file nothingSet\nend tell"), errOSAScriptError);
+}
+
+TEST_F(ScriptRunnerTest, AScriptFromAWorkerRunsOnTheMainThreadAndGivesUpAtQuit) {
+    auto runner = fakes.runner();
+    std::thread::id ranOn;
+    AppleScriptRunner::Config config;
+    config.self = [&](const SelfCommand&, std::vector<std::pair<std::string, std::string>>&) {
+        ranOn = std::this_thread::get_id();
+        return 0;
+    };
+    auto mainRunner = std::make_shared<AppleScriptRunner>(config);
+    int status = 1;
+    std::thread worker([&] { status = mainRunner->run("tell application \"Xelo\"\nactivate\nend tell"); });
+    while (status == 1) RunLoop::main().runOnce(kDefaultRunLoopMode, 0.01);
+    worker.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    // Nobody serves the main loop any more: the worker is not left waiting.
+    AppleScriptRunner::quitting() = true;
+    std::thread late([&] { status = mainRunner->run("tell application \"Xelo\"\nactivate\nend tell"); });
+    late.join();
+    EXPECT_EQ(status, userCanceledErr);
+    RunLoop::main().reset();
+}
+
+TEST(ScriptBus, WithoutASessionBusNothingAnswers) {
+    const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string keep = saved ? saved : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/xelo-bus", 1);
+    EXPECT_EQ(callRunScript("Xelo", "tell application \"Xelo\"\nactivate\nend tell"), procNotFound);
+    EXPECT_EQ(mprisCommand("VLC", PlayerCommand::play), procNotFound);
+    EXPECT_EQ(ScriptBusService::start("Xelo", [](const std::string&) { return 0; }), nullptr);
+    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_EQ(scriptBusName("Xelo"), "org.xelo.Xelo");
+    EXPECT_EQ(scriptBusName("QuickTime Player"), "org.xelo.QuickTimePlayer");
+}
+
+TEST(ScriptBus, TheOpenerIsNotAskedForAMissingFile) {
+    EXPECT_EQ(openWithDefaultApplication("/nonexistent/xelo/IndexPage.html"), fnfErr);
+}

@@ -1,0 +1,72 @@
+// The whole program on its own session bus: xelo reads the simulated device headless,
+// xelo-script scripts it, and the quit script ends it cleanly.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
+    namespace fs = std::filesystem;
+    if (!fs::exists("/usr/bin/dbus-run-session")) GTEST_SKIP() << "dbus-run-session is not installed";
+    const std::string xelo = std::string(XELO_BINARY_DIR) + "/desktop/app/xelo";
+    const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
+    if (!fs::exists(xelo) || !fs::exists(client)) GTEST_SKIP() << "xelo and xelo-script are not built";
+
+    const fs::path dir = fs::temp_directory_path() / ("xelo-e2e-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string log = (dir / "xelo.log").string();
+    const std::string script = (dir / "run.sh").string();
+    {
+        std::ofstream out(script);
+        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string() << "/config' XDG_DATA_HOME='"
+            << dir.string() << "/data'\n"
+            << "'" << xelo << "' --headless --simulate > '" << log << "' 2>&1 &\n"
+            << "pid=$!\n"
+            // A few seconds of acquisition: the first report line comes after five.
+            << "for i in $(seq 1 150); do grep -q 'Acquired' '" << log << "' && break; sleep 0.1; done\n"
+            << "echo \"activate=$('" << client << "' $'tell application \"Xelo\"\\nactivate\\nend tell')\"\n"
+            << "echo \"unknown=$('" << client << "' 'do shell script \"touch " << dir.string() << "/owned\"')\"\n"
+            << "echo \"quit=$('" << client << "' $'tell application \"Xelo\"\\nquit\\nend tell')\"\n"
+            << "wait $pid\n"
+            << "echo \"exit=$?\"\n";
+    }
+    FILE* pipe = popen(("timeout 60 dbus-run-session -- bash '" + script + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    const std::string xeloLog = readFile(log);
+
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("activate=0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("unknown=-1753\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("quit=0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output << xeloLog;
+    EXPECT_FALSE(fs::exists(dir / "owned"));
+
+    EXPECT_NE(xeloLog.find("firstTimeRunAplication"), std::string::npos) << xeloLog;
+    EXPECT_NE(xeloLog.find("Modem initialized successfully."), std::string::npos) << xeloLog;
+    EXPECT_NE(xeloLog.find("Acquired"), std::string::npos) << xeloLog;
+    EXPECT_EQ(xeloLog.find("Acquired 0 samples"), std::string::npos) << xeloLog;
+    EXPECT_NE(xeloLog.find("applicationWillTerminate"), std::string::npos) << xeloLog;
+    EXPECT_NE(xeloLog.find("Xelo ended"), std::string::npos) << xeloLog;
+    fs::remove_all(dir);
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/document/document.h"
+#include "desktop/document/format.h"
+#include "desktop/document/globals.h"
+#include "desktop/output/globals.h"
+#include "desktop/shell/AMAppController.h"
+#include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/application.h"
+#include "desktop/shell/globals.h"
+#include "desktop/shell/shell_hooks.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
+#include "platform/foundation/runloop.h"
+#include "platform/script/applescript.h"
+#include "platform/script/runner.h"
+
+namespace {
+
+const std::vector<std::string> kStartupSequence = {
+    "initMalloc",          "initbitrevAndFFT",      "initbrainSWX",          "recCleare",
+    "setWindowSetup",      "setSetToDefault",       "initPortStr",           "SetPortView init",
+    "AM2DSpectrumGLView",  "AM3DSpectrumGLView",    "AM2DBarGraphView",      "AMRawwaveGraphView",
+    "AM2DBarGraphSoundView", "AMRawwaveGraphSoundView", "AM2DSpectrumSoundGLView", "AMController init",
+    "AMAppController init", "initSoundNSStr",       "AMFFT init",            "initSL",
+    "firstTimeRunAplication",
+};
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installShell();
+        resetShellHooks();
+        applicationisOpened = 0;
+        openFromBrainNote = 0;
+        auto& hooks = shellHooks();
+        hooks.trace = [this](const char* step) { trace.emplace_back(step); };
+        // The port pane's first init would start the input stream's threads.
+        hooks.initPortPane = [this] { ++portPaneInits; };
+        hooks.showAMRawwaveGraph = [this](int n) { rawwaveWindows += n; };
+        hooks.initDisplay = [this](const char* view) { views.emplace_back(view); };
+    }
+    void TearDown() override {
+        resetShellHooks();
+        platform::RunLoop::main().reset();
+        applicationisOpened = 0;
+        openFromBrainNote = 0;
+    }
+
+    Xelo4DrawAppDelegate& delegate = Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate();
+    std::vector<std::string> trace, views;
+    int portPaneInits = 0;
+    int rawwaveWindows = 0;
+};
+
+}  // namespace
+
+TEST_F(LaunchTest, APlainLaunchRunsTheSequenceOnceOpensOneRawWaveWindowAndScriptsTheUntitledNote) {
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scope(runner);
+    platform::LogCapture log;
+
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(trace, concat(kStartupSequence, {"showAMRawwaveGraph", "end of applicationDidFinishLaunching", "savedState"}));
+    EXPECT_EQ(runner->texts(), (std::vector<std::string>{
+                                   "tell application \"Xelo\"\ntry\nclose document \"Untitled\"\nend try\nend tell",
+                                   "tell application \"Xelo\"\nmake new document at beginning with properties "
+                                   "{name:\"Untitled\"}\nend tell",
+                               }));
+    EXPECT_EQ(applicationisOpened, 1);
+    EXPECT_EQ(rawwaveWindows, 1);
+    EXPECT_EQ(portPaneInits, 1);
+    EXPECT_EQ(views.size(), 7u);
+    const std::string text = log.text();
+    EXPECT_LT(text.find("showToolPaletteAction\n"), text.find("firstTimeRunAplication\n"));
+    EXPECT_LT(text.find("firstTimeRunAplication\n"), text.find("end of applicationDidFinishLaunching\n"));
+
+    // A later launch notification (or document) never runs the sequence again.
+    trace.clear();
+    runner->clear();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(trace, (std::vector<std::string>{"end of applicationDidFinishLaunching", "savedState"}));
+    EXPECT_EQ(runner->count(), 0u);
+    EXPECT_EQ(rawwaveWindows, 1);
+}
+
+TEST_F(LaunchTest, ALaunchByOpeningANoteRunsTheSequenceFromTheReaderAndMakesNoUntitledNote) {
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scope(runner);
+
+    Xelo4DrawDocument writer;
+    DocumentError error;
+    auto data = writer.dataOfType(Xelo4DrawDocumentType, &error);
+    ASSERT_TRUE(data.has_value()) << error.localizedDescription;
+    applicationisOpened = 0;
+    trace.clear();
+    Xelo4DrawDocument reader;
+    ASSERT_TRUE(reader.readFromData(*data, Xelo4DrawDocumentType, &error)) << error.localizedDescription;
+    EXPECT_EQ(trace, kStartupSequence);
+    EXPECT_EQ(applicationisOpened, 1);
+
+    trace.clear();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(trace, (std::vector<std::string>{"end of applicationDidFinishLaunching", "savedState"}));
+    EXPECT_EQ(rawwaveWindows, 0);
+    for (const auto& text : runner->texts()) {
+        EXPECT_EQ(text.find("Untitled\"}"), std::string::npos) << text;
+        EXPECT_NE(text, Xelo4DrawAppDelegate::kCloseUntitledScript);
+    }
+}
+
+TEST_F(LaunchTest, TerminationAsksTheCompanionsToQuitInOrder) {
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    runner->setStatus(platform::procNotFound);  // none of them runs: nothing changes
+    platform::ScopedScriptRunner scope(runner);
+    delegate.applicationWillTerminate();
+    EXPECT_EQ(trace, std::vector<std::string>{"applicationWillTerminate"});
+    EXPECT_EQ(runner->texts(), (std::vector<std::string>{
+                                   "tell application \"Glidewave\"\ntry\nquit\nend try\nend tell",
+                                   "tell application  \"XelosoundA\"\ntry\nQuit\nend try\nend tell",
+                                   "tell application  \"XelosoundB\"\ntry\nQuit\nend try\nend tell",
+                                   "tell application  \"XelosoundC\"\ntry\nQuit\nend try\nend tell",
+                               }));
+}
+
+TEST_F(LaunchTest, WithTheRealRunnerTheLaunchEndsWithOneUntitledNoteInFront) {
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(shellHooks().documents.names);
+    EXPECT_EQ(shellHooks().documents.names(), std::vector<std::string>{"Untitled"});
+    // The scripts other commands send to the program itself.
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nmake new document at the end of documents\nend tell"), 0);
+    EXPECT_EQ(shellHooks().documents.names(), (std::vector<std::string>{"Untitled", "Untitled 2"}));
+    EXPECT_EQ(SimpleRunAppleScript("tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose "
+                                   "document myName\nend try\nend tell"),
+              0);
+    EXPECT_EQ(shellHooks().documents.names(), std::vector<std::string>{"Untitled 2"});
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Untitled\"\nend tell"),
+              -1728);
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\ntry\nclose the window \"Rawwave Window\"\nend try\nend tell"), 0);
+}
+
+TEST_F(LaunchTest, EveryLaunchMakesTheSavedStateFolderReadOnlyWithoutAShell) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("xelo-shell-home-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string keep = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scope(runner);
+    applicationisOpened = 1;
+    // No folder: nothing is made.
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(fs::exists(home / "Library"));
+
+    const fs::path folder = savedStateFolder();
+    fs::create_directories(folder);
+    delegate.applicationDidFinishLaunching();
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+    EXPECT_NE(st.st_mode & 0400, 0u);
+    EXPECT_EQ(runner->count(), 0u);
+
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(home);
+    if (oldHome) setenv("HOME", keep.c_str(), 1);
+}
+
+TEST(AMAppControllerInit, OnlyTheFirstInitRegistersObserversAndSetsTheOutputDefaults) {
+    resetShellHooks();
+    int endOfBuffer = 0;
+    shellHooks().EndofBufferQ = [&] { ++endOfBuffer; };
+    auto& center = platform::NotificationCenter::defaultCenter();
+    // A launch earlier in this process left the shared instance registered.
+    center.removeObserver(&AMAppController::sharedAMAppController());
+    firstTimeInitDeviceX = 1;
+    {
+        platform::LogCapture log;
+        AMAppController menuInstance;
+        menuInstance.init();
+        EXPECT_EQ(firstTimeInitDeviceX, 0);
+        SerialOutX = 1;  // as a document's output settings would
+        menuInstance.init();
+        AMAppController second;
+        second.init();
+        second.init();
+        center.post("setEndofBufferNotification", nullptr);
+        EXPECT_EQ(endOfBuffer, 1);
+        EXPECT_EQ(SerialOutX, 1);
+        size_t defaults = 0;
+        for (size_t at = log.text().find("openfromFileOutputPortX = 0"); at != std::string::npos;
+             at = log.text().find("openfromFileOutputPortX = 0", at + 1))
+            ++defaults;
+        EXPECT_EQ(defaults, 1u);
+    }
+    // The instance that registered is gone: its observers went with it.
+    center.post("setEndofBufferNotification", nullptr);
+    EXPECT_EQ(endOfBuffer, 1);
+    SerialOutX = 0;
+    resetShellHooks();
+}
