@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "desktop/acquisition/AMInputStream.h"
+#include "desktop/acquisition/SetPortView.h"
 #include "platform/script/runner.h"
 
 namespace {
@@ -49,8 +49,8 @@ ShellHooks::Documents nameListDocuments() {
 
 ShellHooks defaults() {
     ShellHooks h;
-    // The least of the port pane's first init: the input stream's worker threads.
-    h.initPortPane = [] { AMInputStream::sharedAMInputStream().initializeThred(); };
+    // Its first init starts the input stream's worker threads and sets up the transport panel.
+    h.initPortPane = [] { SetPortView::sharedSetPortView().init(); };
     h.documents = nameListDocuments();
     return h;
 }
