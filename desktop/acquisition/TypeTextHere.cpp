@@ -412,8 +412,12 @@ void TypeTextHere::SetselectsetGotoEnd() {
     ui([this] { redisplay(); });
 }
 
-void TypeTextHere::setTimeSlider(float x) {
-    ploop = static_cast<int>(x);
+void TypeTextHere::setTimeSlider(float x) { showTimeSlider(x, true); }
+
+void TypeTextHere::showTimeSlider(float x, bool movePosition) {
+    // The tick shows the position the reader has just written; storing it back would undo
+    // the reader's steps made meanwhile.
+    if (movePosition) ploop = static_cast<int>(x);
     tploopAA = 0;
     tploopBB = 0;
     ui([this, x] {

@@ -212,6 +212,8 @@ private:
     // Runs fn now on the main thread, else hands it to the main run loop.
     void ui(std::function<void()> fn);
     void redisplay();
+    // setTimeSlider, with or without moving the position to x.
+    void showTimeSlider(float x, bool movePosition);
     // Shared steps.
     static void clockReanchor();
     static void resumeBookkeeping();

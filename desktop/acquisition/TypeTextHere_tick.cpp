@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "desktop/acquisition/AMInputStream.h"
+#include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
@@ -12,11 +13,14 @@
 #include "platform/foundation/notification.h"
 
 void TypeTextHere::installHooks() {
+    sharedTypeTextHere();  // its observers follow the ports' notifications from now on
     auto& hooks = acquisitionHooks();
     hooks.gotoStartWhenLoopmodeAndEnd = [] { sharedTypeTextHere().gotoStartWhenLoopmodeAndEnd(); };
     hooks.getLengthofTime = [] { return getLengthofTime(); };
     hooks.setPause = [](int n) { sharedTypeTextHere().setPause(n); };
     hooks.autoReONport = [](int on) { sharedTypeTextHere().autoReONport(on); };
+    // A read that fails while recording closes port 1 (and so pauses the transport).
+    hooks.setoffSerialX = [](int n) { SetPortView::sharedSetPortView().setoffSerialX(n); };
     AMInputStream::sharedAMInputStream().hooks.runAutoPortThread = [](std::stop_token token) {
         sharedTypeTextHere().runAutoPortThread(token);
     };
@@ -89,7 +93,7 @@ void TypeTextHere::timerUpdate() {
     }
     // 2., 3. Sliders.
     if (setTimeSliderControl) setTimeSliderControl->setMaxValue(maxploop);
-    setTimeSlider(static_cast<float>(ploop.load()));
+    showTimeSlider(static_cast<float>(ploop.load()), false);
     if (setStartTimeSliderControl) setStartTimeSliderControl->setMaxValue(maxploop);
     if (setTimeSliderControl) setTimeSliderControl->setDoubleValue(ploop);
     // 4. Mode buttons.

@@ -464,3 +464,26 @@ TEST_F(PortPane, OptionButtonsPostTheirNotifications) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PortPane, AReadFailureWhileRecordingClosesPortOneAndAsksForAReconnect) {
+    TypeTextHere::installHooks();
+    // A descriptor that polls readable but fails every read.
+    const int fd = ::open("/tmp", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    fileDescriptor1 = fd;
+    openPort = 1;
+    setRecModeX = 1;
+    setPauseX = 0;
+    autoReONportX = 0;
+    port.getFromModemNew(fd, 1);
+    EXPECT_EQ(openPort, 0);
+    EXPECT_EQ(fileDescriptor1, -1);
+    EXPECT_FALSE(isOpenDescriptor(fd));
+    EXPECT_EQ(setPauseX, 1);
+    EXPECT_EQ(autoReONportX, 1);
+    acquisitionHooks() = AcquisitionHooks{};
+}
+
+}  // namespace
