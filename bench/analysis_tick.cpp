@@ -67,14 +67,13 @@ void BM_FFTWFourTransforms(benchmark::State& state) {
     fftw_complex* out = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
     fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
     std::vector<double> mags(static_cast<size_t>(n / 2));
-    std::vector<int32_t> samples(static_cast<size_t>(n));
     for (auto _ : state) {
         for (int ch = 1; ch <= 4; ++ch) {
             {
                 AMSerialPort::BufferHold hold;
-                analysisinput::readRecordBlock(ch, 65536 - n, n, samples.data());
+                const int32_t* record = analysisinput::recordSpan(ch, 65536 - n, n);
+                for (int i = 0; i < n; ++i) in[i] = record[i] * 0.25;
             }
-            for (int i = 0; i < n; ++i) in[i] = samples[i] * 0.25;
             fftw_execute(plan);
             for (int k = 0; k < n / 2; ++k) mags[k] = std::sqrt(out[k][0] * out[k][0] + out[k][1] * out[k][1]) / n;
             benchmark::DoNotOptimize(mags.data());

@@ -391,27 +391,32 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
         std::fill_n(work, n, 0.0);
         return;
     }
-    {
-        AMSerialPort::BufferHold hold;
+    AMSerialPort::BufferHold hold;
+    // Inside the recording the samples are read in place; near its ends they are
+    // copied with the index clamped.
+    const int32_t* record = analysisinput::recordSpan(c + 1, start, n);
+    const int sign = analysisinput::recordSign(c + 1);
+    if (record == nullptr || sign != 1) {
         analysisinput::readRecordBlock(c + 1, start, n, samples);
+        record = samples;
     }
     const int32_t* w = table->data();
     // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
     const int weighted = std::min(n, tableSize) & ~1;
     if (order == nullptr) {
-        for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(samples[i], w[i]) * g : 0.0;
+        for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(record[i], w[i]) * g : 0.0;
         return;
     }
     for (int k = 0; k < weighted / 2; ++k) {
         const int i = 2 * k;
         double* dest = work + 2 * order[k];
-        dest[0] = scale * (imulD(samples[i], w[i]) * g);
-        dest[1] = scale * (imulD(samples[i + 1], w[i + 1]) * g);
+        dest[0] = scale * (imulD(record[i], w[i]) * g);
+        dest[1] = scale * (imulD(record[i + 1], w[i + 1]) * g);
     }
     for (int k = weighted / 2; k < n / 2; ++k) {
         const int i = 2 * k;
         double* dest = work + 2 * order[k];
-        dest[0] = i < tableSize ? scale * (imulD(samples[i], w[i]) * g) : 0.0;
+        dest[0] = i < tableSize ? scale * (imulD(record[i], w[i]) * g) : 0.0;
         dest[1] = 0.0;
     }
 }

@@ -30,6 +30,30 @@ inline bool acquisitionPortOpen(int port) {
     }
 }
 
+// Display polarity of record channel 1..4 as getIntFromBuffer applies it: 1, -1 or 0.
+inline int recordSign(int channel) {
+    const int mirror = ShowReverseWaveX.load(std::memory_order_relaxed);
+    if (mirror == 0) {
+        return ((channel == 2 || channel == 4) && ReversPolarityX.load(std::memory_order_relaxed) == 1) ? -1 : 1;
+    }
+    if (mirror == 1) return channel == 4 ? -1 : 1;
+    return 0;
+}
+
+// The samples start .. start+n-1 of record channel 1..4 in place, when they all lie
+// inside the recorded range (else null: read them with readRecordBlock). Valid while
+// the caller holds a BufferHold; apply recordSign to each value.
+inline const int32_t* recordSpan(int channel, int start, int n) {
+    if (channel < 1 || channel > 4 || start < 0 || n <= 0) return nullptr;
+    AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
+    const int32_t* p = port.recBufferP(channel);
+    const size_t length = port.recBufferLength(channel);
+    const int last = std::min(maxploop.load(std::memory_order_relaxed),
+                              static_cast<int>(std::min<size_t>(length, INT32_MAX))) - 1;
+    if (p == nullptr || start + n - 1 > last) return nullptr;
+    return p + start;
+}
+
 // Samples start .. start+n-1 of record channel 1..4 into out, exactly as
 // getIntFromBuffer reads them one by one (index clamped into the recorded range, the
 // display polarity options applied), in one pass. The caller holds a BufferHold.
@@ -39,15 +63,7 @@ inline void readRecordBlock(int channel, int start, int n, int32_t* out) {
     const size_t length = port.recBufferLength(channel);
     const int last = std::min(maxploop.load(std::memory_order_relaxed),
                               static_cast<int>(std::min<size_t>(length, INT32_MAX))) - 1;
-    int sign = 1;
-    const int mirror = ShowReverseWaveX.load(std::memory_order_relaxed);
-    if (mirror == 0) {
-        if ((channel == 2 || channel == 4) && ReversPolarityX.load(std::memory_order_relaxed) == 1) sign = -1;
-    } else if (mirror == 1) {
-        if (channel == 4) sign = -1;
-    } else {
-        sign = 0;
-    }
+    const int sign = recordSign(channel);
     if (p == nullptr || last < 0 || sign == 0 || channel < 1 || channel > 4) {
         std::fill_n(out, n, 0);
         return;
