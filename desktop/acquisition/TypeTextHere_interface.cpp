@@ -61,8 +61,8 @@ Button* button(Layout& layout, double w, const char* title, Owner* owner, void (
 }
 
 void buildTransportPanel(TypeTextHere& p) {
-    p.view = std::make_unique<View>(NSMakeRect(0, 0, 640, 520));
-    Layout l(*p.view, 640, 520);
+    p.view = std::make_unique<View>(NSMakeRect(0, 0, 640, 620));
+    Layout l(*p.view, 640, 620);
     // Transport controls.
     p.setGotoBeginningButton = button(l, 40, "|<", &p, &TypeTextHere::selectsetGotoBeginning);
     p.setRecButton = button(l, 40, "?", &p, &TypeTextHere::selectsetRec, ButtonType::PushOnPushOff);
@@ -161,20 +161,20 @@ Matrix* radioMatrix(View& root, double x, double y, std::initializer_list<std::p
 }
 
 void buildPortPane(SetPortView& p) {
-    p.view = std::make_unique<View>(NSMakeRect(0, 0, 760, 620));
+    p.view = std::make_unique<View>(NSMakeRect(0, 0, 760, 1000));
     View& root = *p.view;
     // Device type, output device, channel configuration, sampling mode.
-    p.setDeviceSelect_ = radioMatrix(root, 10, 500, {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
+    p.setDeviceSelect_ = radioMatrix(root, 10, 900, {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
     p.setDeviceSelect_->setAction(&p, &SetPortView::DeviceSelect);
-    p.setOutDeviceSelect_ = radioMatrix(root, 140, 500, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
+    p.setOutDeviceSelect_ = radioMatrix(root, 140, 900, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
     p.setOutDeviceSelect_->setAction(&p, &SetPortView::OutDeviceSelect);
-    p.setDeviceConfigSelect_ = radioMatrix(root, 270, 500, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
+    p.setDeviceConfigSelect_ = radioMatrix(root, 270, 900, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
     p.setDeviceConfigSelect_->setAction(&p, &SetPortView::DeviceConfigSelect);
-    p.setsamplingF_ = radioMatrix(root, 400, 360,
+    p.setsamplingF_ = radioMatrix(root, 400, 770,
                                   {{0, "128"}, {1, "256"}, {2, "512"}, {3, "1024"}, {4, "120"}, {5, "240"},
                                    {6, "480"}, {7, "960"}, {8, "1200"}, {9, "1440"}, {10, "1920"}});
     p.setsamplingF_->setAction(&p, &SetPortView::samplingF);
-    Layout l(root, 760, 360);
+    Layout l(root, 760, 770);
     // Acquisition ports.
     p.popupBxeloP = l.add<PopUpButton>(160);
     p.popupBxeloP->setAction(&p, &SetPortView::selectBxeloP);

@@ -463,3 +463,29 @@ TEST_F(Transport, TheTickStopsWhenTheWindowCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every control of the two interfaces lies inside its pane, so the GUI can draw them all.
+void expectInside(const platform::View& root) {
+    const platform::Rect bounds = root.bounds();
+    for (const auto& v : root.subviews()) {
+        const platform::Rect f = v->frame();
+        EXPECT_GE(f.origin.x, 0);
+        EXPECT_GE(f.origin.y, 0);
+        EXPECT_LE(f.origin.x + f.size.width, bounds.size.width);
+        EXPECT_LE(f.origin.y + f.size.height, bounds.size.height);
+    }
+}
+
+TEST_F(Transport, BothInterfacesLayTheirControlsInsideThePane) {
+    auto panel = TypeTextHere::loadInterface();
+    ASSERT_NE(panel, nullptr);
+    expectInside(*panel->view);
+    auto pane = SetPortView::loadInterface();
+    ASSERT_NE(pane, nullptr);
+    expectInside(*pane->view);
+    EXPECT_GT(pane->view->subviews().size(), 100u);
+}
+
+}  // namespace
