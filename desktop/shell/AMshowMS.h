@@ -4,11 +4,13 @@
 // "setCloseShowMSWindowXNotification" arrives, then shows where recording went on and
 // closes. When it goes away, showConnectionMonitorWindow drops to 0. Main thread only.
 #include <memory>
+#include <string>
 
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 
 extern const char* const setCloseShowMSWindowXNotification;
+extern const char* const setStartRecordVideoandBrainwaveNotification;
 
 class AMshowMS {
 public:
@@ -27,9 +29,14 @@ public:
 
     void awakeFromNib();
     void closeShowMSWindowX();  // the notification's handler
+    void closeWindowXXX(platform::Control* sender);  // the close button
     void windowWillClose();
+    // The recording time of a sample index, " %02d:%02d:%02d.%03d" (the length is not used).
+    void timerStamp(int samples, int maxT);
 
     std::unique_ptr<platform::Window> window;
+    platform::Button* setCloseWinodw = nullptr;
     platform::TextField *messageText = nullptr, *waitingText = nullptr, *stampLabel = nullptr, *stampText = nullptr;
     platform::ProgressIndicator* progress = nullptr;
+    std::string currentTimePointTextStr;  // the recording time when the window opened
 };

@@ -19,3 +19,4 @@ int openSound = 0;
 
 std::atomic<int> firstTimeInitDeviceX{1};
 std::atomic<int> StartAutoSaveProcess{0};
+std::atomic<int> startRecordVideoandBrainwaveByMenuXXX{0};

@@ -39,3 +39,5 @@ extern int openSound;                  // the sound-player slot the shell opens 
 extern std::atomic<int> firstTimeInitDeviceX;
 // 1 only while the end-of-recording save runs its scripted save.
 extern std::atomic<int> StartAutoSaveProcess;
+// 1 while a movie-and-brain-wave recording started from the menu runs.
+extern std::atomic<int> startRecordVideoandBrainwaveByMenuXXX;

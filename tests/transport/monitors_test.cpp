@@ -11,6 +11,7 @@
 
 #include "desktop/analysis/globals.h"
 #include "desktop/shell/AMshowMS.h"
+#include "desktop/shell/globals.h"
 #include "platform/foundation/log.h"
 #include "tools/eeg-sim/simulator.h"
 
@@ -256,6 +257,51 @@ TEST_F(Monitors, BatteryPollLoopPacesByDeviceType) {
     EXPECT_EQ(shared.autoPortPass(), 10000000);
     SelectDevice = 3;
     EXPECT_EQ(shared.autoPortPass(), 5000000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Monitors, ASilentDeviceOpensOneMonitorAndAMenuRecordingPausesItsCamera) {
+    PostRecorder camera({setStartRecordVideoandBrainwaveNotification});
+    startRecordVideoandBrainwaveByMenuXXX = 1;
+    SampleSpeed = 240;
+    ploop = 120;
+    for (int poll = 0; poll < 3; ++poll) {
+        openPort = 1;
+        fileDescriptorBAK = -1;  // every request fails; every reopen fails too
+        shared.batteryOperation();
+    }
+    AMshowMS* monitor = AMshowMS::current();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(camera.posted.size(), 1u) << "one monitor, one pause of the camera";
+    EXPECT_EQ(monitor->stampText->stringValue(), " 00:00:00.500");
+    EXPECT_TRUE(monitor->setCloseWinodw->isHidden());
+
+    // Closed by hand while the device is still away: the next poll opens a new one.
+    monitor->window->performClose();
+    EXPECT_EQ(showConnectionMonitorWindow, 0);
+    EXPECT_EQ(camera.posted.size(), 1u);
+    openPort = 1;
+    shared.batteryOperation();
+    EXPECT_NE(AMshowMS::current(), monitor);
+    EXPECT_EQ(camera.posted.size(), 2u);
+
+    // The device answers: the recording time of the opening is shown again, the camera resumes.
+    ploop = 9999;
+    platform::serial::PtyPair device;
+    ASSERT_TRUE(device.open());
+    openPort = 1;
+    fileDescriptorBAK = device.slave();
+    shared.batteryOperation();
+    EXPECT_EQ(AMshowMS::current()->stampText->stringValue(), " 00:00:00.500");
+    EXPECT_FALSE(AMshowMS::current()->setCloseWinodw->isHidden());
+    EXPECT_EQ(camera.posted.size(), 3u);
+    EXPECT_EQ(showConnectionMonitorWindow, 0);
+    startRecordVideoandBrainwaveByMenuXXX = 0;
+    fileDescriptorBAK = -1;
+    openPort = 0;
 }
 
 }  // namespace
