@@ -93,3 +93,4 @@ std::string setXelo1Pstr = "no port", setXelo2Pstr = "no port", setXelo3Pstr = "
 char AutoSerialPortON2menuName[kPortTextSize] = "no port", AutoSerialPortON2fullpassName[kPortTextSize] = "",
      AutoSerialPortON3menuName[kPortTextSize] = "no port", AutoSerialPortON3fullpassName[kPortTextSize] = "";
 std::atomic<int> stateGetINPort{0};
+std::atomic<int> openPort5Z{0};

@@ -140,3 +140,5 @@ extern std::string setXelo1Pstr, setXelo2Pstr, setXelo3Pstr, setXelo4Pstr, setNx
 extern char AutoSerialPortON2menuName[kPortTextSize], AutoSerialPortON2fullpassName[kPortTextSize],
     AutoSerialPortON3menuName[kPortTextSize], AutoSerialPortON3fullpassName[kPortTextSize];
 extern std::atomic<int> stateGetINPort;  // 1: the next enumeration lists the ports anew
+// Request of a loaded file to open external output port 1 (the device group's row 26).
+extern std::atomic<int> openPort5Z;

@@ -81,3 +81,30 @@ namespace {
     return true;
 }();
 }  // namespace
+
+std::atomic<int> SerialOutTimingPXZ{0};
+std::atomic<int> brainChannelPXZ{0};
+std::atomic<int> OptionOutputSendBSPXZ[kBrainStates][kMotionEntries]{};
+std::atomic<int> OptionOutputSendBSPPXintZ[kBrainStates][kMotionEntries]{};
+std::atomic<int> BSConditionPXZ[kBrainStates][kMotionEntries]{};
+SharedText OptionOutputSendBSPPXstrZ[kBrainStates][kMotionEntries];
+std::atomic<int> OptionOutputElsePXZ[kBrainStates][kMotionEntries]{};
+std::atomic<int> openfromFileOutputPortPXZ{0};
+
+namespace {
+// The motion panel's defaults, so a document read before the panel exists finds them.
+[[maybe_unused]] const bool motionRulesStartWithDefaults = [] {
+    static constexpr int kNumbers[kBrainStates] = {55, 6, 0, 9, 20, 20, 20, 20, 55};
+    static constexpr int kConditions[kBrainStates] = {2, 11, 3, 3, 2, 2, 2, 2, 13};
+    static constexpr const char* kCommands[kBrainStates] = {
+        "AHB, ALB", "AHB, ALB", "AHC, ALC, AHD, ALD", "AHB50000, AHC50000, AHD50000", "AHF50000",
+        "AHB50000, AHC50000, AHD50000", "AHF50000, AHB50000", "AHC50000, AHD50000", "AHB, ALB"};
+    for (int n = 0; n < kBrainStates; ++n)
+        for (int e = 0; e < kMotionEntries; ++e) {
+            OptionOutputSendBSPPXintZ[n][e] = kNumbers[n];
+            BSConditionPXZ[n][e] = kConditions[n];
+            OptionOutputSendBSPPXstrZ[n][e].store(kCommands[n]);
+        }
+    return true;
+}();
+}  // namespace

@@ -88,3 +88,16 @@ extern std::atomic<int> brainChannelX;         // 0, the row the output-mode win
 extern std::atomic<int> DelayTimeSendStringX;  // 0 ms
 extern std::atomic<int> setReturnCharX;        // 1
 extern std::atomic<int> setNewLineCharX;       // 0
+
+// [motion] Motion-command panel: its switches and its nine rules BS0..BS8 per entry
+// (entry = brainChannelPXZ, 0..15; the settings groups carry entries 0 and 1). Each table
+// is [state][entry], as the serial rules above.
+inline constexpr int kMotionEntries = 16;
+extern std::atomic<int> SerialOutTimingPXZ;  // 0; output period menu index
+extern std::atomic<int> brainChannelPXZ;     // 0; the entry the panel shows (checked before use)
+extern std::atomic<int> OptionOutputSendBSPXZ[kBrainStates][kMotionEntries];      // rule on, 0
+extern std::atomic<int> OptionOutputSendBSPPXintZ[kBrainStates][kMotionEntries];  // number, 55 6 0 9 20 20 20 20 55
+extern std::atomic<int> BSConditionPXZ[kBrainStates][kMotionEntries];             // condition, 2 11 3 3 2 2 2 2 13
+extern SharedText OptionOutputSendBSPPXstrZ[kBrainStates][kMotionEntries];        // command text ("AHB, ALB" ..)
+extern std::atomic<int> OptionOutputElsePXZ[kBrainStates][kMotionEntries];        // else switch, 0
+extern std::atomic<int> openfromFileOutputPortPXZ;  // 0; 1 once the motion settings came from a file

@@ -39,3 +39,12 @@ int setDisableAutoPortSetupWhenOpenX = 0, setAutoPortSetupWhenOpenFileSaveX = 0,
 
 int OpenPreference = 0;
 WindowFrame boundsPreference{400, 400, 655, 552};
+
+int setDeviceportsetupSaveX = 1, setpeakMIDIportsetupSaveX = 1, setrhythmMIDIportsetupSaveX = 1;
+
+int setCoherenceLevel = 1;
+int setAverageTime = 0;
+int setAutoGain = 0;
+int FFTpointX = 1;
+int windowSelectX = 3;
+int FFTcalculationSelectX = 2;

@@ -49,3 +49,16 @@ extern int setDisableAutoPortSetupWhenOpenX, setAutoPortSetupWhenOpenFileSaveX, 
 #include "desktop/document/window_frame.h"
 extern int OpenPreference;  // 1 while the Preferences window is open
 extern WindowFrame boundsPreference;
+
+// Preset pane sub-switches of saving: port set-up rows of the device group written with
+// their values, MIDI port names written with the two MIDI groups (1 = on).
+extern int setDeviceportsetupSaveX, setpeakMIDIportsetupSaveX, setrhythmMIDIportsetupSaveX;
+
+// Analysis pane choices (menu indexes) that the analysis settings group carries; the pane's
+// setters turn them into the values above.
+extern int setCoherenceLevel;      // coherence level menu index [1]
+extern int setAverageTime;         // averaging time menu index [0]
+extern int setAutoGain;            // automatic gain menu index [0]
+extern int FFTpointX;              // FFT size index 0..9 = 128 .. 65536 points [1]
+extern int windowSelectX;          // window function choice 0..5 [3]
+extern int FFTcalculationSelectX;  // FFT scaling choice 0..2 [2]

@@ -9,3 +9,5 @@ std::atomic<int> ploopSyncX{0};
 WindowFrame NomalQTSizeR{400, 400, 655, 552};
 float WQTAlphaValue = 1.0f;
 int showQTFront = 0;
+
+int setmaxBScountSaveX = 0, setcoherenceSWoffsetSaveX = 0, setBSMaxVsliderSaveX = 0, setsetBSMaxFsliderSaveX = 0;

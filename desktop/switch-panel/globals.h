@@ -18,3 +18,8 @@ extern std::atomic<int> ploopSyncX;
 extern WindowFrame NomalQTSizeR;
 extern float WQTAlphaValue;
 extern int showQTFront;
+
+// Menu indexes of the switch panel that the brain-state settings group carries (main
+// thread): total count, coherence band offset, level- and frequency-slider maximum.
+// They come from files, so the panel checks each against its menu before use.
+extern int setmaxBScountSaveX, setcoherenceSWoffsetSaveX, setBSMaxVsliderSaveX, setsetBSMaxFsliderSaveX;

@@ -1,0 +1,28 @@
+#pragma once
+// What the settings-group decoders ask of other subsystems after a group is stored: the
+// port pane's re-apply steps (device group, output-port groups), the preset pane and
+// the peak MIDI generator's timing. Each starts as the real call where that subsystem
+// exists, else as a harmless default; the shell points the rest at the real panes as they
+// come. Tests install recorders. Main thread only.
+#include <functional>
+
+struct SettingsHooks {
+    // Port pane (SetPortView).
+    std::function<void(int mode)> setsamplingF;
+    std::function<void(int config)> setDeviceConfigSelect;
+    std::function<void(int type)> setDeviceSelect;
+    std::function<void(int port, int state)> setonSerial;  // acquisition port 1..4
+    std::function<void(int state)> setoffSerialOutX;      // external output port 1
+    std::function<void(int state)> setonSerialOutX;
+    // Preset pane (SetPreSet::init).
+    std::function<void()> initPresetPane;
+    // Application controller: the Preferences window on a tab.
+    std::function<void(int tab)> showPanelX;
+    // Transport panel.
+    std::function<void()> setCalendarDate;
+    // Peak MIDI generator: one set-up's send interval from its timing choice.
+    std::function<void(int setup, int choice)> settlongX;
+};
+
+SettingsHooks& settingsHooks();
+void resetSettingsHooks();  // tests

@@ -1,0 +1,69 @@
+// The groups of this folder in the readers' order, their decoders on `doc`, and their
+// place in the documents' settings-group registry.
+#include <iterator>
+
+#include "desktop/document/globals.h"
+#include "desktop/document/settings_groups.h"
+#include "desktop/network/globals.h"
+#include "desktop/settings/credentials.h"
+#include "desktop/settings/groups.h"
+
+namespace settings {
+
+namespace {
+
+const Group* const kAll[] = {
+    &deviceGroup(), &publishGroup(), &outputPortGroup(), &slOutputPortGroup(), &peakMIDIGroup(),
+    &bandMIDIGroup(), &analyzeGroup(), &internetGroup(), &brainStateGroup(),
+};
+static_assert(std::size(kAll) == 9);
+
+using Decoder = void (*)(const platform::PlistValue&, int);
+
+SettingsGroupCodec codec(const Group& g, Decoder decode) {
+    SettingsGroupCodec c;
+    c.encode = [&g] { return encodeGroup(g); };
+    c.decode = [decode](const platform::PlistValue& document) { decode(document, XeloversionNumber); };
+    return c;
+}
+
+}  // namespace
+
+const platform::PlistValue& currentDocument() {
+    static const platform::PlistValue kEmpty{platform::PlistValue::Dictionary{}};
+    return doc ? *doc : kEmpty;
+}
+
+std::span<const Group* const> allGroups() { return kAll; }
+
+void registerSettingsGroups() {
+    registerSettingsGroup(deviceGroup().key, codec(deviceGroup(), putXelo4Device));
+    registerSettingsGroup(publishGroup().key, codec(publishGroup(), putXelo4Publish));
+    SettingsGroupCodec output = codec(outputPortGroup(), putXelo4OutputPort);
+    output.decodeOld = [](const platform::PlistValue& document) { putXelo4OutputPortOld(document, XeloversionNumber); };
+    registerSettingsGroup(outputPortGroup().key, std::move(output));
+    registerSettingsGroup(slOutputPortGroup().key, codec(slOutputPortGroup(), putXelo4SLOutputPort));
+    registerSettingsGroup(peakMIDIGroup().key, codec(peakMIDIGroup(), putXelo4brainPeakMIDI));
+    registerSettingsGroup(bandMIDIGroup().key, codec(bandMIDIGroup(), putXelo4brainRhythmMIDI));
+    registerSettingsGroup(analyzeGroup().key, codec(analyzeGroup(), putXelo4Analyze));
+    SettingsGroupCodec internet = codec(internetGroup(), putXelo4Internet);
+    internet.encode = [] {
+        getXelo4Internet(3);  // keeps the typed password in the credential file
+        return encodeGroup(internetGroup());
+    };
+    registerSettingsGroup(internetGroup().key, std::move(internet));
+    registerSettingsGroup(brainStateGroup().key, codec(brainStateGroup(), putXelo4BS));
+}
+
+}  // namespace settings
+
+void putXelo4Device() { putXelo4Device(settings::currentDocument(), XeloversionNumber); }
+void putXelo4Analyze() { putXelo4Analyze(settings::currentDocument(), XeloversionNumber); }
+void putXelo4Internet() { putXelo4Internet(settings::currentDocument(), XeloversionNumber); }
+void putXelo4brainPeakMIDI() { putXelo4brainPeakMIDI(settings::currentDocument(), XeloversionNumber); }
+void putXelo4brainRhythmMIDI() { putXelo4brainRhythmMIDI(settings::currentDocument(), XeloversionNumber); }
+void putXelo4OutputPort() { putXelo4OutputPort(settings::currentDocument(), XeloversionNumber); }
+void putXelo4OutputPortOld() { putXelo4OutputPortOld(settings::currentDocument(), XeloversionNumber); }
+void putXelo4SLOutputPort() { putXelo4SLOutputPort(settings::currentDocument(), XeloversionNumber); }
+void putXelo4Publish() { putXelo4Publish(settings::currentDocument(), XeloversionNumber); }
+void putXelo4BS() { putXelo4BS(settings::currentDocument(), XeloversionNumber); }
