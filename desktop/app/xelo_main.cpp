@@ -14,6 +14,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/settings/groups.h"
 #include "desktop/shell/application.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         }
     }
     platform::NSLog("Xelo 5.1.1.5");
+    settings::registerSettingsGroups();
 
     Device device;
     options.afterLaunch = [&] {

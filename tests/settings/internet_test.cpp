@@ -1,0 +1,98 @@
+// The internet group keeps the account password out of documents and trace lines.
+#include <sys/stat.h>
+
+#include "desktop/document/globals.h"
+#include "desktop/document/settings_groups.h"
+#include "desktop/network/globals.h"
+#include "desktop/settings/credentials.h"
+#include "tests/settings/settings_fixture.h"
+
+using namespace settings;
+
+namespace {
+int fileMode(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+}  // namespace
+
+TEST_F(SettingsTest, ThePasswordGoesToThePrivateCredentialFileOnly) {
+    UploadFTPaddressX = "ftp://example.org/up";
+    usernameX = "eeg";
+    passwordX = "s3cret%n";
+    Array a;
+    for (int r = 0; r < 7; ++r) a.emplace_back(*getXelo4Internet(r));
+    EXPECT_EQ(text(a, 0), "7");
+    EXPECT_EQ(text(a, 3), "");
+    EXPECT_EQ(platform::writePlist(document("Xelo4Internet", a)).find("s3cret"), std::string::npos);
+    EXPECT_EQ(fileMode(credentialFilePath()), 0600);
+
+    // Another session reads the document: the password comes from the credential file.
+    passwordX = "";
+    putXelo4Internet(document("Xelo4Internet", a), kCurrentVersion);
+    EXPECT_EQ(passwordX, "s3cret%n");
+    EXPECT_EQ(traces().find("s3cret"), std::string::npos);
+
+    // A document of another account never keeps this one's password.
+    a[2] = platform::PlistValue("someone else");
+    putXelo4Internet(document("Xelo4Internet", a), kCurrentVersion);
+    EXPECT_EQ(passwordX, "");
+}
+
+TEST_F(SettingsTest, APasswordInClearFromAnOlderWriterMovesToTheCredentialFile) {
+    Array a{"7", "ftp://host", "user", "old clear", "up.txt", "http://down", "down.txt"};
+    putXelo4Internet(document("Xelo4Internet", a), 40950);
+    EXPECT_EQ(passwordX, "old clear");
+    EXPECT_EQ(loadInternetPassword("ftp://host", "user").value_or(""), "old clear");
+    EXPECT_EQ(fileMode(credentialFilePath()), 0600);
+    EXPECT_EQ(traces().find("old clear"), std::string::npos);
+    // Saved again, row 3 is empty.
+    EXPECT_EQ(*getXelo4Internet(3), "");
+
+    // Four rows: address, user and password replaced, the rest kept.
+    Array four{"4", "ftp://other", "u2", "pw2"};
+    putXelo4Internet(document("Xelo4Internet", four), kCurrentVersion);
+    EXPECT_EQ(UploadFTPaddressX, "ftp://other");
+    EXPECT_EQ(passwordX, "pw2");
+    EXPECT_EQ(upStreamNameX, "up.txt");
+    EXPECT_EQ(downStreamNameX, "down.txt");
+    EXPECT_EQ(loadInternetPassword("ftp://host", "user").value_or(""), "old clear");
+}
+
+TEST_F(SettingsTest, CredentialFileEntries) {
+    EXPECT_FALSE(loadInternetPassword("a", "b"));
+    EXPECT_TRUE(storeInternetPassword("a", "b", "one"));
+    EXPECT_TRUE(storeInternetPassword("a", "c", "two"));
+    EXPECT_TRUE(storeInternetPassword("", "", "three"));
+    EXPECT_EQ(loadInternetPassword("a", "b").value_or(""), "one");
+    EXPECT_EQ(loadInternetPassword("a", "c").value_or(""), "two");
+    EXPECT_EQ(loadInternetPassword("", "").value_or(""), "three");
+    EXPECT_TRUE(storeInternetPassword("a", "b", ""));
+    EXPECT_FALSE(loadInternetPassword("a", "b"));
+    EXPECT_EQ(loadInternetPassword("a", "c").value_or(""), "two");
+    // A loose file is made private again by the next write.
+    ::chmod(credentialFilePath().c_str(), 0644);
+    EXPECT_TRUE(storeInternetPassword("a", "d", "four"));
+    EXPECT_EQ(fileMode(credentialFilePath()), 0600);
+}
+
+TEST_F(SettingsTest, GroupsPlugIntoTheDocumentRegistry) {
+    clearSettingsGroups();
+    registerSettingsGroups();
+    XeloversionNumber = kCurrentVersion;  // the readers set it before the decoders run
+    for (const Group* g : allGroups()) {
+        SCOPED_TRACE(g->key);
+        const SettingsGroupInfo* info = settingsGroupInfo(g->key);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->elements, elementCount(*g));
+        const SettingsGroupCodec* codec = settingsGroupCodec(g->key);
+        ASSERT_TRUE(codec);
+        fill(*g, 1);
+        Array first = codec->encode();
+        fill(*g, 2);
+        EXPECT_TRUE(applySettingsGroup(g->key, document(g->key, first)));
+        EXPECT_EQ(difference(encoded(*g), first), "");
+    }
+    EXPECT_TRUE(settingsGroupCodec("Xelo4OutputPort")->decodeOld);
+    clearSettingsGroups();
+}
