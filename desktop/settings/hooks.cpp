@@ -1,6 +1,7 @@
 #include "desktop/settings/hooks.h"
 
-#include "desktop/document/hooks.h"
+#include "desktop/acquisition/SetPortView.h"
+#include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
 
@@ -8,18 +9,26 @@ namespace {
 
 SettingsHooks defaults() {
     SettingsHooks h;
-    h.setsamplingF = [](int) {};
-    h.setDeviceConfigSelect = [](int) {};
-    h.setDeviceSelect = [](int) {};
-    // Port 1 goes through the documents' port hook, which the shell connects to the pane.
+    // The shared port pane bounds the mode, type and configuration it is given.
+    h.setsamplingF = [](int mode) { SetPortView::sharedSetPortView().setsamplingF(mode); };
+    h.setDeviceConfigSelect = [](int c) { SetPortView::sharedSetPortView().setDeviceConfigSelect(c); };
+    h.setDeviceSelect = [](int type) { SetPortView::sharedSetPortView().setDeviceSelect(type); };
     h.setonSerial = [](int port, int state) {
-        if (port == 1) documentHooks().setonSerialX(state);
+        auto& pane = SetPortView::sharedSetPortView();
+        switch (port) {
+        case 1: pane.setonSerialX(state); break;
+        case 2: pane.setonSerial2X(state); break;
+        case 3: pane.setonSerial3X(state); break;
+        case 4: pane.setonSerial4X(state); break;
+        default: break;
+        }
     };
-    h.setoffSerialOutX = [](int) {};
-    h.setonSerialOutX = [](int state) { documentHooks().setonSerialOutX(state); };
+    h.setoffSerialOutX = [](int start) { SetPortView::sharedSetPortView().setoffSerialOutX(start); };
+    h.setonSerialOutX = [](int state) { SetPortView::sharedSetPortView().setonSerialOutX(state); };
+    // The preset pane and the Preferences window come with the shell.
     h.initPresetPane = [] {};
     h.showPanelX = [](int) {};
-    h.setCalendarDate = [] { documentHooks().setCalendarDate(); };
+    h.setCalendarDate = [] { TypeTextHere::sharedTypeTextHere().setCalendarDate(); };
     // The generator's timing table gives the interval (and, as in the window, sets the
     // shown set-up's tempo); the set-up index comes from the decoder's own loop.
     h.settlongX = [](int setup, int choice) {

@@ -1,11 +1,15 @@
 // What the decoders do after storing: the device group's re-apply and port steps, the
 // output groups' port-1 step and flags, the peak generator's timing.
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
 #include "desktop/output/globals.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/globals.h"
+#include "platform/foundation/runloop.h"
 #include "tests/settings/settings_fixture.h"
 
 using namespace settings;
@@ -158,4 +162,52 @@ TEST_F(SettingsTest, PeakTimingChoicesSetTheSendIntervalsOnTheRealGenerator) {
     EXPECT_DOUBLE_EQ(tlongX[4], 0.5);
     EXPECT_DOUBLE_EQ(tlongX[9], 3.0) << "an unknown choice keeps the interval";
     EXPECT_NEAR(tlongX[0], 0.01, 1e-6);
+}
+
+// The same steps on the real port pane.
+class SettingsOnThePortPane : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        resetSettingsHooks();
+        platform::RunLoop::bindMainThread();
+        firstTimeRun = 0;
+        SetPortView::setOffButtonWait([](double) {});
+        setDeviceportsetupX = 0;
+        samplingModeX = 4;
+        SampleSpeed = 120;
+        AMSerialPort::sharedAMSerialPort().initMalloc(432000);
+    }
+    void TearDown() override {
+        SetPortView::sharedSetPortView().setoffSerialOutX(0);  // joins the pane's port threads
+        platform::RunLoop::main().runOnce();
+        SetPortView::sharedSetPortView().setsamplingF(4);
+        SettingsTest::TearDown();
+    }
+};
+
+TEST_F(SettingsOnThePortPane, TheSamplingModeAndConfigurationAreReapplied) {
+    samplingModeX = 6;
+    DeviceConfig = 3;
+    Array a = encoded(deviceGroup());
+    samplingModeX = 4;
+    DeviceConfig = 1;
+    putXelo4Device(document("Xelo4Device", a), kCurrentVersion);
+    EXPECT_EQ(SampleSpeed, 480);
+    EXPECT_EQ(DeviceConfig, 3);
+
+    // A mode outside the pane's table keeps the rate.
+    a[17] = platform::PlistValue("99");
+    putXelo4Device(document("Xelo4Device", a), kCurrentVersion);
+    EXPECT_EQ(SampleSpeed, 480);
+}
+
+TEST_F(SettingsOnThePortPane, PortOneIsSwitchedOffAndOnAndTheOutputSwitchSurvives) {
+    SerialOutX = 1;
+    Array a = encoded(outputPortGroup());
+    openPort5Z = 1;
+    openPort5 = 0;
+    SerialOutX = 0;
+    putXelo4OutputPort(document("Xelo4OutputPort", a), kCurrentVersion);
+    EXPECT_EQ(SerialOutX, 1);
 }
