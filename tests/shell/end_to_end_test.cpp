@@ -70,3 +70,38 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
     EXPECT_NE(xeloLog.find("Xelo ended"), std::string::npos) << xeloLog;
     fs::remove_all(dir);
 }
+
+TEST(XeloProgram, WithoutASessionBusItRunsAndEndsCleanlyOnSigterm) {
+    namespace fs = std::filesystem;
+    const std::string xelo = std::string(XELO_BINARY_DIR) + "/desktop/app/xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "xelo is not built";
+    const fs::path dir = fs::temp_directory_path() / ("xelo-nobus-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string log = (dir / "xelo.log").string();
+    const std::string script = (dir / "run.sh").string();
+    {
+        std::ofstream out(script);
+        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string() << "/config' XDG_DATA_HOME='"
+            << dir.string() << "/data' DBUS_SESSION_BUS_ADDRESS='unix:path=" << dir.string() << "/no-bus'\n"
+            << "'" << xelo << "' --headless > '" << log << "' 2>&1 &\n"
+            << "pid=$!\n"
+            << "for i in $(seq 1 100); do grep -q 'end of applicationDidFinishLaunching' '" << log
+            << "' && break; sleep 0.1; done\n"
+            << "kill -TERM $pid\n"
+            << "wait $pid\n"
+            << "echo \"exit=$?\"\n";
+    }
+    FILE* pipe = popen(("timeout 60 bash '" + script + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+    const std::string xeloLog = readFile(log);
+    EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output << xeloLog;
+    EXPECT_NE(xeloLog.find("Scripting: no session bus"), std::string::npos) << xeloLog;
+    EXPECT_NE(xeloLog.find("applicationWillTerminate"), std::string::npos) << xeloLog;
+    EXPECT_NE(xeloLog.find("Xelo ended"), std::string::npos) << xeloLog;
+    fs::remove_all(dir);
+}
