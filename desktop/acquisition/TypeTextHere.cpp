@@ -101,6 +101,7 @@ void TypeTextHere::midiShutDownNow() {
 TypeTextHere& TypeTextHere::sharedTypeTextHere() {
     static TypeTextHere* panel = [] {
         auto* p = new TypeTextHere();  // lives for the process: worker threads reach it at exit
+        p->isShared_ = true;
         p->init();
         return p;
     }();

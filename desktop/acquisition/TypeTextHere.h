@@ -229,6 +229,7 @@ private:
 
     std::shared_ptr<platform::Timer> timer_;
     bool observing_ = false;
+    bool isShared_ = false;
     // Work handed to the main run loop is dropped once the object is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

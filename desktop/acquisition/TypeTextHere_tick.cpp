@@ -39,7 +39,10 @@ void TypeTextHere::init() {
     if (StartToMaxTime) StartToMaxTime->setStringValue(getStartfromMaxTimePointTextStrX());
     if (!observing_) {
         auto& center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(this, setTimeSliderNowNotification, [this](const platform::Notification&) { setTimeSliderNowQ(); });
+        // This request has no gate and inverts the pause: one panel, the shared one, answers it.
+        if (isShared_)
+            center.addObserver(this, setTimeSliderNowNotification,
+                               [this](const platform::Notification&) { setTimeSliderNowQ(); });
         center.addObserver(this, gotoStartAndPlayNotification, [this](const platform::Notification&) { gotoStartAndPlayQ(); });
         center.addObserver(this, gotoStartAndRecNotification, [this](const platform::Notification&) { gotoStartAndRecQ(); });
         center.addObserver(this, RecPauseNotification, [this](const platform::Notification&) { RecPauseQ(); });

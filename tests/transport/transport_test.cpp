@@ -262,6 +262,7 @@ TEST_F(Transport, NotificationsActOnlyThroughTheirGates) {
 
 TEST_F(Transport, TimeSliderNowRequestInvertsThePauseAtTheNewPosition) {
     auto& center = NotificationCenter::defaultCenter();
+    auto panel = TypeTextHere::loadInterface();  // a second panel must not invert it back
     shared.setPlay(1);
     setPauseX = 0;
     ploopZZZ = 3000;
