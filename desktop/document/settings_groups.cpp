@@ -115,10 +115,10 @@ void writeSettingsGroups(platform::PlistValue::Dictionary& out) {
 }
 
 bool applySettingsGroup(std::string_view key, const platform::PlistValue& document, bool oldLayout) {
-    const platform::PlistValue* value = document.find(key);
-    if (!value || !value->isArray()) return false;
     const SettingsGroupCodec* codec = settingsGroupCodec(key);
     if (!codec) return false;
+    const platform::PlistValue* value = document.find(key);
+    if ((!value || !value->isArray()) && !codec->decodeWhenAbsent) return false;
     const auto& decoder = oldLayout ? codec->decodeOld : codec->decode;
     if (!decoder) return false;
     decoder(document);

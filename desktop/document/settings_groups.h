@@ -17,6 +17,9 @@ struct SettingsGroupCodec {
     std::function<void(const platform::PlistValue& document)> decode;
     // "Xelo4OutputPort" only: the older row layout of files of version 40508 .. 40704.
     std::function<void(const platform::PlistValue& document)> decodeOld;
+    // Groups with after-steps (re-applying the sampling rate, reopening ports) run their
+    // decoder on a file that lacks them too: no row is applied, the after-steps still run.
+    bool decodeWhenAbsent = false;
 };
 
 void registerSettingsGroup(std::string key, SettingsGroupCodec codec);
@@ -49,6 +52,6 @@ std::span<const std::string_view> copyFormGroupOrder();
 void writeSettingsGroups(platform::PlistValue::Dictionary& out, std::span<const std::string_view> order);
 void writeSettingsGroups(platform::PlistValue::Dictionary& out);  // the main writer's order
 
-// Applies one group from `document` when the key is present and a codec is registered.
-// Returns whether a decoder ran.
+// Applies one group from `document` when the key is present (or the group decodes when
+// absent) and a codec is registered. Returns whether a decoder ran.
 bool applySettingsGroup(std::string_view key, const platform::PlistValue& document, bool oldLayout = false);

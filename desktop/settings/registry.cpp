@@ -37,12 +37,19 @@ const platform::PlistValue& currentDocument() {
 std::span<const Group* const> allGroups() { return kAll; }
 
 void registerSettingsGroups() {
-    registerSettingsGroup(deviceGroup().key, codec(deviceGroup(), putXelo4Device));
+    // The device and both output groups re-apply the sampling rate and reopen ports even
+    // when a file holds no such group.
+    SettingsGroupCodec device = codec(deviceGroup(), putXelo4Device);
+    device.decodeWhenAbsent = true;
+    registerSettingsGroup(deviceGroup().key, std::move(device));
     registerSettingsGroup(publishGroup().key, codec(publishGroup(), putXelo4Publish));
     SettingsGroupCodec output = codec(outputPortGroup(), putXelo4OutputPort);
     output.decodeOld = [](const platform::PlistValue& document) { putXelo4OutputPortOld(document, XeloversionNumber); };
+    output.decodeWhenAbsent = true;
     registerSettingsGroup(outputPortGroup().key, std::move(output));
-    registerSettingsGroup(slOutputPortGroup().key, codec(slOutputPortGroup(), putXelo4SLOutputPort));
+    SettingsGroupCodec slOutput = codec(slOutputPortGroup(), putXelo4SLOutputPort);
+    slOutput.decodeWhenAbsent = true;
+    registerSettingsGroup(slOutputPortGroup().key, std::move(slOutput));
     registerSettingsGroup(peakMIDIGroup().key, codec(peakMIDIGroup(), putXelo4brainPeakMIDI));
     registerSettingsGroup(bandMIDIGroup().key, codec(bandMIDIGroup(), putXelo4brainRhythmMIDI));
     registerSettingsGroup(analyzeGroup().key, codec(analyzeGroup(), putXelo4Analyze));

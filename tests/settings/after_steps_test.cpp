@@ -4,6 +4,7 @@
 #include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
+#include "desktop/document/settings_groups.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
 #include "desktop/output/globals.h"
@@ -210,4 +211,16 @@ TEST_F(SettingsOnThePortPane, PortOneIsSwitchedOffAndOnAndTheOutputSwitchSurvive
     SerialOutX = 0;
     putXelo4OutputPort(document("Xelo4OutputPort", a), kCurrentVersion);
     EXPECT_EQ(SerialOutX, 1);
+}
+
+TEST_F(SettingsTest, AMissingDeviceGroupStillReappliesThroughTheDocumentRegistry) {
+    registerSettingsGroups();
+    XeloversionNumber = kCurrentVersion;
+    samplingModeX = 3;
+    DeviceConfig = 1;
+    platform::PlistValue noGroups{platform::PlistValue::Dictionary{}};
+    EXPECT_TRUE(applySettingsGroup("Xelo4Device", noGroups));
+    EXPECT_EQ(DeviceConfig, 1);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "setsamplingF 3");
 }
