@@ -243,7 +243,7 @@ void AM3DSpectrum::initPosition() {
     for (auto& row : h)
       for (double& v : row) v = 0.0;
   for (int i = 0; i <= 64; ++i) timeRec[i] = 0;
-  for (float& g : displayGainX) g = 1.0f;
+  for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
 }
 
 // ---- [counting] ----------------------------------------------------------------------
@@ -299,7 +299,7 @@ float countOne(const AM3DSpectrum::History& h, int band, int state, double gain,
 float AM3DSpectrum::countPower(int band, int state, int row, int history) {
   if (state < 0 || state > bsw::States) return 0.0f;
   if (band < 0 || band >= kCols || history < 0 || history >= 10 || !isBrainSWRow(row)) return 0.0f;
-  const double gain = row < 4 ? static_cast<double>(displayGainX[row]) : 1.0;
+  const double gain = row < 4 ? static_cast<double>(displayGainX[row].load(std::memory_order_relaxed)) : 1.0;
   StateRange r;
   if (state > 0) r = StateRange::of(row, state, fftp512Band.load() != 0, countBinWidth());
   return countOne<false>(histories[history], band, state, gain, r.lowBand, r.highBand, r.ampLow, r.ampHigh, r.rows);
@@ -333,7 +333,7 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh) {
   const double width = countBinWidth();
   StateRange ranges[bsw::States + 1];
   for (int k = 1; k <= bsw::States; ++k) ranges[k] = StateRange::of(row, k, bandMode, width);
-  const double gain = coherence ? 0.5 : (row < 4 ? static_cast<double>(displayGainX[row]) : 1.0);
+  const double gain = coherence ? 0.5 : (row < 4 ? static_cast<double>(displayGainX[row].load(std::memory_order_relaxed)) : 1.0);
   const bool validHistory = history >= 0 && history < 10;
   const float separator = coherence ? kFloor : kPowerSeparator;
 

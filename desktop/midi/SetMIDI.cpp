@@ -254,7 +254,8 @@ void SetMIDI::readInput(int s, int k) {
     case 0: {
         if (ch > 3) return;
         const PeakSlot& peak = kPeakRecords[ch][k];
-        float gain = displayGainX[ch] > 0.0f ? displayGainX[ch] : 1.0f;
+        float gain = displayGainX[ch].load(std::memory_order_relaxed);
+        if (!(gain > 0.0f)) gain = 1.0f;
         float level = peak.value.load(std::memory_order_relaxed) / gain;
         if (LOGpowerONed == 1) level = std::pow(10.0f, level / 10.0f - 1.0f);
         InputVX[s].store(level, std::memory_order_relaxed);
@@ -355,7 +356,10 @@ void SetMIDI::sendMIDIData(int s, int n) {
 
 float SetMIDI::FFTbandV(int channel, float lowF, float highF, int mode) {
     float v = midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode);
-    if (channel >= 0 && channel <= 3 && displayGainX[channel] > 0.0f) v /= displayGainX[channel];
+    if (channel >= 0 && channel <= 3) {
+        const float gain = displayGainX[channel].load(std::memory_order_relaxed);
+        if (gain > 0.0f) v /= gain;
+    }
     return v;
 }
 

@@ -188,7 +188,10 @@ void SetMIDIband::sendMIDInote(int n) {
 
 float SetMIDIband::FFTband(int channel, float lowF, float highF, int mode) {
     float v = midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode);
-    if (channel >= 0 && channel <= 3 && displayGainX[channel] > 0.0f) v /= displayGainX[channel];
+    if (channel >= 0 && channel <= 3) {
+        const float gain = displayGainX[channel].load(std::memory_order_relaxed);
+        if (gain > 0.0f) v /= gain;
+    }
     return v;
 }
 

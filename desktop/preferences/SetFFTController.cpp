@@ -104,7 +104,7 @@ void SetFFTController::setFrequencyResolutionField() {
 
 void SetFFTController::setDisplayGainX(int channel, int step) {
     if (channel < 0 || channel > 3) return;
-    displayGainX[channel] = (step >= 0 && step <= 8) ? kDisplayGains[step] : 0.0f;
+    displayGainX[channel].store((step >= 0 && step <= 8) ? kDisplayGains[step] : 0.0f, std::memory_order_relaxed);
 }
 
 void SetFFTController::DisplayGain() {

@@ -20,7 +20,7 @@ int AverageTime = 1;
 int AutoGain = 0;
 int calculatePeakSelectX = 1;
 double CoherenceLevel = 0.05;
-float displayGainX[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+std::atomic<float> displayGainX[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 int rawwaveWindowing = 0;
 int autoGainRawData = 0;

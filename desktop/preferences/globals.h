@@ -26,7 +26,9 @@ extern int AverageTime;
 extern int AutoGain;
 extern int calculatePeakSelectX;
 extern double CoherenceLevel;
-extern float displayGainX[4];
+// Per-channel display gain of CH1..CH4: panes write it, the brain-state step and the
+// MIDI send threads read it.
+extern std::atomic<float> displayGainX[4];
 
 // Display pane.
 extern int rawwaveWindowing;

@@ -14,7 +14,7 @@ void AM2DSpectrum::initPositionZ() {
   for (auto& slot : PeakfftPower)
     for (auto& row : slot)
       for (auto& rec : row) rec = PeakRecord{};
-  for (float& g : displayGainX) g = 1.0f;
+  for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
 }
 
 void AM2DSpectrum::movePeakfftPowerFV(int slot) {

@@ -44,7 +44,7 @@ inline void resetBrainStateGlobals() {
   ploop = 0;
   tploop = 4;
   tploopBB = 0;
-  for (float& g : displayGainX) g = 1.0f;
+  for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
   for (auto& row : brainSWX)
     for (auto& w : row) w.setBits(0);
   for (auto* table : {&peakSWfftCount, &peakSWcoherenceCount})
