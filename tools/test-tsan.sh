@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything but the benchmarks with the thread sanitizer (build/tsan) and runs
+# the data-road tests: the reader and decoder, analysis, brain states, outputs, MIDI
+# and the platform layers under them. Extra arguments go to ctest.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/tsan"
+jobs=${XELO_JOBS:-$(nproc)}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DXELO_SANITIZE=thread -DXELO_BUILD_BENCH=OFF
+cmake --build "$build" -j "$jobs"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 600 \
+  -L '^(acquisition|analysis|brainstate|output|midi|platform-serial|platform-foundation|platform-dnc)$' "$@"
