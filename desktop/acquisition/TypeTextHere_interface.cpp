@@ -70,6 +70,13 @@ void buildTransportPanel(TypeTextHere& p) {
     p.setPauseButton = button(l, 40, "?", &p, &TypeTextHere::selectsetPause, ButtonType::PushOnPushOff);
     p.setLoopModeButton = button(l, 40, "?", &p, &TypeTextHere::selectsetLoopMode, ButtonType::PushOnPushOff);
     p.CurrentText = l.label(90, ": Current");
+    // Named after their outlets, so scripts driving the screen can find them.
+    p.setGotoBeginningButton->setIdentifier("setGotoBeginning");
+    p.setRecButton->setIdentifier("setRec");
+    p.setPlayButton->setIdentifier("setPlay");
+    p.setPauseButton->setIdentifier("setPause");
+    p.setLoopModeButton->setIdentifier("setLoopMode");
+    p.CurrentText->setIdentifier("CurrentText");
     l.newRow();
     p.setTimeSliderControl = l.add<Slider>(460, 0, 432000, 0);
     p.setTimeSliderControl->setAction(&p, &TypeTextHere::changeTimeSlider);
@@ -170,6 +177,8 @@ void buildPortPane(SetPortView& p) {
     p.setOutDeviceSelect_->setAction(&p, &SetPortView::OutDeviceSelect);
     p.setDeviceConfigSelect_ = radioMatrix(root, 270, 900, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
     p.setDeviceConfigSelect_->setAction(&p, &SetPortView::DeviceConfigSelect);
+    p.setDeviceSelect_->setIdentifier("setDeviceSelect");
+    p.setDeviceConfigSelect_->setIdentifier("setDeviceConfigSelect");
     p.setsamplingF_ = radioMatrix(root, 400, 770,
                                   {{0, "128"}, {1, "256"}, {2, "512"}, {3, "1024"}, {4, "120"}, {5, "240"},
                                    {6, "480"}, {7, "960"}, {8, "1200"}, {9, "1440"}, {10, "1920"}});
@@ -214,6 +223,7 @@ void buildPortPane(SetPortView& p) {
     p.ShowBluetoothName = button(l, 120, "Bluetooth name", &p, &SetPortView::ShowBluetoothNameX);
     l.newRow();
     p.displayINPortHere = l.field(300);
+    p.displayINPortHere->setIdentifier("displayINPortHere");
     p.displayINPortHereField2 = l.field(150);
     p.displayOUTPorFieldX = l.field(150);
     l.newRow();

@@ -13,9 +13,12 @@
 #include <string>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/SetPortView.h"
+#include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/settings/groups.h"
 #include "desktop/shell/application.h"
+#include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/gui/gui.h"
@@ -47,6 +50,45 @@ bool openDevicePort(const std::string& path) {
     return true;
 }
 
+// The windows a display shows at launch: the transport panel as the floating "Control
+// Panel" and the port pane as "Device", the titles their Preferences tabs give them, each
+// window holding its pane alone. The panes go before their windows, which own the views.
+struct PaneWindows {
+    std::unique_ptr<platform::Window> controlPanel;
+    std::unique_ptr<platform::Window> device;
+    std::unique_ptr<TypeTextHere> transport;
+    std::unique_ptr<SetPortView> port;
+
+    void show() {
+        const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+        transport = TypeTextHere::loadInterface();
+        if (transport && transport->view) {
+            controlPanel = holding(std::move(transport->view), "Control Panel", screen.minX() + 20, screen.maxY() - 20);
+            controlPanel->setLevel(platform::NSStatusWindowLevel);
+        }
+        port = SetPortView::loadInterface();
+        if (port && port->view) {
+            const double left = controlPanel ? controlPanel->frame().maxX() + 20 : screen.minX() + 20;
+            device = holding(std::move(port->view), "Device", left, screen.maxY() - 20);
+        }
+    }
+
+    // A window the size of the pane, its top-left corner at (left, top).
+    static std::unique_ptr<platform::Window> holding(std::unique_ptr<platform::View> pane, std::string title,
+                                                     double left, double top) {
+        const platform::Size size = pane->frame().size;
+        auto window = std::make_unique<platform::Window>(
+            platform::NSMakeRect(0, 0, size.width, size.height + platform::kTitleBarHeight),
+            platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
+            std::move(title));
+        window->setFrameTopLeftPoint({left, top});
+        pane->setFrameOrigin({0, 0});
+        window->contentView().addSubview(std::move(pane));
+        window->orderFront();
+        return window;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +117,7 @@ int main(int argc, char** argv) {
     settings::registerSettingsGroups();
 
     Device device;
+    PaneWindows panes;
     options.afterLaunch = [&] {
         if (simulate) {
             device.pty = std::make_unique<platform::serial::PtyPair>();
@@ -104,7 +147,7 @@ int main(int argc, char** argv) {
         if (device.simulator) device.simulator->stop();
     };
     // Shows the windows while a display exists; without one the program runs headless.
-    options.runWindows = [] { return platform::gui::runIfDisplay(); };
+    options.runWindows = [&panes] { return platform::gui::runIfDisplay([&panes] { panes.show(); }); };
     options.quitWindows = [] { platform::gui::quit(); };
     return runApplication(options);
 }

@@ -101,7 +101,17 @@ bool Automation::step(const GuiCore& core) {
             wait_ = 2;
             return true;
         }
-        if ((verb == "click" || verb == "print") && c.size() > 2) {
+        if (verb == "windows") {
+            for (Window* w : Application::shared().visibleWindows()) NSLog("GUI: window %s", w->title().c_str());
+            continue;
+        }
+        if (verb == "close" && c.size() > 1) {
+            if (Window* w = Application::shared().windowWithTitle(c[1])) w->close();
+            else NSLog("GUI: no window titled %s", c[1].c_str());
+            wait_ = 1;
+            return true;
+        }
+        if ((verb == "click" || verb == "print" || verb == "title") && c.size() > 2) {
             View* v = findControl(c[1], c[2]);
             if (!v) {
                 NSLog("GUI: no control %s in a window titled %s", c[2].c_str(), c[1].c_str());
@@ -111,6 +121,11 @@ bool Automation::step(const GuiCore& core) {
                 auto* control = dynamic_cast<Control*>(v);
                 std::string value = control ? control->stringValue() : std::string();
                 NSLog("GUI: %s/%s = %s", c[1].c_str(), c[2].c_str(), value.c_str());
+                continue;
+            }
+            if (verb == "title") {
+                auto* button = dynamic_cast<Button*>(v);
+                NSLog("GUI: %s/%s title = %s", c[1].c_str(), c[2].c_str(), button ? button->title().c_str() : "");
                 continue;
             }
             double x = 0, y = 0;

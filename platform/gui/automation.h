@@ -7,6 +7,9 @@
 //   click "TITLE" CONTROL      click a control of the window titled TITLE; CONTROL is
 //                              its identifier, or the title of a button
 //   print "TITLE" CONTROL      log "GUI: TITLE/CONTROL = VALUE" (the control's text value)
+//   title "TITLE" CONTROL      log "GUI: TITLE/CONTROL title = TEXT" (a button's title)
+//   windows                    log "GUI: window TITLE" for every visible window
+//   close "TITLE"              close the window titled TITLE
 //   screenshot PATH            save the screen as a PNG file
 //   quit                       end the GUI
 #include <optional>

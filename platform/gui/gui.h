@@ -6,6 +6,7 @@
 // turns them into screen positions and writes the user's moves and resizes back.
 // Quartz and OpenGL views render into images that are shown inside their windows.
 // Actions the user triggers run after the frame is built, never in the middle of it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ bool displayAvailable();
 //
 // XELO_GUI_SCRIPT names a file of automation commands run frame by frame (see
 // automation.h), which the Xvfb test uses to click controls and take screenshots.
-bool runIfDisplay();
+// onScreen runs once the screen's size is known, before the first frame: the place to
+// open the windows shown at launch.
+bool runIfDisplay(const std::function<void()>& onScreen = {});
 // Ends runIfDisplay's loop after the current frame.
 void quit();
 

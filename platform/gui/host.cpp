@@ -153,7 +153,7 @@ bool displayAvailable() {
 
 void quit() { quitRequested = true; }
 
-bool runIfDisplay() {
+bool runIfDisplay(const std::function<void()>& onScreen) {
     if (!displayAvailable()) {
         NSLog("No display: running without windows");
         return false;
@@ -165,8 +165,7 @@ bool runIfDisplay() {
     Rect screen = Application::shared().screenFrame();
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
         if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
-            screen.size.width = std::min<double>(screen.size.width, mode->width);
-            screen.size.height = std::min<double>(screen.size.height, mode->height);
+            screen.size = {static_cast<double>(mode->width), static_cast<double>(mode->height)};
         }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
@@ -214,6 +213,7 @@ bool runIfDisplay() {
 
     quitRequested = false;
     RunLoop::bindMainThread();
+    if (onScreen) onScreen();
     while (!glfwWindowShouldClose(host.window) && !quitRequested) turn(host, kDefaultRunLoopMode);
 
     Alert::resetAnswerPolicy();
