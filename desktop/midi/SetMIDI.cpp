@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
@@ -117,22 +116,12 @@ thread_local bool inEngineTick = false;
 
 int current() { return clampSetup(SetupNX.load()); }
 
-int truncToInt(float v) {
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
-}
-
 const char* const kNeedUpdateInputData = "needUpdateInputDataNotification";
 const char* const kNeedUpdateSetup = "needUpdateSetupNotification";
 
 }  // namespace
 
 // [instance and engine start] ---------------------------------------------------------
-struct SetMIDI::SendThread {
-    platform::RunLoop loop;
-    std::jthread thread;
-};
-
 SetMIDI& SetMIDI::sharedSetMIDI() {
     static SetMIDI* shared = [] {
         auto* generator = new SetMIDI();
@@ -163,28 +152,15 @@ SetMIDI& SetMIDI::init() {
 }
 
 void SetMIDI::startEngine() {
-    const unsigned modes = platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode;
-    timerX_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.1f), true, [this] { timerUpdateX(); }, modes);
-    thread_ = std::make_unique<SendThread>();
-    platform::RunLoop* loop = &thread_->loop;
-    loop->scheduleTimer(static_cast<double>(0.001f), true, [this] {
-        inEngineTick = true;
-        timerUpdate();
-        inEngineTick = false;
-    }, modes);
-    thread_->thread = std::jthread([loop](std::stop_token token) { loop->run(token); });
+    engine_.start([this] { timerUpdateX(); },
+                  [this] {
+                      inEngineTick = true;
+                      timerUpdate();
+                      inEngineTick = false;
+                  });
 }
 
-void SetMIDI::stopEngine() {
-    if (timerX_) timerX_->invalidate();
-    timerX_.reset();
-    if (thread_) {
-        thread_->loop.stop();
-        thread_->thread.request_stop();
-        if (thread_->thread.joinable()) thread_->thread.join();
-        thread_.reset();
-    }
-}
+void SetMIDI::stopEngine() { engine_.stop(); }
 
 // [engine] ----------------------------------------------------------------------------
 void SetMIDI::timerUpdateX() {
@@ -237,7 +213,7 @@ void SetMIDI::doMIDI(int s) {
             sendMIDIData(s, PlayOnlyNoteChangedX[s].load(std::memory_order_relaxed) == 1 ? k : k + 10);
             PlayNote[s].store(1, std::memory_order_relaxed);
         } else if (PlayNote[s].load(std::memory_order_relaxed) == 1) {
-            sendMidiOutOff(truncToInt(OutputFX[s].load(std::memory_order_relaxed)), s,
+            sendMidiOutOff(midiValueToInt(OutputFX[s].load(std::memory_order_relaxed)), s,
                            MIDIchannelX[s].load(std::memory_order_relaxed), midiPortReturn(s), 1);
             PlayNote[s].store(0, std::memory_order_relaxed);
         }
@@ -254,9 +230,7 @@ void SetMIDI::readInput(int s, int k) {
     case 0: {
         if (ch > 3) return;
         const PeakSlot& peak = kPeakRecords[ch][k];
-        float gain = displayGainX[ch].load(std::memory_order_relaxed);
-        if (!(gain > 0.0f)) gain = 1.0f;
-        float level = peak.value.load(std::memory_order_relaxed) / gain;
+        float level = overDisplayGain(ch, peak.value.load(std::memory_order_relaxed));
         if (LOGpowerONed == 1) level = std::pow(10.0f, level / 10.0f - 1.0f);
         InputVX[s].store(level, std::memory_order_relaxed);
         InputFX[s].store(peak.hz.load(std::memory_order_relaxed), std::memory_order_relaxed);
@@ -290,8 +264,8 @@ void SetMIDI::readInput(int s, int k) {
 void SetMIDI::sendMIDIData(int s, int n) {
     s = clampSetup(s);
     if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) return;
-    const int NF = truncToInt(OutputFX[s].load(std::memory_order_relaxed));
-    const int NV = truncToInt(OutputVX[s].load(std::memory_order_relaxed));
+    const int NF = midiValueToInt(OutputFX[s].load(std::memory_order_relaxed));
+    const int NV = midiValueToInt(OutputVX[s].load(std::memory_order_relaxed));
     const int port = midiPortReturn(s);
     auto on = [s](std::atomic<int>* a) { return a[s].load(std::memory_order_relaxed) != 0; };
     auto channel = [s] { return MIDIchannelX[s].load(std::memory_order_relaxed); };
@@ -355,12 +329,7 @@ void SetMIDI::sendMIDIData(int s, int n) {
 }
 
 float SetMIDI::FFTbandV(int channel, float lowF, float highF, int mode) {
-    float v = midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode);
-    if (channel >= 0 && channel <= 3) {
-        const float gain = displayGainX[channel].load(std::memory_order_relaxed);
-        if (gain > 0.0f) v /= gain;
-    }
-    return v;
+    return overDisplayGain(channel, midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode));
 }
 
 float SetMIDI::FFTbandF(int, float, float, int) { return midiAnalysisInputs().peakFFTbandF(); }

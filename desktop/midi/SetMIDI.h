@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/foundation/runloop.h"
+#include "desktop/midi/generator_engine.h"
 
 class SetMIDI {
 public:
@@ -137,7 +137,5 @@ private:
     void startEngine();
 
     bool observing_ = false;
-    std::shared_ptr<platform::Timer> timerX_;
-    struct SendThread;
-    std::unique_ptr<SendThread> thread_;
+    MIDISendEngine engine_;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "desktop/midi/AMMidiPort.h"
 #include "desktop/midi/analysis_inputs.h"
@@ -13,7 +12,6 @@
 #include "desktop/midi/hooks.h"
 #include "desktop/midi/midi_flags.h"
 #include "desktop/network/globals.h"
-#include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -48,19 +46,9 @@ const char* const kNeedUpdateIphone = "needUpdateMIDIbandIphoneNotification";
 
 int current() { return clampSetup(SetupBandNX.load()); }
 
-int truncToInt(float v) {
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
-}
-
 }  // namespace
 
 // [instance and engine start] ---------------------------------------------------------
-struct SetMIDIband::SendThread {
-    platform::RunLoop loop;
-    std::jthread thread;
-};
-
 SetMIDIband& SetMIDIband::sharedSetMIDIband() {
     static SetMIDIband* shared = [] {
         auto* generator = new SetMIDIband();
@@ -92,25 +80,9 @@ SetMIDIband& SetMIDIband::init() {
     return *this;
 }
 
-void SetMIDIband::startEngine() {
-    const unsigned modes = platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode;
-    timerX_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.1f), true, [this] { timerUpdateX(); }, modes);
-    thread_ = std::make_unique<SendThread>();
-    platform::RunLoop* loop = &thread_->loop;
-    loop->scheduleTimer(static_cast<double>(0.001f), true, [this] { timerUpdate(); }, modes);
-    thread_->thread = std::jthread([loop](std::stop_token token) { loop->run(token); });
-}
+void SetMIDIband::startEngine() { engine_.start([this] { timerUpdateX(); }, [this] { timerUpdate(); }); }
 
-void SetMIDIband::stopEngine() {
-    if (timerX_) timerX_->invalidate();
-    timerX_.reset();
-    if (thread_) {
-        thread_->loop.stop();
-        thread_->thread.request_stop();
-        if (thread_->thread.joinable()) thread_->thread.join();
-        thread_.reset();
-    }
-}
+void SetMIDIband::stopEngine() { engine_.stop(); }
 
 // [engine] ----------------------------------------------------------------------------
 double SetMIDIband::bandPeriod(int index) {
@@ -172,27 +144,22 @@ void SetMIDIband::sendMIDInote(int n) {
     auto channel = [&](int k) { return bandChannel[k][n].load(std::memory_order_relaxed); };
     if (NoteOffOnEX[n].load(std::memory_order_relaxed) != 0) {
         for (int k = 0; k < kMIDIBands; ++k)
-            sendMidiOutOn(note(k), truncToInt(scaled(k)), n, channel(k), midiPortReturn(n), 0);
+            sendMidiOutOn(note(k), midiValueToInt(scaled(k)), n, channel(k), midiPortReturn(n), 0);
     } else if (NoteOnOffEX[n].load(std::memory_order_relaxed) != 0) {
         for (int k = 0; k < kMIDIBands; ++k) {
             float s = scaled(k);
-            int whole = truncToInt(s);
-            int velocity = truncToInt(100.0f * (s - static_cast<float>(whole)));
+            int whole = midiValueToInt(s);
+            int velocity = midiValueToInt(100.0f * (s - static_cast<float>(whole)));
             sendMidiOutOffOn(whole, velocity, n, channel(k), midiPortReturn(n), 127, 0);
         }
     } else if (ControlEX[n].load(std::memory_order_relaxed) != 0) {
         for (int k = 0; k < kMIDIBands; ++k)
-            sendMidiControlChange(note(k), truncToInt(scaled(k)), n, channel(k), midiPortReturn(n), 0);
+            sendMidiControlChange(note(k), midiValueToInt(scaled(k)), n, channel(k), midiPortReturn(n), 0);
     }
 }
 
 float SetMIDIband::FFTband(int channel, float lowF, float highF, int mode) {
-    float v = midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode);
-    if (channel >= 0 && channel <= 3) {
-        const float gain = displayGainX[channel].load(std::memory_order_relaxed);
-        if (gain > 0.0f) v /= gain;
-    }
-    return v;
+    return overDisplayGain(channel, midiAnalysisInputs().peakFFTband(channel, lowF, highF, mode));
 }
 
 void SetMIDIband::timerUpdateX() {

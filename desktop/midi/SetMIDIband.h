@@ -9,7 +9,7 @@
 // thread unless stated.
 #include <memory>
 
-#include "platform/foundation/runloop.h"
+#include "desktop/midi/generator_engine.h"
 
 class SetMIDIband {
 public:
@@ -88,7 +88,5 @@ private:
     void shutDownSetup(int setup);
 
     bool observing_ = false;
-    std::shared_ptr<platform::Timer> timerX_;
-    struct SendThread;
-    std::unique_ptr<SendThread> thread_;
+    MIDISendEngine engine_;
 };
