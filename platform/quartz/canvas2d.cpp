@@ -270,6 +270,32 @@ cairo_surface_t* surfaceFromImage(const ImageRGBA& image) {
     cairo_surface_mark_dirty(s);
     return s;
 }
+
+// The w x h pixels of an image surface (premultiplied ARGB32, or RGB24 when `opaque`)
+// as straight RGBA.
+void imageFromSurface(cairo_surface_t* s, int w, int h, bool opaque, ImageRGBA& out) {
+    out.resize(w, h);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        auto* in = reinterpret_cast<const uint32_t*>(data + y * stride);
+        uint8_t* o = out.row(y);
+        for (int x = 0; x < w; ++x, o += 4) {
+            uint32_t p = in[x];
+            uint32_t a = opaque ? 255 : p >> 24;
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            o[0] = static_cast<uint8_t>(r);
+            o[1] = static_cast<uint8_t>(g);
+            o[2] = static_cast<uint8_t>(b);
+            o[3] = static_cast<uint8_t>(a);
+        }
+    }
+}
 }  // namespace
 
 void Canvas2D::drawImage(Rect r, const ImageRGBA& image) {
@@ -289,27 +315,7 @@ ImageRGBA Canvas2D::image() const {
     ImageRGBA out;
     if (!surface_ || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE) return out;
     cairo_surface_flush(surface_);
-    out.resize(width_, height_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < height_; ++y) {
-        auto* in = reinterpret_cast<const uint32_t*>(data + y * stride);
-        uint8_t* o = out.row(y);
-        for (int x = 0; x < width_; ++x, o += 4) {
-            uint32_t p = in[x];
-            uint32_t a = p >> 24;
-            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (a != 0 && a != 255) {
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            }
-            o[0] = static_cast<uint8_t>(r);
-            o[1] = static_cast<uint8_t>(g);
-            o[2] = static_cast<uint8_t>(b);
-            o[3] = static_cast<uint8_t>(a);
-        }
-    }
+    imageFromSurface(surface_, width_, height_, false, out);
     return out;
 }
 
@@ -334,29 +340,9 @@ std::optional<ImageRGBA> readPNG(const std::string& path) {
         cairo_surface_destroy(s);
         return std::nullopt;
     }
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    ImageRGBA out(w, h);
-    cairo_format_t fmt = cairo_image_surface_get_format(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y) {
-        auto* in = reinterpret_cast<const uint32_t*>(data + y * stride);
-        uint8_t* o = out.row(y);
-        for (int x = 0; x < w; ++x, o += 4) {
-            uint32_t p = in[x];
-            uint32_t a = fmt == CAIRO_FORMAT_RGB24 ? 255 : p >> 24;
-            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (a != 0 && a != 255) {
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            }
-            o[0] = static_cast<uint8_t>(r);
-            o[1] = static_cast<uint8_t>(g);
-            o[2] = static_cast<uint8_t>(b);
-            o[3] = static_cast<uint8_t>(a);
-        }
-    }
+    ImageRGBA out;
+    imageFromSurface(s, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                     cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24, out);
     cairo_surface_destroy(s);
     return out;
 }
