@@ -29,6 +29,14 @@ protected:
         clock->advance(dt);
         peak().timerUpdate();
     }
+    // Set-up 0 on and due at every tick, with its input frequency and mapped outputs.
+    static void sendEveryTick(float inputF, float outputF, float outputV) {
+        MIDIoutONX[0] = 1;
+        tlongX[0] = 0.0;
+        InputFX[0] = inputF;
+        OutputFX[0] = outputF;
+        OutputVX[0] = outputV;
+    }
 };
 
 TEST(PeakMapping, ClampedLinearRuleOfBothSides) {
@@ -187,11 +195,7 @@ TEST_F(PeakTest, IntervalsGateTheSetups) {
 }
 
 TEST_F(PeakTest, InputOffKeepsSendingTheLastValuesInsideTheBand) {
-    MIDIoutONX[0] = 1;
-    tlongX[0] = 0.0;
-    InputFX[0] = 20;  // maps to 60
-    OutputFX[0] = 60;
-    OutputVX[0] = 100;
+    sendEveryTick(20, 60, 100);  // 20 Hz maps to note 60
     setPeak(peakFFTA, 0, 5, 30);
     tick();
     EXPECT_EQ(sent(), (Bytes{0x80, 0, 0, 0x90, 60, 100}));
@@ -282,11 +286,7 @@ TEST_F(PeakTest, SourcesReadPeaksBandsAndBrainStates) {
 }
 
 TEST_F(PeakTest, MappingSwitchesChooseTheMessagesAndSharedOnesGoOnce) {
-    MIDIoutONX[0] = 1;
-    tlongX[0] = 0.0;
-    InputFX[0] = 10;
-    OutputFX[0] = 45;
-    OutputVX[0] = 70;
+    sendEveryTick(10, 45, 70);
     // Note F with velocity V (the defaults) send one note message, not two.
     tick();
     EXPECT_EQ(sent(), (Bytes{0x80, 0, 0, 0x90, 45, 70}));
@@ -315,11 +315,7 @@ TEST_F(PeakTest, MappingSwitchesChooseTheMessagesAndSharedOnesGoOnce) {
 }
 
 TEST_F(PeakTest, ChannelFromTheFrequencySide) {
-    MIDIoutONX[0] = 1;
-    tlongX[0] = 0.0;
-    InputFX[0] = 10;
-    OutputFX[0] = 9.7f;
-    OutputVX[0] = 20;
+    sendEveryTick(10, 9.7f, 20);
     MIDInoteFX[0] = 0;
     MIDIvelocityVX[0] = 0;
     MIDIchannelFX[0] = 1;
@@ -332,11 +328,7 @@ TEST_F(PeakTest, ChannelFromTheFrequencySide) {
 }
 
 TEST_F(PeakTest, PauseSendsOneShutDownThenSilence) {
-    MIDIoutONX[0] = 1;
-    tlongX[0] = 0.0;
-    InputFX[0] = 10;
-    OutputFX[0] = 45;
-    OutputVX[0] = 70;
+    sendEveryTick(10, 45, 70);
     tick();
     capture->clear();
     setPauseX = 1;
