@@ -5,6 +5,14 @@
 
 namespace platform {
 
+namespace {
+// `value` within the range from `first` to `last` (either may be the larger); NaN gives `first`.
+double clampToRange(double value, double first, double last) {
+    if (std::isnan(value)) return first;
+    return std::clamp(value, std::min(first, last), std::max(first, last));
+}
+}  // namespace
+
 // ---- Button ----------------------------------------------------------------------------
 
 Button::Button(Rect frame, std::string title, ButtonType type)
@@ -135,9 +143,7 @@ double Slider::tickMarkValueAtIndex(int index) const {
 }
 
 double Slider::constrain(double value) const {
-    if (std::isnan(value)) return min_;
-    double lo = std::min(min_, max_), hi = std::max(min_, max_);
-    value = std::clamp(value, lo, hi);
+    value = clampToRange(value, min_, max_);
     if (ticksOnly_ && ticks_ > 1) {
         double step = (max_ - min_) / (ticks_ - 1);
         if (step != 0) value = min_ + std::round((value - min_) / step) * step;
@@ -256,8 +262,7 @@ Stepper::Stepper(Rect frame, double minValue, double maxValue, double increment)
 }
 
 double Stepper::constrain(double value) const {
-    if (std::isnan(value)) return min_;
-    return std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+    return clampToRange(value, min_, max_);
 }
 
 void Stepper::step(double delta) {
@@ -282,8 +287,7 @@ LevelIndicator::LevelIndicator(Rect frame, double minValue, double maxValue, Lev
 }
 
 double LevelIndicator::constrain(double value) const {
-    if (std::isnan(value)) return min_;
-    return std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+    return clampToRange(value, min_, max_);
 }
 
 ProgressIndicator::ProgressIndicator(Rect frame, double minValue, double maxValue)
@@ -292,8 +296,7 @@ ProgressIndicator::ProgressIndicator(Rect frame, double minValue, double maxValu
 }
 
 double ProgressIndicator::constrain(double value) const {
-    if (std::isnan(value)) return min_;
-    return std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+    return clampToRange(value, min_, max_);
 }
 
 // ---- TabView ---------------------------------------------------------------------------
