@@ -5,11 +5,13 @@
 
 #include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/TypeTextHere.h"
+#include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/document/document.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/globals.h"
 #include "desktop/preferences/SetFFTController.h"
+#include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "platform/script/applescript.h"
 #include "platform/appkit/interface.h"
 #include "platform/paths/paths.h"
@@ -33,6 +35,8 @@ DocumentHooks makeDefaults() {
     h.setMaxTime = [] { SetPortView::sharedSetPortView().setMaxTime(); };
     h.SimpleRunAppleScript = [](const std::string& script) { return ::SimpleRunAppleScript(script.c_str()); };
     h.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(); };
+    h.initPositionZ = [] { AM2DSpectrum::sharedAM2DSpectrum().initPositionZ(); };
+    h.initPosition = [] { AM3DSpectrum::sharedAM3DSpectrum().initPosition(); };
     h.peakMIDIOpened = [] { return setBrainpeakMIDIOpend != 0; };
     h.bandMIDIOpened = [] { return setBrainrhythmMIDIOpend != 0; };
     h.openPeakGenerator = [](bool setBandOutputPort) {

@@ -49,6 +49,13 @@ public:
     // Any thread: 1 only while the end-of-recording save runs its scripted save.
     int getSetStartAutoSaveProcess() const;
 
+    // Main thread. Confirmation alerts ("OK", "CANCEL"): 1 for OK, -1 for CANCEL; each
+    // prints its result.
+    int showWarning();
+    int showEventWarning();
+    int showSaveWarning();
+    int showNoPortWarning();
+
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];
 };

@@ -21,6 +21,7 @@
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
+#include "desktop/document/registry.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
@@ -164,6 +165,8 @@ void installShell() {
         auto& documents = documentHooks();
         documents.initAPstart = [] { Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().initAPstart(0); };
         documents.SimpleRunAppleScript = [](const std::string& text) { return SimpleRunAppleScript(text.c_str()); };
+        documents.showWarning = [] { return AMAppController::sharedAMAppController().showWarning(); };
+        documents.showNoPortWarning = [] { return AMAppController::sharedAMAppController().showNoPortWarning(); };
 
         // The outputs' worker-thread hooks go in before the port pane starts the threads.
         installOutputHooks();
@@ -239,7 +242,7 @@ int runApplication(const LaunchOptions& options) {
     // Launch by opening a document: the reader runs the start-up sequence first.
     for (const auto& path : options.documents) {
         DocumentError error;
-        if (!Xelo4DrawDocument::sharedXelo4DrawDocument().openFile(path, Xelo4DrawDocumentType, &error))
+        if (!DocumentRegistry::shared().open(path, &error))
             platform::logf("Could not open %s: %s\n", path.c_str(), error.localizedDescription.c_str());
     }
     Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationDidFinishLaunching();

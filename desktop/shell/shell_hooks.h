@@ -39,8 +39,8 @@ struct ShellHooks {
     std::function<void()> startMovieRecording;  // starts the next movie recording
     std::function<void()> saveDatedDocument;    // saves the current document under a dated name
 
-    // The document registry the program's own scripts address. By default a list of
-    // names (front first) that makes and closes documents by name only.
+    // The document registry the program's own scripts address. By default the document
+    // subsystem's open brain notes (DocumentRegistry).
     struct Documents {
         std::function<std::vector<std::string>()> names;            // front to back
         std::function<int(size_t index)> close;                     // 0-based

@@ -10,12 +10,14 @@
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
 #include "desktop/document/globals.h"
+#include "desktop/document/registry.h"
 #include "desktop/output/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/globals.h"
 #include "desktop/shell/shell_hooks.h"
+#include "platform/appkit/alert.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
@@ -43,6 +45,7 @@ protected:
     void SetUp() override {
         installShell();
         resetShellHooks();
+        DocumentRegistry::shared().reset();
         applicationisOpened = 0;
         openFromBrainNote = 0;
         auto& hooks = shellHooks();
@@ -54,6 +57,7 @@ protected:
     }
     void TearDown() override {
         resetShellHooks();
+        DocumentRegistry::shared().reset();
         platform::RunLoop::main().reset();
         applicationisOpened = 0;
         openFromBrainNote = 0;
@@ -179,6 +183,70 @@ TEST_F(LaunchTest, EveryLaunchMakesTheSavedStateFolderReadOnlyWithoutAShell) {
     fs::permissions(folder, fs::perms::owner_all);
     fs::remove_all(home);
     if (oldHome) setenv("HOME", keep.c_str(), 1);
+}
+
+TEST_F(LaunchTest, ScriptsSaveAndCloseTheOpenBrainNotesByName) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("xelo-shell-docs-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string keep = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nmake new document at beginning with properties "
+                                   "{name:\"Xelo16022007-070351AM\"}\nend tell"),
+              0);
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nset myName to name of the first document\nsave "
+                                   "document myName\nend tell"),
+              0);
+    EXPECT_TRUE(fs::exists(home / "Documents" / "Xelo16022007-070351AM.brainnote"));
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nsave document 2\nend tell"), -1728);
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Xelo16022007-070351AM\"\nend tell"), 0);
+    EXPECT_TRUE(DocumentRegistry::shared().names().empty());
+
+    fs::remove_all(home);
+    if (oldHome) setenv("HOME", keep.c_str(), 1);
+}
+
+TEST(AMAppControllerAlerts, EachConfirmationShowsItsTextsAndAnswersOneForOkAndMinusOneForCancel) {
+    struct Case {
+        int (AMAppController::*show)();
+        const char* title;
+        const char* message;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {&AMAppController::showWarning, "Do you like to clear all data buffer ?",
+         "Can not undo for this process. Time point back to Zero. Clear current Max buffer size.", "AlertPanelID"},
+        {&AMAppController::showEventWarning, "Do you like to clear event buffer ?",
+         "Can not undo for this process. Time point back to Zero. Clear current Max buffer size. Brain data is no "
+         "effect.",
+         "AlertPanelID"},
+        {&AMAppController::showSaveWarning, "Do you like Save Connection to PreSet ?", "Can not undo for this process.",
+         "showSaveWarning"},
+        {&AMAppController::showNoPortWarning, "Do you like to make Auto Port Connection ?",
+         "Can not undo for this process.", "showNoPortWarning"},
+    };
+    AMAppController& controller = AMAppController::sharedAMAppController();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        for (int button : {0, 1}) {
+            platform::Alert::setAnswerPolicy([button](const platform::Alert&) { return button; });
+            platform::Alert::clearShown();
+            platform::LogCapture log;
+            const int answer = (controller.*c.show)();
+            EXPECT_EQ(answer, button == 0 ? 1 : -1);
+            ASSERT_EQ(platform::Alert::shown().size(), 1u);
+            const auto& shown = platform::Alert::shown().front();
+            EXPECT_EQ(shown.messageText, c.title);
+            EXPECT_EQ(shown.informativeText, c.message);
+            EXPECT_EQ(shown.buttons, (std::vector<std::string>{"OK", "CANCEL"}));
+            EXPECT_EQ(log.text(), std::string(c.trace) + "=" + std::to_string(answer) + "\n");
+        }
+    }
+    platform::Alert::resetAnswerPolicy();
+    platform::Alert::clearShown();
 }
 
 TEST(AMAppControllerInit, OnlyTheFirstInitRegistersObserversAndSetsTheOutputDefaults) {

@@ -1,0 +1,120 @@
+#include "desktop/document/registry.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "desktop/document/document.h"
+#include "platform/foundation/log.h"
+#include "platform/paths/paths.h"
+#include "platform/script/runner.h"
+
+namespace {
+
+// A document name as a file name in one folder: no separators, no climbing out.
+std::string fileNameOf(const std::string& name) {
+    std::string file = name;
+    std::replace(file.begin(), file.end(), '/', '-');
+    file.erase(std::remove(file.begin(), file.end(), '\0'), file.end());
+    if (file.empty() || file == "." || file == "..") return {};
+    return file + DocumentRegistry::kExtension;
+}
+
+}  // namespace
+
+DocumentRegistry& DocumentRegistry::shared() {
+    static DocumentRegistry* registry = new DocumentRegistry();  // kept for the life of the process
+    return *registry;
+}
+
+std::vector<std::string> DocumentRegistry::names() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) out.push_back(e.name);
+    return out;
+}
+
+size_t DocumentRegistry::count() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+std::shared_ptr<Xelo4DrawDocument> DocumentRegistry::document(size_t index) const {
+    std::lock_guard lock(mutex_);
+    return index < entries_.size() ? entries_[index].document : nullptr;
+}
+
+std::string DocumentRegistry::path(size_t index) const {
+    std::lock_guard lock(mutex_);
+    return index < entries_.size() ? entries_[index].path : std::string();
+}
+
+int DocumentRegistry::make(const std::string& name, bool atBeginning) {
+    auto document = std::make_shared<Xelo4DrawDocument>();
+    std::lock_guard lock(mutex_);
+    std::string chosen = name;
+    auto taken = [this](const std::string& n) {
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == n; });
+    };
+    if (chosen.empty()) {
+        chosen = "Untitled";
+        for (int n = 2; taken(chosen); ++n) chosen = "Untitled " + std::to_string(n);
+    }
+    Entry entry{chosen, {}, std::move(document)};
+    entries_.insert(atBeginning ? entries_.begin() : entries_.end(), std::move(entry));
+    return 0;
+}
+
+int DocumentRegistry::close(size_t index) {
+    std::shared_ptr<Xelo4DrawDocument> closing;  // released after the lock
+    std::lock_guard lock(mutex_);
+    if (index >= entries_.size()) return platform::errAENoSuchObject;
+    closing = std::move(entries_[index].document);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    return 0;
+}
+
+int DocumentRegistry::save(size_t index) {
+    std::shared_ptr<Xelo4DrawDocument> document;
+    std::string path, name;
+    {
+        std::lock_guard lock(mutex_);
+        if (index >= entries_.size()) return platform::errAENoSuchObject;
+        document = entries_[index].document;
+        path = entries_[index].path;
+        name = entries_[index].name;
+    }
+    if (path.empty()) {
+        const std::string file = fileNameOf(name);
+        if (file.empty()) return platform::errAEEventFailed;
+        path = documentsFolder() + "/" + file;
+    }
+    // The save may run scripts that close this document or make others: no lock held.
+    DocumentError error;
+    if (!document->saveToFile(path, Xelo4DrawDocumentType, &error)) return platform::errAEEventFailed;
+    std::lock_guard lock(mutex_);
+    for (auto& e : entries_)
+        if (e.document == document) e.path = path;
+    return 0;
+}
+
+bool DocumentRegistry::open(const std::string& path, DocumentError* error) {
+    auto document = std::make_shared<Xelo4DrawDocument>();
+    if (!document->openFile(path, Xelo4DrawDocumentType, error)) return false;
+    std::lock_guard lock(mutex_);
+    entries_.insert(entries_.begin(), Entry{std::filesystem::path(path).stem().string(), path, std::move(document)});
+    return true;
+}
+
+std::string DocumentRegistry::documentsFolder() {
+    const std::string folder = platform::paths::mapMacPath("~/Documents");
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+void DocumentRegistry::reset() {
+    std::vector<Entry> closing;
+    std::lock_guard lock(mutex_);
+    closing.swap(entries_);
+}

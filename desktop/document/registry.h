@@ -1,0 +1,55 @@
+#pragma once
+// The open brain notes, front to back, as the program's own scripts address them ("make new
+// document", "close document myName", "save document 1"). Each entry is a document of its
+// own with a name and, once saved or opened, the file it belongs to. Main thread only.
+//
+// A document stays alive while it is being saved even when the save closes it: the
+// clear-and-new step after a save runs the "close the first document" script.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "desktop/document/format.h"
+
+class Xelo4DrawDocument;
+
+class DocumentRegistry {
+public:
+    static DocumentRegistry& shared();
+
+    std::vector<std::string> names() const;
+    size_t count() const;
+    // The document at a 0-based index; null past the end.
+    std::shared_ptr<Xelo4DrawDocument> document(size_t index) const;
+    // The file a document was opened from or saved to; empty while it has none.
+    std::string path(size_t index) const;
+
+    // A new empty document. An empty name gives the first free "Untitled", "Untitled 2", ...
+    // Returns 0.
+    int make(const std::string& name, bool atBeginning);
+    // 0, or errAENoSuchObject past the end.
+    int close(size_t index);
+    // Saves as a brain note to the document's file; one never saved goes to the documents
+    // folder as "<name>.brainnote". 0, errAENoSuchObject past the end, errAEEventFailed
+    // when the file could not be written or the name cannot be a file name.
+    int save(size_t index);
+    // Reads a brain note into a new document in front, named after the file.
+    bool open(const std::string& path, DocumentError* error);
+
+    // "~/Documents", made when missing.
+    static std::string documentsFolder();
+    static constexpr const char* kExtension = ".brainnote";
+
+    // No documents (tests).
+    void reset();
+
+private:
+    struct Entry {
+        std::string name;
+        std::string path;
+        std::shared_ptr<Xelo4DrawDocument> document;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
