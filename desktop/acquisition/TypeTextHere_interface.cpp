@@ -22,34 +22,40 @@ using platform::View;
 
 namespace {
 
-// Places controls in rows from the top of a view.
+// Places controls in rows from the top of a view, within a column from `left` to `right`;
+// a control that does not fit the rest of its row starts the next one.
 class Layout {
 public:
-    Layout(View& root, double width, double height) : root_(root), width_(width), y_(height - 28) {}
+    Layout(View& root, double right, double top, double left = 0)
+        : root_(root), left_(left + 10), right_(right), y_(top - 28), x_(left + 10) {}
     void newRow(double height = 26) {
         y_ -= height;
-        x_ = 10;
+        x_ = left_;
     }
     template <class T, class... Args>
     T* add(double w, Args&&... args) {
+        fit(w);
         auto* v = root_.add<T>(NSMakeRect(x_, y_, w, 22), std::forward<Args>(args)...);
         x_ += w + 6;
-        if (x_ > width_ - 40) newRow();
         return v;
     }
     TextField* label(double w, std::string text) {
+        fit(w);
         auto* v = static_cast<TextField*>(root_.addSubview(TextField::label(NSMakeRect(x_, y_, w, 22), std::move(text))));
         x_ += w + 6;
-        if (x_ > width_ - 40) newRow();
         return v;
     }
     TextField* field(double w) { return add<TextField>(w, std::string(), false); }
 
 private:
+    void fit(double w) {
+        if (x_ > left_ && x_ + w > right_ - 10) newRow();
+    }
     View& root_;
-    double width_;
+    double left_;
+    double right_;
     double y_;
-    double x_ = 10;
+    double x_;
 };
 
 template <class Owner>
@@ -168,22 +174,25 @@ Matrix* radioMatrix(View& root, double x, double y, std::initializer_list<std::p
 }
 
 void buildPortPane(SetPortView& p) {
-    p.view = std::make_unique<View>(NSMakeRect(0, 0, 760, 1000));
+    // Two columns: the device and the acquisition ports at the left, the external output
+    // ports and the serial-output rules at the right; the pane fits a 1280 x 800 screen.
+    constexpr double kWidth = 1060, kHeight = 600, kSplit = 620;
+    p.view = std::make_unique<View>(NSMakeRect(0, 0, kWidth, kHeight));
     View& root = *p.view;
     // Device type, output device, channel configuration, sampling mode.
-    p.setDeviceSelect_ = radioMatrix(root, 10, 900, {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
+    p.setDeviceSelect_ = radioMatrix(root, 10, kHeight - 100, {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
     p.setDeviceSelect_->setAction(&p, &SetPortView::DeviceSelect);
-    p.setOutDeviceSelect_ = radioMatrix(root, 140, 900, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
+    p.setOutDeviceSelect_ = radioMatrix(root, 140, kHeight - 100, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
     p.setOutDeviceSelect_->setAction(&p, &SetPortView::OutDeviceSelect);
-    p.setDeviceConfigSelect_ = radioMatrix(root, 270, 900, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
+    p.setDeviceConfigSelect_ = radioMatrix(root, 270, kHeight - 100, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
     p.setDeviceConfigSelect_->setAction(&p, &SetPortView::DeviceConfigSelect);
     p.setDeviceSelect_->setIdentifier("setDeviceSelect");
     p.setDeviceConfigSelect_->setIdentifier("setDeviceConfigSelect");
-    p.setsamplingF_ = radioMatrix(root, 400, 770,
+    p.setsamplingF_ = radioMatrix(root, 400, kHeight - 230,
                                   {{0, "128"}, {1, "256"}, {2, "512"}, {3, "1024"}, {4, "120"}, {5, "240"},
                                    {6, "480"}, {7, "960"}, {8, "1200"}, {9, "1440"}, {10, "1920"}});
     p.setsamplingF_->setAction(&p, &SetPortView::samplingF);
-    Layout l(root, 760, 770);
+    Layout l(root, kSplit, kHeight - 100);
     // Acquisition ports.
     p.popupBxeloP = l.add<PopUpButton>(160);
     p.popupBxeloP->setAction(&p, &SetPortView::selectBxeloP);
@@ -222,10 +231,10 @@ void buildPortPane(SetPortView& p) {
     p.BluetoothDeviceSelection = button(l, 120, "Bluetooth device", &p, &SetPortView::BluetoothDeviceSelectionX);
     p.ShowBluetoothName = button(l, 120, "Bluetooth name", &p, &SetPortView::ShowBluetoothNameX);
     l.newRow();
-    p.displayINPortHere = l.field(300);
+    p.displayINPortHere = l.field(280);
     p.displayINPortHere->setIdentifier("displayINPortHere");
-    p.displayINPortHereField2 = l.field(150);
-    p.displayOUTPorFieldX = l.field(150);
+    p.displayINPortHereField2 = l.field(140);
+    p.displayOUTPorFieldX = l.field(140);
     l.newRow();
     // Device notes and the cut-off group.
     p.CommentUSB = l.label(150, "USB serial device");
@@ -251,8 +260,8 @@ void buildPortPane(SetPortView& p) {
     p.displayHerecutOffFrequncy = l.field(60);
     l.newRow();
     p.popupXelochannel = l.add<PopUpButton>(200);
-    l.newRow();
     // External output ports.
+    Layout r(root, kWidth, kHeight, kSplit);
     void (SetPortView::*outSelect[3])(Control*) = {&SetPortView::selectOutPort, &SetPortView::selectOutPort2,
                                                    &SetPortView::selectOutPort3};
     void (SetPortView::*outOn[3])(Control*) = {&SetPortView::onSerialOutX, &SetPortView::onSerialOut2X,
@@ -266,53 +275,53 @@ void buildPortPane(SetPortView& p) {
     void (SetPortView::*lineEnd[3])(Control*) = {&SetPortView::NewLneCharSelectP1, &SetPortView::NewLneCharSelectP2,
                                                  &SetPortView::NewLneCharSelectP3};
     for (int n = 0; n < 3; ++n) {
-        p.popupOutPorts[n] = l.add<PopUpButton>(160);
+        p.popupOutPorts[n] = r.add<PopUpButton>(160);
         p.popupOutPorts[n]->setAction(&p, outSelect[n]);
-        p.onSerialOut[n] = button(l, 40, "ON", &p, outOn[n]);
-        p.offSerialOut[n] = button(l, 40, "OFF", &p, outOff[n]);
-        p.OptionPortSetupButton[n] = button(l, 60, "Option", &p, outOption[n]);
-        p.setNewLneCharSelect[n] = l.add<Matrix>(80, 1, 2);
+        p.onSerialOut[n] = button(r, 40, "ON", &p, outOn[n]);
+        p.offSerialOut[n] = button(r, 40, "OFF", &p, outOff[n]);
+        p.OptionPortSetupButton[n] = button(r, 60, "Option", &p, outOption[n]);
+        p.setNewLneCharSelect[n] = r.add<Matrix>(80, 1, 2);
         p.setNewLneCharSelect[n]->cellAtRow(0, 0)->setTag(0);
         p.setNewLneCharSelect[n]->cellAtRow(0, 0)->setTitle("LF");
         p.setNewLneCharSelect[n]->cellAtRow(0, 1)->setTag(1);
         p.setNewLneCharSelect[n]->cellAtRow(0, 1)->setTitle("CR");
         p.setNewLneCharSelect[n]->setAction(&p, lineEnd[n]);
-        l.newRow();
-        p.displayOUTPortStatus[n] = l.field(220);
-        p.sendOutputField[n] = l.add<TextField>(160, "", true);
+        r.newRow();
+        p.displayOUTPortStatus[n] = r.field(220);
+        p.sendOutputField[n] = r.add<TextField>(160, "", true);
         p.sendOutputField[n]->setAction(&p, outSend[n]);
-        p.displayOUTPortSent[n] = l.field(150);
-        p.displayINPortReceived[n] = l.field(150);
-        l.newRow();
+        p.displayOUTPortSent[n] = r.field(150);
+        p.displayINPortReceived[n] = r.field(150);
+        r.newRow();
     }
-    p.OptionOutputModeButton = button(l, 100, "Output mode", &p, &SetPortView::OptionOutputMode);
-    p.setAutoloopInputON_ = button(l, 120, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
+    p.OptionOutputModeButton = button(r, 100, "Output mode", &p, &SetPortView::OptionOutputMode);
+    p.setAutoloopInputON_ = button(r, 120, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
     p.setRadiationShowToWaterFallWindow_ =
-        button(l, 160, "Radiation to waterfall", &p, &SetPortView::RadiationShowToWaterFallWindowX, ButtonType::Switch);
-    l.newRow();
+        button(r, 160, "Radiation to waterfall", &p, &SetPortView::RadiationShowToWaterFallWindowX, ButtonType::Switch);
+    r.newRow();
     // The serial-output half: its controls; its half wires their actions.
-    p.popupBrainChannel = l.add<PopUpButton>(160);
+    p.popupBrainChannel = r.add<PopUpButton>(160);
     for (const char* title : {"CH 1", "CH 2", "CH 3", "CH 4", "CH 1 & CH 2", "CH 3 & CH 4", "CH 1 & CH 3",
                               "CH 2 & CH 4", "CH 1 & CH 4", "CH 2 & CH 3", "Row 11", "Row 12"})
         p.popupBrainChannel->addItemWithTitle(title);
-    p.setSerialOutputON = l.add<Button>(60, "ON", ButtonType::Switch);
-    p.setReturnChar = l.add<Button>(40, "CR", ButtonType::Switch);
-    p.setNewLineChar = l.add<Button>(40, "LF", ButtonType::Switch);
-    p.popupSerialOutputTiming = l.add<PopUpButton>(100);
-    l.newRow();
+    p.setSerialOutputON = r.add<Button>(60, "ON", ButtonType::Switch);
+    p.setReturnChar = r.add<Button>(40, "CR", ButtonType::Switch);
+    p.setNewLineChar = r.add<Button>(40, "LF", ButtonType::Switch);
+    p.popupSerialOutputTiming = r.add<PopUpButton>(90);
+    r.newRow();
     for (int s = 0; s < 9; ++s) {
-        p.setOptionOutputSendBS[s] = l.add<Button>(50, "BS" + std::to_string(s), ButtonType::Switch);
-        p.OptionOutputSendBSStr[s] = l.add<TextField>(180, "", true);
-        p.OptionOutputSendBSInt[s] = l.add<TextField>(40, "", true);
-        p.popupBSCondition[s] = l.add<PopUpButton>(80);
-        l.newRow(22);
+        p.setOptionOutputSendBS[s] = r.add<Button>(50, "BS" + std::to_string(s), ButtonType::Switch);
+        p.OptionOutputSendBSStr[s] = r.add<TextField>(180, "", true);
+        p.OptionOutputSendBSInt[s] = r.add<TextField>(40, "", true);
+        p.popupBSCondition[s] = r.add<PopUpButton>(80);
+        r.newRow(22);
     }
-    p.setFrontButton = l.add<Button>(50, "Front");
-    p.setLeftButton = l.add<Button>(50, "Left");
-    p.setRightButton = l.add<Button>(50, "Right");
-    p.setBackButton = l.add<Button>(50, "Back");
-    p.setFlyButton = l.add<Button>(50, "Fly");
-    p.openLS = l.add<Button>(80, "Rules");
+    p.setFrontButton = r.add<Button>(50, "Front");
+    p.setLeftButton = r.add<Button>(50, "Left");
+    p.setRightButton = r.add<Button>(50, "Right");
+    p.setBackButton = r.add<Button>(50, "Back");
+    p.setFlyButton = r.add<Button>(50, "Fly");
+    p.openLS = r.add<Button>(80, "Rules");
     if (auto& connect = SetPortView::serialOutputHalf().connect) connect(p);
     p.awakeFromNib();
 }

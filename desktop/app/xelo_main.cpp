@@ -7,6 +7,7 @@
 //              as the device port, for a first look without a device
 // --port PATH  reads the acquisition device on PATH
 // Brain notes named on the command line open at launch (the launch by document).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -68,7 +69,9 @@ struct PaneWindows {
         }
         port = SetPortView::loadInterface();
         if (port && port->view) {
-            const double left = controlPanel ? controlPanel->frame().maxX() + 20 : screen.minX() + 20;
+            // Beside the panel, or as far right as the screen lets it stay whole.
+            double left = controlPanel ? controlPanel->frame().maxX() + 20 : screen.minX() + 20;
+            left = std::max(screen.minX(), std::min(left, screen.maxX() - port->view->frame().size.width));
             device = holding(std::move(port->view), "Device", left, screen.maxY() - 20);
         }
     }

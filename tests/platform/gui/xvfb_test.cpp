@@ -133,8 +133,8 @@ TEST_F(XvfbScreen, XeloShowsItsWindowsTakesClicksAndSavesScreenshots) {
             }
         return n;
     };
-    EXPECT_GT(light(40, 100, 640, 600), 5000);   // the Control Panel
-    EXPECT_GT(light(700, 100, 1400, 1000), 10000);  // the Device pane
+    EXPECT_GT(light(40, 100, 640, 600), 5000);     // the Control Panel
+    EXPECT_GT(light(700, 100, 1700, 640), 10000);  // the Device pane
 
     // The check window, with every kind of view, once the launch windows are closed.
     EXPECT_NE(output.find("GUI check: pressed 1\n"), std::string::npos);
