@@ -262,6 +262,7 @@ TEST_F(FilesTest, LiveBlockRepairsAndMovesThePlayPosition) {
 
 TEST_F(FilesTest, LiveBlocksWithBadIndexAreDroppedAndCounted) {
     port.initMalloc(20000);
+    port.recCleare();  // growing keeps what lay past the old length; the callers clear it
     struct Case { std::string index; char count; } cases[] = {
         {"999", '3'},        // below 1000
         {"30000", '5'},      // beyond the recording
