@@ -20,6 +20,8 @@ ShellHooks defaults() {
     // Its first init starts the input stream's worker threads and sets up the transport panel.
     h.initPortPane = [] { SetPortView::sharedSetPortView().init(); };
     h.documents = registryDocuments();
+    // Scripted saves write their file at once, so no save panel waits for the Return key.
+    h.keystrokeReturn = [] { return 0; };
     return h;
 }
 

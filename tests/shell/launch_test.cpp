@@ -202,6 +202,11 @@ TEST_F(LaunchTest, ScriptsSaveAndCloseTheOpenBrainNotesByName) {
               0);
     EXPECT_TRUE(fs::exists(home / "Documents" / "Xelo16022007-070351AM.brainnote"));
     EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nsave document 2\nend tell"), -1728);
+    // The end-of-recording save and the Return key the auto-save timer sends after it.
+    fs::remove(home / "Documents" / "Xelo16022007-070351AM.brainnote");
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nactivate\nsave first document\nend tell"), 0);
+    EXPECT_TRUE(fs::exists(home / "Documents" / "Xelo16022007-070351AM.brainnote"));
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"System Events\"\nkeystroke return\nend tell"), 0);
     EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Xelo16022007-070351AM\"\nend tell"), 0);
     EXPECT_TRUE(DocumentRegistry::shared().names().empty());
 
