@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -217,18 +218,18 @@ TEST_F(ScriptRunnerTest, AScriptFromAWorkerRunsOnTheMainThreadAndGivesUpAtQuit) 
         return 0;
     };
     auto mainRunner = std::make_shared<AppleScriptRunner>(config);
-    int status = 1;
+    std::atomic<int> status{1};  // the worker's answer, polled by the main loop below
     std::thread worker([&] { status = mainRunner->run("tell application \"Xelo\"\nactivate\nend tell"); });
     while (status == 1) RunLoop::main().runOnce(kDefaultRunLoopMode, 0.01);
     worker.join();
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status.load(), 0);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 
     // Nobody serves the main loop any more: the worker is not left waiting.
     AppleScriptRunner::quitting() = true;
     std::thread late([&] { status = mainRunner->run("tell application \"Xelo\"\nactivate\nend tell"); });
     late.join();
-    EXPECT_EQ(status, userCanceledErr);
+    EXPECT_EQ(status.load(), userCanceledErr);
     RunLoop::main().reset();
 }
 
