@@ -407,13 +407,26 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
         for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(record[i], w[i]) * g : 0.0;
         return;
     }
-    for (int k = 0; k < weighted / 2; ++k) {
+    const int half = n / 2, quarter = half / 4;
+    auto stagePoint = [&](int k) {
         const int i = 2 * k;
         double* dest = work + 2 * order[k];
         dest[0] = scale * (imulD(record[i], w[i]) * g);
         dest[1] = scale * (imulD(record[i + 1], w[i + 1]) * g);
+    };
+    if (weighted == n && quarter >= 4) {
+        // The points k = hi * quarter + mid + lo (hi, lo < 4; mid a multiple of 4) of one
+        // mid and lo land in four adjacent destinations: visiting them together fills each
+        // cache line of work at once instead of scattering single points across it.
+        for (int mid = 0; mid < quarter; mid += 4) {
+            for (int lo = 0; lo < 4; ++lo) {
+                for (int hi = 0; hi < 4; ++hi) stagePoint(hi * quarter + mid + lo);
+            }
+        }
+        return;
     }
-    for (int k = weighted / 2; k < n / 2; ++k) {
+    for (int k = 0; k < weighted / 2; ++k) stagePoint(k);
+    for (int k = weighted / 2; k < half; ++k) {
         const int i = 2 * k;
         double* dest = work + 2 * order[k];
         dest[0] = i < tableSize ? scale * (imulD(record[i], w[i]) * g) : 0.0;
