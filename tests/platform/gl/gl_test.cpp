@@ -8,18 +8,13 @@
 #include "platform/gl/offscreen.h"
 #include "platform/gl/opengl_view.h"
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::gl;
 namespace fs = std::filesystem;
 
 namespace {
-std::string output(const char* name) {
-    fs::path p = fs::path(XELO_BINARY_DIR) / "test-output" / "gl";
-    fs::create_directories(p);
-    return (p / name).string();
-}
-
 #define REQUIRE_GL()                                                  \
     if (!offscreenAvailable()) GTEST_SKIP() << "no offscreen OpenGL here"
 
@@ -90,7 +85,7 @@ TEST(OffscreenGL, LitCubeAndTorusShadeTheirFaces) {
     view.object = [] { glutSolidCube(2); };
     ImageRGBA cube;
     ASSERT_TRUE(view.renderContent(cube));
-    writePNG(cube, output("cube.png"));
+    writePNG(cube, testOutputPath("gl", "cube.png"));
     EXPECT_GT(litPixels(cube), 1500);
     EXPECT_EQ(cube.at(2, 2), (std::array<uint8_t, 4>{0, 0, 0, 255}));  // background corner
     // Lighting: the faces of the cube differ in brightness.
@@ -105,7 +100,7 @@ TEST(OffscreenGL, LitCubeAndTorusShadeTheirFaces) {
     view.object = [] { glutSolidTorus(0.3, 1.2, 16, 32); };
     ImageRGBA torus;
     ASSERT_TRUE(view.renderContent(torus));
-    writePNG(torus, output("torus.png"));
+    writePNG(torus, testOutputPath("gl", "torus.png"));
     EXPECT_GT(litPixels(torus), 1000);
     // The hole in the middle shows the background.
     auto centre = torus.at(80, 60);
@@ -187,7 +182,7 @@ TEST(BitmapFonts, StringDrawsAtTheRasterPositionAndAdvances) {
     } view(NSMakeRect(0, 0, 200, 60));
     ImageRGBA img;
     ASSERT_TRUE(view.renderContent(img));
-    writePNG(img, output("bitmap-text.png"));
+    writePNG(img, testOutputPath("gl", "bitmap-text.png"));
     EXPECT_FLOAT_EQ(view.endX, 10 + glutBitmapLength(GLUT_BITMAP_TIMES_ROMAN_24, (const unsigned char*)"Theta 4-8 Hz"));
     int white = 0, left = 0, above = 0;
     for (int y = 0; y < img.height; ++y)

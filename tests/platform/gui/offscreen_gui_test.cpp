@@ -5,18 +5,13 @@
 #include "platform/appkit/appkit.h"
 #include "platform/gui/gui.h"
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::gui;
 namespace fs = std::filesystem;
 
 namespace {
-std::string output(const char* name) {
-    fs::path p = fs::path(XELO_BINARY_DIR) / "test-output" / "gui";
-    fs::create_directories(p);
-    return (p / name).string();
-}
-
 struct OffscreenGuiTest : ::testing::Test {
     std::unique_ptr<OffscreenGui> gui;
     void SetUp() override {
@@ -74,7 +69,7 @@ TEST_F(OffscreenGuiTest, ClicksReachTheControlsThroughImGui) {
     EXPECT_NEAR(pad->downs[0].y, 70, 1.5);
 
     ImageRGBA shot = gui->screenshot();
-    writePNG(shot, output("offscreen-transport.png"));
+    writePNG(shot, testOutputPath("gui", "offscreen-transport.png"));
     // The pad's green shows where the model puts it: window origin (100, 200), pad at
     // (250, 20) in the content, screen height 600.
     auto p = shot.atBottomLeft(100 + 300, 200 + 70);
@@ -145,7 +140,7 @@ TEST_F(OffscreenGuiTest, MainMenuItemsSendTheirActions) {
     gui->frame();
     gui->click(20, 10);  // opens "File"
     gui->frame();
-    writePNG(gui->screenshot(), output("menu-open.png"));
+    writePNG(gui->screenshot(), testOutputPath("gui", "menu-open.png"));
     gui->click(40, 10 + 22 + 4);  // first item below the bar
     gui->frame();
     EXPECT_EQ(saved, 1);
@@ -193,7 +188,7 @@ TEST_F(OffscreenGuiTest, BorderlessTranslucentWindowsBlendWithWhatIsBehind) {
     gui->frame();
     gui->frame();
     ImageRGBA shot = gui->screenshot();
-    writePNG(shot, output("translucent.png"));
+    writePNG(shot, testOutputPath("gui", "translucent.png"));
     auto blended = shot.atBottomLeft(200, 150);
     auto plain = shot.atBottomLeft(50, 50);
     EXPECT_GT(blended[0], plain[0] + 20);  // lighter than the window behind

@@ -5,16 +5,12 @@
 #include <fstream>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-fs::path outputFolder() {
-    fs::path p = fs::path(XELO_BINARY_DIR) / "test-output" / "quartz";
-    fs::create_directories(p);
-    return p;
-}
 bool near(std::array<uint8_t, 4> p, int r, int g, int b, int tolerance = 8) {
     return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
 }
@@ -50,7 +46,7 @@ TEST(Canvas2D, DrawsWithTheOriginBottomLeft) {
     EXPECT_TRUE(near(img.atBottomLeft(140, 40), 128, 191, 128, 12));  // half green over white
     EXPECT_TRUE(near(img.atBottomLeft(121, 21), 255, 255, 255));  // outside the circle
     EXPECT_EQ(img.atBottomLeft(195, 5)[3], 0);
-    EXPECT_TRUE(c.writePNG((outputFolder() / "shapes.png").string()));
+    EXPECT_TRUE(c.writePNG((testOutputFolder("quartz") / "shapes.png").string()));
 }
 
 TEST(Canvas2D, StateTransformsAndClipRestore) {
@@ -87,7 +83,7 @@ TEST(Canvas2D, TextSitsOnItsBaselineUpright) {
     EXPECT_GT(size.height, 20);
     c.showTextAtPoint(10, 20, "Alpha 10 Hz");
     ImageRGBA img = c.image();
-    c.writePNG((outputFolder() / "text.png").string());
+    c.writePNG((testOutputFolder("quartz") / "text.png").string());
     int rowsFromTop20to40 = countDark(img, 0, 20, 240, 40);  // above the baseline (y 20..40 from bottom)
     int belowBaseline = countDark(img, 0, 45, 240, 60);       // descender area only
     EXPECT_GT(rowsFromTop20to40, 200);
@@ -105,13 +101,13 @@ TEST(Canvas2D, ImagesRoundTripThroughPngAndDrawUpright) {
         src.row(1)[x * 4 + 2] = 255;  // bottom row blue, half transparent
         src.row(1)[x * 4 + 3] = 128;
     }
-    std::string path = (outputFolder() / "roundtrip.png").string();
+    std::string path = (testOutputFolder("quartz") / "roundtrip.png").string();
     ASSERT_TRUE(writePNG(src, path));
     auto back = readPNG(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->at(1, 0), (std::array<uint8_t, 4>{255, 0, 0, 255}));
     EXPECT_EQ(back->at(1, 1), (std::array<uint8_t, 4>{0, 0, 255, 128}));
-    EXPECT_FALSE(readPNG((outputFolder() / "missing.png").string()));
+    EXPECT_FALSE(readPNG((testOutputFolder("quartz") / "missing.png").string()));
 
     Canvas2D c(40, 20);
     c.drawImage(NSMakeRect(0, 0, 40, 20), src);
@@ -121,7 +117,7 @@ TEST(Canvas2D, ImagesRoundTripThroughPngAndDrawUpright) {
 }
 
 TEST(Canvas2D, PdfPageIsWritten) {
-    fs::path path = outputFolder() / "drawing.pdf";
+    fs::path path = testOutputFolder("quartz") / "drawing.pdf";
     fs::remove(path);
     {
         auto pdf = Canvas2D::pdf(path.string(), 300, 200);
