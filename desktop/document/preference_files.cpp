@@ -70,13 +70,7 @@ platform::PlistValue Xelo4DrawDocument::saveDicForAllPreference() {
     out.insert_or_assign(Xelo4dataInfoKey, generalRecord());
     OpenQT = OpenQTZ;
     ploopSyncX = ploopSyncXZ;
-    int pause = setPauseX;
-    setPauseX = 1;
-    setNoPortAccess = 1;
-    writeSettingsGroups(out, copyFormGroupOrder());
-    startToSaveData = 0;
-    setNoPortAccess = 0;
-    setPauseX = pause;
+    whileSavingSettings([&] { writeSettingsGroups(out, copyFormGroupOrder()); });
     return platform::PlistValue(std::move(out));
 }
 
@@ -98,16 +92,12 @@ platform::PlistValue Xelo4DrawDocument::saveDicForPortPreference(int autoPortON)
     out.insert_or_assign(Xelo4dataInfoKey, generalRecord());
     OpenQT = OpenQTZ;
     ploopSyncX = ploopSyncXZ;
-    int pause = setPauseX;
-    setPauseX = 1;
-    setNoPortAccess = 1;
-    if (setDeviceSaveX) {
-        static constexpr std::string_view kDevice[] = {"Xelo4Device"};
-        writeSettingsGroups(out, kDevice);
-    }
-    startToSaveData = 0;
-    setNoPortAccess = 0;
-    setPauseX = pause;
+    whileSavingSettings([&] {
+        if (setDeviceSaveX) {
+            static constexpr std::string_view kDevice[] = {"Xelo4Device"};
+            writeSettingsGroups(out, kDevice);
+        }
+    });
     return platform::PlistValue(std::move(out));
 }
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/version_gates.h"
 #include "desktop/preferences/globals.h"
@@ -112,6 +114,16 @@ void writeSettingsGroups(platform::PlistValue::Dictionary& out, std::span<const 
 void writeSettingsGroups(platform::PlistValue::Dictionary& out) {
     auto order = mainOrder();
     writeSettingsGroups(out, order);
+}
+
+void whileSavingSettings(const std::function<void()>& write) {
+    int pause = setPauseX;
+    setPauseX = 1;
+    setNoPortAccess = 1;
+    write();
+    startToSaveData = 0;
+    setNoPortAccess = 0;
+    setPauseX = pause;
 }
 
 bool applySettingsGroup(std::string_view key, const platform::PlistValue& document, bool oldLayout) {

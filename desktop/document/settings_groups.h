@@ -52,6 +52,11 @@ std::span<const std::string_view> copyFormGroupOrder();
 void writeSettingsGroups(platform::PlistValue::Dictionary& out, std::span<const std::string_view> order);
 void writeSettingsGroups(platform::PlistValue::Dictionary& out);  // the main writer's order
 
+// Runs `write` with the transport paused and the port reader held off, so the groups are
+// read from a standing program; afterwards the save is over, the port is free again and the
+// pause is what it was. Main thread only.
+void whileSavingSettings(const std::function<void()>& write);
+
 // Applies one group from `document` when the key is present (or the group decodes when
 // absent) and a codec is registered. Returns whether a decoder ran.
 bool applySettingsGroup(std::string_view key, const platform::PlistValue& document, bool oldLayout = false);

@@ -92,18 +92,14 @@ platform::PlistValue Xelo4DrawDocument::drawDocumentDictionaryForGraphics(const 
     out.insert_or_assign(Xelo4dataInfoKey, generalRecord());
     OpenQT = OpenQTZ;
     ploopSyncX = ploopSyncXZ;
-    int pause = setPauseX;
-    setPauseX = 1;
-    setNoPortAccess = 1;
-    if (!copyModeA) {
-        if (SaveAsPreferenceX == 0) addChannels(out, false);
-        else SaveAsPreferenceX = 0;
-        writeSettingsGroups(out);
-    }
-    out.insert_or_assign(Xelo4GraphicsListKey, graphicsList(graphics));
-    startToSaveData = 0;
-    setNoPortAccess = 0;
-    setPauseX = pause;
+    whileSavingSettings([&] {
+        if (!copyModeA) {
+            if (SaveAsPreferenceX == 0) addChannels(out, false);
+            else SaveAsPreferenceX = 0;
+            writeSettingsGroups(out);
+        }
+        out.insert_or_assign(Xelo4GraphicsListKey, graphicsList(graphics));
+    });
     if (StartRecordVideoandBrainwaveX == 1) StartRecordVideoandBrainwaveX = 0;
     return platform::PlistValue(std::move(out));
 }
