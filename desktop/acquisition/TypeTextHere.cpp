@@ -47,6 +47,14 @@ constexpr const char* kIdle = "?";
 constexpr const char* kLit = ">";
 constexpr const char* kPaused = ":";
 
+// A transport button's state and title change together; a button the window has not made yet
+// is left alone.
+void showButton(platform::Button* button, int state, const char* title) {
+    if (!button) return;
+    button->setState(state);
+    button->setTitle(title);
+}
+
 }  // namespace
 
 void TypeTextHere::setWallClock(std::shared_ptr<platform::Clock> clock) {
@@ -159,12 +167,7 @@ void TypeTextHere::clockSecondsUpdate(float position) {
 
 void TypeTextHere::recordPreparation() {
     setPauseX = 0;
-    ui([this] {
-        if (setPauseButton) {
-            setPauseButton->setState(0);
-            setPauseButton->setTitle(kIdle);
-        }
-    });
+    ui([this] { showButton(setPauseButton, 0, kIdle); });
     const int device = SelectDevice;
     SetPortView::sharedSetPortView().setsamplingF((device == 0 || device == 2 || device == 3) ? samplingModeXZ.load() : 4);
     BlueToothIOX = 0;
@@ -177,24 +180,15 @@ void TypeTextHere::recordPreparation() {
 }
 
 void TypeTextHere::showModeButtons() {
-    if (setRecButton) {
-        setRecButton->setState(setRecX != 0 ? 1 : 0);
-        setRecButton->setTitle(setRecX != 0 ? kLit : kIdle);
-    }
-    if (setPlayButton) {
-        setPlayButton->setState(setPlayX != 0 ? 1 : 0);
-        setPlayButton->setTitle(setPlayX != 0 ? kLit : kIdle);
-    }
+    showButton(setRecButton, setRecX != 0 ? 1 : 0, setRecX != 0 ? kLit : kIdle);
+    showButton(setPlayButton, setPlayX != 0 ? 1 : 0, setPlayX != 0 ? kLit : kIdle);
 }
 
 // The buttons of a pause state: paused: both mode buttons "?" and Pause ":"; running:
 // the lit mode ">", the other "?" and Pause "?".
 void TypeTextHere::showPauseState() {
     const bool paused = setPauseX != 0;
-    if (setPauseButton) {
-        setPauseButton->setState(paused ? 1 : 0);
-        setPauseButton->setTitle(paused ? kPaused : kIdle);
-    }
+    showButton(setPauseButton, paused ? 1 : 0, paused ? kPaused : kIdle);
     if (paused) {
         if (setRecButton) setRecButton->setTitle(kIdle);
         if (setPlayButton) setPlayButton->setTitle(kIdle);
@@ -233,14 +227,8 @@ void TypeTextHere::setRec(int) {
     setRecModeX = 1;
     setPlayX = 0;
     ui([this] {
-        if (setPlayButton) {
-            setPlayButton->setState(0);
-            setPlayButton->setTitle(kIdle);
-        }
-        if (setRecButton) {
-            setRecButton->setState(1);
-            setRecButton->setTitle(kLit);
-        }
+        showButton(setPlayButton, 0, kIdle);
+        showButton(setRecButton, 1, kLit);
         redisplay();
     });
 }
@@ -250,14 +238,8 @@ void TypeTextHere::setPlay(int) {
     setRecModeX = 0;
     setRecX = 0;
     ui([this] {
-        if (setRecButton) {
-            setRecButton->setState(0);
-            setRecButton->setTitle(kIdle);
-        }
-        if (setPlayButton) {
-            setPlayButton->setState(1);
-            setPlayButton->setTitle(kLit);
-        }
+        showButton(setRecButton, 0, kIdle);
+        showButton(setPlayButton, 1, kLit);
         redisplay();
     });
 }
@@ -279,12 +261,7 @@ void TypeTextHere::SetselectsetPlay() {
     if (setPauseX == 1) setPauseMovie();
     if (setPlayX == 1 && setPauseX != 0) resumeBookkeeping();
     setPauseX = 0;
-    ui([this] {
-        if (setPauseButton) {
-            setPauseButton->setState(0);
-            setPauseButton->setTitle(kIdle);
-        }
-    });
+    ui([this] { showButton(setPauseButton, 0, kIdle); });
     setPlay(1);
 }
 
@@ -550,23 +527,13 @@ void TypeTextHere::RecXXXQ() {
 void TypeTextHere::RecPauseQ() {
     if (!takeGate(PauseNotificationActive)) return;
     setPauseX = 1;
-    ui([this] {
-        if (setPauseButton) {
-            setPauseButton->setState(1);
-            setPauseButton->setTitle(kPaused);
-        }
-    });
+    ui([this] { showButton(setPauseButton, 1, kPaused); });
 }
 
 void TypeTextHere::PlayXXXQ() {
     if (!takeGate(PlayNotificationActive)) return;
     setPauseX = 0;
-    ui([this] {
-        if (setPauseButton) {
-            setPauseButton->setState(0);
-            setPauseButton->setTitle(kIdle);
-        }
-    });
+    ui([this] { showButton(setPauseButton, 0, kIdle); });
     setPlay(1);
 }
 
