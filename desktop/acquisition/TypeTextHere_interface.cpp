@@ -66,6 +66,18 @@ Button* button(Layout& layout, double w, const char* title, Owner* owner, void (
     return b;
 }
 
+// The device row reads the same for the live device and for the opened recording.
+void deviceRow(Layout& l, TextField*& bluetooth, TextField*& sampling, TextField*& samplingNumber, TextField*& hz,
+               TextField*& cutoff, TextField*& cutoffNumber, TextField*& hz2) {
+    bluetooth = l.label(70, "Bluetooth:");
+    sampling = l.label(60, "Sampling");
+    samplingNumber = l.field(50);
+    hz = l.label(20, "Hz");
+    cutoff = l.label(50, "Cut-off");
+    cutoffNumber = l.field(40);
+    hz2 = l.label(20, "Hz");
+}
+
 void buildTransportPanel(TypeTextHere& p) {
     p.view = std::make_unique<View>(NSMakeRect(0, 0, 640, 620));
     Layout l(*p.view, 640, 620);
@@ -120,13 +132,8 @@ void buildTransportPanel(TypeTextHere& p) {
     p.StartToMaxTime = l.field(120);
     l.newRow();
     // Device, battery and noise group.
-    p.BlueToothText = l.label(70, "Bluetooth:");
-    p.SamplingFText = l.label(60, "Sampling");
-    p.SamplingFNumber = l.field(50);
-    p.HzText = l.label(20, "Hz");
-    p.CutoffFText = l.label(50, "Cut-off");
-    p.CutoffFNumber = l.field(40);
-    p.Hz2Text = l.label(20, "Hz");
+    deviceRow(l, p.BlueToothText, p.SamplingFText, p.SamplingFNumber, p.HzText, p.CutoffFText, p.CutoffFNumber,
+              p.Hz2Text);
     l.newRow();
     p.batteryText = l.label(60, "Battery");
     p.displayHereBattery = l.field(50);
@@ -151,13 +158,8 @@ void buildTransportPanel(TypeTextHere& p) {
     p.NoiseOKnotOKText = l.label(60, "");
     l.newRow();
     // Device fields of the opened recording.
-    p.BlueToothOpenText = l.label(70, "Bluetooth:");
-    p.SamplingFOpenText = l.label(60, "Sampling");
-    p.SamplingFNumberOpen = l.field(50);
-    p.HzOpenText = l.label(20, "Hz");
-    p.CutoffFOpenText = l.label(50, "Cut-off");
-    p.CutoffFNumberOpen = l.field(40);
-    p.Hz2OpenText = l.label(20, "Hz");
+    deviceRow(l, p.BlueToothOpenText, p.SamplingFOpenText, p.SamplingFNumberOpen, p.HzOpenText, p.CutoffFOpenText,
+              p.CutoffFNumberOpen, p.Hz2OpenText);
     p.awakeFromNib();
 }
 
