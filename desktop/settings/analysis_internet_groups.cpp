@@ -21,10 +21,7 @@ constexpr int kPolaritySwitches = 40953;  // rows 19, 20
 }
 
 constexpr Row intRow(IntGetter get, IntSetter set, const char* trace, int gate = 0) {
-    Row r{};
-    r.kind = Kind::Int;
-    r.getI = get;
-    r.setI = set;
+    Row r = intCell(get, set);
     r.trace = trace;
     r.gate = gate;
     return r;
@@ -76,22 +73,14 @@ void setPassword(int, int, std::string_view text) {
     passwordX = loadInternetPassword(UploadFTPaddressX, usernameX).value_or(std::string());
 }
 
-constexpr Row textRow(TextGetter get, TextSetter set) {
-    Row r{};
-    r.kind = Kind::Text;
-    r.getS = get;
-    r.setS = set;
-    return r;
-}
-
 const Row kInternetRows[] = {
     Row{},
-    textRow(scalarS<UploadFTPaddressX>, setScalarS<UploadFTPaddressX>),
-    textRow(scalarS<usernameX>, setScalarS<usernameX>),
-    textRow(noPassword, setPassword),
-    textRow(scalarS<upStreamNameX>, setScalarS<upStreamNameX>),
-    textRow(scalarS<DownloadHTTPaddressX>, setScalarS<DownloadHTTPaddressX>),
-    textRow(scalarS<downStreamNameX>, setScalarS<downStreamNameX>),
+    textCell(scalarS<UploadFTPaddressX>, setScalarS<UploadFTPaddressX>),
+    textCell(scalarS<usernameX>, setScalarS<usernameX>),
+    textCell(noPassword, setPassword),
+    textCell(scalarS<upStreamNameX>, setScalarS<upStreamNameX>),
+    textCell(scalarS<DownloadHTTPaddressX>, setScalarS<DownloadHTTPaddressX>),
+    textCell(scalarS<downStreamNameX>, setScalarS<downStreamNameX>),
 };
 static_assert(std::size(kInternetRows) == 7);
 

@@ -35,30 +35,21 @@ float warning(int a, int b) { return WarningValueBS[a][b]; }
 void setWarning(int a, int b, float v) { WarningValueBS[a][b] = v; }
 
 constexpr Row intRow(const char* label, IntGetter get, IntSetter set, int gate = 0, const char* trace = nullptr) {
-    Row r{};
-    r.kind = Kind::Int;
+    Row r = intCell(get, set);
     r.label = label;
-    r.getI = get;
-    r.setI = set;
     r.gate = gate;
     r.trace = trace;
     return r;
 }
 constexpr Row realRow(const char* label, RealGetter get, RealSetter set, int gate = 0) {
-    Row r{};
-    r.kind = Kind::Real;
+    Row r = realCell(get, set);
     r.label = label;
-    r.getF = get;
-    r.setF = set;
     r.gate = gate;
     return r;
 }
 constexpr Row speechRow(const char* label, TextGetter get, TextSetter set) {
-    Row r{};
-    r.kind = Kind::Text;
+    Row r = textCell(get, set);
     r.label = label;
-    r.getS = get;
-    r.setS = set;
     r.gate = gate::kSpeechAndWarnings;
     return r;
 }

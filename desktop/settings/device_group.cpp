@@ -38,10 +38,7 @@ void setFilterRatio(int, int, float v) {
 }
 
 constexpr Row portInt(IntGetter get, IntSetter set, const char* trace, const char* saveTrace) {
-    Row r{};
-    r.kind = Kind::Int;
-    r.getI = get;
-    r.setI = set;
+    Row r = intCell(get, set);
     r.readIf = portSection;
     r.saveIf = portSetupSaved;
     r.unsaved = "0";
@@ -51,10 +48,7 @@ constexpr Row portInt(IntGetter get, IntSetter set, const char* trace, const cha
 }
 
 constexpr Row portText(TextGetter get, TextSetter set) {
-    Row r{};
-    r.kind = Kind::Text;
-    r.getS = get;
-    r.setS = set;
+    Row r = textCell(get, set);
     r.readIf = portSection;
     r.saveIf = portSetupSaved;
     r.unsaved = "no port";
@@ -62,10 +56,7 @@ constexpr Row portText(TextGetter get, TextSetter set) {
 }
 
 constexpr Row alwaysInt(IntGetter get, IntSetter set, const char* trace, const char* saveTrace, bool valueAlways) {
-    Row r{};
-    r.kind = Kind::Int;
-    r.getI = get;
-    r.setI = set;
+    Row r = intCell(get, set);
     r.trace = trace;
     r.saveTrace = saveTrace;
     if (!valueAlways) {
@@ -76,10 +67,7 @@ constexpr Row alwaysInt(IntGetter get, IntSetter set, const char* trace, const c
 }
 
 constexpr Row filterRatio() {
-    Row r{};
-    r.kind = Kind::Real;
-    r.getF = scalarF<FilterHCRatioX>;
-    r.setF = setFilterRatio;
+    Row r = realCell(scalarF<FilterHCRatioX>, setFilterRatio);
     r.saveIf = portSetupSaved;
     r.unsaved = "0.000000";
     r.trace = "FilterHCRatioXZ=%f";

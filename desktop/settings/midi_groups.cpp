@@ -18,28 +18,19 @@ using namespace access;
 constexpr int kMIDISetupColumns = kMIDISetups + 1;
 
 constexpr Row intRow(const char* label, IntGetter get, IntSetter set, int gate = 0) {
-    Row r{};
-    r.kind = Kind::Int;
+    Row r = intCell(get, set);
     r.label = label;
-    r.getI = get;
-    r.setI = set;
     r.gate = gate;
     return r;
 }
 constexpr Row realRow(const char* label, RealGetter get, RealSetter set) {
-    Row r{};
-    r.kind = Kind::Real;
+    Row r = realCell(get, set);
     r.label = label;
-    r.getF = get;
-    r.setF = set;
     return r;
 }
 constexpr Row textRow(const char* label, TextGetter get, TextSetter set) {
-    Row r{};
-    r.kind = Kind::Text;
+    Row r = textCell(get, set);
     r.label = label;
-    r.getS = get;
-    r.setS = set;
     return r;
 }
 constexpr Row withTrace(Row r, const char* trace) {

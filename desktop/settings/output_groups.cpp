@@ -19,33 +19,15 @@ constexpr int kChannels = 12;
 constexpr int kMotionSetups = 2;
 
 constexpr Row scalar(IntGetter get, IntSetter set, const char* trace, const char* traceOld = nullptr) {
-    Row r{};
-    r.kind = Kind::Int;
-    r.getI = get;
-    r.setI = set;
+    Row r = intCell(get, set);
     r.reads = Reads::First;
     r.trace = trace;
     r.traceOld = traceOld;
     return r;
 }
-constexpr Row perChannel(IntGetter get, IntSetter set) {
-    Row r{};
-    r.kind = Kind::Int;
-    r.getI = get;
-    r.setI = set;
-    return r;
-}
-constexpr Row perChannelText(TextGetter get, TextSetter set) {
-    Row r{};
-    r.kind = Kind::Text;
-    r.getS = get;
-    r.setS = set;
-    return r;
-}
-
 #define XELO_NINE(make) make(0), make(1), make(2), make(3), make(4), make(5), make(6), make(7), make(8)
-#define XELO_INT_RULE(n, table) perChannel(tableI<table, n>, setTableI<table, n>)
-#define XELO_TEXT_RULE(n, table) perChannelText(tableShared<table, n>, setTableShared<table, n>)
+#define XELO_INT_RULE(n, table) intCell(tableI<table, n>, setTableI<table, n>)
+#define XELO_TEXT_RULE(n, table) textCell(tableShared<table, n>, setTableShared<table, n>)
 
 // [serial output] ------------------------------------------------------------------------
 #define XELO_SEND(n) XELO_INT_RULE(n, OptionOutputSendBSX)

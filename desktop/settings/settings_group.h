@@ -69,6 +69,29 @@ struct Row {
     ElementStep afterElement = nullptr;
 };
 
+// A row's value accessors; the groups add their label, gate, conditions and traces.
+constexpr Row intCell(IntGetter get, IntSetter set) {
+    Row r{};
+    r.kind = Kind::Int;
+    r.getI = get;
+    r.setI = set;
+    return r;
+}
+constexpr Row realCell(RealGetter get, RealSetter set) {
+    Row r{};
+    r.kind = Kind::Real;
+    r.getF = get;
+    r.setF = set;
+    return r;
+}
+constexpr Row textCell(TextGetter get, TextSetter set) {
+    Row r{};
+    r.kind = Kind::Text;
+    r.getS = get;
+    r.setS = set;
+    return r;
+}
+
 // [groups] -------------------------------------------------------------------------------
 enum class Shape {
     Single,   // one element a row
