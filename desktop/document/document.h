@@ -137,6 +137,7 @@ private:
                              bool preferencesOnly);
     bool reopenSoundMonitor();
     void finishPreferenceTransport();
+    void placeTransportAfterReading();
 
     Graphics graphics_;
     platform::UndoManager undo_;

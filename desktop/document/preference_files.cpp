@@ -239,11 +239,9 @@ void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
     if (ver <= kBufferFromRecording) setRecordBufferLength(ploopMaxRec);
 }
 
-// Steps 5 to 8 of a preference reading: the transport ends in record mode.
-void Xelo4DrawDocument::finishPreferenceTransport() {
+// After a reading a recording goes on from its end; anything else plays from the start.
+void Xelo4DrawDocument::placeTransportAfterReading() {
     auto& hooks = documentHooks();
-    hooks.setCalendarDate();
-    hooks.offAllMaxTime();
     if (setRecModeX == 0 && setRecordingmodeX == 0) tploop = 4;
     if (setRecordingmodeX != 0) {
         ploop = ploopMaxRec.load();
@@ -254,6 +252,14 @@ void Xelo4DrawDocument::finishPreferenceTransport() {
         hooks.setCalendarDate();
         hooks.setPlay(1);
     }
+}
+
+// Steps 5 to 8 of a preference reading: the transport ends in record mode.
+void Xelo4DrawDocument::finishPreferenceTransport() {
+    auto& hooks = documentHooks();
+    hooks.setCalendarDate();
+    hooks.offAllMaxTime();
+    placeTransportAfterReading();
     setOpenBrainDataOnlyActionX = 0;
     if (setOpenPreferencesOnlyActionX) {
         hooks.setMaxTime();

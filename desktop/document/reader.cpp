@@ -182,16 +182,7 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     if (reference) {
         setRecModeX = rememberedRecMode;
     } else {
-        if (setRecModeX == 0 && setRecordingmodeX == 0) tploop = 4;
-        if (setRecordingmodeX != 0) {
-            ploop = ploopMaxRec.load();
-            hooks.needupdatePloop();
-        } else {
-            ploop = 0;
-            setPauseX = 0;
-            hooks.setCalendarDate();
-            hooks.setPlay(1);
-        }
+        placeTransportAfterReading();
         if (portMode) {
             ploop = 0;
             setPauseX = 0;
