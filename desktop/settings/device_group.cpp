@@ -75,25 +75,25 @@ constexpr Row filterRatio() {
     return r;
 }
 
+// A port row whose value, trace and save trace all carry the global's own name.
+#define XELO_PORT_INT(name) portInt(scalarI<name>, setScalarI<name>, #name "=%d", "save " #name "=%d")
 const Row kRows[] = {
     Row{},  // 0: the count
     portInt(scalarI<openPort>, setScalarI<openPortZ>, "openPort=%d", "save openPort=%d"),
     portInt(scalarI<openPort2>, setScalarI<openPort2Z>, "openPort2=%d", "save openPort2=%d"),
     portInt(scalarI<openPort3>, setScalarI<openPort3Z>, "openPort3=%d", "save openPort3=%d"),
     portInt(scalarI<openPort4>, setScalarI<openPort4Z>, "openPort4=%d", "save openPort4=%d"),
-    portInt(scalarI<SelectDevice>, setScalarI<SelectDevice>, "SelectDevice=%d", "save SelectDevice=%d"),
-    portInt(scalarI<SelectOutDevice>, setScalarI<SelectOutDevice>, "SelectOutDevice=%d", "save SelectOutDevice=%d"),
+    XELO_PORT_INT(SelectDevice),
+    XELO_PORT_INT(SelectOutDevice),
     alwaysInt(scalarI<DeviceConfig>, setDeviceConfig, "setDeviceX=%d", "save DeviceConfig = %d", true),
-    portInt(scalarI<setBxeloPNumber>, setScalarI<setBxeloPNumber>, "setBxeloPNumber=%d", "save setBxeloPNumber=%d"),
-    portInt(scalarI<setXelo1PNumber>, setScalarI<setXelo1PNumber>, "setXelo1PNumber=%d", "save setXelo1PNumber=%d"),
-    portInt(scalarI<setXelo2PNumber>, setScalarI<setXelo2PNumber>, "setXelo2PNumber=%d", "save setXelo2PNumber=%d"),
-    portInt(scalarI<setXelo3PNumber>, setScalarI<setXelo3PNumber>, "setXelo3PNumber=%d", "save setXelo3PNumber=%d"),
-    portInt(scalarI<setXelo4PNumber>, setScalarI<setXelo4PNumber>, "setXelo4PNumber=%d", "save setXelo4PNumber=%d"),
-    portInt(scalarI<setNxeloPNumber>, setScalarI<setNxeloPNumber>, "setNxeloPNumber=%d", "save setNxeloPNumber=%d"),
-    portInt(scalarI<setOutPortNumber>, setScalarI<setOutPortNumber>, "setOutPortNumber=%d",
-            "save setOutPortNumber=%d"),
-    portInt(scalarI<setOutNPortNumber>, setScalarI<setOutNPortNumber>, "setOutNPortNumber=%d",
-            "save setOutNPortNumber=%d"),
+    XELO_PORT_INT(setBxeloPNumber),
+    XELO_PORT_INT(setXelo1PNumber),
+    XELO_PORT_INT(setXelo2PNumber),
+    XELO_PORT_INT(setXelo3PNumber),
+    XELO_PORT_INT(setXelo4PNumber),
+    XELO_PORT_INT(setNxeloPNumber),
+    XELO_PORT_INT(setOutPortNumber),
+    XELO_PORT_INT(setOutNPortNumber),
     alwaysInt(scalarI<setFilterHCRatio>, setScalarI<setFilterHCRatio>, "setFilterHCRatio=%d",
               "save setFilterHCRatio=%d", false),
     alwaysInt(scalarI<samplingModeX>, setScalarI<samplingModeX>, "samplingModeX=%d", "save samplingModeX=%d", false),
@@ -107,6 +107,7 @@ const Row kRows[] = {
     portText(scalarS<setOutPortstr>, setScalarS<setOutPortstr>),
     portInt(scalarI<openPort5>, setScalarI<openPort5Z>, "openPort5=%d", "save openPort5=%d"),
 };
+#undef XELO_PORT_INT
 static_assert(std::size(kRows) == 27);
 
 const Group kGroup{"Xelo4Device", "putXelo4Device", Shape::Single, 1, false, kRows,
