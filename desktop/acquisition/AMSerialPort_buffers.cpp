@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/sample_access.h"
 #include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 
@@ -97,7 +100,7 @@ int AMSerialPort::getIntFromBuffer(int channel, int samplepoint) {
                               static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX))) - 1;
     if (last < 0) return 0;
     const int i = std::clamp(samplepoint, 0, last);
-    const int32_t value = buffer[static_cast<size_t>(i)];
+    const int32_t value = acquisition::loadSample(buffer.data() + i);
 
     const int mirror = ShowReverseWaveX.load(std::memory_order_relaxed);
     if (mirror == 0) {
@@ -117,7 +120,7 @@ void AMSerialPort::putIntToBuffer(int channel, int samplepoint, int dataX) {
     const int last = std::min(maxploop.load(std::memory_order_relaxed),
                               static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX)) - 1);
     if (last < 0) return;
-    buffer[static_cast<size_t>(std::clamp(samplepoint, 0, last))] = dataX;
+    acquisition::storeSample(buffer.data() + std::clamp(samplepoint, 0, last), dataX);
 }
 
 std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplepoint(int channel, int startPoint,
@@ -131,7 +134,13 @@ std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplep
     const size_t from = std::min(static_cast<size_t>(start), buffer.size());
     const size_t to = std::min(static_cast<size_t>(end), buffer.size());
     if (to <= from) return platform::Data();  // start past end: an empty block
-    return platform::Data(buffer.data() + from, (to - from) * sizeof(int32_t));
+    // The reader thread may be storing into this range: copy sample by sample.
+    std::vector<uint8_t> bytes((to - from) * sizeof(int32_t));
+    for (size_t i = from; i < to; ++i) {
+        const int32_t v = acquisition::loadSample(buffer.data() + i);
+        std::memcpy(bytes.data() + (i - from) * sizeof(int32_t), &v, sizeof v);
+    }
+    return platform::Data(std::move(bytes));
 }
 
 void AMSerialPort::putDataToBuffer(int channel, int samplepoint, const platform::Data& dataX, int dataSwap) {
@@ -182,7 +191,8 @@ void AMSerialPort::clearRange(int from, bool channel0Only) {
     for (int c = 0; c < channels; ++c) {
         std::vector<int32_t>& buffer = channels_[c];
         const size_t last = std::min(static_cast<size_t>(m), buffer.size());
-        if (first < last) std::fill(buffer.begin() + first, buffer.begin() + last, clearedValue(c));
+        const int32_t cleared = clearedValue(c);
+        for (size_t i = first; i < last; ++i) acquisition::storeSample(buffer.data() + i, cleared);
     }
 }
 

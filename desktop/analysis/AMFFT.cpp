@@ -400,19 +400,21 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
         analysisinput::readRecordBlock(c + 1, start, n, samples);
         record = samples;
     }
+    // In place the reader thread may be storing into the span.
+    auto sampleAt = [record](int i) { return acquisition::loadSample(record + i); };
     const int32_t* w = table->data();
     // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
     const int weighted = std::min(n, tableSize) & ~1;
     if (order == nullptr) {
-        for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(record[i], w[i]) * g : 0.0;
+        for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(sampleAt(i), w[i]) * g : 0.0;
         return;
     }
     const int half = n / 2, quarter = half / 4;
     auto stagePoint = [&](int k) {
         const int i = 2 * k;
         double* dest = work + 2 * order[k];
-        dest[0] = scale * (imulD(record[i], w[i]) * g);
-        dest[1] = scale * (imulD(record[i + 1], w[i + 1]) * g);
+        dest[0] = scale * (imulD(sampleAt(i), w[i]) * g);
+        dest[1] = scale * (imulD(sampleAt(i + 1), w[i + 1]) * g);
     };
     if (weighted == n && quarter >= 4) {
         // The points k = hi * quarter + mid + lo (hi, lo < 4; mid a multiple of 4) of one
@@ -429,7 +431,7 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
     for (int k = weighted / 2; k < half; ++k) {
         const int i = 2 * k;
         double* dest = work + 2 * order[k];
-        dest[0] = i < tableSize ? scale * (imulD(record[i], w[i]) * g) : 0.0;
+        dest[0] = i < tableSize ? scale * (imulD(sampleAt(i), w[i]) * g) : 0.0;
         dest[1] = 0.0;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/sample_access.h"
 #include "desktop/preferences/globals.h"
 
 namespace analysisinput {
@@ -42,7 +43,8 @@ inline int recordSign(int channel) {
 
 // The samples start .. start+n-1 of record channel 1..4 in place, when they all lie
 // inside the recorded range (else null: read them with readRecordBlock). Valid while
-// the caller holds a BufferHold; apply recordSign to each value.
+// the caller holds a BufferHold; apply recordSign to each value and read each one with
+// acquisition::loadSample (the reader thread may be storing into them).
 inline const int32_t* recordSpan(int channel, int start, int n) {
     if (channel < 1 || channel > 4 || start < 0 || n <= 0) return nullptr;
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
@@ -75,10 +77,10 @@ inline void readRecordBlock(int channel, int start, int n, int32_t* out) {
     };
     if (start >= 0 && start + n - 1 <= last) {
         const int32_t* src = p + start;
-        for (int i = 0; i < n; ++i) out[i] = apply(src[i]);
+        for (int i = 0; i < n; ++i) out[i] = apply(acquisition::loadSample(src + i));
         return;
     }
-    for (int i = 0; i < n; ++i) out[i] = apply(p[std::clamp(start + i, 0, last)]);
+    for (int i = 0; i < n; ++i) out[i] = apply(acquisition::loadSample(p + std::clamp(start + i, 0, last)));
 }
 
 }  // namespace analysisinput
