@@ -1,7 +1,5 @@
 // The session-bus transport: one connection sends (under a lock), another one, owned by
 // the receiving thread, hears every signal of our interface, our own included.
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/dnc/bus_pump.h"
 #include "platform/dnc/dnc.h"
 #include "platform/foundation/log.h"
 
@@ -63,20 +62,11 @@ public:
             logf("Distributed notifications: cannot watch the session bus - %s(%d).\n", std::strerror(-r), -r);
             return false;
         }
-        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (wake_ < 0) return false;
-        thread_ = std::thread([this] { run(); });
-        return true;
+        return pump_.start(rx_, "Distributed notifications");
     }
 
     ~SessionBusTransport() override {
-        stop_ = true;
-        if (wake_ >= 0) {
-            uint64_t one = 1;
-            [[maybe_unused]] auto n = write(wake_, &one, sizeof one);
-        }
-        if (thread_.joinable()) thread_.join();
-        if (wake_ >= 0) close(wake_);
+        pump_.stop();
         sd_bus_slot_unref(slot_);
         sd_bus_flush_close_unref(tx_);
         sd_bus_flush_close_unref(rx_);
@@ -118,37 +108,13 @@ private:
         return 0;
     }
 
-    void run() {
-        while (!stop_) {
-            int r = sd_bus_process(rx_, nullptr);
-            if (r < 0) {
-                logf("Distributed notifications: session bus lost - %s(%d).\n", std::strerror(-r), -r);
-                return;
-            }
-            if (r > 0) continue;
-            pollfd fds[2] = {{sd_bus_get_fd(rx_), static_cast<short>(sd_bus_get_events(rx_)), 0},
-                             {wake_, POLLIN, 0}};
-            uint64_t until = 0;
-            int timeoutMs = -1;
-            if (sd_bus_get_timeout(rx_, &until) > 0 && until != UINT64_MAX) {
-                timespec ts{};
-                clock_gettime(CLOCK_MONOTONIC, &ts);
-                uint64_t now = uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
-                timeoutMs = until > now ? int((until - now + 999) / 1000) : 0;
-            }
-            if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) return;
-        }
-    }
-
     sd_bus* tx_;
     sd_bus* rx_;
     sd_bus_slot* slot_ = nullptr;
     Deliver deliver_;
     std::mutex txMutex_;
     std::atomic<bool> reportedFailure_{false};
-    std::atomic<bool> stop_{false};
-    int wake_ = -1;
-    std::thread thread_;
+    BusPump pump_;
 };
 
 }  // namespace

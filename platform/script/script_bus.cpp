@@ -1,9 +1,7 @@
 // RunScript over sd-bus, MPRIS calls and the default opener.
 #include "platform/script/script_bus.h"
 
-#include <poll.h>
 #include <spawn.h>
-#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dnc/bus_pump.h"
 #include "platform/foundation/log.h"
 #include "platform/script/runner.h"
 
@@ -52,20 +51,11 @@ public:
             logf("Scripting: cannot serve %s on the session bus - %s(%d).\n", name.c_str(), std::strerror(-r), -r);
             return false;
         }
-        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (wake_ < 0) return false;
-        thread_ = std::thread([this] { loop(); });
-        return true;
+        return pump_.start(bus_.get(), "Scripting");
     }
 
     ~BusService() override {
-        stop_ = true;
-        if (wake_ >= 0) {
-            uint64_t one = 1;
-            [[maybe_unused]] auto n = write(wake_, &one, sizeof one);
-        }
-        if (thread_.joinable()) thread_.join();
-        if (wake_ >= 0) close(wake_);
+        pump_.stop();
         sd_bus_slot_unref(slot_);
     }
 
@@ -79,26 +69,10 @@ private:
         return sd_bus_reply_method_return(m, "i", status);
     }
 
-    void loop() {
-        while (!stop_) {
-            int r = sd_bus_process(bus_.get(), nullptr);
-            if (r < 0) {
-                logf("Scripting: session bus lost - %s(%d).\n", std::strerror(-r), -r);
-                return;
-            }
-            if (r > 0) continue;
-            pollfd fds[2] = {{sd_bus_get_fd(bus_.get()), static_cast<short>(sd_bus_get_events(bus_.get())), 0},
-                             {wake_, POLLIN, 0}};
-            if (poll(fds, 2, 1000) < 0 && errno != EINTR) return;
-        }
-    }
-
     BusPtr bus_;
     std::function<int(const std::string&)> run_;
     sd_bus_slot* slot_ = nullptr;
-    std::atomic<bool> stop_{false};
-    int wake_ = -1;
-    std::thread thread_;
+    BusPump pump_;
 };
 
 bool nameHasOwner(sd_bus* bus, const char* name) {
