@@ -87,8 +87,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMicrosecond);
     }
     for (int n = 256; n <= 65536; n *= 4) {
-        benchmark::RegisterBenchmark("Kernel_RealFFTMagnitudes",
-                                     BM_KernelRealFFTMagnitudes)
+        benchmark::RegisterBenchmark("Kernel_RealFFTMagnitudes", BM_KernelRealFFTMagnitudes)
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("Recurrence_ComplexHalf", BM_RecurrenceComplexFFT)

@@ -22,7 +22,8 @@ void prepare(int n) {
         port.initMalloc(70000);
         for (int ch = 1; ch <= 4; ++ch) {
             for (int i = 0; i < 65536; ++i) {
-                port.putIntToBuffer(ch, i, static_cast<int>(1000 * std::sin(0.01 * i * ch) + (i * 7919 % 97)));
+                port.putIntToBuffer(ch, i,
+                                    static_cast<int>(1000 * std::sin(0.01 * i * ch) + (i * 7919 % 97)));
             }
         }
         filled = true;
@@ -75,7 +76,8 @@ void BM_FFTWFourTransforms(benchmark::State& state) {
                 for (int i = 0; i < n; ++i) in[i] = record[i] * 0.25;
             }
             fftw_execute(plan);
-            for (int k = 0; k < n / 2; ++k) mags[k] = std::sqrt(out[k][0] * out[k][0] + out[k][1] * out[k][1]) / n;
+            for (int k = 0; k < n / 2; ++k)
+                mags[k] = std::sqrt(out[k][0] * out[k][0] + out[k][1] * out[k][1]) / n;
             benchmark::DoNotOptimize(mags.data());
         }
     }
@@ -92,8 +94,12 @@ void BM_FFTWFourTransforms(benchmark::State& state) {
 const bool registered = [] {
     for (int n : {256, 4096, 65536}) {
         benchmark::RegisterBenchmark("Tick", BM_Tick)->Arg(n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("FFTW_FourTransforms", BM_FFTWFourTransforms)->Arg(n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("TickWithCoherence", BM_TickWithCoherence)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("FFTW_FourTransforms", BM_FFTWFourTransforms)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("TickWithCoherence", BM_TickWithCoherence)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();

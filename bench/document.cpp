@@ -64,7 +64,8 @@ void BM_SaveFullRecording(benchmark::State& state) {
     Xelo4DrawDocument document;
     for (auto _ : state) {
         ploop = MAXbuffer;
-        if (!document.saveToFile(w.document, Xelo4DrawDocumentType, nullptr)) state.SkipWithError("save failed");
+        if (!document.saveToFile(w.document, Xelo4DrawDocumentType, nullptr))
+            state.SkipWithError("save failed");
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(w.document));
 }
@@ -78,7 +79,8 @@ void BM_OpenFullRecording(benchmark::State& state) {
     }
     for (auto _ : state) {
         Xelo4DrawDocument document;
-        if (!document.openFile(w.document, Xelo4DrawDocumentType, nullptr)) state.SkipWithError("open failed");
+        if (!document.openFile(w.document, Xelo4DrawDocumentType, nullptr))
+            state.SkipWithError("open failed");
         ploopStart = 0;
     }
     w.fill();

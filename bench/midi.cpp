@@ -20,7 +20,7 @@ namespace {
 
 // Steady analysis results, so every tick has a level and a frequency to map.
 class SteadyAnalysis final : public MIDIAnalysisInputs {
-public:
+  public:
     float peakFFTband(int, float, float, int) override { return 12.3f; }
     float peakFFTbandF() override { return 10.0f; }
     void waven3DBSQC(int) override {}

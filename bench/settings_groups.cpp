@@ -12,9 +12,9 @@ namespace {
 
 const settings::Group* groupAt(int index) {
     switch (index) {
-    case 0: return &settings::bandMIDIGroup();
-    case 1: return &settings::peakMIDIGroup();
-    default: return &settings::brainStateGroup();
+        case 0: return &settings::bandMIDIGroup();
+        case 1: return &settings::peakMIDIGroup();
+        default: return &settings::brainStateGroup();
     }
 }
 

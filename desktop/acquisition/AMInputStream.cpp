@@ -48,18 +48,20 @@ void AMInputStream::initializeThred() {
             case ThreadKind::timer:
                 threads.emplace_back([this, row](std::stop_token t) { runTimerThread(row, t); });
                 break;
-            case ThreadKind::oneShot:
-                threads.emplace_back([this] { runThiredSerialThread(); });
-                break;
+            case ThreadKind::oneShot: threads.emplace_back([this] { runThiredSerialThread(); }); break;
             case ThreadKind::pollLoop:
                 threads.emplace_back([this](std::stop_token t) { runAutoPortThread(t); });
                 break;
             case ThreadKind::sleepLoop:
                 switch (row) {
-                    case 1: threads.emplace_back([this](std::stop_token t) { runSecondaryPlaySerialThread(t); }); break;
+                    case 1:
+                        threads.emplace_back([this](std::stop_token t) { runSecondaryPlaySerialThread(t); });
+                        break;
                     case 4: threads.emplace_back([this](std::stop_token t) { runPublishThread(t); }); break;
                     case 5: threads.emplace_back([this](std::stop_token t) { runSerialOutThread(t); }); break;
-                    case 6: threads.emplace_back([this](std::stop_token t) { runSerialOutSLThread(t); }); break;
+                    case 6:
+                        threads.emplace_back([this](std::stop_token t) { runSerialOutSLThread(t); });
+                        break;
                 }
                 break;
         }
@@ -127,8 +129,7 @@ void AMInputStream::runAutoPortThread(std::stop_token token) {
         return;
     }
     // No battery poll yet: the thread idles until it is stopped.
-    while (platform::sleepFor(3600.0, token)) {
-    }
+    while (platform::sleepFor(3600.0, token)) {}
 }
 
 void AMInputStream::runPublishThread(std::stop_token token) {
@@ -154,16 +155,35 @@ std::shared_ptr<platform::Timer> AMInputStream::scheduleTimerRow(size_t row, pla
     void (AMInputStream::*tick)() = nullptr;
     std::shared_ptr<platform::Timer>* field = nullptr;
     switch (row) {
-        case 0: tick = &AMInputStream::timerUpdate; field = &timerX; break;
-        case 7: tick = &AMInputStream::timerUpdateBackup; field = &timerQ; break;
-        case 8: tick = &AMInputStream::timerUpdateInPort; field = &timerR; break;
-        case 9: tick = &AMInputStream::timerUpdateInPort2; field = &timerS; break;
-        case 10: tick = &AMInputStream::timerUpdateInPort3; field = &timerT; break;
-        case 11: tick = &AMInputStream::timerUpdateTimer; field = &timerTX; break;
+        case 0:
+            tick = &AMInputStream::timerUpdate;
+            field = &timerX;
+            break;
+        case 7:
+            tick = &AMInputStream::timerUpdateBackup;
+            field = &timerQ;
+            break;
+        case 8:
+            tick = &AMInputStream::timerUpdateInPort;
+            field = &timerR;
+            break;
+        case 9:
+            tick = &AMInputStream::timerUpdateInPort2;
+            field = &timerS;
+            break;
+        case 10:
+            tick = &AMInputStream::timerUpdateInPort3;
+            field = &timerT;
+            break;
+        case 11:
+            tick = &AMInputStream::timerUpdateTimer;
+            field = &timerTX;
+            break;
         default: throw std::out_of_range("not a timer thread");
     }
-    auto timer = loop.scheduleTimer(kWorkerThreads[row].period, true, [this, tick] { (this->*tick)(); },
-                                    platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
+    auto timer = loop.scheduleTimer(
+        kWorkerThreads[row].period, true, [this, tick] { (this->*tick)(); },
+        platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
     std::lock_guard lock(threadsMutex);
     *field = timer;
     return timer;
@@ -190,7 +210,8 @@ int64_t AMInputStream::publishPass() {
 int64_t AMInputStream::serialOutPass() {
     const bool targetOpen = (openPort.load() == 1 && openPort5.load() == 0) || openPort5.load() != 0;
     if (targetOpen) {
-        if (setPauseX.load() == 0 && hooks.needupdateSerialOutNotification) hooks.needupdateSerialOutNotification();
+        if (setPauseX.load() == 0 && hooks.needupdateSerialOutNotification)
+            hooks.needupdateSerialOutNotification();
         if (hooks.getSerialOutputTiming) serialOutTimingIndex.store(hooks.getSerialOutputTiming());
     }
     return sleepForIndex(kSerialOutSleep.data(), kSerialOutSleep.size(), serialOutTimingIndex.load());
@@ -200,7 +221,8 @@ int64_t AMInputStream::serialOutSLPass() {
     if (openPort6.load() != 0) {
         if (setPauseX.load() == 0 && hooks.motionNeedupdateSerialOutNotification)
             hooks.motionNeedupdateSerialOutNotification();
-        if (hooks.motionGetSerialOutputTiming) serialOutSLTimingIndex.store(hooks.motionGetSerialOutputTiming());
+        if (hooks.motionGetSerialOutputTiming)
+            serialOutSLTimingIndex.store(hooks.motionGetSerialOutputTiming());
     }
     return sleepForIndex(kSerialOutSLSleep.data(), kSerialOutSLSleep.size(), serialOutSLTimingIndex.load());
 }
@@ -259,8 +281,8 @@ void AMInputStream::timerUpdateTimer() {
 AMMessageParser* AMInputStream::parserForSourceConnectionRefCon(void*) {
     char description[256];
     std::snprintf(description, sizeof description,
-                  "Object %p of class %s has no concrete implementation of selector %s", static_cast<void*>(this),
-                  "AMInputStream", "parserForSourceConnectionRefCon:");
+                  "Object %p of class %s has no concrete implementation of selector %s",
+                  static_cast<void*>(this), "AMInputStream", "parserForSourceConnectionRefCon:");
     NSLog("*** Assertion failure in -[AMInputStream parserForSourceConnectionRefCon:], AMInputStream:233");
     throw std::logic_error(description);
 }

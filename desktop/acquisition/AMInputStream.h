@@ -29,7 +29,7 @@ class AMMessageParser;
 class AMInputStreamS;
 
 class AMInputStream {
-public:
+  public:
     // ---- [hooks] Filled in by the owning subsystems, before initializeThred.
     struct Hooks {
         // The device read step (defaults to -[AMSerialPort getFromPortNew]).
@@ -62,9 +62,9 @@ public:
 
     enum class ThreadKind { timer, sleepLoop, oneShot, pollLoop };
     struct WorkerThread {
-        const char* entry;   // the thread's entry point
+        const char* entry;  // the thread's entry point
         ThreadKind kind;
-        double period;       // timer period in seconds; 0 for the other kinds
+        double period;  // timer period in seconds; 0 for the other kinds
     };
     // The 0.015 s and 0.1 s periods are single-precision values widened to double.
     static constexpr std::array<WorkerThread, 12> kWorkerThreads{{
@@ -83,9 +83,10 @@ public:
     }};
 
     // Sleep tables (µs) by timing index; any other index sleeps one second.
-    static constexpr std::array<int64_t, 7> kPublishSleep{1000000, 500000, 333000, 250000, 200000, 100000, 10000};
-    static constexpr std::array<int64_t, 11> kSerialOutSleep{4000000, 2000000, 1000000, 500000, 333000, 250000,
-                                                             200000,  100000,  50000,   25000,  10000};
+    static constexpr std::array<int64_t, 7> kPublishSleep{1000000, 500000, 333000, 250000,
+                                                          200000,  100000, 10000};
+    static constexpr std::array<int64_t, 11> kSerialOutSleep{
+        4000000, 2000000, 1000000, 500000, 333000, 250000, 200000, 100000, 50000, 25000, 10000};
     static constexpr std::array<int64_t, 10> kSerialOutSLSleep{2000000, 1000000, 500000, 333000, 250000,
                                                                200000,  100000,  50000,  25000,  10000};
     static constexpr int64_t kDefaultSleep = 1000000;
@@ -158,13 +159,14 @@ public:
 
     void* nonretainedMessageDestination = nullptr;
 
-private:
+  private:
     bool sleepMicros(int64_t micros, std::stop_token token);
     template <class Pass>
     void sleepLoop(std::stop_token token, Pass pass);
 
-    std::shared_ptr<platform::Timer> timerX, timerY, timerP, timerQ, timerR, timerS, timerT, timerOutInCommand, timerTX;
-    std::atomic<int> serialOutTimingIndex{-1};    // the index read last; -1 before the first
+    std::shared_ptr<platform::Timer> timerX, timerY, timerP, timerQ, timerR, timerS, timerT,
+        timerOutInCommand, timerTX;
+    std::atomic<int> serialOutTimingIndex{-1};  // the index read last; -1 before the first
     std::atomic<int> serialOutSLTimingIndex{-1};
 
     mutable std::mutex threadsMutex;

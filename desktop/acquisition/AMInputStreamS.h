@@ -4,7 +4,7 @@
 #include <vector>
 
 class AMInputStreamS {
-public:
+  public:
     explicit AMInputStreamS(std::string name) : name(std::move(name)) {}  // initWithName:
 
     void setName(const std::string& newName) {
@@ -14,6 +14,6 @@ public:
     int inputStreamSourceUniqueID() const { return 0; }
     std::vector<std::string> inputStreamSourceExternalDeviceNames() const { return {}; }
 
-private:
+  private:
     std::string name;
 };

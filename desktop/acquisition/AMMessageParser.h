@@ -11,7 +11,7 @@
 class AMMessageParser;
 
 class AMMessageParserDelegate {
-public:
+  public:
     virtual ~AMMessageParserDelegate() = default;
     // parser:didReadMessages: — messages is null when the list gave none.
     virtual void parser(AMMessageParser* parser, const std::vector<platform::Data>* messages) = 0;
@@ -19,7 +19,7 @@ public:
 
 // Main thread (the message queue's receiving thread).
 class AMMessageParser {
-public:
+  public:
     AMMessageParser() = default;
     AMMessageParser(const AMMessageParser&) = delete;
     AMMessageParser& operator=(const AMMessageParser&) = delete;
@@ -33,7 +33,7 @@ public:
     // The messages of one packet: none.
     const std::vector<platform::Data>* messagesForPacket(const uint8_t* packet);
 
-private:
+  private:
     AMMessageParserDelegate* nonretainedDelegate = nullptr;
     std::mutex readingSysExLock;  // kept for system-exclusive reading; nothing takes it yet
 };

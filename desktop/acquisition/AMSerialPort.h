@@ -38,7 +38,7 @@
 #include "platform/foundation/notification.h"
 
 class AMSerialPort {
-public:
+  public:
     // Any thread. Created on first use.
     static AMSerialPort& sharedAMSerialPort();
 
@@ -49,7 +49,7 @@ public:
 
     // Holds the shared side of the buffer lock on this thread (re-entrant per thread).
     class BufferHold {
-    public:
+      public:
         BufferHold();
         ~BufferHold();
         BufferHold(const BufferHold&) = delete;
@@ -70,7 +70,7 @@ public:
 
     // Any thread. Samples start..end-1 as native 32-bit words; nothing for a bad channel.
     std::optional<platform::Data> getDataFromBuffer_startPoint_samplepoint(int channel, int startPoint,
-                                                                          int samplepoint);
+                                                                           int samplepoint);
     std::optional<platform::Data> getDataFromBuffer(int channel, int startPoint, int samplepoint) {
         return getDataFromBuffer_startPoint_samplepoint(channel, startPoint, samplepoint);
     }
@@ -181,7 +181,6 @@ public:
     // Main run loop: after one second, the "Get to Max brain data recording time." alert.
     void selectSavemessage();
 
-
     // ---- [port] acquisition port and device commands         AMSerialPort_port.cpp --------
     //
     // Main thread or a port thread (the battery watch sends from its own thread). All
@@ -233,11 +232,11 @@ public:
 
     // Write primitives. The port 1 route: external port 1 while open, else the device
     // port when the user allowed that and nothing is being recorded; else a failure.
-    void sendSerialOutBSZ(const std::string& text);  // piece of a line, external port 1 only
-    void sendSerialOutBS(const std::string& text);   // last piece of a line, port 1 route
-    void sendSerialOutBSX();                         // line end and pause after sendSerialOutBS
-    void sendSerialOutBSReturn();                    // an extra carriage return on port 1
-    void sendSerialOutSLBS(const std::string& text); // motion command line on port 2
+    void sendSerialOutBSZ(const std::string& text);   // piece of a line, external port 1 only
+    void sendSerialOutBS(const std::string& text);    // last piece of a line, port 1 route
+    void sendSerialOutBSX();                          // line end and pause after sendSerialOutBS
+    void sendSerialOutBSReturn();                     // an extra carriage return on port 1
+    void sendSerialOutSLBS(const std::string& text);  // motion command line on port 2
     void sendSerialOutText1(const std::string& text);
     void sendSerialOutText2(const std::string& text);
     void sendSerialOutText3(const std::string& text);
@@ -280,7 +279,7 @@ public:
     void sendMRclick(int n);
     // ==== end of [serial output] ==============================================================
 
-private:
+  private:
     AMSerialPort() = default;
 
     // Decoding thread, buffers held: ploop advance, end-of-buffer rules, pause hold.
@@ -298,14 +297,14 @@ private:
         uint8_t bytes[24] = {};
         int count = 0;
     };
-    std::mutex decodeMutex_;                 // one splitter at a time (reader, Bluetooth, transfer)
-    PartialRecord partial_[2];               // by SplitSource, guarded by decodeMutex_
-    std::mutex batchMutex_;                  // collection and pending batch
+    std::mutex decodeMutex_;    // one splitter at a time (reader, Bluetooth, transfer)
+    PartialRecord partial_[2];  // by SplitSource, guarded by decodeMutex_
+    std::mutex batchMutex_;     // collection and pending batch
     std::vector<uint8_t> bufferBluetooth = std::vector<uint8_t>(kCollectSize);  // collecting
     int bufferBluetoothPoint = 0;
-    std::vector<uint8_t> pendingBatch_ = std::vector<uint8_t>(kCollectSize);    // handed over
-    int packetListSizeBluetooth = 0;         // bytes in pendingBatch_
-    int k = 0;                               // reads collected into the current batch
+    std::vector<uint8_t> pendingBatch_ = std::vector<uint8_t>(kCollectSize);  // handed over
+    int packetListSizeBluetooth = 0;                                          // bytes in pendingBatch_
+    int k = 0;  // reads collected into the current batch
     std::atomic<bool> endOfRecordingPending_{false};
     std::atomic<int> liveBlocksDropped_{0};
     // Old files: reads, checks and stores; `repair` replaces missing samples.

@@ -25,7 +25,7 @@ int32_t clearedValue(int channel) { return channel == 0 ? kClearedMark : 0; }
 
 // The shared side for one accessor call, unless the thread already holds it.
 class SharedIfNeeded {
-public:
+  public:
     explicit SharedIfNeeded(std::shared_mutex& m) : m_(holdDepth == 0 ? &m : nullptr) {
         if (m_) m_->lock_shared();
     }
@@ -35,7 +35,7 @@ public:
     SharedIfNeeded(const SharedIfNeeded&) = delete;
     SharedIfNeeded& operator=(const SharedIfNeeded&) = delete;
 
-private:
+  private:
     std::shared_mutex* m_;
 };
 
@@ -67,8 +67,7 @@ void AMSerialPort::withExclusive(const std::function<void()>& f) {
 void AMSerialPort::ensureAllChannelsHoldLocked(int n) {
     const size_t needed = static_cast<size_t>(std::max(n, 0)) + 1;
     for (int c = 0; c < kChannels; ++c) {
-        if (channels_[c].size() < needed)
-            channels_[c].resize(needed - 1 + kMargin, clearedValue(c));
+        if (channels_[c].size() < needed) channels_[c].resize(needed - 1 + kMargin, clearedValue(c));
     }
 }
 
@@ -97,7 +96,8 @@ int AMSerialPort::getIntFromBuffer(int channel, int samplepoint) {
     if (channel < 0 || channel >= kChannels) return 0;
     const std::vector<int32_t>& buffer = channels_[channel];
     const int last = std::min(maxploop.load(std::memory_order_relaxed),
-                              static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX))) - 1;
+                              static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX))) -
+                     1;
     if (last < 0) return 0;
     const int i = std::clamp(samplepoint, 0, last);
     const int32_t value = acquisition::loadSample(buffer.data() + i);
@@ -123,8 +123,9 @@ void AMSerialPort::putIntToBuffer(int channel, int samplepoint, int dataX) {
     acquisition::storeSample(buffer.data() + std::clamp(samplepoint, 0, last), dataX);
 }
 
-std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplepoint(int channel, int startPoint,
-                                                                                    int samplepoint) {
+std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplepoint(int channel,
+                                                                                     int startPoint,
+                                                                                     int samplepoint) {
     SharedIfNeeded lock(bufferMutex_);
     if (channel < 0 || channel >= kChannels) return std::nullopt;
     const int m = maxploop.load(std::memory_order_relaxed);
@@ -203,7 +204,7 @@ void AMSerialPort::recCleare0() { clearRange(0, true); }
 namespace {
 // Phase offset in samples for a phase code in degrees: trunc(x * k * 0.8).
 int sinePhaseOffset(float x, int code) {
-    constexpr float kRadiansPerUnit = 0.8f;  // widened to double it is slightly above 0.8
+    constexpr float kRadiansPerUnit = 0.8f;                     // widened to double it is slightly above 0.8
     if (code == 45) return saturatingInt(x * kRadiansPerUnit);  // formed in single precision
     double k = 0;
     switch (code) {

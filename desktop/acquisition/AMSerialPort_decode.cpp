@@ -61,7 +61,8 @@ void AMSerialPort::getFromPortNew() {
     int p = ploop;
     if (setRecModeX != 0) {
         const std::atomic<int>* open[] = {&openPort, &openPort2, &openPort3, &openPort4};
-        const std::atomic<int>* fds[] = {&fileDescriptor1, &fileDescriptor2, &fileDescriptor3, &fileDescriptor4};
+        const std::atomic<int>* fds[] = {&fileDescriptor1, &fileDescriptor2, &fileDescriptor3,
+                                         &fileDescriptor4};
         for (int port = 0; port < 4; ++port) {
             const int fd = *fds[port];
             if (*open[port] != 0 && fd >= 0) getFromModemNew(fd, port + 1);
@@ -240,8 +241,10 @@ void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
             i += 1;
             c += 1;
             if (c > kStandardRecord) c = 0;  // too long without a carriage return: restart
-            if (i == n) cut = true;
-            else continue;
+            if (i == n)
+                cut = true;
+            else
+                continue;
         }
         // A record cut by the end of the batch waits for the rest in the next batch of
         // this source, unless it already lacks only its carriage return.

@@ -78,7 +78,8 @@ void AMSerialPort::printXNumberSTR(const uint8_t* d, int n, int portN) {
     const double gain = GainOr;
     const auto& table = bitrev;
     for (int i = 0; i < n; ++i)
-        values[static_cast<size_t>(i)] = saturatingInt(gain * (table[d[i]].load(std::memory_order_relaxed) - 128));
+        values[static_cast<size_t>(i)] =
+            saturatingInt(gain * (table[d[i]].load(std::memory_order_relaxed) - 128));
     printHXNumber(values.data(), n, portN);
 }
 

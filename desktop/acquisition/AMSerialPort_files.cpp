@@ -40,7 +40,9 @@ bool writeWhole(const fs::path& path, const platform::Data& data) {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        if (data.length() > 0) out.write(reinterpret_cast<const char*>(data.bytes()), static_cast<std::streamsize>(data.length()));
+        if (data.length() > 0)
+            out.write(reinterpret_cast<const char*>(data.bytes()),
+                      static_cast<std::streamsize>(data.length()));
         out.flush();
         if (!out) {
             std::error_code ignored;
@@ -66,7 +68,9 @@ std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
 
 }  // namespace
 
-std::string AMSerialPort::backupFolder() { return (platform::paths::sharedFolder() / "XeloBackups").string(); }
+std::string AMSerialPort::backupFolder() {
+    return (platform::paths::sharedFolder() / "XeloBackups").string();
+}
 
 bool AMSerialPort::saveDataBackup() {
     const fs::path folder = backupFolder();
@@ -99,7 +103,8 @@ bool AMSerialPort::openDataFromBackup(int) {
         if (!wanted[channel]) continue;
         files[channel] = readWhole(folder / backupName(channel));
         if (!files[channel]) {
-            platform::NSLog("Backup file %s is missing; nothing was loaded.", (folder / backupName(channel)).c_str());
+            platform::NSLog("Backup file %s is missing; nothing was loaded.",
+                            (folder / backupName(channel)).c_str());
             platform::NSBeep();
             return false;
         }
@@ -170,7 +175,8 @@ int AMSerialPort::readOldFile(const char* path, bool repair) {
     entry.push_back(0);
     const int L = static_cast<int>(entry.size());
     if (tooLong) {
-        platform::NSLog("openOldFileToBuffer: %s is longer than %zu bytes; not read.", path, kOldFileEntries - 1);
+        platform::NSLog("openOldFileToBuffer: %s is longer than %zu bytes; not read.", path,
+                        kOldFileEntries - 1);
         return 0;
     }
     platform::logf("open openOldFileToBuffer 'dat, data'%d\n", L);
@@ -199,7 +205,7 @@ int AMSerialPort::readOldFile(const char* path, bool repair) {
             if (repair) last = s;
         }
     };
-    place(1, kOldFileHeader, 1, BrainN0);      // channel 1 is one sample later than channel 2
+    place(1, kOldFileHeader, 1, BrainN0);  // channel 1 is one sample later than channel 2
     place(2, kOldFileHeader + H, 0, BrainN1);
     maxploop = H;
     return H;
@@ -232,7 +238,8 @@ int AMSerialPort::openWebLiveXeloFileToBuffer(int) {
     auto place = [&](int base, int firstIndex, std::atomic<int>& last, int channel) {
         for (int p = 0; p < 1000; ++p) {
             int s = e[base + p] * 4 - 512;
-            if (s < -511) s = (p >= 1 && p <= 998) ? ((e[base + p - 1] + e[base + p + 1]) / 2) * 4 - 512 : last.load();
+            if (s < -511)
+                s = (p >= 1 && p <= 998) ? ((e[base + p - 1] + e[base + p + 1]) / 2) * 4 - 512 : last.load();
             putIntToBuffer(channel, firstIndex + p, s);
             last = s;
         }
@@ -265,7 +272,8 @@ void AMSerialPort::AutoSaveWhenRecEnd() {
     // The video-capture window and the prompt live on the main thread; the reader thread
     // goes on at once.
     platform::performOnMainThread([this] {
-        platform::NotificationCenter::defaultCenter().post("setStartRecordVideoandBrainwaveNotification", this);
+        platform::NotificationCenter::defaultCenter().post("setStartRecordVideoandBrainwaveNotification",
+                                                           this);
     });
     AutoSaveX = 1;
     selectSavemessage();
@@ -276,7 +284,8 @@ void AMSerialPort::selectSavemessage() {
         if (AutoSaveX != 0) {
             if (auto& alert = acquisitionHooks().runAlert) {
                 alert("Get to Max brain data recording time.",
-                      "Use Menu : Recording \n Stop Record and Save Live Video and Brain wave \n to save BrainNote data "
+                      "Use Menu : Recording \n Stop Record and Save Live Video and Brain wave \n to save "
+                      "BrainNote data "
                       "and video.",
                       "CANCEL");
             }

@@ -20,11 +20,11 @@
 #include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/decode.h"
 #include "desktop/acquisition/globals.h"
-#include "desktop/document/globals.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/bitrev.h"
 #include "desktop/analysis/fft_tables.h"
+#include "desktop/document/globals.h"
 #include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -42,7 +42,9 @@ namespace {
 std::mutex savedAttributesMutex;
 std::map<int, struct termios> savedAttributes;
 
-bool singlePortDevice(int selectDevice) { return selectDevice == 0 || selectDevice == 2 || selectDevice == 3; }
+bool singlePortDevice(int selectDevice) {
+    return selectDevice == 0 || selectDevice == 2 || selectDevice == 3;
+}
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -157,7 +159,8 @@ int AMSerialPort::OpenSerialPort(const char* path) {
     if (serial::setBlocking(fd, true) == -1) return fail("Error clearing O_NONBLOCK %s - %s(%d).\n", fd);
 
     struct termios original {};
-    if (serial::getAttributes(fd, &original) == -1) return fail("Error getting tty attributes %s - %s(%d).\n", fd);
+    if (serial::getAttributes(fd, &original) == -1)
+        return fail("Error getting tty attributes %s - %s(%d).\n", fd);
     struct termios options = original;
     logf("Current input baud rate is %d\n", serial::inputBaud(options));
     logf("Current output baud rate is %d\n", serial::outputBaud(options));
@@ -170,7 +173,8 @@ int AMSerialPort::OpenSerialPort(const char* path) {
     }
     logf("Input baud rate changed to %d\n", serial::inputBaud(options));
     logf("Output baud rate changed to %d\n", serial::outputBaud(options));
-    if (serial::setAttributes(fd, options) == -1) return fail("Error setting tty attributes %s - %s(%d).\n", fd);
+    if (serial::setAttributes(fd, options) == -1)
+        return fail("Error setting tty attributes %s - %s(%d).\n", fd);
 
     // Modem lines: lines that have none (pseudo-terminals) refuse these; that is only logged.
     auto logError = [path](const char* format) {
@@ -226,7 +230,8 @@ bool AMSerialPort::InitializeModem(int fd) {
                         n = serial::readSome(fd, chunk, std::min(sizeof chunk, kCapacity - pending.size()));
                     if (n == -1) {
                         const int error = errno;
-                        logf("Error reading from modem InitializeModem - %s(%d).\n", std::strerror(error), error);
+                        logf("Error reading from modem InitializeModem - %s(%d).\n", std::strerror(error),
+                             error);
                         // Only the port being greeted is closed; the transport asks to
                         // reopen port 1.
                         mainCloseSerial(fd);
@@ -286,7 +291,8 @@ void writeCommand(const char* text, size_t length, const char* errorFormat) {
         const int error = errno;
         logf(errorFormat, std::strerror(error), error);
     } else {
-        logf("Wrote %d bytes \"%s\"\n", static_cast<int>(n), LogString(std::string_view(text, length)).c_str());
+        logf("Wrote %d bytes \"%s\"\n", static_cast<int>(n),
+             LogString(std::string_view(text, length)).c_str());
     }
 }
 

@@ -25,13 +25,16 @@ const std::array<MajorClass, 7>& majorClasses() {
         {"Miscellaneous", {}},
         {"Computer",
          {"Unclassified", "Desktop Workstation", "Server", "Laptop", "Handheld", "Palmsized", "Wearable"}},
-        {"Phone", {"Unclassified", "Cellular", "Cordless", "SmartPhone", "Wired Modem or Voice Gateway",
-                   "Common ISDN Access"}},
+        {"Phone",
+         {"Unclassified", "Cellular", "Cordless", "SmartPhone", "Wired Modem or Voice Gateway",
+          "Common ISDN Access"}},
         {"LAN Access Point",
-         {"0 used", "1-17 used", "18-33 used", "34-50 used", "51-67 used", "68-83 used", "84-99 used", "No Service"}},
-        {"Audio", {"Unclassified", "Headset", "Hands Free", "Reserved 1", "Microphone", "Loudspeaker", "Headphones",
-                   "Portable", "Car", "Set-top Box", "HiFi", "VCR", "Video Camera", "CamCorder", "Video Monitor",
-                   "Video Display and Loudspeaker", "Conferencing", "Reserved2", "Gaming Toy"}},
+         {"0 used", "1-17 used", "18-33 used", "34-50 used", "51-67 used", "68-83 used", "84-99 used",
+          "No Service"}},
+        {"Audio",
+         {"Unclassified", "Headset", "Hands Free", "Reserved 1", "Microphone", "Loudspeaker", "Headphones",
+          "Portable", "Car", "Set-top Box", "HiFi", "VCR", "Video Camera", "CamCorder", "Video Monitor",
+          "Video Display and Loudspeaker", "Conferencing", "Reserved2", "Gaming Toy"}},
         {"Peripheral", {}},
         {"Imaging", {}},
     }};
@@ -164,7 +167,8 @@ std::string BluetoothExplorerWindow::cellTitle(const bt::Device& device) {
     const int major = device.majorDeviceClass(), minor = device.minorDeviceClass();
     char classText[256];
     std::snprintf(classText, sizeof classText, "Major Class: %s (0x%02x)\nMinor Class: %s (0x%02x)",
-                  GetStringForMajorCOD(major).c_str(), major, GetStringForMinorCOD(major, minor).c_str(), minor);
+                  GetStringForMajorCOD(major).c_str(), major, GetStringForMinorCOD(major, minor).c_str(),
+                  minor);
     char connectionText[64];
     if (device.isConnected())
         std::snprintf(connectionText, sizeof connectionText, "Connected, Connection Handle 0x%04x",
@@ -198,7 +202,8 @@ void BluetoothExplorerWindow::deviceInquiryStarted(bt::Inquiry*) {
     if (_progressBar) _progressBar->startAnimation();
 }
 
-void BluetoothExplorerWindow::deviceInquiryDeviceFound(bt::Inquiry* inquiry, std::shared_ptr<bt::Device> device) {
+void BluetoothExplorerWindow::deviceInquiryDeviceFound(bt::Inquiry* inquiry,
+                                                       std::shared_ptr<bt::Device> device) {
     addDeviceToList(device);
     char text[64];
     std::snprintf(text, sizeof text, "Found %d devices...", static_cast<int>(inquiry->foundDevices().size()));

@@ -16,7 +16,7 @@ class ProgressIndicator;
 class TableView;
 class TextField;
 class Window;
-}
+}  // namespace platform
 
 struct BluetoothCellSize {
     double width, height;
@@ -29,7 +29,7 @@ std::string GetStringForMajorCOD(int major);
 std::string GetStringForMinorCOD(int major, int minor);
 
 class BluetoothExplorerWindow : public platform::bluetooth::InquiryDelegate {
-public:
+  public:
     BluetoothExplorerWindow();
     ~BluetoothExplorerWindow() override;
 
@@ -66,7 +66,8 @@ public:
     void deviceInquiryStarted(platform::bluetooth::Inquiry* inquiry) override;
     void deviceInquiryDeviceFound(platform::bluetooth::Inquiry* inquiry,
                                   std::shared_ptr<platform::bluetooth::Device> device) override;
-    void deviceInquiryUpdatingDeviceNamesStarted(platform::bluetooth::Inquiry* inquiry, int devicesRemaining) override;
+    void deviceInquiryUpdatingDeviceNamesStarted(platform::bluetooth::Inquiry* inquiry,
+                                                 int devicesRemaining) override;
     void deviceInquiryDeviceNameUpdated(platform::bluetooth::Inquiry* inquiry,
                                         std::shared_ptr<platform::bluetooth::Device> device,
                                         int devicesRemaining) override;
@@ -79,7 +80,7 @@ public:
     // The status line's text ("" without a window).
     std::string messageText() const;
 
-private:
+  private:
     void setMessage(const std::string& text);
     void reloadList();
     static std::string cellTitle(const platform::bluetooth::Device& device);

@@ -60,13 +60,17 @@ bool RFCOMMSPPController::openSerialPortProfile() {
     std::shared_ptr<bt::Device> device = results.front();
     auto service = device->serviceRFCOMMChannel(bt::kSerialPortServiceUUID16);
     if (!service.hasRecord) {
-        logText("Error - no spp service in selected device.  ***This should never happen since the selector forces "
-                "the user to select only devices with spp.***\n");
+        logText(
+            "Error - no spp service in selected device.  ***This should never happen since the selector "
+            "forces "
+            "the user to select only devices with spp.***\n");
         return false;
     }
     if (!service.channelID) {
-        logText("Error - no spp service in selected device.  ***This should never happen an spp service must have "
-                "an rfcomm channel id.***\n");
+        logText(
+            "Error - no spp service in selected device.  ***This should never happen an spp service must "
+            "have "
+            "an rfcomm channel id.***\n");
         return false;
     }
     std::shared_ptr<bt::RFCOMMChannel> channel;
@@ -144,9 +148,8 @@ void RFCOMMSPPController::rfcommChannelClosed(bt::RFCOMMChannel* channel) {
     }
     std::shared_ptr<bt::Device> device = mBluetoothDevice;
     if (pendingDeviceClose) pendingDeviceClose->invalidate();
-    pendingDeviceClose = platform::RunLoop::main().scheduleTimer(1.0, false, [this, device] {
-        closeDeviceConnectionOnDevice(device.get());
-    });
+    pendingDeviceClose = platform::RunLoop::main().scheduleTimer(
+        1.0, false, [this, device] { closeDeviceConnectionOnDevice(device.get()); });
 }
 
 void RFCOMMSPPController::writeCommand(const char* text, size_t length) {

@@ -19,7 +19,7 @@ class Control;
 class TextView;
 class Timer;
 class Window;
-}
+}  // namespace platform
 
 // Registers the builders of "MainMenuBluetooth" (owner: an RFCOMMSPPController) and
 // "MainMenuBluetoothFind" (owner: a BluetoothExplorerWindow). Main thread.
@@ -29,7 +29,7 @@ void registerBluetoothInterfaces();
 extern std::atomic<std::shared_ptr<platform::bluetooth::RFCOMMChannel>> rfcommChannelXXX;
 
 class RFCOMMSPPController : public platform::bluetooth::ChannelDelegate {
-public:
+  public:
     // Any thread: the command-sending instance.
     static RFCOMMSPPController& sharedRFCOMMSPPController();
 
@@ -58,7 +58,8 @@ public:
 
     // ---- Channel events (main thread).
     void rfcommChannelOpenComplete(platform::bluetooth::RFCOMMChannel* channel, int status) override;
-    void rfcommChannelData(platform::bluetooth::RFCOMMChannel* channel, const uint8_t* data, size_t length) override;
+    void rfcommChannelData(platform::bluetooth::RFCOMMChannel* channel, const uint8_t* data,
+                           size_t length) override;
     void rfcommChannelClosed(platform::bluetooth::RFCOMMChannel* channel) override;
 
     // ---- Commands (any thread); nothing is sent while no channel is open.
@@ -69,7 +70,7 @@ public:
     std::shared_ptr<platform::bluetooth::Device> mBluetoothDevice;
     std::shared_ptr<platform::bluetooth::RFCOMMChannel> mRFCOMMChannel;
 
-private:
+  private:
     void setEnabled(platform::Button* button, bool enabled);
     static void writeCommand(const char* text, size_t length);
     std::shared_ptr<platform::Timer> pendingDeviceClose;

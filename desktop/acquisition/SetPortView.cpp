@@ -110,7 +110,8 @@ void SetPortView::awakeFromNib() {
     stopWindFunction = 1;
     init();
     if (!timer_) {
-        timer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.3f), true, [this] { timerUpdate(); });
+        timer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.3f), true,
+                                                         [this] { timerUpdate(); });
     }
     platform::logText("before setGetINPort in the awakeFromNib\n");
     if (firsttimeSetPort == 1) {
@@ -138,8 +139,10 @@ void SetPortView::awakeFromNib() {
     for (int n = 0; n < 4; ++n) {
         if (requests[n]->load() == 0) continue;
         if (open[n]->load() == 0) {
-            if (n == 0) setonSerialX(1);
-            else setonSerialN(n);
+            if (n == 0)
+                setonSerialX(1);
+            else
+                setonSerialN(n);
         }
         requests[n]->store(0);
     }
@@ -148,12 +151,15 @@ void SetPortView::awakeFromNib() {
                                                 "External Port 3 initialized successfully"};
     std::atomic<int>* outOpen[3] = {&openPort5, &openPort6, &openPort7};
     for (int n = 0; n < 3; ++n)
-        if (*outOpen[n] != 0 && displayOUTPortStatus[n]) displayOUTPortStatus[n]->setStringValue(kInitialised[n]);
-    if (openPort != 0 && displayINPortHere) displayINPortHere->setStringValue("Port 1 initialized successfully");
+        if (*outOpen[n] != 0 && displayOUTPortStatus[n])
+            displayOUTPortStatus[n]->setStringValue(kInitialised[n]);
+    if (openPort != 0 && displayINPortHere)
+        displayINPortHere->setStringValue("Port 1 initialized successfully");
     setDeviceSelect(SelectDevice);
     if (popupNxeloP) {
         popupNxeloP->removeAllItems();
-        popupNxeloP->addItemsWithTitles({"InNetPort1", "InNetPort2", "InNetPort3", "InNetPort4", "InNetPort5", "InNetPort6"});
+        popupNxeloP->addItemsWithTitles(
+            {"InNetPort1", "InNetPort2", "InNetPort3", "InNetPort4", "InNetPort5", "InNetPort6"});
         popupNxeloP->selectItemAtIndex(setNxeloPNumber);
     }
     std::atomic<int>* outNumbers[3] = {&setOutPortNumber, &setOutPort2Number, &setOutPort3Number};
@@ -174,8 +180,8 @@ void SetPortView::awakeFromNib() {
     for (int n = 0; n < 3; ++n) {
         const bool isOpen = *outOpen[n] != 0;
         if (isOpen && offSerialOut[n]) offSerialOut[n]->setEnabled(true);
-        for (platform::Control* c : std::initializer_list<platform::Control*>{onSerialOut[n], OptionPortSetupButton[n],
-                                                                               popupOutPorts[n]})
+        for (platform::Control* c : std::initializer_list<platform::Control*>{
+                 onSerialOut[n], OptionPortSetupButton[n], popupOutPorts[n]})
             if (c) c->setEnabled(!isOpen);
     }
     stopWindFunction = 0;
@@ -188,8 +194,10 @@ void SetPortView::windowWillClose() {
 }
 
 void SetPortView::timerUpdate() {
-    if (SerialOutX != 0 && displayOUTPortSent[0]) displayOUTPortSent[0]->setStringValue(Output1SendTextStr.get());
-    if (SerialOutPXZ != 0 && displayOUTPortSent[1]) displayOUTPortSent[1]->setStringValue(Output2SendTextStr.get());
+    if (SerialOutX != 0 && displayOUTPortSent[0])
+        displayOUTPortSent[0]->setStringValue(Output1SendTextStr.get());
+    if (SerialOutPXZ != 0 && displayOUTPortSent[1])
+        displayOUTPortSent[1]->setStringValue(Output2SendTextStr.get());
     const SharedText* in[3] = {&Output1InTextStr, &Output2InTextStr, &Output3InTextStr};
     for (int n = 0; n < 3; ++n)
         if (displayINPortReceived[n]) displayINPortReceived[n]->setStringValue(in[n]->get());
@@ -209,7 +217,8 @@ void SetPortView::UpdateInPortCommandQ() {
 
 namespace {
 int selectedTag(platform::Control* sender) {
-    if (auto* matrix = dynamic_cast<platform::Matrix*>(sender)) return matrix->selectedCell() ? matrix->selectedCell()->tag() : -1;
+    if (auto* matrix = dynamic_cast<platform::Matrix*>(sender))
+        return matrix->selectedCell() ? matrix->selectedCell()->tag() : -1;
     return sender ? sender->intValue() : 0;
 }
 }  // namespace
@@ -240,7 +249,9 @@ void SetPortView::DeviceSelect(platform::Control* sender) {
 }
 
 void SetPortView::OutDeviceSelect(platform::Control* sender) { setOutDeviceSelect(selectedTag(sender)); }
-void SetPortView::DeviceConfigSelect(platform::Control* sender) { setDeviceConfigSelect(selectedTag(sender)); }
+void SetPortView::DeviceConfigSelect(platform::Control* sender) {
+    setDeviceConfigSelect(selectedTag(sender));
+}
 void SetPortView::GetINPort(platform::Control* sender) { setGetINPort(sender ? sender->intValue() : 0); }
 void SetPortView::GetOUTPort(platform::Control* sender) { setGetOUTPort(sender ? sender->intValue() : 0); }
 

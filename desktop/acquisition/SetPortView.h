@@ -57,15 +57,15 @@ void registerTransportInterfaces();
 // a reader never sees a half-written table.
 struct PortTable {
     static constexpr int kPorts = 32;
-    std::array<std::array<char, 6>, kPorts> strAllport{};        // first five characters of the name
+    std::array<std::array<char, 6>, kPorts> strAllport{};         // first five characters of the name
     std::array<std::array<char, 1024>, kPorts> strAllportName{};  // the whole menu name
-    std::array<std::string, kPorts> titles;                      // str1..str32: name or "no port"
-    std::array<std::string, kPorts> paths;                       // the device path of each port
+    std::array<std::string, kPorts> titles;                       // str1..str32: name or "no port"
+    std::array<std::string, kPorts> paths;                        // the device path of each port
     int count = 0;                                                // ports found
 };
 
 class SetPortView {
-public:
+  public:
     // Any thread: the shared pane, created (not set up) on first use; the launch runs init.
     static SetPortView& sharedSetPortView();
     // Main thread: a pane with its controls from the interface "SetPort" (null when it is
@@ -236,26 +236,26 @@ public:
     platform::PopUpButton *popupBxeloP = nullptr, *popupNxeloP = nullptr, *popupOutNPort = nullptr;
     platform::PopUpButton* popupXeloP[4] = {};
     platform::PopUpButton* popupOutPorts[3] = {};  // popupOutPort, popupOutPort2, popupOutPort3
-    platform::Button *BluetoothDeviceSelection = nullptr, *ShowBluetoothName = nullptr, *setGetINPortButton = nullptr,
-                     *setGetOUTPortButton = nullptr;
+    platform::Button *BluetoothDeviceSelection = nullptr, *ShowBluetoothName = nullptr,
+                     *setGetINPortButton = nullptr, *setGetOUTPortButton = nullptr;
     // Per external port: status, last text sent, last line received.
-    platform::TextField* displayOUTPortStatus[3] = {};  // displayOUTPortHere, ...B, ...C
-    platform::TextField* displayOUTPortSent[3] = {};    // displayOUTPortHere2, ...2B, ...2C
-    platform::TextField* displayINPortReceived[3] = {}; // displayINPortHere2, ...2B, ...2C
-    platform::TextField* sendOutputField[3] = {};       // where texts for the ports are typed
+    platform::TextField* displayOUTPortStatus[3] = {};   // displayOUTPortHere, ...B, ...C
+    platform::TextField* displayOUTPortSent[3] = {};     // displayOUTPortHere2, ...2B, ...2C
+    platform::TextField* displayINPortReceived[3] = {};  // displayINPortHere2, ...2B, ...2C
+    platform::TextField* sendOutputField[3] = {};        // where texts for the ports are typed
     platform::Button *setAutoloopInputON_ = nullptr, *setRadiationShowToWaterFallWindow_ = nullptr;
     platform::TextField *displayINPortHere = nullptr, *displayINPortHereField2 = nullptr,
                         *displayOUTPorFieldX = nullptr;
     platform::TextField* CHON[4] = {};
     platform::TextField* CHOFF[4] = {};
     platform::TextField *CommentUSB = nullptr, *CommentBlueTooth = nullptr, *CommentSamplingHz = nullptr,
-                        *CommentDefault120Hz = nullptr, *CommentMaxFrequency = nullptr, *CommentCutoffF = nullptr,
-                        *CommentCutoffFHz = nullptr;
+                        *CommentDefault120Hz = nullptr, *CommentMaxFrequency = nullptr,
+                        *CommentCutoffF = nullptr, *CommentCutoffFHz = nullptr;
     platform::PopUpButton* popupFilterHCRatio = nullptr;
     platform::TextField *FilterHCRatioFieldX = nullptr, *displayHereFilterHCRatio = nullptr,
-                        *CommentFHCFratio = nullptr, *CommentInputNumber = nullptr, *CommentrationEX = nullptr,
-                        *CommentDefault = nullptr, *cutOffFrequncyFieldX = nullptr,
-                        *displayHerecutOffFrequncy = nullptr;
+                        *CommentFHCFratio = nullptr, *CommentInputNumber = nullptr,
+                        *CommentrationEX = nullptr, *CommentDefault = nullptr,
+                        *cutOffFrequncyFieldX = nullptr, *displayHerecutOffFrequncy = nullptr;
     platform::PopUpButton* popupXelochannel = nullptr;
     platform::Button* onSerialOut[3] = {};
     platform::Button* offSerialOut[3] = {};
@@ -280,7 +280,7 @@ public:
 
     bool hasTimer() const;
 
-private:
+  private:
     // Main thread: runs fn now; other threads hand it to the main run loop.
     void ui(std::function<void()> fn);
     void redisplay();

@@ -36,8 +36,7 @@ void SetPortView::resizeRecordBuffers(int n) {
     const int m = maxploop;
     for (std::atomic<int>* position : {&ploop, &ploopStart}) {
         int p = position->load();
-        while (p > m && !position->compare_exchange_weak(p, m)) {
-        }
+        while (p > m && !position->compare_exchange_weak(p, m)) {}
     }
 }
 
@@ -56,10 +55,12 @@ void SetPortView::setDeviceSelect(int type) {
     setHidden({popupXeloP[0], popupXeloP[1], popupXeloP[2], popupXeloP[3]}, !usb);
     setHidden({popupNxeloP}, true);
     setHidden({popupFilterHCRatio, FilterHCRatioFieldX, displayHereFilterHCRatio, CommentFHCFratio,
-               CommentInputNumber, CommentrationEX, CommentDefault, cutOffFrequncyFieldX, displayHerecutOffFrequncy},
+               CommentInputNumber, CommentrationEX, CommentDefault, cutOffFrequncyFieldX,
+               displayHerecutOffFrequncy},
               !bluetooth);
-    setHidden({setonSerial2X_, setoffSerial2X_, setonSerial3X_, setoffSerial3X_, setonSerial4X_, setoffSerial4X_},
-              !usb);
+    setHidden(
+        {setonSerial2X_, setoffSerial2X_, setonSerial3X_, setoffSerial3X_, setonSerial4X_, setoffSerial4X_},
+        !usb);
     setHidden({setDeviceConfigSelect_}, false);
     setHidden({setsamplingF_}, usb);
     showPortIndicator(0, openPort != 0);
@@ -95,9 +96,9 @@ void SetPortView::setDeviceConfigSelect(int c) {
     if (SelectDevice != 1) return;
     const int n = DeviceConfig + 1;
     for (int k = 0; k < 4; ++k) setHidden({popupXeloP[k]}, k >= n);
-    setHidden({popupNxeloP, popupFilterHCRatio, FilterHCRatioFieldX, displayHereFilterHCRatio, CommentFHCFratio,
-               CommentInputNumber, CommentrationEX, CommentDefault, cutOffFrequncyFieldX, displayHerecutOffFrequncy,
-               setsamplingF_},
+    setHidden({popupNxeloP, popupFilterHCRatio, FilterHCRatioFieldX, displayHereFilterHCRatio,
+               CommentFHCFratio, CommentInputNumber, CommentrationEX, CommentDefault, cutOffFrequncyFieldX,
+               displayHerecutOffFrequncy, setsamplingF_},
               true);
     platform::Button* on[4] = {setonSerialX_, setonSerial2X_, setonSerial3X_, setonSerial4X_};
     platform::Button* off[4] = {setoffSerialX_, setoffSerial2X_, setoffSerial3X_, setoffSerial4X_};

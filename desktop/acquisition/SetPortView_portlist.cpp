@@ -138,10 +138,12 @@ void selectTitle(platform::PopUpButton* popup, const std::string& title, std::at
 }
 
 std::string* const kXeloStr[4] = {&setXelo1Pstr, &setXelo2Pstr, &setXelo3Pstr, &setXelo4Pstr};
-std::atomic<int>* const kXeloNumber[4] = {&setXelo1PNumber, &setXelo2PNumber, &setXelo3PNumber, &setXelo4PNumber};
+std::atomic<int>* const kXeloNumber[4] = {&setXelo1PNumber, &setXelo2PNumber, &setXelo3PNumber,
+                                          &setXelo4PNumber};
 std::string* const kOutStr[3] = {&setOutPortstr, &setOutPort2str, &setOutPort3str};
 std::atomic<int>* const kOutNumber[3] = {&setOutPortNumber, &setOutPort2Number, &setOutPort3Number};
-char* const kOutMenuName[3] = {AutoSerialPortONmenuName, AutoSerialPortON2menuName, AutoSerialPortON3menuName};
+char* const kOutMenuName[3] = {AutoSerialPortONmenuName, AutoSerialPortON2menuName,
+                               AutoSerialPortON3menuName};
 char* const kOutFullPath[3] = {AutoSerialPortONfullpassName, AutoSerialPortON2fullpassName,
                                AutoSerialPortON3fullpassName};
 
@@ -250,7 +252,9 @@ void SetPortView::ShowBluetoothNameX(platform::Control*) {
     if (platform::loadNibNamed("MainMenuBluetoothFind", *window)) bluetoothNames_ = std::move(window);
 }
 
-void SetPortView::AutoloopInputONX(platform::Control* sender) { setAutoloopInputON(sender ? sender->intValue() : 0); }
+void SetPortView::AutoloopInputONX(platform::Control* sender) {
+    setAutoloopInputON(sender ? sender->intValue() : 0);
+}
 
 void SetPortView::setAutoloopInputON(int on) {
     if (setAutoloopInputON_) setAutoloopInputON_->setState(on);
@@ -350,7 +354,8 @@ void SetPortView::detect(bool secondForm) {
         if (openPort == 0) {
             // The single-device port opens by its remembered name unless the Port ON
             // command asked for a lookup: make that the port just found.
-            if (bluetooth && setAutoPortONfromPortONActionXXX == 0) setPortText(AutoPortONmenuName, setBxeloCFstr);
+            if (bluetooth && setAutoPortONfromPortONActionXXX == 0)
+                setPortText(AutoPortONmenuName, setBxeloCFstr);
             setonSerialX(1);
             onSerialByManualy = 1;
             offSerialByManualy = 0;

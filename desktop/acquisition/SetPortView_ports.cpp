@@ -48,14 +48,14 @@ struct AcquisitionPort {
     const char* closed;
 };
 const AcquisitionPort kAcquisitionPorts[4] = {
-    {&openPort, &fileDescriptor1, &setXelo1PNumber, "Wait for Port initialize", "Port 1 initialized successfully",
-     "Port closed"},
-    {&openPort2, &fileDescriptor2, &setXelo2PNumber, "Wait for Port2 initialize", "Port 2 initialized successfully",
-     "Port 2 closed"},
-    {&openPort3, &fileDescriptor3, &setXelo3PNumber, "Wait for Port3 initialize", "Port 3 initialized successfully",
-     "Port 3 closed"},
-    {&openPort4, &fileDescriptor4, &setXelo4PNumber, "Wait for Port4 initialize", "Port 4 initialized successfully",
-     "Port 4 closed"},
+    {&openPort, &fileDescriptor1, &setXelo1PNumber, "Wait for Port initialize",
+     "Port 1 initialized successfully", "Port closed"},
+    {&openPort2, &fileDescriptor2, &setXelo2PNumber, "Wait for Port2 initialize",
+     "Port 2 initialized successfully", "Port 2 closed"},
+    {&openPort3, &fileDescriptor3, &setXelo3PNumber, "Wait for Port3 initialize",
+     "Port 3 initialized successfully", "Port 3 closed"},
+    {&openPort4, &fileDescriptor4, &setXelo4PNumber, "Wait for Port4 initialize",
+     "Port 4 initialized successfully", "Port 4 closed"},
 };
 
 struct ExternalPort {
@@ -78,10 +78,12 @@ const ExternalPort kExternalPorts[3] = {
      "External Port 1 initialized successfully", "External Port 1 closed"},
     {&openPort6, &fileDescriptor6, &setOutPort2Number, &stateOnSerialOut2X, &firstTimesetonSerialOUT2X,
      AutoSerialPortON2menuName, AutoSerialPortON2fullpassName, &setOutPort2str, &Output2SendTextStr,
-     "Wait for External Port 2 initialize", "External Port 2 initialized successfully", "External Port 2 closed"},
+     "Wait for External Port 2 initialize", "External Port 2 initialized successfully",
+     "External Port 2 closed"},
     {&openPort7, &fileDescriptor7, &setOutPort3Number, &stateOnSerialOut3X, &firstTimesetonSerialOUT3X,
      AutoSerialPortON3menuName, AutoSerialPortON3fullpassName, &setOutPort3str, &Output3SendTextStr,
-     "Wait for External Port 3 initialize", "External Port 3 initialized successfully", "External Port 3 closed"},
+     "Wait for External Port 3 initialize", "External Port 3 initialized successfully",
+     "External Port 3 closed"},
 };
 
 // Closes an acquisition port's descriptor if it has one (the flag first, so the reader

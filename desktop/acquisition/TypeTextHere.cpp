@@ -169,12 +169,13 @@ void TypeTextHere::recordPreparation() {
     setPauseX = 0;
     ui([this] { showButton(setPauseButton, 0, kIdle); });
     const int device = SelectDevice;
-    SetPortView::sharedSetPortView().setsamplingF((device == 0 || device == 2 || device == 3) ? samplingModeXZ.load() : 4);
+    SetPortView::sharedSetPortView().setsamplingF(
+        (device == 0 || device == 2 || device == 3) ? samplingModeXZ.load() : 4);
     BlueToothIOX = 0;
     ui([] {
-        for (std::string* t : {&dataTimeOpenTextStr, &RecordingFiledataTimelengthOpenTextStr, &nameOpenTextStr,
-                               &XeloversionOpenTextStr, &totalchannelnumberOpenTextStr, &infoOpenTextStr,
-                               &comment1OpenTextStr, &comment2OpenTextStr})
+        for (std::string* t : {&dataTimeOpenTextStr, &RecordingFiledataTimelengthOpenTextStr,
+                               &nameOpenTextStr, &XeloversionOpenTextStr, &totalchannelnumberOpenTextStr,
+                               &infoOpenTextStr, &comment1OpenTextStr, &comment2OpenTextStr})
             t->assign(1, '?');
     });
 }
@@ -209,8 +210,8 @@ void TypeTextHere::showLoopButton() {
 
 int TypeTextHere::getLengthofTime() {
     // Seconds of data per second of wall time, by the speed index of the spectrum displays.
-    static constexpr double kSpeed[16] = {4,    2,     1,     0.8,   0.6,    0.5,    0.4,    0.2,
-                                          0.1,  0.05,  0.01,  0.005, 0.001,  0.0005, 0.0002, 0.0001};
+    static constexpr double kSpeed[16] = {4,   2,    1,    0.8,   0.6,   0.5,    0.4,    0.2,
+                                          0.1, 0.05, 0.01, 0.005, 0.001, 0.0005, 0.0002, 0.0001};
     const int index = std::clamp(tlongE.load(), 0, 15);
     const double a = kSpeed[index];
     double t = TimeSlider.load() * a + (mtimeatNewwaveAX() - StartTimeDouble.load() - waitTime.load());
@@ -328,7 +329,9 @@ void TypeTextHere::setLoopModeX(int x) {
     });
 }
 
-void TypeTextHere::selectsetLoopMode(platform::Control* sender) { setLoopMode(sender ? sender->intValue() : 0); }
+void TypeTextHere::selectsetLoopMode(platform::Control* sender) {
+    setLoopMode(sender ? sender->intValue() : 0);
+}
 
 // ---- Position --------------------------------------------------------------------------------------
 
@@ -449,7 +452,9 @@ void TypeTextHere::setSetDatepicker(int v) {
     });
 }
 
-void TypeTextHere::setDatepicker(platform::Control* sender) { setSetDatepicker(sender ? sender->intValue() : 0); }
+void TypeTextHere::setDatepicker(platform::Control* sender) {
+    setSetDatepicker(sender ? sender->intValue() : 0);
+}
 
 void TypeTextHere::setStartTimeSlider(float x) {
     if (setStartTimeSliderControl) setStartTimeSliderControl->setDoubleValue(x);

@@ -37,7 +37,7 @@ extern const char* const RecPauseNotification;
 extern const char* const PlayNotification;
 
 class TypeTextHere {
-public:
+  public:
     // Any thread: the shared panel, set up (init) on first use.
     static TypeTextHere& sharedTypeTextHere();
     // Main thread: a panel with its controls, from the interface "EnterText" (null when
@@ -63,9 +63,9 @@ public:
     static void installHooks();
 
     // ---- [tick] Main thread. ---------------------------------------------------------------
-    void init();          // timer, stamps, observers; repeated calls add nothing
-    void awakeFromNib();  // the interface instance's set-up
-    void timerUpdate();   // the 0.3 s tick
+    void init();             // timer, stamps, observers; repeated calls add nothing
+    void awakeFromNib();     // the interface instance's set-up
+    void timerUpdate();      // the 0.3 s tick
     void windowWillClose();  // stops the tick
     // Device reader or playback stepper: the position reached the end in loop mode.
     void gotoStartWhenLoopmodeAndEnd();
@@ -165,21 +165,23 @@ public:
 
     // ---- Controls (null in the shared instance) --------------------------------------------
     std::unique_ptr<platform::View> view;  // the panel's root view
-    platform::TextField *dataTimeTextField = nullptr, *dataTimeTextCField = nullptr, *dataTimeText2Field = nullptr,
-                        *dataTimeTextC2Field = nullptr, *displayHeredataTime = nullptr, *displayHeredataTime2 = nullptr;
+    platform::TextField *dataTimeTextField = nullptr, *dataTimeTextCField = nullptr,
+                        *dataTimeText2Field = nullptr, *dataTimeTextC2Field = nullptr,
+                        *displayHeredataTime = nullptr, *displayHeredataTime2 = nullptr;
     // Display fields of the information texts, in the order of InfoField.
     platform::TextField* displayHere[18] = {};
     platform::TextField* StartToMaxTime = nullptr;
     // Device, battery and noise group shown for device type 0 (21 controls, tick step 8).
     platform::TextField *BlueToothText = nullptr, *SamplingFText = nullptr, *SamplingFNumber = nullptr,
-                        *HzText = nullptr, *CutoffFText = nullptr, *CutoffFNumber = nullptr, *Hz2Text = nullptr,
-                        *batteryText = nullptr, *batteryWText = nullptr, *batteryVText = nullptr,
-                        *batteryInfoText = nullptr, *batteryLowGoodText = nullptr, *WarningValueText = nullptr,
-                        *WarningValueVText = nullptr, *NoiseOKnotOKText = nullptr;
+                        *HzText = nullptr, *CutoffFText = nullptr, *CutoffFNumber = nullptr,
+                        *Hz2Text = nullptr, *batteryText = nullptr, *batteryWText = nullptr,
+                        *batteryVText = nullptr, *batteryInfoText = nullptr, *batteryLowGoodText = nullptr,
+                        *WarningValueText = nullptr, *WarningValueVText = nullptr,
+                        *NoiseOKnotOKText = nullptr;
     platform::TextField* displayHereBattery = nullptr;
-    platform::TextField *BlueToothOpenText = nullptr, *SamplingFOpenText = nullptr, *SamplingFNumberOpen = nullptr,
-                        *HzOpenText = nullptr, *CutoffFOpenText = nullptr, *CutoffFNumberOpen = nullptr,
-                        *Hz2OpenText = nullptr;
+    platform::TextField *BlueToothOpenText = nullptr, *SamplingFOpenText = nullptr,
+                        *SamplingFNumberOpen = nullptr, *HzOpenText = nullptr, *CutoffFOpenText = nullptr,
+                        *CutoffFNumberOpen = nullptr, *Hz2OpenText = nullptr;
     platform::TextField* CurrentText = nullptr;
     platform::Button *setGotoBeginningButton = nullptr, *setRecButton = nullptr, *setPlayButton = nullptr,
                      *setPauseButton = nullptr, *setLoopModeButton = nullptr;
@@ -195,20 +197,35 @@ public:
 
     // Information display fields (index into displayHere).
     enum InfoField {
-        kCurrentTime, kMaxTime, kStartTime, kName, kVersion, kChannels, kInfo, kComment1, kComment2,
-        kDateOpen, kLengthOpen, kNameOpen, kVersionOpen, kChannelsOpen, kInfoOpen, kComment1Open, kComment2Open,
+        kCurrentTime,
+        kMaxTime,
+        kStartTime,
+        kName,
+        kVersion,
+        kChannels,
+        kInfo,
+        kComment1,
+        kComment2,
+        kDateOpen,
+        kLengthOpen,
+        kNameOpen,
+        kVersionOpen,
+        kChannelsOpen,
+        kInfoOpen,
+        kComment1Open,
+        kComment2Open,
         kDataTime,  // displayHeredataTime: copy only
         kInfoFieldCount
     };
 
     // Panel state.
-    std::string CstrC;  // current date text, at most 39 bytes
+    std::string CstrC;   // current date text, at most 39 bytes
     int setPauseXZ = 0;  // the pause state the panel showed last
     std::atomic<int> BLreturn{0};
     std::atomic<int> startToSave{0};
     bool hasTimer() const { return timer_ != nullptr; }
 
-private:
+  private:
     // Runs fn now on the main thread, else hands it to the main run loop.
     void ui(std::function<void()> fn);
     void redisplay();

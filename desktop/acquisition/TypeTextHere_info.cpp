@@ -14,10 +14,24 @@ namespace {
 // (the date field has none).
 std::string* infoGlobal(int field) {
     static std::string* const globals[TypeTextHere::kInfoFieldCount] = {
-        &currentTimePointTextStr, &MaxTimeTextStr, &StartTimeTextStr, &nameTextStr, &XeloversionTextStr,
-        &totalchannelnumberTextStr, &infoTextStr, &comment1TextStr, &comment2TextStr, &dataTimeOpenTextStr,
-        &RecordingFiledataTimelengthOpenTextStr, &nameOpenTextStr, &XeloversionOpenTextStr,
-        &totalchannelnumberOpenTextStr, &infoOpenTextStr, &comment1OpenTextStr, &comment2OpenTextStr, nullptr};
+        &currentTimePointTextStr,
+        &MaxTimeTextStr,
+        &StartTimeTextStr,
+        &nameTextStr,
+        &XeloversionTextStr,
+        &totalchannelnumberTextStr,
+        &infoTextStr,
+        &comment1TextStr,
+        &comment2TextStr,
+        &dataTimeOpenTextStr,
+        &RecordingFiledataTimelengthOpenTextStr,
+        &nameOpenTextStr,
+        &XeloversionOpenTextStr,
+        &totalchannelnumberOpenTextStr,
+        &infoOpenTextStr,
+        &comment1OpenTextStr,
+        &comment2OpenTextStr,
+        nullptr};
     return field >= 0 && field < TypeTextHere::kInfoFieldCount ? globals[field] : nullptr;
 }
 
@@ -41,8 +55,8 @@ std::string TypeTextHere::stampOf(int p, bool leadingBlank) {
     const int minutes = (s % 3600) / 60;
     const int seconds = (s % 3600) % 60;
     char text[64];
-    std::snprintf(text, sizeof text, leadingBlank ? " %02d:%02d:%02d.%03d" : "%02d:%02d:%02d.%03d", hours, minutes,
-                  seconds, ms);
+    std::snprintf(text, sizeof text, leadingBlank ? " %02d:%02d:%02d.%03d" : "%02d:%02d:%02d.%03d", hours,
+                  minutes, seconds, ms);
     return text;
 }
 
@@ -78,7 +92,8 @@ void TypeTextHere::NSStringToCX2(const std::string& text) { CstrC = cut39(text);
 
 void TypeTextHere::GetStartTime(const std::string& t) {
     auto digit = [&t](size_t i) { return i < t.size() ? CharToInt(static_cast<unsigned char>(t[i])) : 0; };
-    StartTime = (10 * digit(0) + digit(1)) * 3600 + (10 * digit(3) + digit(4)) * 60 + 10 * digit(6) + digit(7);
+    StartTime =
+        (10 * digit(0) + digit(1)) * 3600 + (10 * digit(3) + digit(4)) * 60 + 10 * digit(6) + digit(7);
     StartTimeDouble = mtimeatNewwaveAX();
 }
 

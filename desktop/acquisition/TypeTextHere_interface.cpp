@@ -25,7 +25,7 @@ namespace {
 // Places controls in rows from the top of a view, within a column from `left` to `right`;
 // a control that does not fit the rest of its row starts the next one.
 class Layout {
-public:
+  public:
     Layout(View& root, double right, double top, double left = 0)
         : root_(root), left_(left + 10), right_(right), y_(top - 28), x_(left + 10) {}
     void newRow(double height = 26) {
@@ -41,13 +41,14 @@ public:
     }
     TextField* label(double w, std::string text) {
         fit(w);
-        auto* v = static_cast<TextField*>(root_.addSubview(TextField::label(NSMakeRect(x_, y_, w, 22), std::move(text))));
+        auto* v = static_cast<TextField*>(
+            root_.addSubview(TextField::label(NSMakeRect(x_, y_, w, 22), std::move(text))));
         x_ += w + 6;
         return v;
     }
     TextField* field(double w) { return add<TextField>(w, std::string(), false); }
 
-private:
+  private:
     void fit(double w) {
         if (x_ > left_ && x_ + w > right_ - 10) newRow();
     }
@@ -67,8 +68,8 @@ Button* button(Layout& layout, double w, const char* title, Owner* owner, void (
 }
 
 // The device row reads the same for the live device and for the opened recording.
-void deviceRow(Layout& l, TextField*& bluetooth, TextField*& sampling, TextField*& samplingNumber, TextField*& hz,
-               TextField*& cutoff, TextField*& cutoffNumber, TextField*& hz2) {
+void deviceRow(Layout& l, TextField*& bluetooth, TextField*& sampling, TextField*& samplingNumber,
+               TextField*& hz, TextField*& cutoff, TextField*& cutoffNumber, TextField*& hz2) {
     bluetooth = l.label(70, "Bluetooth:");
     sampling = l.label(60, "Sampling");
     samplingNumber = l.field(50);
@@ -119,8 +120,9 @@ void buildTransportPanel(TypeTextHere& p) {
     l.newRow();
     // Information texts: a label and an editable display field each.
     static const char* const kLabels[TypeTextHere::kDataTime] = {
-        "Current", "Max", "Start", "Name", "Version", "Channels", "Info", "Comment 1", "Comment 2",
-        "Date", "Length", "Name", "Version", "Channels", "Info", "Comment 1", "Comment 2"};
+        "Current", "Max",       "Start",     "Name",      "Version",  "Channels",
+        "Info",    "Comment 1", "Comment 2", "Date",      "Length",   "Name",
+        "Version", "Channels",  "Info",      "Comment 1", "Comment 2"};
     for (int f = 0; f < TypeTextHere::kDataTime; ++f) {
         l.label(70, kLabels[f]);
         p.displayHere[f] = l.add<TextField>(200, "", true);
@@ -132,8 +134,8 @@ void buildTransportPanel(TypeTextHere& p) {
     p.StartToMaxTime = l.field(120);
     l.newRow();
     // Device, battery and noise group.
-    deviceRow(l, p.BlueToothText, p.SamplingFText, p.SamplingFNumber, p.HzText, p.CutoffFText, p.CutoffFNumber,
-              p.Hz2Text);
+    deviceRow(l, p.BlueToothText, p.SamplingFText, p.SamplingFNumber, p.HzText, p.CutoffFText,
+              p.CutoffFNumber, p.Hz2Text);
     l.newRow();
     p.batteryText = l.label(60, "Battery");
     p.displayHereBattery = l.field(50);
@@ -150,7 +152,8 @@ void buildTransportPanel(TypeTextHere& p) {
     p.displayHereWarningValue = l.field(50);
     p.WarningValueVText = l.label(15, "V");
     l.newRow();
-    p.setNoiseCheckButton = button(l, 100, "Noise check", &p, &TypeTextHere::selectsetNoiseCheck, ButtonType::Switch);
+    p.setNoiseCheckButton =
+        button(l, 100, "Noise check", &p, &TypeTextHere::selectsetNoiseCheck, ButtonType::Switch);
     p.NoiseValueField = l.add<Slider>(120, 0, 1000, 0);
     p.NoiseValueField->setAction(&p, &TypeTextHere::sendNoiseValue);
     p.displayHereNoiseValue = l.field(60);
@@ -158,12 +161,13 @@ void buildTransportPanel(TypeTextHere& p) {
     p.NoiseOKnotOKText = l.label(60, "");
     l.newRow();
     // Device fields of the opened recording.
-    deviceRow(l, p.BlueToothOpenText, p.SamplingFOpenText, p.SamplingFNumberOpen, p.HzOpenText, p.CutoffFOpenText,
-              p.CutoffFNumberOpen, p.Hz2OpenText);
+    deviceRow(l, p.BlueToothOpenText, p.SamplingFOpenText, p.SamplingFNumberOpen, p.HzOpenText,
+              p.CutoffFOpenText, p.CutoffFNumberOpen, p.Hz2OpenText);
     p.awakeFromNib();
 }
 
-Matrix* radioMatrix(View& root, double x, double y, std::initializer_list<std::pair<int, const char*>> cells) {
+Matrix* radioMatrix(View& root, double x, double y,
+                    std::initializer_list<std::pair<int, const char*>> cells) {
     auto* m = root.add<Matrix>(NSMakeRect(x, y, 120, 20.0 * static_cast<double>(cells.size())),
                                static_cast<int>(cells.size()), 1);
     int row = 0;
@@ -182,17 +186,29 @@ void buildPortPane(SetPortView& p) {
     p.view = std::make_unique<View>(NSMakeRect(0, 0, kWidth, kHeight));
     View& root = *p.view;
     // Device type, output device, channel configuration, sampling mode.
-    p.setDeviceSelect_ = radioMatrix(root, 10, kHeight - 100, {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
+    p.setDeviceSelect_ = radioMatrix(root, 10, kHeight - 100,
+                                     {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
     p.setDeviceSelect_->setAction(&p, &SetPortView::DeviceSelect);
-    p.setOutDeviceSelect_ = radioMatrix(root, 140, kHeight - 100, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
+    p.setOutDeviceSelect_ =
+        radioMatrix(root, 140, kHeight - 100, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
     p.setOutDeviceSelect_->setAction(&p, &SetPortView::OutDeviceSelect);
-    p.setDeviceConfigSelect_ = radioMatrix(root, 270, kHeight - 100, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
+    p.setDeviceConfigSelect_ =
+        radioMatrix(root, 270, kHeight - 100, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
     p.setDeviceConfigSelect_->setAction(&p, &SetPortView::DeviceConfigSelect);
     p.setDeviceSelect_->setIdentifier("setDeviceSelect");
     p.setDeviceConfigSelect_->setIdentifier("setDeviceConfigSelect");
     p.setsamplingF_ = radioMatrix(root, 400, kHeight - 230,
-                                  {{0, "128"}, {1, "256"}, {2, "512"}, {3, "1024"}, {4, "120"}, {5, "240"},
-                                   {6, "480"}, {7, "960"}, {8, "1200"}, {9, "1440"}, {10, "1920"}});
+                                  {{0, "128"},
+                                   {1, "256"},
+                                   {2, "512"},
+                                   {3, "1024"},
+                                   {4, "120"},
+                                   {5, "240"},
+                                   {6, "480"},
+                                   {7, "960"},
+                                   {8, "1200"},
+                                   {9, "1440"},
+                                   {10, "1920"}});
     p.setsamplingF_->setAction(&p, &SetPortView::samplingF);
     Layout l(root, kSplit, kHeight - 100);
     // Acquisition ports.
@@ -206,7 +222,8 @@ void buildPortPane(SetPortView& p) {
     void (SetPortView::*xeloActions[4])(Control*) = {&SetPortView::selectXelo1P, &SetPortView::selectXelo2P,
                                                      &SetPortView::selectXelo3P, &SetPortView::selectXelo4P};
     platform::Button** on[4] = {&p.setonSerialX_, &p.setonSerial2X_, &p.setonSerial3X_, &p.setonSerial4X_};
-    platform::Button** off[4] = {&p.setoffSerialX_, &p.setoffSerial2X_, &p.setoffSerial3X_, &p.setoffSerial4X_};
+    platform::Button** off[4] = {&p.setoffSerialX_, &p.setoffSerial2X_, &p.setoffSerial3X_,
+                                 &p.setoffSerial4X_};
     void (SetPortView::*onActions[4])(Control*) = {&SetPortView::onSerialX, &SetPortView::onSerial2X,
                                                    &SetPortView::onSerial3X, &SetPortView::onSerial4X};
     void (SetPortView::*offActions[4])(Control*) = {&SetPortView::offSerialX, &SetPortView::offSerial2X,
@@ -230,7 +247,8 @@ void buildPortPane(SetPortView& p) {
     p.setGetINPortButton->setIntValue(1);
     p.setGetOUTPortButton = button(l, 80, "Out ports", &p, &SetPortView::GetOUTPort);
     l.newRow();
-    p.BluetoothDeviceSelection = button(l, 120, "Bluetooth device", &p, &SetPortView::BluetoothDeviceSelectionX);
+    p.BluetoothDeviceSelection =
+        button(l, 120, "Bluetooth device", &p, &SetPortView::BluetoothDeviceSelectionX);
     p.ShowBluetoothName = button(l, 120, "Bluetooth name", &p, &SetPortView::ShowBluetoothNameX);
     l.newRow();
     p.displayINPortHere = l.field(280);
@@ -270,12 +288,12 @@ void buildPortPane(SetPortView& p) {
                                                &SetPortView::onSerialOut3X};
     void (SetPortView::*outOff[3])(Control*) = {&SetPortView::offSerialOutX, &SetPortView::offSerialOut2X,
                                                 &SetPortView::offSerialOut3X};
-    void (SetPortView::*outOption[3])(Control*) = {&SetPortView::OptionPortSetup, &SetPortView::OptionPortSetup2,
-                                                   &SetPortView::OptionPortSetup3};
+    void (SetPortView::*outOption[3])(Control*) = {
+        &SetPortView::OptionPortSetup, &SetPortView::OptionPortSetup2, &SetPortView::OptionPortSetup3};
     void (SetPortView::*outSend[3])(Control*) = {&SetPortView::sendOutputStrP1, &SetPortView::sendOutputStrP2,
                                                  &SetPortView::sendOutputStrP3};
-    void (SetPortView::*lineEnd[3])(Control*) = {&SetPortView::NewLneCharSelectP1, &SetPortView::NewLneCharSelectP2,
-                                                 &SetPortView::NewLneCharSelectP3};
+    void (SetPortView::*lineEnd[3])(Control*) = {
+        &SetPortView::NewLneCharSelectP1, &SetPortView::NewLneCharSelectP2, &SetPortView::NewLneCharSelectP3};
     for (int n = 0; n < 3; ++n) {
         p.popupOutPorts[n] = r.add<PopUpButton>(160);
         p.popupOutPorts[n]->setAction(&p, outSelect[n]);
@@ -297,9 +315,11 @@ void buildPortPane(SetPortView& p) {
         r.newRow();
     }
     p.OptionOutputModeButton = button(r, 100, "Output mode", &p, &SetPortView::OptionOutputMode);
-    p.setAutoloopInputON_ = button(r, 120, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
+    p.setAutoloopInputON_ =
+        button(r, 120, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
     p.setRadiationShowToWaterFallWindow_ =
-        button(r, 160, "Radiation to waterfall", &p, &SetPortView::RadiationShowToWaterFallWindowX, ButtonType::Switch);
+        button(r, 160, "Radiation to waterfall", &p, &SetPortView::RadiationShowToWaterFallWindowX,
+               ButtonType::Switch);
     r.newRow();
     // The serial-output half: its controls; its half wires their actions.
     p.popupBrainChannel = r.add<PopUpButton>(160);

@@ -64,7 +64,8 @@ void TypeTextHere::batteryOperation() {
             } else if (showConnectionMonitorWindow == 1) {
                 onMainAndWait([this, alive = std::weak_ptr<int>(alive_)] {
                     if (alive.lock())
-                        platform::NotificationCenter::defaultCenter().post(setCloseShowMSWindowXNotification, this);
+                        platform::NotificationCenter::defaultCenter().post(setCloseShowMSWindowXNotification,
+                                                                           this);
                 });
                 showConnectionMonitorWindow = 0;
             }
@@ -128,7 +129,9 @@ void TypeTextHere::setLevelIndicator() {
     if (BatteryValue) BatteryValue->setWarningValue(WarningValue.load());
 }
 
-void TypeTextHere::selectsetNoiseCheck(platform::Control* sender) { setNoiseCheck(sender ? sender->intValue() : 0); }
+void TypeTextHere::selectsetNoiseCheck(platform::Control* sender) {
+    setNoiseCheck(sender ? sender->intValue() : 0);
+}
 
 void TypeTextHere::setNoiseCheck(int on) {
     if (setNoiseCheckButton) setNoiseCheckButton->setState(on);
@@ -172,6 +175,6 @@ void TypeTextHere::setNoiseLevelIndicator(float value) {
 
 void TypeTextHere::showTooManyNoise() {
     platform::NSRunAlertPanel("Too high AC (50/60 Hz) and/or DC noise",
-                              "Check electrode contact and/or relocate Xelo unit from any electric device", "OK",
-                              nullptr, nullptr);
+                              "Check electrode contact and/or relocate Xelo unit from any electric device",
+                              "OK", nullptr, nullptr);
 }

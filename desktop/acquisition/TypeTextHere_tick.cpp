@@ -32,7 +32,7 @@ void TypeTextHere::init() {
     // One tick and one registration per panel, however often it is set up.
     if (!timer_) {
         timer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.3f), true,
-                                                          [this] { timerUpdate(); });
+                                                         [this] { timerUpdate(); });
     }
     timerStamp(ploop, maxploop);
     totalChannelNumber(DeviceConfig + 1);
@@ -43,9 +43,12 @@ void TypeTextHere::init() {
         if (isShared_)
             center.addObserver(this, setTimeSliderNowNotification,
                                [this](const platform::Notification&) { setTimeSliderNowQ(); });
-        center.addObserver(this, gotoStartAndPlayNotification, [this](const platform::Notification&) { gotoStartAndPlayQ(); });
-        center.addObserver(this, gotoStartAndRecNotification, [this](const platform::Notification&) { gotoStartAndRecQ(); });
-        center.addObserver(this, RecPauseNotification, [this](const platform::Notification&) { RecPauseQ(); });
+        center.addObserver(this, gotoStartAndPlayNotification,
+                           [this](const platform::Notification&) { gotoStartAndPlayQ(); });
+        center.addObserver(this, gotoStartAndRecNotification,
+                           [this](const platform::Notification&) { gotoStartAndRecQ(); });
+        center.addObserver(this, RecPauseNotification,
+                           [this](const platform::Notification&) { RecPauseQ(); });
         center.addObserver(this, RecNotification, [this](const platform::Notification&) { RecXXXQ(); });
         center.addObserver(this, PlayNotification, [this](const platform::Notification&) { PlayXXXQ(); });
         observing_ = true;
@@ -74,17 +77,19 @@ void TypeTextHere::windowWillClose() {
 
 void TypeTextHere::setDeviceGroupHidden(bool hidden) {
     for (platform::View* v : std::initializer_list<platform::View*>{
-             BlueToothText, SamplingFText, SamplingFNumber, HzText, CutoffFText, CutoffFNumber, Hz2Text, batteryText,
-             BatteryWarningValue, batteryWText, batteryVText, batteryInfoText, batteryLowGoodText, WarningValueField,
-             BatteryValue, WarningValueText, WarningValueVText, NoiseValueField, NoiseValue, setNoiseCheckButton,
+             BlueToothText,       SamplingFText,     SamplingFNumber, HzText,
+             CutoffFText,         CutoffFNumber,     Hz2Text,         batteryText,
+             BatteryWarningValue, batteryWText,      batteryVText,    batteryInfoText,
+             batteryLowGoodText,  WarningValueField, BatteryValue,    WarningValueText,
+             WarningValueVText,   NoiseValueField,   NoiseValue,      setNoiseCheckButton,
              NoiseOKnotOKText})
         if (v) v->setHidden(hidden);
 }
 
 void TypeTextHere::setOpenGroupHidden(bool hidden) {
-    for (platform::View* v : std::initializer_list<platform::View*>{BlueToothOpenText, SamplingFOpenText,
-                                                                     SamplingFNumberOpen, HzOpenText, CutoffFOpenText,
-                                                                     CutoffFNumberOpen, Hz2OpenText})
+    for (platform::View* v :
+         std::initializer_list<platform::View*>{BlueToothOpenText, SamplingFOpenText, SamplingFNumberOpen,
+                                                HzOpenText, CutoffFOpenText, CutoffFNumberOpen, Hz2OpenText})
         if (v) v->setHidden(hidden);
 }
 
@@ -137,7 +142,8 @@ void TypeTextHere::timerUpdate() {
     if (BlueToothIOX == 1) {
         setOpenGroupHidden(false);
         if (SamplingFNumberOpen) SamplingFNumberOpen->setIntValue(SampleSpeed);
-        const int cutoff = static_cast<int>(0.5f + FilterHCRatioXZ.load() * static_cast<float>(SampleSpeed.load()));
+        const int cutoff =
+            static_cast<int>(0.5f + FilterHCRatioXZ.load() * static_cast<float>(SampleSpeed.load()));
         CutoffFNumberOpenX = cutoff;
         if (CutoffFNumberOpen) CutoffFNumberOpen->setIntValue(cutoff);
     } else {

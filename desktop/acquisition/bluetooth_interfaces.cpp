@@ -7,8 +7,8 @@ namespace {
 
 void buildLinkWindow(RFCOMMSPPController& owner) {
     using namespace platform;
-    auto window = std::make_unique<Window>(NSMakeRect(200, 400, 420, 260), NSTitledWindowMask | NSClosableWindowMask,
-                                           "Bluetooth Device");
+    auto window = std::make_unique<Window>(NSMakeRect(200, 400, 420, 260),
+                                           NSTitledWindowMask | NSClosableWindowMask, "Bluetooth Device");
     View& content = window->contentView();
     owner.mOpenButton = content.add<Button>(NSMakeRect(20, 20, 90, 28), "open");
     owner.mOpenButton->setAction(&owner, &RFCOMMSPPController::openConnectionAction);

@@ -52,13 +52,15 @@ char AutoPortONfullpassName[kPortTextSize] = "", AutoPortONmenuName[kPortTextSiz
 char bsdPathX[kPortTextSize] = "";
 std::string setBxeloCFstr = "no port", setOutPortstr = "no port";
 
-std::string nameTextStr = "?", infoTextStr = "?", comment1TextStr = "?", comment2TextStr = "?", MaxTimeTextStr = "?";
+std::string nameTextStr = "?", infoTextStr = "?", comment1TextStr = "?", comment2TextStr = "?",
+            MaxTimeTextStr = "?";
 std::string XeloversionTextStr = "5.1.1.5";
 // ==== Transport, port set-up pane, recording information, battery and noise watch ========
 std::atomic<int> setPlayX{0};
 std::atomic<int> needupdatePloop{1};
 std::atomic<int> setupSlider{1};
-std::atomic<double> StartTimeDouble{0.0}, PauseTimeDouble{0.0}, PlayTimeDouble{0.0}, waitTime{0.0}, TimeSlider{0.0};
+std::atomic<double> StartTimeDouble{0.0}, PauseTimeDouble{0.0}, PlayTimeDouble{0.0}, waitTime{0.0},
+    TimeSlider{0.0};
 std::atomic<int> RecNotificationActive{0}, PauseNotificationActive{0}, PlayNotificationActive{0};
 std::atomic<int> firsttimeSetCalander{1};
 std::atomic<int> CutoffFNumberX{40}, CutoffFNumberOpenX{40};
@@ -85,11 +87,12 @@ std::atomic<int> firsttimeSetPort{1};
 std::atomic<int> openPortZ{0}, openPort2Z{0}, openPort3Z{0}, openPort4Z{0};
 std::atomic<int> stateOnSerialOut1X{0}, stateOnSerialOut2X{0}, stateOnSerialOut3X{0};
 std::atomic<int> firstTimesetonSerialOUT2X{1}, firstTimesetonSerialOUT3X{1};
-std::atomic<int> setBxeloPNumber{0}, setXelo1PNumber{0}, setXelo2PNumber{0}, setXelo3PNumber{0}, setXelo4PNumber{0},
-    setNxeloPNumber{0}, setOutPortNumber{0}, setOutPort2Number{0}, setOutPort3Number{0}, setOutNPortNumber{0};
-std::string setXelo1Pstr = "no port", setXelo2Pstr = "no port", setXelo3Pstr = "no port", setXelo4Pstr = "no port",
-            setNxeloPstr = "no port", setOutPort2str = "no port", setOutPort3str = "no port",
-            setOutNPortstr = "no port";
+std::atomic<int> setBxeloPNumber{0}, setXelo1PNumber{0}, setXelo2PNumber{0}, setXelo3PNumber{0},
+    setXelo4PNumber{0}, setNxeloPNumber{0}, setOutPortNumber{0}, setOutPort2Number{0}, setOutPort3Number{0},
+    setOutNPortNumber{0};
+std::string setXelo1Pstr = "no port", setXelo2Pstr = "no port", setXelo3Pstr = "no port",
+            setXelo4Pstr = "no port", setNxeloPstr = "no port", setOutPort2str = "no port",
+            setOutPort3str = "no port", setOutNPortstr = "no port";
 char AutoSerialPortON2menuName[kPortTextSize] = "no port", AutoSerialPortON2fullpassName[kPortTextSize] = "",
      AutoSerialPortON3menuName[kPortTextSize] = "no port", AutoSerialPortON3fullpassName[kPortTextSize] = "";
 std::atomic<int> stateGetINPort{0};

@@ -7,12 +7,12 @@
 #include <string>
 
 // Record buffers (see AMSerialPort.h).
-extern std::atomic<int> ploop;       // current sample index: write position / play head
-extern std::atomic<int> maxploop;    // recording length in samples; channels hold at least maxploop + 1
-extern std::atomic<int> ploopStart;  // index where recording or playback starts
-extern std::atomic<int> SampleSpeed; // samples per second of the device
+extern std::atomic<int> ploop;         // current sample index: write position / play head
+extern std::atomic<int> maxploop;      // recording length in samples; channels hold at least maxploop + 1
+extern std::atomic<int> ploopStart;    // index where recording or playback starts
+extern std::atomic<int> SampleSpeed;   // samples per second of the device
 extern std::atomic<int> DeviceConfig;  // channel configuration 0..3 = 1..4 EEG channels
-extern const int MAXbuffer;          // cap on maxploop
+extern const int MAXbuffer;            // cap on maxploop
 
 // Acquisition ports 1..4: 1 while open.
 extern std::atomic<int> openPort, openPort2, openPort3, openPort4;
@@ -73,7 +73,7 @@ extern std::atomic<int> numberOutZ;
 extern std::atomic<int> maxploopZ;                  // copy of maxploop taken at the end of a document read
 extern std::atomic<int> ploopMaxRec, ploopMaxRecX;  // length of the loaded recording and its copy
 extern std::atomic<int> samplingModeX, samplingModeXZ;  // sampling-mode index 0..10 and its saved copy
-extern std::atomic<int> BlueToothIOX;               // 1 when the device is reached over Bluetooth
+extern std::atomic<int> BlueToothIOX;                   // 1 when the device is reached over Bluetooth
 extern std::atomic<int> setAutoPortONfromPortONActionXXX;
 extern std::atomic<int> gotoStartAndPlayNotificationActive, gotoStartAndRecNotificationActive;
 inline constexpr const char* gotoStartAndPlayNotification = "gotoStartAndPlayNotification";
@@ -108,21 +108,21 @@ extern std::atomic<float> FilterHCRatioXZ;  // high-cut ratio of the opened reco
 extern std::atomic<int> autoReONportX;      // automatic-reconnect request
 // [recording information] Main thread. "?" until filled.
 extern std::string currentTimePointTextStr, StartTimeTextStr, totalchannelnumberTextStr;
-extern std::string CstrS;            // recording-start date text, at most 39 bytes
-extern std::atomic<int> StartTime;   // time of day of the recording start, seconds on the 12-hour clock
+extern std::string CstrS;           // recording-start date text, at most 39 bytes
+extern std::atomic<int> StartTime;  // time of day of the recording start, seconds on the 12-hour clock
 // [battery and noise]
-extern std::atomic<float> WarningValue;  // low-battery level in volts (5.2)
+extern std::atomic<float> WarningValue;                         // low-battery level in volts (5.2)
 extern std::atomic<int> offSerialByManualy, onSerialByManualy;  // the user closed / opened port 1 by hand
-extern std::atomic<int> showConnectionMonitorWindow;  // 1 while the connection monitor is open
-extern std::atomic<int> firstTimeSet;  // 1 until the first battery check took ploopA
+extern std::atomic<int> showConnectionMonitorWindow;            // 1 while the connection monitor is open
+extern std::atomic<int> firstTimeSet;                           // 1 until the first battery check took ploopA
 extern std::atomic<int> ploopA;
 extern std::atomic<int> setNoiseCheckX, noiseCount, Manynoise;
 extern std::atomic<float> setTextcutOffFrequncyX;  // high-cut saved while the noise watch forces 60 Hz
 
 // [device] Device type, channel configuration, sampling mode and cut-off.
-extern std::atomic<int> SelectOutDevice;   // 0
-extern std::atomic<float> FilterHCRatioX;  // 0.3333
-extern std::atomic<int> setFilterHCRatio;  // 0
+extern std::atomic<int> SelectOutDevice;           // 0
+extern std::atomic<float> FilterHCRatioX;          // 0.3333
+extern std::atomic<int> setFilterHCRatio;          // 0
 extern std::atomic<float> setTextcutOffFrequncyA;  // 40.0 Hz
 
 // [port pane]

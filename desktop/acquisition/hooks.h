@@ -20,9 +20,9 @@ struct AcquisitionHooks {
 
     // Transport panel.
     std::function<void()> gotoStartWhenLoopmodeAndEnd;
-    std::function<int()> getLengthofTime;  // play head from the playback clock, in samples
-    std::function<void(int)> setPause;     // toggles the transport pause and its buttons
-    std::function<void(int)> autoReONport; // reopen acquisition port 1 automatically
+    std::function<int()> getLengthofTime;   // play head from the playback clock, in samples
+    std::function<void(int)> setPause;      // toggles the transport pause and its buttons
+    std::function<void(int)> autoReONport;  // reopen acquisition port 1 automatically
 
     // Alert panels: shows a modal alert with a default and a second button; returns when
     // it is answered. Called on the main run loop. Empty: nothing is shown.

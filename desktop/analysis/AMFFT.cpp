@@ -45,7 +45,8 @@ inline int validPoints(int n) {
 constexpr double kGainFactors[9] = {10, 5, 3, 2, 1.5, 1, 0.5, 0.2, 0.1};
 inline double channelGain(int step) { return (step >= 0 && step <= 8) ? kGainFactors[step] : 1.0; }
 
-constexpr double kSoundGainFactors[15] = {400, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+constexpr double kSoundGainFactors[15] = {400, 200, 100, 50,  20,   10,   5,   2,
+                                          1,   0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
 inline double soundGain(int step) { return (step >= 0 && step <= 14) ? kSoundGainFactors[step] : 1.0; }
 
 int gainStepOf(int c) {
@@ -193,7 +194,8 @@ void AMFFT::resetForTesting() {
     for (auto& a : impl_->staging) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
     for (auto& u : impl_->used) u = 0;
     for (auto& u : impl_->usedSoundX) u = 0;
-    for (auto* d : {&DCoffsetA, &DCoffsetB, &DCoffsetD, &DCoffsetE, &DCoffsetASound, &DCoffsetBSound}) *d = 0.0;
+    for (auto* d : {&DCoffsetA, &DCoffsetB, &DCoffsetD, &DCoffsetE, &DCoffsetASound, &DCoffsetBSound})
+        *d = 0.0;
     for (PeakSlot* r : {peakFFTA, peakFFTB, peakFFTD, peakFFTE, peakFFTASound, peakFFTBSound}) {
         for (int j = 0; j < 3; ++j) {
             r[j].value = 0.0f;
@@ -535,8 +537,7 @@ void AMFFT::getDataToBuffer(int type, int pt, int) {
         }
         impl_->touch(type == 4 ? kStoreASound : kStoreBSound, n);
         int seen = impl_->usedSoundX[type - 4].load();
-        while (seen < n && !impl_->usedSoundX[type - 4].compare_exchange_weak(seen, n)) {
-        }
+        while (seen < n && !impl_->usedSoundX[type - 4].compare_exchange_weak(seen, n)) {}
         return;
     }
     if (type < 0 || type > 3) return;
@@ -567,7 +568,8 @@ void AMFFT::getDataToBufferX(int type, int pt) {
     complexDouble* out = impl_->staging[type].get();
     AMSerialPort::BufferHold hold;
     for (int i = 0; i < n; ++i) {
-        const double v = stopped ? 0.0 : imulD(analysisinput::recordSample(type + 1, start + i), windReturn(i)) * g;
+        const double v =
+            stopped ? 0.0 : imulD(analysisinput::recordSample(type + 1, start + i), windReturn(i)) * g;
         storePair(out[i], v, 0.0);
     }
 }
@@ -751,7 +753,7 @@ void AMFFT::soundStep(int input, int, int co, int bs) {
     }
 
     const int selection = calculationSelectX;
-    double (*ring)[kRingBins] = input == 0 ? complexDataAavSound : complexDataBavSound;
+    double(*ring)[kRingBins] = input == 0 ? complexDataAavSound : complexDataBavSound;
     double* history = input == 0 ? peakFFTAavSound : peakFFTBavSound;
     PeakSlot* record = input == 0 ? peakFFTASound : peakFFTBSound;
     if (selection == 1 && AverageTime > 0) {

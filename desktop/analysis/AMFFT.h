@@ -40,20 +40,20 @@ constexpr int kRingBins = kMaxFFTPoints / 2;
 
 // Store types of getcomplexDoubleFromBuffer / putcomplexDoubleToBuffer.
 enum StoreType : int {
-    kStoreA = 0,    // CH1 magnitude
-    kStoreB = 1,    // CH2 magnitude
-    kStoreC = 2,    // spare
-    kStoreD = 3,    // CH3 magnitude
-    kStoreE = 4,    // CH4 magnitude
-    kStoreF = 5,    // spare
+    kStoreA = 0,  // CH1 magnitude
+    kStoreB = 1,  // CH2 magnitude
+    kStoreC = 2,  // spare
+    kStoreD = 3,  // CH3 magnitude
+    kStoreE = 4,  // CH4 magnitude
+    kStoreF = 5,  // spare
     kStoreG = 6,
     kStoreH = 7,
     kStoreI = 8,
     kStoreJ = 9,
-    kStoreAX = 10,  // CH1 complex
-    kStoreBX = 11,  // CH2 complex
-    kStoreDX = 12,  // CH3 complex
-    kStoreEX = 13,  // CH4 complex
+    kStoreAX = 10,      // CH1 complex
+    kStoreBX = 11,      // CH2 complex
+    kStoreDX = 12,      // CH3 complex
+    kStoreEX = 13,      // CH4 complex
     kStoreASound = 14,  // left sound magnitude (read only)
     kStoreBSound = 15,  // right sound magnitude (read only)
     kStoreTypeCount = 16,
@@ -62,7 +62,7 @@ enum StoreType : int {
 // [engine] ----------------------------------------------------------------------
 
 class AMFFT {
-public:
+  public:
     // Any thread. Created on first use; the 0.01 s timer starts with it.
     static AMFFT& sharedAMFFT();
 
@@ -144,22 +144,21 @@ public:
     // Pair arrays of n samples (x read; the mean is removed in place).
     void SpectrumPeak(complexDouble* data, int numberOfS, double lowF, double highF, double& peakF,
                       double& peakV);
-    void Power(complexDouble* data, int numberOfS, double lowF, double highF, double& bandP,
-               double& percentP, double& totalP);
+    void Power(complexDouble* data, int numberOfS, double lowF, double highF, double& bandP, double& percentP,
+               double& totalP);
     // Double arrays of n samples: eight fixed bands (eye, delta, theta, alpha, low, mid,
     // high beta, mains) and a total.
-    void MultiPower(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP,
-                    double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
-                    double& totalP);
+    void MultiPower(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP, double& alphaP,
+                    double& lowbetaP, double& midbetaP, double& highbetaP, double& acP, double& totalP);
     void MultiPowerPeak(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP,
-                        double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP,
-                        double& acP, double& totalP);
+                        double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
+                        double& totalP);
     void MultiPowerPeakNumbers(const double* magnitudes, int numberOfS, double& eyeP, double& deltaP,
                                double& thetaP, double& alphaP, double& lowbetaP, double& midbetaP,
                                double& highbetaP, double& acP, double& totalP);
-    void MultiPowerPercent(double* data, int numberOfS, double& eyePer, double& deltaPer,
-                           double& thetaPer, double& alphaPer, double& lowbetaPer, double& midbetaPer,
-                           double& highbetaPer, double& acPer, double& totalP);
+    void MultiPowerPercent(double* data, int numberOfS, double& eyePer, double& deltaPer, double& thetaPer,
+                           double& alphaPer, double& lowbetaPer, double& midbetaPer, double& highbetaPer,
+                           double& acPer, double& totalP);
     // Magnitude spectrum of n samples into complexDataPackA / complexDataPackB.
     void FFTpackA(double* data, int numberOfS, double lowF, double highF);
     void FFTpackB(double* data, int numberOfS, double lowF, double highF);
@@ -174,7 +173,7 @@ public:
     // Tests: clears the store, rings, positions and records to their start values.
     void resetForTesting();
 
-private:
+  private:
     AMFFT();
     ~AMFFT();
     void channelStep(int c, int position, int co, int bs);
@@ -192,13 +191,13 @@ private:
 // Plain functions of the band queries.
 float peakFFTbandF();
 void Peak(const double* magnitudes, int n, double lowF, double highF, double& peakF, double& peakV);
-void PowerNumbers(const double* magnitudes, int n, double lowF, double highF, double& bandP,
-                  double& percentP, double& totalP);
+void PowerNumbers(const double* magnitudes, int n, double lowF, double highF, double& bandP, double& percentP,
+                  double& totalP);
 void MultiPowerNumbers(const double* magnitudes, int n, double& eyeP, double& deltaP, double& thetaP,
-                       double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP,
-                       double& acP, double& totalP);
+                       double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
+                       double& totalP);
 void MultiPowerPercentNumbers(const double* magnitudes, int n, double& eyePer, double& deltaPer,
-                              double& thetaPer, double& alphaPer, double& lowbetaPer,
-                              double& midbetaPer, double& highbetaPer, double& acPer, double& totalP);
+                              double& thetaPer, double& alphaPer, double& lowbetaPer, double& midbetaPer,
+                              double& highbetaPer, double& acPer, double& totalP);
 int AverageA(const double* data, int n);
 int RMS(const double* data, int n);

@@ -22,7 +22,6 @@ inline void storePair(complexDouble& e, double x, double y) {
     storeRelaxed(e.y, y);
 }
 
-
 struct AMFFT::Impl {
     // Store arrays, kSpectrumStoreSize entries each, indexed by StoreType; then the
     // sound complex arrays and the band-query staging arrays.
@@ -36,15 +35,14 @@ struct AMFFT::Impl {
     // Raises the high-water mark of a store array to `count` entries.
     void touch(int type, int count) {
         int seen = used[type].load(std::memory_order_relaxed);
-        while (seen < count && !used[type].compare_exchange_weak(seen, count, std::memory_order_relaxed)) {
-        }
+        while (seen < count && !used[type].compare_exchange_weak(seen, count, std::memory_order_relaxed)) {}
     }
 
     // Scratch of the EEG steps (main thread) and of the sound steps.
     struct Scratch {
-        std::unique_ptr<double[]> work{new double[kMaxFFTPoints]()};        // packed transform
+        std::unique_ptr<double[]> work{new double[kMaxFFTPoints]()};  // packed transform
         std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
-        std::unique_ptr<int32_t[]> samples{new int32_t[kMaxFFTPoints]()};             // record samples
+        std::unique_ptr<int32_t[]> samples{new int32_t[kMaxFFTPoints]()};  // record samples
     };
     Scratch eeg, sound;
     std::mutex eegMutex;
@@ -61,4 +59,3 @@ struct AMFFT::Impl {
         return nullptr;
     }
 };
-

@@ -75,7 +75,8 @@ void prepareDoubles(double* data, int n, double scale, double* fft) {
 struct FixedBand {
     double low, high;
 };
-constexpr FixedBand kFixedBands[8] = {{0, 2}, {2, 4}, {4, 7}, {7, 12}, {13, 25}, {25, 35}, {35, 50}, {50, 60}};
+constexpr FixedBand kFixedBands[8] = {{0, 2},   {2, 4},   {4, 7},   {7, 12},
+                                      {13, 25}, {25, 35}, {35, 50}, {50, 60}};
 
 void bandSums(const double* mags, int n, double out[8], bool peak) {
     for (int b = 0; b < 8; ++b) {
@@ -188,8 +189,8 @@ void AMFFT::SpectrumPeak(complexDouble* data, int numberOfS, double lowF, double
     Peak(fft, numberOfS, lowF, highF, peakF, peakV);
 }
 
-void AMFFT::Power(complexDouble* data, int numberOfS, double lowF, double highF, double& bandP, double& percentP,
-                  double& totalP) {
+void AMFFT::Power(complexDouble* data, int numberOfS, double lowF, double highF, double& bandP,
+                  double& percentP, double& totalP) {
     bandP = percentP = totalP = 0.0;
     if (data == nullptr || !validBlock(numberOfS)) return;
     double* fft = bandScratch().fft.get();
@@ -197,13 +198,14 @@ void AMFFT::Power(complexDouble* data, int numberOfS, double lowF, double highF,
     PowerNumbers(fft, numberOfS, lowF, highF, bandP, percentP, totalP);
 }
 
-void AMFFT::MultiPower(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP, double& alphaP,
-                       double& lowbetaP, double& midbetaP, double& highbetaP, double& acP, double& totalP) {
+void AMFFT::MultiPower(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP,
+                       double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
+                       double& totalP) {
     double* fft = bandScratch().fft.get();
     const bool ok = data != nullptr && validBlock(numberOfS);
     if (ok) prepareDoubles(data, numberOfS, scalerY, fft);
-    MultiPowerNumbers(ok ? fft : nullptr, numberOfS, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP, acP,
-                      totalP);
+    MultiPowerNumbers(ok ? fft : nullptr, numberOfS, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP,
+                      highbetaP, acP, totalP);
 }
 
 void AMFFT::MultiPowerPeak(double* data, int numberOfS, double& eyeP, double& deltaP, double& thetaP,
@@ -212,8 +214,8 @@ void AMFFT::MultiPowerPeak(double* data, int numberOfS, double& eyeP, double& de
     double* fft = bandScratch().fft.get();
     const bool ok = data != nullptr && validBlock(numberOfS);
     if (ok) prepareDoubles(data, numberOfS, scalerY, fft);
-    MultiPowerPeakNumbers(ok ? fft : nullptr, numberOfS, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP,
-                          acP, totalP);
+    MultiPowerPeakNumbers(ok ? fft : nullptr, numberOfS, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP,
+                          highbetaP, acP, totalP);
 }
 
 void AMFFT::MultiPowerPeakNumbers(const double* magnitudes, int numberOfS, double& eyeP, double& deltaP,

@@ -14,7 +14,8 @@ namespace {
 
 // One bin of X against Y with divisor e. The first half counts when the imaginary part
 // of X conj(Y) is <= 0, the second when it is >= 0, each above its own threshold.
-double binCoherence(complexDouble X, complexDouble Y, double e, double firstThreshold, double secondThreshold) {
+double binCoherence(complexDouble X, complexDouble Y, double e, double firstThreshold,
+                    double secondThreshold) {
     if (e == 0.0 || !std::isfinite(e)) return 0.0;
     // Every product is formed as a * (b / e) / e.
     const double xx = X.x / e, xy = X.y / e;
@@ -40,7 +41,8 @@ inline int clampBin(int point) { return std::clamp(point, 0, kSpectrumStoreSize 
 
 }  // namespace
 
-double AMFFT::coherence(int xType, int yType, bool soundPair, double divisor, int point, double firstThreshold) {
+double AMFFT::coherence(int xType, int yType, bool soundPair, double divisor, int point,
+                        double firstThreshold) {
     const int k = clampBin(point);
     const complexDouble* xs = soundPair ? impl_->soundX[0].get() : impl_->arrays[xType].get();
     const complexDouble* ys = soundPair ? impl_->soundX[1].get() : impl_->arrays[yType].get();
@@ -50,12 +52,24 @@ double AMFFT::coherence(int xType, int yType, bool soundPair, double divisor, in
 double AMFFT::CoherenceM(double divisor, int point) {
     return coherence(kStoreAX, kStoreBX, false, divisor, point, CoherenceLevel);
 }
-double AMFFT::CoherenceM2(double divisor, int point) { return coherence(kStoreDX, kStoreEX, false, divisor, point, 0.01); }
-double AMFFT::CoherenceM3(double divisor, int point) { return coherence(kStoreDX, kStoreAX, false, divisor, point, 0.01); }
-double AMFFT::CoherenceM4(double divisor, int point) { return coherence(kStoreBX, kStoreEX, false, divisor, point, 0.01); }
-double AMFFT::CoherenceM5(double divisor, int point) { return coherence(kStoreDX, kStoreBX, false, divisor, point, 0.01); }
-double AMFFT::CoherenceM6(double divisor, int point) { return coherence(kStoreEX, kStoreAX, false, divisor, point, 0.01); }
-double AMFFT::CoherenceMSound(double divisor, int point) { return coherence(0, 0, true, divisor, point, CoherenceLevel); }
+double AMFFT::CoherenceM2(double divisor, int point) {
+    return coherence(kStoreDX, kStoreEX, false, divisor, point, 0.01);
+}
+double AMFFT::CoherenceM3(double divisor, int point) {
+    return coherence(kStoreDX, kStoreAX, false, divisor, point, 0.01);
+}
+double AMFFT::CoherenceM4(double divisor, int point) {
+    return coherence(kStoreBX, kStoreEX, false, divisor, point, 0.01);
+}
+double AMFFT::CoherenceM5(double divisor, int point) {
+    return coherence(kStoreDX, kStoreBX, false, divisor, point, 0.01);
+}
+double AMFFT::CoherenceM6(double divisor, int point) {
+    return coherence(kStoreEX, kStoreAX, false, divisor, point, 0.01);
+}
+double AMFFT::CoherenceMSound(double divisor, int point) {
+    return coherence(0, 0, true, divisor, point, CoherenceLevel);
+}
 
 float AMFFT::peakAVCoherenceBand(int pair, float lowF, float highF, int mode) {
     if (pair < 4 || pair > 9 || (mode != 0 && mode != 1)) return 0.0f;

@@ -39,7 +39,7 @@ const double* twiddles() {
 // size m the list of index pairs (i, reverse(i)) with reverse(i) > i, packed i | j << 16.
 struct ReversalTables {
     std::unique_ptr<uint32_t[]> pairs;
-    int offset[18] = {};  // list of size 2^k starts at offset[k], ends at offset[k + 1]
+    int offset[18] = {};                // list of size 2^k starts at offset[k], ends at offset[k + 1]
     std::unique_ptr<uint16_t[]> order;  // reverse(i) for size 2^k at order[2^k + i]
     ReversalTables() {
         order.reset(new uint16_t[2 * static_cast<size_t>(kTableComplexPoints)]);
@@ -99,8 +99,8 @@ void bitReverseTable(double* d, int m) {
 }
 
 // a * w for complex numbers held as (re, im).
-#define CMUL(ar, ai, wr, wi, outr, outi) \
-    do {                                 \
+#define CMUL(ar, ai, wr, wi, outr, outi)  \
+    do {                                  \
         outr = (ar) * (wr) - (ai) * (wi); \
         outi = (ar) * (wi) + (ai) * (wr); \
     } while (0)
@@ -191,10 +191,10 @@ __attribute__((target("avx2,fma"))) void realSplitAvx(double* d, int m, int firs
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d conjMask = _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
     for (int k = first; k < m / 2; k += 2) {
-        const __m256d a = _mm256_loadu_pd(d + 2 * k);                  // z_k, z_k+1
-        const __m256d braw = _mm256_loadu_pd(d + 2 * (m - k - 1));     // z_m-k-1, z_m-k
-        const __m256d b = _mm256_permute2f128_pd(braw, braw, 1);         // z_m-k, z_m-k-1
-        const __m256d z2 = _mm256_xor_pd(b, conjMask);                  // conj
+        const __m256d a = _mm256_loadu_pd(d + 2 * k);               // z_k, z_k+1
+        const __m256d braw = _mm256_loadu_pd(d + 2 * (m - k - 1));  // z_m-k-1, z_m-k
+        const __m256d b = _mm256_permute2f128_pd(braw, braw, 1);    // z_m-k, z_m-k-1
+        const __m256d z2 = _mm256_xor_pd(b, conjMask);              // conj
         const __m256d h1 = _mm256_mul_pd(half, _mm256_add_pd(a, z2));
         const __m256d diff = _mm256_mul_pd(half, _mm256_sub_pd(a, z2));
         // h2 = -i * diff: (x, y) -> (y, -x)

@@ -55,7 +55,8 @@ std::vector<int> brevtbl(int k, int form) {
     }
     if (form != 0) {
         for (int j = static_cast<int>(table.size()) - 1; j >= 0; --j) {
-            if (table[static_cast<size_t>(j)] != 0) table[static_cast<size_t>(table[static_cast<size_t>(j)])] = 0;
+            if (table[static_cast<size_t>(j)] != 0)
+                table[static_cast<size_t>(table[static_cast<size_t>(j)])] = 0;
         }
     }
     return table;

@@ -19,8 +19,12 @@ std::vector<int> sintbl2(int k);
 inline double imulD(double a, double b) { return a * b / 32768.0; }
 inline double imulD2(double a, double b) { return a * b / 32768.0; }
 // (a * b) >> 15 and (a * b) >> s on a 32-bit product.
-inline int imul(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)) >> 15; }
-inline int imuls(int a, int b, int s) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)) >> s; }
+inline int imul(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)) >> 15;
+}
+inline int imuls(int a, int b, int s) {
+    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)) >> s;
+}
 inline int imuls2(int a, int b, int s) { return imuls(a, b, s); }
 
 // Window letter of the analysis pane's choice 0..5.

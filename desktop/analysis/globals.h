@@ -34,8 +34,7 @@ extern double complexDataAav[kRingSlots][kRingBins], complexDataBav[kRingSlots][
     complexDataDav[kRingSlots][kRingBins], complexDataEav[kRingSlots][kRingBins];
 extern double complexDataAavSound[kRingSlots][kRingBins], complexDataBavSound[kRingSlots][kRingBins];
 // Strongest peak value of recent steps, for the automatic gain.
-extern double peakFFTAav[kRingSlots], peakFFTBav[kRingSlots], peakFFTDav[kRingSlots],
-    peakFFTEav[kRingSlots];
+extern double peakFFTAav[kRingSlots], peakFFTBav[kRingSlots], peakFFTDav[kRingSlots], peakFFTEav[kRingSlots];
 extern double peakFFTAavSound[kRingSlots], peakFFTBavSound[kRingSlots];
 // Next averaging slot and peak-history slot of CH1..CH4 (index 0..3).
 extern std::atomic<int> avCount[4], avPeakCount[4];
@@ -50,7 +49,7 @@ using WindowTable = std::vector<int32_t>;
 // load or store holds a short lock and never allocates, and the table a store
 // replaces is released outside the lock.
 class SwappedTable {
-public:
+  public:
     std::shared_ptr<const WindowTable> load() const {
         std::lock_guard lock(mutex_);
         return table_;
@@ -62,7 +61,7 @@ public:
         }
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::shared_ptr<const WindowTable> table_;
 };
@@ -77,8 +76,7 @@ extern std::atomic<float> peakFrequencyX;
 extern double complexDataPackA[kMaxFFTPoints], complexDataPackB[kMaxFFTPoints];
 
 // Raw waves of CH1..CH4 (main thread) and their peak-to-peak values.
-extern int datarawA[kMaxFFTPoints], datarawB[kMaxFFTPoints], datarawD[kMaxFFTPoints],
-    datarawE[kMaxFFTPoints];
+extern int datarawA[kMaxFFTPoints], datarawB[kMaxFFTPoints], datarawD[kMaxFFTPoints], datarawE[kMaxFFTPoints];
 extern double ARawwavePP, BRawwavePP, DRawwavePP, ERawwavePP;
 
 // The engine's amplified copies of the current left and right sound windows.

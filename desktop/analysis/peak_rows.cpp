@@ -29,7 +29,8 @@ void writeSoundPeakRow(int input, const PeakRowGroup groups[3]) {
     const bool bands = fftp512BandSound != 0;
     for (int j = 0; j < 3; ++j) {
         const PeakRowGroup& g = groups[j];
-        PeakfftPowerSound[input][0][j] = {g.value, g.hz, bands ? covFFT512BandFtoN(g.hz) : g.bin, g.row, g.value2};
+        PeakfftPowerSound[input][0][j] = {g.value, g.hz, bands ? covFFT512BandFtoN(g.hz) : g.bin, g.row,
+                                          g.value2};
     }
 }
 

@@ -11,12 +11,12 @@
 namespace {
 
 struct RawChannel {
-    int record;                 // record channel 1..4
-    int* out;                   // datarawA..E
-    double* peakToPeak;         // ARawwavePP..ERawwavePP
+    int record;          // record channel 1..4
+    int* out;            // datarawA..E
+    double* peakToPeak;  // ARawwavePP..ERawwavePP
     const int* gainStep;
     std::atomic<double>* dcOffset;
-    int ownPort;                // window applies while port 1 or this port is open
+    int ownPort;  // window applies while port 1 or this port is open
 };
 
 void extract(const RawChannel& ch, int position) {
@@ -27,8 +27,8 @@ void extract(const RawChannel& ch, int position) {
     const double g = (step >= 0 && step <= 8 ? kGains[step] : 1.0) / 4.0;
     int start = position - n;
     if (start < 0) start = 0;
-    const bool windowed = rawwaveWindowing != 0 &&
-                          (analysisinput::acquisitionPortOpen(1) || analysisinput::acquisitionPortOpen(ch.ownPort));
+    const bool windowed = rawwaveWindowing != 0 && (analysisinput::acquisitionPortOpen(1) ||
+                                                    analysisinput::acquisitionPortOpen(ch.ownPort));
     // No table (none built yet, a failed build or a rebuild under way) weights with 0.
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
     const int tableSize = table ? static_cast<int>(table->size()) : 0;
@@ -66,7 +66,15 @@ void extract(const RawChannel& ch, int position) {
 
 }  // namespace
 
-void getARawwave(int position) { extract({1, datarawA, &ARawwavePP, &setGain1Number, &DCoffsetA, 1}, position); }
-void getBRawwave(int position) { extract({2, datarawB, &BRawwavePP, &setGain2Number, &DCoffsetB, 2}, position); }
-void getDRawwave(int position) { extract({3, datarawD, &DRawwavePP, &setGain3Number, &DCoffsetD, 3}, position); }
-void getERawwave(int position) { extract({4, datarawE, &ERawwavePP, &setGain4Number, &DCoffsetE, 4}, position); }
+void getARawwave(int position) {
+    extract({1, datarawA, &ARawwavePP, &setGain1Number, &DCoffsetA, 1}, position);
+}
+void getBRawwave(int position) {
+    extract({2, datarawB, &BRawwavePP, &setGain2Number, &DCoffsetB, 2}, position);
+}
+void getDRawwave(int position) {
+    extract({3, datarawD, &DRawwavePP, &setGain3Number, &DCoffsetD, 3}, position);
+}
+void getERawwave(int position) {
+    extract({4, datarawE, &ERawwavePP, &setGain4Number, &DCoffsetE, 4}, position);
+}

@@ -35,7 +35,8 @@ inline bool acquisitionPortOpen(int port) {
 inline int recordSign(int channel) {
     const int mirror = ShowReverseWaveX.load(std::memory_order_relaxed);
     if (mirror == 0) {
-        return ((channel == 2 || channel == 4) && ReversPolarityX.load(std::memory_order_relaxed) == 1) ? -1 : 1;
+        return ((channel == 2 || channel == 4) && ReversPolarityX.load(std::memory_order_relaxed) == 1) ? -1
+                                                                                                        : 1;
     }
     if (mirror == 1) return channel == 4 ? -1 : 1;
     return 0;
@@ -51,7 +52,8 @@ inline const int32_t* recordSpan(int channel, int start, int n) {
     const int32_t* p = port.recBufferP(channel);
     const size_t length = port.recBufferLength(channel);
     const int last = std::min(maxploop.load(std::memory_order_relaxed),
-                              static_cast<int>(std::min<size_t>(length, INT32_MAX))) - 1;
+                              static_cast<int>(std::min<size_t>(length, INT32_MAX))) -
+                     1;
     if (p == nullptr || start + n - 1 > last) return nullptr;
     return p + start;
 }
@@ -64,7 +66,8 @@ inline void readRecordBlock(int channel, int start, int n, int32_t* out) {
     const int32_t* p = port.recBufferP(channel);
     const size_t length = port.recBufferLength(channel);
     const int last = std::min(maxploop.load(std::memory_order_relaxed),
-                              static_cast<int>(std::min<size_t>(length, INT32_MAX))) - 1;
+                              static_cast<int>(std::min<size_t>(length, INT32_MAX))) -
+                     1;
     const int sign = recordSign(channel);
     if (p == nullptr || last < 0 || sign == 0 || channel < 1 || channel > 4) {
         std::fill_n(out, n, 0);

@@ -64,7 +64,8 @@ struct PaneWindows {
         const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
         transport = TypeTextHere::loadInterface();
         if (transport && transport->view) {
-            controlPanel = holding(std::move(transport->view), "Control Panel", screen.minX() + 20, screen.maxY() - 20);
+            controlPanel =
+                holding(std::move(transport->view), "Control Panel", screen.minX() + 20, screen.maxY() - 20);
             controlPanel->setLevel(platform::NSStatusWindowLevel);
         }
         port = SetPortView::loadInterface();
@@ -82,7 +83,8 @@ struct PaneWindows {
         const platform::Size size = pane->frame().size;
         auto window = std::make_unique<platform::Window>(
             platform::NSMakeRect(0, 0, size.width, size.height + platform::kTitleBarHeight),
-            platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
+            platform::NSTitledWindowMask | platform::NSClosableWindowMask |
+                platform::NSMiniaturizableWindowMask,
             std::move(title));
         window->setFrameTopLeftPoint({left, top});
         pane->setFrameOrigin({0, 0});
@@ -140,9 +142,9 @@ int main(int argc, char** argv) {
             AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
             const int p = ploop.load();
             const int last = p > 0 ? p - 1 : 0;
-            platform::NSLog("Acquired %d samples; last CH1 %d CH2 %d CH3 %d CH4 %d", p, port.getIntFromBuffer(1, last),
-                            port.getIntFromBuffer(2, last), port.getIntFromBuffer(3, last),
-                            port.getIntFromBuffer(4, last));
+            platform::NSLog("Acquired %d samples; last CH1 %d CH2 %d CH3 %d CH4 %d", p,
+                            port.getIntFromBuffer(1, last), port.getIntFromBuffer(2, last),
+                            port.getIntFromBuffer(3, last), port.getIntFromBuffer(4, last));
         });
     };
     options.afterTermination = [&] {

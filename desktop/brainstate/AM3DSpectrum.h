@@ -16,134 +16,134 @@
 // What the model reads of the analysis engine. The default reads the shared AMFFT;
 // tests put in synthetic spectra and coherence.
 class BrainStateInput {
- public:
-  virtual ~BrainStateInput() = default;
-  // `x` of entry `bin` of spectrum store array `type` (0..9 magnitude, 14/15 sound).
-  virtual double magnitude(int type, int bin) = 0;
-  // Coherence 0..100 of pair type 0..5 (pairs 1-2, 3-4, 1-3, 2-4, 2-3, 1-4) at `bin`
-  // with the given magnitude divisor.
-  virtual double coherence(int pairType, double divisor, int bin) = 0;
+  public:
+    virtual ~BrainStateInput() = default;
+    // `x` of entry `bin` of spectrum store array `type` (0..9 magnitude, 14/15 sound).
+    virtual double magnitude(int type, int bin) = 0;
+    // Coherence 0..100 of pair type 0..5 (pairs 1-2, 3-4, 1-3, 2-4, 2-3, 1-4) at `bin`
+    // with the given magnitude divisor.
+    virtual double coherence(int pairType, double divisor, int bin) = 0;
 };
 
 // Reads the shared AMFFT.
 BrainStateInput& defaultBrainStateInput();
 
 class AM3DSpectrum {
- public:
-  static constexpr int kRows = 64;
-  static constexpr int kCols = 64;
-  using Mesh = float[kRows][kCols];
-  using History = double[kRows][kCols];
+  public:
+    static constexpr int kRows = 64;
+    static constexpr int kCols = 64;
+    using Mesh = float[kRows][kCols];
+    using History = double[kRows][kCols];
 
-  AM3DSpectrum();
-  AM3DSpectrum(const AM3DSpectrum&) = delete;
-  AM3DSpectrum& operator=(const AM3DSpectrum&) = delete;
+    AM3DSpectrum();
+    AM3DSpectrum(const AM3DSpectrum&) = delete;
+    AM3DSpectrum& operator=(const AM3DSpectrum&) = delete;
 
-  // ---- shared instance and lock ----
-  static AM3DSpectrum& sharedAM3DSpectrum();
-  std::recursive_mutex& mutex() { return mutex_; }
-  // Where spectra and coherence come from (nullptr = the shared AMFFT).
-  void setInput(BrainStateInput* input);
+    // ---- shared instance and lock ----
+    static AM3DSpectrum& sharedAM3DSpectrum();
+    std::recursive_mutex& mutex() { return mutex_; }
+    // Where spectra and coherence come from (nullptr = the shared AMFFT).
+    void setInput(BrainStateInput* input);
 
-  // ---- brain-state step ----
-  // Draw-pass gate: runs `getposition` only when `FirstOne` is 1 or 3.
-  void waven(int oneBrain, int towBrain, int shapeC, int startFrequency, int Coherencehigh);
-  // One step: selection codes 2..11 step source shapeC - 2; other codes step the 3D
-  // view's multi-surface displays chosen by the two flags.
-  void getposition(int oneBrain, int towBrain, int shapeC, int startFrequency, int Coherencehigh);
-  // Number of history and mesh columns for size code 0..3 (16, 32, 42, 64).
-  void setSizen(int sizeCode);
+    // ---- brain-state step ----
+    // Draw-pass gate: runs `getposition` only when `FirstOne` is 1 or 3.
+    void waven(int oneBrain, int towBrain, int shapeC, int startFrequency, int Coherencehigh);
+    // One step: selection codes 2..11 step source shapeC - 2; other codes step the 3D
+    // view's multi-surface displays chosen by the two flags.
+    void getposition(int oneBrain, int towBrain, int shapeC, int startFrequency, int Coherencehigh);
+    // Number of history and mesh columns for size code 0..3 (16, 32, 42, 64).
+    void setSizen(int sizeCode);
 
-  // ---- peak ring and reset ----
-  // Moves rows 62..0 of `slot` of PeakfftPowerFV one row down and renumbers word 3;
-  // a slot outside 0..7 changes nothing.
-  void movePeakfftPowerFV(int slot);
-  // Clears histories, meshes, count tables, the 3D peak ring, positAX and timeRec, and
-  // puts the display gains back to 1.0.
-  void initPosition();
+    // ---- peak ring and reset ----
+    // Moves rows 62..0 of `slot` of PeakfftPowerFV one row down and renumbers word 3;
+    // a slot outside 0..7 changes nothing.
+    void movePeakfftPowerFV(int slot);
+    // Clears histories, meshes, count tables, the 3D peak ring, positAX and timeRec, and
+    // puts the display gains back to 1.0.
+    void initPosition();
 
-  // ---- counting ----
-  // Count of `state` (0 = BS0, 1..8) in column `band` of history `history` with the
-  // ranges of `brainSWX` row `row`: raw for BS0, normalised for BS1..BS8.
-  float fftMCountFout(int band, int state, int row, int history);
-  float coherenceMFout(int band, int state, int row, int history);
-  // Rows counted for state index 0..7 (BS1..BS8) of `row` by its epoch code.
-  int retrunBrainSWCmode(int row, int stateIndex) const;
-  static int epochRows(int epochCode);
-  static float TotalCountNormalize(int mode, int count, int rows);
+    // ---- counting ----
+    // Count of `state` (0 = BS0, 1..8) in column `band` of history `history` with the
+    // ranges of `brainSWX` row `row`: raw for BS0, normalised for BS1..BS8.
+    float fftMCountFout(int band, int state, int row, int history);
+    float coherenceMFout(int band, int state, int row, int history);
+    // Rows counted for state index 0..7 (BS1..BS8) of `row` by its epoch code.
+    int retrunBrainSWCmode(int row, int stateIndex) const;
+    static int epochRows(int epochCode);
+    static float TotalCountNormalize(int mode, int count, int rows);
 
-  // ---- count tables ----
-  // Count every state in every band of one source, publish the best bands in
-  // peakSWfftCount / peakSWcoherenceCount and paint relief `mesh` (0..9; other
-  // values paint nothing). A row outside 0..3 (resp. 4..9) does nothing.
-  void getMSW(int row, int history, int mesh);
-  void getMcoherenceSW(int row, int history, int mesh);
+    // ---- count tables ----
+    // Count every state in every band of one source, publish the best bands in
+    // peakSWfftCount / peakSWcoherenceCount and paint relief `mesh` (0..9; other
+    // values paint nothing). A row outside 0..3 (resp. 4..9) does nothing.
+    void getMSW(int row, int history, int mesh);
+    void getMcoherenceSW(int row, int history, int mesh);
 
-  // ---- 64-band folding ----
-  double complexDataXB(int bin, int code);
-  void putToM512BandComplexData(int row, int band, int code);
-  void putToM512BandCoherenceData(int row, int column, int band, int pairType);
-  // Coherence of pair type 0..5 at `bin` with divisor 512, divided by 20.
-  double coherenceX(int bin, unsigned pairType);
+    // ---- 64-band folding ----
+    double complexDataXB(int bin, int code);
+    void putToM512BandComplexData(int row, int band, int code);
+    void putToM512BandCoherenceData(int row, int column, int band, int pairType);
+    // Coherence of pair type 0..5 at `bin` with divisor 512, divided by 20.
+    double coherenceX(int bin, unsigned pairType);
 
-  // ---- fields (read by the 3D view under `mutex()`) ----
-  Mesh force{}, veloc{};
-  std::array<Mesh, 10> meshes{};   // posit, positB .. positJ
-  std::array<Mesh, 10> reliefs{};  // positX, positXB .. positXJ
-  float vertNorms[kRows][kCols][3]{};
-  float faceNorms[2][kRows][kCols][3]{};
-  float faceNormSegs[2][2][kRows][kCols][3]{};
-  Mesh positText{};
-  Mesh posit0{};
-  float texCoords[kRows][kCols][2]{};
-  std::array<History, 10> histories{};  // complexDataA3 .. complexDataJ3
-  int Open3DWaterFallBSX = 0;
+    // ---- fields (read by the 3D view under `mutex()`) ----
+    Mesh force{}, veloc{};
+    std::array<Mesh, 10> meshes{};   // posit, positB .. positJ
+    std::array<Mesh, 10> reliefs{};  // positX, positXB .. positXJ
+    float vertNorms[kRows][kCols][3]{};
+    float faceNorms[2][kRows][kCols][3]{};
+    float faceNormSegs[2][2][kRows][kCols][3]{};
+    Mesh positText{};
+    Mesh posit0{};
+    float texCoords[kRows][kCols][2]{};
+    std::array<History, 10> histories{};  // complexDataA3 .. complexDataJ3
+    int Open3DWaterFallBSX = 0;
 
-  Mesh& posit = meshes[0];
-  Mesh& positB = meshes[1];
-  Mesh& positC = meshes[2];
-  Mesh& positD = meshes[3];
-  Mesh& positE = meshes[4];
-  Mesh& positF = meshes[5];
-  Mesh& positG = meshes[6];
-  Mesh& positH = meshes[7];
-  Mesh& positI = meshes[8];
-  Mesh& positJ = meshes[9];
-  Mesh& positX = reliefs[0];
-  Mesh& positXB = reliefs[1];
-  Mesh& positXC = reliefs[2];
-  Mesh& positXD = reliefs[3];
-  Mesh& positXE = reliefs[4];
-  Mesh& positXF = reliefs[5];
-  Mesh& positXG = reliefs[6];
-  Mesh& positXH = reliefs[7];
-  Mesh& positXI = reliefs[8];
-  Mesh& positXJ = reliefs[9];
-  History& complexDataA3 = histories[0];
-  History& complexDataB3 = histories[1];
-  History& complexDataC3 = histories[2];
-  History& complexDataD3 = histories[3];
-  History& complexDataE3 = histories[4];
-  History& complexDataF3 = histories[5];
-  History& complexDataG3 = histories[6];
-  History& complexDataH3 = histories[7];
-  History& complexDataI3 = histories[8];
-  History& complexDataJ3 = histories[9];
+    Mesh& posit = meshes[0];
+    Mesh& positB = meshes[1];
+    Mesh& positC = meshes[2];
+    Mesh& positD = meshes[3];
+    Mesh& positE = meshes[4];
+    Mesh& positF = meshes[5];
+    Mesh& positG = meshes[6];
+    Mesh& positH = meshes[7];
+    Mesh& positI = meshes[8];
+    Mesh& positJ = meshes[9];
+    Mesh& positX = reliefs[0];
+    Mesh& positXB = reliefs[1];
+    Mesh& positXC = reliefs[2];
+    Mesh& positXD = reliefs[3];
+    Mesh& positXE = reliefs[4];
+    Mesh& positXF = reliefs[5];
+    Mesh& positXG = reliefs[6];
+    Mesh& positXH = reliefs[7];
+    Mesh& positXI = reliefs[8];
+    Mesh& positXJ = reliefs[9];
+    History& complexDataA3 = histories[0];
+    History& complexDataB3 = histories[1];
+    History& complexDataC3 = histories[2];
+    History& complexDataD3 = histories[3];
+    History& complexDataE3 = histories[4];
+    History& complexDataF3 = histories[5];
+    History& complexDataG3 = histories[6];
+    History& complexDataH3 = histories[7];
+    History& complexDataI3 = histories[8];
+    History& complexDataJ3 = histories[9];
 
- private:
-  struct StateRange;
-  BrainStateInput& input();
-  void stepSource(int source, int mesh, bool pairAsChannelMesh, int startFrequency);
-  void countSource(int source, int mesh);
-  void moveRing(int slot);
-  float countPower(int band, int state, int row, int history);
-  float countCoherence(int band, int state, int row, int history);
-  void buildCounts(bool coherence, int row, int history, int mesh);
-  void foldPower(int row, int band, int code);
-  void foldCoherence(int row, int band, int pairType);
+  private:
+    struct StateRange;
+    BrainStateInput& input();
+    void stepSource(int source, int mesh, bool pairAsChannelMesh, int startFrequency);
+    void countSource(int source, int mesh);
+    void moveRing(int slot);
+    float countPower(int band, int state, int row, int history);
+    float countCoherence(int band, int state, int row, int history);
+    void buildCounts(bool coherence, int row, int history, int mesh);
+    void foldPower(int row, int band, int code);
+    void foldCoherence(int row, int band, int pairType);
 
-  std::recursive_mutex mutex_;
-  BrainStateInput* input_ = nullptr;
+    std::recursive_mutex mutex_;
+    BrainStateInput* input_ = nullptr;
 };
 
 // Conversions of the 64-band mode (any thread).

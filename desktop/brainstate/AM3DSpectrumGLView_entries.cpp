@@ -6,21 +6,21 @@
 #include "desktop/spectrum3d/globals.h"
 
 void AM3DSpectrumGLView::waven3DBSQC(int n) {
-  // While a 3D window is open its redraw steps the sources it shows.
-  if (ShowWindow3DWaterFallBS.load() != 0 || setPauseX.load() != 0) return;
-  if (n < 0 || n > 9) return;
-  AM3DSpectrum::sharedAM3DSpectrum().getposition(oneBrainwave, towBrainwave, n + 2, StartFrequencyXX, 1);
+    // While a 3D window is open its redraw steps the sources it shows.
+    if (ShowWindow3DWaterFallBS.load() != 0 || setPauseX.load() != 0) return;
+    if (n < 0 || n > 9) return;
+    AM3DSpectrum::sharedAM3DSpectrum().getposition(oneBrainwave, towBrainwave, n + 2, StartFrequencyXX, 1);
 }
 
 void AM3DSpectrumGLView::waven3DBS() {
-  AM3DSpectrum& model = AM3DSpectrum::sharedAM3DSpectrum();
-  if (setRecX.load() != 0) {
-    const int now = ploop.load();
-    if (now - tploopBB.load() < tploop.load()) return;
-    if (openPort.load() != 0 && setPauseX.load() == 0)
-      model.getposition(oneBrainwave, towBrainwave, shapeChange, StartFrequencyXX, 1);
-    tploopBB = now;
-  } else if (setPauseX.load() == 0) {
-    model.getposition(oneBrainwave, towBrainwave, shapeChange, StartFrequencyXX, 1);
-  }
+    AM3DSpectrum& model = AM3DSpectrum::sharedAM3DSpectrum();
+    if (setRecX.load() != 0) {
+        const int now = ploop.load();
+        if (now - tploopBB.load() < tploop.load()) return;
+        if (openPort.load() != 0 && setPauseX.load() == 0)
+            model.getposition(oneBrainwave, towBrainwave, shapeChange, StartFrequencyXX, 1);
+        tploopBB = now;
+    } else if (setPauseX.load() == 0) {
+        model.getposition(oneBrainwave, towBrainwave, shapeChange, StartFrequencyXX, 1);
+    }
 }

@@ -10,7 +10,7 @@ PeakRecord PeakfftPowerFV[kPeakSlots][64][3];
 PeakRecord PeakfftPower[kPeakSlots][128][3];
 
 float brainStateLevel(int source, int state) {
-  if (!isBrainSWRow(source) || state < 0 || state > bsw::States) return 0.0f;
-  const auto& table = source < 4 ? peakSWfftCount : peakSWcoherenceCount;
-  return table[source][state][0].level;
+    if (!isBrainSWRow(source) || state < 0 || state > bsw::States) return 0.0f;
+    const auto& table = source < 4 ? peakSWfftCount : peakSWcoherenceCount;
+    return table[source][state][0].level;
 }

@@ -17,19 +17,22 @@
 // One four-byte word of a `brainSWX` row; by its place in the row it holds an int
 // or a float (see the offsets below). Loads and stores are relaxed atomics.
 class BrainSWWord {
- public:
-  BrainSWWord() noexcept = default;
-  BrainSWWord(const BrainSWWord& o) noexcept : bits_(o.bits()) {}
-  BrainSWWord& operator=(const BrainSWWord& o) noexcept { setBits(o.bits()); return *this; }
-  int32_t i() const noexcept { return std::bit_cast<int32_t>(bits()); }
-  float f() const noexcept { return std::bit_cast<float>(bits()); }
-  void setI(int32_t v) noexcept { setBits(std::bit_cast<uint32_t>(v)); }
-  void setF(float v) noexcept { setBits(std::bit_cast<uint32_t>(v)); }
-  uint32_t bits() const noexcept { return bits_.load(std::memory_order_relaxed); }
-  void setBits(uint32_t b) noexcept { bits_.store(b, std::memory_order_relaxed); }
+  public:
+    BrainSWWord() noexcept = default;
+    BrainSWWord(const BrainSWWord& o) noexcept : bits_(o.bits()) {}
+    BrainSWWord& operator=(const BrainSWWord& o) noexcept {
+        setBits(o.bits());
+        return *this;
+    }
+    int32_t i() const noexcept { return std::bit_cast<int32_t>(bits()); }
+    float f() const noexcept { return std::bit_cast<float>(bits()); }
+    void setI(int32_t v) noexcept { setBits(std::bit_cast<uint32_t>(v)); }
+    void setF(float v) noexcept { setBits(std::bit_cast<uint32_t>(v)); }
+    uint32_t bits() const noexcept { return bits_.load(std::memory_order_relaxed); }
+    void setBits(uint32_t b) noexcept { bits_.store(b, std::memory_order_relaxed); }
 
- private:
-  std::atomic<uint32_t> bits_{0};
+  private:
+    std::atomic<uint32_t> bits_{0};
 };
 static_assert(sizeof(BrainSWWord) == 4);
 
@@ -39,20 +42,20 @@ static_assert(sizeof(BrainSWWord) == 4);
 namespace bsw {
 constexpr int Rows = 10;
 constexpr int RowWords = 90;
-constexpr int States = 8;              // BS1..BS8
-constexpr int TargetBrainCHX = 0;      // int: row the inspector last wrote this row for
-constexpr int BrainSWCHX = 1;          // int: state 0..7 the inspector last applied
-constexpr int BrainSWModeX = 2;        // int: switch-panel action code (0 = none)
-constexpr int BrainSWdisplayMode = 10; // int: display mode
-constexpr int BrainSWCMode = 18;       // int: epoch code 0..11
-constexpr int PLX = 26;                // float: amplitude low (uV, or coherence 0..10)
-constexpr int PHX = 34;                // float: amplitude high
-constexpr int FLX = 42;                // float: frequency low, Hz
-constexpr int FHX = 50;                // float: frequency high, Hz
-constexpr int FTLX = 58;               // float: inspector's frequency low
-constexpr int TLX = 66;                // float: time low
-constexpr int FTHX = 74;               // float: inspector's frequency high
-constexpr int THX = 82;                // float: time high
+constexpr int States = 8;               // BS1..BS8
+constexpr int TargetBrainCHX = 0;       // int: row the inspector last wrote this row for
+constexpr int BrainSWCHX = 1;           // int: state 0..7 the inspector last applied
+constexpr int BrainSWModeX = 2;         // int: switch-panel action code (0 = none)
+constexpr int BrainSWdisplayMode = 10;  // int: display mode
+constexpr int BrainSWCMode = 18;        // int: epoch code 0..11
+constexpr int PLX = 26;                 // float: amplitude low (uV, or coherence 0..10)
+constexpr int PHX = 34;                 // float: amplitude high
+constexpr int FLX = 42;                 // float: frequency low, Hz
+constexpr int FHX = 50;                 // float: frequency high, Hz
+constexpr int FTLX = 58;                // float: inspector's frequency low
+constexpr int TLX = 66;                 // float: time low
+constexpr int FTHX = 74;                // float: inspector's frequency high
+constexpr int THX = 82;                 // float: time high
 // Groups holding ints; every other word of a row is a float.
 constexpr bool isIntWord(int word) { return word >= 0 && word < PLX; }
 }  // namespace bsw
@@ -76,16 +79,16 @@ constexpr bool isBrainSWState(int state) { return state >= 1 && state <= bsw::St
 
 // One place of a state's best-band list.
 struct BSCountRecord {
-  Relaxed<float> level;  // the state's level at the band (0..64 normalised; BS0 0..maxBScount)
-  Relaxed<float> hz;     // the band's frequency
-  Relaxed<int> band;     // band 0..63
-  Relaxed<int> row;      // mesh row of the centre of the state's relief strip
-  Relaxed<float> value;  // level / 3
+    Relaxed<float> level;  // the state's level at the band (0..64 normalised; BS0 0..maxBScount)
+    Relaxed<float> hz;     // the band's frequency
+    Relaxed<int> band;     // band 0..63
+    Relaxed<int> row;      // mesh row of the centre of the state's relief strip
+    Relaxed<float> value;  // level / 3
 };
 static_assert(sizeof(BSCountRecord) == 20);
 
 constexpr int kCountRows = 10;
-constexpr int kCountSlots = 12;   // 0 = BS0, 1..8 = BS1..BS8, 9..11 unused
+constexpr int kCountSlots = 12;  // 0 = BS0, 1..8 = BS1..BS8, 9..11 unused
 constexpr int kCountPlaces = 3;
 // Power counts (rows 0..3 written) and coherence counts (rows 4..9 written).
 extern BSCountRecord peakSWfftCount[kCountRows][kCountSlots][kCountPlaces];
@@ -99,11 +102,11 @@ float brainStateLevel(int source, int state);
 // ---- Peak rings ---------------------------------------------------------------
 
 struct PeakRecord {
-  Relaxed<float> value;   // peak magnitude
-  Relaxed<float> hz;      // peak frequency
-  Relaxed<int> bin;       // bin, or in 64-band mode the band of the frequency
-  Relaxed<int> row;       // row the record sits in (0 when the spectrum step writes it)
-  Relaxed<float> value2;  // peak magnitude again
+    Relaxed<float> value;   // peak magnitude
+    Relaxed<float> hz;      // peak frequency
+    Relaxed<int> bin;       // bin, or in 64-band mode the band of the frequency
+    Relaxed<int> row;       // row the record sits in (0 when the spectrum step writes it)
+    Relaxed<float> value2;  // peak magnitude again
 };
 static_assert(sizeof(PeakRecord) == 20);
 

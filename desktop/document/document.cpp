@@ -19,7 +19,9 @@
 
 // ---- class frame --------------------------------------------------------------------------
 
-Xelo4DrawDocument::~Xelo4DrawDocument() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+Xelo4DrawDocument::~Xelo4DrawDocument() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 Xelo4DrawDocument& Xelo4DrawDocument::sharedXelo4DrawDocument() {
     static Xelo4DrawDocument* shared = new Xelo4DrawDocument();  // kept for the life of the process
@@ -107,7 +109,8 @@ std::pair<double, double> Xelo4DrawDocument::documentSize() const {
 
 GraphicRect Xelo4DrawDocument::boundsForGraphics(const Graphics& graphics) {
     GraphicRect r;
-    for (size_t k = 0; k < graphics.size(); ++k) r = k == 0 ? graphics[k]->bounds() : unionRect(r, graphics[k]->bounds());
+    for (size_t k = 0; k < graphics.size(); ++k)
+        r = k == 0 ? graphics[k]->bounds() : unionRect(r, graphics[k]->bounds());
     return r;
 }
 
@@ -164,7 +167,8 @@ std::optional<platform::Data> Xelo4DrawDocument::dataOfType(std::string_view typ
         SaveAsPreferenceX = 0;
         data = drawDocumentDataForGraphics(drawing);
     } else {
-        platform::NSLog("Invalid parameter not satisfying: %s", "[typeName isEqualToString:Xelo4DrawDocumentType]");
+        platform::NSLog("Invalid parameter not satisfying: %s",
+                        "[typeName isEqualToString:Xelo4DrawDocumentType]");
         if (error) *error = fileError("The document type is not known.", std::string(typeName));
     }
     hooks.StartToSave(0);
@@ -202,7 +206,8 @@ void Xelo4DrawDocument::clearAndNewBrainNote() {
     hooks.SimpleRunAppleScript(
         "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\n"
         "end try\nend tell");
-    hooks.SimpleRunAppleScript("tell application \"Xelo\"\nmake new document at the end of documents\nend tell");
+    hooks.SimpleRunAppleScript(
+        "tell application \"Xelo\"\nmake new document at the end of documents\nend tell");
     hooks.setMaxTime();
     hooks.setCalendarDate();
     setBufferZeroNewBrainNoteAction = 0;

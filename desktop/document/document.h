@@ -18,8 +18,8 @@
 
 #include "desktop/document/format.h"
 #include "desktop/document/graphic.h"
-#include "platform/foundation/data.h"
 #include "platform/appkit/undo.h"
+#include "platform/foundation/data.h"
 #include "platform/foundation/plist.h"
 
 // The port preference file and, kept apart from it so the two kinds never overwrite each
@@ -42,7 +42,7 @@ struct PrintInfo {
 };
 
 class Xelo4DrawDocument {
-public:
+  public:
     using Graphics = std::vector<GraphicPtr>;
 
     Xelo4DrawDocument() = default;
@@ -131,7 +131,7 @@ public:
     int XeloversionN0 = 0, XeloversionN1 = 0, XeloversionN2 = 0, XeloversionN3 = 0, XeloversionN4 = 0,
         XeloversionN5 = 0;
 
-private:
+  private:
     void clearAndNewBrainNote();
     void applyDocumentGroups(const platform::PlistValue& dictionary, const struct RecordWalkResult& walk,
                              bool preferencesOnly);

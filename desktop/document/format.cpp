@@ -4,8 +4,8 @@
 
 #include <bit>
 
-#include "desktop/document/numbers.h"
 #include "desktop/acquisition/conversion.h"
+#include "desktop/document/numbers.h"
 
 DocumentError documentUnreadableError() {
     return {Xelo4ErrorDomain, 1, "Xelo4 document data could not be read for an unknown reason.",
@@ -43,9 +43,11 @@ platform::Data containerBytes(const platform::PlistValue& dictionary) {
     return platform::Data(text.data(), text.size());
 }
 
-std::optional<platform::PlistValue> drawDocumentDictionaryFromData(const platform::Data& data, DocumentError* error) {
+std::optional<platform::PlistValue> drawDocumentDictionaryFromData(const platform::Data& data,
+                                                                   DocumentError* error) {
     auto bytes = data.span();
-    auto value = platform::parsePlist(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto value =
+        platform::parsePlist(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!value || !value->isDictionary()) {
         if (error) *error = documentUnreadableError();
         return std::nullopt;

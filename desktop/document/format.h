@@ -14,8 +14,8 @@
 inline constexpr const char* Xelo4DrawDocumentVersionKey = "Xelo5";
 inline constexpr const char* Xelo4dataInfoKey = "Xelo4data";
 inline constexpr const char* Xelo4GraphicsListKey = "Xelo4graphicsList";
-inline constexpr const char* Xelo4dataCHInfoKeys[5] = {"Xelo4dataCH0", "Xelo4dataCH1", "Xelo4dataCH2", "Xelo4dataCH3",
-                                                       "Xelo4dataCH4"};
+inline constexpr const char* Xelo4dataCHInfoKeys[5] = {"Xelo4dataCH0", "Xelo4dataCH1", "Xelo4dataCH2",
+                                                       "Xelo4dataCH3", "Xelo4dataCH4"};
 inline constexpr int Xelo4CurrentDrawDocumentVersion = 505;
 
 // Document types.
@@ -53,7 +53,7 @@ platform::Data containerBytes(const platform::PlistValue& dictionary);
 // Parses document bytes into the container dictionary; on failure nothing and (when a place
 // is given) the code-1 error. A top-level value that is no dictionary counts as a failure.
 std::optional<platform::PlistValue> drawDocumentDictionaryFromData(const platform::Data& data,
-                                                                  DocumentError* error = nullptr);
+                                                                   DocumentError* error = nullptr);
 // The same for preference files: no error is stored.
 std::optional<platform::PlistValue> drawDocumentDictionaryFromPresetData(const platform::Data& data);
 

@@ -67,12 +67,13 @@ std::optional<std::string> getXelo4Data(int i) {
     if (i >= 52 && i <= 55) return frameComponent(OpenRawwave ? boundsRawwave : kDefaultFrame, i - 52);
     if (i >= 56 && i <= 59) return frameComponent(Open2DBarGraph ? boundsBargraph : kDefaultFrame, i - 56);
     if (i >= 60 && i <= 63) return frameComponent(Open3DWaterFall ? boundsWaterFall : kDefaultFrame, i - 60);
-    if (i >= 64 && i <= 67) return frameComponent(Open3DWaterFallBS ? boundsWaterFallBS : kDefaultFrame, i - 64);
+    if (i >= 64 && i <= 67)
+        return frameComponent(Open3DWaterFallBS ? boundsWaterFallBS : kDefaultFrame, i - 64);
     if (i >= 68 && i <= 71) return frameComponent(OpenPreference ? boundsPreference : kDefaultFrame, i - 68);
     if (i >= 77 && i <= 80) return frameComponent(graph ? boundsQCGraphWindow : kDefaultFrame, i - 77);
     if (i >= 89 && i <= 92)
-        return frameComponent(SoundMonitorControllerX ? boundsSoundMonitorControlWindow : kDefaultSoundMonitorFrame,
-                              i - 89);
+        return frameComponent(
+            SoundMonitorControllerX ? boundsSoundMonitorControlWindow : kDefaultSoundMonitorFrame, i - 89);
     switch (i) {
         case 0: return d(kGeneralRecordEntries);
         case 1: return hooks.getdataTimeTextStr();
@@ -189,7 +190,8 @@ int clampSamples(int n) { return std::clamp(n, 0, MAXbuffer); }
 
 }  // namespace
 
-RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, RecordWalk walk, bool brainDataOnly) {
+RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, RecordWalk walk,
+                                    bool brainDataOnly) {
     using namespace version;
     auto& hooks = documentHooks();
     RecordWalkResult result;
@@ -198,8 +200,9 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
     const bool rec = setRecordingmodeX != 0;
     const bool max = setMaxrecordingtimeX != 0;
 
-    const FrameEntry frames[] = {{48, &NomalQTSizeR},    {52, &boundsRawwave},       {56, &boundsBargraph},
-                                 {60, &boundsWaterFall}, {64, &boundsWaterFallBS},   {68, &boundsPreference},
+    const FrameEntry frames[] = {{48, &NomalQTSizeR},        {52, &boundsRawwave},
+                                 {56, &boundsBargraph},      {60, &boundsWaterFall},
+                                 {64, &boundsWaterFallBS},   {68, &boundsPreference},
                                  {77, &boundsQCGraphWindow}, {89, &boundsSoundMonitorControlWindow}};
 
     for (int i = 0; i < last; ++i) {
@@ -218,11 +221,14 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
         for (const auto& fe : frames) {
             if (i < fe.first || i > fe.first + 3) continue;
             isFrame = true;
-            int gate = fe.first == 77 ? kCompositionGraph : fe.first == 89 ? kSoundMonitorFrame : kWindowFrames;
+            int gate = fe.first == 77   ? kCompositionGraph
+                       : fe.first == 89 ? kSoundMonitorFrame
+                                        : kWindowFrames;
             bool current = ver >= gate;
             const WindowFrame& fallback = fe.first == 89 ? kDefaultSoundMonitorFrame : kDefaultFrame;
             WindowFrame defaults = fallback;
-            frameField(*fe.frame, i - fe.first) = current ? static_cast<float>(v) : frameField(defaults, i - fe.first);
+            frameField(*fe.frame, i - fe.first) =
+                current ? static_cast<float>(v) : frameField(defaults, i - fe.first);
         }
         if (isFrame) continue;
 
@@ -246,17 +252,25 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
                 result.entry10 = v;
                 result.bufferLength = max ? clampSamples(v) : ploopMaxRec.load();
                 break;
-            case 11: if (rec) setPauseX = v != 0; break;
-            case 12: if (rec) setRecModeX = v != 0; break;
+            case 11:
+                if (rec) setPauseX = v != 0;
+                break;
+            case 12:
+                if (rec) setRecModeX = v != 0;
+                break;
             case 13:
                 result.entry13 = v;
                 if (rec) setLoopModeX = v;
                 break;
-            case 14: if (rec) tploop = std::max(v, 1); break;
+            case 14:
+                if (rec) tploop = std::max(v, 1);
+                break;
             case 15: BlueToothIOX = v; break;
             case 16: result.entry16 = v; break;
             case 17: result.entry17 = v; break;
-            case 18: if (max) MaxTimeActionX = std::clamp(v, 0, kMaxTimeChoices - 1); break;
+            case 18:
+                if (max) MaxTimeActionX = std::clamp(v, 0, kMaxTimeChoices - 1);
+                break;
             case 19: OpenPreferenceX = v; break;
             case 20: OpenRawwaveX = v; break;
             case 21: Open2DBarGraphX = v; break;
@@ -290,10 +304,18 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
             case 46: showQTFront = v; break;
             case 47: ploopSyncX = v; break;
             case 72: putoutCHAR(ver >= kWindowFrames ? text : std::string(kDefaultMoviePath)); break;
-            case 73: if (ver >= kByteOrderRecorded) HW_BYTEORDERX = v; break;
-            case 74: if (ver >= kByteOrderRecorded) HW_MACHINEStr = text; break;
-            case 75: if (ver >= kByteOrderRecorded) setAutoPortSetupWhenOpenFileSaveX = v; break;
-            case 76: if (ver >= kMultiApMode) setMultiApModeWhenOpenFileSaveX = v; break;
+            case 73:
+                if (ver >= kByteOrderRecorded) HW_BYTEORDERX = v;
+                break;
+            case 74:
+                if (ver >= kByteOrderRecorded) HW_MACHINEStr = text;
+                break;
+            case 75:
+                if (ver >= kByteOrderRecorded) setAutoPortSetupWhenOpenFileSaveX = v;
+                break;
+            case 76:
+                if (ver >= kMultiApMode) setMultiApModeWhenOpenFileSaveX = v;
+                break;
             case 81: LineModeX = ver >= kCompositionGraph ? v : 5; break;
             case 82: BrainChannelX = ver >= kCompositionGraph ? v : 3; break;
             case 83: FontSizeX = ver >= kCompositionGraph ? v : 3; break;
@@ -302,11 +324,21 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
             case 86: QCGraphWindow = ver >= kCompositionGraph ? v : 0; break;
             case 87: QCgraphWithText = ver >= kCompositionGraph ? v : 3; break;
             case 88: QCGraphWindow = ver >= kCompositionGraph ? v : 0; break;
-            case 93: if (ver >= kSoundWindows) OpenRawwaveSound = clampCount(v); break;
-            case 94: if (ver >= kSoundWindows) Open2DBarGraphSound = clampCount(v); break;
-            case 95: if (ver >= kSoundWindows) Open3DWaterFallSound = clampCount(v); break;
-            case 96: if (ver >= kSoundCompositionGraph) Open3DWaterFallBSSound = clampCount(v); break;
-            case 97: if (ver >= kSoundDisplays) selectXCHNXYSound[0] = v; break;
+            case 93:
+                if (ver >= kSoundWindows) OpenRawwaveSound = clampCount(v);
+                break;
+            case 94:
+                if (ver >= kSoundWindows) Open2DBarGraphSound = clampCount(v);
+                break;
+            case 95:
+                if (ver >= kSoundWindows) Open3DWaterFallSound = clampCount(v);
+                break;
+            case 96:
+                if (ver >= kSoundCompositionGraph) Open3DWaterFallBSSound = clampCount(v);
+                break;
+            case 97:
+                if (ver >= kSoundDisplays) selectXCHNXYSound[0] = v;
+                break;
             case 98: SaveAsPreferenceX = ver >= kDeviceGroups ? (v == 1 ? 1 : 0) : 0; break;
             case 99: setWRawTime = ver >= kWindowScales ? r : 0; break;
             case 100: setWBarFrequency = ver >= kWindowScales ? r : 0; break;
@@ -314,8 +346,12 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
             case 102: setWBarSoundGain = ver >= kWindowScales ? r : 10; break;
             case 103: setWRawSoundTime = ver >= kWindowScales ? r : 0; break;
             case 104: setWBarSoundFrequency = ver >= kWindowScales ? r : 0; break;
-            case 105: if (ver >= kWindowScales) OpenRoundBrain = clampCount(v); break;
-            case 106: if (ver >= kWindowScales) OpenRoundRerizEreri = clampCount(v); break;
+            case 105:
+                if (ver >= kWindowScales) OpenRoundBrain = clampCount(v);
+                break;
+            case 106:
+                if (ver >= kWindowScales) OpenRoundRerizEreri = clampCount(v);
+                break;
             default: break;  // 0 and 3: nothing
         }
     }

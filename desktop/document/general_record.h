@@ -22,9 +22,9 @@ enum class RecordWalk {
 
 // What later steps of a reading need of the walk.
 struct RecordWalkResult {
-    int count = 0;                 // entry 0 as stored
-    int entry10 = 0, entry13 = 0;  // buffer length and loop mode, whatever the switches
-    int entry16 = 0, entry17 = 0;  // MIDI generators were opened
+    int count = 0;                    // entry 0 as stored
+    int entry10 = 0, entry13 = 0;     // buffer length and loop mode, whatever the switches
+    int entry16 = 0, entry17 = 0;     // MIDI generators were opened
     std::optional<int> bufferLength;  // a buffer length the walk asks for (clamped to 0..MAXbuffer)
 };
 
@@ -32,7 +32,8 @@ struct RecordWalkResult {
 int takeRecordVersion(const platform::PlistValue::Array& record);
 // Walks entries 0 .. count - 1 and applies entries 0 .. 106 (none past the array's end).
 // `brainDataOnly` skips the window entries the brain-data-only open mode leaves alone.
-RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, RecordWalk walk, bool brainDataOnly);
+RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, RecordWalk walk,
+                                    bool brainDataOnly);
 
 // Copies a path into outCHAR (at most 1023 characters and a terminating zero).
 void putoutCHAR(const std::string& path);

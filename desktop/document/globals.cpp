@@ -13,6 +13,6 @@ int OpenPreferenceX = 0, OpenRawwaveX = 0, Open2DBarGraphX = 0, Open3DWaterFallX
     OpenQTX = 0;
 int graphicWindowClass = 0, windowSetupActive = 0;
 std::string dataTimeOpenTextStr = "?", RecordingFiledataTimelengthOpenTextStr = "?", nameOpenTextStr = "?",
-            XeloversionOpenTextStr = "?", infoOpenTextStr = "?", comment1OpenTextStr = "?", comment2OpenTextStr = "?",
-            totalchannelnumberOpenTextStr = "?";
+            XeloversionOpenTextStr = "?", infoOpenTextStr = "?", comment1OpenTextStr = "?",
+            comment2OpenTextStr = "?", totalchannelnumberOpenTextStr = "?";
 std::atomic<int> setCH1X{1}, setCH2X{1}, setCH3X{0}, setCH4X{0};

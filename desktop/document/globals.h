@@ -32,6 +32,7 @@ extern int OpenPreferenceX, OpenRawwaveX, Open2DBarGraphX, Open3DWaterFallX, Ope
 extern int graphicWindowClass, windowSetupActive;
 // Recording texts of the document last opened (the transport panel shows them).
 extern std::string dataTimeOpenTextStr, RecordingFiledataTimelengthOpenTextStr, nameOpenTextStr,
-    XeloversionOpenTextStr, infoOpenTextStr, comment1OpenTextStr, comment2OpenTextStr, totalchannelnumberOpenTextStr;
+    XeloversionOpenTextStr, infoOpenTextStr, comment1OpenTextStr, comment2OpenTextStr,
+    totalchannelnumberOpenTextStr;
 // Export panel: which EEG channels the text export writes (DataExport setCH1: .. setCH4:).
 extern std::atomic<int> setCH1X, setCH2X, setCH3X, setCH4X;

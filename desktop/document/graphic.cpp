@@ -22,8 +22,10 @@ GraphicRect parseRect(const std::string& text) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
             char* end = nullptr;
             v[n++] = std::strtod(p, &end);
-            if (end == p) ++p;
-            else p = end;
+            if (end == p)
+                ++p;
+            else
+                p = end;
         } else {
             ++p;
         }

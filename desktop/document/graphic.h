@@ -17,7 +17,7 @@ struct GraphicRect {
 GraphicRect unionRect(const GraphicRect& a, const GraphicRect& b);
 
 class DocumentGraphic {
-public:
+  public:
     virtual ~DocumentGraphic() = default;
     virtual platform::PlistValue propertyListRepresentation() const = 0;
     virtual GraphicRect bounds() const = 0;
@@ -29,13 +29,13 @@ using GraphicPtr = std::shared_ptr<DocumentGraphic>;
 // A graphic known only by its dictionary. "Bounds" is read in the "{{x, y}, {w, h}}" form;
 // "StrokeLineWidth" widens the drawing bounds.
 class StoredGraphic : public DocumentGraphic {
-public:
+  public:
     explicit StoredGraphic(platform::PlistValue dictionary);
     platform::PlistValue propertyListRepresentation() const override { return dictionary_; }
     GraphicRect bounds() const override { return bounds_; }
     GraphicRect drawingBounds() const override;
 
-private:
+  private:
     platform::PlistValue dictionary_;
     GraphicRect bounds_;
     double strokeWidth_ = 1.0;

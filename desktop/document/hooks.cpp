@@ -12,9 +12,9 @@
 #include "desktop/midi/globals.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
-#include "platform/script/applescript.h"
 #include "platform/appkit/interface.h"
 #include "platform/paths/paths.h"
+#include "platform/script/applescript.h"
 
 namespace {
 

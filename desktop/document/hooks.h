@@ -11,18 +11,18 @@
 class Xelo4DrawDocument;
 
 enum class WindowKind {
-    CompositionGraph,  // AMGraphAppController
-    Preferences,       // WindowController
-    Rawwave,           // AMRawwaveGraphController
-    Bargraph,          // AM2DBarGraphController
-    Spectrum2D,        // AM2DSpectrumAppController
-    Spectrum3D,        // AM3DSpectrumAppController
+    CompositionGraph,       // AMGraphAppController
+    Preferences,            // WindowController
+    Rawwave,                // AMRawwaveGraphController
+    Bargraph,               // AM2DBarGraphController
+    Spectrum2D,             // AM2DSpectrumAppController
+    Spectrum3D,             // AM3DSpectrumAppController
     SoundCompositionGraph,  // AMGraphSoundAppController
-    SoundRawwave,      // AMRawwaveGraphSoundController
-    SoundBargraph,     // AM2DBarGraphSoundController
-    SoundWaterfall,    // AM2DSpectrumSoundAppController
-    RoundBrain,        // AMRoundCustomView
-    RoundRerizEreri,   // AMRoundRerizEreriCustomView
+    SoundRawwave,           // AMRawwaveGraphSoundController
+    SoundBargraph,          // AM2DBarGraphSoundController
+    SoundWaterfall,         // AM2DSpectrumSoundAppController
+    RoundBrain,             // AMRoundCustomView
+    RoundRerizEreri,        // AMRoundRerizEreriCustomView
 };
 
 struct DocumentHooks {
@@ -65,13 +65,13 @@ struct DocumentHooks {
     std::function<void(float)> setWindowAlphaValue = [](float) {};  // movie controller
 
     // Re-apply steps after a settings group was read.
-    std::function<void()> setWindowSetup = [] {};   // analysis pane
-    std::function<void()> setAllText = [] {};       // internet pane
-    std::function<void()> reloadSW = [] {};         // brain-state switch panel
-    std::function<void()> reloadSoundSW = [] {};    // sound brain-state editor
-    std::function<void()> initSoundNSStr = [] {};   // sound players' texts
-    std::function<void()> initPositionZ = [] {};    // 2D spectrum history
-    std::function<void()> initPosition = [] {};     // brain-state histories
+    std::function<void()> setWindowSetup = [] {};  // analysis pane
+    std::function<void()> setAllText = [] {};      // internet pane
+    std::function<void()> reloadSW = [] {};        // brain-state switch panel
+    std::function<void()> reloadSoundSW = [] {};   // sound brain-state editor
+    std::function<void()> initSoundNSStr = [] {};  // sound players' texts
+    std::function<void()> initPositionZ = [] {};   // 2D spectrum history
+    std::function<void()> initPosition = [] {};    // brain-state histories
 
     // MIDI generators.
     std::function<bool()> peakMIDIOpened = [] { return false; };

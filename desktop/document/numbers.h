@@ -4,8 +4,8 @@
 
 #include "desktop/acquisition/conversion.h"
 
-std::string decimalText(int value);   // "%d"
-std::string realText(double value);   // "%f"
+std::string decimalText(int value);  // "%d"
+std::string realText(double value);  // "%f"
 // srtToLong / srtToFloat of a string (an absent value reads as 0).
 int readInt(const std::string* text);
 float readFloat(const std::string* text);

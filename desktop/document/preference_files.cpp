@@ -81,11 +81,13 @@ bool Xelo4DrawDocument::saveDataForAllPreference(const std::string& fileName) {
 platform::PlistValue Xelo4DrawDocument::saveDicForPortPreference(int autoPortON) {
     Dictionary out;
     startToSaveData = 1;
-    out.insert_or_assign(Xelo4DrawDocumentVersionKey, oneElement(decimalText(Xelo4CurrentDrawDocumentVersion)));
+    out.insert_or_assign(Xelo4DrawDocumentVersionKey,
+                         oneElement(decimalText(Xelo4CurrentDrawDocumentVersion)));
     out.insert_or_assign("XeloautoPortON", oneElement(decimalText(autoPortON)));
     out.insert_or_assign("XeloautoPortONfullpassName", oneElement(portText(AutoPortONfullpassName)));
     out.insert_or_assign("XeloautoPortONmenuName", oneElement(portText(AutoPortONmenuName)));
-    out.insert_or_assign("XeloautoSerialPortONfullpassName", oneElement(portText(AutoSerialPortONfullpassName)));
+    out.insert_or_assign("XeloautoSerialPortONfullpassName",
+                         oneElement(portText(AutoSerialPortONfullpassName)));
     out.insert_or_assign("XeloautoSerialPortONmenuName", oneElement(portText(AutoSerialPortONmenuName)));
     setBxeloCFstr = portText(AutoPortONmenuName);
     setOutPortstr = portText(AutoSerialPortONmenuName);
@@ -171,7 +173,8 @@ void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
     if (setDevicePublishX) applySettingsGroup("Xelo4Publish", d);
     if (ver >= kOldOutputPortFirst && setDeviceOutputPortX)
         applySettingsGroup("Xelo4OutputPort", d, ver <= kOldOutputPortLast);
-    if (ver >= kSLOutputPortAllPreferences && setDeviceOutputPortX) applySettingsGroup("Xelo4SLOutputPort", d);
+    if (ver >= kSLOutputPortAllPreferences && setDeviceOutputPortX)
+        applySettingsGroup("Xelo4SLOutputPort", d);
     setOpenPortRecordingActionX = 0;
 
     if (!brainDataOnly) {
@@ -199,7 +202,8 @@ void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
             if (ver >= kSoundCompositionGraph) applySettingsGroup("XeloSoundQCDisplay", d);
             if (ver >= kSoundDisplays) applySettingsGroup("Xelo4SoundWindowDisplayColor", d);
         }
-        if (ver >= kNeurofeedback && on(setEEGneurofeedbackX)) applySettingsGroup("EEGneurofeedbackWindow", d);
+        if (ver >= kNeurofeedback && on(setEEGneurofeedbackX))
+            applySettingsGroup("EEGneurofeedbackWindow", d);
         if (on(setDisplayWaterfallX)) {
             applySettingsGroup("Xelo4DisplayWaterfall", d);
             applySettingsGroup("XeloFrontDisplay", d);

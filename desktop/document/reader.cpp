@@ -170,7 +170,8 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
         if (XeloversionNumber >= kSoundMonitorReopen && SoundMonitorControllerX == 1 && onlyFirstTime == 1) {
             if (!reopenSoundMonitor()) {
                 startToOpenData = 0;
-                if (error) *error = fileError("The sound monitor window could not be opened.", "PlayThroughAM");
+                if (error)
+                    *error = fileError("The sound monitor window could not be opened.", "PlayThroughAM");
                 return false;
             }
         }
@@ -229,10 +230,12 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     return true;
 }
 
-void Xelo4DrawDocument::applyDocumentGroups(const platform::PlistValue& dictionary, const RecordWalkResult& walk,
-                                            bool preferencesOnly) {
+void Xelo4DrawDocument::applyDocumentGroups(const platform::PlistValue& dictionary,
+                                            const RecordWalkResult& walk, bool preferencesOnly) {
     auto& hooks = documentHooks();
-    auto wanted = [&](std::string_view key) { return (loadSwitchOn(key) || preferencesOnly) && gateMet(key); };
+    auto wanted = [&](std::string_view key) {
+        return (loadSwitchOn(key) || preferencesOnly) && gateMet(key);
+    };
 
     if (setBrainpeakMIDIX || preferencesOnly) {
         if (walk.entry16 == 1 && !hooks.peakMIDIOpened()) hooks.openPeakGenerator(true);
@@ -245,10 +248,18 @@ void Xelo4DrawDocument::applyDocumentGroups(const platform::PlistValue& dictiona
         hooks.afterBandGroup(setrhythmMIDIportsetupX != 0);
     }
     static constexpr std::string_view kDisplayOrder[] = {
-        "Xelo4Display",          "Xelo4DisplayColor",        "Xelo4SoundWaterfallWindow",
-        "Xelo4SoundWindowDisplay", "Xelo4SoundRawDisplay",   "Xelo4SoundBarDisplay",
-        "XeloSoundQCDisplay",    "Xelo4SoundWindowDisplayColor", "EEGneurofeedbackWindow",
-        "Xelo4DisplayWaterfall", "XeloFrontDisplay",         "XeloRerizEreriFrontDisplay",
+        "Xelo4Display",
+        "Xelo4DisplayColor",
+        "Xelo4SoundWaterfallWindow",
+        "Xelo4SoundWindowDisplay",
+        "Xelo4SoundRawDisplay",
+        "Xelo4SoundBarDisplay",
+        "XeloSoundQCDisplay",
+        "Xelo4SoundWindowDisplayColor",
+        "EEGneurofeedbackWindow",
+        "Xelo4DisplayWaterfall",
+        "XeloFrontDisplay",
+        "XeloRerizEreriFrontDisplay",
         "Xelo4DisplayBS",
     };
     for (std::string_view key : kDisplayOrder)
@@ -318,7 +329,8 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
             for (int i = 0; i < n; ++i) {
                 int v = readInt(samples[static_cast<size_t>(i)].string());
                 int x = std::min(start + i, MAXbuffer);
-                for (int k = 0; k < t.targetCount; ++k) port.putIntToBuffer(t.targets[k], x, saturatingInt(double(v) * m));
+                for (int k = 0; k < t.targetCount; ++k)
+                    port.putIntToBuffer(t.targets[k], x, saturatingInt(double(v) * m));
             }
         }
         if (XeloversionNumber <= kLegacyChannelArrays) {
@@ -340,8 +352,10 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
         size_t usable = std::min(samples.length() / 4, static_cast<size_t>(span)) * 4;
         if (usable != samples.length()) samples = platform::Data(samples.bytes(), usable);
         for (int k = 0; k < t.targetCount; ++k) {
-            if (start == 0) port.putDataToBuffer(t.targets[k], 0, samples, swap);
-            else port.putDataToBuffer(t.targets[k], start + span, samples, swap);
+            if (start == 0)
+                port.putDataToBuffer(t.targets[k], 0, samples, swap);
+            else
+                port.putDataToBuffer(t.targets[k], start + span, samples, swap);
         }
     }
     // A channel shorter than the recorded span must not shorten the buffers.

@@ -102,7 +102,8 @@ bool DocumentRegistry::open(const std::string& path, DocumentError* error) {
     auto document = std::make_shared<Xelo4DrawDocument>();
     if (!document->openFile(path, Xelo4DrawDocumentType, error)) return false;
     std::lock_guard lock(mutex_);
-    entries_.insert(entries_.begin(), Entry{std::filesystem::path(path).stem().string(), path, std::move(document)});
+    entries_.insert(entries_.begin(),
+                    Entry{std::filesystem::path(path).stem().string(), path, std::move(document)});
     return true;
 }
 

@@ -15,7 +15,7 @@
 class Xelo4DrawDocument;
 
 class DocumentRegistry {
-public:
+  public:
     static DocumentRegistry& shared();
 
     std::vector<std::string> names() const;
@@ -44,7 +44,7 @@ public:
     // No documents (tests).
     void reset();
 
-private:
+  private:
     struct Entry {
         std::string name;
         std::string path;

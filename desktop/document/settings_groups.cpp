@@ -20,44 +20,70 @@ std::map<std::string, SettingsGroupCodec, std::less<>>& registry() {
 using namespace version;
 const SettingsGroupInfo kGroups[] = {
     {"Xelo4brainPeakMIDI", &setBrainpeakMIDISaveX, &setBrainpeakMIDIX, 0, 49 * 129, GroupSwitch::PeakMIDI},
-    {"Xelo4brainRhythmeMIDI", &setBrainrhythmMIDISaveX, &setBrainrhythmMIDIX, 0, 58 * 129, GroupSwitch::BandMIDI},
+    {"Xelo4brainRhythmeMIDI", &setBrainrhythmMIDISaveX, &setBrainrhythmMIDIX, 0, 58 * 129,
+     GroupSwitch::BandMIDI},
     {"Xelo4Display", &setDisplaySaveX, &setDisplayX, 0, 57, GroupSwitch::Always},
     {"Xelo4DisplayColor", &setDisplaySaveX, &setDisplayX, 0, 17, GroupSwitch::Always},
     {"Xelo4SoundWindowDisplay", &setDisplaySaveX, &setDisplayX, kSoundDisplays, 20 * 12, GroupSwitch::Always},
     {"Xelo4SoundRawDisplay", &setDisplaySaveX, &setDisplayX, kSoundDisplays, 12 * 12, GroupSwitch::Always},
     {"Xelo4SoundBarDisplay", &setDisplaySaveX, &setDisplayX, kSoundDisplays, 8 * 12, GroupSwitch::Always},
-    {"XeloSoundQCDisplay", &setDisplaySaveX, &setDisplayX, kSoundCompositionGraph, 11 * 12, GroupSwitch::Always},
+    {"XeloSoundQCDisplay", &setDisplaySaveX, &setDisplayX, kSoundCompositionGraph, 11 * 12,
+     GroupSwitch::Always},
     {"Xelo4SoundWaterfallWindow", &setDisplaySaveX, &setDisplayX, kSoundDisplays, 17, GroupSwitch::Always},
-    {"XeloFrontDisplay", &setDisplaySaveX, &setDisplayWaterfallX, kFrontDisplays, 7 * 12, GroupSwitch::Always},
+    {"XeloFrontDisplay", &setDisplaySaveX, &setDisplayWaterfallX, kFrontDisplays, 7 * 12,
+     GroupSwitch::Always},
     {"XeloRerizEreriFrontDisplay", &setDisplaySaveX, &setDisplayWaterfallX, kFrontDisplays, 7 * 12,
      GroupSwitch::Always},
-    {"Xelo4SoundWindowDisplayColor", &setDisplaySaveX, &setDisplayX, kSoundDisplays, 17 * 12, GroupSwitch::Always},
-    {"Xelo4DisplayWaterfall", &setDisplayWaterfallSaveX, &setDisplayWaterfallX, 0, 13 * 12, GroupSwitch::Always},
+    {"Xelo4SoundWindowDisplayColor", &setDisplaySaveX, &setDisplayX, kSoundDisplays, 17 * 12,
+     GroupSwitch::Always},
+    {"Xelo4DisplayWaterfall", &setDisplayWaterfallSaveX, &setDisplayWaterfallX, 0, 13 * 12,
+     GroupSwitch::Always},
     {"Xelo4DisplayBS", &setDisplayBSSaveX, &setDisplayBSX, 0, 13 * 12, GroupSwitch::Always},
     {"EEGneurofeedbackWindow", &setEEGneurofeedbackSaveX, &setEEGneurofeedbackX, kNeurofeedback, 28,
      GroupSwitch::Always},
     {"Xelo4Device", &setDeviceSaveX, &setDeviceX, kDeviceGroups, 27, GroupSwitch::Always},
     {"Xelo4Publish", &setDevicePublishSaveX, &setDevicePublishX, 0, 28 * 12, GroupSwitch::Always},
-    {"Xelo4OutputPort", &setDeviceOutputPortSaveX, &setDeviceOutputPortX, kDeviceGroups, 89 * 12, GroupSwitch::Always},
+    {"Xelo4OutputPort", &setDeviceOutputPortSaveX, &setDeviceOutputPortX, kDeviceGroups, 89 * 12,
+     GroupSwitch::Always},
     {"Xelo4SLOutputPort", &setDeviceOutputPortSaveX, &setDeviceOutputPortX, kDeviceGroups, 61 * 2,
      GroupSwitch::Always},
     {"Xelo4Analyze", &setAnalyzeSaveX, &setAnalyzeX, 0, 21, GroupSwitch::Always},
     {"Xelo4Internet", &setInternetSaveX, &setInternetX, 0, 7, GroupSwitch::Always},
-    {"Xelo4Sound", &setSoundSetupSaveX, &setSoundX, kSoundWindows, 31 * 12 + 10 * 129 + 2 * 2, GroupSwitch::Always},
-    {"Xelo4BS", &setBrainSwitchMixerSetupSaveX, &setBrainSwitchMixerSetupX, 0, 39 * 9 * 8, GroupSwitch::Always},
+    {"Xelo4Sound", &setSoundSetupSaveX, &setSoundX, kSoundWindows, 31 * 12 + 10 * 129 + 2 * 2,
+     GroupSwitch::Always},
+    {"Xelo4BS", &setBrainSwitchMixerSetupSaveX, &setBrainSwitchMixerSetupX, 0, 39 * 9 * 8,
+     GroupSwitch::Always},
     {"Xelo4SoundBS", &setSoundSetupWindowSaveX, &setBrainSwitchMixerSetupX, kSoundBrainStates, 38 * 9 * 8,
      GroupSwitch::Always},
-    {"Xelo4SoundSetup", &setSoundSetupWindowSaveX, &setSoundSetupWindowX, kSoundWindows, 28, GroupSwitch::Always},
+    {"Xelo4SoundSetup", &setSoundSetupWindowSaveX, &setSoundSetupWindowX, kSoundWindows, 28,
+     GroupSwitch::Always},
 };
 static_assert(std::size(kGroups) == kSettingsGroupCount);
 
 constexpr std::string_view kCopyFormOrder[] = {
-    "Xelo4brainPeakMIDI", "Xelo4brainRhythmeMIDI", "EEGneurofeedbackWindow", "Xelo4Device",
-    "Xelo4Publish", "Xelo4OutputPort", "Xelo4SLOutputPort", "Xelo4Display",
-    "Xelo4DisplayColor", "Xelo4SoundWindowDisplay", "Xelo4SoundRawDisplay", "Xelo4SoundBarDisplay",
-    "XeloSoundQCDisplay", "Xelo4SoundWaterfallWindow", "Xelo4SoundWindowDisplayColor", "Xelo4DisplayWaterfall",
-    "Xelo4DisplayBS", "Xelo4Analyze", "Xelo4Internet", "Xelo4Sound",
-    "Xelo4BS", "Xelo4SoundBS", "Xelo4SoundSetup",
+    "Xelo4brainPeakMIDI",
+    "Xelo4brainRhythmeMIDI",
+    "EEGneurofeedbackWindow",
+    "Xelo4Device",
+    "Xelo4Publish",
+    "Xelo4OutputPort",
+    "Xelo4SLOutputPort",
+    "Xelo4Display",
+    "Xelo4DisplayColor",
+    "Xelo4SoundWindowDisplay",
+    "Xelo4SoundRawDisplay",
+    "Xelo4SoundBarDisplay",
+    "XeloSoundQCDisplay",
+    "Xelo4SoundWaterfallWindow",
+    "Xelo4SoundWindowDisplayColor",
+    "Xelo4DisplayWaterfall",
+    "Xelo4DisplayBS",
+    "Xelo4Analyze",
+    "Xelo4Internet",
+    "Xelo4Sound",
+    "Xelo4BS",
+    "Xelo4SoundBS",
+    "Xelo4SoundSetup",
 };
 static_assert(std::size(kCopyFormOrder) == kSettingsGroupCount - 2);
 
@@ -69,7 +95,9 @@ std::array<std::string_view, kSettingsGroupCount> mainOrder() {
 
 }  // namespace
 
-void registerSettingsGroup(std::string key, SettingsGroupCodec codec) { registry()[std::move(key)] = std::move(codec); }
+void registerSettingsGroup(std::string key, SettingsGroupCodec codec) {
+    registry()[std::move(key)] = std::move(codec);
+}
 
 const SettingsGroupCodec* settingsGroupCodec(std::string_view key) {
     auto it = registry().find(key);
@@ -103,8 +131,8 @@ void writeSettingsGroups(platform::PlistValue::Dictionary& out, std::span<const 
         if (!codec || !codec->encode) continue;
         platform::PlistValue::Array elements = codec->encode();
         if (static_cast<int>(elements.size()) != info->elements) {
-            platform::NSLog("settings group %s: %zu elements instead of %d, not saved", info->key, elements.size(),
-                            info->elements);
+            platform::NSLog("settings group %s: %zu elements instead of %d, not saved", info->key,
+                            elements.size(), info->elements);
             continue;
         }
         out.insert_or_assign(std::string(key), platform::PlistValue(std::move(elements)));

@@ -30,11 +30,11 @@ enum class GroupSwitch { Always, PeakMIDI, BandMIDI };
 
 struct SettingsGroupInfo {
     const char* key;
-    int* saveSwitch;      // the pane's save switch
-    int* loadSwitch;      // the pane's load switch
-    int documentGate;     // lowest folded version the document reader applies it from (0: all)
-    int elements;         // element count of a complete group
-    GroupSwitch opened;   // MIDI groups are written only once their generator was opened
+    int* saveSwitch;     // the pane's save switch
+    int* loadSwitch;     // the pane's load switch
+    int documentGate;    // lowest folded version the document reader applies it from (0: all)
+    int elements;        // element count of a complete group
+    GroupSwitch opened;  // MIDI groups are written only once their generator was opened
 };
 
 inline constexpr int kSettingsGroupCount = 25;

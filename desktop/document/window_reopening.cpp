@@ -26,11 +26,11 @@ constexpr double kPauseAfterWindow = 0.2;
 
 struct SingleWindow {
     const char* interface;
-    int* openFlag;              // opened when >= 1
+    int* openFlag;  // opened when >= 1
     WindowKind kind;
-    const WindowFrame* frame;   // null: no frame handed over
-    int frameVersion;           // hand the frame over from this version on
-    int openVersion;            // open only from this version on
+    const WindowFrame* frame;  // null: no frame handed over
+    int frameVersion;          // hand the frame over from this version on
+    int openVersion;           // open only from this version on
     bool pauseAfter;
 };
 
@@ -46,8 +46,9 @@ struct NumberedWindow {
 
 bool load(const char* interface, Xelo4DrawDocument& owner) {
     if (documentHooks().loadInterface(interface, owner)) return true;
-    platform::NSLog("Failed to load %s.nib",
-                    std::string_view(interface) == "AMRoundRerizEreriWindow" ? "AMRoundRerizEreriWinodw" : interface);
+    platform::NSLog("Failed to load %s.nib", std::string_view(interface) == "AMRoundRerizEreriWindow"
+                                                 ? "AMRoundRerizEreriWinodw"
+                                                 : interface);
     platform::NSBeep();
     return false;
 }
@@ -69,17 +70,18 @@ void Xelo4DrawDocument::windowOpingseting(int flag) {
 
     int graphFlag = graphOpen;
     const SingleWindow singles[] = {
-        {"AMGraphBMainMenu", &graphFlag, WindowKind::CompositionGraph, &boundsQCGraphWindow, version::kCompositionGraph, 0,
-         true},
-        {"Preferences", &OpenPreferenceX, WindowKind::Preferences, &boundsPreference, version::kWindowFrames, 0,
+        {"AMGraphBMainMenu", &graphFlag, WindowKind::CompositionGraph, &boundsQCGraphWindow,
+         version::kCompositionGraph, 0, true},
+        {"Preferences", &OpenPreferenceX, WindowKind::Preferences, &boundsPreference, version::kWindowFrames,
+         0, false},
+        {"AMRawwaveGraph", &OpenRawwaveX, WindowKind::Rawwave, &boundsRawwave, version::kWindowFrames, 0,
          false},
-        {"AMRawwaveGraph", &OpenRawwaveX, WindowKind::Rawwave, &boundsRawwave, version::kWindowFrames, 0, false},
         {"AM2DBarGraph", &Open2DBarGraphX, WindowKind::Bargraph, &boundsBargraph, version::kWindowFrames, 0,
          false},
-        {"AM2DSpectrum", &Open3DWaterFallX, WindowKind::Spectrum2D, &boundsWaterFall, version::kWindowFrames, 0,
-         false},
-        {"AM3DSpectrum", &Open3DWaterFallBSX, WindowKind::Spectrum3D, &boundsWaterFallBS, version::kWindowFrames,
+        {"AM2DSpectrum", &Open3DWaterFallX, WindowKind::Spectrum2D, &boundsWaterFall, version::kWindowFrames,
          0, false},
+        {"AM3DSpectrum", &Open3DWaterFallBSX, WindowKind::Spectrum3D, &boundsWaterFallBS,
+         version::kWindowFrames, 0, false},
         {"AMEEGSpectrumSetting", &openEEGneurofeedbackWindow, WindowKind::Preferences, nullptr, 0,
          version::kNeurofeedback, false},
     };
@@ -93,8 +95,8 @@ void Xelo4DrawDocument::windowOpingseting(int flag) {
     int* const countGlobals[] = {&Open3DWaterFallBSSound, &OpenRawwaveSound, &Open2DBarGraphSound,
                                  &Open3DWaterFallSound,   &OpenRoundBrain,   &OpenRoundRerizEreri};
     const NumberedWindow numbered[] = {
-        {"AMGraphSoundBMainMenu", countGlobals[0], WindowKind::SoundCompositionGraph, boundsWaterFallBSSound, nullptr,
-         version::kSoundCompositionGraph, false},
+        {"AMGraphSoundBMainMenu", countGlobals[0], WindowKind::SoundCompositionGraph, boundsWaterFallBSSound,
+         nullptr, version::kSoundCompositionGraph, false},
         {"AMRawwaveSoundGraph", countGlobals[1], WindowKind::SoundRawwave, boundsRawwaveSound, nullptr,
          version::kSoundDisplays, false},
         {"AM2DBarGraphSound", countGlobals[2], WindowKind::SoundBargraph, boundsBargraphSound, nullptr,

@@ -94,8 +94,10 @@ platform::PlistValue Xelo4DrawDocument::drawDocumentDictionaryForGraphics(const 
     ploopSyncX = ploopSyncXZ;
     whileSavingSettings([&] {
         if (!copyModeA) {
-            if (SaveAsPreferenceX == 0) addChannels(out, false);
-            else SaveAsPreferenceX = 0;
+            if (SaveAsPreferenceX == 0)
+                addChannels(out, false);
+            else
+                SaveAsPreferenceX = 0;
             writeSettingsGroups(out);
         }
         out.insert_or_assign(Xelo4GraphicsListKey, graphicsList(graphics));

@@ -1,7 +1,8 @@
 #include "desktop/graphs/globals.h"
 
 int OpenRawwave = 0, Open2DBarGraph = 0;
-WindowFrame boundsRawwave{400, 400, 655, 552}, boundsBargraph{400, 400, 655, 552}, boundsQCGraphWindow{400, 400, 655, 552};
+WindowFrame boundsRawwave{400, 400, 655, 552}, boundsBargraph{400, 400, 655, 552},
+    boundsQCGraphWindow{400, 400, 655, 552};
 int selectCHXX = 0, selectBCHXX = 0, selectCHX = 0, selectBCHX = 0;
 int showAMRawwaveGraphFront = 0, showAM2DBarGarphFront = 0;
 float setWRawGain = 0, setWBarGain = 0, setWRawTime = 0, setWBarFrequency = 0;

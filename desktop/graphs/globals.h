@@ -18,7 +18,8 @@ extern int QCGraphWindow, LineModeX, BrainChannelX, FontSizeX, TopSideImageONXX,
 
 // Round front windows: counts, frames and display modes per instance number.
 extern int OpenRoundBrain, OpenRoundRerizEreri;
-extern WindowFrame AMRoundBrainWindow[kMaxNumberedWindows + 1], AMRoundRerizEreriWindow[kMaxNumberedWindows + 1];
+extern WindowFrame AMRoundBrainWindow[kMaxNumberedWindows + 1],
+    AMRoundRerizEreriWindow[kMaxNumberedWindows + 1];
 extern int RoundBrainMode[kMaxNumberedWindows + 1], RoundRerizEreriMode[kMaxNumberedWindows + 1];
 
 extern int windowColorRawNOX, windowColorBarOX;

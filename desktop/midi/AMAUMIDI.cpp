@@ -75,7 +75,8 @@ unsigned char (&m0ProgramText)[256] = mProgramText[0];
 
 int writeVNoteChannel(int k, int note, int on, int velocity) {
     if ((on & 0xff) == 0) velocity = 0;
-    return WriteVNoteAUMidi(k, mProgram[std::clamp(k, 0, 15)].load(std::memory_order_relaxed), note, velocity);
+    return WriteVNoteAUMidi(k, mProgram[std::clamp(k, 0, 15)].load(std::memory_order_relaxed), note,
+                            velocity);
 }
 
 int WriteVNoteCAQtMidi(int n, int on, int v) { return writeVNoteChannel(0, n, on, v); }
@@ -133,7 +134,8 @@ int pickChannel(int k, int showDialog, int program) {
     stuffTone(tone, program + 1);
     if (showDialog) {
         int chosen = tone.instrumentNumber;
-        if (run(k == 9 ? "Pick An:" : "Pick An Instrument:", chosen)) stuffTone(tone, std::clamp(chosen, 1, 128));
+        if (run(k == 9 ? "Pick An:" : "Pick An Instrument:", chosen))
+            stuffTone(tone, std::clamp(chosen, 1, 128));
     }
     pStrCopy(tone.instrumentName, mProgramText[k]);
     return tone.instrumentNumber - 1;

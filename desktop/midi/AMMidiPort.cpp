@@ -35,7 +35,7 @@ int clamp15(int v) { return std::clamp(v, 0, 15); }
 // allocates. Keys are (set-up, channel, destination, note index) as the callers pass
 // them; an entry never written reads as note 0.
 class NoteMemory {
-public:
+  public:
     NoteMemory() : slots_(kCapacity) {}
     int get(int s, int c, int d, int k) const {
         uint64_t key = pack(s, c, d, k);
@@ -69,7 +69,7 @@ public:
         full_ = false;
     }
 
-private:
+  private:
     static constexpr size_t kCapacity = size_t{1} << 17;
     struct Slot {
         uint64_t key = 0;
@@ -77,7 +77,9 @@ private:
         bool used = false;
     };
     static uint64_t pack(int s, int c, int d, int k) {
-        auto f = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(std::clamp(v, -32768, 32767))); };
+        auto f = [](int v) {
+            return static_cast<uint64_t>(static_cast<uint16_t>(std::clamp(v, -32768, 32767)));
+        };
         return f(s) << 48 | f(c) << 32 | f(d) << 16 | f(k);
     }
     static size_t hash(uint64_t key) {
@@ -93,7 +95,7 @@ private:
 
 // Sounding flags: note 0..127 x set-up 0..127 x channel 0..15 x destination 0..31.
 class SoundingFlags {
-public:
+  public:
     static constexpr int kPorts = 32;
     bool get(int n, int s, int c, int d) const {
         size_t i;
@@ -109,10 +111,11 @@ public:
     }
     void clear() { bits_.fill(0); }
 
-private:
+  private:
     static bool index(int n, int s, int c, int d, size_t& i) {
         if (s < 0 || s > 127 || d < 0 || d >= kPorts) return false;
-        i = ((static_cast<size_t>(d) * 16 + static_cast<size_t>(clamp15(c))) * 128 + static_cast<size_t>(s)) * 128 +
+        i = ((static_cast<size_t>(d) * 16 + static_cast<size_t>(clamp15(c))) * 128 + static_cast<size_t>(s)) *
+                128 +
             static_cast<size_t>(clamp127(n));
         return true;
     }
@@ -236,7 +239,8 @@ void printBytes(const uint8_t* bytes, size_t length) {
 bool routeToSynth(int setup, int d, int synth) {
     if (synth == 0) return false;
     int s = std::clamp(setup, 0, 127);
-    return UseQTMIDIX[s].load(std::memory_order_relaxed) == 1 || d == findPortCountE.load(std::memory_order_relaxed);
+    return UseQTMIDIX[s].load(std::memory_order_relaxed) == 1 ||
+           d == findPortCountE.load(std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -295,7 +299,8 @@ void MidiOutOff(int note, int setup, int channel, int port, int synth) {
 
 void MidiCpitch(int value, int setup, int channel, int port, int synth) {
     std::lock_guard lock(portMutex);
-    uint8_t bytes[3] = {static_cast<uint8_t>(0xE0 + clamp15(channel)), 0, static_cast<uint8_t>(clamp127(value))};
+    uint8_t bytes[3] = {static_cast<uint8_t>(0xE0 + clamp15(channel)), 0,
+                        static_cast<uint8_t>(clamp127(value))};
     sendMessage(bytes, 3, port);
     printBytes(bytes, 3);
     if (routeToSynth(setup, port, synth)) PitchBendQtMidi(bytes[2], setup);
@@ -303,15 +308,16 @@ void MidiCpitch(int value, int setup, int channel, int port, int synth) {
 
 void MidiControlChange(int controller, int value, int, int channel, int port, int) {
     std::lock_guard lock(portMutex);
-    uint8_t bytes[3] = {static_cast<uint8_t>(0xB0 + clamp15(channel)), static_cast<uint8_t>(clamp127(controller)),
-                        static_cast<uint8_t>(clamp127(value))};
+    uint8_t bytes[3] = {static_cast<uint8_t>(0xB0 + clamp15(channel)),
+                        static_cast<uint8_t>(clamp127(controller)), static_cast<uint8_t>(clamp127(value))};
     sendMessage(bytes, 3, port);
     printBytes(bytes, 3);
 }
 
 void MidiCprogram(int program, int setup, int channel, int port, int synth) {
     std::lock_guard lock(portMutex);
-    uint8_t bytes[2] = {static_cast<uint8_t>(0xC0 + clamp15(channel)), static_cast<uint8_t>(clamp127(program))};
+    uint8_t bytes[2] = {static_cast<uint8_t>(0xC0 + clamp15(channel)),
+                        static_cast<uint8_t>(clamp127(program))};
     sendMessage(bytes, 2, port);
     printBytes(bytes, 2);
     if (routeToSynth(setup, port, synth)) AUMIDIsetOn(clamp15(channel), bytes[1]);

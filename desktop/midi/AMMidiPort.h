@@ -67,7 +67,7 @@ void MyReadProcV(const void* packetList, void* readProcRef, void* srcConnRef);
 
 // [instrument picker] ---------------------------------------------------------------
 class AMMidiPort {
-public:
+  public:
     static AMMidiPort& sharedAMMidiPort();
     // Main thread. Runs the picker of MIDI channel n (0 outside 0..15) and applies
     // the program chosen, which it returns.

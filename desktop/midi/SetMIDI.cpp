@@ -66,9 +66,9 @@ const IntField kIntFields[] = {
 };
 
 const FloatField kFloatFields[] = {
-    {LowFX, LowFXZ, 0.0f},     {HighFX, HighFXZ, 40.0f},    {LowFNX, LowFNXZ, 30.0f},
-    {HighFNX, HighFNXZ, 90.0f}, {LowVX, LowVXZ, 0.0f},      {HighVX, HighVXZ, 20.0f},
-    {LowVNX, LowVNXZ, 0.0f},   {HighVNX, HighVNXZ, 127.0f}, {InputFX, InputFXZ, 10.0f},
+    {LowFX, LowFXZ, 0.0f},      {HighFX, HighFXZ, 40.0f},       {LowFNX, LowFNXZ, 30.0f},
+    {HighFNX, HighFNXZ, 90.0f}, {LowVX, LowVXZ, 0.0f},          {HighVX, HighVXZ, 20.0f},
+    {LowVNX, LowVNXZ, 0.0f},    {HighVNX, HighVNXZ, 127.0f},    {InputFX, InputFXZ, 10.0f},
     {InputVX, InputVXZ, 10.0f}, {OutputFX, OutputFXZ, 43.333f}, {OutputVX, OutputVXZ, 63.5f},
     {TempoX, TempoXZ, 120.0f},
 };
@@ -76,12 +76,13 @@ const FloatField kFloatFields[] = {
 // The assignment switches in the window's order: note, velocity, channel, program,
 // pitch bend, controller value, controller number; F side then V side.
 std::atomic<int>* const kMappingSwitches[14] = {
-    MIDInoteFX, MIDIvelocityFX, MIDIchannelFX, MIDIprogramchangeFX, MIDIpitchbendFX, MIDIcontrolchangeVFX,
-    MIDIcontrolchangeNFX, MIDInoteVX, MIDIvelocityVX, MIDIchannelVX, MIDIprogramchangeVX, MIDIpitchbendVX,
-    MIDIcontrolchangeVVX, MIDIcontrolchangeNVX};
+    MIDInoteFX,           MIDIvelocityFX,       MIDIchannelFX,        MIDIprogramchangeFX, MIDIpitchbendFX,
+    MIDIcontrolchangeVFX, MIDIcontrolchangeNFX, MIDInoteVX,           MIDIvelocityVX,      MIDIchannelVX,
+    MIDIprogramchangeVX,  MIDIpitchbendVX,      MIDIcontrolchangeVVX, MIDIcontrolchangeNVX};
 std::atomic<int>* const kMappingTwins[14] = {
-    MIDInoteFXZ, MIDIvelocityFXZ, MIDIchannelFXZ, MIDIprogramchangeFXZ, MIDIpitchbendFXZ, MIDIcontrolchangeVFXZ,
-    MIDIcontrolchangeNFXZ, MIDInoteVXZ, MIDIvelocityVXZ, MIDIchannelVXZ, MIDIprogramchangeVXZ, MIDIpitchbendVXZ,
+    MIDInoteFXZ,           MIDIvelocityFXZ,       MIDIchannelFXZ,        MIDIprogramchangeFXZ,
+    MIDIpitchbendFXZ,      MIDIcontrolchangeVFXZ, MIDIcontrolchangeNFXZ, MIDInoteVXZ,
+    MIDIvelocityVXZ,       MIDIchannelVXZ,        MIDIprogramchangeVXZ,  MIDIpitchbendVXZ,
     MIDIcontrolchangeVVXZ, MIDIcontrolchangeNVXZ};
 
 struct Timing {
@@ -89,9 +90,9 @@ struct Timing {
     float interval;
 };
 constexpr Timing kTimings[16] = {{6000, 0.01f}, {3840, 0.015625f}, {1920, 0.03125f}, {960, 0.0625f},
-                                 {480, 0.125f}, {240, 0.25f},       {120, 0.5f},      {110, 0.545f},
-                                 {100, 0.6f},   {90, 0.667f},       {80, 0.75f},      {70, 0.857f},
-                                 {60, 1.0f},    {30, 2.0f},         {20, 3.0f},       {15, 4.0f}};
+                                 {480, 0.125f}, {240, 0.25f},      {120, 0.5f},      {110, 0.545f},
+                                 {100, 0.6f},   {90, 0.667f},      {80, 0.75f},      {70, 0.857f},
+                                 {60, 1.0f},    {30, 2.0f},        {20, 3.0f},       {15, 4.0f}};
 
 struct FrequencyPreset {
     float low, high;
@@ -103,8 +104,8 @@ struct EasyPreset {
     float low, high;
     int program0, program1;
 };
-constexpr EasyPreset kEasyPresets[6] = {{13, 30, 0, 1}, {13, 30, 40, 98}, {2, 12, 0, 1},
-                                        {2, 12, 40, 98}, {2, 40, 0, 1},   {2, 40, 40, 98}};
+constexpr EasyPreset kEasyPresets[6] = {{13, 30, 0, 1},  {13, 30, 40, 98}, {2, 12, 0, 1},
+                                        {2, 12, 40, 98}, {2, 40, 0, 1},    {2, 40, 40, 98}};
 
 // Peak records of CH1..CH4.
 PeakSlot* const kPeakRecords[4] = {peakFFTA, peakFFTB, peakFFTD, peakFFTE};
@@ -144,8 +145,10 @@ SetMIDI& SetMIDI::init() {
     if (firstTimeRunMIDIpeak.exchange(0) == 1 && startsEngine) startEngine();
     if (!observing_) {
         auto& center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(this, kNeedUpdateInputData, [this](const platform::Notification&) { needUpdateInputDataQ(); });
-        center.addObserver(this, kNeedUpdateSetup, [this](const platform::Notification&) { needUpdateSetupQ(); });
+        center.addObserver(this, kNeedUpdateInputData,
+                           [this](const platform::Notification&) { needUpdateInputDataQ(); });
+        center.addObserver(this, kNeedUpdateSetup,
+                           [this](const platform::Notification&) { needUpdateSetupQ(); });
         observing_ = true;
     }
     return *this;
@@ -227,37 +230,38 @@ void SetMIDI::readInput(int s, int k) {
     if (ch < 0 || ch > 9) return;
     auto& inputs = midiAnalysisInputs();
     switch (UsePeakModeX[s].load(std::memory_order_relaxed)) {
-    case 0: {
-        if (ch > 3) return;
-        const PeakSlot& peak = kPeakRecords[ch][k];
-        float level = overDisplayGain(ch, peak.value.load(std::memory_order_relaxed));
-        if (LOGpowerONed == 1) level = std::pow(10.0f, level / 10.0f - 1.0f);
-        InputVX[s].store(level, std::memory_order_relaxed);
-        InputFX[s].store(peak.hz.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        return;
-    }
-    case 1: {
-        if (ch > 3 || k != 0) return;
-        float low = LowFX[s].load(std::memory_order_relaxed), high = HighFX[s].load(std::memory_order_relaxed);
-        int mode = PeakPowerX[s].load(std::memory_order_relaxed);
-        InputVX[s].store(FFTbandV(ch, low, high, mode), std::memory_order_relaxed);
-        InputFX[s].store(FFTbandF(ch, low, high, mode), std::memory_order_relaxed);
-        return;
-    }
-    case 2:
-    case 3: {
-        int state = UsePeakModeX[s].load(std::memory_order_relaxed) == 3
-                        ? 0
-                        : std::clamp(BSchannelX[s].load(std::memory_order_relaxed), 0, 8);
-        inputs.waven3DBSQC(ch);
-        float value = 0, hz = 0;
-        if (inputs.brainStateRecord(ch, state, k, value, hz)) {
-            InputVX[s].store(value, std::memory_order_relaxed);
-            InputFX[s].store(hz, std::memory_order_relaxed);
+        case 0: {
+            if (ch > 3) return;
+            const PeakSlot& peak = kPeakRecords[ch][k];
+            float level = overDisplayGain(ch, peak.value.load(std::memory_order_relaxed));
+            if (LOGpowerONed == 1) level = std::pow(10.0f, level / 10.0f - 1.0f);
+            InputVX[s].store(level, std::memory_order_relaxed);
+            InputFX[s].store(peak.hz.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return;
         }
-        return;
-    }
-    default: return;
+        case 1: {
+            if (ch > 3 || k != 0) return;
+            float low = LowFX[s].load(std::memory_order_relaxed),
+                  high = HighFX[s].load(std::memory_order_relaxed);
+            int mode = PeakPowerX[s].load(std::memory_order_relaxed);
+            InputVX[s].store(FFTbandV(ch, low, high, mode), std::memory_order_relaxed);
+            InputFX[s].store(FFTbandF(ch, low, high, mode), std::memory_order_relaxed);
+            return;
+        }
+        case 2:
+        case 3: {
+            int state = UsePeakModeX[s].load(std::memory_order_relaxed) == 3
+                            ? 0
+                            : std::clamp(BSchannelX[s].load(std::memory_order_relaxed), 0, 8);
+            inputs.waven3DBSQC(ch);
+            float value = 0, hz = 0;
+            if (inputs.brainStateRecord(ch, state, k, value, hz)) {
+                InputVX[s].store(value, std::memory_order_relaxed);
+                InputFX[s].store(hz, std::memory_order_relaxed);
+            }
+            return;
+        }
+        default: return;
     }
 }
 
@@ -388,7 +392,8 @@ void SetMIDI::setBrainpeakMIDIOpend(int opened) {
 void SetMIDI::setBrainpeakMIDISetName(int named) { ::setBrainpeakMIDISetName.store(named); }
 
 void SetMIDI::easyplaySetup(int preset) {
-    if (firstTimeeasyplaySetup.exchange(0) == 1 && midiShellHooks().showPanelMIDIX) midiShellHooks().showPanelMIDIX(7);
+    if (firstTimeeasyplaySetup.exchange(0) == 1 && midiShellHooks().showPanelMIDIX)
+        midiShellHooks().showPanelMIDIX(7);
     setMIDIoff(1);
     setToAllDefaultInit(1);
     setSolo(0);
@@ -545,8 +550,12 @@ void SetMIDI::sendsetMIDIRestart() {
 void SetMIDI::setCoreMIDI() { mainMidi(); }
 
 // [wrappers] --------------------------------------------------------------------------
-void SetMIDI::sendMidiOutOffOn(int n, int v, int s, int c, int d, int k, int q) { MidiOutOffOn(n, v, s, c, d, k, q); }
-void SetMIDI::sendMidiOutOnOff(int n, int v, int s, int c, int d, int k, int q) { MidiOutOnOff(n, v, s, c, d, k, q); }
+void SetMIDI::sendMidiOutOffOn(int n, int v, int s, int c, int d, int k, int q) {
+    MidiOutOffOn(n, v, s, c, d, k, q);
+}
+void SetMIDI::sendMidiOutOnOff(int n, int v, int s, int c, int d, int k, int q) {
+    MidiOutOnOff(n, v, s, c, d, k, q);
+}
 void SetMIDI::sendMidiOutOn(int n, int v, int s, int c, int d, int q) { MidiOutOn(n, v, s, c, d, q); }
 void SetMIDI::sendMidiOutOff(int n, int s, int c, int d, int q) { MidiOutOff(n, s, c, d, q); }
 void SetMIDI::sendMidiCpitch(int v, int s, int c, int d, int q) { MidiCpitch(v, s, c, d, q); }
@@ -576,8 +585,12 @@ void SetMIDI::showSetup(int n, bool z) {
     auto pause = [this, z] {
         if (!z) waitTimeForSetup();
     };
-    auto pick = [n, z](std::atomic<int>* live, std::atomic<int>* twin) { return (z ? twin : live)[n].load(); };
-    auto pickF = [n, z](std::atomic<float>* live, std::atomic<float>* twin) { return (z ? twin : live)[n].load(); };
+    auto pick = [n, z](std::atomic<int>* live, std::atomic<int>* twin) {
+        return (z ? twin : live)[n].load();
+    };
+    auto pickF = [n, z](std::atomic<float>* live, std::atomic<float>* twin) {
+        return (z ? twin : live)[n].load();
+    };
     setXelochannel(pick(XelochannelX, XelochannelXZ)), pause();
     setMIDIport(z ? MIDIportXZ[n].load() : midiPortReturn(n)), pause();
     setBSchannel(pick(BSchannelX, BSchannelXZ)), pause();
@@ -717,29 +730,31 @@ float SetMIDI::mapOutput(float x, float a, float b, float c, float d, float prev
 void SetMIDI::setInputFCalc(float v, int n) {
     n = clampSetup(n);
     InputFX[n].store(v, std::memory_order_relaxed);
-    OutputFX[n].store(mapOutput(v, LowFX[n].load(std::memory_order_relaxed), HighFX[n].load(std::memory_order_relaxed),
-                                LowFNX[n].load(std::memory_order_relaxed), HighFNX[n].load(std::memory_order_relaxed),
-                                OutputFX[n].load(std::memory_order_relaxed)),
-                      std::memory_order_relaxed);
+    OutputFX[n].store(
+        mapOutput(v, LowFX[n].load(std::memory_order_relaxed), HighFX[n].load(std::memory_order_relaxed),
+                  LowFNX[n].load(std::memory_order_relaxed), HighFNX[n].load(std::memory_order_relaxed),
+                  OutputFX[n].load(std::memory_order_relaxed)),
+        std::memory_order_relaxed);
 }
 
 void SetMIDI::setInputVCalc(float v, int n) {
     n = clampSetup(n);
     InputVX[n].store(v, std::memory_order_relaxed);
-    OutputVX[n].store(mapOutput(v, LowVX[n].load(std::memory_order_relaxed), HighVX[n].load(std::memory_order_relaxed),
-                                LowVNX[n].load(std::memory_order_relaxed), HighVNX[n].load(std::memory_order_relaxed),
-                                OutputVX[n].load(std::memory_order_relaxed)),
-                      std::memory_order_relaxed);
+    OutputVX[n].store(
+        mapOutput(v, LowVX[n].load(std::memory_order_relaxed), HighVX[n].load(std::memory_order_relaxed),
+                  LowVNX[n].load(std::memory_order_relaxed), HighVNX[n].load(std::memory_order_relaxed),
+                  OutputVX[n].load(std::memory_order_relaxed)),
+        std::memory_order_relaxed);
 }
 
 void SetMIDI::setInputFSlider(float v, int n) { setInputFCalc(v, n); }
 void SetMIDI::setInputVSlider(float v, int n) { setInputVCalc(v, n); }
 
-#define XELO_RANGE_SETTER(setter, array, remap)    \
-    void SetMIDI::setter(float v) {                \
-        int s = current();                         \
-        array[s].store(v);                         \
-        remap;                                     \
+#define XELO_RANGE_SETTER(setter, array, remap) \
+    void SetMIDI::setter(float v) {             \
+        int s = current();                      \
+        array[s].store(v);                      \
+        remap;                                  \
     }
 XELO_RANGE_SETTER(setLowFSlider, LowFX, setInputFSlider(InputFX[s].load(), s))
 XELO_RANGE_SETTER(setHighFSlider, HighFX, setInputFSlider(InputFX[s].load(), s))

@@ -13,7 +13,7 @@
 #include "desktop/midi/generator_engine.h"
 
 class SetMIDI {
-public:
+  public:
     static SetMIDI& sharedSetMIDI();
     // Tests: the shared instance starts no timers and no thread; ticks are driven by hand.
     static void setStartsEngine(bool starts);
@@ -30,9 +30,9 @@ public:
     void stopEngine();
 
     // [engine] ------------------------------------------------------------------------
-    void timerUpdateX();               // main thread, every 0.1 s
-    void timerUpdate();                // send thread, every 1 ms: one tick
-    void doMIDI(int setup);            // send thread
+    void timerUpdateX();     // main thread, every 0.1 s
+    void timerUpdate();      // send thread, every 1 ms: one tick
+    void doMIDI(int setup);  // send thread
     void sendMIDIData(int setup, int slot);
     float FFTbandV(int channel, float lowF, float highF, int mode);
     float FFTbandF(int channel, float lowF, float highF, int mode);
@@ -112,7 +112,8 @@ public:
     void setProgramChangeToAllSetupA();
 
     // Mapping (the rule the engine uses, and the sliders that re-map).
-    static float mapOutput(float input, float inLow, float inHigh, float outLow, float outHigh, float previous);
+    static float mapOutput(float input, float inLow, float inHigh, float outLow, float outHigh,
+                           float previous);
     void setInputFSlider(float value, int setup);
     void setInputVSlider(float value, int setup);
     void setInputFCalc(float value, int setup);
@@ -130,7 +131,7 @@ public:
     // The fourteen assignment switches, stored as they come (no coupling).
     void setMappingSwitch(int index, int v);
 
-private:
+  private:
     void readInput(int setup, int slot);
     void showSetup(int setup, bool fromTwins);
     void shutDownSetup(int setup);

@@ -29,15 +29,15 @@ struct IntField {
     int initial;
 };
 const IntField kIntFields[] = {
-    {XelochannelEX, nullptr, 0}, {MIDIportEX, MIDIportEXZ, 0},       {SendMIDItimingEX, nullptr, 3},
-    {MIDIoutONEX, MIDIoutONEXZ, 0}, {ONInputEX, ONInputEXZ, 0},     {UsePeakModeEX, UsePeakModeEXZ, 0},
-    {PeakPowerEX, nullptr, 1},   {AveragePowerEX, nullptr, 0},      {NoteOnOffEX, NoteOnOffEXZ, 0},
-    {NoteOffOnEX, NoteOffOnEXZ, 1}, {ControlEX, ControlEXZ, 0},     {BSchannelEX, BSchannelEXZ, 0},
+    {XelochannelEX, nullptr, 0},    {MIDIportEX, MIDIportEXZ, 0}, {SendMIDItimingEX, nullptr, 3},
+    {MIDIoutONEX, MIDIoutONEXZ, 0}, {ONInputEX, ONInputEXZ, 0},   {UsePeakModeEX, UsePeakModeEXZ, 0},
+    {PeakPowerEX, nullptr, 1},      {AveragePowerEX, nullptr, 0}, {NoteOnOffEX, NoteOnOffEXZ, 0},
+    {NoteOffOnEX, NoteOffOnEXZ, 1}, {ControlEX, ControlEXZ, 0},   {BSchannelEX, BSchannelEXZ, 0},
 };
 // The arrays Set and Cancel copy (besides the five band tables).
-std::atomic<int>* const kSnapshotLive[] = {MIDIoutONEX, ONInputEX, BSchannelEX, UsePeakModeEX,
+std::atomic<int>* const kSnapshotLive[] = {MIDIoutONEX, ONInputEX,   BSchannelEX, UsePeakModeEX,
                                            NoteOnOffEX, NoteOffOnEX, ControlEX};
-std::atomic<int>* const kSnapshotTwin[] = {MIDIoutONEXZ, ONInputEXZ, BSchannelEXZ, UsePeakModeEXZ,
+std::atomic<int>* const kSnapshotTwin[] = {MIDIoutONEXZ, ONInputEXZ,   BSchannelEXZ, UsePeakModeEXZ,
                                            NoteOnOffEXZ, NoteOffOnEXZ, ControlEXZ};
 
 bool startsEngine = true;
@@ -74,13 +74,16 @@ SetMIDIband& SetMIDIband::init() {
     }
     if (!observing_) {
         platform::NotificationCenter::defaultCenter().addObserver(
-            this, kNeedUpdateInputBandData, [this](const platform::Notification&) { needUpdateInputBandDataQ(); });
+            this, kNeedUpdateInputBandData,
+            [this](const platform::Notification&) { needUpdateInputBandDataQ(); });
         observing_ = true;
     }
     return *this;
 }
 
-void SetMIDIband::startEngine() { engine_.start([this] { timerUpdateX(); }, [this] { timerUpdate(); }); }
+void SetMIDIband::startEngine() {
+    engine_.start([this] { timerUpdateX(); }, [this] { timerUpdate(); });
+}
 
 void SetMIDIband::stopEngine() { engine_.stop(); }
 
@@ -124,12 +127,14 @@ void SetMIDIband::sendMIDIbandData(int n) {
                 inputs.waven3DBSQC(c);
                 for (int k = 0; k < kMIDIBands; ++k) {
                     float value = 0;
-                    if (inputs.brainStateBest(c, k + 1, value)) bandOut[k][n].store(value, std::memory_order_relaxed);
+                    if (inputs.brainStateBest(c, k + 1, value))
+                        bandOut[k][n].store(value, std::memory_order_relaxed);
                 }
             }
         }
         if (n == current())
-            for (int k = 0; k < kMIDIBands; ++k) bandSlider(k + 1, bandOut[k][n].load(std::memory_order_relaxed));
+            for (int k = 0; k < kMIDIBands; ++k)
+                bandSlider(k + 1, bandOut[k][n].load(std::memory_order_relaxed));
     }
     if (MIDIoutONEX[n].load(std::memory_order_relaxed) == 1) sendMIDInote(n);
     tsaveEX[n].store(mtimeatMIDIs(), std::memory_order_relaxed);
@@ -213,7 +218,8 @@ void SetMIDIband::setBrainrhythmMIDISetName(int named) { ::setBrainrhythmMIDISet
 
 void SetMIDIband::setSet(int) {
     for (int s = 0; s < kMIDISetups; ++s) {
-        for (size_t i = 0; i < std::size(kSnapshotLive); ++i) kSnapshotTwin[i][s].store(kSnapshotLive[i][s].load());
+        for (size_t i = 0; i < std::size(kSnapshotLive); ++i)
+            kSnapshotTwin[i][s].store(kSnapshotLive[i][s].load());
         for (int k = 0; k < kMIDIBands; ++k) {
             bandLowFZ[k][s].store(bandLowF[k][s].load());
             bandHighFZ[k][s].store(bandHighF[k][s].load());
@@ -227,7 +233,8 @@ void SetMIDIband::setSet(int) {
 
 void SetMIDIband::setCancel(int) {
     for (int s = 0; s < kMIDISetups; ++s) {
-        for (size_t i = 0; i < std::size(kSnapshotLive); ++i) kSnapshotLive[i][s].store(kSnapshotTwin[i][s].load());
+        for (size_t i = 0; i < std::size(kSnapshotLive); ++i)
+            kSnapshotLive[i][s].store(kSnapshotTwin[i][s].load());
         for (int k = 0; k < kMIDIBands; ++k) {
             bandLowF[k][s].store(bandLowFZ[k][s].load());
             bandHighF[k][s].store(bandHighFZ[k][s].load());
@@ -327,7 +334,9 @@ void SetMIDIband::setResetMIDI(int) { sendsetMIDIRestart(); }
 void SetMIDIband::setMIDIoff(int) { sendMidiShutDown(); }
 
 // [wrappers] --------------------------------------------------------------------------
-void SetMIDIband::sendMidiOutOffOn(int n, int v, int s, int c, int d, int k, int q) { MidiOutOffOn(n, v, s, c, d, k, q); }
+void SetMIDIband::sendMidiOutOffOn(int n, int v, int s, int c, int d, int k, int q) {
+    MidiOutOffOn(n, v, s, c, d, k, q);
+}
 void SetMIDIband::sendMidiOutOn(int n, int v, int s, int c, int d, int q) { MidiOutOn(n, v, s, c, d, q); }
 void SetMIDIband::sendMidiOutOff(int n, int s, int c, int d, int q) { MidiOutOff(n, s, c, d, q); }
 void SetMIDIband::sendMidiControlChange(int controller, int number, int s, int c, int d, int q) {
@@ -358,7 +367,8 @@ void SetMIDIband::setMIDIsetupWindow(int n) {
     setONInput(ONInputEX[n].load()), pause();
     pause(), pause();
     int s = current();
-    for (int k = 0; k < kMIDIBands; ++k) bandChannel[k][s].store(std::clamp(bandChannel[k][n].load(), 0, 15)), pause(), pause();
+    for (int k = 0; k < kMIDIBands; ++k)
+        bandChannel[k][s].store(std::clamp(bandChannel[k][n].load(), 0, 15)), pause(), pause();
     gainNoteX[s].store(gainNoteX[n].load()), pause();
     for (int k = 1; k <= kMIDIBands; ++k) {
         setLowFSlider(k, bandLowF[k - 1][n].load()), pause();
@@ -402,5 +412,6 @@ void SetMIDIband::setHighFSlider(int k, float hz) {
 }
 
 void SetMIDIband::bandSlider(int k, float level) {
-    if (k >= 1 && k <= kMIDIBands) bandOut[k - 1][current()].store(std::min(level, 300.0f), std::memory_order_relaxed);
+    if (k >= 1 && k <= kMIDIBands)
+        bandOut[k - 1][current()].store(std::min(level, 300.0f), std::memory_order_relaxed);
 }

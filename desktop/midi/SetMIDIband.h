@@ -12,7 +12,7 @@
 #include "desktop/midi/generator_engine.h"
 
 class SetMIDIband {
-public:
+  public:
     static SetMIDIband& sharedSetMIDIband();
     // Tests: the shared instance starts no timers and no thread; ticks are driven by hand.
     static void setStartsEngine(bool starts);
@@ -26,7 +26,7 @@ public:
     void stopEngine();
 
     // [engine] ------------------------------------------------------------------------
-    void timerUpdate();  // send thread, every 1 ms
+    void timerUpdate();   // send thread, every 1 ms
     void timerUpdateX();  // main thread, every 0.1 s
     void needUpdateInputBandDataQ();
     void sendMIDIbandData(int setup);
@@ -83,7 +83,7 @@ public:
     // Stores a level of the current set-up, capped at 300.
     void bandSlider(int k, float level);
 
-private:
+  private:
     void startEngine();
     void shutDownSetup(int setup);
 

@@ -4,8 +4,8 @@
 
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/brainstate/globals.h"
-#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
 #include "desktop/midi/hooks.h"
+#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
 
 float MIDIAnalysisInputs::peakFFTband(int source, float lowF, float highF, int mode) {
     return AMFFT::sharedAMFFT().peakFFTband(source, lowF, highF, mode);
@@ -13,11 +13,15 @@ float MIDIAnalysisInputs::peakFFTband(int source, float lowF, float highF, int m
 
 float MIDIAnalysisInputs::peakFFTbandF() { return ::peakFFTbandF(); }
 
-void MIDIAnalysisInputs::waven3DBSQC(int row) { AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(row); }
+void MIDIAnalysisInputs::waven3DBSQC(int row) {
+    AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(row);
+}
 
 bool MIDIAnalysisInputs::brainStateRecord(int row, int state, int rank, float& value, float& hz) {
-    if (!isBrainSWRow(row) || state < 0 || state >= kCountSlots || rank < 0 || rank >= kCountPlaces) return false;
-    const BSCountRecord& r = row < 4 ? peakSWfftCount[row][state][rank] : peakSWcoherenceCount[row][state][rank];
+    if (!isBrainSWRow(row) || state < 0 || state >= kCountSlots || rank < 0 || rank >= kCountPlaces)
+        return false;
+    const BSCountRecord& r =
+        row < 4 ? peakSWfftCount[row][state][rank] : peakSWcoherenceCount[row][state][rank];
     value = r.level;
     hz = r.hz;
     return true;

@@ -5,7 +5,7 @@
 // install a fake. Any thread.
 
 class MIDIAnalysisInputs {
-public:
+  public:
     virtual ~MIDIAnalysisInputs() = default;
     // Level of a band of source 0..9 (mode 1 strongest value, 0 band power).
     virtual float peakFFTband(int source, float lowF, float highF, int mode);

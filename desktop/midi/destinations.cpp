@@ -8,14 +8,15 @@
 #include "platform/foundation/log.h"
 
 const MIDIGeneratorArrays& peakGeneratorArrays() {
-    static const MIDIGeneratorArrays arrays{MIDIportX, MIDIportXstr, MIDIportXstrZ, strX, &SetupNX,
-                                            "setSetupPopup SetMIDI = %d\n", false};
+    static const MIDIGeneratorArrays arrays{
+        MIDIportX, MIDIportXstr, MIDIportXstrZ, strX, &SetupNX, "setSetupPopup SetMIDI = %d\n", false};
     return arrays;
 }
 
 const MIDIGeneratorArrays& bandGeneratorArrays() {
-    static const MIDIGeneratorArrays arrays{MIDIportEX, MIDIportEXstr, MIDIportEXstrZ, strEX, &SetupBandNX,
-                                            "setSetupPopup SetMIDIband = %d\n", true};
+    static const MIDIGeneratorArrays arrays{MIDIportEX, MIDIportEXstr, MIDIportEXstrZ,
+                                            strEX,      &SetupBandNX,  "setSetupPopup SetMIDIband = %d\n",
+                                            true};
     return arrays;
 }
 
@@ -41,7 +42,8 @@ void setGetOutMIDIPort(const MIDIGeneratorArrays& g) {
         auto ref = b.destination(i);
         std::string name = b.endpointName(ref);
         if (i < kMIDIPortSlots) gDestX[i].store(ref);
-        std::string shown = strCompX(name, "DLSMusicDevice") ? name + ":" + std::to_string(dlsNumber++) : name;
+        std::string shown =
+            strCompX(name, "DLSMusicDevice") ? name + ":" + std::to_string(dlsNumber++) : name;
         if (shown.size() > 255) shown.resize(255);
         if (i < kMIDIPortSlots) strMIDIport[i] = shown;
         if (g.traceListing) platform::logf("name=%s \n", shown.c_str());

@@ -8,13 +8,13 @@
 #include <string_view>
 
 struct MIDIGeneratorArrays {
-    std::atomic<int>* portIndex;   // MIDIportX / MIDIportEX
-    std::string* portName;         // MIDIportXstr / MIDIportEXstr
-    std::string* portNameZ;        // their saved twins
-    std::string* setupNames;       // strX / strEX
+    std::atomic<int>* portIndex;     // MIDIportX / MIDIportEX
+    std::string* portName;           // MIDIportXstr / MIDIportEXstr
+    std::string* portNameZ;          // their saved twins
+    std::string* setupNames;         // strX / strEX
     std::atomic<int>* currentSetup;  // SetupNX / SetupBandNX
-    const char* popupTrace;        // "setSetupPopup SetMIDI = %d\n" / "... SetMIDIband = %d\n"
-    bool traceListing;             // the band generator prints each destination name
+    const char* popupTrace;          // "setSetupPopup SetMIDI = %d\n" / "... SetMIDIband = %d\n"
+    bool traceListing;               // the band generator prints each destination name
 };
 
 const MIDIGeneratorArrays& peakGeneratorArrays();

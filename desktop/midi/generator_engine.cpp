@@ -16,7 +16,8 @@ MIDISendEngine::~MIDISendEngine() { stop(); }
 
 void MIDISendEngine::start(std::function<void()> windowTick, std::function<void()> sendTick) {
     const unsigned modes = platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode;
-    windowTimer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.1f), true, std::move(windowTick), modes);
+    windowTimer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.1f), true,
+                                                           std::move(windowTick), modes);
     thread_ = std::make_unique<SendThread>();
     platform::RunLoop* loop = &thread_->loop;
     loop->scheduleTimer(static_cast<double>(0.001f), true, std::move(sendTick), modes);

@@ -7,7 +7,7 @@
 #include "platform/foundation/runloop.h"
 
 class MIDISendEngine {
-public:
+  public:
     MIDISendEngine();
     ~MIDISendEngine();
     MIDISendEngine(const MIDISendEngine&) = delete;
@@ -20,7 +20,7 @@ public:
     // nothing when not started.
     void stop();
 
-private:
+  private:
     std::shared_ptr<platform::Timer> windowTimer_;
     struct SendThread;
     std::unique_ptr<SendThread> thread_;

@@ -51,28 +51,65 @@ void zero(std::string (&a)[N]) {
 }  // namespace
 
 void resetMIDIGlobals() {
-#define XELO_ZERO_PAIR(name) zero(name); zero(name##Z);
+#define XELO_ZERO_PAIR(name) \
+    zero(name);              \
+    zero(name##Z);
     XELO_PEAK_FLOAT_ARRAYS(XELO_ZERO_PAIR)
     XELO_PEAK_INT_ARRAYS(XELO_ZERO_PAIR)
     XELO_PEAK_DOUBLE_ARRAYS(XELO_ZERO_PAIR)
     XELO_BAND_INT_ARRAYS_WITH_TWIN(XELO_ZERO_PAIR)
 #undef XELO_ZERO_PAIR
-    zero(ProgramChangeXXX); zero(ProgramChangeXZ);
-    zero(MIDIoutONXTemp); zero(InstrumentNumber); zero(PlayNote);
-    zero(MIDIportXstr); zero(MIDIportXstrZ); zero(strX);
-    zero(XelochannelEX); zero(SendMIDItimingEX); zero(PeakPowerEX); zero(AveragePowerEX);
-    zero(gainNoteX); zero(tlongEX); zero(tsaveEX);
-    zero(MIDIportEXstr); zero(MIDIportEXstrZ); zero(strEX);
+    zero(ProgramChangeXXX);
+    zero(ProgramChangeXZ);
+    zero(MIDIoutONXTemp);
+    zero(InstrumentNumber);
+    zero(PlayNote);
+    zero(MIDIportXstr);
+    zero(MIDIportXstrZ);
+    zero(strX);
+    zero(XelochannelEX);
+    zero(SendMIDItimingEX);
+    zero(PeakPowerEX);
+    zero(AveragePowerEX);
+    zero(gainNoteX);
+    zero(tlongEX);
+    zero(tsaveEX);
+    zero(MIDIportEXstr);
+    zero(MIDIportEXstrZ);
+    zero(strEX);
     for (int k = 0; k < kMIDIBands; ++k) {
-        zero(bandLowF[k]); zero(bandLowFZ[k]); zero(bandHighF[k]); zero(bandHighFZ[k]);
-        zero(bandOut[k]); zero(bandOutZ[k]); zero(bandNote[k]); zero(bandNoteZ[k]);
-        zero(bandChannel[k]); zero(bandChannelZ[k]);
+        zero(bandLowF[k]);
+        zero(bandLowFZ[k]);
+        zero(bandHighF[k]);
+        zero(bandHighFZ[k]);
+        zero(bandOut[k]);
+        zero(bandOutZ[k]);
+        zero(bandNote[k]);
+        zero(bandNoteZ[k]);
+        zero(bandChannel[k]);
+        zero(bandChannelZ[k]);
     }
     zero(strMIDIport);
-    for (auto* v : {&SetupNX, &SetupNumberX, &SetupPopupX, &setSoloX, &MIDIAll, &setBrainpeakMIDIOpend,
-                    &setBrainpeakMIDISetName, &itsOpend, &needOffNote, &setToOff, &MIDIoutTempOX, &SetupBandNX,
-                    &SetupPopupEX, &setSoloBandX, &MIDIbandAll, &setBrainrhythmMIDIOpend,
-                    &setBrainrhythmMIDISetName, &itsOpendE, &needOffNoteB, &findPortCountE})
+    for (auto* v : {&SetupNX,
+                    &SetupNumberX,
+                    &SetupPopupX,
+                    &setSoloX,
+                    &MIDIAll,
+                    &setBrainpeakMIDIOpend,
+                    &setBrainpeakMIDISetName,
+                    &itsOpend,
+                    &needOffNote,
+                    &setToOff,
+                    &MIDIoutTempOX,
+                    &SetupBandNX,
+                    &SetupPopupEX,
+                    &setSoloBandX,
+                    &MIDIbandAll,
+                    &setBrainrhythmMIDIOpend,
+                    &setBrainrhythmMIDISetName,
+                    &itsOpendE,
+                    &needOffNoteB,
+                    &findPortCountE})
         v->store(0);
     firstTimeeasyplaySetup = 1;
     firstTimeeasyplaySetupMIDIband = 1;

@@ -4,6 +4,7 @@
 #include "desktop/document/globals.h"
 
 bool midiTransportHeld() {
-    return startToSaveData.load(std::memory_order_relaxed) != 0 || startToOpenData.load(std::memory_order_relaxed) != 0 ||
+    return startToSaveData.load(std::memory_order_relaxed) != 0 ||
+           startToOpenData.load(std::memory_order_relaxed) != 0 ||
            setPauseX.load(std::memory_order_relaxed) != 0;
 }

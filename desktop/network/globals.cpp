@@ -7,4 +7,4 @@ std::atomic<int> sendToIphoneX{0};
 std::atomic<int> PlaymodeX{0};
 
 std::string UploadFTPaddressX, usernameX, passwordX, upStreamNameX = "Xelo4up.txt", DownloadHTTPaddressX,
-    downStreamNameX = "Xelo4up.txt";
+                                                     downStreamNameX = "Xelo4up.txt";

@@ -17,4 +17,5 @@ extern std::atomic<int> PlaymodeX;
 // Live web link settings (main thread; the upload thread gets copies through setAllText).
 // The password is kept out of documents: see desktop/settings/credentials.h.
 #include <string>
-extern std::string UploadFTPaddressX, usernameX, passwordX, upStreamNameX, DownloadHTTPaddressX, downStreamNameX;
+extern std::string UploadFTPaddressX, usernameX, passwordX, upStreamNameX, DownloadHTTPaddressX,
+    downStreamNameX;

@@ -96,9 +96,15 @@ namespace {
 [[maybe_unused]] const bool motionRulesStartWithDefaults = [] {
     static constexpr int kNumbers[kBrainStates] = {55, 6, 0, 9, 20, 20, 20, 20, 55};
     static constexpr int kConditions[kBrainStates] = {2, 11, 3, 3, 2, 2, 2, 2, 13};
-    static constexpr const char* kCommands[kBrainStates] = {
-        "AHB, ALB", "AHB, ALB", "AHC, ALC, AHD, ALD", "AHB50000, AHC50000, AHD50000", "AHF50000",
-        "AHB50000, AHC50000, AHD50000", "AHF50000, AHB50000", "AHC50000, AHD50000", "AHB, ALB"};
+    static constexpr const char* kCommands[kBrainStates] = {"AHB, ALB",
+                                                            "AHB, ALB",
+                                                            "AHC, ALC, AHD, ALD",
+                                                            "AHB50000, AHC50000, AHD50000",
+                                                            "AHF50000",
+                                                            "AHB50000, AHC50000, AHD50000",
+                                                            "AHF50000, AHB50000",
+                                                            "AHC50000, AHD50000",
+                                                            "AHB, ALB"};
     for (int n = 0; n < kBrainStates; ++n)
         for (int e = 0; e < kMotionEntries; ++e) {
             OptionOutputSendBSPPXintZ[n][e] = kNumbers[n];

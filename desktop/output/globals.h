@@ -17,7 +17,7 @@
 
 #include "desktop/output/shared_text.h"
 
-inline constexpr int kOutputRows = 12;    // rows 0..3 CH1..CH4, 4..9 pairs, 10..11 stored only
+inline constexpr int kOutputRows = 12;     // rows 0..3 CH1..CH4, 4..9 pairs, 10..11 stored only
 inline constexpr int kEvaluatedRows = 10;  // the rows that are published and evaluated
 inline constexpr int kBrainStates = 9;     // BS0..BS8
 
@@ -25,14 +25,14 @@ inline constexpr int kBrainStates = 9;     // BS0..BS8
 extern std::atomic<double> newLevel;  // 0
 
 // [publisher]
-extern std::atomic<int> PublishAllX;  // 0
-extern std::atomic<int> LRVX, LRFX, LRV2X, LRF2X;  // 0
+extern std::atomic<int> PublishAllX;                      // 0
+extern std::atomic<int> LRVX, LRFX, LRV2X, LRF2X;         // 0
 extern std::atomic<int> BSXA[kBrainStates][kOutputRows];  // BS0XA..BS8XA, 0
 extern std::atomic<int> BSX[kBrainStates];                // BS0X..BS8X, 0
-extern std::atomic<int> AllBSONX;                          // 0
-extern std::atomic<int> XelochannelY;                      // 0
-extern std::atomic<int> DistributeTimingX;                 // 2
-extern std::atomic<int> RerizEreriModeX;                   // 0 EEG, 1 sound
+extern std::atomic<int> AllBSONX;                         // 0
+extern std::atomic<int> XelochannelY;                     // 0
+extern std::atomic<int> DistributeTimingX;                // 2
+extern std::atomic<int> RerizEreriModeX;                  // 0 EEG, 1 sound
 
 // [ports] Index 0..2 = external ports 1..3.
 extern std::atomic<int> fileDescriptor5, fileDescriptor6, fileDescriptor7;  // -1 while closed
@@ -44,7 +44,7 @@ extern std::atomic<int> OutportCTSflowControl[3];  // 0 off, else on
 extern std::atomic<char> CharNewLine[16];          // entries 0..2: 13 or 10, 0 before a choice
 extern SharedText Output1SendTextStr, Output2SendTextStr, Output3SendTextStr;
 extern SharedText Output1InTextStr, Output2InTextStr, Output3InTextStr;
-extern std::atomic<int> SendX;  // 1 while a text waits for its line end
+extern std::atomic<int> SendX;              // 1 while a text waits for its line end
 extern std::atomic<int> SerialOutPXZ;       // 0; motion-command output on: keeps port 2's reader going
 extern std::atomic<int> setReturnCharPXZ;   // 1; motion commands on port 2 end with a carriage return
 extern std::atomic<int> setNewLineCharPXZ;  // 0; ... and a line feed
@@ -69,10 +69,10 @@ extern std::atomic<int> setSendNumberOnly63X;          // 0
 extern std::atomic<int> setSendNumberOnly255X;         // 1
 extern std::atomic<int> OptionPortWindowNumber;        // 0
 extern std::atomic<int> firstTimesetOptionPort1Q, firstTimesetOptionPort2Q, firstTimesetOptionPort3Q;  // 1
-extern std::atomic<int> firstTimesetOptionModeQ;       // 1
-extern std::atomic<int> openfromFileOutputPortX;       // 0; 1 once a settings group was applied
+extern std::atomic<int> firstTimesetOptionModeQ;                                                       // 1
+extern std::atomic<int> openfromFileOutputPortX;                   // 0; 1 once a settings group was applied
 extern std::atomic<int> firstTimeneedupdateSerialOutNotification;  // 1
-extern std::atomic<int> ploopZA;                       // 0
+extern std::atomic<int> ploopZA;                                   // 0
 
 // [rules] [state][row]; they start with the defaults (applySerialRuleDefaults() puts them back).
 extern std::atomic<int> OptionOutputSendBSX[kBrainStates][kOutputRows];     // send switch, 0
@@ -95,9 +95,10 @@ extern std::atomic<int> setNewLineCharX;       // 0
 inline constexpr int kMotionEntries = 16;
 extern std::atomic<int> SerialOutTimingPXZ;  // 0; output period menu index
 extern std::atomic<int> brainChannelPXZ;     // 0; the entry the panel shows (checked before use)
-extern std::atomic<int> OptionOutputSendBSPXZ[kBrainStates][kMotionEntries];      // rule on, 0
-extern std::atomic<int> OptionOutputSendBSPPXintZ[kBrainStates][kMotionEntries];  // number, 55 6 0 9 20 20 20 20 55
-extern std::atomic<int> BSConditionPXZ[kBrainStates][kMotionEntries];             // condition, 2 11 3 3 2 2 2 2 13
-extern SharedText OptionOutputSendBSPPXstrZ[kBrainStates][kMotionEntries];        // command text ("AHB, ALB" ..)
-extern std::atomic<int> OptionOutputElsePXZ[kBrainStates][kMotionEntries];        // else switch, 0
+extern std::atomic<int> OptionOutputSendBSPXZ[kBrainStates][kMotionEntries];  // rule on, 0
+extern std::atomic<int> OptionOutputSendBSPPXintZ[kBrainStates]
+                                                 [kMotionEntries];          // number, 55 6 0 9 20 20 20 20 55
+extern std::atomic<int> BSConditionPXZ[kBrainStates][kMotionEntries];       // condition, 2 11 3 3 2 2 2 2 13
+extern SharedText OptionOutputSendBSPPXstrZ[kBrainStates][kMotionEntries];  // command text ("AHB, ALB" ..)
+extern std::atomic<int> OptionOutputElsePXZ[kBrainStates][kMotionEntries];  // else switch, 0
 extern std::atomic<int> openfromFileOutputPortPXZ;  // 0; 1 once the motion settings came from a file

@@ -9,21 +9,22 @@ using platform::DistributedNotification;
 using platform::DistributedNotificationCenter;
 
 void SendNotification(const std::string& symbol, double level) {
-    DistributedNotificationCenter::defaultCenter().post(
-        kXeloLevelChangedNotification, symbol, {{kXeloSymbolKey, symbol}, {kNewLevelKey, level}});
+    DistributedNotificationCenter::defaultCenter().post(kXeloLevelChangedNotification, symbol,
+                                                        {{kXeloSymbolKey, symbol}, {kNewLevelKey, level}});
 }
 
 void AddXeloNotificationObserver(const void* observer, const std::string& symbol) {
     std::optional<std::string> filter;
     if (symbol != kXeloAllSymbols) filter = symbol;
-    DistributedNotificationCenter::defaultCenter().addObserver(observer, kXeloLevelChangedNotification, filter,
-                                                               &myCallback);
+    DistributedNotificationCenter::defaultCenter().addObserver(observer, kXeloLevelChangedNotification,
+                                                               filter, &myCallback);
 }
 
 void RemoveXeloNotificationObserver(const void* observer, const std::string& symbol) {
     std::optional<std::string> filter;
     if (symbol != kXeloAllSymbols) filter = symbol;
-    DistributedNotificationCenter::defaultCenter().removeObserver(observer, kXeloLevelChangedNotification, filter);
+    DistributedNotificationCenter::defaultCenter().removeObserver(observer, kXeloLevelChangedNotification,
+                                                                  filter);
 }
 
 void RemoveObserverForAllXelo(const void* observer) {

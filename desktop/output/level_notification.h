@@ -36,24 +36,24 @@ void XeloLevelChanged(const void* a, const void* b, double level);
 
 // The process-wide poster.
 class AMxelo {
-public:
+  public:
     static AMxelo& sharedAMxelo();
     // Any thread.
     void sendNotificationX(const std::string& symbol, double level);
 
-private:
+  private:
     AMxelo() = default;
 };
 
 // The program's own observer of every level.
 class AMObserver {
-public:
+  public:
     static AMObserver& sharedAMObserver();
     void addXelo(const void* ignored = nullptr);
     void removeXelo(const void* ignored = nullptr);
     void xeloChanged(const std::string& symbol, double level);
     ~AMObserver();
 
-private:
+  private:
     AMObserver() = default;
 };

@@ -15,13 +15,13 @@ std::atomic<LevelSource*> sources[2] = {nullptr, nullptr};
 std::atomic<bool> eegSourceChosen{false};  // until then EEG mode reads eegLevelSource()
 
 // The value at the last posting of each symbol, unscaled; shared by both modes.
-std::atomic<float> lastPeak[8];                                  // LV RV LF RF 2LV 2RV 2LF 2RF
-std::atomic<float> lastBS[kBrainStates][kEvaluatedRows][2];      // [state][row][value, frequency]
+std::atomic<float> lastPeak[8];                              // LV RV LF RF 2LV 2RV 2LF 2RF
+std::atomic<float> lastBS[kBrainStates][kEvaluatedRows][2];  // [state][row][value, frequency]
 
 struct PeakSymbol {
     const char* symbol;
-    int peak;          // 0..3: CH1..CH4
-    bool frequency;    // value or Hz
+    int peak;        // 0..3: CH1..CH4
+    bool frequency;  // value or Hz
     std::atomic<int>* sw;
 };
 const std::array<PeakSymbol, 8> kPeakSymbols = {{
@@ -105,7 +105,8 @@ double distributePeriodSeconds(int index) {
 void setPublishAll(int on) {
     PublishAllX = on;
     platform::NotificationCenter::defaultCenter().post(
-        on ? "setDistributeONMenuItemXNotification" : "setDistributeOFFMenuItemXNotification", &kDistributeSender);
+        on ? "setDistributeONMenuItemXNotification" : "setDistributeOFFMenuItemXNotification",
+        &kDistributeSender);
 }
 
 void setLRV(int on) { LRVX = on; }

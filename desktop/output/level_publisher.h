@@ -9,7 +9,7 @@
 // Where the levels come from: one source for EEG mode (RerizEreriModeX 0), one for sound
 // mode (1). Called on the publishing thread.
 class LevelSource {
-public:
+  public:
     virtual ~LevelSource() = default;
     // Peak i: 0 CH1 (left), 1 CH2 (right), 2 CH3, 3 CH4; strongest peak's value and Hz.
     virtual float peakValue(int i) = 0;

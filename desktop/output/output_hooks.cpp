@@ -31,7 +31,9 @@ void installOutputHooks() {
 
     setDevicePortAccess({
         [] { return openPort.load() == 1 && fileDescriptor1.load() >= 0; },
-        [](const void* bytes, size_t size) { return platform::serial::writeAll(fileDescriptor1.load(), bytes, size); },
+        [](const void* bytes, size_t size) {
+            return platform::serial::writeAll(fileDescriptor1.load(), bytes, size);
+        },
         // Record mode: the device's command stream belongs to the acquisition.
         [] { return setRecModeX.load() != 0; },
     });
@@ -44,7 +46,8 @@ void installOutputObservers() {
         for (int port = 1; port <= 3; ++port)
             center.addObserver(&token, "setOptionPort" + std::to_string(port) + "Notification",
                                [port](const platform::Notification&) { setOptionPortQ(port); });
-        center.addObserver(&token, "setOptionModeNotification", [](const platform::Notification&) { setOptionModeQ(); });
+        center.addObserver(&token, "setOptionModeNotification",
+                           [](const platform::Notification&) { setOptionModeQ(); });
         center.addObserver(&token, "setShowPulviNotifications",
                            [](const platform::Notification&) { DistributeShowPulviQ(); });
         installLevelPublisherObservers();

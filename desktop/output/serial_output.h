@@ -12,7 +12,8 @@ int outputPortSpeed(int speedCode);
 // The attributes an output port is set to: `base` (what the port had) with the speed,
 // character size, parity and CTS output flow control of the codes. A speed, data-bit or
 // parity code outside its table keeps that setting of `base`.
-termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode, int ctsFlow);
+termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode,
+                             int ctsFlow);
 
 // How the port 1 route reaches the acquisition device's own port. The acquisition side
 // installs it; without it the route has external port 1 only.
@@ -33,7 +34,7 @@ void setOutputPause(std::function<void(int ms)> pause);
 
 // Where the reports take their values: the analysis engine by default.
 class ReportSource {
-public:
+  public:
     virtual ~ReportSource() = default;
     // Strongest spectral value of channel source 0 (CH1) or 1 (CH2) within the band.
     virtual float bandPeak(int source, float lowF, float highF) = 0;

@@ -8,9 +8,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -34,7 +34,8 @@ int outputPortSpeed(int speedCode) {
     return kSpeeds[speedCode];
 }
 
-termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode, int ctsFlow) {
+termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode,
+                             int ctsFlow) {
     termios t = base;
     if (int speed = outputPortSpeed(speedCode)) serial::setSpeed(t, speed);
     static constexpr tcflag_t kSizes[] = {CS6, CS7, CS8};
@@ -45,8 +46,10 @@ termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCod
         case 2: t.c_cflag = (t.c_cflag | PARENB) & ~PARODD; break;
         default: break;
     }
-    if (ctsFlow) t.c_cflag |= CRTSCTS;
-    else t.c_cflag &= ~CRTSCTS;
+    if (ctsFlow)
+        t.c_cflag |= CRTSCTS;
+    else
+        t.c_cflag &= ~CRTSCTS;
     return t;
 }
 
@@ -94,8 +97,10 @@ void pauseMs(int ms) {
         std::lock_guard lock(hooksMutex);
         hook = pauseHook;
     }
-    if (hook) hook(ms);
-    else if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (hook)
+        hook(ms);
+    else if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // Writes to an external port: the count, or -1 with errno (EBADF while it is not open).
@@ -473,7 +478,8 @@ namespace {
 void sendMotionCommand(char letter, int strength) {
     if (strength < 0 || strength > 10) return;
     char command[24];
-    int length = std::snprintf(command, sizeof command, "AH%c%d\r", letter, strength == 0 ? 5000 : strength * 10000);
+    int length =
+        std::snprintf(command, sizeof command, "AH%c%d\r", letter, strength == 0 ? 5000 : strength * 10000);
     if (writePort(1, command, size_t(length)) == -1 && errno != EBADF) {
         int e = errno;
         logf("Error writing to modem  - %s(%d).\n", std::strerror(e), e);

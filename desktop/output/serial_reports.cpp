@@ -18,7 +18,7 @@
 namespace {
 
 class EngineReportSource final : public ReportSource {
-public:
+  public:
     float bandPeak(int source, float lowF, float highF) override {
         return AMFFT::sharedAMFFT().peakFFTband(source, lowF, highF, 1);
     }
@@ -52,8 +52,15 @@ struct Band {
 };
 // Band set 1: EYE DEL THE ALP BET ACN; band set 2: EYE DEL THE ALP BEL BEM BEH GAM ACN.
 const std::array<Band, 6> kBandSet1 = {{{0, 1.9f}, {2, 3.9f}, {4, 7.9f}, {8, 12}, {12 + 0.1f, 35}, {46, 61}}};
-const std::array<Band, 9> kBandSet2 = {
-    {{0, 1.9f}, {2, 3.9f}, {4, 7.9f}, {8, 11.9f}, {12, 14.9f}, {15, 19.9f}, {20, 30.9f}, {31, 45.9f}, {46, 61}}};
+const std::array<Band, 9> kBandSet2 = {{{0, 1.9f},
+                                        {2, 3.9f},
+                                        {4, 7.9f},
+                                        {8, 11.9f},
+                                        {12, 14.9f},
+                                        {15, 19.9f},
+                                        {20, 30.9f},
+                                        {31, 45.9f},
+                                        {46, 61}}};
 constexpr int kAlpha = 3, kBeta = 4;  // places in band set 1
 
 const char* const kHeadings[2][4] = {
@@ -76,7 +83,8 @@ float largest(std::span<const float> f) {
 
 // The value text of one line of the left/right report (format t, band set r).
 std::string valueText(LineKind kind, int t, int r) {
-    static const char* const kTraces[] = {"LEFT  PEAK ::%s;%s;%s;%s;%s;%s;\n", "RIGHT PEAK ::%s;%s;%s;%s;%s;%s;\n",
+    static const char* const kTraces[] = {"LEFT  PEAK ::%s;%s;%s;%s;%s;%s;\n",
+                                          "RIGHT PEAK ::%s;%s;%s;%s;%s;%s;\n",
                                           "REL COHEREN::%s;%s;%s;%s;%s;%s;\n"};
     if (r != 0 && r != 1) return {};
     const bool coherence = kind == LineKind::Coherence;
@@ -125,12 +133,11 @@ std::string valueText(LineKind kind, int t, int r) {
         case 3:
             for (float v : f) text += format("%03.5f;", double(v));
             break;
-        default:
-            break;
+        default: break;
     }
     if (r == 0)
-        platform::logf(kTraces[int(kind)], trace[0].c_str(), trace[1].c_str(), trace[2].c_str(), trace[3].c_str(),
-                       trace[4].c_str(), trace[5].c_str());
+        platform::logf(kTraces[int(kind)], trace[0].c_str(), trace[1].c_str(), trace[2].c_str(),
+                       trace[3].c_str(), trace[4].c_str(), trace[5].c_str());
     return text;
 }
 
@@ -192,8 +199,12 @@ void AMSerialPort::OutputSendCoherence(int) {
 }
 
 std::string AMSerialPort::getLeftPeak(int format, int r) { return valueText(LineKind::LeftPeak, format, r); }
-std::string AMSerialPort::getRightPeak(int format, int r) { return valueText(LineKind::RightPeak, format, r); }
-std::string AMSerialPort::getCoherence(int format, int r) { return valueText(LineKind::Coherence, format, r); }
+std::string AMSerialPort::getRightPeak(int format, int r) {
+    return valueText(LineKind::RightPeak, format, r);
+}
+std::string AMSerialPort::getCoherence(int format, int r) {
+    return valueText(LineKind::Coherence, format, r);
+}
 
 void AMSerialPort::OutputSendLRCoherence(int t, int r) {
     sendSerialOutBSZ(getcurrentTimePointTextStrX());

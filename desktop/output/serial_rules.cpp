@@ -34,7 +34,8 @@ int editedRow() {
 int editedPort() { return OptionPortWindowNumber - 1; }  // -1 while no port is edited
 
 float brainStateValue(int row, int state) {
-    return row < 4 ? peakSWfftCount[row][state][0].level.load() : peakSWcoherenceCount[row][state][0].level.load();
+    return row < 4 ? peakSWfftCount[row][state][0].level.load()
+                   : peakSWcoherenceCount[row][state][0].level.load();
 }
 
 bool conditionHolds(int c, float v, float N) {
@@ -81,7 +82,8 @@ void needupdateSerialOutNotification() {
 
     if (OptionOutputSendRawdataX != 0) port().OutputSendRawdata(OptionOutputFormatX);
     if (OptionOutputSendCoherenceX != 0) port().OutputSendCoherence(OptionOutputFormatX);
-    if (OptionOutputSendLRCoherenceX != 0) port().OutputSendLRCoherence(OptionOutputFormatX, OptionBrainRhythmFormatX);
+    if (OptionOutputSendLRCoherenceX != 0)
+        port().OutputSendLRCoherence(OptionOutputFormatX, OptionBrainRhythmFormatX);
 
     for (int r = 0; r < kEvaluatedRows; ++r) {
         for (int n = 0; n < kBrainStates; ++n) {
@@ -332,7 +334,9 @@ void setOptionOutputXXSendBS(int state, int value) {
     if (stored != 0) sendLine(OptionOutputXXSendBSXstr[state][row].get());
 }
 
-int getOptionOutputSendBS(int state) { return validState(state) ? OptionOutputSendBSX[state][editedRow()].load() : 0; }
+int getOptionOutputSendBS(int state) {
+    return validState(state) ? OptionOutputSendBSX[state][editedRow()].load() : 0;
+}
 
 int getOptionOutputXXSendBS(int state, int row) {
     if (!validState(state) || row < 0 || row >= kOutputRows) return 0;

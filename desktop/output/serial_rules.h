@@ -54,8 +54,8 @@ void setOptionOutputSendLRCoherence(int on);
 void setOptionOutput64(int on);
 void setSendNumberOnly63(int on);
 void setSendNumberOnly255(int on);
-void setOptionOutputFormat(int format, int state);        // format 1..4
-void setOptionBrainRhythmFormat(int format, int state);   // format 1..2
+void setOptionOutputFormat(int format, int state);       // format 1..4
+void setOptionBrainRhythmFormat(int format, int state);  // format 1..2
 void setSetAllOutputOFFSetup();
 // Lets rule and report lines reach the device's own port while external port 1 is closed.
 void setSerialOutToDevicePort(int on);
@@ -70,7 +70,7 @@ void setOptionOutputXSendBS(int state, int value);   // else switch; when on, se
 void setNumberOutputXSendBS(int state, int value);   // number switch
 void setOptionOutputXXSendBS(int state, int value);  // suffix switch; when on, sends the suffix text
 int getOptionOutputSendBS(int state);
-int getOptionOutputXXSendBS(int state, int row);     // any thread
+int getOptionOutputXXSendBS(int state, int row);       // any thread
 void sendBSStr(int state, const std::string& text);    // rule text
 void sendBSXStr(int state, const std::string& text);   // else text
 void sendXXBSStr(int state, const std::string& text);  // suffix text

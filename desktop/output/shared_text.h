@@ -12,7 +12,7 @@
 inline constexpr size_t kMaxOutputTextBytes = 511;
 
 class SharedText {
-public:
+  public:
     SharedText() : value_(empty()) {}
     explicit SharedText(std::string_view text) : value_(make(text)) {}
     SharedText(const SharedText&) = delete;
@@ -26,7 +26,7 @@ public:
         return std::make_shared<const std::string>(text.substr(0, kMaxOutputTextBytes));
     }
 
-private:
+  private:
     static std::shared_ptr<const std::string> empty() {
         static const auto e = std::make_shared<const std::string>();
         return e;

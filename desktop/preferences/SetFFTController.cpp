@@ -2,8 +2,8 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
-#include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/analysis/fft_tables.h"
+#include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/sound-input/globals.h"
 #include "desktop/spectrum3d/globals.h"
@@ -104,7 +104,8 @@ void SetFFTController::setFrequencyResolutionField() {
 
 void SetFFTController::setDisplayGainX(int channel, int step) {
     if (channel < 0 || channel > 3) return;
-    displayGainX[channel].store((step >= 0 && step <= 8) ? kDisplayGains[step] : 0.0f, std::memory_order_relaxed);
+    displayGainX[channel].store((step >= 0 && step <= 8) ? kDisplayGains[step] : 0.0f,
+                                std::memory_order_relaxed);
 }
 
 void SetFFTController::DisplayGain() {

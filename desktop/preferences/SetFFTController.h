@@ -6,7 +6,7 @@
 #include <functional>
 
 class SetFFTController {
-public:
+  public:
     static SetFFTController& sharedSetFFTController();
 
     // Index 0..9: fftp = 128 << index, fftpX = 7 + index; clears fftp512Band unless the
@@ -42,7 +42,7 @@ public:
     float frequencyResolution() const { return frequencyResolution_; }
     int calculationChoice() const { return calculationChoice_; }
 
-private:
+  private:
     SetFFTController() = default;
     float frequencyResolution_ = 0.0f;
     int calculationChoice_ = 0;

@@ -3,7 +3,8 @@
 std::atomic<int> ShowReverseWaveX{0};
 std::atomic<int> ReversPolarityX{0};
 
-std::atomic<int> setBrainDataCH1SaveX{1}, setBrainDataCH2SaveX{1}, setBrainDataCH3SaveX{0}, setBrainDataCH4SaveX{0};
+std::atomic<int> setBrainDataCH1SaveX{1}, setBrainDataCH2SaveX{1}, setBrainDataCH3SaveX{0},
+    setBrainDataCH4SaveX{0};
 std::atomic<int> setBrainDataCH1X{1}, setBrainDataCH2X{1}, setBrainDataCH3X{0}, setBrainDataCH4X{0};
 std::atomic<int> setRecordingmodeX{0};
 
@@ -35,7 +36,8 @@ int setMaxrecordingtimeX = 1, setDeviceportsetupX = 0, setDeviceX = 1, setDevice
     setInternetX = 1, setBrainpeakMIDIX = 1, setBrainrhythmMIDIX = 1, setpeakMIDIportsetupX = 1,
     setrhythmMIDIportsetupX = 1, setEEGneurofeedbackX = 0, setBrainSwitchMixerSetupX = 1, setSoundX = 1,
     setSoundSetupWindowX = 1;
-int setDisableAutoPortSetupWhenOpenX = 0, setAutoPortSetupWhenOpenFileSaveX = 0, setMultiApModeWhenOpenFileSaveX = 0;
+int setDisableAutoPortSetupWhenOpenX = 0, setAutoPortSetupWhenOpenFileSaveX = 0,
+    setMultiApModeWhenOpenFileSaveX = 0;
 
 int OpenPreference = 0;
 WindowFrame boundsPreference{400, 400, 655, 552};

@@ -8,13 +8,14 @@ extern std::atomic<int> ShowReverseWaveX;  // 0 normal, 1 channel 4 negated
 extern std::atomic<int> ReversPolarityX;   // 1 = channels 2 and 4 inverted when read
 
 // Preset pane: which channels are saved to and loaded from preference and backup files.
-extern std::atomic<int> setBrainDataCH1SaveX, setBrainDataCH2SaveX, setBrainDataCH3SaveX, setBrainDataCH4SaveX;
+extern std::atomic<int> setBrainDataCH1SaveX, setBrainDataCH2SaveX, setBrainDataCH3SaveX,
+    setBrainDataCH4SaveX;
 extern std::atomic<int> setBrainDataCH1X, setBrainDataCH2X, setBrainDataCH3X, setBrainDataCH4X;
 extern std::atomic<int> setRecordingmodeX;
 
 // Analysis pane: transform size, window and calculation.
-extern std::atomic<int> fftp;    // 128 .. 65536
-extern std::atomic<int> fftpX;   // log2 of fftp
+extern std::atomic<int> fftp;       // 128 .. 65536
+extern std::atomic<int> fftpX;      // log2 of fftp
 extern std::atomic<char> windSape;  // 'r', 't', 'm', 'n' or 'b'
 extern double scalerX;
 extern double scalerY;
@@ -45,7 +46,8 @@ extern int setMaxrecordingtimeX, setDeviceportsetupX, setDeviceX, setDevicePubli
     setBrainrhythmMIDIX, setpeakMIDIportsetupX, setrhythmMIDIportsetupX, setEEGneurofeedbackX,
     setBrainSwitchMixerSetupX, setSoundX, setSoundSetupWindowX;
 // Automatic port set-up and multi-application mode when a document is opened.
-extern int setDisableAutoPortSetupWhenOpenX, setAutoPortSetupWhenOpenFileSaveX, setMultiApModeWhenOpenFileSaveX;
+extern int setDisableAutoPortSetupWhenOpenX, setAutoPortSetupWhenOpenFileSaveX,
+    setMultiApModeWhenOpenFileSaveX;
 
 // Preferences window.
 #include "desktop/document/window_frame.h"

@@ -48,14 +48,22 @@ const Row kAnalysisRows[] = {
     XELO_ANALYSIS_ROW(windowSelectX),
     XELO_ANALYSIS_ROW(FFTcalculationSelectX),
     XELO_ANALYSIS_ROW(fftp512Band),
-    intRow(scalarI<ShowReverseWaveX>, setScalarI<ShowReverseWaveX>, "ShowReverseWaveX=%d", gate::kPolaritySwitches),
-    intRow(scalarI<ReversPolarityX>, setScalarI<ReversPolarityX>, "ReversPolarityX=%d", gate::kPolaritySwitches),
+    intRow(scalarI<ShowReverseWaveX>, setScalarI<ShowReverseWaveX>, "ShowReverseWaveX=%d",
+           gate::kPolaritySwitches),
+    intRow(scalarI<ReversPolarityX>, setScalarI<ReversPolarityX>, "ReversPolarityX=%d",
+           gate::kPolaritySwitches),
 };
 #undef XELO_ANALYSIS_ROW
 static_assert(std::size(kAnalysisRows) == 21);
 
-const Group kAnalysis{"Xelo4Analyze", "putXelo4Analyze", Shape::Single, 1, false, kAnalysisRows,
-                      "totalNumberOfInfoX putXelo4Analyze=%d", "totalNumberOfInfoX=%d"};
+const Group kAnalysis{"Xelo4Analyze",
+                      "putXelo4Analyze",
+                      Shape::Single,
+                      1,
+                      false,
+                      kAnalysisRows,
+                      "totalNumberOfInfoX putXelo4Analyze=%d",
+                      "totalNumberOfInfoX=%d"};
 
 // [internet] ---------------------------------------------------------------------------
 // Row 3 never carries the password: it is written empty. A file of an older writer that
@@ -84,8 +92,14 @@ const Row kInternetRows[] = {
 };
 static_assert(std::size(kInternetRows) == 7);
 
-const Group kInternet{"Xelo4Internet", "putXelo4Internet", Shape::Single, 1, false, kInternetRows,
-                      "totalNumberOfInfoX putXelo4Internet=%d", "totalNumberOfInfoX=%d"};
+const Group kInternet{"Xelo4Internet",
+                      "putXelo4Internet",
+                      Shape::Single,
+                      1,
+                      false,
+                      kInternetRows,
+                      "totalNumberOfInfoX putXelo4Internet=%d",
+                      "totalNumberOfInfoX=%d"};
 
 }  // namespace
 
@@ -94,7 +108,9 @@ const Group& internetGroup() { return kInternet; }
 
 }  // namespace settings
 
-std::optional<std::string> getXelo4Analyze(int row) { return settings::encodeElement(settings::analyzeGroup(), row, 0); }
+std::optional<std::string> getXelo4Analyze(int row) {
+    return settings::encodeElement(settings::analyzeGroup(), row, 0);
+}
 void putXelo4Analyze(const platform::PlistValue& document, int version) {
     settings::decodeGroup(settings::analyzeGroup(), document, version);
 }
@@ -104,7 +120,8 @@ std::optional<std::string> getXelo4Internet(int row) {
     // document again in another session finds it.
     if (row == 3 && !passwordX.empty()) {
         auto stored = settings::loadInternetPassword(UploadFTPaddressX, usernameX);
-        if (!stored || *stored != passwordX) settings::storeInternetPassword(UploadFTPaddressX, usernameX, passwordX);
+        if (!stored || *stored != passwordX)
+            settings::storeInternetPassword(UploadFTPaddressX, usernameX, passwordX);
     }
     return settings::encodeElement(settings::internetGroup(), row, 0);
 }

@@ -18,23 +18,36 @@ using namespace access;
 
 // Writer versions from which the decoder reads a row.
 namespace gate {
-constexpr int kPanelCounts = 40702;      // rows 14, 15
-constexpr int kSliderMaximums = 40903;   // rows 16, 17
-constexpr int kNormalisation = 40955;    // row 18
+constexpr int kPanelCounts = 40702;        // rows 14, 15
+constexpr int kSliderMaximums = 40903;     // rows 16, 17
+constexpr int kNormalisation = 40955;      // row 18
 constexpr int kSpeechAndWarnings = 40968;  // rows 19..37
-constexpr int kEpochCodes = 40982;       // row 38
+constexpr int kEpochCodes = 40982;         // row 38
 }  // namespace gate
 
 // Word W (+ the slot when PerSlot) of brain-state record a. The codec's loops give a in
 // 0..7 and the slot in 0..7, inside the table.
-template <int W, bool PerSlot> int wordI(int a, int b) { return brainSWX[a][W + (PerSlot ? b : 0)].i(); }
-template <int W, bool PerSlot> void setWordI(int a, int b, int v) { brainSWX[a][W + (PerSlot ? b : 0)].setI(v); }
-template <int W> float wordF(int a, int b) { return brainSWX[a][W + b].f(); }
-template <int W> void setWordF(int a, int b, float v) { brainSWX[a][W + b].setF(v); }
+template <int W, bool PerSlot>
+int wordI(int a, int b) {
+    return brainSWX[a][W + (PerSlot ? b : 0)].i();
+}
+template <int W, bool PerSlot>
+void setWordI(int a, int b, int v) {
+    brainSWX[a][W + (PerSlot ? b : 0)].setI(v);
+}
+template <int W>
+float wordF(int a, int b) {
+    return brainSWX[a][W + b].f();
+}
+template <int W>
+void setWordF(int a, int b, float v) {
+    brainSWX[a][W + b].setF(v);
+}
 float warning(int a, int b) { return WarningValueBS[a][b]; }
 void setWarning(int a, int b, float v) { WarningValueBS[a][b] = v; }
 
-constexpr Row intRow(const char* label, IntGetter get, IntSetter set, int gate = 0, const char* trace = nullptr) {
+constexpr Row intRow(const char* label, IntGetter get, IntSetter set, int gate = 0,
+                     const char* trace = nullptr) {
     Row r = intCell(get, set);
     r.label = label;
     r.gate = gate;
@@ -56,12 +69,19 @@ constexpr Row speechRow(const char* label, TextGetter get, TextSetter set) {
 
 #define XELO_WORD_F(name) realRow(#name ":", wordF<bsw::name>, setWordF<bsw::name>)
 #define XELO_PANEL(name, g) intRow(#name ":", scalarI<name>, setScalarI<name>, g, #name "=%d")
-#define XELO_VOICE(n) \
-    intRow("popupVoiceBS" #n ":", entryI<popupVoiceBS, n>, setEntryI<popupVoiceBS, n>, gate::kSpeechAndWarnings)
+#define XELO_VOICE(n)                                                                  \
+    intRow("popupVoiceBS" #n ":", entryI<popupVoiceBS, n>, setEntryI<popupVoiceBS, n>, \
+           gate::kSpeechAndWarnings)
 
-template <auto& A, int K> std::string arrayEntryS(int, int) { return A[K]; }
-template <auto& A, int K> void setArrayEntryS(int, int, std::string_view t) { A[K] = std::string(t); }
-#define XELO_SPEECH(n) \
+template <auto& A, int K>
+std::string arrayEntryS(int, int) {
+    return A[K];
+}
+template <auto& A, int K>
+void setArrayEntryS(int, int, std::string_view t) {
+    A[K] = std::string(t);
+}
+#define XELO_SPEECH(n)                                                             \
     speechRow("BS" #n "MixerSpeechTextStr:", arrayEntryS<BSMixerSpeechTextStr, n>, \
               setArrayEntryS<BSMixerSpeechTextStr, n>)
 
@@ -69,9 +89,11 @@ const Row kRows[] = {
     Row{},
     intRow("TargetBrainCHX:", wordI<bsw::TargetBrainCHX, false>, setWordI<bsw::TargetBrainCHX, false>, 0,
            "TargetBrainCHX=%d"),
-    intRow("BrainSWCHX:", wordI<bsw::BrainSWCHX, false>, setWordI<bsw::BrainSWCHX, false>, 0, "BrainSWCHX=%d"),
+    intRow("BrainSWCHX:", wordI<bsw::BrainSWCHX, false>, setWordI<bsw::BrainSWCHX, false>, 0,
+           "BrainSWCHX=%d"),
     intRow("BrainSWModeX:", wordI<bsw::BrainSWModeX, true>, setWordI<bsw::BrainSWModeX, true>),
-    intRow("BrainSWdisplayMode:", wordI<bsw::BrainSWdisplayMode, true>, setWordI<bsw::BrainSWdisplayMode, true>),
+    intRow("BrainSWdisplayMode:", wordI<bsw::BrainSWdisplayMode, true>,
+           setWordI<bsw::BrainSWdisplayMode, true>),
     XELO_WORD_F(PLX),
     XELO_WORD_F(PHX),
     XELO_WORD_F(FLX),
@@ -86,12 +108,27 @@ const Row kRows[] = {
     XELO_PANEL(setBSMaxVsliderSaveX, gate::kSliderMaximums),
     XELO_PANEL(setsetBSMaxFsliderSaveX, gate::kSliderMaximums),
     XELO_PANEL(setTotalCountNormalizeSWX, gate::kNormalisation),
-    XELO_SPEECH(0), XELO_SPEECH(1), XELO_SPEECH(2), XELO_SPEECH(3), XELO_SPEECH(4),
-    XELO_SPEECH(5), XELO_SPEECH(6), XELO_SPEECH(7), XELO_SPEECH(8),
-    XELO_VOICE(0), XELO_VOICE(1), XELO_VOICE(2), XELO_VOICE(3), XELO_VOICE(4),
-    XELO_VOICE(5), XELO_VOICE(6), XELO_VOICE(7), XELO_VOICE(8),
+    XELO_SPEECH(0),
+    XELO_SPEECH(1),
+    XELO_SPEECH(2),
+    XELO_SPEECH(3),
+    XELO_SPEECH(4),
+    XELO_SPEECH(5),
+    XELO_SPEECH(6),
+    XELO_SPEECH(7),
+    XELO_SPEECH(8),
+    XELO_VOICE(0),
+    XELO_VOICE(1),
+    XELO_VOICE(2),
+    XELO_VOICE(3),
+    XELO_VOICE(4),
+    XELO_VOICE(5),
+    XELO_VOICE(6),
+    XELO_VOICE(7),
+    XELO_VOICE(8),
     realRow("WarningValueBS:", warning, setWarning, gate::kSpeechAndWarnings),
-    intRow("BrainSWCMode:", wordI<bsw::BrainSWCMode, true>, setWordI<bsw::BrainSWCMode, true>, gate::kEpochCodes),
+    intRow("BrainSWCMode:", wordI<bsw::BrainSWCMode, true>, setWordI<bsw::BrainSWCMode, true>,
+           gate::kEpochCodes),
 };
 static_assert(std::size(kRows) == 39);
 static_assert(kRecords - 1 <= bsw::Rows && kSlots == bsw::States);
@@ -101,8 +138,14 @@ static_assert(kRecords - 1 <= bsw::Rows && kSlots == bsw::States);
 #undef XELO_SPEECH
 #undef XELO_VOICE
 
-const Group kGroup{"Xelo4BS", "putXelo4BS", Shape::Records, kRecords * kSlots, true, kRows,
-                   "totalNumberOfInfoX putXelo4BS=%d", "totalNumberOfInfoX:putXelo4BS=%d"};
+const Group kGroup{"Xelo4BS",
+                   "putXelo4BS",
+                   Shape::Records,
+                   kRecords* kSlots,
+                   true,
+                   kRows,
+                   "totalNumberOfInfoX putXelo4BS=%d",
+                   "totalNumberOfInfoX:putXelo4BS=%d"};
 static_assert(39 * kRecords * kSlots == 2808);
 
 }  // namespace
@@ -112,7 +155,8 @@ const Group& brainStateGroup() { return kGroup; }
 }  // namespace settings
 
 std::optional<std::string> getXelo4BS(int row, int record, int slot) {
-    if (record < 0 || record >= settings::kRecords || slot < 0 || slot >= settings::kSlots) return std::nullopt;
+    if (record < 0 || record >= settings::kRecords || slot < 0 || slot >= settings::kSlots)
+        return std::nullopt;
     return settings::encodeElement(settings::brainStateGroup(), row, record * settings::kSlots + slot);
 }
 void putXelo4BS(const platform::PlistValue& document, int version) {

@@ -60,7 +60,9 @@ bool writeAll(const Dictionary& all) {
 
 }  // namespace
 
-std::filesystem::path credentialFilePath() { return platform::paths::preferencesFolder() / "Xelo Credentials"; }
+std::filesystem::path credentialFilePath() {
+    return platform::paths::preferencesFolder() / "Xelo Credentials";
+}
 
 std::optional<std::string> loadInternetPassword(std::string_view address, std::string_view user) {
     Dictionary all = readAll();
@@ -81,7 +83,8 @@ bool storeInternetPassword(std::string_view address, std::string_view user, std:
     } else {
         if (site == all.end() || !site->second.isDictionary())
             site = all.insert_or_assign(std::string(address), platform::PlistValue(Dictionary{})).first;
-        site->second.dictionary()->insert_or_assign(std::string(user), platform::PlistValue(std::string(password)));
+        site->second.dictionary()->insert_or_assign(std::string(user),
+                                                    platform::PlistValue(std::string(password)));
     }
     if (!writeAll(all)) {
         platform::NSLog("The account password could not be stored in %s", credentialFilePath().c_str());

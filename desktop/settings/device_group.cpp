@@ -55,7 +55,8 @@ constexpr Row portText(TextGetter get, TextSetter set) {
     return r;
 }
 
-constexpr Row alwaysInt(IntGetter get, IntSetter set, const char* trace, const char* saveTrace, bool valueAlways) {
+constexpr Row alwaysInt(IntGetter get, IntSetter set, const char* trace, const char* saveTrace,
+                        bool valueAlways) {
     Row r = intCell(get, set);
     r.trace = trace;
     r.saveTrace = saveTrace;
@@ -96,7 +97,8 @@ const Row kRows[] = {
     XELO_PORT_INT(setOutNPortNumber),
     alwaysInt(scalarI<setFilterHCRatio>, setScalarI<setFilterHCRatio>, "setFilterHCRatio=%d",
               "save setFilterHCRatio=%d", false),
-    alwaysInt(scalarI<samplingModeX>, setScalarI<samplingModeX>, "samplingModeX=%d", "save samplingModeX=%d", false),
+    alwaysInt(scalarI<samplingModeX>, setScalarI<samplingModeX>, "samplingModeX=%d", "save samplingModeX=%d",
+              false),
     portText(scalarS<setBxeloCFstr>, setScalarS<setBxeloCFstr>),
     filterRatio(),
     portText(scalarS<setXelo1Pstr>, setScalarS<setXelo1Pstr>),
@@ -110,8 +112,14 @@ const Row kRows[] = {
 #undef XELO_PORT_INT
 static_assert(std::size(kRows) == 27);
 
-const Group kGroup{"Xelo4Device", "putXelo4Device", Shape::Single, 1, false, kRows,
-                   "totalNumberOfInfo putXelo4Device = %d", "totalNumberOfInfoX=%d"};
+const Group kGroup{"Xelo4Device",
+                   "putXelo4Device",
+                   Shape::Single,
+                   1,
+                   false,
+                   kRows,
+                   "totalNumberOfInfo putXelo4Device = %d",
+                   "totalNumberOfInfoX=%d"};
 
 // Steps 4..14: re-apply what was read, and open the ports the file had open.
 void reapply(int version) {
@@ -143,8 +151,9 @@ const Group& deviceGroup() { return kGroup; }
 
 std::optional<std::string> getXelo4Device(int row) {
     if (row == 18) settings::trace("save setDeviceportsetupSaveX=%d\n", setDeviceportsetupSaveX);
-    static constexpr const char* kTextRows[] = {"setBxeloCFstr", nullptr,        "setXelo1Pstr", "setXelo2Pstr",
-                                                "setXelo3Pstr",  "setXelo4Pstr", "setNxeloPstr", "setOutPortstr"};
+    static constexpr const char* kTextRows[] = {"setBxeloCFstr", nullptr,        "setXelo1Pstr",
+                                                "setXelo2Pstr",  "setXelo3Pstr", "setXelo4Pstr",
+                                                "setNxeloPstr",  "setOutPortstr"};
     auto text = settings::encodeElement(settings::deviceGroup(), row, 0);
     if (text && row >= 18 && row <= 25 && kTextRows[row - 18])
         settings::trace("save %s=%s setDeviceportsetupSaveX=%d\n", kTextRows[row - 18], text->c_str(),

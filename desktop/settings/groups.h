@@ -14,15 +14,15 @@
 
 namespace settings {
 
-const Group& deviceGroup();         // "Xelo4Device", 27 rows
-const Group& analyzeGroup();        // "Xelo4Analyze", 21 rows
-const Group& internetGroup();       // "Xelo4Internet", 7 rows
-const Group& peakMIDIGroup();       // "Xelo4brainPeakMIDI", 49 × 129
-const Group& bandMIDIGroup();       // "Xelo4brainRhythmeMIDI", 58 × 129
-const Group& outputPortGroup();     // "Xelo4OutputPort", 89 × 12
-const Group& slOutputPortGroup();   // "Xelo4SLOutputPort", 61 × 2
-const Group& publishGroup();        // "Xelo4Publish", 28 × 12
-const Group& brainStateGroup();     // "Xelo4BS", 39 × 9 × 8
+const Group& deviceGroup();        // "Xelo4Device", 27 rows
+const Group& analyzeGroup();       // "Xelo4Analyze", 21 rows
+const Group& internetGroup();      // "Xelo4Internet", 7 rows
+const Group& peakMIDIGroup();      // "Xelo4brainPeakMIDI", 49 × 129
+const Group& bandMIDIGroup();      // "Xelo4brainRhythmeMIDI", 58 × 129
+const Group& outputPortGroup();    // "Xelo4OutputPort", 89 × 12
+const Group& slOutputPortGroup();  // "Xelo4SLOutputPort", 61 × 2
+const Group& publishGroup();       // "Xelo4Publish", 28 × 12
+const Group& brainStateGroup();    // "Xelo4BS", 39 × 9 × 8
 
 // The output decoders with their port-1 step (the older one prints the older trace lines).
 void decodeOutputPortGroup(const platform::PlistValue& document, int version, bool old);

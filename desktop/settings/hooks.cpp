@@ -16,11 +16,11 @@ SettingsHooks defaults() {
     h.setonSerial = [](int port, int state) {
         auto& pane = SetPortView::sharedSetPortView();
         switch (port) {
-        case 1: pane.setonSerialX(state); break;
-        case 2: pane.setonSerial2X(state); break;
-        case 3: pane.setonSerial3X(state); break;
-        case 4: pane.setonSerial4X(state); break;
-        default: break;
+            case 1: pane.setonSerialX(state); break;
+            case 2: pane.setonSerial2X(state); break;
+            case 3: pane.setonSerial3X(state); break;
+            case 4: pane.setonSerial4X(state); break;
+            default: break;
         }
     };
     h.setoffSerialOutX = [](int start) { SetPortView::sharedSetPortView().setoffSerialOutX(start); };

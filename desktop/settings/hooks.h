@@ -12,7 +12,7 @@ struct SettingsHooks {
     std::function<void(int config)> setDeviceConfigSelect;
     std::function<void(int type)> setDeviceSelect;
     std::function<void(int port, int state)> setonSerial;  // acquisition port 1..4
-    std::function<void(int state)> setoffSerialOutX;      // external output port 1
+    std::function<void(int state)> setoffSerialOutX;       // external output port 1
     std::function<void(int state)> setonSerialOutX;
     // Preset pane (SetPreSet::init).
     std::function<void()> initPresetPane;

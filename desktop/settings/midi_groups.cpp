@@ -126,17 +126,23 @@ const Row kPeakRows[] = {
 };
 static_assert(std::size(kPeakRows) == 49);
 
-const Group kPeak{"Xelo4brainPeakMIDI", "putXelo4brainPeakMIDI", Shape::Setups, kMIDISetupColumns, true, kPeakRows,
-                  "totalNumberOfInfoX putXelo4brainPeakMIDI=%d", "totalNumberOfInfoX=%d"};
+const Group kPeak{"Xelo4brainPeakMIDI",
+                  "putXelo4brainPeakMIDI",
+                  Shape::Setups,
+                  kMIDISetupColumns,
+                  true,
+                  kPeakRows,
+                  "totalNumberOfInfoX putXelo4brainPeakMIDI=%d",
+                  "totalNumberOfInfoX=%d"};
 static_assert(49 * kMIDISetupColumns == 6321);
 
 // [band] -------------------------------------------------------------------------------
 namespace bandGate {
-constexpr int kSolo = 40708;         // row 47
+constexpr int kSolo = 40708;           // row 47
 constexpr int kSliderMaximum = 40903;  // row 48
-constexpr int kBandNotes = 40984;    // rows 49..56
-constexpr int kControllers = 50080;  // row 57
-}
+constexpr int kBandNotes = 40984;      // rows 49..56
+constexpr int kControllers = 50080;    // row 57
+}  // namespace bandGate
 
 bool bandPortsLoaded() { return setrhythmMIDIportsetupX == 1; }
 bool bandPortsSaved() { return setrhythmMIDIportsetupSaveX == 1; }
@@ -213,8 +219,14 @@ const Row kBandRows[] = {
 };
 static_assert(std::size(kBandRows) == 58);
 
-const Group kBand{"Xelo4brainRhythmeMIDI", "putXelo4brainRhythmMIDI", Shape::Setups, kMIDISetupColumns, true,
-                  kBandRows, "totalNumberOfInfoX putXelo4brainRhythmMIDI=%d", "totalNumberOfInfoX=%d"};
+const Group kBand{"Xelo4brainRhythmeMIDI",
+                  "putXelo4brainRhythmMIDI",
+                  Shape::Setups,
+                  kMIDISetupColumns,
+                  true,
+                  kBandRows,
+                  "totalNumberOfInfoX putXelo4brainRhythmMIDI=%d",
+                  "totalNumberOfInfoX=%d"};
 static_assert(58 * kMIDISetupColumns == 7482);
 
 #undef XELO_INT

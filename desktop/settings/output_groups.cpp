@@ -40,7 +40,8 @@ constexpr Row scalar(IntGetter get, IntSetter set, const char* trace, const char
 #define XELO_EXTRA(n) XELO_INT_RULE(n, OptionOutputXXSendBSX)
 
 constexpr Row delayRow() {
-    Row r = scalar(scalarI<DelayTimeSendStringX>, setScalarI<DelayTimeSendStringX>, "DelayTimeSendStringX=%d", "");
+    Row r = scalar(scalarI<DelayTimeSendStringX>, setScalarI<DelayTimeSendStringX>, "DelayTimeSendStringX=%d",
+                   "");
     r.reads = Reads::All;  // every channel in turn: channel 11's element remains
     return r;
 }
@@ -50,18 +51,21 @@ const Row kOutputRows[] = {
     scalar(entryI<OutportBPS, 0>, setEntryI<OutportBPS, 0>, "OutportBPS0]=%d", "OutportBPS[0]=%d"),
     scalar(entryI<OutportParity, 0>, setEntryI<OutportParity, 0>, "OutportParity=%d", "OutportParity[0]=%d"),
     scalar(entryI<OutportDatabit, 0>, setEntryI<OutportDatabit, 0>, "OutportDatabit[0]=%d"),
-    scalar(entryI<OutportCTSflowControl, 0>, setEntryI<OutportCTSflowControl, 0>, "OutportCTSflowControl[0]=%d"),
+    scalar(entryI<OutportCTSflowControl, 0>, setEntryI<OutportCTSflowControl, 0>,
+           "OutportCTSflowControl[0]=%d"),
     scalar(scalarI<SerialOutX>, setScalarI<SerialOutX>, "SerialOutX=%d"),
     scalar(scalarI<SerialOutTimingX>, setScalarI<SerialOutTimingX>, "SerialOutTimingX=%d"),
     scalar(scalarI<setReturnCharX>, setScalarI<setReturnCharX>, "setReturnCharX=%d"),
     scalar(scalarI<setNewLineCharX>, setScalarI<setNewLineCharX>, "setNewLineCharX open =%d"),
-    scalar(scalarI<OptionOutputSendRawdataX>, setScalarI<OptionOutputSendRawdataX>, "OptionOutputSendRawdataX=%d"),
+    scalar(scalarI<OptionOutputSendRawdataX>, setScalarI<OptionOutputSendRawdataX>,
+           "OptionOutputSendRawdataX=%d"),
     scalar(scalarI<OptionOutputSendCoherenceX>, setScalarI<OptionOutputSendCoherenceX>,
            "OptionOutputSendCoherenceX=%d"),
     scalar(scalarI<OptionOutputSendLRCoherenceX>, setScalarI<OptionOutputSendLRCoherenceX>,
            "OptionOutputSendLRCoherenceX=%d"),
     scalar(scalarI<OptionOutput64X>, setScalarI<OptionOutput64X>, "OptionOutput64X=%d"),
-    scalar(scalarI<OptionBrainRhythmFormatX>, setScalarI<OptionBrainRhythmFormatX>, "OptionBrainRhythmFormatX=%d"),
+    scalar(scalarI<OptionBrainRhythmFormatX>, setScalarI<OptionBrainRhythmFormatX>,
+           "OptionBrainRhythmFormatX=%d"),
     scalar(scalarI<brainChannelX>, setScalarI<brainChannelX>, "brainChannelX=%d"),
     scalar(scalarI<OptionOutputFormatX>, setScalarI<OptionOutputFormatX>, "OptionOutputFormatX=%d"),
     XELO_NINE(XELO_SEND),
@@ -76,10 +80,23 @@ const Row kOutputRows[] = {
 };
 static_assert(std::size(kOutputRows) == 89);
 
-const Group kOutput{"Xelo4OutputPort", "putXelo4OutputPort", Shape::Setups, kChannels, false, kOutputRows,
-                    "totalNumberOfInfo putXelo4OutputPort = %d", "totalNumberOfInfoX=%d", "XeloversionNumber = %d"};
-const Group kOutputOld{"Xelo4OutputPort", "putXelo4OutputPortOld", Shape::Setups, kChannels, false, kOutputRows,
-                       "totalNumberOfInfo putXelo4OutputPortOld = %d", "totalNumberOfInfoX=%d"};
+const Group kOutput{"Xelo4OutputPort",
+                    "putXelo4OutputPort",
+                    Shape::Setups,
+                    kChannels,
+                    false,
+                    kOutputRows,
+                    "totalNumberOfInfo putXelo4OutputPort = %d",
+                    "totalNumberOfInfoX=%d",
+                    "XeloversionNumber = %d"};
+const Group kOutputOld{"Xelo4OutputPort",
+                       "putXelo4OutputPortOld",
+                       Shape::Setups,
+                       kChannels,
+                       false,
+                       kOutputRows,
+                       "totalNumberOfInfo putXelo4OutputPortOld = %d",
+                       "totalNumberOfInfoX=%d"};
 
 // [motion commands] ----------------------------------------------------------------------
 #define XELO_P_SEND(n) XELO_INT_RULE(n, OptionOutputSendBSPXZ)
@@ -93,18 +110,21 @@ const Row kMotionRows[] = {
     scalar(entryI<OutportBPS, 1>, setEntryI<OutportBPS, 1>, "OutportBPS[1]=%d"),
     scalar(entryI<OutportParity, 1>, setEntryI<OutportParity, 1>, "OutportParity[1]=%d"),
     scalar(entryI<OutportDatabit, 1>, setEntryI<OutportDatabit, 1>, "OutportDatabit[1]=%d"),
-    scalar(entryI<OutportCTSflowControl, 1>, setEntryI<OutportCTSflowControl, 1>, "OutportCTSflowControl[1]=%d"),
+    scalar(entryI<OutportCTSflowControl, 1>, setEntryI<OutportCTSflowControl, 1>,
+           "OutportCTSflowControl[1]=%d"),
     scalar(scalarI<SerialOutPXZ>, setScalarI<SerialOutPXZ>, "SerialOutPXZ=%d"),
     scalar(scalarI<SerialOutTimingPXZ>, setScalarI<SerialOutTimingPXZ>, "SerialOutTimingPXZ=%d"),
     scalar(scalarI<setReturnCharPXZ>, setScalarI<setReturnCharPXZ>, "setReturnCharPXZ=%d"),
     scalar(scalarI<setNewLineCharPXZ>, setScalarI<setNewLineCharPXZ>, "setNewLineCharPXZ open =%d"),
-    scalar(scalarI<OptionOutputSendRawdataX>, setScalarI<OptionOutputSendRawdataX>, "OptionOutputSendRawdataX=%d"),
+    scalar(scalarI<OptionOutputSendRawdataX>, setScalarI<OptionOutputSendRawdataX>,
+           "OptionOutputSendRawdataX=%d"),
     scalar(scalarI<OptionOutputSendCoherenceX>, setScalarI<OptionOutputSendCoherenceX>,
            "OptionOutputSendCoherenceX=%d"),
     scalar(scalarI<OptionOutputSendLRCoherenceX>, setScalarI<OptionOutputSendLRCoherenceX>,
            "OptionOutputSendLRCoherenceX=%d"),
     scalar(scalarI<OptionOutput64X>, setScalarI<OptionOutput64X>, "OptionOutput64X=%d"),
-    scalar(scalarI<OptionBrainRhythmFormatX>, setScalarI<OptionBrainRhythmFormatX>, "OptionBrainRhythmFormatX=%d"),
+    scalar(scalarI<OptionBrainRhythmFormatX>, setScalarI<OptionBrainRhythmFormatX>,
+           "OptionBrainRhythmFormatX=%d"),
     scalar(scalarI<brainChannelPXZ>, setScalarI<brainChannelPXZ>, "brainChannelPXZ=%d"),
     scalar(scalarI<OptionOutputFormatX>, setScalarI<OptionOutputFormatX>, "OptionOutputFormatX=%d"),
     XELO_NINE(XELO_P_SEND),
@@ -115,8 +135,14 @@ const Row kMotionRows[] = {
 };
 static_assert(std::size(kMotionRows) == 61);
 
-const Group kMotion{"Xelo4SLOutputPort", "putXelo4SLOutputPort", Shape::Setups, kMotionSetups, false, kMotionRows,
-                    "totalNumberOfInfoX putXelo4SLOutputPort=%d", "totalNumberOfInfoX=%d"};
+const Group kMotion{"Xelo4SLOutputPort",
+                    "putXelo4SLOutputPort",
+                    Shape::Setups,
+                    kMotionSetups,
+                    false,
+                    kMotionRows,
+                    "totalNumberOfInfoX putXelo4SLOutputPort=%d",
+                    "totalNumberOfInfoX=%d"};
 
 // [publisher] ----------------------------------------------------------------------------
 constexpr Row constantRow(const char* text) {
@@ -134,14 +160,26 @@ const Row kPublishRows[] = {
     scalar(scalarI<PublishAllX>, setScalarI<PublishAllX>, "PublishAllX=%d"),
     scalar(scalarI<LRVX>, setScalarI<LRVX>, "LRVX=%d"),
     scalar(scalarI<LRFX>, setScalarI<LRFX>, "LRFX=%d"),
-    XELO_BS_SCALAR(1), XELO_BS_SCALAR(2), XELO_BS_SCALAR(3), XELO_BS_SCALAR(4),
-    XELO_BS_SCALAR(5), XELO_BS_SCALAR(6), XELO_BS_SCALAR(7), XELO_BS_SCALAR(8),
+    XELO_BS_SCALAR(1),
+    XELO_BS_SCALAR(2),
+    XELO_BS_SCALAR(3),
+    XELO_BS_SCALAR(4),
+    XELO_BS_SCALAR(5),
+    XELO_BS_SCALAR(6),
+    XELO_BS_SCALAR(7),
+    XELO_BS_SCALAR(8),
     scalar(scalarI<AllBSONX>, setScalarI<AllBSONX>, "AllBSONX=%d"),
     scalar(scalarI<XelochannelY>, setScalarI<XelochannelY>, "XelochannelY=%d"),
     scalar(scalarI<DistributeTimingX>, setScalarI<DistributeTimingX>, "DistributeTimingX=%d"),
     constantRow("non"),
-    XELO_BS_ARRAY(1), XELO_BS_ARRAY(2), XELO_BS_ARRAY(3), XELO_BS_ARRAY(4),
-    XELO_BS_ARRAY(5), XELO_BS_ARRAY(6), XELO_BS_ARRAY(7), XELO_BS_ARRAY(8),
+    XELO_BS_ARRAY(1),
+    XELO_BS_ARRAY(2),
+    XELO_BS_ARRAY(3),
+    XELO_BS_ARRAY(4),
+    XELO_BS_ARRAY(5),
+    XELO_BS_ARRAY(6),
+    XELO_BS_ARRAY(7),
+    XELO_BS_ARRAY(8),
     XELO_BS_ARRAY(0),
     scalar(scalarI<LRV2X>, setScalarI<LRV2X>, "LRV2X=%d"),
     scalar(scalarI<LRF2X>, setScalarI<LRF2X>, "LRF2X=%d"),
@@ -149,8 +187,14 @@ const Row kPublishRows[] = {
 };
 static_assert(std::size(kPublishRows) == 28);
 
-const Group kPublish{"Xelo4Publish", "putXelo4Publish", Shape::Setups, kChannels, false, kPublishRows,
-                     "putXelo4Publish totalNumberOfInfoX=%d", "totalNumberOfInfoX=%d"};
+const Group kPublish{"Xelo4Publish",
+                     "putXelo4Publish",
+                     Shape::Setups,
+                     kChannels,
+                     false,
+                     kPublishRows,
+                     "putXelo4Publish totalNumberOfInfoX=%d",
+                     "totalNumberOfInfoX=%d"};
 
 // [port 1 step] --------------------------------------------------------------------------
 // The reader pass in which the output-port decoder last switched port 1 off and on: the

@@ -13,8 +13,8 @@ namespace settings {
 namespace {
 
 const Group* const kAll[] = {
-    &deviceGroup(), &publishGroup(), &outputPortGroup(), &slOutputPortGroup(), &peakMIDIGroup(),
-    &bandMIDIGroup(), &analyzeGroup(), &internetGroup(), &brainStateGroup(),
+    &deviceGroup(),   &publishGroup(), &outputPortGroup(), &slOutputPortGroup(), &peakMIDIGroup(),
+    &bandMIDIGroup(), &analyzeGroup(), &internetGroup(),   &brainStateGroup(),
 };
 static_assert(std::size(kAll) == 9);
 
@@ -44,7 +44,9 @@ void registerSettingsGroups() {
     registerSettingsGroup(deviceGroup().key, std::move(device));
     registerSettingsGroup(publishGroup().key, codec(publishGroup(), putXelo4Publish));
     SettingsGroupCodec output = codec(outputPortGroup(), putXelo4OutputPort);
-    output.decodeOld = [](const platform::PlistValue& document) { putXelo4OutputPortOld(document, XeloversionNumber); };
+    output.decodeOld = [](const platform::PlistValue& document) {
+        putXelo4OutputPortOld(document, XeloversionNumber);
+    };
     output.decodeWhenAbsent = true;
     registerSettingsGroup(outputPortGroup().key, std::move(output));
     SettingsGroupCodec slOutput = codec(slOutputPortGroup(), putXelo4SLOutputPort);

@@ -81,32 +81,27 @@ struct Place {
 
 Place placeOf(const Group& g, int setup) {
     switch (g.shape) {
-    case Shape::Single:
-        return {};
-    case Shape::Setups:
-        if (g.labelled) return setup == 0 ? Place{0, 0, true} : Place{setup - 1, 0, false};
-        return {setup, 0, false};
-    case Shape::Records: {
-        int record = setup / kSlots;
-        int slot = setup % kSlots;
-        if (record == 0) return {0, slot, true};
-        return {record - 1, slot, false};
-    }
+        case Shape::Single: return {};
+        case Shape::Setups:
+            if (g.labelled) return setup == 0 ? Place{0, 0, true} : Place{setup - 1, 0, false};
+            return {setup, 0, false};
+        case Shape::Records: {
+            int record = setup / kSlots;
+            int slot = setup % kSlots;
+            if (record == 0) return {0, slot, true};
+            return {record - 1, slot, false};
+        }
     }
     return {};
 }
 
 std::string valueText(const Row& row, const Place& p) {
     switch (row.kind) {
-    case Kind::Int:
-    case Kind::IntAsReal:
-        return intText(row.getI ? row.getI(p.a, p.b) : 0);
-    case Kind::Real:
-        return realText(row.getF ? row.getF(p.a, p.b) : 0.0f);
-    case Kind::Text:
-        return row.getS ? row.getS(p.a, p.b) : std::string();
-    case Kind::Constant:
-        return row.constant ? row.constant : "";
+        case Kind::Int:
+        case Kind::IntAsReal: return intText(row.getI ? row.getI(p.a, p.b) : 0);
+        case Kind::Real: return realText(row.getF ? row.getF(p.a, p.b) : 0.0f);
+        case Kind::Text: return row.getS ? row.getS(p.a, p.b) : std::string();
+        case Kind::Constant: return row.constant ? row.constant : "";
     }
     return {};
 }
@@ -121,19 +116,17 @@ void readsOf(const Group& g, const Row& row, int r, std::vector<Read>& out) {
     out.clear();
     if (row.reads == Reads::None || row.kind == Kind::Constant) return;
     switch (g.shape) {
-    case Shape::Single:
-        out.push_back({r, {}});
-        return;
-    case Shape::Setups: {
-        int first = g.labelled ? 1 : 0;
-        int last = row.reads == Reads::First ? first : g.setups - 1;
-        for (int s = first; s <= last; ++s) out.push_back({elementIndex(g, r, s), placeOf(g, s)});
-        return;
-    }
-    case Shape::Records:
-        for (int k = 1; k < kRecords; ++k)
-            for (int b = 0; b < kSlots; ++b) out.push_back({elementIndex(r, k, b), {k - 1, b, false}});
-        return;
+        case Shape::Single: out.push_back({r, {}}); return;
+        case Shape::Setups: {
+            int first = g.labelled ? 1 : 0;
+            int last = row.reads == Reads::First ? first : g.setups - 1;
+            for (int s = first; s <= last; ++s) out.push_back({elementIndex(g, r, s), placeOf(g, s)});
+            return;
+        }
+        case Shape::Records:
+            for (int k = 1; k < kRecords; ++k)
+                for (int b = 0; b < kSlots; ++b) out.push_back({elementIndex(r, k, b), {k - 1, b, false}});
+            return;
     }
 }
 
@@ -145,7 +138,8 @@ const std::string* elementAt(const platform::PlistValue::Array& array, int index
 }  // namespace
 
 std::optional<std::string> encodeElement(const Group& g, int row, int setup) {
-    if (row < 0 || row >= static_cast<int>(g.rows.size()) || setup < 0 || setup >= g.setups) return std::nullopt;
+    if (row < 0 || row >= static_cast<int>(g.rows.size()) || setup < 0 || setup >= g.setups)
+        return std::nullopt;
     if (row == 0) return intText(static_cast<int>(g.rows.size()));
     const Row& r = g.rows[static_cast<size_t>(row)];
     Place p = placeOf(g, setup);
@@ -153,8 +147,10 @@ std::optional<std::string> encodeElement(const Group& g, int row, int setup) {
     if (r.kind != Kind::Constant && r.saveIf && !r.saveIf()) return std::string(r.unsaved ? r.unsaved : "");
     std::string text = valueText(r, p);
     if (r.saveTrace && (g.shape == Shape::Single || setup == (g.labelled ? 1 : 0))) {
-        if (r.kind == Kind::Real) traceReal(r.saveTrace, r.getF ? r.getF(p.a, p.b) : 0.0f);
-        else if (r.kind == Kind::Int || r.kind == Kind::IntAsReal) traceInt(r.saveTrace, r.getI ? r.getI(p.a, p.b) : 0);
+        if (r.kind == Kind::Real)
+            traceReal(r.saveTrace, r.getF ? r.getF(p.a, p.b) : 0.0f);
+        else if (r.kind == Kind::Int || r.kind == Kind::IntAsReal)
+            traceInt(r.saveTrace, r.getI ? r.getI(p.a, p.b) : 0);
     }
     return text;
 }
@@ -210,30 +206,31 @@ DecodeResult decodeGroup(const Group& g, const platform::PlistValue& document, i
         for (const Read& rd : reads) {
             const std::string& text = *elementAt(array, rd.index);
             switch (row.kind) {
-            case Kind::Int:
-                lastInt = srtToLong(text.c_str());
-                if (row.setI) row.setI(rd.place.a, rd.place.b, lastInt);
-                break;
-            case Kind::IntAsReal:
-                lastInt = saturatingInt(static_cast<double>(srtToFloat(text.c_str())));
-                if (row.setI) row.setI(rd.place.a, rd.place.b, lastInt);
-                break;
-            case Kind::Real:
-                lastReal = srtToFloat(text.c_str());
-                if (row.setF) row.setF(rd.place.a, rd.place.b, lastReal);
-                break;
-            case Kind::Text:
-                if (row.setS) row.setS(rd.place.a, rd.place.b, text);
-                break;
-            case Kind::Constant:
-                break;
+                case Kind::Int:
+                    lastInt = srtToLong(text.c_str());
+                    if (row.setI) row.setI(rd.place.a, rd.place.b, lastInt);
+                    break;
+                case Kind::IntAsReal:
+                    lastInt = saturatingInt(static_cast<double>(srtToFloat(text.c_str())));
+                    if (row.setI) row.setI(rd.place.a, rd.place.b, lastInt);
+                    break;
+                case Kind::Real:
+                    lastReal = srtToFloat(text.c_str());
+                    if (row.setF) row.setF(rd.place.a, rd.place.b, lastReal);
+                    break;
+                case Kind::Text:
+                    if (row.setS) row.setS(rd.place.a, rd.place.b, text);
+                    break;
+                case Kind::Constant: break;
             }
             if (row.afterElement) row.afterElement(rd.place.a, rd.place.b);
         }
         const char* format = options.oldTraces && row.traceOld ? row.traceOld : row.trace;
         if (format && *format) {
-            if (row.kind == Kind::Real) traceReal(format, lastReal);
-            else if (row.kind != Kind::Text) traceInt(format, lastInt);
+            if (row.kind == Kind::Real)
+                traceReal(format, lastReal);
+            else if (row.kind != Kind::Text)
+                traceInt(format, lastInt);
         }
         result.rowsApplied = i + 1;
     }

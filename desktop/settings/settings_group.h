@@ -34,18 +34,18 @@ using ElementStep = void (*)(int a, int b);
 
 // [rows] ---------------------------------------------------------------------------------
 enum class Kind {
-    Int,         // "%d", read with srtToLong
-    Real,        // "%f" of the float widened to double, read with srtToFloat
-    IntAsReal,   // "%d", read with srtToFloat and truncated toward zero (a few old scalars)
-    Text,        // the text itself, copied whole
-    Constant,    // a fixed text the decoder never reads (for example "non")
+    Int,        // "%d", read with srtToLong
+    Real,       // "%f" of the float widened to double, read with srtToFloat
+    IntAsReal,  // "%d", read with srtToFloat and truncated toward zero (a few old scalars)
+    Text,       // the text itself, copied whole
+    Constant,   // a fixed text the decoder never reads (for example "non")
 };
 
 // Which setups the decoder reads of a row. The encoder always writes them all.
 enum class Reads {
-    All,       // every value setup (1..S-1 in labelled groups, 0..S-1 in the others)
-    First,     // setup 0 only (scalars of the unlabelled groups)
-    None,      // nothing
+    All,    // every value setup (1..S-1 in labelled groups, 0..S-1 in the others)
+    First,  // setup 0 only (scalars of the unlabelled groups)
+    None,   // nothing
 };
 
 struct Row {
@@ -60,12 +60,12 @@ struct Row {
     const char* constant = nullptr;  // Kind::Constant: the text written
     int gate = 0;                    // lowest writer version the decoder reads the row from (0: all)
     Reads reads = Reads::All;
-    Condition readIf = nullptr;      // the row is read only while this holds
-    Condition saveIf = nullptr;      // the value is written only while this holds ...
-    const char* unsaved = nullptr;   // ... else this text
-    const char* trace = nullptr;     // printed after the row with the value last stored
-    const char* traceOld = nullptr;  // the older decoder's form of `trace` (null: the same, "": none)
-    const char* saveTrace = nullptr; // printed by the encoder with the live value (value setups only)
+    Condition readIf = nullptr;       // the row is read only while this holds
+    Condition saveIf = nullptr;       // the value is written only while this holds ...
+    const char* unsaved = nullptr;    // ... else this text
+    const char* trace = nullptr;      // printed after the row with the value last stored
+    const char* traceOld = nullptr;   // the older decoder's form of `trace` (null: the same, "": none)
+    const char* saveTrace = nullptr;  // printed by the encoder with the live value (value setups only)
     ElementStep afterElement = nullptr;
 };
 
@@ -103,11 +103,11 @@ struct Group {
     const char* key;          // the dictionary key
     const char* decoderName;  // for the count trace, e.g. "putXelo4Analyze"
     Shape shape;
-    int setups;               // elements a row: 1, 2, 12, 129 or 72
-    bool labelled;            // setup 0 (record 0) holds the row label
+    int setups;     // elements a row: 1, 2, 12, 129 or 72
+    bool labelled;  // setup 0 (record 0) holds the row label
     std::span<const Row> rows;
-    const char* countTrace;   // printed with the count read from element 0
-    const char* rowZeroTrace; // printed when row 0 is handled
+    const char* countTrace;              // printed with the count read from element 0
+    const char* rowZeroTrace;            // printed when row 0 is handled
     const char* versionTrace = nullptr;  // printed after the count with the writer's version
 };
 
@@ -116,7 +116,9 @@ constexpr int kSlots = 8;
 
 // Element index of (row, setup) and of (row, record, slot).
 constexpr int elementIndex(const Group& g, int row, int setup) { return row * g.setups + setup; }
-constexpr int elementIndex(int row, int record, int slot) { return (row * kRecords + record) * kSlots + slot; }
+constexpr int elementIndex(int row, int record, int slot) {
+    return (row * kRecords + record) * kSlots + slot;
+}
 constexpr int elementCount(const Group& g) { return static_cast<int>(g.rows.size()) * g.setups; }
 
 // [engine] -------------------------------------------------------------------------------
@@ -127,14 +129,14 @@ std::optional<std::string> encodeElement(const Group& g, int row, int setup);
 platform::PlistValue::Array encodeGroup(const Group& g);
 
 struct DecodeOptions {
-    bool oldTraces = false;           // print the rows' `traceOld` forms
-    std::optional<int> forcedCount;   // read this many rows whatever element 0 says
+    bool oldTraces = false;          // print the rows' `traceOld` forms
+    std::optional<int> forcedCount;  // read this many rows whatever element 0 says
 };
 
 struct DecodeResult {
-    int count = 0;          // rows the array says it holds
-    int rowsApplied = 0;    // rows handled (the count row included)
-    bool truncated = false; // the array ended (or held no string) before a row was complete
+    int count = 0;           // rows the array says it holds
+    int rowsApplied = 0;     // rows handled (the count row included)
+    bool truncated = false;  // the array ended (or held no string) before a row was complete
 };
 
 // Applies the group stored under its key in `document` for a writer of `version`. An absent

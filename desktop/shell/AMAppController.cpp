@@ -47,11 +47,16 @@ AMAppController& AMAppController::init() {
 
     using Handler = void (AMAppController::*)();
     static constexpr Handler handlers[11] = {
-        &AMAppController::EndofBufferQ,           &AMAppController::openMovieAndPlaywithBrainwaveQ,
-        &AMAppController::setOptionPort1Q,        &AMAppController::setOptionPort2Q,
-        &AMAppController::setOptionPort3Q,        &AMAppController::DistributeONMenuItemXQ,
-        &AMAppController::DistributeOFFMenuItemXQ, &AMAppController::setOptionModeQ,
-        &AMAppController::DistributeONXQ,         &AMAppController::DistributeOFFXQ,
+        &AMAppController::EndofBufferQ,
+        &AMAppController::openMovieAndPlaywithBrainwaveQ,
+        &AMAppController::setOptionPort1Q,
+        &AMAppController::setOptionPort2Q,
+        &AMAppController::setOptionPort3Q,
+        &AMAppController::DistributeONMenuItemXQ,
+        &AMAppController::DistributeOFFMenuItemXQ,
+        &AMAppController::setOptionModeQ,
+        &AMAppController::DistributeONXQ,
+        &AMAppController::DistributeOFFXQ,
         &AMAppController::DistributeShowPulviQ,
     };
     static_assert(std::size(handlers) == std::size(kObservedNotifications));

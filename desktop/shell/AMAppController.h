@@ -14,7 +14,7 @@ class Timer;
 }
 
 class AMAppController {
-public:
+  public:
     // Any thread: made (and initialised) on first request, safe against concurrent first
     // requests from worker threads.
     static AMAppController& sharedAMAppController();

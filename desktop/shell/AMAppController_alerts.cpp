@@ -25,14 +25,16 @@ int AMAppController::showWarning() {
 }
 
 int AMAppController::showEventWarning() {
-    return confirm("Do you like to clear event buffer ?",
-                   "Can not undo for this process. Time point back to Zero. Clear current Max buffer size. Brain "
-                   "data is no effect.",
-                   "AlertPanelID");
+    return confirm(
+        "Do you like to clear event buffer ?",
+        "Can not undo for this process. Time point back to Zero. Clear current Max buffer size. Brain "
+        "data is no effect.",
+        "AlertPanelID");
 }
 
 int AMAppController::showSaveWarning() {
-    return confirm("Do you like Save Connection to PreSet ?", "Can not undo for this process.", "showSaveWarning");
+    return confirm("Do you like Save Connection to PreSet ?", "Can not undo for this process.",
+                   "showSaveWarning");
 }
 
 int AMAppController::showNoPortWarning() {

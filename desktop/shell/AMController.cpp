@@ -7,7 +7,7 @@ void AMTransferServer::slowTransfer() { AMSerialPort::sharedAMSerialPort().putTo
 
 AMController& AMController::sharedAMController() {
     // A function-local static: concurrent first requests (reader and main thread) are safe.
-    static AMController& controller = [] () -> AMController& {
+    static AMController& controller = []() -> AMController& {
         static AMController instance;
         instance.init();
         return instance;
@@ -19,7 +19,8 @@ AMController::~AMController() { stop(); }
 
 AMController& AMController::init() {
     std::lock_guard lock(lifeMutex_);
-    if (!thread_.joinable()) thread_ = std::jthread([this](std::stop_token token) { connectWithPorts(token); });
+    if (!thread_.joinable())
+        thread_ = std::jthread([this](std::stop_token token) { connectWithPorts(token); });
     return *this;
 }
 

@@ -18,14 +18,14 @@ class Control;
 
 // The server side: one instance lives on the transfer thread.
 class AMTransferServer {
-public:
+  public:
     int32_t transferCount = 0;
-    void slowTransfer();    // runs putToData on the shared port object
+    void slowTransfer();  // runs putToData on the shared port object
     void slowerTransfer() {}
 };
 
 class AMController {
-public:
+  public:
     // Any thread. Made and initialised on first request.
     static AMController& sharedAMController();
 
@@ -52,13 +52,13 @@ public:
     AMController(const AMController&) = delete;
     AMController& operator=(const AMController&) = delete;
 
-private:
+  private:
     void connectWithPorts(std::stop_token token);
 
     std::mutex lifeMutex_;
     std::jthread thread_;
     std::atomic<AMTransferServer*> transferServer{nullptr};
-    std::atomic<uint64_t> requests_{0};   // slow requests sent
+    std::atomic<uint64_t> requests_{0};  // slow requests sent
     std::atomic<uint64_t> slowerRequests_{0};
     bool infoPanelLoaded_ = false;
 };

@@ -20,9 +20,9 @@ std::unique_ptr<AMshowMS>& slot() {
 void AMshowMS::registerInterface() {
     platform::InterfaceRegistry::shared().add<AMshowMS>("AMshowMSxxx", [](AMshowMS& m) {
         using platform::NSMakeRect;
-        m.window = std::make_unique<platform::Window>(NSMakeRect(400, 400, 320, 150),
-                                                      platform::NSTitledWindowMask | platform::NSClosableWindowMask,
-                                                      "Connection Monitor");
+        m.window = std::make_unique<platform::Window>(
+            NSMakeRect(400, 400, 320, 150), platform::NSTitledWindowMask | platform::NSClosableWindowMask,
+            "Connection Monitor");
         platform::View& content = m.window->contentView();
         m.messageText = static_cast<platform::TextField*>(
             content.addSubview(platform::TextField::label(NSMakeRect(20, 100, 280, 20), "")));
@@ -56,7 +56,9 @@ AMshowMS::~AMshowMS() {
     if (window) window->willClose = nullptr;
 }
 
-void AMshowMS::timerStamp(int samples, int) { currentTimePointTextStr = TypeTextHere::stampOf(samples, true); }
+void AMshowMS::timerStamp(int samples, int) {
+    currentTimePointTextStr = TypeTextHere::stampOf(samples, true);
+}
 
 void AMshowMS::awakeFromNib() {
     timerStamp(ploop, maxploop);
@@ -73,7 +75,8 @@ void AMshowMS::awakeFromNib() {
         progress->startAnimation();
     }
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, setCloseShowMSWindowXNotification, [this](const platform::Notification&) { closeShowMSWindowX(); });
+        this, setCloseShowMSWindowXNotification,
+        [this](const platform::Notification&) { closeShowMSWindowX(); });
     if (window) window->makeKeyAndOrderFront();
     // A camera recording that runs alongside pauses while the device is away.
     const int byMenu = startRecordVideoandBrainwaveByMenuXXX;
@@ -94,9 +97,11 @@ void AMshowMS::closeShowMSWindowX() {
     if (window && window->isOpen()) window->close();
     platform::logText("setCloseShowMSWindowXQ\n");
     const int byMenu = startRecordVideoandBrainwaveByMenuXXX;
-    platform::logf("startRecordVideoandBrainwaveByMenuXXX in the setCloseShowMSWindowXQ AMshowMS %d\n", byMenu);
+    platform::logf("startRecordVideoandBrainwaveByMenuXXX in the setCloseShowMSWindowXQ AMshowMS %d\n",
+                   byMenu);
     if (byMenu == 1) {
-        platform::logText("setStartRecordVideoandBrainwaveNotification in the setCloseShowMSWindowXQ AMshowMS ");
+        platform::logText(
+            "setStartRecordVideoandBrainwaveNotification in the setCloseShowMSWindowXQ AMshowMS ");
         platform::NotificationCenter::defaultCenter().post(setStartRecordVideoandBrainwaveNotification, this);
     }
 }

@@ -13,7 +13,7 @@ extern const char* const setCloseShowMSWindowXNotification;
 extern const char* const setStartRecordVideoandBrainwaveNotification;
 
 class AMshowMS {
-public:
+  public:
     // Loads a new monitor (replacing an earlier one) and brings it up. Null when the
     // layout cannot be loaded ("Failed to load MainshowMS.nib" is logged and beeps).
     static AMshowMS* show();
@@ -28,7 +28,7 @@ public:
     AMshowMS& operator=(const AMshowMS&) = delete;
 
     void awakeFromNib();
-    void closeShowMSWindowX();  // the notification's handler
+    void closeShowMSWindowX();                       // the notification's handler
     void closeWindowXXX(platform::Control* sender);  // the close button
     void windowWillClose();
     // The recording time of a sample index, " %02d:%02d:%02d.%03d" (the length is not used).
@@ -36,7 +36,8 @@ public:
 
     std::unique_ptr<platform::Window> window;
     platform::Button* setCloseWinodw = nullptr;
-    platform::TextField *messageText = nullptr, *waitingText = nullptr, *stampLabel = nullptr, *stampText = nullptr;
+    platform::TextField *messageText = nullptr, *waitingText = nullptr, *stampLabel = nullptr,
+                        *stampText = nullptr;
     platform::ProgressIndicator* progress = nullptr;
     std::string currentTimePointTextStr;  // the recording time when the window opened
 };

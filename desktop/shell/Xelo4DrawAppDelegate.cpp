@@ -50,7 +50,8 @@ static_assert(std::size(kSharedViews) == 7);
 }  // namespace
 
 std::string savedStateFolder() {
-    return platform::paths::mapMacPath("~/Library/Saved Application State/com.tandor.Xelo.savedState/", false);
+    return platform::paths::mapMacPath("~/Library/Saved Application State/com.tandor.Xelo.savedState/",
+                                       false);
 }
 
 Xelo4DrawAppDelegate& Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate() {
@@ -116,10 +117,11 @@ void Xelo4DrawAppDelegate::applicationDidFinishLaunching() {
     std::error_code ec;
     const std::filesystem::path folder = savedStateFolder();
     if (std::filesystem::is_directory(folder, ec))
-        std::filesystem::permissions(
-            folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                        std::filesystem::perms::others_write,
-            std::filesystem::perm_options::remove, ec);
+        std::filesystem::permissions(folder,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove, ec);
 }
 
 void Xelo4DrawAppDelegate::applicationWillTerminate() {
@@ -130,7 +132,9 @@ void Xelo4DrawAppDelegate::applicationWillTerminate() {
 }
 
 void Xelo4DrawAppDelegate::showToolPaletteAction(platform::Control*) { call(shellHooks().showToolPalette); }
-void Xelo4DrawAppDelegate::showInspectorPanelAction(platform::Control*) { call(shellHooks().showInspectorPanel); }
+void Xelo4DrawAppDelegate::showInspectorPanelAction(platform::Control*) {
+    call(shellHooks().showInspectorPanel);
+}
 void Xelo4DrawAppDelegate::showGridPanelAction(platform::Control*) { call(shellHooks().showGridPanel); }
 void Xelo4DrawAppDelegate::selectArrowToolAction(platform::Control*) { call(shellHooks().selectArrowTool); }
 
@@ -140,7 +144,9 @@ std::string Xelo4DrawAppDelegate::defaultObjectForKey(const std::string& key) co
     return {};
 }
 
-void Xelo4DrawAppDelegate::setDefaultObject(const std::string& object, const std::string& key) { defaults_[key] = object; }
+void Xelo4DrawAppDelegate::setDefaultObject(const std::string& object, const std::string& key) {
+    defaults_[key] = object;
+}
 void Xelo4DrawAppDelegate::removeDefaultObjectForKey(const std::string& key) { defaults_.erase(key); }
 
 void Xelo4DrawAppDelegate::registerDefaultObjects(const std::vector<std::string>& objects,

@@ -13,7 +13,7 @@ class Control;
 }
 
 class Xelo4DrawAppDelegate {
-public:
+  public:
     static Xelo4DrawAppDelegate& sharedXelo4DrawAppDelegate();
 
     // The start-up sequence; callers send it only while applicationisOpened is 0.
@@ -32,14 +32,15 @@ public:
     std::string defaultObjectForKey(const std::string& key) const;
     void setDefaultObject(const std::string& object, const std::string& key);
     void removeDefaultObjectForKey(const std::string& key);
-    void registerDefaultObjects(const std::vector<std::string>& objects, const std::vector<std::string>& keys);
+    void registerDefaultObjects(const std::vector<std::string>& objects,
+                                const std::vector<std::string>& keys);
 
     // The scripts of the launch and the termination, in the order they run.
     static const char* const kCloseUntitledScript;
     static const char* const kNewUntitledScript;
     static const char* const kQuitScripts[4];
 
-private:
+  private:
     std::map<std::string, std::string> defaults_, registered_;
 };
 

@@ -71,22 +71,22 @@ std::string resourcePathOf(const std::string& macPath) {
 // [self] ---------------------------------------------------------------------------------
 
 // The index of a document reference in the registry's front-to-back list, or -1.
-long documentIndex(const DocumentRef& ref, const std::vector<std::pair<std::string, std::string>>& variables) {
-    const auto names = shellHooks().documents.names ? shellHooks().documents.names() : std::vector<std::string>{};
+long documentIndex(const DocumentRef& ref,
+                   const std::vector<std::pair<std::string, std::string>>& variables) {
+    const auto names =
+        shellHooks().documents.names ? shellHooks().documents.names() : std::vector<std::string>{};
     std::string name;
     switch (ref.kind) {
-    case DocumentRef::Kind::byIndex:
-        return ref.index >= 1 && static_cast<size_t>(ref.index) <= names.size() ? ref.index - 1 : -1;
-    case DocumentRef::Kind::byName:
-        name = ref.name;
-        break;
-    case DocumentRef::Kind::byVariable: {
-        bool found = false;
-        for (const auto& [variable, value] : variables)
-            if (platform::script::sameWord(variable, ref.name)) name = value, found = true;
-        if (!found) return -1;
-        break;
-    }
+        case DocumentRef::Kind::byIndex:
+            return ref.index >= 1 && static_cast<size_t>(ref.index) <= names.size() ? ref.index - 1 : -1;
+        case DocumentRef::Kind::byName: name = ref.name; break;
+        case DocumentRef::Kind::byVariable: {
+            bool found = false;
+            for (const auto& [variable, value] : variables)
+                if (platform::script::sameWord(variable, ref.name)) name = value, found = true;
+            if (!found) return -1;
+            break;
+        }
     }
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return static_cast<long>(i);
@@ -100,41 +100,41 @@ int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std:
     auto& docs = hooks.documents;
     using K = SelfCommand::Kind;
     switch (c.kind) {
-    case K::activate:
-        return 0;
-    case K::quit:
-        if (hooks.terminate) hooks.terminate();
-        else requestTermination();
-        return 0;
-    case K::documentName: {
-        const long i = documentIndex(c.document, variables);
-        if (i < 0) return platform::errAENoSuchObject;
-        variables.emplace_back(c.variable, docs.names()[static_cast<size_t>(i)]);
-        return 0;
-    }
-    case K::closeDocument:
-    case K::saveDocument: {
-        const long i = documentIndex(c.document, variables);
-        if (i < 0) return platform::errAENoSuchObject;
-        auto& op = c.kind == K::closeDocument ? docs.close : docs.save;
-        return op ? op(static_cast<size_t>(i)) : platform::errAEEventFailed;
-    }
-    case K::makeNewDocument:
-        return docs.make ? docs.make(c.name, c.atBeginning) : platform::errAEEventFailed;
-    case K::closeWindow:
-    case K::printWindow: {
-        platform::Window* window = platform::Application::shared().windowWithTitle(c.name);
-        if (!window) return platform::errAENoSuchObject;
-        if (c.kind == K::printWindow) return platform::errAEEventFailed;  // no printing here
-        window->close();
-        return 0;
-    }
-    case K::makeBox:
-    case K::setBoxProperties:
-    case K::deleteBox:
-        return hooks.boxCommand ? hooks.boxCommand(c) : platform::errAEEventFailed;
-    case K::keystrokeReturn:
-        return hooks.keystrokeReturn ? hooks.keystrokeReturn() : platform::errAEEventFailed;
+        case K::activate: return 0;
+        case K::quit:
+            if (hooks.terminate)
+                hooks.terminate();
+            else
+                requestTermination();
+            return 0;
+        case K::documentName: {
+            const long i = documentIndex(c.document, variables);
+            if (i < 0) return platform::errAENoSuchObject;
+            variables.emplace_back(c.variable, docs.names()[static_cast<size_t>(i)]);
+            return 0;
+        }
+        case K::closeDocument:
+        case K::saveDocument: {
+            const long i = documentIndex(c.document, variables);
+            if (i < 0) return platform::errAENoSuchObject;
+            auto& op = c.kind == K::closeDocument ? docs.close : docs.save;
+            return op ? op(static_cast<size_t>(i)) : platform::errAEEventFailed;
+        }
+        case K::makeNewDocument:
+            return docs.make ? docs.make(c.name, c.atBeginning) : platform::errAEEventFailed;
+        case K::closeWindow:
+        case K::printWindow: {
+            platform::Window* window = platform::Application::shared().windowWithTitle(c.name);
+            if (!window) return platform::errAENoSuchObject;
+            if (c.kind == K::printWindow) return platform::errAEEventFailed;  // no printing here
+            window->close();
+            return 0;
+        }
+        case K::makeBox:
+        case K::setBoxProperties:
+        case K::deleteBox: return hooks.boxCommand ? hooks.boxCommand(c) : platform::errAEEventFailed;
+        case K::keystrokeReturn:
+            return hooks.keystrokeReturn ? hooks.keystrokeReturn() : platform::errAEEventFailed;
     }
     return platform::errOSAScriptError;
 }
@@ -146,13 +146,17 @@ void installShell() {
         platform::RunLoop::bindMainThread();
         auto& acquisition = acquisitionHooks();
         acquisition.doSomethingSlow = [](int n) { AMController::sharedAMController().doSomethingSlow(n); };
-        acquisition.StopRecord2VideoandBrainwave = [] { AMAppController::sharedAMAppController().StopRecord2VideoandBrainwave(); };
+        acquisition.StopRecord2VideoandBrainwave = [] {
+            AMAppController::sharedAMAppController().StopRecord2VideoandBrainwave();
+        };
         acquisition.StartRecord2VideoandBrainwave = [](int ask) {
             AMAppController::sharedAMAppController().StartRecord2VideoandBrainwave(ask);
         };
 
         auto& stream = AMInputStream::sharedAMInputStream().hooks;
-        stream.getSetStartAutoSaveProcess = [] { return AMAppController::sharedAMAppController().getSetStartAutoSaveProcess(); };
+        stream.getSetStartAutoSaveProcess = [] {
+            return AMAppController::sharedAMAppController().getSetStartAutoSaveProcess();
+        };
         stream.SimpleRunAppleScript = [](const char* text) { return SimpleRunAppleScript(text); };
 
         midiShellHooks().showPanelMIDIX = [](int tab) {
@@ -164,9 +168,13 @@ void installShell() {
 
         auto& documents = documentHooks();
         documents.initAPstart = [] { Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().initAPstart(0); };
-        documents.SimpleRunAppleScript = [](const std::string& text) { return SimpleRunAppleScript(text.c_str()); };
+        documents.SimpleRunAppleScript = [](const std::string& text) {
+            return SimpleRunAppleScript(text.c_str());
+        };
         documents.showWarning = [] { return AMAppController::sharedAMAppController().showWarning(); };
-        documents.showNoPortWarning = [] { return AMAppController::sharedAMAppController().showNoPortWarning(); };
+        documents.showNoPortWarning = [] {
+            return AMAppController::sharedAMAppController().showNoPortWarning();
+        };
 
         // The outputs' worker-thread hooks go in before the port pane starts the threads.
         installOutputHooks();
@@ -234,9 +242,8 @@ int runApplication(const LaunchOptions& options) {
     installShell();
     {
         std::lock_guard lock(lifeMutex);
-        busService = platform::ScriptBusService::start("Xelo", [](const std::string& text) {
-            return SimpleRunAppleScript(text.c_str());
-        });
+        busService = platform::ScriptBusService::start(
+            "Xelo", [](const std::string& text) { return SimpleRunAppleScript(text.c_str()); });
     }
 
     // Launch by opening a document: the reader runs the start-up sequence first.

@@ -14,7 +14,8 @@ int OpenQTZ = 0, ploopSyncXZ = 0;
 int StartRecordVideoandBrainwaveX = 0;
 int setBufferZeroNewBrainNoteAction = 0;
 int applicationisOpened = 0;
-int setOpenPreferencesOnlyActionX = 0, setOpenPreferencesOnlyAndPortActionX = 0, setOpenPortRecordingActionX = 0;
+int setOpenPreferencesOnlyActionX = 0, setOpenPreferencesOnlyAndPortActionX = 0,
+    setOpenPortRecordingActionX = 0;
 int openSound = 0;
 
 std::atomic<int> firstTimeInitDeviceX{1};

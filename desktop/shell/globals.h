@@ -6,7 +6,6 @@
 // Script running switch: while 0, SimpleRunAppleScript runs nothing and answers -50.
 extern std::atomic<int32_t> AppleScriptON;
 
-
 // 1 while a movie-and-brain-wave recording must be ended and saved at the buffer end.
 extern std::atomic<int> AutoSaveX;
 // Passes through the buffer in loop mode while recording.
@@ -20,18 +19,18 @@ extern std::atomic<int> TimeStampON;
 
 // Document opening and saving.
 extern std::atomic<int> DataSwap;  // 1 = reverse the byte order of samples loaded from documents
-extern int MaxTimeActionX;          // index of the chosen maximum recording time
-extern int BrainWaveOnly;           // 1 while the recording has no movie
-extern int OpenQTZ, ploopSyncXZ;    // saved copies of the movie-open and movie-follows flags
+extern int MaxTimeActionX;         // index of the chosen maximum recording time
+extern int BrainWaveOnly;          // 1 while the recording has no movie
+extern int OpenQTZ, ploopSyncXZ;   // saved copies of the movie-open and movie-follows flags
 extern int StartRecordVideoandBrainwaveX;
 extern int setBufferZeroNewBrainNoteAction;  // the next save clears the buffers and makes a new note
-extern int applicationisOpened;     // 1 once the launch set-up has run
+extern int applicationisOpened;              // 1 once the launch set-up has run
 
 // Open modes, set by the open commands and cleared by the next read.
 extern int setOpenPreferencesOnlyActionX, setOpenPreferencesOnlyAndPortActionX, setOpenPortRecordingActionX;
 
 constexpr int kPathBufferSize = 1024;
-extern int openSound;                  // the sound-player slot the shell opens next
+extern int openSound;  // the sound-player slot the shell opens next
 
 // Application controller.
 // 1 until the first init of an application controller has registered the observers and set

@@ -10,7 +10,9 @@ ShellHooks::Documents registryDocuments() {
     ShellHooks::Documents d;
     d.names = [] { return DocumentRegistry::shared().names(); };
     d.close = [](size_t index) { return DocumentRegistry::shared().close(index); };
-    d.make = [](const std::string& name, bool atBeginning) { return DocumentRegistry::shared().make(name, atBeginning); };
+    d.make = [](const std::string& name, bool atBeginning) {
+        return DocumentRegistry::shared().make(name, atBeginning);
+    };
     d.save = [](size_t index) { return DocumentRegistry::shared().save(index); };
     return d;
 }

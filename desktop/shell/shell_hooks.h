@@ -42,8 +42,8 @@ struct ShellHooks {
     // The document registry the program's own scripts address. By default the document
     // subsystem's open brain notes (DocumentRegistry).
     struct Documents {
-        std::function<std::vector<std::string>()> names;            // front to back
-        std::function<int(size_t index)> close;                     // 0-based
+        std::function<std::vector<std::string>()> names;  // front to back
+        std::function<int(size_t index)> close;           // 0-based
         std::function<int(const std::string& name, bool atBeginning)> make;
         std::function<int(size_t index)> save;
     } documents;

@@ -25,9 +25,9 @@ extern int ReversChannelSoundX;            // 0 or 1
 extern int ReversPolaritySoundX;           // 0 or 1
 extern int ACcutAJX;                       // 0, 50, 51, 52, 60, 61, 62
 extern int LowFrequencyAJX;                // 0 or 1
-extern float setRecordingC1SliderX, setRecordingC2SliderX, setRecordingC3SliderX,
-    setRecordingC4SliderX, setRecordingC5SliderX, setRecordingC8SliderX, setRecordingC10SliderX,
-    setRecordingC20SliderX, setRecordingC30SliderX;
+extern float setRecordingC1SliderX, setRecordingC2SliderX, setRecordingC3SliderX, setRecordingC4SliderX,
+    setRecordingC5SliderX, setRecordingC8SliderX, setRecordingC10SliderX, setRecordingC20SliderX,
+    setRecordingC30SliderX;
 extern int fftp512BandSound;  // 1
 
 // Window state that documents save and restore.
@@ -36,4 +36,4 @@ extern int fftp512BandSound;  // 1
 extern int SoundMonitorControllerX;  // 1 while the sound monitor control window is set up
 extern WindowFrame boundsSoundMonitorControlWindow;
 extern int onlyFirstTime;
-extern int Open3DWaterFallBSSound;   // count of open sound composition-graph windows
+extern int Open3DWaterFallBSSound;  // count of open sound composition-graph windows

@@ -10,4 +10,5 @@ WindowFrame NomalQTSizeR{400, 400, 655, 552};
 float WQTAlphaValue = 1.0f;
 int showQTFront = 0;
 
-int setmaxBScountSaveX = 0, setcoherenceSWoffsetSaveX = 0, setBSMaxVsliderSaveX = 0, setsetBSMaxFsliderSaveX = 0;
+int setmaxBScountSaveX = 0, setcoherenceSWoffsetSaveX = 0, setBSMaxVsliderSaveX = 0,
+    setsetBSMaxFsliderSaveX = 0;

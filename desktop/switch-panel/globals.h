@@ -7,7 +7,6 @@ extern std::atomic<int> maxBScount;                 // rows counted for BS0 (ini
 extern std::atomic<int> setTotalCountNormalizeSWX;  // 1 = levels scaled to 0..64, 0 = raw counts
 extern std::atomic<float> coherenceSWoffset;        // band-share offset 0..5 (initial 5.0)
 
-
 // Non-zero while a movie window that follows the data playback is open or requested.
 extern std::atomic<int> OpenQT;
 // 1 while the movie time follows the playback position ploop.

@@ -97,7 +97,8 @@ int SavePanel::runModalForDirectory(std::string directory, std::string fileName)
     filename_ = answer->front();
     if (!type_.empty()) {
         std::string suffix = "." + type_;
-        if (filename_.size() < suffix.size() || filename_.compare(filename_.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (filename_.size() < suffix.size() ||
+            filename_.compare(filename_.size() - suffix.size(), suffix.size(), suffix) != 0)
             filename_ += suffix;
     }
     return NSOKButton;
@@ -109,7 +110,8 @@ void SavePanel::beginSheetForDirectory(std::string directory, std::string fileNa
     if (didEnd) didEnd(*this, code);
 }
 
-int OpenPanel::runModalForDirectory(std::string directory, std::string fileName, std::vector<std::string> types) {
+int OpenPanel::runModalForDirectory(std::string directory, std::string fileName,
+                                    std::vector<std::string> types) {
     FilePanelRequest r;
     r.directory = std::move(directory);
     r.fileName = std::move(fileName);

@@ -28,7 +28,7 @@ enum : int {
 enum class AlertStyle { Warning, Informational, Critical };
 
 class Alert {
-public:
+  public:
     std::string messageText;
     std::string informativeText;
     AlertStyle alertStyle = AlertStyle::Warning;
@@ -57,7 +57,7 @@ public:
     static const std::vector<Record>& shown();
     static void clearShown();
 
-private:
+  private:
     std::vector<std::string> buttons_;
 };
 
@@ -78,7 +78,7 @@ struct FilePanelRequest {
 };
 
 class FilePanels {
-public:
+  public:
     using Policy = std::function<std::optional<std::vector<std::string>>(const FilePanelRequest&)>;
     static void setPolicy(Policy policy);
     static void resetPolicy();
@@ -88,7 +88,7 @@ public:
 };
 
 class SavePanel {
-public:
+  public:
     void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
     void setRequiredFileType(std::string type) { type_ = std::move(type); }
     // NSOKButton with filename() set, or NSCancelButton.
@@ -97,20 +97,21 @@ public:
                                 std::function<void(SavePanel&, int returnCode)> didEnd);
     const std::string& filename() const { return filename_; }
 
-private:
+  private:
     std::string prompt_;
     std::string type_;
     std::string filename_;
 };
 
 class OpenPanel {
-public:
+  public:
     void setAllowsMultipleSelection(bool flag) { multiple_ = flag; }
     void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
-    int runModalForDirectory(std::string directory, std::string fileName, std::vector<std::string> types = {});
+    int runModalForDirectory(std::string directory, std::string fileName,
+                             std::vector<std::string> types = {});
     const std::vector<std::string>& filenames() const { return filenames_; }
 
-private:
+  private:
     bool multiple_ = false;
     std::string prompt_;
     std::vector<std::string> filenames_;

@@ -58,16 +58,21 @@ MenuItem* PopUpButton::insertItemWithTitle(std::string title, int index) {
     }
     index = std::clamp(index, 0, numberOfItems());
     MenuItem* item = menu_.insertItem(std::make_unique<MenuItem>(std::move(title)), index);
-    if (selected_ < 0) selected_ = 0;
-    else if (index <= selected_ && numberOfItems() > 1) ++selected_;
+    if (selected_ < 0)
+        selected_ = 0;
+    else if (index <= selected_ && numberOfItems() > 1)
+        ++selected_;
     setNeedsDisplay();
     return item;
 }
 
 void PopUpButton::fixSelectionAfterRemoval(int removed) {
-    if (numberOfItems() == 0) selected_ = -1;
-    else if (removed < selected_) --selected_;
-    else if (removed == selected_) selected_ = std::min(selected_, numberOfItems() - 1);
+    if (numberOfItems() == 0)
+        selected_ = -1;
+    else if (removed < selected_)
+        --selected_;
+    else if (removed == selected_)
+        selected_ = std::min(selected_, numberOfItems() - 1);
     setNeedsDisplay();
 }
 
@@ -77,7 +82,9 @@ void PopUpButton::removeItemAtIndex(int index) {
     fixSelectionAfterRemoval(index);
 }
 
-void PopUpButton::removeItemWithTitle(std::string_view title) { removeItemAtIndex(indexOfItemWithTitle(title)); }
+void PopUpButton::removeItemWithTitle(std::string_view title) {
+    removeItemAtIndex(indexOfItemWithTitle(title));
+}
 
 void PopUpButton::removeAllItems() {
     menu_.removeAllItems();
@@ -102,7 +109,9 @@ void PopUpButton::selectItemAtIndex(int index) {
     setNeedsDisplay();
 }
 
-void PopUpButton::selectItemWithTitle(std::string_view title) { selectItemAtIndex(indexOfItemWithTitle(title)); }
+void PopUpButton::selectItemWithTitle(std::string_view title) {
+    selectItemAtIndex(indexOfItemWithTitle(title));
+}
 
 bool PopUpButton::selectItemWithTag(int tag) {
     int index = indexOfItemWithTag(tag);
@@ -134,8 +143,14 @@ Slider::Slider(Rect frame, double minValue, double maxValue, double value)
     setDoubleValue(value);
 }
 
-void Slider::setMinValue(double v) { min_ = v; setDoubleValue(value_); }
-void Slider::setMaxValue(double v) { max_ = v; setDoubleValue(value_); }
+void Slider::setMinValue(double v) {
+    min_ = v;
+    setDoubleValue(value_);
+}
+void Slider::setMaxValue(double v) {
+    max_ = v;
+    setDoubleValue(value_);
+}
 
 double Slider::tickMarkValueAtIndex(int index) const {
     if (ticks_ <= 1) return min_;
@@ -154,8 +169,12 @@ double Slider::constrain(double value) const {
 // ---- TextField -------------------------------------------------------------------------
 
 TextField::TextField(Rect frame, std::string text, bool editable)
-    : Control(frame), text_(std::move(text)), editable_(editable), selectable_(editable),
-      bordered_(editable), drawsBackground_(editable) {}
+    : Control(frame),
+      text_(std::move(text)),
+      editable_(editable),
+      selectable_(editable),
+      bordered_(editable),
+      drawsBackground_(editable) {}
 
 std::unique_ptr<TextField> TextField::label(Rect frame, std::string text) {
     return std::make_unique<TextField>(frame, std::move(text), false);
@@ -261,16 +280,16 @@ Stepper::Stepper(Rect frame, double minValue, double maxValue, double increment)
     setDoubleValue(minValue);
 }
 
-double Stepper::constrain(double value) const {
-    return clampToRange(value, min_, max_);
-}
+double Stepper::constrain(double value) const { return clampToRange(value, min_, max_); }
 
 void Stepper::step(double delta) {
     if (!isEnabled()) return;
     double v = value_ + delta;
     if (wraps_) {
-        if (v > max_) v = min_;
-        else if (v < min_) v = max_;
+        if (v > max_)
+            v = min_;
+        else if (v < min_)
+            v = max_;
     }
     setDoubleValue(v);
     sendAction();
@@ -286,18 +305,14 @@ LevelIndicator::LevelIndicator(Rect frame, double minValue, double maxValue, Lev
     setDoubleValue(minValue);
 }
 
-double LevelIndicator::constrain(double value) const {
-    return clampToRange(value, min_, max_);
-}
+double LevelIndicator::constrain(double value) const { return clampToRange(value, min_, max_); }
 
 ProgressIndicator::ProgressIndicator(Rect frame, double minValue, double maxValue)
     : Control(frame), min_(minValue), max_(maxValue) {
     setDoubleValue(minValue);
 }
 
-double ProgressIndicator::constrain(double value) const {
-    return clampToRange(value, min_, max_);
-}
+double ProgressIndicator::constrain(double value) const { return clampToRange(value, min_, max_); }
 
 // ---- TabView ---------------------------------------------------------------------------
 
@@ -346,7 +361,8 @@ void TabView::clickTabAtIndex(int index) {
 
 // ---- TableView -------------------------------------------------------------------------
 
-TableColumn& TableView::addTableColumn(std::string identifier, std::string title, double width, bool editable) {
+TableColumn& TableView::addTableColumn(std::string identifier, std::string title, double width,
+                                       bool editable) {
     columns_.push_back(TableColumn{std::move(identifier), std::move(title), width, editable});
     return columns_.back();
 }
@@ -401,8 +417,10 @@ void TableView::clickRow(int row, int column) {
     if (!isEnabled()) return;
     clickedRow_ = (row >= 0 && row < numberOfRows()) ? row : -1;
     clickedColumn_ = (column >= 0 && column < static_cast<int>(columns_.size())) ? column : -1;
-    if (clickedRow_ >= 0) selectRow(clickedRow_);
-    else deselectAll();
+    if (clickedRow_ >= 0)
+        selectRow(clickedRow_);
+    else
+        deselectAll();
     sendAction();
 }
 

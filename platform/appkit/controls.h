@@ -22,7 +22,7 @@ enum class ButtonType { MomentaryPush, PushOnPushOff, Toggle, Switch, Radio, Mom
 
 // A push button, toggle, check box (Switch) or radio button. Its value is its state.
 class Button : public Control {
-public:
+  public:
     explicit Button(Rect frame = {}, std::string title = {}, ButtonType type = ButtonType::MomentaryPush);
     ViewKind kind() const override { return ViewKind::Button; }
 
@@ -32,7 +32,9 @@ public:
     void setAlternateTitle(std::string title) { alternateTitle_ = std::move(title); }
     ButtonType buttonType() const { return type_; }
     void setButtonType(ButtonType type) { type_ = type; }
-    bool hasState() const { return type_ != ButtonType::MomentaryPush && type_ != ButtonType::MomentaryChange; }
+    bool hasState() const {
+        return type_ != ButtonType::MomentaryPush && type_ != ButtonType::MomentaryChange;
+    }
     bool allowsMixedState() const { return allowsMixed_; }
     void setAllowsMixedState(bool flag) { allowsMixed_ = flag; }
 
@@ -46,10 +48,10 @@ public:
     const std::string& keyEquivalent() const { return keyEquivalent_; }
     void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
 
-protected:
+  protected:
     double constrain(double value) const override;
 
-private:
+  private:
     std::string title_;
     std::string alternateTitle_;
     ButtonType type_;
@@ -58,8 +60,9 @@ private:
 };
 
 class CheckBox : public Button {
-public:
-    explicit CheckBox(Rect frame = {}, std::string title = {}) : Button(frame, std::move(title), ButtonType::Switch) {}
+  public:
+    explicit CheckBox(Rect frame = {}, std::string title = {})
+        : Button(frame, std::move(title), ButtonType::Switch) {}
 };
 
 // ---- PopUpButton -----------------------------------------------------------------------
@@ -68,7 +71,7 @@ public:
 // empty). As in the original window system, adding an item whose title is already in
 // the list removes the earlier item first, so titles stay unique.
 class PopUpButton : public Control {
-public:
+  public:
     explicit PopUpButton(Rect frame = {}, bool pullsDown = false);
     ViewKind kind() const override { return ViewKind::PopUpButton; }
 
@@ -110,7 +113,7 @@ public:
     void setStringValue(std::string_view text) override { selectItemWithTitle(text); }
     void performClick() override { sendAction(); }
 
-private:
+  private:
     void fixSelectionAfterRemoval(int removed);
     Menu menu_;
     bool pullsDown_;
@@ -121,7 +124,7 @@ private:
 
 // A value between minValue and maxValue (0..1 by default); values outside are clamped.
 class Slider : public Control {
-public:
+  public:
     explicit Slider(Rect frame = {}, double minValue = 0, double maxValue = 1, double value = 0);
     ViewKind kind() const override { return ViewKind::Slider; }
     double minValue() const { return min_; }
@@ -131,15 +134,18 @@ public:
     int numberOfTickMarks() const { return ticks_; }
     void setNumberOfTickMarks(int n) { ticks_ = n < 0 ? 0 : n; }
     bool allowsTickMarkValuesOnly() const { return ticksOnly_; }
-    void setAllowsTickMarkValuesOnly(bool flag) { ticksOnly_ = flag; setDoubleValue(value_); }
+    void setAllowsTickMarkValuesOnly(bool flag) {
+        ticksOnly_ = flag;
+        setDoubleValue(value_);
+    }
     double tickMarkValueAtIndex(int index) const;
     // Vertical when taller than wide.
     bool isVertical() const { return frame().size.height > frame().size.width; }
 
-protected:
+  protected:
     double constrain(double value) const override;
 
-private:
+  private:
     double min_, max_;
     int ticks_ = 0;
     bool ticksOnly_ = false;
@@ -149,7 +155,7 @@ private:
 
 // One line of text, editable or a label. Numbers read the text's leading number.
 class TextField : public Control {
-public:
+  public:
     explicit TextField(Rect frame = {}, std::string text = {}, bool editable = true);
     // A label: not editable, no border, no background.
     static std::unique_ptr<TextField> label(Rect frame, std::string text);
@@ -180,7 +186,7 @@ public:
     // What a user's edit does: the new text, then the action (sent when editing ends).
     void userEdit(std::string_view text);
 
-private:
+  private:
     std::string text_;
     bool editable_;
     bool selectable_;
@@ -195,7 +201,7 @@ private:
 
 // Several lines of text.
 class TextView : public Control {
-public:
+  public:
     explicit TextView(Rect frame = {}, std::string text = {}) : Control(frame), text_(std::move(text)) {}
     ViewKind kind() const override { return ViewKind::TextView; }
     const std::string& string() const { return text_; }
@@ -210,7 +216,7 @@ public:
     // What a user's edit does: the new text, then the action.
     void userEdit(std::string_view text);
 
-private:
+  private:
     std::string text_;
     bool editable_ = true;
 };
@@ -222,7 +228,7 @@ enum class MatrixMode { Radio, Highlight, List, Track };
 // A grid of button cells, usually radio buttons. Its value is the selected cell's tag;
 // a click on a cell selects it and sends the matrix's action with the matrix as sender.
 class Matrix : public Control {
-public:
+  public:
     Matrix(Rect frame, int rows, int columns, ButtonType cellType = ButtonType::Radio,
            MatrixMode mode = MatrixMode::Radio);
     ViewKind kind() const override { return ViewKind::Matrix; }
@@ -250,7 +256,7 @@ public:
     void setStringValue(std::string_view) override {}
     void performClick() override { sendAction(); }
 
-private:
+  private:
     int rows_, columns_;
     MatrixMode mode_;
     std::vector<std::unique_ptr<Button>> cells_;
@@ -262,13 +268,19 @@ private:
 // Arrows that step a value between minValue and maxValue (0..59 by default),
 // wrapping around at the ends unless valueWraps is off.
 class Stepper : public Control {
-public:
+  public:
     explicit Stepper(Rect frame = {}, double minValue = 0, double maxValue = 59, double increment = 1);
     ViewKind kind() const override { return ViewKind::Stepper; }
     double minValue() const { return min_; }
     double maxValue() const { return max_; }
-    void setMinValue(double v) { min_ = v; setDoubleValue(value_); }
-    void setMaxValue(double v) { max_ = v; setDoubleValue(value_); }
+    void setMinValue(double v) {
+        min_ = v;
+        setDoubleValue(value_);
+    }
+    void setMaxValue(double v) {
+        max_ = v;
+        setDoubleValue(value_);
+    }
     double increment() const { return increment_; }
     void setIncrement(double v) { increment_ = v; }
     bool valueWraps() const { return wraps_; }
@@ -278,10 +290,10 @@ public:
     void clickDown();
     void performClick() override { clickUp(); }
 
-protected:
+  protected:
     double constrain(double value) const override;
 
-private:
+  private:
     void step(double delta);
     double min_, max_, increment_;
     bool wraps_ = true;
@@ -292,14 +304,20 @@ private:
 enum class LevelIndicatorStyle { Relevancy, ContinuousCapacity, DiscreteCapacity, Rating };
 
 class LevelIndicator : public Control {
-public:
+  public:
     explicit LevelIndicator(Rect frame = {}, double minValue = 0, double maxValue = 2,
                             LevelIndicatorStyle style = LevelIndicatorStyle::ContinuousCapacity);
     ViewKind kind() const override { return ViewKind::LevelIndicator; }
     double minValue() const { return min_; }
     double maxValue() const { return max_; }
-    void setMinValue(double v) { min_ = v; setDoubleValue(value_); }
-    void setMaxValue(double v) { max_ = v; setDoubleValue(value_); }
+    void setMinValue(double v) {
+        min_ = v;
+        setDoubleValue(value_);
+    }
+    void setMaxValue(double v) {
+        max_ = v;
+        setDoubleValue(value_);
+    }
     double warningValue() const { return warning_; }
     void setWarningValue(double v) { warning_ = v; }
     double criticalValue() const { return critical_; }
@@ -307,10 +325,10 @@ public:
     LevelIndicatorStyle style() const { return style_; }
     void setStyle(LevelIndicatorStyle s) { style_ = s; }
 
-protected:
+  protected:
     double constrain(double value) const override;
 
-private:
+  private:
     double min_, max_;
     double warning_ = 0, critical_ = 0;
     LevelIndicatorStyle style_;
@@ -319,7 +337,7 @@ private:
 // ---- ProgressIndicator -----------------------------------------------------------------
 
 class ProgressIndicator : public Control {
-public:
+  public:
     explicit ProgressIndicator(Rect frame = {}, double minValue = 0, double maxValue = 100);
     ViewKind kind() const override { return ViewKind::ProgressIndicator; }
     double minValue() const { return min_; }
@@ -335,10 +353,10 @@ public:
     bool isSpinning() const { return spinning_; }
     void setSpinning(bool flag) { spinning_ = flag; }
 
-protected:
+  protected:
     double constrain(double value) const override;
 
-private:
+  private:
     double min_, max_;
     bool indeterminate_ = false;
     bool animating_ = false;
@@ -357,7 +375,7 @@ struct TabViewItem {
 
 // Pages with tabs. Selecting a page (by code or by the user) tells the handlers.
 class TabView : public View {
-public:
+  public:
     explicit TabView(Rect frame = {}) : View(frame) {}
     ViewKind kind() const override { return ViewKind::TabView; }
 
@@ -381,7 +399,7 @@ public:
 
     const std::vector<TabViewItem>& items() const { return items_; }
 
-private:
+  private:
     std::vector<TabViewItem> items_;
     int selected_ = -1;
 };
@@ -397,11 +415,12 @@ struct TableColumn {
 
 // Rows come from a data source: a row count and a text per cell; edits go back to it.
 class TableView : public Control {
-public:
+  public:
     explicit TableView(Rect frame = {}) : Control(frame) {}
     ViewKind kind() const override { return ViewKind::TableView; }
 
-    TableColumn& addTableColumn(std::string identifier, std::string title, double width = 100, bool editable = false);
+    TableColumn& addTableColumn(std::string identifier, std::string title, double width = 100,
+                                bool editable = false);
     const std::vector<TableColumn>& tableColumns() const { return columns_; }
     int columnWithIdentifier(std::string_view identifier) const;
 
@@ -436,7 +455,7 @@ public:
     double doubleValue() const override { return selectedRow(); }
     void setDoubleValue(double value) override { selectRow(static_cast<int>(value)); }
 
-private:
+  private:
     void selectionChanged();
     std::vector<TableColumn> columns_;
     std::set<int> selected_;

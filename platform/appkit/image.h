@@ -13,7 +13,8 @@ struct ImageRGBA {
     std::vector<uint8_t> pixels;  // width * height * 4
 
     ImageRGBA() = default;
-    ImageRGBA(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w > 0 && h > 0 ? w * h * 4 : 0), 0) {}
+    ImageRGBA(int w, int h)
+        : width(w), height(h), pixels(static_cast<size_t>(w > 0 && h > 0 ? w * h * 4 : 0), 0) {}
     bool empty() const { return width <= 0 || height <= 0; }
     void resize(int w, int h) {
         width = w;

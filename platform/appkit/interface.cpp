@@ -16,7 +16,8 @@ InterfaceRegistry& InterfaceRegistry::shared() {
 }
 
 void InterfaceRegistry::add(std::string name, std::function<void()> builder) {
-    builders_.insert_or_assign(std::move(name), Entry{std::type_index(typeid(NoOwner)), [b = std::move(builder)](void*) { b(); }});
+    builders_.insert_or_assign(
+        std::move(name), Entry{std::type_index(typeid(NoOwner)), [b = std::move(builder)](void*) { b(); }});
 }
 
 void InterfaceRegistry::remove(std::string_view name) {
@@ -24,7 +25,9 @@ void InterfaceRegistry::remove(std::string_view name) {
     if (it != builders_.end()) builders_.erase(it);
 }
 
-bool InterfaceRegistry::contains(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool InterfaceRegistry::contains(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 std::vector<std::string> InterfaceRegistry::names() const {
     std::vector<std::string> out;
@@ -41,7 +44,8 @@ bool InterfaceRegistry::run(std::string_view name, std::type_index ownerType, vo
     auto it = builders_.find(name);
     if (it == builders_.end()) return false;
     // Builders that need no owner accept any.
-    if (it->second.ownerType != ownerType && it->second.ownerType != std::type_index(typeid(NoOwner))) return false;
+    if (it->second.ownerType != ownerType && it->second.ownerType != std::type_index(typeid(NoOwner)))
+        return false;
     // Copy: a builder may register or replace builders while it runs.
     auto build = it->second.build;
     build(owner);

@@ -17,15 +17,16 @@
 namespace platform {
 
 class InterfaceRegistry {
-public:
+  public:
     static InterfaceRegistry& shared();
 
     // A builder for owners of type Owner. Replaces an earlier builder of that name.
     template <class Owner>
     void add(std::string name, std::function<void(Owner& owner)> builder) {
-        builders_.insert_or_assign(std::move(name), Entry{std::type_index(typeid(Owner)), [b = std::move(builder)](void* owner) {
-                                                          b(*static_cast<Owner*>(owner));
-                                                      }});
+        builders_.insert_or_assign(
+            std::move(name), Entry{std::type_index(typeid(Owner)), [b = std::move(builder)](void* owner) {
+                                       b(*static_cast<Owner*>(owner));
+                                   }});
     }
     // A builder that needs no owner.
     void add(std::string name, std::function<void()> builder);
@@ -42,7 +43,7 @@ public:
     }
     bool load(std::string_view name);
 
-private:
+  private:
     struct Entry {
         std::type_index ownerType;
         std::function<void(void*)> build;

@@ -58,7 +58,9 @@ MenuItem* Menu::itemAtIndex(int index) const {
     return index >= 0 && index < numberOfItems() ? items_[static_cast<size_t>(index)].get() : nullptr;
 }
 
-MenuItem* Menu::itemWithTitle(std::string_view title) const { return itemAtIndex(indexOfItemWithTitle(title)); }
+MenuItem* Menu::itemWithTitle(std::string_view title) const {
+    return itemAtIndex(indexOfItemWithTitle(title));
+}
 MenuItem* Menu::itemWithTag(int tag) const { return itemAtIndex(indexOfItemWithTag(tag)); }
 
 int Menu::indexOfItem(const MenuItem* item) const {

@@ -14,7 +14,7 @@ enum : int { NSMixedState = -1, NSOffState = 0, NSOnState = 1 };
 class Menu;
 
 class MenuItem : public Control {
-public:
+  public:
     explicit MenuItem(std::string title = {}, Action action = {}, std::string keyEquivalent = {});
     ~MenuItem() override;
     ViewKind kind() const override { return ViewKind::MenuItem; }
@@ -42,7 +42,7 @@ public:
     void setStringValue(std::string_view text) override { title_ = std::string(text); }
     void performClick() override { sendAction(); }
 
-private:
+  private:
     friend class Menu;
     std::string title_;
     int state_ = NSOffState;
@@ -54,7 +54,7 @@ private:
 };
 
 class Menu {
-public:
+  public:
     explicit Menu(std::string title = {});
     ~Menu();
     Menu(const Menu&) = delete;
@@ -88,7 +88,7 @@ public:
 
     MenuItem* supermenuItem() const { return parentItem_; }
 
-private:
+  private:
     friend class MenuItem;
     std::string title_;
     std::vector<std::unique_ptr<MenuItem>> items_;

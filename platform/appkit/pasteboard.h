@@ -18,7 +18,7 @@ inline constexpr const char* NSTIFFPboardType = "NSTIFFPboardType";
 inline constexpr const char* NSGeneralPboard = "Apple CFPasteboard general";
 
 class Pasteboard {
-public:
+  public:
     static Pasteboard& generalPasteboard();
     static Pasteboard& pasteboardWithName(std::string_view name);
 
@@ -36,7 +36,7 @@ public:
 
     explicit Pasteboard(std::string name) : name_(std::move(name)) {}
 
-private:
+  private:
     std::string name_;
     mutable std::mutex mutex_;
     std::vector<std::string> types_;

@@ -21,8 +21,10 @@ void UndoManager::registerUndo(Action action) {
 }
 
 void UndoManager::setActionName(std::string name) {
-    if (groupingLevel_ > 0) open_.name = std::move(name);
-    else if (!target().empty()) target().back().name = std::move(name);
+    if (groupingLevel_ > 0)
+        open_.name = std::move(name);
+    else if (!target().empty())
+        target().back().name = std::move(name);
 }
 
 void UndoManager::beginUndoGrouping() {

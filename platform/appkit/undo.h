@@ -8,7 +8,7 @@
 namespace platform {
 
 class UndoManager {
-public:
+  public:
     using Action = std::function<void()>;
 
     // Registers an undo action into the open group (a group of its own when none is open).
@@ -28,13 +28,15 @@ public:
     bool isRedoing() const { return state_ == State::Redoing; }
 
     void disableUndoRegistration() { ++disabled_; }
-    void enableUndoRegistration() { if (disabled_ > 0) --disabled_; }
+    void enableUndoRegistration() {
+        if (disabled_ > 0) --disabled_;
+    }
     bool isUndoRegistrationEnabled() const { return disabled_ == 0; }
     // 0 means unlimited.
     void setLevelsOfUndo(int levels);
     void removeAllActions();
 
-private:
+  private:
     struct Group {
         std::string name;
         std::vector<Action> actions;

@@ -1,7 +1,7 @@
 #include "platform/appkit/view.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -99,9 +99,7 @@ Point View::convertFromWindow(Point p) const {
     return local;
 }
 
-Rect View::frameInWindow() const {
-    return {unflippedToWindow(this, {0, 0}), frame_.size};
-}
+Rect View::frameInWindow() const { return {unflippedToWindow(this, {0, 0}), frame_.size}; }
 
 View* View::hitTest(Point windowPoint) {
     if (hidden_ || !frameInWindow().contains(windowPoint)) return nullptr;
@@ -110,14 +108,30 @@ View* View::hitTest(Point windowPoint) {
     return this;
 }
 
-void View::mouseDown(const Event& e) { if (superview_) superview_->mouseDown(e); }
-void View::mouseDragged(const Event& e) { if (superview_) superview_->mouseDragged(e); }
-void View::mouseUp(const Event& e) { if (superview_) superview_->mouseUp(e); }
-void View::rightMouseDown(const Event& e) { if (superview_) superview_->rightMouseDown(e); }
-void View::scrollWheel(const Event& e) { if (superview_) superview_->scrollWheel(e); }
-void View::keyDown(const Event& e) { if (superview_) superview_->keyDown(e); }
-void View::keyUp(const Event& e) { if (superview_) superview_->keyUp(e); }
-void View::flagsChanged(const Event& e) { if (superview_) superview_->flagsChanged(e); }
+void View::mouseDown(const Event& e) {
+    if (superview_) superview_->mouseDown(e);
+}
+void View::mouseDragged(const Event& e) {
+    if (superview_) superview_->mouseDragged(e);
+}
+void View::mouseUp(const Event& e) {
+    if (superview_) superview_->mouseUp(e);
+}
+void View::rightMouseDown(const Event& e) {
+    if (superview_) superview_->rightMouseDown(e);
+}
+void View::scrollWheel(const Event& e) {
+    if (superview_) superview_->scrollWheel(e);
+}
+void View::keyDown(const Event& e) {
+    if (superview_) superview_->keyDown(e);
+}
+void View::keyUp(const Event& e) {
+    if (superview_) superview_->keyUp(e);
+}
+void View::flagsChanged(const Event& e) {
+    if (superview_) superview_->flagsChanged(e);
+}
 
 // ---- Control ---------------------------------------------------------------------------
 

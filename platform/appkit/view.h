@@ -29,12 +29,25 @@ Action bindAction(Target* target, void (Target::*method)(Control*)) {
 
 // How views of different kinds look: the GUI backend picks a widget per kind.
 enum class ViewKind {
-    Plain, Box, Button, PopUpButton, Slider, TextField, TextView, Matrix, Stepper,
-    LevelIndicator, ProgressIndicator, TabView, TableView, MenuItem, Custom,
+    Plain,
+    Box,
+    Button,
+    PopUpButton,
+    Slider,
+    TextField,
+    TextView,
+    Matrix,
+    Stepper,
+    LevelIndicator,
+    ProgressIndicator,
+    TabView,
+    TableView,
+    MenuItem,
+    Custom,
 };
 
 class View {
-public:
+  public:
     explicit View(Rect frame = {});
     virtual ~View();
     View(const View&) = delete;
@@ -75,7 +88,9 @@ public:
     View* viewWithTag(int tag);
     View* viewWithIdentifier(std::string_view identifier);
     template <class T>
-    T* find(std::string_view identifier) { return dynamic_cast<T*>(viewWithIdentifier(identifier)); }
+    T* find(std::string_view identifier) {
+        return dynamic_cast<T*>(viewWithIdentifier(identifier));
+    }
 
     // Coordinate conversion between this view and its window's content.
     Point convertFromWindow(Point p) const;
@@ -107,9 +122,12 @@ public:
     // Views that draw themselves (Quartz and OpenGL views) render into an image of
     // their bounds' size, which the GUI shows and tests read.
     virtual bool drawsContent() const { return false; }
-    virtual bool renderContent(ImageRGBA& out) { (void)out; return false; }
+    virtual bool renderContent(ImageRGBA& out) {
+        (void)out;
+        return false;
+    }
 
-private:
+  private:
     friend class Window;
     void setWindow(Window* window);
 
@@ -126,25 +144,27 @@ private:
 
 // A titled group of views.
 class Box : public View {
-public:
+  public:
     explicit Box(Rect frame = {}, std::string title = {}) : View(frame), title_(std::move(title)) {}
     ViewKind kind() const override { return ViewKind::Box; }
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
 
-private:
+  private:
     std::string title_;
 };
 
 // A control holds one value, read and written as number or text, and sends its action.
 // The base keeps a number; text-based controls override the accessors.
 class Control : public View {
-public:
+  public:
     explicit Control(Rect frame = {}) : View(frame) {}
 
     void setAction(Action action) { action_ = std::move(action); }
     template <class Target>
-    void setAction(Target* target, void (Target::*method)(Control*)) { setAction(bindAction(target, method)); }
+    void setAction(Target* target, void (Target::*method)(Control*)) {
+        setAction(bindAction(target, method));
+    }
     const Action& action() const { return action_; }
     // Runs the action with this control as sender, when enabled. Returns whether one ran.
     bool sendAction();
@@ -173,12 +193,12 @@ public:
     Alignment alignment() const { return alignment_; }
     void setAlignment(Alignment a) { alignment_ = a; }
 
-protected:
+  protected:
     // Called by setDoubleValue after the value changed (sliders clamp here).
     virtual double constrain(double value) const { return value; }
     double value_ = 0;
 
-private:
+  private:
     Action action_;
     bool enabled_ = true;
     bool continuous_ = false;

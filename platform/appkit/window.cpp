@@ -36,7 +36,10 @@ Rect Drawer::frameOnScreen() const {
 // ---- Window ----------------------------------------------------------------------------
 
 Window::Window(Rect frame, unsigned styleMask, std::string title)
-    : number_(nextWindowNumber++), title_(std::move(title)), frame_(frame), styleMask_(styleMask),
+    : number_(nextWindowNumber++),
+      title_(std::move(title)),
+      frame_(frame),
+      styleMask_(styleMask),
       content_(std::make_unique<View>()) {
     content_->setWindow(this);
     layoutContent();
@@ -57,9 +60,7 @@ Rect Window::contentRect() const {
     return {frame_.origin, {frame_.size.width, std::max(0.0, frame_.size.height - bar)}};
 }
 
-void Window::layoutContent() {
-    content_->setFrame({{0, 0}, contentRect().size});
-}
+void Window::layoutContent() { content_->setFrame({{0, 0}, contentRect().size}); }
 
 void Window::setFrame(Rect frame) {
     bool moved = frame.origin != frame_.origin;
@@ -91,9 +92,7 @@ void Window::setStyleMask(unsigned mask) {
     layoutContent();
 }
 
-void Window::setAlphaValue(double alpha) {
-    alpha_ = std::isnan(alpha) ? 1.0 : std::clamp(alpha, 0.0, 1.0);
-}
+void Window::setAlphaValue(double alpha) { alpha_ = std::isnan(alpha) ? 1.0 : std::clamp(alpha, 0.0, 1.0); }
 
 void Window::makeKeyAndOrderFront() {
     orderFront();
@@ -187,8 +186,10 @@ void Window::sendEvent(const Event& event) {
         // Drags and the release go to the view the press started in.
         bool continuing = e.type == EventType::LeftMouseDragged || e.type == EventType::LeftMouseUp ||
                           e.type == EventType::RightMouseDragged || e.type == EventType::RightMouseUp;
-        if (continuing && mouseView_) target = mouseView_;
-        else target = content_->hitTest(e.locationInWindow);
+        if (continuing && mouseView_)
+            target = mouseView_;
+        else
+            target = content_->hitTest(e.locationInWindow);
         if (!target) return;
         switch (e.type) {
             case EventType::LeftMouseDown:

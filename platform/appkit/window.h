@@ -26,7 +26,8 @@ enum : unsigned {
     NSResizableWindowMask = 1u << 3,
     NSUtilityWindowMask = 1u << 4,
     NSHUDWindowMask = 1u << 13,
-    NSStandardWindowMask = NSTitledWindowMask | NSClosableWindowMask | NSMiniaturizableWindowMask | NSResizableWindowMask,
+    NSStandardWindowMask =
+        NSTitledWindowMask | NSClosableWindowMask | NSMiniaturizableWindowMask | NSResizableWindowMask,
 };
 
 enum : int {
@@ -45,7 +46,7 @@ enum class RectEdge { MinX, MinY, MaxX, MaxY };  // left, bottom, right, top
 
 // A panel that slides out of one edge of its window.
 class Drawer {
-public:
+  public:
     Drawer(Window& parent, Size contentSize, RectEdge edge);
     Window& parentWindow() const { return *parent_; }
     View& contentView() { return content_; }
@@ -62,7 +63,7 @@ public:
     // The drawer's frame on the screen while open, beside its window's edge.
     Rect frameOnScreen() const;
 
-private:
+  private:
     Window* parent_;
     View content_;
     RectEdge preferred_;
@@ -71,7 +72,7 @@ private:
 };
 
 class Window {
-public:
+  public:
     explicit Window(Rect frame, unsigned styleMask = NSStandardWindowMask, std::string title = {});
     virtual ~Window();
     Window(const Window&) = delete;
@@ -157,7 +158,7 @@ public:
     // Called by views leaving the window.
     void viewRemoved(View* view);
 
-private:
+  private:
     friend class Application;
     void layoutContent();
     int number_;
@@ -186,7 +187,7 @@ private:
 // The application: its open windows, front to back, the key window, the main menu and
 // the screen size.
 class Application {
-public:
+  public:
     static Application& shared();
 
     // Open windows (shown and not closed since), front to back: first by level, then
@@ -207,7 +208,7 @@ public:
     // Forgets every window and empties the main menu (tests start clean).
     void reset();
 
-private:
+  private:
     friend class Window;
     void bringToFront(Window* w);
     void sendToBack(Window* w);

@@ -17,8 +17,6 @@ bool machineHasController() {
     return false;
 }
 
-
-
 Backend& backend() {
     std::lock_guard lock(backendMutex);
     if (!currentBackend) {
@@ -129,7 +127,8 @@ int InProcessDevice::closeConnectionCalls() const {
 
 // ---- InProcessChannel
 
-InProcessChannel::InProcessChannel(std::shared_ptr<InProcessDevice> device, int channelID, ChannelDelegate* delegate)
+InProcessChannel::InProcessChannel(std::shared_ptr<InProcessDevice> device, int channelID,
+                                   ChannelDelegate* delegate)
     : device_(std::move(device)), channelID_(channelID), delegate_(delegate) {}
 
 int InProcessChannel::writeSync(const void* bytes, size_t length) {
@@ -187,7 +186,7 @@ std::string InProcessChannel::written() const {
 // ---- InProcessBackend
 
 class InProcessSelector final : public DeviceSelector {
-public:
+  public:
     explicit InProcessSelector(InProcessBackend& backend) : backend_(backend) {}
     void addAllowedUUID(uint16_t uuid16) override {
         std::lock_guard lock(backend_.mutex_);
@@ -203,7 +202,7 @@ public:
                                                              : std::vector<std::shared_ptr<Device>>{};
     }
 
-private:
+  private:
     InProcessBackend& backend_;
 };
 
@@ -222,8 +221,8 @@ std::shared_ptr<Inquiry> InProcessBackend::makeInquiry(InquiryDelegate* delegate
     return std::make_shared<InProcessInquiry>(delegate, inquiryStartStatus_);
 }
 
-std::shared_ptr<InProcessDevice> InProcessBackend::addDevice(Address address, std::string name, int majorClass,
-                                                             int minorClass) {
+std::shared_ptr<InProcessDevice> InProcessBackend::addDevice(Address address, std::string name,
+                                                             int majorClass, int minorClass) {
     auto device = std::make_shared<InProcessDevice>(*this, address, std::move(name), majorClass, minorClass);
     std::lock_guard lock(mutex_);
     devices_.push_back(device);

@@ -25,7 +25,7 @@ constexpr int kSuccess = 0;
 constexpr int kErrorGeneral = -536870212;  // a general failure
 constexpr int kErrorNotOpen = -536870195;  // nothing to stop or close
 constexpr int kErrorNoService = -536870160;
-constexpr int kSelectorSuccess = 1;        // the selector panel ended with a choice
+constexpr int kSelectorSuccess = 1;  // the selector panel ended with a choice
 constexpr int kSelectorCancelled = -1000;
 
 constexpr uint16_t kSerialPortServiceUUID16 = 0x1101;
@@ -36,7 +36,7 @@ class RFCOMMChannel;
 
 // Main thread: events of a channel.
 class ChannelDelegate {
-public:
+  public:
     virtual ~ChannelDelegate() = default;
     virtual void rfcommChannelOpenComplete(RFCOMMChannel* channel, int status) = 0;
     virtual void rfcommChannelData(RFCOMMChannel* channel, const uint8_t* data, size_t length) = 0;
@@ -44,7 +44,7 @@ public:
 };
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     // False when the address cannot be read.
     virtual bool getAddress(Address& address) const = 0;
@@ -70,7 +70,7 @@ public:
 };
 
 class RFCOMMChannel {
-public:
+  public:
     virtual ~RFCOMMChannel() = default;
     // Any thread. Synchronous; the status of the write.
     virtual int writeSync(const void* bytes, size_t length) = 0;
@@ -81,7 +81,7 @@ public:
 
 // The modal device selector.
 class DeviceSelector {
-public:
+  public:
     virtual ~DeviceSelector() = default;
     virtual void addAllowedUUID(uint16_t uuid16) = 0;
     // kSelectorSuccess when the user chose.
@@ -93,7 +93,7 @@ class Inquiry;
 
 // Main thread: events of an inquiry.
 class InquiryDelegate {
-public:
+  public:
     virtual ~InquiryDelegate() = default;
     virtual void deviceInquiryStarted(Inquiry* inquiry) = 0;
     virtual void deviceInquiryDeviceFound(Inquiry* inquiry, std::shared_ptr<Device> device) = 0;
@@ -104,7 +104,7 @@ public:
 };
 
 class Inquiry {
-public:
+  public:
     virtual ~Inquiry() = default;
     virtual int start() = 0;
     virtual int stop() = 0;
@@ -112,7 +112,7 @@ public:
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // The platform's hardware check: a Bluetooth controller exists.
     virtual bool hardwareAvailable() = 0;
@@ -149,8 +149,9 @@ std::shared_ptr<Backend> makeRFCOMMBackend(bool hardware);
 class InProcessBackend;
 
 class InProcessDevice final : public Device, public std::enable_shared_from_this<InProcessDevice> {
-public:
-    InProcessDevice(InProcessBackend& backend, Address address, std::string name, int majorClass, int minorClass);
+  public:
+    InProcessDevice(InProcessBackend& backend, Address address, std::string name, int majorClass,
+                    int minorClass);
 
     bool getAddress(Address& address) const override;
     std::string name() const override;
@@ -173,7 +174,7 @@ public:
     void setCloseConnectionStatus(int status);
     int closeConnectionCalls() const;
 
-private:
+  private:
     InProcessBackend& backend_;
     mutable std::mutex mutex_;
     Address address_;
@@ -191,7 +192,7 @@ private:
 };
 
 class InProcessChannel final : public RFCOMMChannel {
-public:
+  public:
     InProcessChannel(std::shared_ptr<InProcessDevice> device, int channelID, ChannelDelegate* delegate);
 
     int writeSync(const void* bytes, size_t length) override;
@@ -206,7 +207,7 @@ public:
     void drop();  // the link goes away: closed event
     std::string written() const;
 
-private:
+  private:
     std::shared_ptr<InProcessDevice> device_;
     int channelID_;
     ChannelDelegate* delegate_;
@@ -217,7 +218,7 @@ private:
 };
 
 class InProcessBackend final : public Backend {
-public:
+  public:
     explicit InProcessBackend(bool hardware = true);
 
     bool hardwareAvailable() override { return hardware_; }
@@ -239,7 +240,7 @@ public:
     // The channel opened last.
     std::shared_ptr<InProcessChannel> lastChannel() const;
 
-private:
+  private:
     friend class InProcessDevice;
     friend class InProcessSelector;
     bool hardware_;
@@ -257,8 +258,9 @@ private:
 // The in-process inquiry: start() reports started; the test then drives the events
 // with found(), namesStarted(), nameUpdated() and complete().
 class InProcessInquiry final : public Inquiry {
-public:
-    InProcessInquiry(InquiryDelegate* delegate, int startStatus) : delegate_(delegate), startStatus_(startStatus) {}
+  public:
+    InProcessInquiry(InquiryDelegate* delegate, int startStatus)
+        : delegate_(delegate), startStatus_(startStatus) {}
     int start() override;
     int stop() override;
     std::vector<std::shared_ptr<Device>> foundDevices() const override { return found_; }
@@ -269,7 +271,7 @@ public:
     void nameUpdated(std::shared_ptr<Device> device, int remaining);
     void complete(int error = kSuccess);
 
-private:
+  private:
     InquiryDelegate* delegate_;
     int startStatus_;
     bool running_ = false;

@@ -50,7 +50,7 @@ std::optional<RFCOMMDevInfo> deviceInfo(const std::string& name) {
 class SerialDevice;
 
 class SerialChannel final : public RFCOMMChannel, public std::enable_shared_from_this<SerialChannel> {
-public:
+  public:
     SerialChannel(std::shared_ptr<Device> device, std::string path, ChannelDelegate* delegate)
         : device_(std::move(device)), path_(std::move(path)), delegate_(delegate) {}
     ~SerialChannel() override { shutDown(); }
@@ -92,7 +92,7 @@ public:
     bool isOpen() const override { return fd_.load() >= 0; }
     std::shared_ptr<Device> device() const override { return device_; }
 
-private:
+  private:
     ChannelDelegate* delegate() const { return delegate_; }
 
     void startReading() {
@@ -115,7 +115,8 @@ private:
                 performOnMainThread([self, bytes = std::move(bytes)] {
                     auto channel = self.lock();
                     if (channel && channel->isOpen())
-                        if (auto* d = channel->delegate()) d->rfcommChannelData(channel.get(), bytes.data(), bytes.size());
+                        if (auto* d = channel->delegate())
+                            d->rfcommChannelData(channel.get(), bytes.data(), bytes.size());
                 });
             }
         });
@@ -146,7 +147,7 @@ private:
 };
 
 class SerialDevice final : public Device, public std::enable_shared_from_this<SerialDevice> {
-public:
+  public:
     explicit SerialDevice(serial::PortInfo port) : port_(std::move(port)), info_(deviceInfo(port_.name)) {}
 
     bool getAddress(Address& address) const override {
@@ -164,7 +165,8 @@ public:
         if (uuid16 != kSerialPortServiceUUID16) return {};
         return {true, info_ ? int(info_->channel) : 1};
     }
-    int openRFCOMMChannelAsync(std::shared_ptr<RFCOMMChannel>& channel, int, ChannelDelegate* delegate) override {
+    int openRFCOMMChannelAsync(std::shared_ptr<RFCOMMChannel>& channel, int,
+                               ChannelDelegate* delegate) override {
         auto c = std::make_shared<SerialChannel>(shared_from_this(), port_.path, delegate);
         c->open();
         channel = c;
@@ -176,7 +178,7 @@ public:
         return kSuccess;
     }
 
-private:
+  private:
     serial::PortInfo port_;
     std::optional<RFCOMMDevInfo> info_;
     bool connected_ = false;
@@ -190,7 +192,7 @@ std::vector<std::shared_ptr<Device>> rfcommDevices() {
 }
 
 class SerialSelector final : public DeviceSelector {
-public:
+  public:
     void addAllowedUUID(uint16_t) override {}  // every RFCOMM serial device offers the Serial Port service
     int runModal() override {
         candidates_ = rfcommDevices();
@@ -208,12 +210,12 @@ public:
     }
     std::vector<std::shared_ptr<Device>> getResults() override { return chosen_; }
 
-private:
+  private:
     std::vector<std::shared_ptr<Device>> candidates_, chosen_;
 };
 
 class SerialInquiry final : public Inquiry, public std::enable_shared_from_this<SerialInquiry> {
-public:
+  public:
     explicit SerialInquiry(InquiryDelegate* delegate) : delegate_(delegate) {}
     int start() override {
         running_ = true;
@@ -241,23 +243,25 @@ public:
     }
     std::vector<std::shared_ptr<Device>> foundDevices() const override { return found_; }
 
-private:
+  private:
     InquiryDelegate* delegate_;
     bool running_ = false;
     std::vector<std::shared_ptr<Device>> found_;
 };
 
 class RFCOMMBackend final : public Backend {
-public:
+  public:
     explicit RFCOMMBackend(bool hardware) : hardware_(hardware) {}
     bool hardwareAvailable() override { return hardware_; }
     bool localControllerAvailable() override { return hardware_; }
-    std::unique_ptr<DeviceSelector> makeDeviceSelector() override { return std::make_unique<SerialSelector>(); }
+    std::unique_ptr<DeviceSelector> makeDeviceSelector() override {
+        return std::make_unique<SerialSelector>();
+    }
     std::shared_ptr<Inquiry> makeInquiry(InquiryDelegate* delegate) override {
         return std::make_shared<SerialInquiry>(delegate);
     }
 
-private:
+  private:
     bool hardware_;
 };
 
@@ -268,6 +272,8 @@ void setRFCOMMDeviceChooser(DeviceChooser c) {
     chooser = std::move(c);
 }
 
-std::shared_ptr<Backend> makeRFCOMMBackend(bool hardware) { return std::make_shared<RFCOMMBackend>(hardware); }
+std::shared_ptr<Backend> makeRFCOMMBackend(bool hardware) {
+    return std::make_shared<RFCOMMBackend>(hardware);
+}
 
 }  // namespace platform::bluetooth

@@ -42,7 +42,8 @@ void BusPump::run() {
             return;
         }
         if (r > 0) continue;
-        pollfd fds[2] = {{sd_bus_get_fd(bus_), static_cast<short>(sd_bus_get_events(bus_)), 0}, {wake_, POLLIN, 0}};
+        pollfd fds[2] = {{sd_bus_get_fd(bus_), static_cast<short>(sd_bus_get_events(bus_)), 0},
+                         {wake_, POLLIN, 0}};
         uint64_t until = 0;
         int timeoutMs = -1;
         if (sd_bus_get_timeout(bus_, &until) > 0 && until != UINT64_MAX) {

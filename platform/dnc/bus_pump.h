@@ -11,7 +11,7 @@ struct sd_bus;
 namespace platform {
 
 class BusPump {
-public:
+  public:
     BusPump() = default;
     BusPump(const BusPump&) = delete;
     BusPump& operator=(const BusPump&) = delete;
@@ -23,7 +23,7 @@ public:
     // Any thread but the pump's own: wakes the thread and joins it. Idempotent.
     void stop();
 
-private:
+  private:
     void run();
 
     sd_bus* bus_ = nullptr;

@@ -10,12 +10,12 @@ namespace platform {
 namespace {
 
 class InProcessTransport final : public DncTransport {
-public:
+  public:
     explicit InProcessTransport(Deliver deliver) : deliver_(std::move(deliver)) {}
     void post(const DistributedNotification& notification) override { deliver_(notification); }
     bool isBus() const override { return false; }
 
-private:
+  private:
     Deliver deliver_;
 };
 

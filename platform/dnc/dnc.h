@@ -42,7 +42,7 @@ inline constexpr const char* kDncMember = "Notification";
 
 // [transports]
 class DncTransport {
-public:
+  public:
     using Deliver = std::function<void(const DistributedNotification&)>;
     virtual ~DncTransport() = default;
     // Sends the notification to every observer of the session (this process included).
@@ -58,7 +58,7 @@ std::unique_ptr<DncTransport> makeSessionBusDncTransport(DncTransport::Deliver d
 
 // [centre]
 class DistributedNotificationCenter {
-public:
+  public:
     using Callback = std::function<void(const DistributedNotification&)>;
     using ObserverId = uint64_t;
 
@@ -77,7 +77,8 @@ public:
                            Callback callback);
     // Removes the observer's registrations for the name; with an object filter only those
     // for that object, without one every registration for the name.
-    void removeObserver(const void* observer, std::string_view name, const std::optional<std::string>& object);
+    void removeObserver(const void* observer, std::string_view name,
+                        const std::optional<std::string>& object);
     void removeObserver(const void* observer);
     void removeObserverId(ObserverId id);
     size_t observerCount() const;
@@ -94,7 +95,7 @@ public:
     // Hands a received notification to the matching observers (the transports call it).
     void deliver(const DistributedNotification& notification);
 
-private:
+  private:
     struct Entry {
         ObserverId id;
         const void* observer;

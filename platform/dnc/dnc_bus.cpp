@@ -50,7 +50,7 @@ bool readNotification(sd_bus_message* m, DistributedNotification& out) {
 }
 
 class SessionBusTransport final : public DncTransport {
-public:
+  public:
     SessionBusTransport(sd_bus* tx, sd_bus* rx, Deliver deliver)
         : tx_(tx), rx_(rx), deliver_(std::move(deliver)) {}
 
@@ -59,7 +59,8 @@ public:
                            kDncMember + "',path='" + kDncPath + "'";
         int r = sd_bus_add_match(rx_, &slot_, rule.c_str(), &SessionBusTransport::onSignal, this);
         if (r < 0) {
-            logf("Distributed notifications: cannot watch the session bus - %s(%d).\n", std::strerror(-r), -r);
+            logf("Distributed notifications: cannot watch the session bus - %s(%d).\n", std::strerror(-r),
+                 -r);
             return false;
         }
         return pump_.start(rx_, "Distributed notifications");
@@ -95,12 +96,13 @@ public:
         if (r >= 0) r = sd_bus_flush(tx_);
         sd_bus_message_unref(m);
         if (r < 0 && !reportedFailure_.exchange(true))
-            logf("Distributed notifications: cannot post %s - %s(%d).\n", n.name.c_str(), std::strerror(-r), -r);
+            logf("Distributed notifications: cannot post %s - %s(%d).\n", n.name.c_str(), std::strerror(-r),
+                 -r);
     }
 
     bool isBus() const override { return true; }
 
-private:
+  private:
     static int onSignal(sd_bus_message* m, void* userdata, sd_bus_error*) {
         auto* self = static_cast<SessionBusTransport*>(userdata);
         DistributedNotification n;

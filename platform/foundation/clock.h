@@ -8,7 +8,7 @@
 namespace platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since an arbitrary origin.
     virtual double now() const = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class SteadyClock final : public Clock {
-public:
+  public:
     double now() const override {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -24,14 +24,14 @@ public:
 };
 
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(double start = 0.0) : t_(start) {}
     double now() const override { return t_.load(std::memory_order_acquire); }
     bool isVirtual() const override { return true; }
     void set(double t) { t_.store(t, std::memory_order_release); }
     void advance(double dt) { set(now() + dt); }
 
-private:
+  private:
     std::atomic<double> t_;
 };
 

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Data {
-public:
+  public:
     Data() = default;
     explicit Data(std::vector<uint8_t> bytes)
         : bytes_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
@@ -28,7 +28,7 @@ public:
                (a.length() == 0 || std::equal(a.bytes(), a.bytes() + a.length(), b.bytes()));
     }
 
-private:
+  private:
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
 };
 

@@ -54,13 +54,9 @@ void NSLog(const char* format, ...) {
     logText("\n");
 }
 
-void NSBeep() {
-    beeps.fetch_add(1, std::memory_order_relaxed);
-}
+void NSBeep() { beeps.fetch_add(1, std::memory_order_relaxed); }
 
-int beepCount() {
-    return beeps.load(std::memory_order_relaxed);
-}
+int beepCount() { return beeps.load(std::memory_order_relaxed); }
 
 LogCapture::LogCapture() {
     std::lock_guard lock(logMutex);

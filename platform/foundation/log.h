@@ -21,7 +21,7 @@ int beepCount();
 
 // While one exists, everything logged is collected here instead of reaching standard output.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;

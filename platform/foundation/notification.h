@@ -24,7 +24,7 @@ struct Notification {
 };
 
 class NotificationCenter {
-public:
+  public:
     using Callback = std::function<void(const Notification&)>;
     using ObserverId = uint64_t;
 
@@ -43,7 +43,7 @@ public:
     size_t observerCount(std::string_view name) const;
     void reset();
 
-private:
+  private:
     struct Entry {
         ObserverId id;
         const void* observer;

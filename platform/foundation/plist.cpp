@@ -266,7 +266,7 @@ constexpr std::array<int8_t, 256> kHexValue = makeHexTable();
 constexpr int kMaxDepth = 200;
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : s_(text) {}
 
     std::optional<PlistValue> parseDocument() {
@@ -290,7 +290,7 @@ public:
         return e;
     }
 
-private:
+  private:
     std::nullopt_t fail(const char* why) {
         if (!failed_) {
             failed_ = true;
@@ -346,9 +346,12 @@ private:
                 return PlistValue(std::move(d));
             }
             std::optional<PlistValue> key;
-            if (s_[pos_] == '"') key = parseQuoted();
-            else if (kUnquoted[static_cast<unsigned char>(s_[pos_])]) key = parseUnquoted();
-            else return fail("dictionary key expected");
+            if (s_[pos_] == '"')
+                key = parseQuoted();
+            else if (kUnquoted[static_cast<unsigned char>(s_[pos_])])
+                key = parseUnquoted();
+            else
+                return fail("dictionary key expected");
             if (!key) return std::nullopt;
             skipSpace();
             if (failed_) return std::nullopt;
@@ -457,7 +460,8 @@ private:
             if (e == 'U') {
                 uint32_t unit = 0;
                 int digits = 0;
-                while (digits < 4 && pos_ < s_.size() && kHexValue[static_cast<unsigned char>(s_[pos_])] >= 0) {
+                while (digits < 4 && pos_ < s_.size() &&
+                       kHexValue[static_cast<unsigned char>(s_[pos_])] >= 0) {
                     unit = unit * 16 + static_cast<uint32_t>(kHexValue[static_cast<unsigned char>(s_[pos_])]);
                     ++pos_;
                     ++digits;

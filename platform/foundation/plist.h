@@ -22,7 +22,7 @@
 namespace platform {
 
 class PlistValue {
-public:
+  public:
     using Array = std::vector<PlistValue>;
     using Dictionary = std::map<std::string, PlistValue, std::less<>>;
     enum class Kind { String, Data, Array, Dictionary };
@@ -55,7 +55,7 @@ public:
 
     friend bool operator==(const PlistValue& a, const PlistValue& b) { return a.value_ == b.value_; }
 
-private:
+  private:
     std::variant<std::string, Data, Array, Dictionary> value_;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/foundation/runloop.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <future>
 
 namespace platform {
@@ -219,8 +219,8 @@ void RunLoop::reset() {
 
 size_t RunLoop::timerCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(),
-                                             [](const auto& t) { return t->isValid(); }));
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->isValid(); }));
 }
 
 void performOnMainThread(std::function<void()> fn, bool wait) {

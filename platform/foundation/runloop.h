@@ -31,7 +31,7 @@ enum RunLoopMode : unsigned {
 class RunLoop;
 
 class Timer {
-public:
+  public:
     using Action = std::function<void(Timer&)>;
     Timer(double interval, bool repeats, Action action);
 
@@ -42,7 +42,7 @@ public:
     bool repeats() const { return repeats_; }
     double fireTime() const { return fireTime_; }
 
-private:
+  private:
     friend class RunLoop;
     double interval_;
     bool repeats_;
@@ -54,7 +54,7 @@ private:
 };
 
 class RunLoop {
-public:
+  public:
     explicit RunLoop(std::shared_ptr<Clock> clock = steadyClock());
     ~RunLoop();
     RunLoop(const RunLoop&) = delete;
@@ -96,7 +96,7 @@ public:
     void reset();
     size_t timerCount() const;
 
-private:
+  private:
     std::shared_ptr<Timer> nextDue(double now, unsigned mode);
     int drainQueue();
     void fire(const std::shared_ptr<Timer>& timer, double now);

@@ -19,10 +19,8 @@ namespace platform::gl {
 namespace {
 
 constexpr BitmapFontInfo kFonts[] = {
-    {"Times Roman 10", "DejaVuSerif.ttf", 10},
-    {"Times Roman 24", "DejaVuSerif.ttf", 24},
-    {"Helvetica 10", "DejaVuSans.ttf", 10},
-    {"Helvetica 12", "DejaVuSans.ttf", 12},
+    {"Times Roman 10", "DejaVuSerif.ttf", 10}, {"Times Roman 24", "DejaVuSerif.ttf", 24},
+    {"Helvetica 10", "DejaVuSans.ttf", 10},    {"Helvetica 12", "DejaVuSans.ttf", 12},
     {"Helvetica 18", "DejaVuSans.ttf", 18},
 };
 constexpr int kFirstHandle = 4;
@@ -64,7 +62,8 @@ void build(Font& font, const BitmapFontInfo& info) {
     std::string path = findFontFile(info.file);
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    if (path.empty() || FT_Init_FreeType(&library) != 0 || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    if (path.empty() || FT_Init_FreeType(&library) != 0 ||
+        FT_New_Face(library, path.c_str(), 0, &face) != 0) {
         NSLog("OpenGL: font %s not found; bitmap text is blank", info.file);
         if (library) FT_Done_FreeType(library);
         // Blank glyphs that still advance, so layouts stay sensible.
@@ -77,7 +76,8 @@ void build(Font& font, const BitmapFontInfo& info) {
         BitmapGlyph& g = font.glyphs[static_cast<size_t>(c)];
         if (c < 32 || (c >= 127 && c < 160)) continue;  // control characters draw nothing
         // Latin-1 codes are the same code points in Unicode.
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c),
+                         FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
             continue;
         FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
@@ -139,7 +139,8 @@ void glutBitmapCharacter(void* font, int character) {
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBitmap(g->width, g->height, g->xorig, g->yorig, g->advance, 0.0f, g->bits.empty() ? nullptr : g->bits.data());
+    glBitmap(g->width, g->height, g->xorig, g->yorig, g->advance, 0.0f,
+             g->bits.empty() ? nullptr : g->bits.data());
     glPopClientAttrib();
 }
 
@@ -172,7 +173,8 @@ int glutBitmapLength(void* font, const unsigned char* string) {
 
 int glutBitmapHeight(void* font) {
     bitmapGlyph(font, ' ');  // builds the font
-    int index = platform::gl::bitmapFontInfo(font) ? static_cast<int>(reinterpret_cast<intptr_t>(font) - 4) : -1;
+    int index =
+        platform::gl::bitmapFontInfo(font) ? static_cast<int>(reinterpret_cast<intptr_t>(font) - 4) : -1;
     if (index < 0) return 0;
     return platform::gl::fonts()[static_cast<size_t>(index)].lineHeight;
 }
@@ -181,8 +183,10 @@ namespace {
 
 void cube(double size, GLenum mode) {
     const double s = size / 2;
-    static const GLfloat normals[6][3] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    static const int faces[6][4] = {{1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {0, 1, 5, 4}, {4, 5, 6, 7}, {0, 3, 2, 1}};
+    static const GLfloat normals[6][3] = {{1, 0, 0},  {0, 1, 0}, {-1, 0, 0},
+                                          {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const int faces[6][4] = {{1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7},
+                                    {0, 1, 5, 4}, {4, 5, 6, 7}, {0, 3, 2, 1}};
     const double v[8][3] = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
                             {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
     for (int f = 0; f < 6; ++f) {

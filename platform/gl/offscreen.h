@@ -10,7 +10,7 @@
 namespace platform::gl {
 
 class OffscreenContext {
-public:
+  public:
     // Null when no context can be made (no EGL, no driver); the reason is logged once.
     static std::unique_ptr<OffscreenContext> create(int width, int height);
     ~OffscreenContext();
@@ -29,7 +29,7 @@ public:
     // The framebuffer's pixels, top row first (the context must be current).
     ImageRGBA readPixels() const;
 
-private:
+  private:
     OffscreenContext() = default;
     void makeFramebuffer();
     void* context_ = nullptr;

@@ -6,9 +6,7 @@
 
 namespace platform::gl {
 
-OpenGLView::~OpenGLView() {
-    context_.reset();
-}
+OpenGLView::~OpenGLView() { context_.reset(); }
 
 bool OpenGLView::makeCurrentContext() {
     int w = std::max(1, static_cast<int>(std::lround(frame().size.width)));

@@ -10,7 +10,7 @@
 namespace platform::gl {
 
 class OpenGLView : public View {
-public:
+  public:
     explicit OpenGLView(Rect frame = {}) : View(frame) {}
     ~OpenGLView() override;
     ViewKind kind() const override { return ViewKind::Custom; }
@@ -30,7 +30,7 @@ public:
     bool renderContent(ImageRGBA& out) override;
     OffscreenContext* context() const { return context_.get(); }
 
-private:
+  private:
     std::unique_ptr<OffscreenContext> context_;
     bool prepared_ = false;
     int lastWidth_ = 0, lastHeight_ = 0;

@@ -81,8 +81,10 @@ std::optional<std::string> Automation::screenshotWanted() {
 bool Automation::step(const GuiCore& core) {
     if (phase_ > 0) {
         --phase_;
-        if (phase_ == 2) mouse_->down = true;
-        else if (phase_ == 1) mouse_->down = false;
+        if (phase_ == 2)
+            mouse_->down = true;
+        else if (phase_ == 1)
+            mouse_->down = false;
         return true;
     }
     if (wait_ > 0) {
@@ -102,12 +104,15 @@ bool Automation::step(const GuiCore& core) {
             return true;
         }
         if (verb == "windows") {
-            for (Window* w : Application::shared().visibleWindows()) NSLog("GUI: window %s", w->title().c_str());
+            for (Window* w : Application::shared().visibleWindows())
+                NSLog("GUI: window %s", w->title().c_str());
             continue;
         }
         if (verb == "close" && c.size() > 1) {
-            if (Window* w = Application::shared().windowWithTitle(c[1])) w->close();
-            else NSLog("GUI: no window titled %s", c[1].c_str());
+            if (Window* w = Application::shared().windowWithTitle(c[1]))
+                w->close();
+            else
+                NSLog("GUI: no window titled %s", c[1].c_str());
             wait_ = 1;
             return true;
         }
@@ -125,7 +130,8 @@ bool Automation::step(const GuiCore& core) {
             }
             if (verb == "title") {
                 auto* button = dynamic_cast<Button*>(v);
-                NSLog("GUI: %s/%s title = %s", c[1].c_str(), c[2].c_str(), button ? button->title().c_str() : "");
+                NSLog("GUI: %s/%s title = %s", c[1].c_str(), c[2].c_str(),
+                      button ? button->title().c_str() : "");
                 continue;
             }
             double x = 0, y = 0;

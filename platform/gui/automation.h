@@ -25,7 +25,7 @@ namespace platform::gui {
 class GuiCore;
 
 class Automation {
-public:
+  public:
     // Reads commands from a file; an unreadable file is logged and gives no commands.
     static Automation fromFile(const std::string& path);
     static Automation fromText(const std::string& text);
@@ -44,7 +44,7 @@ public:
     // Returns false when the GUI should end.
     bool step(const GuiCore& core);
 
-private:
+  private:
     std::vector<std::vector<std::string>> commands_;
     size_t next_ = 0;
     int wait_ = 0;

@@ -43,7 +43,8 @@ GuiCore::GuiCore() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     // DejaVu Sans when installed; ImGui's own font otherwise.
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+    for (const char* path :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
         if (FILE* f = std::fopen(path, "rb")) {
             std::fclose(f);
             io.Fonts->AddFontFromFileTTF(path, 13.0f);
@@ -99,7 +100,8 @@ void GuiCore::renderContentViews(const std::function<void()>& releaseHostContext
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     img.pixels.data());
         t.width = img.width;
         t.height = img.height;
         t.lastFrame = frame_;
@@ -131,7 +133,8 @@ void GuiCore::build(double screenWidth, double screenHeight) {
                     drawMenu(*item->submenu());
                     ImGui::EndMenu();
                 }
-            } else if (ImGui::MenuItem(item->title().c_str(), nullptr, item->state() == NSOnState, item->isEnabled())) {
+            } else if (ImGui::MenuItem(item->title().c_str(), nullptr, item->state() == NSOnState,
+                                       item->isEnabled())) {
                 MenuItem* raw = item.get();
                 defer([raw] { raw->sendAction(); });
             }
@@ -174,8 +177,9 @@ void GuiCore::drawWindow(Window& w) {
     if (!w.isOpaque() && bg.alpha <= 0) flags |= ImGuiWindowFlags_NoBackground;
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, static_cast<float>(w.alphaValue()));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, borderless ? 0.0f : 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(static_cast<float>(bg.red), static_cast<float>(bg.green),
-                                                    static_cast<float>(bg.blue), static_cast<float>(bg.alpha)));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg,
+                          ImVec4(static_cast<float>(bg.red), static_cast<float>(bg.green),
+                                 static_cast<float>(bg.blue), static_cast<float>(bg.alpha)));
     bool open = true;
     bool closable = !borderless && (w.styleMask() & NSClosableWindowMask);
     std::string name = w.title() + "###window" + std::to_string(w.windowNumber());
@@ -213,10 +217,12 @@ void GuiCore::drawWindow(Window& w) {
 
 void GuiCore::drawDrawer(Window& w, Drawer& d, int index) {
     Rect f = d.frameOnScreen();
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(f.origin.x), static_cast<float>(screenHeight_ - f.maxY())));
+    ImGui::SetNextWindowPos(
+        ImVec2(static_cast<float>(f.origin.x), static_cast<float>(screenHeight_ - f.maxY())));
     ImGui::SetNextWindowSize(ImVec2(static_cast<float>(f.size.width), static_cast<float>(f.size.height)));
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar |
-                             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar;
+                             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoScrollbar;
     std::string name = "###drawer" + std::to_string(w.windowNumber()) + "_" + std::to_string(index);
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, static_cast<float>(w.alphaValue()));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -251,8 +257,8 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
         ImVec2 bottomRight(topLeft.x + size.x, topLeft.y + size.y);
         if (it != textures_.end() && it->second.id)
             // White tinted by the window's alpha, so translucent windows show their images so.
-            list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second.id)), topLeft, bottomRight,
-                           ImVec2(0, 0), ImVec2(1, 1), ImGui::GetColorU32(ImVec4(1, 1, 1, 1)));
+            list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second.id)), topLeft,
+                           bottomRight, ImVec2(0, 0), ImVec2(1, 1), ImGui::GetColorU32(ImVec4(1, 1, 1, 1)));
         else
             list->AddRectFilled(topLeft, bottomRight, IM_COL32(60, 60, 60, 255));
         if (window) {
@@ -265,7 +271,8 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
                 });
             };
             int clicks = ImGui::IsMouseDoubleClicked(0) ? 2 : 1;
-            if (ImGui::IsItemActivated() && ImGui::IsMouseClicked(0)) send(EventType::LeftMouseDown, clicks);
+            if (ImGui::IsItemActivated() && ImGui::IsMouseClicked(0))
+                send(EventType::LeftMouseDown, clicks);
             else if (ImGui::IsItemActive() && ImGui::IsMouseDragging(0, 0.0f) &&
                      (ImGui::GetIO().MouseDelta.x != 0 || ImGui::GetIO().MouseDelta.y != 0))
                 send(EventType::LeftMouseDragged, 1);
@@ -308,7 +315,8 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             if (!box.title().empty()) {
                 ImVec2 at(topLeft.x + 8, topLeft.y);
                 ImVec2 ts = ImGui::CalcTextSize(box.title().c_str());
-                list->AddRectFilled(at, ImVec2(at.x + ts.x + 4, at.y + ts.y), ImGui::GetColorU32(ImGuiCol_WindowBg));
+                list->AddRectFilled(at, ImVec2(at.x + ts.x + 4, at.y + ts.y),
+                                    ImGui::GetColorU32(ImGuiCol_WindowBg));
                 list->AddText(ImVec2(at.x + 2, at.y), ImGui::GetColorU32(ImGuiCol_Text), box.title().c_str());
             }
             break;
@@ -324,8 +332,10 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                 clicked = ImGui::RadioButton(b.title().c_str(), b.state() == NSOnState);
             } else {
                 bool lit = b.hasState() && b.state() == NSOnState;
-                if (lit) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-                const std::string& title = (lit && !b.alternateTitle().empty()) ? b.alternateTitle() : b.title();
+                if (lit)
+                    ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+                const std::string& title =
+                    (lit && !b.alternateTitle().empty()) ? b.alternateTitle() : b.title();
                 clicked = ImGui::Button(title.c_str(), size);
                 if (lit) ImGui::PopStyleColor();
             }
@@ -365,10 +375,11 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
         case ViewKind::Slider: {
             auto& s = static_cast<Slider&>(view);
             double v = s.doubleValue(), lo = s.minValue(), hi = s.maxValue();
-            bool changed = s.isVertical()
-                               ? ImGui::VSliderScalar("##slider", size, ImGuiDataType_Double, &v, &lo, &hi, "")
-                               : (ImGui::SetNextItemWidth(size.x),
-                                  ImGui::SliderScalar("##slider", ImGuiDataType_Double, &v, &lo, &hi, "%.3g"));
+            bool changed =
+                s.isVertical()
+                    ? ImGui::VSliderScalar("##slider", size, ImGuiDataType_Double, &v, &lo, &hi, "")
+                    : (ImGui::SetNextItemWidth(size.x),
+                       ImGui::SliderScalar("##slider", ImGuiDataType_Double, &v, &lo, &hi, "%.3g"));
             if (changed) s.setDoubleValue(v);
             Slider* raw = &s;
             if ((changed && s.isContinuous()) || (!s.isContinuous() && ImGui::IsItemDeactivatedAfterEdit()))
@@ -382,7 +393,8 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                 std::string& buffer = editBuffers_[&view];
                 ImGui::SetNextItemWidth(size.x);
                 ImGuiInputTextFlags flags = t.isSecure() ? ImGuiInputTextFlags_Password : 0;
-                bool enter = ImGui::InputText("##text", &buffer, flags | ImGuiInputTextFlags_EnterReturnsTrue);
+                bool enter =
+                    ImGui::InputText("##text", &buffer, flags | ImGuiInputTextFlags_EnterReturnsTrue);
                 bool active = ImGui::IsItemActive();
                 if (enter || ImGui::IsItemDeactivatedAfterEdit()) {
                     TextField* raw = &t;
@@ -392,7 +404,8 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                     buffer = t.stringValue();
                 }
             } else {
-                if (t.drawsBackground()) list->AddRectFilled(topLeft, bottomRight, toColor(t.backgroundColor()));
+                if (t.drawsBackground())
+                    list->AddRectFilled(topLeft, bottomRight, toColor(t.backgroundColor()));
                 if (t.isBordered()) list->AddRect(topLeft, bottomRight, IM_COL32(150, 150, 150, 255));
                 std::string text = t.stringValue();
                 ImVec2 ts = ImGui::CalcTextSize(text.c_str());
@@ -400,8 +413,8 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                 if (t.alignment() == Control::Alignment::Center) x = topLeft.x + (size.x - ts.x) / 2;
                 if (t.alignment() == Control::Alignment::Right) x = bottomRight.x - ts.x - 2;
                 list->PushClipRect(topLeft, bottomRight, true);
-                list->AddText(ImVec2(x, topLeft.y + std::max(0.0f, (size.y - ts.y) / 2)), toColor(t.textColor()),
-                              text.c_str());
+                list->AddText(ImVec2(x, topLeft.y + std::max(0.0f, (size.y - ts.y) / 2)),
+                              toColor(t.textColor()), text.c_str());
                 list->PopClipRect();
             }
             break;
@@ -467,10 +480,13 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             double span = l.maxValue() - l.minValue();
             double fraction = span != 0 ? (l.doubleValue() - l.minValue()) / span : 0;
             ImU32 color = IM_COL32(60, 180, 60, 255);
-            if (l.criticalValue() > 0 && l.doubleValue() >= l.criticalValue()) color = IM_COL32(210, 50, 40, 255);
-            else if (l.warningValue() > 0 && l.doubleValue() >= l.warningValue()) color = IM_COL32(230, 190, 40, 255);
+            if (l.criticalValue() > 0 && l.doubleValue() >= l.criticalValue())
+                color = IM_COL32(210, 50, 40, 255);
+            else if (l.warningValue() > 0 && l.doubleValue() >= l.warningValue())
+                color = IM_COL32(230, 190, 40, 255);
             list->AddRectFilled(topLeft, bottomRight, IM_COL32(220, 220, 220, 255));
-            list->AddRectFilled(topLeft, ImVec2(topLeft.x + static_cast<float>(size.x * fraction), bottomRight.y), color);
+            list->AddRectFilled(
+                topLeft, ImVec2(topLeft.x + static_cast<float>(size.x * fraction), bottomRight.y), color);
             list->AddRect(topLeft, bottomRight, IM_COL32(140, 140, 140, 255));
             break;
         }
@@ -527,11 +543,12 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             auto& table = static_cast<TableView&>(view);
             int columns = static_cast<int>(table.tableColumns().size());
             if (columns == 0) break;
-            ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
-                                    ImGuiTableFlags_Resizable;
+            ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
+                                    ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable;
             if (ImGui::BeginTable("##table", columns, flags, size)) {
                 for (const TableColumn& c : table.tableColumns())
-                    ImGui::TableSetupColumn(c.title.c_str(), ImGuiTableColumnFlags_WidthFixed, static_cast<float>(c.width));
+                    ImGui::TableSetupColumn(c.title.c_str(), ImGuiTableColumnFlags_WidthFixed,
+                                            static_cast<float>(c.width));
                 ImGui::TableSetupScrollFreeze(0, 1);
                 ImGui::TableHeadersRow();
                 int rows = table.numberOfRows();
@@ -551,7 +568,9 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                                                           ImGuiSelectableFlags_AllowDoubleClick)) {
                                     TableView* raw = &table;
                                     bool twice = ImGui::IsMouseDoubleClicked(0);
-                                    defer([raw, r, twice] { twice ? raw->doubleClickRow(r) : raw->clickRow(r); });
+                                    defer([raw, r, twice] {
+                                        twice ? raw->doubleClickRow(r) : raw->clickRow(r);
+                                    });
                                 }
                                 ImGui::PopID();
                             } else {
@@ -620,7 +639,8 @@ bool GuiCore::menuShortcut(const Event& e, Menu& menu) {
         if (key.size() != 1 || !item->isEnabled()) continue;
         bool wantsShift = std::isupper(static_cast<unsigned char>(key[0]));
         bool shift = (e.modifierFlags & NSShiftKeyMask) != 0;
-        char pressed = static_cast<char>(std::tolower(static_cast<unsigned char>(e.charactersIgnoringModifiers[0])));
+        char pressed =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(e.charactersIgnoringModifiers[0])));
         if (pressed == std::tolower(static_cast<unsigned char>(key[0])) && wantsShift == shift) {
             item->sendAction();
             return true;

@@ -15,7 +15,7 @@ struct ImVec2;
 namespace platform::gui {
 
 class GuiCore {
-public:
+  public:
     GuiCore();
     ~GuiCore();
     GuiCore(const GuiCore&) = delete;
@@ -51,7 +51,7 @@ public:
     void ask(std::unique_ptr<Question> q) { question_ = std::move(q); }
     std::unique_ptr<Question> takeQuestion() { return std::move(question_); }
 
-private:
+  private:
     struct Texture {
         unsigned id = 0;
         int width = 0, height = 0;

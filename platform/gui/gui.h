@@ -18,7 +18,7 @@ namespace platform {
 class View;
 class Window;
 struct Event;
-}
+}  // namespace platform
 
 namespace platform::gui {
 
@@ -43,7 +43,7 @@ void quit();
 // The same drawing without a screen: ImGui rendering into an offscreen OpenGL
 // framebuffer, with the mouse driven by the caller. Tests use it.
 class OffscreenGui {
-public:
+  public:
     // Null when no offscreen OpenGL context can be made.
     static std::unique_ptr<OffscreenGui> create(int width, int height);
     ~OffscreenGui();
@@ -63,7 +63,7 @@ public:
     bool screenCenterOf(const View& view, double& x, double& y) const;
     ImageRGBA screenshot();
 
-private:
+  private:
     OffscreenGui() = default;
     struct State;
     std::unique_ptr<State> state_;

@@ -17,7 +17,7 @@ namespace platform::gui {
 namespace {
 
 class Bars : public QuartzView {
-public:
+  public:
     using QuartzView::QuartzView;
     void drawRect(Canvas2D& c, Rect dirty) override {
         c.setFillColor(Color::white());
@@ -34,7 +34,7 @@ public:
 };
 
 class Torus : public gl::OpenGLView {
-public:
+  public:
     using OpenGLView::OpenGLView;
     void prepareOpenGL() override {
         glEnable(GL_DEPTH_TEST);
@@ -83,8 +83,8 @@ struct GuiCheck {
     int presses = 0;
 
     void build() {
-        window = std::make_unique<Window>(NSMakeRect(60, 300, 640, 420), NSTitledWindowMask | NSClosableWindowMask,
-                                          "GUI Check");
+        window = std::make_unique<Window>(NSMakeRect(60, 300, 640, 420),
+                                          NSTitledWindowMask | NSClosableWindowMask, "GUI Check");
         View& content = window->contentView();
         auto* press = content.add<Button>(NSMakeRect(20, 350, 100, 24), "Press");
         press->setIdentifier("press");
@@ -93,7 +93,8 @@ struct GuiCheck {
             status->setStringValue("Pressed " + std::to_string(presses));
             NSLog("GUI check: pressed %d", presses);
         });
-        status = static_cast<TextField*>(content.addSubview(TextField::label(NSMakeRect(130, 352, 150, 20), "Not pressed")));
+        status = static_cast<TextField*>(
+            content.addSubview(TextField::label(NSMakeRect(130, 352, 150, 20), "Not pressed")));
         status->setIdentifier("status");
         auto* loop = content.add<CheckBox>(NSMakeRect(300, 350, 100, 24), "Loop");
         loop->setIdentifier("loop");
@@ -126,10 +127,12 @@ struct GuiCheck {
 
 void registerGuiCheckInterface() {
     InterfaceRegistry::shared().add("XeloGuiCheck", std::function<void()>([] {
-        static GuiCheck check;
-        if (!check.window) check.build();
-        else check.window->makeKeyAndOrderFront();
-    }));
+                                        static GuiCheck check;
+                                        if (!check.window)
+                                            check.build();
+                                        else
+                                            check.window->makeKeyAndOrderFront();
+                                    }));
 }
 
 }  // namespace platform::gui

@@ -48,17 +48,22 @@ void keyCallback(GLFWwindow*, int key, int scancode, int action, int mods) {
     uint16_t code = macKeyCode(key);
     if (code == kNoMacKeyCode) return;
     unsigned flags = macModifierFlags(mods);
-    bool modifier = key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_CONTROL ||
-                    key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
-                    key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER || key == GLFW_KEY_CAPS_LOCK;
-    EventType type = modifier ? EventType::FlagsChanged
-                              : (action == GLFW_RELEASE ? EventType::KeyUp : EventType::KeyDown);
+    bool modifier = key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT ||
+                    key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL ||
+                    key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT || key == GLFW_KEY_LEFT_SUPER ||
+                    key == GLFW_KEY_RIGHT_SUPER || key == GLFW_KEY_CAPS_LOCK;
+    EventType type =
+        modifier ? EventType::FlagsChanged : (action == GLFW_RELEASE ? EventType::KeyUp : EventType::KeyDown);
     std::string chars;
     if (!modifier) {
-        if (const char* name = glfwGetKeyName(key, scancode)) chars = name;
-        else if (key == GLFW_KEY_SPACE) chars = " ";
-        else if (key == GLFW_KEY_ENTER) chars = "\r";
-        else if (key == GLFW_KEY_TAB) chars = "\t";
+        if (const char* name = glfwGetKeyName(key, scancode))
+            chars = name;
+        else if (key == GLFW_KEY_SPACE)
+            chars = " ";
+        else if (key == GLFW_KEY_ENTER)
+            chars = "\r";
+        else if (key == GLFW_KEY_TAB)
+            chars = "\t";
     }
     Event e = Event::key(type, code, flags, chars);
     if ((mods & GLFW_MOD_SHIFT) && chars.size() == 1)
@@ -78,8 +83,10 @@ void screenshot(GLFWwindow* window, const std::string& path) {
     for (int y = 0; y < h; ++y)
         std::memcpy(img.row(y), &buf[static_cast<size_t>((h - 1 - y) * w * 4)], static_cast<size_t>(w) * 4);
     for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-    if (writePNG(img, path)) NSLog("GUI: screenshot %s", path.c_str());
-    else NSLog("GUI: cannot write the screenshot %s", path.c_str());
+    if (writePNG(img, path))
+        NSLog("GUI: screenshot %s", path.c_str());
+    else
+        NSLog("GUI: cannot write the screenshot %s", path.c_str());
 }
 
 // One frame: the run loop's due work, the views' images, the ImGui frame, the
@@ -170,8 +177,8 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     Host host;
-    host.window = glfwCreateWindow(static_cast<int>(screen.size.width), static_cast<int>(screen.size.height), "Xelo",
-                                   nullptr, nullptr);
+    host.window = glfwCreateWindow(static_cast<int>(screen.size.width), static_cast<int>(screen.size.height),
+                                   "Xelo", nullptr, nullptr);
     if (!host.window) {
         NSLog("No display: running without windows");
         glfwTerminate();

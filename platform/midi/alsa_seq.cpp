@@ -25,7 +25,7 @@ int refPort(EndpointRef ref) { return static_cast<int>((ref - 1) & 0xffff); }
 void silentError(const char*, int, const char*, int, const char*, ...) {}
 
 class AlsaBackend final : public Backend {
-public:
+  public:
     ~AlsaBackend() override { disposeClient(); }
     const char* backendName() const override { return "ALSA sequencer"; }
 
@@ -106,7 +106,8 @@ public:
             int id = snd_seq_client_info_get_client(client);
             if (id == SND_SEQ_CLIENT_SYSTEM) continue;
             out.push_back({makeRef(id, 0), snd_seq_client_info_get_name(client),
-                           snd_seq_client_info_get_type(client) == SND_SEQ_KERNEL_CLIENT ? "kernel" : "user", ""});
+                           snd_seq_client_info_get_type(client) == SND_SEQ_KERNEL_CLIENT ? "kernel" : "user",
+                           ""});
         }
         return out;
     }
@@ -127,12 +128,13 @@ public:
         return output(bytes, length, 0, 0, true);
     }
 
-private:
+  private:
     // Destinations: every subscribable writable port of the other clients, then ours.
     std::vector<DeviceInfo> destinations() {
         std::lock_guard lock(mutex_);
         auto all = listPorts(SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE);
-        std::stable_partition(all.begin(), all.end(), [&](const DeviceInfo& d) { return refClient(d.ref) != self_; });
+        std::stable_partition(all.begin(), all.end(),
+                              [&](const DeviceInfo& d) { return refClient(d.ref) != self_; });
         return all;
     }
 
@@ -152,8 +154,8 @@ private:
             while (snd_seq_query_next_port(seq_, port) >= 0) {
                 unsigned c = snd_seq_port_info_get_capability(port);
                 if ((c & caps) != caps || (c & SND_SEQ_PORT_CAP_NO_EXPORT)) continue;
-                out.push_back({makeRef(id, snd_seq_port_info_get_port(port)), snd_seq_port_info_get_name(port),
-                               snd_seq_client_info_get_name(client), ""});
+                out.push_back({makeRef(id, snd_seq_port_info_get_port(port)),
+                               snd_seq_port_info_get_name(port), snd_seq_client_info_get_name(client), ""});
             }
         }
         return out;
@@ -192,8 +194,7 @@ private:
             std::lock_guard lock(mutex_);
             if (stop_ || !seq_) return;
             snd_seq_event_t* ev = nullptr;
-            while (snd_seq_event_input(seq_, &ev) >= 0) {
-            }
+            while (snd_seq_event_input(seq_, &ev) >= 0) {}
         }
     }
 

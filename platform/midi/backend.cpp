@@ -16,7 +16,8 @@ Backend& backend() {
     if (!chosen) {
         chosen = makeAlsaBackend();
         if (!chosen) {
-            NSLog("MIDI: no ALSA sequencer on this system; MIDI output goes to the in-process capture backend");
+            NSLog(
+                "MIDI: no ALSA sequencer on this system; MIDI output goes to the in-process capture backend");
             chosen = std::make_unique<CaptureBackend>();
         }
     }

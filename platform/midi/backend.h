@@ -29,7 +29,7 @@ struct DeviceInfo {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual const char* backendName() const = 0;
 

@@ -7,7 +7,8 @@ namespace {
 constexpr size_t kRecordCapacity = size_t{1} << 17;
 }
 
-CaptureBackend::CaptureBackend(std::vector<std::string> destinations) : destinations_(std::move(destinations)) {
+CaptureBackend::CaptureBackend(std::vector<std::string> destinations)
+    : destinations_(std::move(destinations)) {
     record_.reserve(kRecordCapacity);
 }
 
@@ -60,10 +61,12 @@ std::vector<DeviceInfo> CaptureBackend::devices() { return {}; }
 std::vector<DeviceInfo> CaptureBackend::sources() { return {}; }
 std::vector<DeviceInfo> CaptureBackend::externalDevices() { return {}; }
 
-bool CaptureBackend::record(EndpointRef destination, const uint8_t* bytes, size_t length, uint64_t timeStamp) {
+bool CaptureBackend::record(EndpointRef destination, const uint8_t* bytes, size_t length,
+                            uint64_t timeStamp) {
     std::lock_guard lock(mutex_);
     if (!client_ || length == 0 || length > 3) return false;
-    if (destination != 0 && destination != kOwnDestination && destination > destinations_.size()) return false;
+    if (destination != 0 && destination != kOwnDestination && destination > destinations_.size())
+        return false;
     if (record_.size() == record_.capacity()) {
         ++dropped_;  // never grow on the send path
         return true;

@@ -12,7 +12,7 @@
 namespace platform::midi {
 
 class CaptureBackend final : public Backend {
-public:
+  public:
     struct Message {
         EndpointRef destination = 0;  // 0: published on the virtual source
         uint64_t timeStamp = 0;
@@ -53,7 +53,7 @@ public:
     size_t dropped() const;
     void clear();
 
-private:
+  private:
     bool record(EndpointRef destination, const uint8_t* bytes, size_t length, uint64_t timeStamp);
 
     mutable std::mutex mutex_;

@@ -72,7 +72,8 @@ Synth::Synth(const SynthOptions& options) : impl_(std::make_unique<Impl>(options
     if (options.loadSoundFont && impl_->synth) {
         impl_->font = fluid_synth_sfload(impl_->synth, options.soundFont.c_str(), 1) != FLUID_FAILED;
         if (!impl_->font && !reportedNoFont.exchange(true))
-            NSLog("MIDI: sound font %s not found; the built-in synthesizer stays silent", options.soundFont.c_str());
+            NSLog("MIDI: sound font %s not found; the built-in synthesizer stays silent",
+                  options.soundFont.c_str());
     }
     if (options.audioOutput && impl_->synth) {
         impl_->driver = new_fluid_audio_driver2(impl_->settings, &Impl::audioCallback, impl_.get());
@@ -100,15 +101,15 @@ int Synth::midiEvent(uint8_t status, uint8_t data1, uint8_t data2) {
     int channel = status & 0x0f;
     int r = FLUID_OK;
     switch (status & 0xf0) {
-    case 0x80: r = fluid_synth_noteoff(impl_->synth, channel, data1); break;
-    case 0x90:
-        r = data2 == 0 ? fluid_synth_noteoff(impl_->synth, channel, data1)
-                       : fluid_synth_noteon(impl_->synth, channel, data1, data2);
-        break;
-    case 0xB0: r = fluid_synth_cc(impl_->synth, channel, data1, data2); break;
-    case 0xC0: r = fluid_synth_program_change(impl_->synth, channel, data1); break;
-    case 0xE0: r = fluid_synth_pitch_bend(impl_->synth, channel, data1 | data2 << 7); break;
-    default: return -1;
+        case 0x80: r = fluid_synth_noteoff(impl_->synth, channel, data1); break;
+        case 0x90:
+            r = data2 == 0 ? fluid_synth_noteoff(impl_->synth, channel, data1)
+                           : fluid_synth_noteon(impl_->synth, channel, data1, data2);
+            break;
+        case 0xB0: r = fluid_synth_cc(impl_->synth, channel, data1, data2); break;
+        case 0xC0: r = fluid_synth_program_change(impl_->synth, channel, data1); break;
+        case 0xE0: r = fluid_synth_pitch_bend(impl_->synth, channel, data1 | data2 << 7); break;
+        default: return -1;
     }
     // A note-off for a note that is not sounding is not a failure of the synthesizer.
     if ((status & 0xf0) == 0x80 || ((status & 0xf0) == 0x90 && data2 == 0)) return 0;

@@ -19,19 +19,19 @@ struct SynthOptions {
 
 // A peak limiter with instant attack and a smooth release, ceiling below full scale.
 class SoftLimiter {
-public:
+  public:
     explicit SoftLimiter(double sampleRate = 44100.0, float ceiling = 0.89f, double releaseSeconds = 0.25);
     void process(float* left, float* right, int frames);
     float gain() const { return gain_; }
 
-private:
+  private:
     float ceiling_;
     float release_;
     float gain_ = 1.0f;
 };
 
 class Synth {
-public:
+  public:
     // Builds the synthesizer; on a missing sound font or audio device it logs once per
     // cause and goes on (silent, or offline only).
     explicit Synth(const SynthOptions& options = {});
@@ -55,7 +55,7 @@ public:
     // Tests: sees every event handed to midiEvent, in order.
     void setEventTap(std::function<void(uint8_t, uint8_t, uint8_t)> tap);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -39,7 +39,8 @@ fs::path userDir(const char* key, const char* fallbackName) {
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, prefix.size(), prefix) != 0) continue;
         std::string value = line.substr(start + prefix.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0) {
             std::string rest = value.substr(5);
             if (rest.empty()) return fs::path();  // the home folder itself means "not set"
@@ -125,8 +126,10 @@ fs::path temporaryFolder() {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     fs::path folder;
-    if (::mkdtemp(buf.data())) folder = fs::path(buf.data());  // mkdtemp makes it 0700
-    else folder = fs::path(base);  // no private folder possible: fall back to the base
+    if (::mkdtemp(buf.data()))
+        folder = fs::path(buf.data());  // mkdtemp makes it 0700
+    else
+        folder = fs::path(base);  // no private folder possible: fall back to the base
     folders.byBase[base] = folder;
     return folder;
 }

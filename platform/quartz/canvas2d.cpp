@@ -22,10 +22,20 @@ void mapFamily(std::string_view mac, std::string& family, bool& bold) {
         name = name.substr(0, dash);
     }
     static const std::pair<const char*, const char*> table[] = {
-        {"Helvetica", "Sans"}, {"Arial", "Sans"}, {"Lucida Grande", "Sans"}, {"LucidaGrande", "Sans"},
-        {"Geneva", "Sans"}, {"Verdana", "Sans"}, {"Times", "Serif"}, {"Times New Roman", "Serif"},
-        {"TimesNewRomanPSMT", "Serif"}, {"Georgia", "Serif"}, {"Courier", "Monospace"},
-        {"Courier New", "Monospace"}, {"Monaco", "Monospace"}, {"Menlo", "Monospace"},
+        {"Helvetica", "Sans"},
+        {"Arial", "Sans"},
+        {"Lucida Grande", "Sans"},
+        {"LucidaGrande", "Sans"},
+        {"Geneva", "Sans"},
+        {"Verdana", "Sans"},
+        {"Times", "Serif"},
+        {"Times New Roman", "Serif"},
+        {"TimesNewRomanPSMT", "Serif"},
+        {"Georgia", "Serif"},
+        {"Courier", "Monospace"},
+        {"Courier New", "Monospace"},
+        {"Monaco", "Monospace"},
+        {"Menlo", "Monospace"},
     };
     for (auto& [from, to] : table)
         if (name == from) {
@@ -96,21 +106,33 @@ void Canvas2D::restoreGState() {
     colorStack_.pop_back();
 }
 
-void Canvas2D::translate(double dx, double dy) { if (cr_) cairo_translate(cr_, dx, dy); }
-void Canvas2D::scale(double sx, double sy) { if (cr_ && sx != 0 && sy != 0) cairo_scale(cr_, sx, sy); }
-void Canvas2D::rotate(double radians) { if (cr_) cairo_rotate(cr_, radians); }
+void Canvas2D::translate(double dx, double dy) {
+    if (cr_) cairo_translate(cr_, dx, dy);
+}
+void Canvas2D::scale(double sx, double sy) {
+    if (cr_ && sx != 0 && sy != 0) cairo_scale(cr_, sx, sy);
+}
+void Canvas2D::rotate(double radians) {
+    if (cr_) cairo_rotate(cr_, radians);
+}
 void Canvas2D::setFillColor(Color c) { fill_ = c; }
 void Canvas2D::setStrokeColor(Color c) { stroke_ = c; }
-void Canvas2D::setLineWidth(double width) { if (cr_) cairo_set_line_width(cr_, std::max(width, 0.0)); }
+void Canvas2D::setLineWidth(double width) {
+    if (cr_) cairo_set_line_width(cr_, std::max(width, 0.0));
+}
 
 void Canvas2D::setLineCap(LineCap cap) {
     if (!cr_) return;
-    cairo_set_line_cap(cr_, cap == LineCap::Round ? CAIRO_LINE_CAP_ROUND : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_cap(cr_, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                            : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_BUTT);
 }
 
 void Canvas2D::setLineJoin(LineJoin join) {
     if (!cr_) return;
-    cairo_set_line_join(cr_, join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_join(cr_, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                             : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                       : CAIRO_LINE_JOIN_MITER);
 }
 
 void Canvas2D::setLineDash(double phase, const std::vector<double>& lengths) {
@@ -123,21 +145,31 @@ void Canvas2D::setShouldAntialias(bool flag) {
     if (cr_) cairo_set_antialias(cr_, flag ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
-void Canvas2D::beginPath() { if (cr_) cairo_new_path(cr_); }
-void Canvas2D::moveTo(double x, double y) { if (cr_) cairo_move_to(cr_, x, y); }
+void Canvas2D::beginPath() {
+    if (cr_) cairo_new_path(cr_);
+}
+void Canvas2D::moveTo(double x, double y) {
+    if (cr_) cairo_move_to(cr_, x, y);
+}
 
 void Canvas2D::lineTo(double x, double y) {
     if (!cr_) return;
-    if (cairo_has_current_point(cr_)) cairo_line_to(cr_, x, y);
-    else cairo_move_to(cr_, x, y);
+    if (cairo_has_current_point(cr_))
+        cairo_line_to(cr_, x, y);
+    else
+        cairo_move_to(cr_, x, y);
 }
 
 void Canvas2D::curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     if (cr_) cairo_curve_to(cr_, c1x, c1y, c2x, c2y, x, y);
 }
 
-void Canvas2D::closePath() { if (cr_) cairo_close_path(cr_); }
-void Canvas2D::addRect(Rect r) { if (cr_) cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height); }
+void Canvas2D::closePath() {
+    if (cr_) cairo_close_path(cr_);
+}
+void Canvas2D::addRect(Rect r) {
+    if (cr_) cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+}
 
 void Canvas2D::addEllipseInRect(Rect r) {
     if (!cr_ || r.size.width <= 0 || r.size.height <= 0) return;
@@ -153,8 +185,10 @@ void Canvas2D::addEllipseInRect(Rect r) {
 void Canvas2D::addArc(double x, double y, double radius, double a0, double a1, bool clockwise) {
     if (!cr_) return;
     // y is up here, so counter-clockwise in our space is cairo's positive direction.
-    if (clockwise) cairo_arc_negative(cr_, x, y, radius, a0, a1);
-    else cairo_arc(cr_, x, y, radius, a0, a1);
+    if (clockwise)
+        cairo_arc_negative(cr_, x, y, radius, a0, a1);
+    else
+        cairo_arc(cr_, x, y, radius, a0, a1);
 }
 
 void Canvas2D::addLines(const std::vector<Point>& points) {
@@ -184,10 +218,20 @@ void Canvas2D::strokePath() {
     cairo_stroke(cr_);
 }
 
-void Canvas2D::clip() { if (cr_) cairo_clip(cr_); }
+void Canvas2D::clip() {
+    if (cr_) cairo_clip(cr_);
+}
 
-void Canvas2D::fillRect(Rect r) { beginPath(); addRect(r); fillPath(); }
-void Canvas2D::strokeRect(Rect r) { beginPath(); addRect(r); strokePath(); }
+void Canvas2D::fillRect(Rect r) {
+    beginPath();
+    addRect(r);
+    fillPath();
+}
+void Canvas2D::strokeRect(Rect r) {
+    beginPath();
+    addRect(r);
+    strokePath();
+}
 
 void Canvas2D::clearRect(Rect r) {
     if (!cr_) return;
@@ -198,8 +242,16 @@ void Canvas2D::clearRect(Rect r) {
     cairo_restore(cr_);
 }
 
-void Canvas2D::fillEllipseInRect(Rect r) { beginPath(); addEllipseInRect(r); fillPath(); }
-void Canvas2D::strokeEllipseInRect(Rect r) { beginPath(); addEllipseInRect(r); strokePath(); }
+void Canvas2D::fillEllipseInRect(Rect r) {
+    beginPath();
+    addEllipseInRect(r);
+    fillPath();
+}
+void Canvas2D::strokeEllipseInRect(Rect r) {
+    beginPath();
+    addEllipseInRect(r);
+    strokePath();
+}
 
 void Canvas2D::strokeLine(double x1, double y1, double x2, double y2) {
     beginPath();
@@ -214,7 +266,8 @@ void Canvas2D::selectFont(std::string_view family, double size) {
 }
 
 namespace {
-PangoLayout* makeLayout(cairo_t* cr, const std::string& family, bool bold, double size, std::string_view text) {
+PangoLayout* makeLayout(cairo_t* cr, const std::string& family, bool bold, double size,
+                        std::string_view text) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, family.c_str());

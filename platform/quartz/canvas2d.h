@@ -21,7 +21,7 @@ enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 
 class Canvas2D {
-public:
+  public:
     // An image canvas, cleared to transparent.
     Canvas2D(int width, int height);
     // A one-page PDF file of the given size in points; written when finished or destroyed.
@@ -94,7 +94,7 @@ public:
 
     cairo_t* cairo() const { return cr_; }
 
-private:
+  private:
     Canvas2D() = default;
     void setUp();
     cairo_surface_t* surface_ = nullptr;
@@ -114,7 +114,7 @@ std::optional<ImageRGBA> readPNG(const std::string& path);
 
 // A view that draws with a Canvas2D. Main thread only.
 class QuartzView : public View {
-public:
+  public:
     explicit QuartzView(Rect frame = {}) : View(frame) {}
     ViewKind kind() const override { return ViewKind::Custom; }
     bool drawsContent() const override { return true; }

@@ -73,7 +73,8 @@ std::optional<Data> tiffOfImage(int width, int height, std::span<const uint8_t> 
     size_t rowBytes = static_cast<size_t>(width) * 4;
     if (rgba.size() < rowBytes * static_cast<size_t>(height)) return std::nullopt;
     MemoryFile file;
-    TIFF* tif = TIFFClientOpen("drawing", "w", &file, memRead, memWrite, memSeek, memClose, memSize, memMap, memUnmap);
+    TIFF* tif = TIFFClientOpen("drawing", "w", &file, memRead, memWrite, memSeek, memClose, memSize, memMap,
+                               memUnmap);
     if (!tif) return std::nullopt;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
@@ -100,7 +101,8 @@ std::optional<Data> tiffOfImage(int width, int height, std::span<const uint8_t> 
 std::optional<DecodedImage> decodeTiff(const Data& tiff) {
     MemoryFile file;
     file.bytes.assign(tiff.bytes(), tiff.bytes() + tiff.length());
-    TIFF* tif = TIFFClientOpen("drawing", "r", &file, memRead, memWrite, memSeek, memClose, memSize, memMap, memUnmap);
+    TIFF* tif = TIFFClientOpen("drawing", "r", &file, memRead, memWrite, memSeek, memClose, memSize, memMap,
+                               memUnmap);
     if (!tif) return std::nullopt;
     uint32_t w = 0, h = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);

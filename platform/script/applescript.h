@@ -16,7 +16,7 @@ inline constexpr int paramErr = -50;
 inline constexpr int errOSAScriptError = -1753;
 
 class ScriptRunner {
-public:
+  public:
     virtual ~ScriptRunner() = default;
     // Runs one script text; returns 0 or an error status. May be called from any thread.
     virtual int run(std::string_view text) = 0;
@@ -25,13 +25,13 @@ public:
 // Knows no script: answers errOSAScriptError to everything. Installed until the program
 // installs its real runner.
 class UnknownScriptRunner final : public ScriptRunner {
-public:
+  public:
     int run(std::string_view) override { return errOSAScriptError; }
 };
 
 // For tests: records every text byte for byte and answers a programmable status.
 class RecordingScriptRunner final : public ScriptRunner {
-public:
+  public:
     int run(std::string_view text) override;
     std::vector<std::string> texts() const;
     size_t count() const;
@@ -41,7 +41,7 @@ public:
     // Or a status chosen per text.
     void setResponder(std::function<int(std::string_view)> responder);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> texts_;
     int status_ = 0;
@@ -57,14 +57,14 @@ int runScriptText(std::string_view text);
 
 // Installs a runner for a scope (tests).
 class ScopedScriptRunner {
-public:
+  public:
     explicit ScopedScriptRunner(std::shared_ptr<ScriptRunner> runner)
         : previous_(installScriptRunner(std::move(runner))) {}
     ~ScopedScriptRunner() { installScriptRunner(previous_); }
     ScopedScriptRunner(const ScopedScriptRunner&) = delete;
     ScopedScriptRunner& operator=(const ScopedScriptRunner&) = delete;
 
-private:
+  private:
     std::shared_ptr<ScriptRunner> previous_;
 };
 

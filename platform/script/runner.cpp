@@ -23,7 +23,8 @@ const std::regex& setTextLine() {
     return re;
 }
 const std::regex& openFileLine() {
-    static const std::regex re(R"re(^open\s+(the\s+)?file\s+("([^"]*)"|[A-Za-z_][A-Za-z0-9_]*)$)re", std::regex::icase);
+    static const std::regex re(R"re(^open\s+(the\s+)?file\s+("([^"]*)"|[A-Za-z_][A-Za-z0-9_]*)$)re",
+                               std::regex::icase);
     return re;
 }
 
@@ -80,15 +81,15 @@ bool AppleScriptRunner::check(const std::vector<Node>& nodes, Target target) con
         const std::string& s = node.text;
         bool known = false;
         switch (target) {
-        case Target::self: known = script::parseSelfStatement(s).has_value(); break;
-        case Target::program: known = true; break;  // the program itself decides
-        case Target::player: known = script::parsePlayerStatement(s).has_value(); break;
-        case Target::opener:
-            known = script::sameWord(s, "activate") || std::regex_match(s, setTextLine()) ||
-                    std::regex_match(s, openFileLine());
-            break;
-        case Target::events: known = script::sameWord(s, "keystroke return"); break;
-        case Target::unknown: known = false; break;
+            case Target::self: known = script::parseSelfStatement(s).has_value(); break;
+            case Target::program: known = true; break;  // the program itself decides
+            case Target::player: known = script::parsePlayerStatement(s).has_value(); break;
+            case Target::opener:
+                known = script::sameWord(s, "activate") || std::regex_match(s, setTextLine()) ||
+                        std::regex_match(s, openFileLine());
+                break;
+            case Target::events: known = script::sameWord(s, "keystroke return"); break;
+            case Target::unknown: known = false; break;
         }
         if (!known) return false;
     }
@@ -103,7 +104,8 @@ int AppleScriptRunner::run(std::string_view text) {
 
 int AppleScriptRunner::runNodes(const script::ParsedScript& script, const std::vector<Node>& nodes) {
     for (const Node& node : nodes) {
-        const int status = node.kind == Node::Kind::tryBlock ? (runNodes(script, node.body), 0) : runTell(script, node);
+        const int status =
+            node.kind == Node::Kind::tryBlock ? (runNodes(script, node.body), 0) : runTell(script, node);
         if (status != 0) return status;
     }
     return 0;
@@ -111,68 +113,69 @@ int AppleScriptRunner::runNodes(const script::ParsedScript& script, const std::v
 
 int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& tell) {
     switch (targetOf(tell.application)) {
-    case Target::self:
-        return runSelf(tell.body);
-    case Target::events: {
-        script::SelfCommand c;
-        c.kind = script::SelfCommand::Kind::keystrokeReturn;
-        return onMainThread([this, c] {
+        case Target::self: return runSelf(tell.body);
+        case Target::events: {
+            script::SelfCommand c;
+            c.kind = script::SelfCommand::Kind::keystrokeReturn;
+            return onMainThread([this, c] {
+                std::vector<std::pair<std::string, std::string>> variables;
+                return config_.self ? config_.self(c, variables) : errOSAScriptError;
+            });
+        }
+        case Target::program: {
+            const int status =
+                config_.program ? config_.program(tell.application, script.sourceOf(tell)) : procNotFound;
+            return status == procNotFound ? failEach(tell.body, procNotFound) : status;
+        }
+        case Target::player: {
+            // Statement by statement, so a try block absorbs a missing player.
+            std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& body) {
+                for (const Node& node : body) {
+                    if (node.kind == Node::Kind::tryBlock) {
+                        walk(node.body);
+                        continue;
+                    }
+                    const int status =
+                        config_.player
+                            ? config_.player(tell.application, *script::parsePlayerStatement(node.text))
+                            : procNotFound;
+                    if (status != 0) return status;
+                }
+                return 0;
+            };
+            return walk(tell.body);
+        }
+        case Target::opener: {
             std::vector<std::pair<std::string, std::string>> variables;
-            return config_.self ? config_.self(c, variables) : errOSAScriptError;
-        });
-    }
-    case Target::program: {
-        const int status = config_.program ? config_.program(tell.application, script.sourceOf(tell)) : procNotFound;
-        return status == procNotFound ? failEach(tell.body, procNotFound) : status;
-    }
-    case Target::player: {
-        // Statement by statement, so a try block absorbs a missing player.
-        std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& body) {
-            for (const Node& node : body) {
-                if (node.kind == Node::Kind::tryBlock) {
-                    walk(node.body);
-                    continue;
+            std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& body) {
+                for (const Node& node : body) {
+                    if (node.kind == Node::Kind::tryBlock) {
+                        walk(node.body);
+                        continue;
+                    }
+                    std::smatch m;
+                    if (std::regex_match(node.text, m, setTextLine())) {
+                        variables.emplace_back(m[1].str(), m[2].str());
+                        continue;
+                    }
+                    if (!std::regex_match(node.text, m, openFileLine())) continue;  // activate
+                    std::string path;
+                    if (m[3].matched) {
+                        path = m[3].str();
+                    } else {
+                        bool found = false;
+                        for (const auto& [name, value] : variables)
+                            if (script::sameWord(name, m[2].str())) path = value, found = true;
+                        if (!found) return errOSAScriptError;  // an undefined variable
+                    }
+                    const int status = config_.open ? config_.open(path) : procNotFound;
+                    if (status != 0) return status;
                 }
-                const int status = config_.player ? config_.player(tell.application, *script::parsePlayerStatement(node.text))
-                                                  : procNotFound;
-                if (status != 0) return status;
-            }
-            return 0;
-        };
-        return walk(tell.body);
-    }
-    case Target::opener: {
-        std::vector<std::pair<std::string, std::string>> variables;
-        std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& body) {
-            for (const Node& node : body) {
-                if (node.kind == Node::Kind::tryBlock) {
-                    walk(node.body);
-                    continue;
-                }
-                std::smatch m;
-                if (std::regex_match(node.text, m, setTextLine())) {
-                    variables.emplace_back(m[1].str(), m[2].str());
-                    continue;
-                }
-                if (!std::regex_match(node.text, m, openFileLine())) continue;  // activate
-                std::string path;
-                if (m[3].matched) {
-                    path = m[3].str();
-                } else {
-                    bool found = false;
-                    for (const auto& [name, value] : variables)
-                        if (script::sameWord(name, m[2].str())) path = value, found = true;
-                    if (!found) return errOSAScriptError;  // an undefined variable
-                }
-                const int status = config_.open ? config_.open(path) : procNotFound;
-                if (status != 0) return status;
-            }
-            return 0;
-        };
-        return walk(tell.body);
-    }
-    case Target::unknown:
-        break;
+                return 0;
+            };
+            return walk(tell.body);
+        }
+        case Target::unknown: break;
     }
     return errOSAScriptError;
 }
@@ -187,8 +190,9 @@ int AppleScriptRunner::runSelf(const std::vector<Node>& body) {
                     walk(node.body);
                     continue;
                 }
-                const int status = config_.self ? config_.self(*script::parseSelfStatement(node.text), variables)
-                                                : errOSAScriptError;
+                const int status = config_.self
+                                       ? config_.self(*script::parseSelfStatement(node.text), variables)
+                                       : errOSAScriptError;
                 if (status != 0) return status;
             }
             return 0;

@@ -29,7 +29,7 @@ inline constexpr int fnfErr = -43;               // file not found
 inline constexpr int errAEEventFailed = -10000;  // the addressed program failed the command
 
 class AppleScriptRunner final : public ScriptRunner {
-public:
+  public:
     struct Config {
         // The name this program answers to ("Xelo", "XelosoundA", ...).
         std::string selfName = "Xelo";
@@ -42,7 +42,8 @@ public:
 
         // Main thread. Runs one command; `variables` holds what earlier statements of the
         // same script set (documentName writes its variable there).
-        std::function<int(const script::SelfCommand&, std::vector<std::pair<std::string, std::string>>& variables)>
+        std::function<int(const script::SelfCommand&,
+                          std::vector<std::pair<std::string, std::string>>& variables)>
             self;
         // Any thread: RunScript(text) on another program; procNotFound when it is not running.
         std::function<int(const std::string& program, const std::string& text)> program;
@@ -59,7 +60,7 @@ public:
     // userCanceledErr instead of waiting for a main thread that no longer serves it.
     static std::atomic<bool>& quitting();
 
-private:
+  private:
     enum class Target { self, program, player, opener, events, unknown };
     Target targetOf(const std::string& application) const;
     bool check(const std::vector<script::Node>& nodes, Target target) const;

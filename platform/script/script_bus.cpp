@@ -37,8 +37,9 @@ BusPtr openUserBus() {
 }
 
 class BusService final : public ScriptBusService {
-public:
-    BusService(BusPtr bus, std::function<int(const std::string&)> run) : bus_(std::move(bus)), run_(std::move(run)) {}
+  public:
+    BusService(BusPtr bus, std::function<int(const std::string&)> run)
+        : bus_(std::move(bus)), run_(std::move(run)) {}
 
     bool start(const std::string& name) {
         static const sd_bus_vtable vtable[] = {
@@ -48,7 +49,8 @@ public:
         int r = sd_bus_add_object_vtable(bus_.get(), &slot_, kScriptPath, kScriptInterface, vtable, this);
         if (r >= 0) r = sd_bus_request_name(bus_.get(), name.c_str(), 0);
         if (r < 0) {
-            logf("Scripting: cannot serve %s on the session bus - %s(%d).\n", name.c_str(), std::strerror(-r), -r);
+            logf("Scripting: cannot serve %s on the session bus - %s(%d).\n", name.c_str(), std::strerror(-r),
+                 -r);
             return false;
         }
         return pump_.start(bus_.get(), "Scripting");
@@ -59,7 +61,7 @@ public:
         sd_bus_slot_unref(slot_);
     }
 
-private:
+  private:
     static int onRunScript(sd_bus_message* m, void* userdata, sd_bus_error*) {
         auto* self = static_cast<BusService*>(userdata);
         const char* text = nullptr;
@@ -117,7 +119,8 @@ int callRunScript(const std::string& program, const std::string& text, int timeo
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     int status = errAEEventFailed;
-    int r = sd_bus_message_new_method_call(bus.get(), &call, name.c_str(), kScriptPath, kScriptInterface, kScriptMethod);
+    int r = sd_bus_message_new_method_call(bus.get(), &call, name.c_str(), kScriptPath, kScriptInterface,
+                                           kScriptMethod);
     if (r >= 0) r = sd_bus_message_append(call, "s", text.c_str());
     if (r >= 0) r = sd_bus_call(bus.get(), call, uint64_t(timeoutSeconds) * 1000000u, &error, &reply);
     if (r >= 0 && sd_bus_message_read(reply, "i", &status) < 0) status = errAEEventFailed;
@@ -134,8 +137,8 @@ int mprisCommand(const std::string& application, script::PlayerCommand command) 
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     std::vector<std::string> players;
-    int r = sd_bus_call_method(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                               "ListNames", &error, &reply, "");
+    int r = sd_bus_call_method(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus", "ListNames", &error, &reply, "");
     if (r >= 0) {
         char** names = nullptr;
         if (sd_bus_message_read_strv(reply, &names) >= 0 && names) {
@@ -157,15 +160,22 @@ int mprisCommand(const std::string& application, script::PlayerCommand command) 
     const char* interface = "org.mpris.MediaPlayer2.Player";
     const char* method = "Play";
     switch (command) {
-    case script::PlayerCommand::play: method = "Play"; break;
-    case script::PlayerCommand::pause: method = "Pause"; break;
-    case script::PlayerCommand::stop: method = "Stop"; break;
-    case script::PlayerCommand::next: method = "Next"; break;
-    case script::PlayerCommand::previous: method = "Previous"; break;
-    case script::PlayerCommand::activate: interface = "org.mpris.MediaPlayer2"; method = "Raise"; break;
-    case script::PlayerCommand::quit: interface = "org.mpris.MediaPlayer2"; method = "Quit"; break;
+        case script::PlayerCommand::play: method = "Play"; break;
+        case script::PlayerCommand::pause: method = "Pause"; break;
+        case script::PlayerCommand::stop: method = "Stop"; break;
+        case script::PlayerCommand::next: method = "Next"; break;
+        case script::PlayerCommand::previous: method = "Previous"; break;
+        case script::PlayerCommand::activate:
+            interface = "org.mpris.MediaPlayer2";
+            method = "Raise";
+            break;
+        case script::PlayerCommand::quit:
+            interface = "org.mpris.MediaPlayer2";
+            method = "Quit";
+            break;
     }
-    r = sd_bus_call_method(bus.get(), target.c_str(), "/org/mpris/MediaPlayer2", interface, method, &error, nullptr, "");
+    r = sd_bus_call_method(bus.get(), target.c_str(), "/org/mpris/MediaPlayer2", interface, method, &error,
+                           nullptr, "");
     sd_bus_error_free(&error);
     return r >= 0 ? 0 : errAEEventFailed;
 }
@@ -179,8 +189,7 @@ int openWithDefaultApplication(const std::string& path) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return errAEEventFailed;
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 ? 0 : errAEEventFailed;
 }
 

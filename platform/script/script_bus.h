@@ -23,9 +23,10 @@ std::string scriptBusName(const std::string& program);
 // Serves RunScript on the session bus from a thread of its own; each call runs `run` on
 // that thread and answers its status.
 class ScriptBusService {
-public:
+  public:
     // Null (and one line logged) when there is no session bus or the name is taken.
-    static std::unique_ptr<ScriptBusService> start(const std::string& program, std::function<int(const std::string&)> run);
+    static std::unique_ptr<ScriptBusService> start(const std::string& program,
+                                                   std::function<int(const std::string&)> run);
     virtual ~ScriptBusService() = default;  // stops and joins the thread
 };
 

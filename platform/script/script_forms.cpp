@@ -25,7 +25,8 @@ bool isEnd(std::string_view line, std::string_view what) {
 }
 
 // Reads nodes from line i until an "end" that closes `closing` (empty: the top level).
-bool readBlock(const std::vector<std::string>& lines, size_t& i, std::string_view closing, std::vector<Node>& out) {
+bool readBlock(const std::vector<std::string>& lines, size_t& i, std::string_view closing,
+               std::vector<Node>& out) {
     while (i < lines.size()) {
         const std::string_view line = trim(lines[i]);
         if (line.empty()) {
@@ -66,7 +67,8 @@ std::optional<DocumentRef> parseDocumentRef(std::string_view text) {
     static const std::regex front(R"re(^(the\s+)?(first|front)\s+document$)re", std::regex::icase);
     static const std::regex index(R"re(^(the\s+)?document\s+(\d+)$)re", std::regex::icase);
     static const std::regex named(R"re(^(the\s+)?document\s+"([^"]*)"$)re", std::regex::icase);
-    static const std::regex variable(R"re(^(the\s+)?document\s+([A-Za-z_][A-Za-z0-9_]*)$)re", std::regex::icase);
+    static const std::regex variable(R"re(^(the\s+)?document\s+([A-Za-z_][A-Za-z0-9_]*)$)re",
+                                     std::regex::icase);
     text = trim(text);
     std::cmatch m;
     DocumentRef ref;

@@ -12,9 +12,9 @@ namespace platform::script {
 struct Node {
     enum class Kind { statement, tryBlock, tellBlock };
     Kind kind = Kind::statement;
-    std::string text;         // statement: the trimmed line
-    std::string application;  // tell block: the addressed program, as written
-    std::vector<Node> body;   // try and tell blocks
+    std::string text;                   // statement: the trimmed line
+    std::string application;            // tell block: the addressed program, as written
+    std::vector<Node> body;             // try and tell blocks
     size_t firstLine = 0, endLine = 0;  // the block's lines in the source, [first, end)
 };
 
@@ -36,8 +36,8 @@ bool sameWord(std::string_view a, std::string_view b);
 struct DocumentRef {
     enum class Kind { byIndex, byName, byVariable };
     Kind kind = Kind::byIndex;
-    int index = 1;         // 1 = first (front) document
-    std::string name;      // byName: the name; byVariable: the variable
+    int index = 1;     // 1 = first (front) document
+    std::string name;  // byName: the name; byVariable: the variable
 };
 
 // A command to the program itself.
@@ -45,16 +45,16 @@ struct SelfCommand {
     enum class Kind {
         activate,
         quit,
-        documentName,     // set <variable> to name of <document>
+        documentName,  // set <variable> to name of <document>
         closeDocument,
         makeNewDocument,  // at beginning / at the end, optionally named
         saveDocument,
-        closeWindow,      // by title
-        printWindow,      // by title
-        makeBox,          // new box of the front document with fill colour and frame
-        setBoxProperties, // frame of box n of the front document
-        deleteBox,        // the front document's box
-        keystrokeReturn,  // the Return key to the key window (event scripting)
+        closeWindow,       // by title
+        printWindow,       // by title
+        makeBox,           // new box of the front document with fill colour and frame
+        setBoxProperties,  // frame of box n of the front document
+        deleteBox,         // the front document's box
+        keystrokeReturn,   // the Return key to the key window (event scripting)
     };
     Kind kind = Kind::activate;
     DocumentRef document;

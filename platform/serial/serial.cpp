@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex gFolderMutex;
-std::string gDeviceFolder;             // test hook: list this folder instead
+std::string gDeviceFolder;  // test hook: list this folder instead
 std::string gSysClassTty = "/sys/class/tty";
 
 struct Family {
@@ -122,10 +122,10 @@ struct SpeedEntry {
     speed_t speed;
 };
 constexpr SpeedEntry kSpeeds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+    {50, B50},         {75, B75},         {110, B110},         {134, B134},       {150, B150},
+    {200, B200},       {300, B300},       {600, B600},         {1200, B1200},     {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},       {19200, B19200},   {38400, B38400},
+    {57600, B57600},   {115200, B115200}, {230400, B230400},   {460800, B460800}, {500000, B500000},
     {576000, B576000}, {921600, B921600}, {1000000, B1000000},
 };
 }  // namespace
@@ -154,8 +154,8 @@ int inputBaud(const struct termios& attributes) { return baudOfSpeed(::cfgetispe
 int outputBaud(const struct termios& attributes) { return baudOfSpeed(::cfgetospeed(&attributes)); }
 
 void makeRaw(struct termios& attributes) {
-    attributes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                                                 IXOFF | IUCLC | IMAXBEL);
+    attributes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                                 IXON | IXOFF | IUCLC | IMAXBEL);
     attributes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     attributes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     attributes.c_cflag |= CREAD | CLOCAL;
@@ -195,7 +195,9 @@ ssize_t readSome(int fd, void* buffer, size_t size) {
 }
 
 bool waitReadable(int fd, double timeoutSeconds) {
-    struct pollfd p {fd, POLLIN, 0};
+    struct pollfd p {
+        fd, POLLIN, 0
+    };
     const int ms = static_cast<int>(std::clamp(std::ceil(timeoutSeconds * 1000.0), 0.0, double(INT_MAX)));
     for (;;) {
         const int r = ::poll(&p, 1, ms);
@@ -212,7 +214,9 @@ ssize_t writeAll(int fd, const void* bytes, size_t size) {
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) {
-                struct pollfd w {fd, POLLOUT, 0};
+                struct pollfd w {
+                    fd, POLLOUT, 0
+                };
                 ::poll(&w, 1, 100);
                 continue;
             }

@@ -7,9 +7,9 @@
 // strerror(errno) and errno as the program's messages require. Any thread.
 #include <termios.h>
 
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform::serial {
@@ -83,7 +83,7 @@ int closeLine(int fd);
 // A master/slave pseudo-terminal pair. The device side (simulator) writes to the master;
 // the program opens slavePath like any serial device. Both ends close with the object.
 class PtyPair {
-public:
+  public:
     PtyPair() = default;
     ~PtyPair();
     PtyPair(PtyPair&& other) noexcept;
@@ -100,7 +100,7 @@ public:
     int slave() const { return slave_; }
     const std::string& slavePath() const { return slavePath_; }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;

@@ -10,15 +10,15 @@
 namespace {
 
 class BatchTest : public DecodeTest {
-protected:
+  protected:
     int parses = 0;
     void SetUp() override {
         DecodeTest::SetUp();
-        platform::NotificationCenter::defaultCenter().addObserver(
-            this, needUpdateDataBufferNotification, [this](const platform::Notification& n) {
-                ++parses;
-                port.needUpdateDataBuffer(n);
-            });
+        platform::NotificationCenter::defaultCenter().addObserver(this, needUpdateDataBufferNotification,
+                                                                  [this](const platform::Notification& n) {
+                                                                      ++parses;
+                                                                      port.needUpdateDataBuffer(n);
+                                                                  });
     }
     void collect(const std::string& bytes) {
         port.collectBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));

@@ -116,14 +116,17 @@ TEST_F(BluetoothTest, SelectionAndOpeningFailuresAreLoggedAndLeaveTheLinkClosed)
         {"empty", [](auto& r, auto) { r.setSelection(bt::kSelectorSuccess, {}); },
          "Error - no selected device.  ***This should never happen.***\n"},
         {"no record", [](auto&, auto d) { d->setSerialPortService(false, std::nullopt); },
-         "Error - no spp service in selected device.  ***This should never happen since the selector forces the "
+         "Error - no spp service in selected device.  ***This should never happen since the selector forces "
+         "the "
          "user to select only devices with spp.***\n"},
         {"no channel id", [](auto&, auto d) { d->setSerialPortService(true, std::nullopt); },
-         "Error - no spp service in selected device.  ***This should never happen an spp service must have an "
+         "Error - no spp service in selected device.  ***This should never happen an spp service must have "
+         "an "
          "rfcomm channel id.***\n"},
         {"open fails", [](auto&, auto d) { d->setOpenRequestStatus(bt::kErrorGeneral); },
          "Error - open sequence failed.***\n"},
-        {"open fails without channel", [](auto&, auto d) { d->setOpenRequestStatus(bt::kErrorGeneral, false); }, ""},
+        {"open fails without channel",
+         [](auto&, auto d) { d->setOpenRequestStatus(bt::kErrorGeneral, false); }, ""},
     };
     for (const auto& c : cases) {
         radio = std::make_shared<bt::InProcessBackend>(true);
@@ -194,10 +197,10 @@ TEST(BluetoothClassNames, MajorAndMinorClassTables) {
         const char* majorName;
         const char* minorName;
     } cases[] = {
-        {4, 6, "Audio", "Headphones"},       {1, 9, "Computer", "Unclassified"},
-        {1, 6, "Computer", "Wearable"},      {3, 7, "LAN Access Point", "No Service"},
-        {2, 5, "Phone", "Common ISDN Access"}, {4, 18, "Audio", "Gaming Toy"},
-        {5, 1, "Peripheral", "Unclassified"}, {0, 0, "Miscellaneous", "Unclassified"},
+        {4, 6, "Audio", "Headphones"},          {1, 9, "Computer", "Unclassified"},
+        {1, 6, "Computer", "Wearable"},         {3, 7, "LAN Access Point", "No Service"},
+        {2, 5, "Phone", "Common ISDN Access"},  {4, 18, "Audio", "Gaming Toy"},
+        {5, 1, "Peripheral", "Unclassified"},   {0, 0, "Miscellaneous", "Unclassified"},
         {7, 0, "Unclassified", "Unclassified"}, {-1, -1, "Unclassified", "Unclassified"},
     };
     for (const auto& c : cases) {
@@ -224,7 +227,8 @@ TEST_F(BluetoothTest, InquiryListsEachDeviceOnceWithItsTexts) {
     EXPECT_EQ(list.messageText(), "Found 2 devices...");
     ASSERT_EQ(list._buttonMatrix.size(), 1u);
     EXPECT_EQ(list._buttonMatrix[0].title,
-              "A4-B1-C2-D3-E4-F5 / <Name not yet known>\nMajor Class: Audio (0x04)\nMinor Class: Headphones (0x06)\n"
+              "A4-B1-C2-D3-E4-F5 / <Name not yet known>\nMajor Class: Audio (0x04)\nMinor Class: Headphones "
+              "(0x06)\n"
               "Not Connected");
     EXPECT_EQ(list._buttonMatrix[0].image, "BluetoothLogo.tiff");
     EXPECT_EQ(list._matrixView->numberOfRows(), 1);

@@ -16,7 +16,9 @@ std::vector<int32_t> words(const platform::Data& data) {
     return out;
 }
 
-platform::Data block(const std::vector<int32_t>& values) { return platform::Data(values.data(), values.size() * 4); }
+platform::Data block(const std::vector<int32_t>& values) {
+    return platform::Data(values.data(), values.size() * 4);
+}
 
 TEST_F(RecordBufferTest, InitMallocSizesChannelsAndKeepsContents) {
     EXPECT_EQ(maxploop.load(), kLength);
@@ -35,7 +37,10 @@ TEST_F(RecordBufferTest, InitMallocSizesChannelsAndKeepsContents) {
 TEST_F(RecordBufferTest, IndicesAreClamped) {
     port.putIntToBuffer(1, 0, 11);
     port.putIntToBuffer(1, kLength - 1, 22);
-    struct Case { int index; int expected; } reads[] = {{-5, 11}, {0, 11}, {kLength - 1, 22}, {kLength + 10, 22}};
+    struct Case {
+        int index;
+        int expected;
+    } reads[] = {{-5, 11}, {0, 11}, {kLength - 1, 22}, {kLength + 10, 22}};
     for (auto c : reads) EXPECT_EQ(port.getIntFromBuffer(1, c.index), c.expected) << c.index;
 
     port.putIntToBuffer(3, kLength + 10, 99);  // lands at maxploop, one past the last read index
@@ -71,15 +76,20 @@ TEST_F(RecordBufferTest, PolarityOptions) {
         ShowReverseWaveX = k.mirror;
         ReversPolarityX = k.polarity;
         for (int c = 0; c <= 4; ++c)
-            EXPECT_EQ(port.getIntFromBuffer(c, 7), k.expected[c]) << k.mirror << "/" << k.polarity << " ch" << c;
+            EXPECT_EQ(port.getIntFromBuffer(c, 7), k.expected[c])
+                << k.mirror << "/" << k.polarity << " ch" << c;
     }
 }
 
 TEST_F(RecordBufferTest, ExportCopiesClampedRanges) {
     for (int i = 0; i < kLength; ++i) port.putIntToBuffer(2, i, i * 3);
-    struct Case { int start, end; size_t bytes; int first; } cases[] = {
+    struct Case {
+        int start, end;
+        size_t bytes;
+        int first;
+    } cases[] = {
         {0, 10, 40, 0}, {5, 10, 20, 15}, {kLength - 2, kLength + 50, 8, (kLength - 2) * 3},
-        {-4, 3, 12, 0}, {10, 5, 0, 0}, {0, 0, 0, 0},
+        {-4, 3, 12, 0}, {10, 5, 0, 0},   {0, 0, 0, 0},
     };
     for (auto k : cases) {
         auto data = port.getDataFromBuffer(2, k.start, k.end);
@@ -175,7 +185,10 @@ TEST_F(RecordBufferTest, TestSineWithPhaseCode) {
     EXPECT_EQ(port.getIntFromBuffer(1, 30), static_cast<int>(184.32f * std::sin(3.0)));
     EXPECT_EQ(port.getIntFromBuffer(0, 30), port.getIntFromBuffer(3, 30));
 
-    struct Case { int code; int lag; } lags[] = {{45, 8}, {30, 5}, {360, 64}, {0, 0}, {91, 0}};
+    struct Case {
+        int code;
+        int lag;
+    } lags[] = {{45, 8}, {30, 5}, {360, 64}, {0, 0}, {91, 0}};
     for (auto k : lags) {
         port.sinwaveTest(10.0f, k.code);
         EXPECT_EQ(port.getIntFromBuffer(4, k.lag + 20), port.getIntFromBuffer(1, 20)) << k.code;

@@ -12,9 +12,15 @@
 namespace {
 
 TEST(Conversion, DigitTables) {
-    struct Case { int c; int hex; int dec; int offset; } cases[] = {
-        {'0', 0, 0, 8}, {'7', 7, 7, 15}, {'8', 8, 8, 0}, {'9', 9, 9, 1}, {'A', 10, 0, 2}, {'f', 15, 0, 7},
-        {'G', 0, 0, 0}, {'-', 0, -1, 0}, {' ', 0, 0, 0}, {0xB0, 0, 0, 0}, {0x100 + '5', 5, 5, 13},
+    struct Case {
+        int c;
+        int hex;
+        int dec;
+        int offset;
+    } cases[] = {
+        {'0', 0, 0, 8},  {'7', 7, 7, 15}, {'8', 8, 8, 0},          {'9', 9, 9, 1},
+        {'A', 10, 0, 2}, {'f', 15, 0, 7}, {'G', 0, 0, 0},          {'-', 0, -1, 0},
+        {' ', 0, 0, 0},  {0xB0, 0, 0, 0}, {0x100 + '5', 5, 5, 13},
     };
     for (auto k : cases) {
         EXPECT_EQ(CharToInt(k.c), k.hex) << k.c;
@@ -24,9 +30,21 @@ TEST(Conversion, DigitTables) {
 }
 
 TEST(Conversion, SrtToLongReadsEveryByteAsAPosition) {
-    struct Case { const char* text; int32_t value; } cases[] = {
-        {"120", 120}, {"-35", -35}, {"35-", -350}, {"+7", 7}, {"1 2", 102}, {"12 ", 120},
-        {"1.5", 105}, {"abc", 0}, {"", 0}, {"2147483647", INT_MAX}, {"-2147483647", -INT_MAX},
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"120", 120},
+        {"-35", -35},
+        {"35-", -350},
+        {"+7", 7},
+        {"1 2", 102},
+        {"12 ", 120},
+        {"1.5", 105},
+        {"abc", 0},
+        {"", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483647", -INT_MAX},
     };
     for (auto k : cases) EXPECT_EQ(srtToLong(k.text), k.value) << '"' << k.text << '"';
     EXPECT_EQ(srtToLong(nullptr), 0);
@@ -42,9 +60,12 @@ TEST(Conversion, SrtToLongSaturatesOutOfRange) {
 }
 
 TEST(Conversion, SrtToFloat) {
-    struct Case { const char* text; float value; } cases[] = {
-        {"12.5", 12.5f}, {"-0.25", -0.25f}, {".5", 0.5f}, {"5.", 5.0f}, {"1e3", 103.0f},
-        {"1.2.3", 1.023f}, {"123456789", 123456784.0f}, {"", 0.0f}, {"abc", 0.0f}, {"0.0001", 0.0001f},
+    struct Case {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"12.5", 12.5f},   {"-0.25", -0.25f},           {".5", 0.5f}, {"5.", 5.0f},  {"1e3", 103.0f},
+        {"1.2.3", 1.023f}, {"123456789", 123456784.0f}, {"", 0.0f},   {"abc", 0.0f}, {"0.0001", 0.0001f},
     };
     for (auto k : cases) EXPECT_FLOAT_EQ(srtToFloat(k.text), k.value) << '"' << k.text << '"';
     EXPECT_EQ(srtToFloat(nullptr), 0.0f);

@@ -17,7 +17,7 @@
 #include "tests/acquisition/fixture.h"
 
 class DecodeTest : public RecordBufferTest {
-protected:
+  protected:
     std::vector<std::string> calls;  // hook calls in order
 
     void SetUp() override {
@@ -46,7 +46,9 @@ protected:
         auto& h = acquisitionHooks();
         h = AcquisitionHooks{};
         h.StopRecord2VideoandBrainwave = [this] { calls.push_back("stop"); };
-        h.StartRecord2VideoandBrainwave = [this](int ask) { calls.push_back("start " + std::to_string(ask)); };
+        h.StartRecord2VideoandBrainwave = [this](int ask) {
+            calls.push_back("start " + std::to_string(ask));
+        };
         h.gotoStartWhenLoopmodeAndEnd = [this] { calls.push_back("gotoStart"); };
         h.setoffSerialX = [this](int v) { calls.push_back("setoffSerialX " + std::to_string(v)); };
         h.autoReONport = [this](int v) { calls.push_back("autoReONport " + std::to_string(v)); };
@@ -59,13 +61,14 @@ protected:
         RecordBufferTest::TearDown();
     }
 
-    void split(const std::string& bytes, AMSerialPort::SplitSource source = AMSerialPort::SplitSource::Serial) {
-        port.printNumberSTR(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()), source);
+    void split(const std::string& bytes,
+               AMSerialPort::SplitSource source = AMSerialPort::SplitSource::Serial) {
+        port.printNumberSTR(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
+                            source);
     }
     // Runs the work handed to the main run loop.
     void drainMain() {
-        while (platform::RunLoop::main().runOnce() > 0) {
-        }
+        while (platform::RunLoop::main().runOnce() > 0) {}
     }
     std::vector<int> samplesAt(int index) {
         std::vector<int> out;

@@ -13,11 +13,8 @@ TEST_F(DecodeTest, StandardRecordBySlotTable) {
         int config, mirror;
         std::vector<int> expected;  // channels 0..4; 7 = untouched
     } cases[] = {
-        {3, 0, {7, 1024, 0, -512, -768}},
-        {2, 0, {7, 1024, 0, -512, 7}},
-        {1, 0, {7, 1024, 0, 7, 7}},
-        {0, 0, {7, 1024, 0, 7, 7}},
-        {1, 1, {7, 1024, 0, 1024, 0}},
+        {3, 0, {7, 1024, 0, -512, -768}}, {2, 0, {7, 1024, 0, -512, 7}}, {1, 0, {7, 1024, 0, 7, 7}},
+        {0, 0, {7, 1024, 0, 7, 7}},       {1, 1, {7, 1024, 0, 1024, 0}},
     };
     for (const auto& k : cases) {
         DeviceConfig = k.config;
@@ -246,7 +243,7 @@ TEST_F(DecodeTest, UploadCopyPacksChannelsOneAndTwo) {
     EXPECT_EQ(bufferLX[999].load(), 0);
     EXPECT_EQ(bufferRX[0].load(), 0);
 
-    ReversPolarityX = 1;  // the display options apply: channel 2 reads +600 -> 278 -> byte 0
+    ReversPolarityX = 1;                // the display options apply: channel 2 reads +600 -> 278 -> byte 0
     port.putIntToBuffer(2, 1000, 100);  // reads -100 -> -25 + 128 = 103
     split(record(0x200, 0x200, 0x200, 0x200));
     EXPECT_EQ(bufferRX[0].load(), bitRevRev8MK(103));

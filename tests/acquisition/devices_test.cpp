@@ -7,7 +7,7 @@
 namespace {
 
 class DevicesTest : public DecodeTest {
-protected:
+  protected:
     void fourPort(const std::vector<uint8_t>& bytes, int portN) {
         port.printXNumberSTR(bytes.data(), static_cast<int>(bytes.size()), portN);
     }
@@ -82,7 +82,8 @@ TEST_F(DevicesTest, FourPortBufferEndWithAutoSaveHandsOverTheRecording) {
     };
     int movieRequests = 0;
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, "setStartRecordVideoandBrainwaveNotification", [&](const platform::Notification&) { ++movieRequests; });
+        this, "setStartRecordVideoandBrainwaveNotification",
+        [&](const platform::Notification&) { ++movieRequests; });
     AutoSaveX = 1;
     ploop = kLength - 1;
     platform::LogCapture log;
@@ -103,7 +104,8 @@ TEST_F(DevicesTest, FourPortBufferEndWithAutoSaveHandsOverTheRecording) {
     platform::RunLoop::main().advance(0.2);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0],
-              "Get to Max brain data recording time.|Use Menu : Recording \n Stop Record and Save Live Video and Brain "
+              "Get to Max brain data recording time.|Use Menu : Recording \n Stop Record and Save Live Video "
+              "and Brain "
               "wave \n to save BrainNote data and video.|CANCEL");
     EXPECT_EQ(AutoSaveX.load(), 0);
 }
@@ -162,8 +164,10 @@ TEST_F(DevicesTest, NibbleBatchEndsMidFrame) {
 }
 
 TEST_F(DevicesTest, BitReversal) {
-    struct Case { unsigned v; unsigned r; } cases[] = {{0, 0}, {1, 128}, {2, 64}, {3, 192}, {128, 1}, {255, 255},
-                                                        {256, 0}, {unsigned(-1), 0}};
+    struct Case {
+        unsigned v;
+        unsigned r;
+    } cases[] = {{0, 0}, {1, 128}, {2, 64}, {3, 192}, {128, 1}, {255, 255}, {256, 0}, {unsigned(-1), 0}};
     for (auto k : cases) {
         EXPECT_EQ(bitRev8MK(k.v), k.r) << k.v;
         EXPECT_EQ(bitRevRev8MK(k.v), k.r) << k.v;

@@ -119,7 +119,8 @@ TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNoth
     EXPECT_EQ(ploop, sent);
     for (int i = 0; i < sent; ++i) {
         const auto& row = options.samples[static_cast<size_t>(i)];
-        for (int c = 1; c <= 4; ++c) ASSERT_EQ(port.getIntFromBuffer(c, i), row[static_cast<size_t>(c - 1)]) << i;
+        for (int c = 1; c <= 4; ++c)
+            ASSERT_EQ(port.getIntFromBuffer(c, i), row[static_cast<size_t>(c - 1)]) << i;
     }
     EXPECT_EQ(port.getIntFromBuffer(1, static_cast<int>(sent)), 0);  // nothing beyond
     // The device's answer to the rate command was read too (at the opening or with the

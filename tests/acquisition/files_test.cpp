@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FilesTest : public DecodeTest {
-protected:
+  protected:
     fs::path root;
     void SetUp() override {
         DecodeTest::SetUp();
@@ -43,7 +43,9 @@ protected:
         fs::remove_all(root);
         DecodeTest::TearDown();
     }
-    fs::path backup(int channel) { return fs::path(AMSerialPort::backupFolder()) / ("CH" + std::to_string(channel) + "DATA.xelo"); }
+    fs::path backup(int channel) {
+        return fs::path(AMSerialPort::backupFolder()) / ("CH" + std::to_string(channel) + "DATA.xelo");
+    }
     void fill(int channel, int base) {
         for (int i = 0; i < kLength; ++i) port.putIntToBuffer(channel, i, base + i);
     }
@@ -145,7 +147,8 @@ TEST_F(FilesTest, OldFileReadsTwoChannels) {
     platform::LogCapture log;
     EXPECT_EQ(port.openOldFileToBuffer(), 500);
     EXPECT_EQ(log.text(),
-              "openOldFileToBuffer\nopen openOldFileToBuffer 'dat, data'.\nopen openOldFileToBuffer 'dat, data'5097\n");
+              "openOldFileToBuffer\nopen openOldFileToBuffer 'dat, data'.\nopen openOldFileToBuffer 'dat, "
+              "data'5097\n");
     EXPECT_EQ(maxploop.load(), 500);
     EXPECT_EQ(port.getIntFromBuffer(1, 0), 99);  // channel 1 starts one sample later
     EXPECT_EQ(port.getIntFromBuffer(1, 1), 1 * 4 - 512);
@@ -158,7 +161,8 @@ TEST_F(FilesTest, OldFileReadsTwoChannels) {
 
 TEST_F(FilesTest, OldFileLongerThanTheRecordingIsNotFolded) {
     const size_t h = kLength + 500;
-    std::vector<uint8_t> ch1(h, static_cast<uint8_t>(bitRevRev8MK(3))), ch2(h, static_cast<uint8_t>(bitRevRev8MK(5)));
+    std::vector<uint8_t> ch1(h, static_cast<uint8_t>(bitRevRev8MK(3))),
+        ch2(h, static_cast<uint8_t>(bitRevRev8MK(5)));
     ch1[h - 1] = static_cast<uint8_t>(bitRevRev8MK(9));
     EXPECT_EQ(port.openOldXeloFileToBuffer(writeOldFile(root, ch1, ch2).c_str()), int(h));
     EXPECT_EQ(maxploop.load(), int(h));
@@ -178,7 +182,7 @@ TEST_F(FilesTest, OldXeloFileRepairsMissingSamples) {
     }
     BrainN0 = 777;
     EXPECT_EQ(port.openOldXeloFileToBuffer(writeOldFile(root, ch1, ch2).c_str()), 6);
-    EXPECT_EQ(port.getIntFromBuffer(1, 1), 777);                     // first index: last stored value
+    EXPECT_EQ(port.getIntFromBuffer(1, 1), 777);                        // first index: last stored value
     EXPECT_EQ(port.getIntFromBuffer(1, 3), ((10 + 20) / 2) * 4 - 512);  // middle: neighbours' mean
     // The last index of channel 1: its work-array neighbour is channel 2's first byte, but
     // the edge rule takes the last stored value.
@@ -241,8 +245,8 @@ TEST_F(FilesTest, LiveBlockApplied) {
 TEST_F(FilesTest, LiveBlockRepairsAndMovesThePlayPosition) {
     port.initMalloc(20000);
     makeLiveBlock("5000", 100, 100);
-    bufferLRX[0] = 0;                                             // missing, first: BrainN0
-    bufferLRX[10] = 0;                                            // missing, middle
+    bufferLRX[0] = 0;   // missing, first: BrainN0
+    bufferLRX[10] = 0;  // missing, middle
     bufferLRX[9] = static_cast<uint8_t>(bitRevRev8MK(90));
     BrainN0 = 333;
     port.LivePlayTimePointSetup();
@@ -263,13 +267,16 @@ TEST_F(FilesTest, LiveBlockRepairsAndMovesThePlayPosition) {
 TEST_F(FilesTest, LiveBlocksWithBadIndexAreDroppedAndCounted) {
     port.initMalloc(20000);
     port.recCleare();  // growing keeps what lay past the old length; the callers clear it
-    struct Case { std::string index; char count; } cases[] = {
-        {"999", '3'},        // below 1000
-        {"30000", '5'},      // beyond the recording
-        {"12a00", '5'},      // not decimal
-        {"", '0'},           // no digits
-        {"1234", '-'},       // a sign where the count goes
-        {"2147483647", ':'}, // ten digits do not fit the field
+    struct Case {
+        std::string index;
+        char count;
+    } cases[] = {
+        {"999", '3'},         // below 1000
+        {"30000", '5'},       // beyond the recording
+        {"12a00", '5'},       // not decimal
+        {"", '0'},            // no digits
+        {"1234", '-'},        // a sign where the count goes
+        {"2147483647", ':'},  // ten digits do not fit the field
     };
     int dropped = 0;
     for (const auto& k : cases) {

@@ -7,7 +7,7 @@
 #include "desktop/preferences/globals.h"
 
 class RecordBufferTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kLength = 1000;
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
 

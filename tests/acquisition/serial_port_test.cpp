@@ -175,8 +175,9 @@ TEST_F(SerialPortTest, EachPortGetsItsOwnSettingsBackWhenClosed) {
 TEST_F(SerialPortTest, OpeningAMissingDeviceFailsWithItsMessage) {
     platform::LogCapture log;
     EXPECT_EQ(port.SerialOpenPort("/nonexistent/ttyX"), -1);
-    EXPECT_NE(log.text().find("Error opening serial port /nonexistent/ttyX - No such file or directory(2).\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log.text().find("Error opening serial port /nonexistent/ttyX - No such file or directory(2).\n"),
+        std::string::npos);
 }
 
 TEST_F(SerialPortTest, GreetingOfTwoLinesIsAnsweredWithTheRateCommand) {
@@ -195,9 +196,11 @@ TEST_F(SerialPortTest, GreetingOfTwoLinesIsAnsweredWithTheRateCommand) {
         ASSERT_GE(fd, 0) << log.text();
         EXPECT_EQ(fileDescriptorBAK, fd);
         EXPECT_EQ(drainMaster(p), "SR 120\r");
-        EXPECT_NE(log.text().find(std::string("Read \"") + c.firstLine + "\"\n"), std::string::npos) << log.text();
-        EXPECT_NE(log.text().find("Wrote 7 bytes \"SR 120\\r\"\nSpeed set for \"SR 120\\r\"\nRead main loop\n"),
-                  std::string::npos);
+        EXPECT_NE(log.text().find(std::string("Read \"") + c.firstLine + "\"\n"), std::string::npos)
+            << log.text();
+        EXPECT_NE(
+            log.text().find("Wrote 7 bytes \"SR 120\\r\"\nSpeed set for \"SR 120\\r\"\nRead main loop\n"),
+            std::string::npos);
         EXPECT_NE(log.text().find("Modem initialized successfully.\n"), std::string::npos);
         port.mainCloseSerial(fd);
         EXPECT_EQ(fileDescriptorBAK, -1);
@@ -239,7 +242,8 @@ TEST_F(SerialPortTest, SilentDeviceTimesOutAsNothingRead) {
     AMSerialPort::greetingTimeoutSeconds = 0.0;
     platform::LogCapture log;
     EXPECT_EQ(port.SerialOpenPort(p.slavePath().c_str()), -1);
-    EXPECT_NE(log.text().find("Read \"ONE LINE ONLY\\r\"\nNothing read.\nCloseSerialPort."), std::string::npos);
+    EXPECT_NE(log.text().find("Read \"ONE LINE ONLY\\r\"\nNothing read.\nCloseSerialPort."),
+              std::string::npos);
     EXPECT_NE(log.text().find("Could not initialize modem.\n"), std::string::npos);
     EXPECT_EQ(drainMaster(p), "");
     EXPECT_EQ(fileDescriptorBAK, -1);
@@ -261,7 +265,8 @@ TEST_F(SerialPortTest, ReadErrorClosesOnlyThePortBeingGreeted) {
     platform::LogCapture log;
     EXPECT_FALSE(port.InitializeModem(fd2));
     EXPECT_FALSE(isOpenDescriptor(fd2));
-    EXPECT_NE(log.text().find("Error reading from modem InitializeModem - "), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("Error reading from modem InitializeModem - "), std::string::npos)
+        << log.text();
     EXPECT_EQ(reopenRequests, 1);
     EXPECT_TRUE(isOpenDescriptor(fd1));
     EXPECT_EQ(fileDescriptor1, fd1);
@@ -287,8 +292,10 @@ TEST_F(SerialPortTest, CommandsGoToTheCommandPortWhileItIsOpen) {
     EXPECT_EQ(port.sendBL(), 3);
     port.putCHtoCurrentPort("k");
     EXPECT_EQ(drainMaster(p), "SR 256\rFR 0.3333\rBL\rk");
-    EXPECT_NE(log.text().find("ratio = FR 0.3333\r\nWrote 10 bytes \"FR 0.3333\\r\"\nFilterHCRatioSet \"FR 0.3333\\r\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log.text().find(
+            "ratio = FR 0.3333\r\nWrote 10 bytes \"FR 0.3333\\r\"\nFilterHCRatioSet \"FR 0.3333\\r\"\n"),
+        std::string::npos);
 
     oldBluetooth = 1;  // the older unit gets no FR and no BL
     log.clear();
@@ -325,7 +332,8 @@ TEST_F(SerialPortTest, NothingIsWrittenToAClosedAndReusedDescriptor) {
     port.SampleSpeedSet(120);
     port.putCHtoCurrentPort("x");
     EXPECT_EQ(drainMaster(other), "");
-    EXPECT_NE(log.text().find("Error writing to modem sendBL - Bad file descriptor(9).\n"), std::string::npos);
+    EXPECT_NE(log.text().find("Error writing to modem sendBL - Bad file descriptor(9).\n"),
+              std::string::npos);
     ::close(reused);
 }
 

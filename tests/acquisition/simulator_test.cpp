@@ -34,7 +34,7 @@ TEST(EegSimDevice, RecordsArePacedByTheRate) {
     options.streamAtOnce = true;
     options.rate = 120;
     eegsim::Device device(options);
-    EXPECT_EQ(device.recordsUntil(0.0).size(), 16u);      // the first record at once
+    EXPECT_EQ(device.recordsUntil(0.0).size(), 16u);       // the first record at once
     EXPECT_EQ(device.recordsUntil(0.5).size(), 60u * 16);  // then 120 per second
     EXPECT_EQ(device.recordsUntil(0.5).size(), 0u);
     EXPECT_EQ(device.recordsSent(), 61);
@@ -48,7 +48,8 @@ TEST(EegSimDevice, RecordFormats) {
 }
 
 TEST(EegSimDevice, SamplesFromAFile) {
-    const auto path = std::filesystem::temp_directory_path() / ("eeg-sim-samples-" + std::to_string(::getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("eeg-sim-samples-" + std::to_string(::getpid()));
     std::ofstream(path) << "# CH1 CH2 CH3 CH4\n10 20 30 40\n-10 -20 -30 -40\n";
     eegsim::Options options;
     ASSERT_TRUE(eegsim::loadSamples(path.string(), &options.samples));
@@ -70,7 +71,8 @@ class SimulatorRoadTest : public DecodeTest {};
 // number of records and compares them with the simulator's own signal.
 TEST_F(SimulatorRoadTest, SimulatedDeviceFillsTheRecordBuffers) {
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, needUpdateDataBufferNotification, [this](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
+        this, needUpdateDataBufferNotification,
+        [this](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
     platform::serial::PtyPair pty;
     ASSERT_TRUE(pty.open());
     eegsim::Options options;

@@ -40,10 +40,12 @@ using Stream = AMInputStream;
 
 TEST(WorkerThreadTable, TwelveThreadsInStartOrderWithTheirTimerPeriods) {
     static_assert(Stream::kWorkerThreads.size() == 12);
-    const char* order[] = {"runSecondarySerialThread:", "runSecondaryPlaySerialThread:", "runThiredSerialThread:",
-                           "runAutoPortThread:",        "runPublishThread:",             "runSerialOutThread:",
-                           "runSerialOutSLThread:",     "runSecondaryAutoSaveThread:",   "runInPortSerialThread:",
-                           "runInPort2SerialThread:",   "runInPort3SerialThread:",       "runEXtimerThread:"};
+    const char* order[] = {"runSecondarySerialThread:", "runSecondaryPlaySerialThread:",
+                           "runThiredSerialThread:",    "runAutoPortThread:",
+                           "runPublishThread:",         "runSerialOutThread:",
+                           "runSerialOutSLThread:",     "runSecondaryAutoSaveThread:",
+                           "runInPortSerialThread:",    "runInPort2SerialThread:",
+                           "runInPort3SerialThread:",   "runEXtimerThread:"};
     for (size_t i = 0; i < 12; ++i) EXPECT_STREQ(Stream::kWorkerThreads[i].entry, order[i]);
     EXPECT_EQ(Stream::kWorkerThreads[0].period, double(0.015f));
     EXPECT_NE(Stream::kWorkerThreads[0].period, 0.015);  // the single-precision value, widened
@@ -87,7 +89,10 @@ TEST_F(WorkerThreadsTest, TimerRowsTickAtTheirPeriodsOnAVirtualClock) {
     stream.hooks.inSerialOutBS = [&] { ++in1; };
     stream.hooks.inSerialOut2BS = [&] { ++in2; };
     stream.hooks.inSerialOut3BS = [&] { ++in3; };
-    stream.hooks.getSetStartAutoSaveProcess = [&] { ++autoSaveAsks; return 0; };
+    stream.hooks.getSetStartAutoSaveProcess = [&] {
+        ++autoSaveAsks;
+        return 0;
+    };
     openPort5 = openPort6 = openPort7 = 1;
     platform::RunLoop loop(std::make_shared<platform::VirtualClock>());
     for (size_t row : {0u, 8u, 9u, 10u, 11u}) stream.scheduleTimerRow(row, loop);
@@ -106,7 +111,9 @@ TEST_F(WorkerThreadsTest, DeviceReaderReadsOnlyWhenRecordingAndNotPaused) {
     Stream stream;
     int reads = 0;
     stream.hooks.readStep = [&] { ++reads; };
-    struct Case { int rec, pause, reads; } cases[] = {{1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
+    struct Case {
+        int rec, pause, reads;
+    } cases[] = {{1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0}};
     for (auto c : cases) {
         reads = 0;
         setRecModeX = c.rec;
@@ -167,7 +174,10 @@ TEST_F(WorkerThreadsTest, SerialRuleEngineNeedsAnOpenTargetAndKeepsTheLastIndex)
     Stream stream;
     int runs = 0, reads = 0, index = 10;
     stream.hooks.needupdateSerialOutNotification = [&] { ++runs; };
-    stream.hooks.getSerialOutputTiming = [&] { ++reads; return index; };
+    stream.hooks.getSerialOutputTiming = [&] {
+        ++reads;
+        return index;
+    };
     // No target: not called whatever the pause state, default period before any read.
     for (int pause : {0, 1}) {
         setPauseX = pause;
@@ -270,8 +280,9 @@ TEST_F(WorkerThreadsTest, EchoReadersAndSaveSheetTickFollowTheirConditions) {
     state = 1;
     stream.timerUpdateTimer();
     EXPECT_EQ(log.text(), "timer ON\n");
-    EXPECT_EQ(scripts, (std::vector<std::string>{"tell application \"Xelo\"\nactivate\nend tell",
-                                                 "tell application \"System Events\"\nkeystroke return\nend tell"}));
+    EXPECT_EQ(scripts,
+              (std::vector<std::string>{"tell application \"Xelo\"\nactivate\nend tell",
+                                        "tell application \"System Events\"\nkeystroke return\nend tell"}));
 }
 
 TEST_F(WorkerThreadsTest, AutoSaveIntervalsAreStoredAndLogged) {
@@ -291,8 +302,7 @@ TEST_F(WorkerThreadsTest, ThreadsStartOnceAndStopAndJoin) {
     stream.hooks.addXelo = [&] { ++registrations; };
     stream.hooks.runAutoPortThread = [&](std::stop_token token) {
         ++pollLoops;
-        while (platform::sleepFor(10.0, token)) {
-        }
+        while (platform::sleepFor(10.0, token)) {}
     };
     stream.hooks.readStep = [] {};
     ASSERT_EQ(firstTimeRun, 1);

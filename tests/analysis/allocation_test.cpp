@@ -25,7 +25,9 @@ std::atomic<long> allocations{0};
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -60,8 +62,9 @@ TEST_F(NoAllocation, TickSoundStepsAndQueries) {
     engine().getAndfftBSound(0, 0, 0);
     double sum = 0.0;
     for (int k = 0; k < 512; ++k) {
-        sum += engine().CoherenceM(65536, k) + engine().CoherenceM2(65536, k) + engine().CoherenceM3(65536, k) +
-               engine().CoherenceM4(65536, k) + engine().CoherenceM5(65536, k) + engine().CoherenceM6(65536, k);
+        sum += engine().CoherenceM(65536, k) + engine().CoherenceM2(65536, k) +
+               engine().CoherenceM3(65536, k) + engine().CoherenceM4(65536, k) +
+               engine().CoherenceM5(65536, k) + engine().CoherenceM6(65536, k);
     }
     engine().peakAVCoherenceBand(4, 8.0f, 12.0f, 1);
     engine().peakFFTband(2, 8.0f, 12.0f, 1);

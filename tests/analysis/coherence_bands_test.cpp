@@ -20,7 +20,7 @@ void complexSpectrum(int c, int bin, double phase, double amplitude = 1.0) {
 }
 
 class Coherence : public AnalysisTest {
-protected:
+  protected:
     void SetUp() override {
         AnalysisTest::SetUp();
         scalerX = 1.0;
@@ -122,7 +122,8 @@ TEST_F(Coherence, EveryBinOfRandomSpectraMatchesTheRuleExactly) {
             const complexDouble a = engine().getcomplexDoubleFromBuffer(kStoreAX, k);
             const complexDouble b = engine().getcomplexDoubleFromBuffer(kStoreBX, k);
             const complexDouble d = engine().getcomplexDoubleFromBuffer(kStoreDX, k);
-            EXPECT_EQ(engine().CoherenceM(e, k), referenceCoherence(a, b, e, CoherenceLevel, CoherenceLevel)) << k;
+            EXPECT_EQ(engine().CoherenceM(e, k), referenceCoherence(a, b, e, CoherenceLevel, CoherenceLevel))
+                << k;
             EXPECT_EQ(engine().CoherenceM3(e, k), referenceCoherence(d, a, e, 0.01, CoherenceLevel)) << k;
         }
     }
@@ -148,7 +149,8 @@ TEST_F(Coherence, BandMeanOverBins) {
         {6.0f, 8.0f, 100.0f / 3.0f},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(engine().peakAVCoherenceBand(4, c.low, c.high, 1), c.expected, 1e-4) << c.low << ".." << c.high;
+        EXPECT_NEAR(engine().peakAVCoherenceBand(4, c.low, c.high, 1), c.expected, 1e-4)
+            << c.low << ".." << c.high;
     }
     EXPECT_EQ(engine().peakAVCoherenceBand(3, 6.0f, 8.0f, 1), 0.0f);
     EXPECT_EQ(engine().peakAVCoherenceBand(4, 6.0f, 8.0f, 2), 0.0f);
@@ -165,14 +167,15 @@ TEST_F(Coherence, BandShareWithoutRowsToCountIsZero) {
 }
 
 class BandQueries : public AnalysisTest {
-protected:
+  protected:
     void SetUp() override {
         AnalysisTest::SetUp();
         SampleSpeed = 256;
     }
 };
 
-std::vector<double> cosineBlock(int n, std::initializer_list<std::pair<int, double>> bins, double offset = 0.0) {
+std::vector<double> cosineBlock(int n, std::initializer_list<std::pair<int, double>> bins,
+                                double offset = 0.0) {
     std::vector<double> v(static_cast<size_t>(n), offset);
     for (auto [bin, amp] : bins) {
         for (int i = 0; i < n; ++i) v[i] += amp * std::cos(2.0 * M_PI * bin * i / n);
@@ -260,7 +263,8 @@ TEST_F(BandQueries, ChannelBandQueryAndPeakFrequency) {
 }
 
 TEST_F(BandQueries, SpareSourceGetsItsMeanRemoved) {
-    for (int i = 0; i < 256; ++i) engine().putcomplexDoubleToBuffer(kStoreC, i, 5.0 + std::cos(2.0 * M_PI * 20 * i / 256));
+    for (int i = 0; i < 256; ++i)
+        engine().putcomplexDoubleToBuffer(kStoreC, i, 5.0 + std::cos(2.0 * M_PI * 20 * i / 256));
     scalerX = 1.0;
     EXPECT_NEAR(engine().peakFFTband(4, 15.0f, 25.0f, 1), 0.5f, 1e-6);
     EXPECT_FLOAT_EQ(peakFFTbandF(), 20.0f);

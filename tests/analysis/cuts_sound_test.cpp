@@ -80,7 +80,8 @@ TEST_F(SoundStep, StagingGainAndWindow) {
 
 // A cosine on `bin` of fftpSound points in the left (or right) input.
 void soundCosine(float* buffer, int n, int bin, double amplitude) {
-    for (int i = 0; i < n; ++i) buffer[i] = static_cast<float>(amplitude * std::cos(2.0 * M_PI * bin * i / n));
+    for (int i = 0; i < n; ++i)
+        buffer[i] = static_cast<float>(amplitude * std::cos(2.0 * M_PI * bin * i / n));
 }
 
 TEST_F(SoundStep, MainsCutTable) {
@@ -130,10 +131,10 @@ TEST_F(SoundStep, SwappedChannelsAndOwnPositions) {
     calculationSelectX = 1;
     AverageTime = 4;
     engine().getAndfftASound(0, 0, 0);
-    EXPECT_GT(magnitude(kStoreASound, 20), 0.0);   // left step sees the right input
+    EXPECT_GT(magnitude(kStoreASound, 20), 0.0);  // left step sees the right input
     EXPECT_EQ(magnitude(kStoreBSound, 20), 0.0);
     engine().getAndfftBSound(0, 0, 0);
-    EXPECT_EQ(magnitude(kStoreBSound, 20), 0.0);   // right step sees the (silent) left one
+    EXPECT_EQ(magnitude(kStoreBSound, 20), 0.0);  // right step sees the (silent) left one
     // Each input advanced its own averaging position once.
     EXPECT_EQ(avCountSound[0].load(), 1);
     EXPECT_EQ(avCountSound[1].load(), 1);

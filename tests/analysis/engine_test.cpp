@@ -18,7 +18,7 @@ using StoreAccess = AnalysisTest;
 TEST_F(StoreAccess, IndexAndTypeLimits) {
     engine().putcomplexDoubleToBuffer(kStoreC, 0, 4.5);
     EXPECT_EQ(engine().getcomplexDoubleFromBuffer(kStoreC, -5).x, 4.5);  // below 0 reads entry 0
-    engine().putcomplexDoubleToBuffer(kStoreF, -3, 2.0);                  // below 0 writes entry 0
+    engine().putcomplexDoubleToBuffer(kStoreF, -3, 2.0);                 // below 0 writes entry 0
     EXPECT_EQ(engine().getcomplexDoubleFromBuffer(kStoreF, 0).x, 2.0);
     // Far past the end: clamped to the last entry, never outside the store.
     engine().putcomplexDoubleToBuffer(kStoreG, 1 << 30, 9.0);
@@ -305,7 +305,7 @@ TEST_F(ChannelStep, IdleTicksRepeatTheSameSpectra) {
 TEST_F(ChannelStep, LargestTransformAndShrinkingClearsTheUpperEntries) {
     fftp = 65536;
     engine().fftinit(16, 'n');
-    SampleSpeed = 65536;  // 1 Hz per bin
+    SampleSpeed = 65536;         // 1 Hz per bin
     scalerX = unitScaler() * 2;  // Hanning halves a bin's magnitude
     fillChannel(1, 65536, [](int j) { return 100 * std::cos(2.0 * M_PI * 30000.0 * j / 65536); });
     ploop = 65536;
@@ -328,7 +328,8 @@ TEST_F(ChannelStep, CoherenceFormProducesOnlyTheComplexSpectrum) {
     EXPECT_EQ(magnitude(kStoreB, 8), 0.0);
     EXPECT_EQ(peakFFTB[0].value.load(), 0.0f);
     // The export's form: samples put into the complex array, then transformed in place.
-    for (int i = 0; i < 256; ++i) engine().putcomplexDoubleToBuffer(kStoreEX, i, 10 * std::cos(2.0 * M_PI * 5 * i / 256));
+    for (int i = 0; i < 256; ++i)
+        engine().putcomplexDoubleToBuffer(kStoreEX, i, 10 * std::cos(2.0 * M_PI * 5 * i / 256));
     scalerX = 1.0;
     engine().doCoherence(3);
     EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(kStoreEX, 5).x, 256 * 5.0, 1e-6);

@@ -57,9 +57,9 @@ inline void restoreAnalysisDefaults() {
     ReversPolaritySoundX = 0;
     ACcutAJX = 0;
     LowFrequencyAJX = 0;
-    for (float* g : {&setRecordingC1SliderX, &setRecordingC2SliderX, &setRecordingC3SliderX, &setRecordingC4SliderX,
-                     &setRecordingC5SliderX, &setRecordingC8SliderX, &setRecordingC10SliderX, &setRecordingC20SliderX,
-                     &setRecordingC30SliderX}) {
+    for (float* g : {&setRecordingC1SliderX, &setRecordingC2SliderX, &setRecordingC3SliderX,
+                     &setRecordingC4SliderX, &setRecordingC5SliderX, &setRecordingC8SliderX,
+                     &setRecordingC10SliderX, &setRecordingC20SliderX, &setRecordingC30SliderX}) {
         *g = 1.0f;
     }
     fftp512BandSound = 1;
@@ -70,7 +70,7 @@ inline void restoreAnalysisDefaults() {
 }
 
 class AnalysisTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         restoreAnalysisDefaults();
         AMSerialPort::sharedAMSerialPort().initMalloc(140000);

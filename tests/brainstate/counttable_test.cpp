@@ -5,134 +5,134 @@
 #include "tests/brainstate/fixture.h"
 
 class CountTableTest : public BrainStateTest {
- protected:
-  void SetUp() override {
-    BrainStateTest::SetUp();
-    SampleSpeed = 256;  // one history column per hertz
-    setTotalCountNormalizeSWX = 0;
-  }
-  // Row `row` of history h holds v in the first `rows` rows of column `band`.
-  void plant(AM3DSpectrum::History& h, int band, int rows, double v) {
-    for (int r = 0; r < rows; ++r) h[r][band] = v;
-  }
-  static constexpr float kFloor = 0.63492066f;
+  protected:
+    void SetUp() override {
+        BrainStateTest::SetUp();
+        SampleSpeed = 256;  // one history column per hertz
+        setTotalCountNormalizeSWX = 0;
+    }
+    // Row `row` of history h holds v in the first `rows` rows of column `band`.
+    void plant(AM3DSpectrum::History& h, int band, int rows, double v) {
+        for (int r = 0; r < rows; ++r) h[r][band] = v;
+    }
+    static constexpr float kFloor = 0.63492066f;
 };
 
 TEST_F(CountTableTest, SilentSourcePublishesZerosAndFlatStrips) {
-  initbrainSWX();
-  // Poison the reliefs and table to see that everything is rewritten.
-  for (auto& row : model->positXB)
-    for (float& v : row) v = -1.0f;
-  peakSWfftCount[1][3][2].level = 9.0f;
-  model->getMSW(1, 1, 1);
-  for (int state = 0; state <= 8; ++state)
-    for (int place = 0; place < 3; ++place) {
-      const BSCountRecord& rec = peakSWfftCount[1][state][place];
-      EXPECT_EQ(rec.level, 0.0f);
-      EXPECT_EQ(rec.value, 0.0f);
-      EXPECT_EQ(rec.band, 0);
-      EXPECT_EQ(rec.hz, 0.0f);
-      EXPECT_EQ(rec.row, state == 0 ? 59 : 19 + 5 * (state - 1));
+    initbrainSWX();
+    // Poison the reliefs and table to see that everything is rewritten.
+    for (auto& row : model->positXB)
+        for (float& v : row) v = -1.0f;
+    peakSWfftCount[1][3][2].level = 9.0f;
+    model->getMSW(1, 1, 1);
+    for (int state = 0; state <= 8; ++state)
+        for (int place = 0; place < 3; ++place) {
+            const BSCountRecord& rec = peakSWfftCount[1][state][place];
+            EXPECT_EQ(rec.level, 0.0f);
+            EXPECT_EQ(rec.value, 0.0f);
+            EXPECT_EQ(rec.band, 0);
+            EXPECT_EQ(rec.hz, 0.0f);
+            EXPECT_EQ(rec.row, state == 0 ? 59 : 19 + 5 * (state - 1));
+        }
+    const auto& m = model->positXB;
+    for (int c = 0; c < 64; ++c) {
+        for (int r = 0; r < 18; ++r) EXPECT_EQ(m[r][c], kFloor);
+        for (int k = 1; k <= 8; ++k) {
+            const int centre = 19 + 5 * (k - 1);
+            EXPECT_EQ(m[centre - 1][c], 0.0f);
+            EXPECT_EQ(m[centre][c], 0.0f);
+            EXPECT_EQ(m[centre + 1][c], 0.0f);
+            EXPECT_EQ(m[centre + 2][c], 0.6666667f);
+            EXPECT_EQ(m[centre + 3][c], 0.6666667f);
+        }
+        EXPECT_EQ(m[58][c], 0.0f);
+        for (int r = 61; r < 64; ++r) EXPECT_EQ(m[r][c], 0.6666667f);
     }
-  const auto& m = model->positXB;
-  for (int c = 0; c < 64; ++c) {
-    for (int r = 0; r < 18; ++r) EXPECT_EQ(m[r][c], kFloor);
-    for (int k = 1; k <= 8; ++k) {
-      const int centre = 19 + 5 * (k - 1);
-      EXPECT_EQ(m[centre - 1][c], 0.0f);
-      EXPECT_EQ(m[centre][c], 0.0f);
-      EXPECT_EQ(m[centre + 1][c], 0.0f);
-      EXPECT_EQ(m[centre + 2][c], 0.6666667f);
-      EXPECT_EQ(m[centre + 3][c], 0.6666667f);
-    }
-    EXPECT_EQ(m[58][c], 0.0f);
-    for (int r = 61; r < 64; ++r) EXPECT_EQ(m[r][c], 0.6666667f);
-  }
 }
 
 TEST_F(CountTableTest, StatePresentInOneBandScoresSixtyFour) {
-  setTotalCountNormalizeSWX = 1;
-  setState(2, 4, 8.0f, 12.0f, 1.0f, 2.0f);  // BS4
-  plant(model->complexDataD3, 10, 64, 1.5);
-  model->getMSW(2, 3, 3);
-  const auto& places = peakSWfftCount[2][4];
-  EXPECT_EQ(places[0].level, 64.0f);
-  EXPECT_EQ(places[0].band, 10);
-  EXPECT_EQ(places[0].value, 21.333334f);
-  EXPECT_EQ(places[0].hz, 10.0f);
-  EXPECT_EQ(places[0].row, 34);
-  for (int p : {1, 2}) {
-    EXPECT_EQ(places[p].level, 0.0f);
-    EXPECT_EQ(places[p].band, 0);
-  }
-  EXPECT_EQ(brainStateLevel(2, 4), 64.0f);
-  const auto& m = model->positXD;
-  EXPECT_EQ(m[33][53], 64.0f / 1.05f / 3.0f);
-  EXPECT_EQ(m[34][53], 64.0f / 3.0f);
-  EXPECT_EQ(m[35][53], 64.0f / 1.05f / 3.0f);
-  EXPECT_EQ(m[34][52], 0.0f);
+    setTotalCountNormalizeSWX = 1;
+    setState(2, 4, 8.0f, 12.0f, 1.0f, 2.0f);  // BS4
+    plant(model->complexDataD3, 10, 64, 1.5);
+    model->getMSW(2, 3, 3);
+    const auto& places = peakSWfftCount[2][4];
+    EXPECT_EQ(places[0].level, 64.0f);
+    EXPECT_EQ(places[0].band, 10);
+    EXPECT_EQ(places[0].value, 21.333334f);
+    EXPECT_EQ(places[0].hz, 10.0f);
+    EXPECT_EQ(places[0].row, 34);
+    for (int p : {1, 2}) {
+        EXPECT_EQ(places[p].level, 0.0f);
+        EXPECT_EQ(places[p].band, 0);
+    }
+    EXPECT_EQ(brainStateLevel(2, 4), 64.0f);
+    const auto& m = model->positXD;
+    EXPECT_EQ(m[33][53], 64.0f / 1.05f / 3.0f);
+    EXPECT_EQ(m[34][53], 64.0f / 3.0f);
+    EXPECT_EQ(m[35][53], 64.0f / 1.05f / 3.0f);
+    EXPECT_EQ(m[34][52], 0.0f);
 }
 
 TEST_F(CountTableTest, BestBandsFollowTheScanNotARanking) {
-  // BS1 over 0..20 Hz; counts 5, 10, 3 at bands 0, 1, 2.
-  setState(0, 1, 0.0f, 20.0f, 1.0f, 2.0f);
-  plant(model->complexDataA3, 0, 5, 1.5);
-  plant(model->complexDataA3, 1, 10, 1.5);
-  plant(model->complexDataA3, 2, 3, 1.5);
-  model->getMSW(0, 0, 0);
-  const auto& p = peakSWfftCount[0][1];
-  EXPECT_EQ(p[0].band, 1);
-  EXPECT_FLOAT_EQ(p[0].level, 10.0f);
-  EXPECT_EQ(p[1].band, 2);
-  EXPECT_FLOAT_EQ(p[1].level, 3.0f);
-  EXPECT_EQ(p[2].band, 0);
-  EXPECT_EQ(p[2].level, 0.0f);
+    // BS1 over 0..20 Hz; counts 5, 10, 3 at bands 0, 1, 2.
+    setState(0, 1, 0.0f, 20.0f, 1.0f, 2.0f);
+    plant(model->complexDataA3, 0, 5, 1.5);
+    plant(model->complexDataA3, 1, 10, 1.5);
+    plant(model->complexDataA3, 2, 3, 1.5);
+    model->getMSW(0, 0, 0);
+    const auto& p = peakSWfftCount[0][1];
+    EXPECT_EQ(p[0].band, 1);
+    EXPECT_FLOAT_EQ(p[0].level, 10.0f);
+    EXPECT_EQ(p[1].band, 2);
+    EXPECT_FLOAT_EQ(p[1].level, 3.0f);
+    EXPECT_EQ(p[2].band, 0);
+    EXPECT_EQ(p[2].level, 0.0f);
 
-  // Equal counts at bands 4 and 9: the lower band keeps place 0, the other takes place 1.
-  for (auto& row : model->complexDataA3)
-    for (double& v : row) v = 0.0;
-  plant(model->complexDataA3, 4, 7, 1.5);
-  plant(model->complexDataA3, 9, 7, 1.5);
-  model->getMSW(0, 0, 0);
-  EXPECT_EQ(p[0].band, 4);
-  EXPECT_EQ(p[1].band, 9);
-  EXPECT_FLOAT_EQ(p[1].level, 7.0f);
-  EXPECT_EQ(p[2].band, 0);
+    // Equal counts at bands 4 and 9: the lower band keeps place 0, the other takes place 1.
+    for (auto& row : model->complexDataA3)
+        for (double& v : row) v = 0.0;
+    plant(model->complexDataA3, 4, 7, 1.5);
+    plant(model->complexDataA3, 9, 7, 1.5);
+    model->getMSW(0, 0, 0);
+    EXPECT_EQ(p[0].band, 4);
+    EXPECT_EQ(p[1].band, 9);
+    EXPECT_FLOAT_EQ(p[1].level, 7.0f);
+    EXPECT_EQ(p[2].band, 0);
 }
 
 TEST_F(CountTableTest, CoherenceTableUsesTheFloorAsSeparator) {
-  setTotalCountNormalizeSWX = 1;
-  initbrainSWX();
-  SampleSpeed = 256;
-  // Pair CH2-CH4 (row 7, history 7): coherence 4.5 (9.0 on the limit scale) at 10 Hz
-  // is inside BS4 (8.6486..10.0); 4.9 at 20 Hz is BS0 and BS7.
-  plant(model->complexDataH3, 10, 64, 4.5);
-  plant(model->complexDataH3, 20, 64, 4.9);
-  model->getMcoherenceSW(7, 7, 7);
-  EXPECT_EQ(peakSWcoherenceCount[7][4][0].level, 64.0f);
-  EXPECT_EQ(peakSWcoherenceCount[7][4][0].band, 10);
-  EXPECT_EQ(peakSWcoherenceCount[7][7][0].band, 20);
-  EXPECT_FLOAT_EQ(peakSWcoherenceCount[7][0][0].level, 64.0f);
-  EXPECT_EQ(peakSWcoherenceCount[7][0][0].band, 20);
-  for (int c = 0; c < 64; ++c) {
-    EXPECT_EQ(model->positXH[21][c], kFloor);
-    EXPECT_EQ(model->positXH[63][c], kFloor);
-  }
-  // The power table is not touched by a coherence build.
-  EXPECT_EQ(peakSWfftCount[7][4][0].level, 0.0f);
+    setTotalCountNormalizeSWX = 1;
+    initbrainSWX();
+    SampleSpeed = 256;
+    // Pair CH2-CH4 (row 7, history 7): coherence 4.5 (9.0 on the limit scale) at 10 Hz
+    // is inside BS4 (8.6486..10.0); 4.9 at 20 Hz is BS0 and BS7.
+    plant(model->complexDataH3, 10, 64, 4.5);
+    plant(model->complexDataH3, 20, 64, 4.9);
+    model->getMcoherenceSW(7, 7, 7);
+    EXPECT_EQ(peakSWcoherenceCount[7][4][0].level, 64.0f);
+    EXPECT_EQ(peakSWcoherenceCount[7][4][0].band, 10);
+    EXPECT_EQ(peakSWcoherenceCount[7][7][0].band, 20);
+    EXPECT_FLOAT_EQ(peakSWcoherenceCount[7][0][0].level, 64.0f);
+    EXPECT_EQ(peakSWcoherenceCount[7][0][0].band, 20);
+    for (int c = 0; c < 64; ++c) {
+        EXPECT_EQ(model->positXH[21][c], kFloor);
+        EXPECT_EQ(model->positXH[63][c], kFloor);
+    }
+    // The power table is not touched by a coherence build.
+    EXPECT_EQ(peakSWfftCount[7][4][0].level, 0.0f);
 }
 
 TEST_F(CountTableTest, MeshIndexOutsideTenWritesTablesOnly) {
-  setTotalCountNormalizeSWX = 1;
-  setState(0, 2, 3.0f, 3.0f, 1.0f, 2.0f);
-  plant(model->complexDataA3, 3, 64, 1.5);
-  std::array<AM3DSpectrum::Mesh, 10> before;
-  std::memcpy(&before, &model->reliefs, sizeof before);
-  model->getMSW(0, 0, 12);
-  EXPECT_EQ(peakSWfftCount[0][2][0].level, 64.0f);
-  EXPECT_EQ(std::memcmp(&before, &model->reliefs, sizeof before), 0);
-  // A row outside the table writes nothing at all.
-  model->getMSW(11, 0, 0);
-  model->getMcoherenceSW(-2, 0, 0);
-  EXPECT_EQ(std::memcmp(&before, &model->reliefs, sizeof before), 0);
+    setTotalCountNormalizeSWX = 1;
+    setState(0, 2, 3.0f, 3.0f, 1.0f, 2.0f);
+    plant(model->complexDataA3, 3, 64, 1.5);
+    std::array<AM3DSpectrum::Mesh, 10> before;
+    std::memcpy(&before, &model->reliefs, sizeof before);
+    model->getMSW(0, 0, 12);
+    EXPECT_EQ(peakSWfftCount[0][2][0].level, 64.0f);
+    EXPECT_EQ(std::memcmp(&before, &model->reliefs, sizeof before), 0);
+    // A row outside the table writes nothing at all.
+    model->getMSW(11, 0, 0);
+    model->getMcoherenceSW(-2, 0, 0);
+    EXPECT_EQ(std::memcmp(&before, &model->reliefs, sizeof before), 0);
 }

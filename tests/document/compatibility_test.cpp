@@ -24,7 +24,7 @@ int32_t swapped(int32_t v) { return static_cast<int32_t>(__builtin_bswap32(stati
 }  // namespace
 
 class Compatibility : public DocumentTest {
-protected:
+  protected:
     bool open(const char* name, DocumentError* error = nullptr) {
         return document.readFromData(fixture(name), Xelo4DrawDocumentType, error);
     }
@@ -124,7 +124,8 @@ TEST_F(Compatibility, GarbageIsErrorCodeOne) {
 
 TEST_F(Compatibility, OversizedRecordedSpanIsClampedToTheLargestBuffer) {
     std::string text = "{ Xelo4data = (11, a, b, c, d, 5.1.1.5, e, f, g, 999999999, 999999999); }";
-    ASSERT_TRUE(document.readFromData(platform::Data(text.data(), text.size()), Xelo4DrawDocumentType, nullptr));
+    ASSERT_TRUE(
+        document.readFromData(platform::Data(text.data(), text.size()), Xelo4DrawDocumentType, nullptr));
     EXPECT_EQ(maxploop, MAXbuffer);
     AMSerialPort::sharedAMSerialPort().initMalloc(0);
 }

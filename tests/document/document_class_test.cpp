@@ -135,8 +135,9 @@ TEST_F(DocumentTest, UnknownTypeFailsTheSave) {
     Xelo4DrawDocument document;
     DocumentError error;
     EXPECT_FALSE(document.dataOfType("public.jpeg", &error));
-    EXPECT_NE(log.text().find("Invalid parameter not satisfying: [typeName isEqualToString:Xelo4DrawDocumentType]"),
-              std::string::npos);
+    EXPECT_NE(
+        log.text().find("Invalid parameter not satisfying: [typeName isEqualToString:Xelo4DrawDocumentType]"),
+        std::string::npos);
 }
 
 TEST_F(DocumentTest, ClearAndNewRunsOnlyAfterTheFileIsOnDisk) {
@@ -146,7 +147,8 @@ TEST_F(DocumentTest, ClearAndNewRunsOnlyAfterTheFileIsOnDisk) {
     warningAnswer = 1;
     Xelo4DrawDocument document;
     DocumentError error;
-    EXPECT_FALSE(document.saveToFile((folder / "no-such-folder" / "note.xelo").string(), Xelo4DrawDocumentType, &error));
+    EXPECT_FALSE(document.saveToFile((folder / "no-such-folder" / "note.xelo").string(),
+                                     Xelo4DrawDocumentType, &error));
     EXPECT_EQ(error.domain, "Xelo4ErrorDomain");
     EXPECT_EQ(channel(1, 0, 30), before);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "showWarning"), 0);
@@ -159,9 +161,10 @@ TEST_F(DocumentTest, ClearAndNewRunsOnlyAfterTheFileIsOnDisk) {
     EXPECT_EQ(channel(1, 0, 3), (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(ploop, 0);
     ASSERT_EQ(scripts.size(), 2u);
-    EXPECT_EQ(scripts[0],
-              "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\n"
-              "end try\nend tell");
+    EXPECT_EQ(
+        scripts[0],
+        "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\n"
+        "end try\nend tell");
     EXPECT_EQ(scripts[1], "tell application \"Xelo\"\nmake new document at the end of documents\nend tell");
     EXPECT_EQ(setBufferZeroNewBrainNoteAction, 0);
     // The file holds the recording as it was before the clearing.

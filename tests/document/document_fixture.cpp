@@ -18,9 +18,10 @@
 namespace {
 
 const char* kindName(WindowKind k) {
-    static const char* names[] = {"CompositionGraph", "Preferences", "Rawwave", "Bargraph", "Spectrum2D", "Spectrum3D",
-                                  "SoundCompositionGraph", "SoundRawwave", "SoundBargraph", "SoundWaterfall",
-                                  "RoundBrain", "RoundRerizEreri"};
+    static const char* names[] = {
+        "CompositionGraph", "Preferences",           "Rawwave",      "Bargraph",      "Spectrum2D",
+        "Spectrum3D",       "SoundCompositionGraph", "SoundRawwave", "SoundBargraph", "SoundWaterfall",
+        "RoundBrain",       "RoundRerizEreri"};
     return names[static_cast<int>(k)];
 }
 
@@ -121,8 +122,14 @@ void DocumentTest::SetUp() {
     h.setMaxTime = [note] { note("setMaxTime"); };
     h.initAPstart = [note] { note("initAPstart"); };
     h.offAllMaxTime = [note] { note("offAllMaxTime"); };
-    h.showNoPortWarning = [this, note] { note("showNoPortWarning"); return noPortAnswer; };
-    h.showWarning = [this, note] { note("showWarning"); return warningAnswer; };
+    h.showNoPortWarning = [this, note] {
+        note("showNoPortWarning");
+        return noPortAnswer;
+    };
+    h.showWarning = [this, note] {
+        note("showWarning");
+        return warningAnswer;
+    };
     h.showAlert = [this](const std::string& t, const std::string& m) { alerts.push_back(t + "|" + m); };
     h.closeAllWindow = [note] { note("closeAllWindow"); };
     h.PlayVideoandBrainwave = [note] { note("PlayVideoandBrainwave"); };
@@ -138,7 +145,9 @@ void DocumentTest::SetUp() {
     h.setWframe = [note](WindowKind k, const WindowFrame& f) {
         note(std::string("frame:") + kindName(k) + ":" + frameText(f));
     };
-    h.drawRectWindowMode = [note](WindowKind k, int m) { note(std::string("mode:") + kindName(k) + ":" + std::to_string(m)); };
+    h.drawRectWindowMode = [note](WindowKind k, int m) {
+        note(std::string("mode:") + kindName(k) + ":" + std::to_string(m));
+    };
     h.peakMIDIOpened = [this] { return peakOpened; };
     h.bandMIDIOpened = [this] { return bandOpened; };
     h.openPeakGenerator = [this, note](bool) {

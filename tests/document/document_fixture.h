@@ -20,7 +20,7 @@
 #include "platform/foundation/plist.h"
 
 class DocumentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -35,14 +35,14 @@ protected:
     void registerFakeGroups();
 
     std::filesystem::path folder;
-    std::vector<std::string> calls;      // neighbour calls in order
-    std::vector<std::string> decoded;    // settings groups applied in order
+    std::vector<std::string> calls;    // neighbour calls in order
+    std::vector<std::string> decoded;  // settings groups applied in order
     std::vector<double> sleeps;
     std::vector<std::string> scripts;
     std::vector<std::string> alerts;
     int warningAnswer = 0;
     int noPortAnswer = 0;
     bool peakOpened = false, bandOpened = false;
-    std::string failingInterface;        // this interface file does not load
+    std::string failingInterface;  // this interface file does not load
     platform::LogCapture log;
 };

@@ -10,8 +10,14 @@ TEST(DocumentFormat, FoldsVersionTexts) {
         const char* text;
         int folded;
     };
-    const Case cases[] = {{"5.1.1.5", 50115}, {"4.9.9.8", 40998}, {"5.0.3.0", 50030}, {"4.3.0.9", 40309},
-                          {"40604", 40604},   {"99999", 99999},   {"", 0},            {"4.6.0.5", 40605}};
+    const Case cases[] = {{"5.1.1.5", 50115},
+                          {"4.9.9.8", 40998},
+                          {"5.0.3.0", 50030},
+                          {"4.3.0.9", 40309},
+                          {"40604", 40604},
+                          {"99999", 99999},
+                          {"", 0},
+                          {"4.6.0.5", 40605}};
     for (const auto& c : cases) EXPECT_EQ(foldVersion(c.text).number, c.folded) << c.text;
     FoldedVersion f = foldVersion("5.1.1.5");
     EXPECT_EQ(f.n0, 5010105);

@@ -73,7 +73,8 @@ TEST_F(DocumentTest, FramesAreStoredWidthHeightXYTruncated) {
 TEST_F(DocumentTest, OldDocumentsGetDefaultsForGatedEntries) {
     boundsRawwave = {1, 2, 3, 4};
     NomalQTSizeR = {1, 2, 3, 4};
-    Array r = recordWith({{52, "900"}, {53, "800"}, {54, "7"}, {55, "6"}, {72, "/movie.mov"}}, 107, "4.3.0.8");
+    Array r =
+        recordWith({{52, "900"}, {53, "800"}, {54, "7"}, {55, "6"}, {72, "/movie.mov"}}, 107, "4.3.0.8");
     takeRecordVersion(r);
     applyGeneralRecord(r, RecordWalk::Document, false);
     EXPECT_EQ(XeloversionNumber, 40308);
@@ -81,18 +82,20 @@ TEST_F(DocumentTest, OldDocumentsGetDefaultsForGatedEntries) {
     EXPECT_EQ(NomalQTSizeR, (WindowFrame{400, 400, 655, 552}));
     EXPECT_STREQ(outCHAR, "/Users/Shared/Xelo.mov");
 
-    Array current = recordWith({{52, "900"}, {53, "800"}, {54, "7"}, {55, "6"}, {72, "/movie.mov"}}, 107, "4.3.0.9");
+    Array current =
+        recordWith({{52, "900"}, {53, "800"}, {54, "7"}, {55, "6"}, {72, "/movie.mov"}}, 107, "4.3.0.9");
     applyGeneralRecord(current, RecordWalk::Document, false);
     EXPECT_EQ(boundsRawwave, (WindowFrame{7, 6, 900, 800}));
     EXPECT_STREQ(outCHAR, "/movie.mov");
 }
 
 TEST_F(DocumentTest, GraphAndSoundMonitorEntriesDefaultBelowTheirVersions) {
-    Array graph = recordWith({{81, "1"}, {82, "1"}, {83, "1"}, {84, "1"}, {85, "0"}, {86, "1"}, {87, "1"}, {88, "1"}},
-                             107, "5.0.2.7");
+    Array graph =
+        recordWith({{81, "1"}, {82, "1"}, {83, "1"}, {84, "1"}, {85, "0"}, {86, "1"}, {87, "1"}, {88, "1"}},
+                   107, "5.0.2.7");
     applyGeneralRecord(graph, RecordWalk::Document, false);
-    EXPECT_EQ((std::vector<int>{LineModeX, BrainChannelX, FontSizeX, TopSideImageONXX, ColorImageX, QCGraphWindow,
-                                QCgraphWithText}),
+    EXPECT_EQ((std::vector<int>{LineModeX, BrainChannelX, FontSizeX, TopSideImageONXX, ColorImageX,
+                                QCGraphWindow, QCgraphWithText}),
               (std::vector<int>{5, 3, 3, 0, 1, 0, 3}));
     Array monitor = recordWith({{89, "10"}, {90, "20"}, {91, "30"}, {92, "40"}}, 107, "5.0.2.3");
     applyGeneralRecord(monitor, RecordWalk::Document, false);
@@ -122,7 +125,8 @@ TEST_F(DocumentTest, WalkStopsAtTheCountAndAtTheArrayEnd) {
 }
 
 TEST_F(DocumentTest, WindowCountsAreClampedToEleven) {
-    Array r = recordWith({{93, "40"}, {94, "-3"}, {105, "12"}, {106, "11"}, {18, "99"}, {26, "40"}, {27, "-1"}});
+    Array r =
+        recordWith({{93, "40"}, {94, "-3"}, {105, "12"}, {106, "11"}, {18, "99"}, {26, "40"}, {27, "-1"}});
     applyGeneralRecord(r, RecordWalk::Document, false);
     EXPECT_EQ(OpenRawwaveSound, 11);
     EXPECT_EQ(Open2DBarGraphSound, 0);

@@ -42,7 +42,8 @@ TEST_F(DocumentTest, AllPreferencesNeverHoldFrontDisplaysChannelsOrGraphics) {
     record(20);
     auto d = Xelo4DrawDocument::sharedXelo4DrawDocument().saveDicForAllPreference();
     EXPECT_EQ(d.dictionary()->size(), 2u + 23u);
-    for (const char* key : {"XeloFrontDisplay", "XeloRerizEreriFrontDisplay", "Xelo4dataCH0", "Xelo4graphicsList"})
+    for (const char* key :
+         {"XeloFrontDisplay", "XeloRerizEreriFrontDisplay", "Xelo4dataCH0", "Xelo4graphicsList"})
         EXPECT_FALSE(d.find(key)) << key;
     EXPECT_EQ(setPauseX, 0);
     EXPECT_EQ(startToSaveData, 0);
@@ -111,11 +112,13 @@ TEST_F(DocumentTest, MissingOrBrokenPortPreferenceGivesZero) {
 TEST_F(DocumentTest, AllPreferencesOfAnOlderVersionUseTheOlderOutputPortLayout) {
     registerFakeGroups();
     std::string text =
-        "{ Xelo5 = 505; Xelo4data = (107, a, b, c, d, 4.7.0.0); Xelo4OutputPort = (89); Xelo4SLOutputPort = (61); "
+        "{ Xelo5 = 505; Xelo4data = (107, a, b, c, d, 4.7.0.0); Xelo4OutputPort = (89); Xelo4SLOutputPort = "
+        "(61); "
         "Xelo4Device = (27); }";
     std::ofstream(folder / "prefs" / "old.plist") << text;
     Xelo4DrawDocument::sharedXelo4DrawDocument().openDataForAllPreference("old.plist");
-    EXPECT_EQ(decoded, (std::vector<std::string>{"Xelo4Device", "Xelo4OutputPort(old)", "Xelo4SLOutputPort"}));
+    EXPECT_EQ(decoded,
+              (std::vector<std::string>{"Xelo4Device", "Xelo4OutputPort(old)", "Xelo4SLOutputPort"}));
     decoded.clear();
     std::string newer = text;
     newer.replace(newer.find("4.7.0.0"), 7, "4.7.0.5");

@@ -114,8 +114,8 @@ TEST_F(DocumentTest, ReferenceDocumentSetsTheBufferAndLoadsNoSamples) {
     setRecModeX = 0;
     int gotoPosts = 0;
     int observer = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(&observer, "gotoStartAndPlayNotification",
-                                                              [&](const platform::Notification&) { ++gotoPosts; });
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, "gotoStartAndPlayNotification", [&](const platform::Notification&) { ++gotoPosts; });
     Xelo4DrawDocument reader;
     ASSERT_TRUE(reader.readFromData(bytes, Xelo4refType, nullptr));
     platform::NotificationCenter::defaultCenter().removeObserver(&observer);
@@ -186,13 +186,31 @@ TEST_F(DocumentTest, GroupsAreAppliedInReaderOrderWithGates) {
     auto bytes = *writer.dataOfType(Xelo4DrawDocumentType, nullptr);
     Xelo4DrawDocument reader;
     ASSERT_TRUE(reader.readFromData(bytes, Xelo4DrawDocumentType, nullptr));
-    EXPECT_EQ(decoded, (std::vector<std::string>{
-                           "Xelo4Device", "Xelo4Publish", "Xelo4OutputPort", "Xelo4SLOutputPort", "Xelo4brainPeakMIDI",
-                           "Xelo4brainRhythmeMIDI", "Xelo4Display", "Xelo4DisplayColor", "Xelo4SoundWaterfallWindow",
-                           "Xelo4SoundWindowDisplay", "Xelo4SoundRawDisplay", "Xelo4SoundBarDisplay",
-                           "XeloSoundQCDisplay", "Xelo4SoundWindowDisplayColor", "EEGneurofeedbackWindow",
-                           "Xelo4DisplayWaterfall", "XeloFrontDisplay", "XeloRerizEreriFrontDisplay", "Xelo4DisplayBS",
-                           "Xelo4Analyze", "Xelo4Internet", "Xelo4BS", "Xelo4SoundBS", "Xelo4SoundSetup", "Xelo4Sound"}));
+    EXPECT_EQ(decoded, (std::vector<std::string>{"Xelo4Device",
+                                                 "Xelo4Publish",
+                                                 "Xelo4OutputPort",
+                                                 "Xelo4SLOutputPort",
+                                                 "Xelo4brainPeakMIDI",
+                                                 "Xelo4brainRhythmeMIDI",
+                                                 "Xelo4Display",
+                                                 "Xelo4DisplayColor",
+                                                 "Xelo4SoundWaterfallWindow",
+                                                 "Xelo4SoundWindowDisplay",
+                                                 "Xelo4SoundRawDisplay",
+                                                 "Xelo4SoundBarDisplay",
+                                                 "XeloSoundQCDisplay",
+                                                 "Xelo4SoundWindowDisplayColor",
+                                                 "EEGneurofeedbackWindow",
+                                                 "Xelo4DisplayWaterfall",
+                                                 "XeloFrontDisplay",
+                                                 "XeloRerizEreriFrontDisplay",
+                                                 "Xelo4DisplayBS",
+                                                 "Xelo4Analyze",
+                                                 "Xelo4Internet",
+                                                 "Xelo4BS",
+                                                 "Xelo4SoundBS",
+                                                 "Xelo4SoundSetup",
+                                                 "Xelo4Sound"}));
     EXPECT_EQ(firsttimeAMSoundController, 1);
 }
 
@@ -277,18 +295,21 @@ TEST_F(DocumentTest, PreferencesOnlyBufferLengthFollowsTheVersionRule) {
         int maxploop;
     };
     for (const Case& c : {Case{"4.9.7.7", 5000}, Case{"4.9.7.6", 300}}) {
-        std::string text = std::string("{ Xelo4data = (11, a, b, c, d, ") + c.version + ", e, f, g, 300, 5000); }";
+        std::string text =
+            std::string("{ Xelo4data = (11, a, b, c, d, ") + c.version + ", e, f, g, 300, 5000); }";
         setOpenPreferencesOnlyActionX = 1;
         setMaxrecordingtimeX = 1;
         Xelo4DrawDocument reader;
-        ASSERT_TRUE(reader.readFromData(platform::Data(text.data(), text.size()), Xelo4DrawDocumentType, nullptr));
+        ASSERT_TRUE(
+            reader.readFromData(platform::Data(text.data(), text.size()), Xelo4DrawDocumentType, nullptr));
         EXPECT_EQ(maxploop, c.maxploop) << c.version;
     }
 }
 
 TEST_F(DocumentTest, PortPreferenceAppliesOnlyItsEntries) {
     std::string text =
-        "{ XeloautoPortON = (0); Xelo4data = (25, date, length, max, name, 5.1.1.5, info, c1, c2, 7, 432000, 0, 1, 0, 4, "
+        "{ XeloautoPortON = (0); Xelo4data = (25, date, length, max, name, 5.1.1.5, info, c1, c2, 7, 432000, "
+        "0, 1, 0, 4, "
         "1, 1, 1, 2, 1, 1, 1, 1, 1, 3); }";
     std::ofstream(folder / "prefs" / "port.plist") << text;
     selectCHXX = 0;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // The open brain notes with HOME in the test's folder, so unsaved notes land in its Documents.
 class RegistryTest : public DocumentTest {
-protected:
+  protected:
     void SetUp() override {
         DocumentTest::SetUp();
         const char* home = std::getenv("HOME");
@@ -27,8 +27,10 @@ protected:
     }
     void TearDown() override {
         registry.reset();
-        if (hadHome) setenv("HOME", oldHome.c_str(), 1);
-        else unsetenv("HOME");
+        if (hadHome)
+            setenv("HOME", oldHome.c_str(), 1);
+        else
+            unsetenv("HOME");
         DocumentTest::TearDown();
     }
     fs::path documents() const { return folder / "home" / "Documents"; }
@@ -44,11 +46,13 @@ TEST_F(RegistryTest, MakeNamesUntitledNotesAndPlacesThemFrontOrBack) {
     EXPECT_EQ(registry.make("", false), 0);
     EXPECT_EQ(registry.make("", false), 0);
     EXPECT_EQ(registry.make("Xelo16022007-070351AM", true), 0);
-    EXPECT_EQ(registry.names(), (std::vector<std::string>{"Xelo16022007-070351AM", "Untitled", "Untitled 2"}));
+    EXPECT_EQ(registry.names(),
+              (std::vector<std::string>{"Xelo16022007-070351AM", "Untitled", "Untitled 2"}));
     EXPECT_EQ(registry.close(3), platform::errAENoSuchObject);
     EXPECT_EQ(registry.close(1), 0);
     EXPECT_EQ(registry.make("", false), 0);  // the freed name is taken again
-    EXPECT_EQ(registry.names(), (std::vector<std::string>{"Xelo16022007-070351AM", "Untitled 2", "Untitled"}));
+    EXPECT_EQ(registry.names(),
+              (std::vector<std::string>{"Xelo16022007-070351AM", "Untitled 2", "Untitled"}));
     EXPECT_EQ(registry.save(3), platform::errAENoSuchObject);
     EXPECT_EQ(registry.document(3), nullptr);
 }

@@ -21,7 +21,7 @@ std::vector<std::string> only(const std::vector<std::string>& calls, const char*
 }  // namespace
 
 class WindowReopening : public DocumentTest {
-protected:
+  protected:
     void SetUp() override {
         DocumentTest::SetUp();
         XeloversionNumber = 50115;
@@ -46,17 +46,20 @@ TEST_F(WindowReopening, OpensSingleThenNumberedWindowsThenTheMovieInOrder) {
               (std::vector<std::string>{"load:AMGraphBMainMenu", "load:Preferences", "load:AMRawwaveGraph",
                                         "load:AM2DBarGraph", "load:AM2DSpectrum", "load:AM3DSpectrum",
                                         "load:AMEEGSpectrumSetting", "load:AMGraphSoundBMainMenu",
-                                        "load:AMRawwaveSoundGraph", "load:AMRawwaveSoundGraph", "load:AMRoundWindow",
-                                        "load:AMDrawerMovie"}));
+                                        "load:AMRawwaveSoundGraph", "load:AMRawwaveSoundGraph",
+                                        "load:AMRoundWindow", "load:AMDrawerMovie"}));
     EXPECT_EQ(calls.front(), "closeAllWindow");
     auto frames = only(calls, "frame:SoundRawwave");
-    EXPECT_EQ(frames, (std::vector<std::string>{"frame:SoundRawwave:1,1,100,100", "frame:SoundRawwave:2,2,200,200"}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"frame:SoundRawwave:1,1,100,100", "frame:SoundRawwave:2,2,200,200"}));
     EXPECT_EQ(only(calls, "mode:"), (std::vector<std::string>{"mode:RoundBrain:3"}));
     EXPECT_EQ(sleeps.size(), 1u + 1u + 2u + 1u);  // graph, sound graph, two raw waves, round window
     EXPECT_EQ(calls.back(), "PlayVideoandBrainwave");
     EXPECT_EQ(OpenRawwaveSound, 0);  // the windows count themselves up again as they open
     EXPECT_EQ(UseDidMove, 1);
-    EXPECT_EQ(OpenPreferenceX + OpenRawwaveX + Open2DBarGraphX + Open3DWaterFallX + Open3DWaterFallBSX + OpenQTX, 0);
+    EXPECT_EQ(
+        OpenPreferenceX + OpenRawwaveX + Open2DBarGraphX + Open3DWaterFallX + Open3DWaterFallBSX + OpenQTX,
+        0);
 }
 
 TEST_F(WindowReopening, VeryOldFilesReopenNothing) {

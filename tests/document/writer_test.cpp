@@ -35,15 +35,13 @@ TEST_F(DocumentTest, FullSaveHoldsVersionRecordChannelsAndGraphics) {
     setBrainDataCH2SaveX = 0;
     setBrainDataCH4SaveX = 0;
     std::filesystem::path backups = folder / "XeloBackups";
-    {
-        std::ofstream(backups / "CH2DATA.xelo") << "old";
-    }
+    { std::ofstream(backups / "CH2DATA.xelo") << "old"; }
     Xelo4DrawDocument document;
     auto g = graphicWithPropertyListRepresentation(
         platform::PlistValue::Dictionary{{"Class", "Xelo4Rectangle"}, {"Bounds", "{{10, 20}, {30, 40}}"}});
     auto d = parse(document.drawDocumentDataForGraphics({g}));
-    EXPECT_EQ(keysOf(d), (std::vector<std::string>{"Xelo4data", "Xelo4dataCH0", "Xelo4dataCH1", "Xelo4dataCH3",
-                                                   "Xelo4graphicsList", "Xelo5"}));
+    EXPECT_EQ(keysOf(d), (std::vector<std::string>{"Xelo4data", "Xelo4dataCH0", "Xelo4dataCH1",
+                                                   "Xelo4dataCH3", "Xelo4graphicsList", "Xelo5"}));
     EXPECT_EQ(*d.find("Xelo5")->string(), "505");
     EXPECT_EQ(entry(d, 0), "107");
     EXPECT_EQ(entry(d, 9), "300");
@@ -101,7 +99,8 @@ TEST_F(DocumentTest, OverlongSpanIsCutToTheCapAfterTheStartPoint) {
     auto d = parse(document.drawDocumentDataForGraphics({}));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0],
-              "Data file will clip to save, Start time to max file size.|Can not save all data ( max 4 hour 4ch when "
+              "Data file will clip to save, Start time to max file size.|Can not save all data ( max 4 hour "
+              "4ch when "
               "120Hz sampling )");
     EXPECT_EQ(ploop, 100 + cap);
     EXPECT_EQ(maxploop, oldMax);
@@ -148,8 +147,10 @@ TEST_F(DocumentTest, CopyOfSelectedGraphicsHasExactlyThreeKeys) {
     registerFakeGroups();
     copyModeA = 1;
     Xelo4DrawDocument document;
-    auto a = graphicWithPropertyListRepresentation(platform::PlistValue::Dictionary{{"Bounds", "{{0, 0}, {5, 5}}"}});
-    auto b = graphicWithPropertyListRepresentation(platform::PlistValue::Dictionary{{"Bounds", "{{9, 9}, {5, 5}}"}});
+    auto a = graphicWithPropertyListRepresentation(
+        platform::PlistValue::Dictionary{{"Bounds", "{{0, 0}, {5, 5}}"}});
+    auto b = graphicWithPropertyListRepresentation(
+        platform::PlistValue::Dictionary{{"Bounds", "{{9, 9}, {5, 5}}"}});
     auto d = parse(document.drawDocumentDataForGraphics({a, b}));
     EXPECT_EQ(keysOf(d), (std::vector<std::string>{"Xelo4data", "Xelo4graphicsList", "Xelo5"}));
     EXPECT_EQ(d.find(Xelo4GraphicsListKey)->array()->size(), 2u);
@@ -197,5 +198,6 @@ TEST_F(DocumentTest, CopyFormTakesAllChannelsAndNoGraphicsOrFrontDisplays) {
     EXPECT_FALSE(d.find("Xelo4dataCH2"));
     EXPECT_TRUE(d.find("Xelo4Display"));
     for (int c = 0; c < 5; ++c)
-        EXPECT_TRUE(std::filesystem::exists(folder / "XeloBackups" / ("CH" + std::to_string(c) + "DATA.xelo")));
+        EXPECT_TRUE(
+            std::filesystem::exists(folder / "XeloBackups" / ("CH" + std::to_string(c) + "DATA.xelo")));
 }

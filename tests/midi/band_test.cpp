@@ -5,10 +5,10 @@
 
 namespace {
 SetMIDIband& band() { return SetMIDIband::sharedSetMIDIband(); }
-}
+}  // namespace
 
 class BandTest : public MidiTest {
-protected:
+  protected:
     void SetUp() override {
         MidiTest::SetUp();
         band().setSetToDefault(2);

@@ -59,7 +59,7 @@ struct FakeAnalysis : MIDIAnalysisInputs {
 };
 
 class MidiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetMIDI::setStartsEngine(false);
         SetMIDIband::setStartsEngine(false);
@@ -94,7 +94,9 @@ protected:
         ASSERT_EQ(mainMidi(), 0);
         SetMIDI::sharedSetMIDI().setGetOutMIDIPort();
         synthEvents.clear();
-        AUMIDIsynth()->setEventTap([this](uint8_t s, uint8_t a, uint8_t b) { synthEvents.insert(synthEvents.end(), {s, a, b}); });
+        AUMIDIsynth()->setEventTap([this](uint8_t s, uint8_t a, uint8_t b) {
+            synthEvents.insert(synthEvents.end(), {s, a, b});
+        });
         capture->clear();
     }
     Bytes sent(int index = 0) { return capture->bytesTo(index); }

@@ -14,7 +14,7 @@ void setPeak(PeakSlot* record, int k, float value, float hz) {
 }  // namespace
 
 class PeakTest : public MidiTest {
-protected:
+  protected:
     void SetUp() override {
         MidiTest::SetUp();
         peak().setSetToDefault(2);
@@ -43,10 +43,10 @@ TEST(PeakMapping, ClampedLinearRuleOfBothSides) {
     struct Case {
         float x, a, b, c, d, previous, expected;
     } cases[] = {
-        {10, 0, 40, 30, 90, 0, 45},      {10, 0, 20, 0, 127, 0, 63.5f}, {50, 0, 40, 30, 90, 0, 90},
-        {30, 0, 20, 0, 127, 0, 127},     {0, 0, 40, 90, 30, 0, 90},     {40, 0, 40, 90, 30, 0, 30},
-        {-5, 0, 40, 90, 30, 0, 90},      {60, 0, 40, 90, 30, 0, 30},    {10, 5, 5, 30, 90, 50, 50},
-        {10, 5, 5, 30, 90, 100, 90},     {10, 0, 40, 7, 7, 3, 7},
+        {10, 0, 40, 30, 90, 0, 45},  {10, 0, 20, 0, 127, 0, 63.5f}, {50, 0, 40, 30, 90, 0, 90},
+        {30, 0, 20, 0, 127, 0, 127}, {0, 0, 40, 90, 30, 0, 90},     {40, 0, 40, 90, 30, 0, 30},
+        {-5, 0, 40, 90, 30, 0, 90},  {60, 0, 40, 90, 30, 0, 30},    {10, 5, 5, 30, 90, 50, 50},
+        {10, 5, 5, 30, 90, 100, 90}, {10, 0, 40, 7, 7, 3, 7},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(SetMIDI::mapOutput(c.x, c.a, c.b, c.c, c.d, c.previous), c.expected)
@@ -346,7 +346,7 @@ TEST_F(PeakTest, TemporarySwitchOffTwiceThenBackOnRestoresTheFirstSwitches) {
     MIDIoutONX[3] = 1;
     MIDIoutONX[8] = 1;
     peak().sendMidiTemporalyOFF();
-    MIDIoutONX[8] = 1;  // switched on meanwhile
+    MIDIoutONX[8] = 1;              // switched on meanwhile
     peak().sendMidiTemporalyOFF();  // latched: nothing
     EXPECT_EQ(MIDIoutONX[8].load(), 1);
     MIDIoutONX[8] = 0;

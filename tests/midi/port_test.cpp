@@ -62,7 +62,7 @@ TEST_F(MidiTest, LastDestinationIsCopiedToTheVirtualSourceAndTheSynthGetsCountIn
     synthEvents.clear();
     WriteVNote(60, 1, 90, 3, 4, 0, 0);  // no synth flag
     UseQTMIDIX[3] = 1;
-    MidiCpitch(10, 3, 0, 0, 1);         // pitch bends leave the synthesizer alone
+    MidiCpitch(10, 3, 0, 0, 1);  // pitch bends leave the synthesizer alone
     MidiControlChange(1, 2, 3, 0, 0, 1);
     EXPECT_TRUE(synthEvents.empty());
     MidiCprogram(40, 3, 3, 0, 1);
@@ -149,5 +149,6 @@ TEST_F(MidiTest, InstrumentPickerKeepsOrChangesTheChannelProgram) {
     EXPECT_EQ(prompt, "Pick An Instrument:");
     EXPECT_EQ(mProgram0.load(), 0);
     EXPECT_NE(log->text().find("InstrumentNumber =0\n"), std::string::npos);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(m0ProgramText + 1), m0ProgramText[0]), "Acoustic Grand Piano");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(m0ProgramText + 1), m0ProgramText[0]),
+              "Acoustic Grand Piano");
 }

@@ -24,7 +24,7 @@ struct Posted {
 std::ostream& operator<<(std::ostream& os, const Posted& p) { return os << p.symbol << "=" << p.level; }
 
 class FakeSource : public LevelSource {
-public:
+  public:
     float peaks[4] = {}, hz[4] = {};
     float bs[10][9] = {}, bsHz[10][9] = {};
     float scale = 1.0f;
@@ -38,7 +38,7 @@ public:
 };
 
 class Levels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DistributedNotificationCenter::defaultCenter().useInProcess();
         DistributedNotificationCenter::defaultCenter().addObserver(
@@ -80,8 +80,7 @@ TEST_F(Levels, CallbackKeepsOnlyFiniteDoubleLevels) {
     // Without a symbol the level still counts; every malformed level is ignored.
     myCallback(note({{kNewLevelKey, 2.0}}));
     EXPECT_EQ(newLevel, 2.0);
-    for (auto bad : {platform::DncUserInfo{},
-                     platform::DncUserInfo{{kNewLevelKey, std::string("9")}},
+    for (auto bad : {platform::DncUserInfo{}, platform::DncUserInfo{{kNewLevelKey, std::string("9")}},
                      platform::DncUserInfo{{kNewLevelKey, std::numeric_limits<double>::quiet_NaN()}},
                      platform::DncUserInfo{{kNewLevelKey, std::numeric_limits<double>::infinity()}},
                      platform::DncUserInfo{{"New level", 7.0}}})
@@ -132,8 +131,13 @@ TEST_F(Levels, PeaksArePostedInOrderAndOnlyWhenChanged) {
     eeg.hz[1] = 11.0f;
     eeg.peaks[2] = 1, eeg.peaks[3] = 2, eeg.hz[2] = 3, eeg.hz[3] = 4;
     needupdateNotification();
-    EXPECT_EQ(take(), (std::vector<Posted>{{"peakLV", 4.25}, {"peakLF", 10.5}, {"peakRF", 11.0},
-                                           {"peak2LV", 1}, {"peak2RV", 2}, {"peak2LF", 3}, {"peak2RF", 4}}));
+    EXPECT_EQ(take(), (std::vector<Posted>{{"peakLV", 4.25},
+                                           {"peakLF", 10.5},
+                                           {"peakRF", 11.0},
+                                           {"peak2LV", 1},
+                                           {"peak2RV", 2},
+                                           {"peak2LF", 3},
+                                           {"peak2RF", 4}}));
     needupdateNotification();
     EXPECT_TRUE(take().empty());
     eeg.peaks[1] = 0.1f;
@@ -167,8 +171,9 @@ TEST_F(Levels, BrainStatesRunTheStepOncePerFlaggedRowAndPostValueThenFrequency) 
     eeg.bsHz[9][8] = 40;
     needupdateNotification();
     EXPECT_EQ(eeg.steps, (std::vector<int>{0, 1, 5, 9}));
-    EXPECT_EQ(take(), (std::vector<Posted>{{"BS3V0", 7}, {"BS3F0", 8.5}, {"BS3V1", 9}, {"BS0V5", 30},
-                                           {"BS0F5", 12}, {"BS8F9", 40}}));
+    EXPECT_EQ(take(),
+              (std::vector<Posted>{
+                  {"BS3V0", 7}, {"BS3F0", 8.5}, {"BS3V1", 9}, {"BS0V5", 30}, {"BS0F5", 12}, {"BS8F9", 40}}));
     eeg.bs[1][3] = 10;
     needupdateNotification();
     EXPECT_EQ(take(), (std::vector<Posted>{{"BS3V1", 10}}));
@@ -229,8 +234,8 @@ TEST_F(Levels, MenuNotificationsSwitchPublishing) {
 }
 
 TEST(LevelPublisherTiming, PeriodsByIndex) {
-    const std::map<int, double> expected = {{-1, 1},  {0, 1},   {1, 0.5}, {2, 0.333},
-                                            {3, 0.25}, {4, 0.2}, {5, 0.1}, {6, 0.01}, {7, 1}};
+    const std::map<int, double> expected = {{-1, 1},  {0, 1},   {1, 0.5},  {2, 0.333}, {3, 0.25},
+                                            {4, 0.2}, {5, 0.1}, {6, 0.01}, {7, 1}};
     for (auto [index, period] : expected) EXPECT_EQ(distributePeriodSeconds(index), period) << index;
     DistributeTimingX = 6;
     EXPECT_EQ(setDistributeTiming(), 6);
@@ -256,8 +261,9 @@ TEST_F(Levels, TheEegSourceReadsPeaksAndTheCountTableOfTheRow) {
     peakSWfftCount[5][0][0].level = 99.0f;  // not the table of a pair row
     needupdateNotification();
     setPauseX = 0;
-    EXPECT_EQ(take(), (std::vector<Posted>{{"peakLV", 4.25}, {"peak2RF", 12.5}, {"BS3V1", 17}, {"BS3F1", 9.5},
-                                           {"BS0V5", 30}}));
+    EXPECT_EQ(take(),
+              (std::vector<Posted>{
+                  {"peakLV", 4.25}, {"peak2RF", 12.5}, {"BS3V1", 17}, {"BS3F1", 9.5}, {"BS0V5", 30}}));
     peakFFTA[0].value = 0;
     peakFFTE[0].hz = 0;
     peakSWfftCount[1][3][0].level = 0;

@@ -16,7 +16,7 @@
 #include "platform/serial/serial.h"
 
 class SerialOutputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (auto& p : pty) ASSERT_TRUE(p.open());
         setOutputPause([this](int ms) { pauses.push_back(ms); });
@@ -97,7 +97,8 @@ protected:
     }
 
     void reply(int c, const std::string& text) {
-        ASSERT_EQ(platform::serial::writeAll(pty[c].master(), text.data(), text.size()), ssize_t(text.size()));
+        ASSERT_EQ(platform::serial::writeAll(pty[c].master(), text.data(), text.size()),
+                  ssize_t(text.size()));
     }
 
     platform::LogCapture log;

@@ -68,8 +68,9 @@ TEST_F(SerialOutputTest, OpeningAppliesTheLineSettingsAndClosingRestoresThem) {
 
 TEST_F(SerialOutputTest, AFailedOpenReportsAndReturnsMinusOne) {
     EXPECT_EQ(AMSerialPort::sharedAMSerialPort().OpenSerialOutPort("/nonexistent/ttyX", 1), -1);
-    EXPECT_NE(log.text().find("Error opening serial out port /nonexistent/ttyX - No such file or directory(2).\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log.text().find("Error opening serial out port /nonexistent/ttyX - No such file or directory(2).\n"),
+        std::string::npos);
     EXPECT_EQ(openPort6, 0);
     EXPECT_EQ(AMSerialPort::sharedAMSerialPort().OpenSerialOutPort(pty[0].slavePath().c_str(), 3), -1);
 }
@@ -81,7 +82,8 @@ TEST_F(SerialOutputTest, RuleLinesEndAsSwitchedAndPauseAfterEachLine) {
         int ret, nl;
         std::string bytes;
     };
-    for (const auto& c : std::vector<Case>{{1, 0, "abc\r"}, {1, 1, "abc\r\n"}, {0, 1, "abc\n"}, {0, 0, "abc"}}) {
+    for (const auto& c :
+         std::vector<Case>{{1, 0, "abc\r"}, {1, 1, "abc\r\n"}, {0, 1, "abc\n"}, {0, 0, "abc"}}) {
         setReturnCharX = c.ret, setNewLineCharX = c.nl;
         DelayTimeSendStringX = 25;
         pauses.clear();

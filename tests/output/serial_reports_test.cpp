@@ -6,7 +6,7 @@ namespace {
 
 // Band values by the band's low limit (the same for every line unless set per source).
 class FakeReports : public ReportSource {
-public:
+  public:
     std::map<float, float> left, right, coherence;
     std::map<int, double> bins;
     std::vector<int> pairs;
@@ -22,7 +22,7 @@ public:
 };
 
 class Reports : public SerialOutputTest {
-protected:
+  protected:
     void SetUp() override {
         SerialOutputTest::SetUp();
         setReportSource(&fake);
@@ -52,14 +52,14 @@ TEST_F(Reports, RawReportCarriesTheSamplesSinceTheLastOne) {
     ploopZA = 12000;
     ploop = 12800;
     sp.OutputSendRawdata(2);
-    EXPECT_EQ(written(0), "R1::00000012800::" + values(sp, 0, 12000, 12800) + ";\r" + "R2::00000012800::" +
-                              values(sp, 1, 12000, 12800) + ";\r");
+    EXPECT_EQ(written(0), "R1::00000012800::" + values(sp, 0, 12000, 12800) + ";\r" +
+                              "R2::00000012800::" + values(sp, 1, 12000, 12800) + ";\r");
     EXPECT_EQ(ploopZA, 12800);
 
     ploop = 15000;  // at most 1024 samples: 13976..14999
     sp.OutputSendRawdata(0);
-    EXPECT_EQ(written(0), "R1::00000015000::" + values(sp, 0, 13976, 15000) + ";\r" + "R2::00000015000::" +
-                              values(sp, 1, 13976, 15000) + ";\r");
+    EXPECT_EQ(written(0), "R1::00000015000::" + values(sp, 0, 13976, 15000) + ";\r" +
+                              "R2::00000015000::" + values(sp, 1, 13976, 15000) + ";\r");
 
     ploop = 100;  // the index went back: no values
     sp.OutputSendRawdata(0);

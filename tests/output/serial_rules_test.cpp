@@ -6,7 +6,7 @@
 namespace {
 
 class Rules : public SerialOutputTest {
-protected:
+  protected:
     void SetUp() override {
         SerialOutputTest::SetUp();
         openPort(0);
@@ -38,10 +38,10 @@ TEST_F(Rules, ConditionsCompareTheValueWithTheRuleNumber) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {0, 13, true},    {0, 13.5f, false}, {1, 13, false},   {1, nan, true},    {2, 13, false},
-        {2, 13.5f, true}, {3, 12.9f, true},  {3, 13, false},   {4, 13, true},     {5, 13, true},
-        {5, 13.1f, false}, {6, 12.5f, true}, {6, 14, false},   {6, 12, false},    {7, 14.9f, true},
-        {8, 17.9f, true}, {9, 3.5f, true},   {10, 32.9f, true}, {10, 33, false},  {11, 13, false},
+        {0, 13, true},     {0, 13.5f, false}, {1, 13, false},    {1, nan, true},  {2, 13, false},
+        {2, 13.5f, true},  {3, 12.9f, true},  {3, 13, false},    {4, 13, true},   {5, 13, true},
+        {5, 13.1f, false}, {6, 12.5f, true},  {6, 14, false},    {6, 12, false},  {7, 14.9f, true},
+        {8, 17.9f, true},  {9, 3.5f, true},   {10, 32.9f, true}, {10, 33, false}, {11, 13, false},
         {-1, 13, false},
     };
     for (const auto& c : cases) {
@@ -108,10 +108,12 @@ TEST_F(Rules, RowsStatesAndTablesInOrder) {
     OptionOutputSendBSX[8][7] = 1, BSNumberOutoutEX[8][7] = 1;
     value(7, 8, 42);
     peakSWfftCount[7][8][0].level = 1;  // rows 4..9 read the coherence table
-    for (int row : {10, 11}) OptionOutputSendBSX[0][row] = BSConditionEX[0][row] = BSNumberOutoutEX[0][row] = 1;
+    for (int row : {10, 11})
+        OptionOutputSendBSX[0][row] = BSConditionEX[0][row] = BSNumberOutoutEX[0][row] = 1;
     std::string expected;
     for (int n = 0; n < 9; ++n)
-        expected += "string" + std::to_string(n) + ":CH2BS" + std::to_string(n) + "=" + std::to_string(14 + n) + ":\r";
+        expected += "string" + std::to_string(n) + ":CH2BS" + std::to_string(n) + "=" +
+                    std::to_string(14 + n) + ":\r";
     expected += "string8:CH7BS8=42:\r";
     EXPECT_EQ(pass(), expected);
 }
@@ -247,7 +249,8 @@ TEST(OutputSettings, PortWindowEditsOnePortAtATime) {
     EXPECT_EQ(getpopupOutportBPS(0), 5);
     EXPECT_NE(log.text().find("setOptionOutputData7bit = 1 OutportDatabit = 1\n"), std::string::npos);
     CloseOptionPortSetup();
-    for (int c = 0; c < 3; ++c) OutportBPS[c] = 2, OutportDatabit[c] = 2, OutportParity[c] = 0, OutportCTSflowControl[c] = 0;
+    for (int c = 0; c < 3; ++c)
+        OutportBPS[c] = 2, OutportDatabit[c] = 2, OutportParity[c] = 0, OutportCTSflowControl[c] = 0;
 }
 
 TEST(OutputSettings, ModeSwitchesAndPeriods) {
@@ -261,11 +264,14 @@ TEST(OutputSettings, ModeSwitchesAndPeriods) {
     setSerialOutputON(5);
     EXPECT_EQ(SerialOutX, 1);
     setSerialOutputON(0);
-    EXPECT_EQ(log.text(), "setSerialOutputON state BS MAIN 5 SerialOutX1\nsetSerialOutputON state BS MAIN 0 SerialOutX0\n");
+    EXPECT_EQ(
+        log.text(),
+        "setSerialOutputON state BS MAIN 5 SerialOutX1\nsetSerialOutputON state BS MAIN 0 SerialOutX0\n");
     DelayTimeStr(25);
     EXPECT_EQ(DelayTimeSendStringX, 25);
     DelayTimeStr(0);
-    for (auto [index, period] : std::vector<std::pair<int, double>>{{0, 4}, {2, 1}, {4, 0.333}, {10, 0.01}, {11, 1}, {-1, 1}})
+    for (auto [index, period] :
+         std::vector<std::pair<int, double>>{{0, 4}, {2, 1}, {4, 0.333}, {10, 0.01}, {11, 1}, {-1, 1}})
         EXPECT_EQ(serialOutputPeriodSeconds(index), period) << index;
     OptionOutputFormatX = 2;
     OptionBrainRhythmFormatX = 0;

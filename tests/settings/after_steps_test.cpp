@@ -44,7 +44,8 @@ TEST_F(SettingsTest, DeviceGroupWithoutThePortSection) {
     FilterHCRatioX = 0.5f;
     DeviceConfig = 2;
     Array a = encoded(deviceGroup());
-    for (int r : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 26}) EXPECT_EQ(text(a, r), "0") << r;
+    for (int r : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 26})
+        EXPECT_EQ(text(a, r), "0") << r;
     for (int r : {18, 20, 21, 22, 23, 24, 25}) EXPECT_EQ(text(a, r), "no port") << r;
     EXPECT_EQ(text(a, 19), "0.000000");
     EXPECT_EQ(text(a, 7), "2");
@@ -60,7 +61,8 @@ TEST_F(SettingsTest, DeviceGroupWithoutThePortSection) {
     EXPECT_FLOAT_EQ(FilterHCRatioX, 0.5f);
     EXPECT_EQ(setBxeloCFstr, "ttyUSB0");
     EXPECT_EQ(setXelo3PNumber, 4);
-    EXPECT_EQ(calls, (std::vector<std::string>{"setsamplingF 0", "SetPreSet init", "setDeviceConfigSelect 2"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"setsamplingF 0", "SetPreSet init", "setDeviceConfigSelect 2"}));
 
     // With it (a port-recording open), the same file resets the port choices.
     setOpenPortRecordingActionX = 1;
@@ -110,7 +112,8 @@ TEST_F(SettingsTest, OutputGroupsReopenPortOneOnceAndKeepTheOutputSwitch) {
 
     // The second rule set alone (its own pass) does switch the port.
     calls.clear();
-    platform::PlistValue other{platform::PlistValue::Dictionary{{"Xelo4SLOutputPort", platform::PlistValue(motion)}}};
+    platform::PlistValue other{
+        platform::PlistValue::Dictionary{{"Xelo4SLOutputPort", platform::PlistValue(motion)}}};
     putXelo4SLOutputPort(other, kCurrentVersion);
     EXPECT_EQ(calls.size(), 2u);
 
@@ -167,7 +170,7 @@ TEST_F(SettingsTest, PeakTimingChoicesSetTheSendIntervalsOnTheRealGenerator) {
 
 // The same steps on the real port pane.
 class SettingsOnThePortPane : public SettingsTest {
-protected:
+  protected:
     void SetUp() override {
         SettingsTest::SetUp();
         resetSettingsHooks();

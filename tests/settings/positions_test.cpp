@@ -27,7 +27,8 @@ TEST_F(SettingsTest, OutputPortElementPositions) {
     EXPECT_EQ(OptionOutputSendBSXstr[0][5].get(), "rule text %d");
 
     // Row 70 takes every channel in turn: channel 11 remains.
-    for (int c = 0; c < 12; ++c) a[static_cast<size_t>(70 * 12 + c)] = platform::PlistValue(c == 11 ? "7" : "5");
+    for (int c = 0; c < 12; ++c)
+        a[static_cast<size_t>(70 * 12 + c)] = platform::PlistValue(c == 11 ? "7" : "5");
     decodeOutputPortGroup(document("Xelo4OutputPort", a), kCurrentVersion, false);
     EXPECT_EQ(DelayTimeSendStringX, 7);
 }
@@ -144,7 +145,7 @@ TEST_F(SettingsTest, VersionFolding) {
         const char* text;
         int folded;
     };
-    const Case cases[] = {{"5.1.1.5", 50115}, {"4.6.4", 40604}, {"4.6.0.4", 40604},
+    const Case cases[] = {{"5.1.1.5", 50115}, {"4.6.4", 40604},   {"4.6.0.4", 40604},
                           {"4.9.5.2", 40952}, {"4.9.5.3", 40953}, {"", 0}};
     for (const Case& c : cases) EXPECT_EQ(foldVersion(c.text).number, c.folded) << c.text;
 }
@@ -157,15 +158,12 @@ TEST_F(SettingsTest, VersionGatesAtTheirBoundaries) {
         int firstVersion;
     };
     const Gate gates[] = {
-        {&analyzeGroup(), 19, 40953},     {&analyzeGroup(), 20, 40953},
-        {&peakMIDIGroup(), 48, 40708},    {&bandMIDIGroup(), 47, 40708},
-        {&bandMIDIGroup(), 48, 40903},    {&bandMIDIGroup(), 49, 40984},
-        {&bandMIDIGroup(), 56, 40984},    {&bandMIDIGroup(), 57, 50080},
-        {&brainStateGroup(), 14, 40702},  {&brainStateGroup(), 15, 40702},
-        {&brainStateGroup(), 16, 40903},  {&brainStateGroup(), 17, 40903},
-        {&brainStateGroup(), 18, 40955},  {&brainStateGroup(), 19, 40968},
-        {&brainStateGroup(), 36, 40968},  {&brainStateGroup(), 37, 40968},
-        {&brainStateGroup(), 38, 40982},
+        {&analyzeGroup(), 19, 40953},    {&analyzeGroup(), 20, 40953},    {&peakMIDIGroup(), 48, 40708},
+        {&bandMIDIGroup(), 47, 40708},   {&bandMIDIGroup(), 48, 40903},   {&bandMIDIGroup(), 49, 40984},
+        {&bandMIDIGroup(), 56, 40984},   {&bandMIDIGroup(), 57, 50080},   {&brainStateGroup(), 14, 40702},
+        {&brainStateGroup(), 15, 40702}, {&brainStateGroup(), 16, 40903}, {&brainStateGroup(), 17, 40903},
+        {&brainStateGroup(), 18, 40955}, {&brainStateGroup(), 19, 40968}, {&brainStateGroup(), 36, 40968},
+        {&brainStateGroup(), 37, 40968}, {&brainStateGroup(), 38, 40982},
     };
     for (const Gate& gate : gates) {
         const Group& g = *gate.group;
@@ -178,7 +176,8 @@ TEST_F(SettingsTest, VersionGatesAtTheirBoundaries) {
         ASSERT_NE(before, text(stored, gate.row * g.setups + valueSetup));
         settings::decodeGroup(g, document(g.key, stored), gate.firstVersion - 1);
         EXPECT_EQ(*encodeElement(g, gate.row, valueSetup), before);
-        EXPECT_EQ(*encodeElement(g, 1, valueSetup), text(stored, g.setups + valueSetup)) << "ungated rows apply";
+        EXPECT_EQ(*encodeElement(g, 1, valueSetup), text(stored, g.setups + valueSetup))
+            << "ungated rows apply";
         settings::decodeGroup(g, document(g.key, stored), gate.firstVersion);
         EXPECT_EQ(*encodeElement(g, gate.row, valueSetup), text(stored, gate.row * g.setups + valueSetup));
     }

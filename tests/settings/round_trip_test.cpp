@@ -15,11 +15,9 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"Xelo4Device", 27, 27},           {"Xelo4Publish", 28, 336},
-    {"Xelo4OutputPort", 89, 1068},     {"Xelo4SLOutputPort", 61, 122},
-    {"Xelo4brainPeakMIDI", 49, 6321},  {"Xelo4brainRhythmeMIDI", 58, 7482},
-    {"Xelo4Analyze", 21, 21},          {"Xelo4Internet", 7, 7},
-    {"Xelo4BS", 39, 2808},
+    {"Xelo4Device", 27, 27},        {"Xelo4Publish", 28, 336},        {"Xelo4OutputPort", 89, 1068},
+    {"Xelo4SLOutputPort", 61, 122}, {"Xelo4brainPeakMIDI", 49, 6321}, {"Xelo4brainRhythmeMIDI", 58, 7482},
+    {"Xelo4Analyze", 21, 21},       {"Xelo4Internet", 7, 7},          {"Xelo4BS", 39, 2808},
 };
 
 const Group& groupOf(const char* key) {
@@ -65,7 +63,8 @@ TEST_F(SettingsTest, EveryGroupRoundTripsThroughADocument) {
 }
 
 TEST_F(SettingsTest, LabelledGroupsLabelEveryRowAndNeverReadTheLabel) {
-    for (const Group* g : {&settings::peakMIDIGroup(), &settings::bandMIDIGroup(), &settings::brainStateGroup()}) {
+    for (const Group* g :
+         {&settings::peakMIDIGroup(), &settings::bandMIDIGroup(), &settings::brainStateGroup()}) {
         SCOPED_TRACE(g->key);
         fill(*g, 3);
         Array a = encoded(*g);

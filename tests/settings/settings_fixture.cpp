@@ -68,7 +68,9 @@ std::string SettingsTest::difference(const Array& a, const Array& b) {
     if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
     for (size_t i = 0; i < a.size(); ++i)
         if (!(a[i] == b[i])) {
-            auto show = [](const platform::PlistValue& v) { return v.string() ? "\"" + *v.string() + "\"" : "(no text)"; };
+            auto show = [](const platform::PlistValue& v) {
+                return v.string() ? "\"" + *v.string() + "\"" : "(no text)";
+            };
             return "element " + std::to_string(i) + ": " + show(a[i]) + " / " + show(b[i]);
         }
     return "";
@@ -88,10 +90,10 @@ platform::PlistValue SettingsTest::document(const char* key, Array elements) {
 }
 
 void SettingsTest::fill(const Group& g, int seed) {
-    const int instances = g.shape == Shape::Single ? 1
+    const int instances = g.shape == Shape::Single    ? 1
                           : g.shape == Shape::Records ? settings::kRecords - 1
-                          : g.labelled ? g.setups - 1
-                                       : g.setups;
+                          : g.labelled                ? g.setups - 1
+                                                      : g.setups;
     const int slots = g.shape == Shape::Records ? settings::kSlots : 1;
     for (size_t r = 1; r < g.rows.size(); ++r) {
         const auto& row = g.rows[r];
@@ -99,19 +101,18 @@ void SettingsTest::fill(const Group& g, int seed) {
             for (int b = 0; b < slots; ++b) {
                 const int v = seed * 7 + static_cast<int>(r) * 3 + a * 5 + b;
                 switch (row.kind) {
-                case Kind::Int:
-                case Kind::IntAsReal:
-                    if (row.setI) row.setI(a, b, v);
-                    break;
-                case Kind::Real:
-                    // Reals survive "%f" and srtToFloat to about seven digits: keep them small.
-                    if (row.setF) row.setF(a, b, static_cast<float>(v % 16) + 0.5f);
-                    break;
-                case Kind::Text:
-                    if (row.setS) row.setS(a, b, "t" + std::to_string(v) + " %d%s");
-                    break;
-                case Kind::Constant:
-                    break;
+                    case Kind::Int:
+                    case Kind::IntAsReal:
+                        if (row.setI) row.setI(a, b, v);
+                        break;
+                    case Kind::Real:
+                        // Reals survive "%f" and srtToFloat to about seven digits: keep them small.
+                        if (row.setF) row.setF(a, b, static_cast<float>(v % 16) + 0.5f);
+                        break;
+                    case Kind::Text:
+                        if (row.setS) row.setS(a, b, "t" + std::to_string(v) + " %d%s");
+                        break;
+                    case Kind::Constant: break;
                 }
             }
     }

@@ -13,7 +13,7 @@
 #include "platform/foundation/plist.h"
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -35,14 +35,15 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
     const std::string script = (dir / "run.sh").string();
     {
         std::ofstream out(script);
-        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string() << "/config' XDG_DATA_HOME='"
-            << dir.string() << "/data'\n"
+        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
+            << "/config' XDG_DATA_HOME='" << dir.string() << "/data'\n"
             << "'" << xelo << "' --headless --simulate > '" << log << "' 2>&1 &\n"
             << "pid=$!\n"
             // A few seconds of acquisition: the first report line comes after five.
             << "for i in $(seq 1 150); do grep -q 'Acquired' '" << log << "' && break; sleep 0.1; done\n"
             << "echo \"activate=$('" << client << "' $'tell application \"Xelo\"\\nactivate\\nend tell')\"\n"
-            << "echo \"unknown=$('" << client << "' 'do shell script \"touch " << dir.string() << "/owned\"')\"\n"
+            << "echo \"unknown=$('" << client << "' 'do shell script \"touch " << dir.string()
+            << "/owned\"')\"\n"
             << "echo \"quit=$('" << client << "' $'tell application \"Xelo\"\\nquit\\nend tell')\"\n"
             << "wait $pid\n"
             << "echo \"exit=$?\"\n";
@@ -82,8 +83,9 @@ TEST(XeloProgram, WithoutASessionBusItRunsAndEndsCleanlyOnSigterm) {
     const std::string script = (dir / "run.sh").string();
     {
         std::ofstream out(script);
-        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string() << "/config' XDG_DATA_HOME='"
-            << dir.string() << "/data' DBUS_SESSION_BUS_ADDRESS='unix:path=" << dir.string() << "/no-bus'\n"
+        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
+            << "/config' XDG_DATA_HOME='" << dir.string()
+            << "/data' DBUS_SESSION_BUS_ADDRESS='unix:path=" << dir.string() << "/no-bus'\n"
             << "'" << xelo << "' --headless > '" << log << "' 2>&1 &\n"
             << "pid=$!\n"
             << "for i in $(seq 1 100); do grep -q 'end of applicationDidFinishLaunching' '" << log

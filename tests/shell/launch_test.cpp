@@ -27,11 +27,26 @@
 namespace {
 
 const std::vector<std::string> kStartupSequence = {
-    "initMalloc",          "initbitrevAndFFT",      "initbrainSWX",          "recCleare",
-    "setWindowSetup",      "setSetToDefault",       "initPortStr",           "SetPortView init",
-    "AM2DSpectrumGLView",  "AM3DSpectrumGLView",    "AM2DBarGraphView",      "AMRawwaveGraphView",
-    "AM2DBarGraphSoundView", "AMRawwaveGraphSoundView", "AM2DSpectrumSoundGLView", "AMController init",
-    "AMAppController init", "initSoundNSStr",       "AMFFT init",            "initSL",
+    "initMalloc",
+    "initbitrevAndFFT",
+    "initbrainSWX",
+    "recCleare",
+    "setWindowSetup",
+    "setSetToDefault",
+    "initPortStr",
+    "SetPortView init",
+    "AM2DSpectrumGLView",
+    "AM3DSpectrumGLView",
+    "AM2DBarGraphView",
+    "AMRawwaveGraphView",
+    "AM2DBarGraphSoundView",
+    "AMRawwaveGraphSoundView",
+    "AM2DSpectrumSoundGLView",
+    "AMController init",
+    "AMAppController init",
+    "initSoundNSStr",
+    "AMFFT init",
+    "initSL",
     "firstTimeRunAplication",
 };
 
@@ -41,7 +56,7 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 }
 
 class LaunchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         installShell();
         resetShellHooks();
@@ -77,12 +92,14 @@ TEST_F(LaunchTest, APlainLaunchRunsTheSequenceOnceOpensOneRawWaveWindowAndScript
     platform::LogCapture log;
 
     delegate.applicationDidFinishLaunching();
-    EXPECT_EQ(trace, concat(kStartupSequence, {"showAMRawwaveGraph", "end of applicationDidFinishLaunching", "savedState"}));
-    EXPECT_EQ(runner->texts(), (std::vector<std::string>{
-                                   "tell application \"Xelo\"\ntry\nclose document \"Untitled\"\nend try\nend tell",
-                                   "tell application \"Xelo\"\nmake new document at beginning with properties "
-                                   "{name:\"Untitled\"}\nend tell",
-                               }));
+    EXPECT_EQ(trace, concat(kStartupSequence,
+                            {"showAMRawwaveGraph", "end of applicationDidFinishLaunching", "savedState"}));
+    EXPECT_EQ(runner->texts(),
+              (std::vector<std::string>{
+                  "tell application \"Xelo\"\ntry\nclose document \"Untitled\"\nend try\nend tell",
+                  "tell application \"Xelo\"\nmake new document at beginning with properties "
+                  "{name:\"Untitled\"}\nend tell",
+              }));
     EXPECT_EQ(applicationisOpened, 1);
     EXPECT_EQ(rawwaveWindows, 1);
     EXPECT_EQ(portPaneInits, 1);
@@ -144,15 +161,20 @@ TEST_F(LaunchTest, WithTheRealRunnerTheLaunchEndsWithOneUntitledNoteInFront) {
     ASSERT_TRUE(shellHooks().documents.names);
     EXPECT_EQ(shellHooks().documents.names(), std::vector<std::string>{"Untitled"});
     // The scripts other commands send to the program itself.
-    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nmake new document at the end of documents\nend tell"), 0);
+    EXPECT_EQ(SimpleRunAppleScript(
+                  "tell application \"Xelo\"\nmake new document at the end of documents\nend tell"),
+              0);
     EXPECT_EQ(shellHooks().documents.names(), (std::vector<std::string>{"Untitled", "Untitled 2"}));
-    EXPECT_EQ(SimpleRunAppleScript("tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose "
-                                   "document myName\nend try\nend tell"),
+    EXPECT_EQ(SimpleRunAppleScript(
+                  "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose "
+                  "document myName\nend try\nend tell"),
               0);
     EXPECT_EQ(shellHooks().documents.names(), std::vector<std::string>{"Untitled 2"});
     EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Untitled\"\nend tell"),
               -1728);
-    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\ntry\nclose the window \"Rawwave Window\"\nend try\nend tell"), 0);
+    EXPECT_EQ(SimpleRunAppleScript(
+                  "tell application \"Xelo\"\ntry\nclose the window \"Rawwave Window\"\nend try\nend tell"),
+              0);
 }
 
 TEST_F(LaunchTest, EveryLaunchMakesTheSavedStateFolderReadOnlyWithoutAShell) {
@@ -194,12 +216,14 @@ TEST_F(LaunchTest, ScriptsSaveAndCloseTheOpenBrainNotesByName) {
     const std::string keep = oldHome ? oldHome : "";
     setenv("HOME", home.c_str(), 1);
 
-    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nmake new document at beginning with properties "
-                                   "{name:\"Xelo16022007-070351AM\"}\nend tell"),
-              0);
-    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nset myName to name of the first document\nsave "
-                                   "document myName\nend tell"),
-              0);
+    EXPECT_EQ(
+        SimpleRunAppleScript("tell application \"Xelo\"\nmake new document at beginning with properties "
+                             "{name:\"Xelo16022007-070351AM\"}\nend tell"),
+        0);
+    EXPECT_EQ(
+        SimpleRunAppleScript("tell application \"Xelo\"\nset myName to name of the first document\nsave "
+                             "document myName\nend tell"),
+        0);
     EXPECT_TRUE(fs::exists(home / "Documents" / "Xelo16022007-070351AM.brainnote"));
     EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nsave document 2\nend tell"), -1728);
     // The end-of-recording save and the Return key the auto-save timer sends after it.
@@ -207,7 +231,9 @@ TEST_F(LaunchTest, ScriptsSaveAndCloseTheOpenBrainNotesByName) {
     EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nactivate\nsave first document\nend tell"), 0);
     EXPECT_TRUE(fs::exists(home / "Documents" / "Xelo16022007-070351AM.brainnote"));
     EXPECT_EQ(SimpleRunAppleScript("tell application \"System Events\"\nkeystroke return\nend tell"), 0);
-    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Xelo16022007-070351AM\"\nend tell"), 0);
+    EXPECT_EQ(
+        SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Xelo16022007-070351AM\"\nend tell"),
+        0);
     EXPECT_TRUE(DocumentRegistry::shared().names().empty());
 
     fs::remove_all(home);
@@ -223,13 +249,15 @@ TEST(AMAppControllerAlerts, EachConfirmationShowsItsTextsAndAnswersOneForOkAndMi
     };
     const Case cases[] = {
         {&AMAppController::showWarning, "Do you like to clear all data buffer ?",
-         "Can not undo for this process. Time point back to Zero. Clear current Max buffer size.", "AlertPanelID"},
+         "Can not undo for this process. Time point back to Zero. Clear current Max buffer size.",
+         "AlertPanelID"},
         {&AMAppController::showEventWarning, "Do you like to clear event buffer ?",
-         "Can not undo for this process. Time point back to Zero. Clear current Max buffer size. Brain data is no "
+         "Can not undo for this process. Time point back to Zero. Clear current Max buffer size. Brain data "
+         "is no "
          "effect.",
          "AlertPanelID"},
-        {&AMAppController::showSaveWarning, "Do you like Save Connection to PreSet ?", "Can not undo for this process.",
-         "showSaveWarning"},
+        {&AMAppController::showSaveWarning, "Do you like Save Connection to PreSet ?",
+         "Can not undo for this process.", "showSaveWarning"},
         {&AMAppController::showNoPortWarning, "Do you like to make Auto Port Connection ?",
          "Can not undo for this process.", "showNoPortWarning"},
     };

@@ -9,4 +9,3 @@ std::filesystem::path testOutputFolder(const std::string& area) {
 std::string testOutputPath(const std::string& area, const std::string& name) {
     return (testOutputFolder(area) / name).string();
 }
-

@@ -9,4 +9,3 @@ std::filesystem::path testOutputFolder(const std::string& area);
 
 // The full path of one such file, as a string for the writers that take one.
 std::string testOutputPath(const std::string& area, const std::string& name);
-

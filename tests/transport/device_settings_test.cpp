@@ -4,7 +4,7 @@
 namespace {
 
 class DeviceSettings : public TransportTest {
-protected:
+  protected:
     SetPortView& shared = SetPortView::sharedSetPortView();
 
     // Entries of a record channel as allocated now.
@@ -80,8 +80,8 @@ TEST_F(DeviceSettings, MaximumTimeGrowsTheChannelsWithIt) {
     struct Case {
         int speed, index, expected;
     };
-    for (Case c : {Case{120, 9, 6912000}, Case{120, 0, 180 * 120}, Case{1920, 4, 6912000}, Case{1920, 9, 6912000},
-                   Case{120, 42, 432000}}) {
+    for (Case c : {Case{120, 9, 6912000}, Case{120, 0, 180 * 120}, Case{1920, 4, 6912000},
+                   Case{1920, 9, 6912000}, Case{120, 42, 432000}}) {
         SCOPED_TRACE(c.index);
         SampleSpeed = c.speed;
         if (maxploop != 432000) port.initMalloc(432000);
@@ -112,7 +112,8 @@ TEST_F(DeviceSettings, CutOffRatioAndFrequency) {
         float ratio;
         int item;
     };
-    for (Typed t : {Typed{"5", 1.0f, 3}, Typed{"0.3333", 0.3333f, 0}, Typed{"0.3", 0.3f, 3}, Typed{"0.01", 0.1f, 3}}) {
+    for (Typed t :
+         {Typed{"5", 1.0f, 3}, Typed{"0.3333", 0.3333f, 0}, Typed{"0.3", 0.3f, 3}, Typed{"0.01", 0.1f, 3}}) {
         SCOPED_TRACE(t.text);
         pane->FilterHCRatioFieldX->userEdit(t.text);
         EXPECT_FLOAT_EQ(FilterHCRatioX, t.ratio);

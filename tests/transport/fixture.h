@@ -13,8 +13,8 @@
 #include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/acquisition/globals.h"
-#include "desktop/acquisition/port_names.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/acquisition/port_names.h"
 #include "desktop/document/globals.h"
 #include "desktop/output/globals.h"
 #include "desktop/preferences/globals.h"
@@ -31,7 +31,7 @@
 
 // Records the names of the notifications posted while it lives.
 class PostRecorder {
-public:
+  public:
     explicit PostRecorder(std::vector<std::string> names) {
         for (auto& name : names)
             platform::NotificationCenter::defaultCenter().addObserver(
@@ -47,7 +47,7 @@ public:
 };
 
 class TransportTest : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<platform::VirtualClock> wall = std::make_shared<platform::VirtualClock>(1000.0);
     std::atomic<int> midiShutDowns{0};
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();

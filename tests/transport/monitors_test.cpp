@@ -20,7 +20,7 @@ namespace {
 using platform::Alert;
 
 class Monitors : public TransportTest {
-protected:
+  protected:
     TypeTextHere& shared = TypeTextHere::sharedTypeTextHere();
 
     void SetUp() override {
@@ -164,7 +164,8 @@ TEST_F(Monitors, BatteryDisplay) {
         const char* shown;
     };
     ploop = 50;
-    for (Case c : {Case{3.5, false, "0"}, Case{3.5, true, "3.5"}, Case{25.0, false, "20"}, Case{0.5, true, "0"}}) {
+    for (Case c :
+         {Case{3.5, false, "0"}, Case{3.5, true, "3.5"}, Case{25.0, false, "20"}, Case{0.5, true, "0"}}) {
         batteryMonitor = c.reading;
         panel->showBattery(c.start);
         EXPECT_EQ(panel->displayHereBattery->stringValue(), c.shown) << c.reading << " " << c.start;
@@ -188,8 +189,8 @@ TEST_F(Monitors, NoiseCheck) {
         int noise;
         const char* shown;
     };
-    for (Case c : {Case{150, 50, 1, "150"}, Case{80, 50, 0, "80"}, Case{150, 62, 0, "0"}, Case{150, 0, 1, "150"},
-                   Case{150, 2, 0, "0"}, Case{101, 48.5f, 1, "101"}}) {
+    for (Case c : {Case{150, 50, 1, "150"}, Case{80, 50, 0, "80"}, Case{150, 62, 0, "0"},
+                   Case{150, 0, 1, "150"}, Case{150, 2, 0, "0"}, Case{101, 48.5f, 1, "101"}}) {
         SCOPED_TRACE(c.hz);
         peakFFTD[0].value = c.value;
         peakFFTD[0].hz = c.hz;
@@ -219,7 +220,8 @@ TEST_F(Monitors, NoiseWatchSwitchesTheHighCutAndAlertsAtMostEvery31Ticks) {
     Alert::clearShown();
     for (int tick = 0; tick < 64; ++tick) panel->timerUpdate();
     int noiseAlerts = 0;
-    for (const auto& a : Alert::shown()) noiseAlerts += a.messageText == "Too high AC (50/60 Hz) and/or DC noise";
+    for (const auto& a : Alert::shown())
+        noiseAlerts += a.messageText == "Too high AC (50/60 Hz) and/or DC noise";
     EXPECT_EQ(noiseAlerts, 2);
     EXPECT_EQ(Alert::shown().back().informativeText,
               "Check electrode contact and/or relocate Xelo unit from any electric device");

@@ -11,7 +11,7 @@
 #include "platform/serial/serial.h"
 
 class PortFolder {
-public:
+  public:
     PortFolder() {
         char pattern[] = "/tmp/xelo-ports-XXXXXX";
         path_ = ::mkdtemp(pattern);
@@ -63,7 +63,7 @@ public:
     std::string devicePath(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::map<std::string, std::unique_ptr<platform::serial::PtyPair>> ptys_;
 };

@@ -15,7 +15,7 @@ namespace {
 bool isOpenDescriptor(int fd) { return fd >= 0 && ::fcntl(fd, F_GETFD) != -1; }
 
 class PortPane : public TransportTest {
-protected:
+  protected:
     SetPortView& shared = SetPortView::sharedSetPortView();
 
     void SetUp() override {
@@ -33,7 +33,9 @@ protected:
         pane.waitForEnumeration();
         platform::RunLoop::main().runOnce();
     }
-    static std::string entry(int i) { return SetPortView::portTable()->strAllport[static_cast<size_t>(i)].data(); }
+    static std::string entry(int i) {
+        return SetPortView::portTable()->strAllport[static_cast<size_t>(i)].data();
+    }
     static std::string entryName(int i) {
         return SetPortView::portTable()->strAllportName[static_cast<size_t>(i)].data();
     }
@@ -50,7 +52,8 @@ TEST_F(PortPane, EnumerationFillsTheTableAndEveryPortPopup) {
     EXPECT_EQ(entryName(1), "BlueVision-SPP");
     EXPECT_EQ(entry(2), "USA19");
     EXPECT_EQ(SetPortView::portTable()->titles[4], "no port");
-    const std::vector<std::string> expected{"AAA-modem", "BlueVision-SPP", "USA19QW1", "usbserial-2", "no port"};
+    const std::vector<std::string> expected{"AAA-modem", "BlueVision-SPP", "USA19QW1", "usbserial-2",
+                                            "no port"};
     std::vector<platform::PopUpButton*> popups{pane->popupBxeloP};
     for (auto* p : pane->popupXeloP) popups.push_back(p);
     for (auto* p : pane->popupOutPorts) popups.push_back(p);
@@ -333,7 +336,7 @@ struct DetectionCase {
     int selectDevice;                // before
     int xelo1;                       // setXelo1PNumber before
     int expectDevice, expectConfig, expectBxelo, expectOld;
-    int expectXelo1, expectXelo2;    // -1: not checked
+    int expectXelo1, expectXelo2;  // -1: not checked
     int expectOpen1, expectOpen2;
 };
 
@@ -373,15 +376,38 @@ TEST_P(Detection, FindsTheDeviceByItsNamePrefix) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Detection,
     ::testing::Values(
-        DetectionCase{"BluetoothAfterAnOtherName", {"AAA-modem", "BlueVision"}, 0, 0, 0, 1, 1, 0, -1, -1, 1, 0},
+        DetectionCase{
+            "BluetoothAfterAnOtherName", {"AAA-modem", "BlueVision"}, 0, 0, 0, 1, 1, 0, -1, -1, 1, 0},
         DetectionCase{"OlderUnitFirst", {"ActiVunit", "BlueVision"}, 0, 0, 0, 1, 0, 1, -1, -1, 1, 0},
         DetectionCase{"ExactlyFiveCharacters", {"BlueV"}, 2, 0, 0, 1, 0, 0, -1, -1, 1, 0},
-        DetectionCase{"FourCharactersOrLowerCaseNever", {"Blue", "bluevision"}, 2, 0, 2, 3, -1, 0, -1, -1, 0, 0},
-        DetectionCase{"UsbDeviceTwoAdapters", {"A0", "A1", "USA19x", "V3", "W4", "usbserial5"}, 1, 0, 1, 1, -1, 0, 2,
-                      5, 1, 1},
-        DetectionCase{"SecondPassWithoutABluetoothName", {"A0", "A1", "A2", "usbserial3"}, 0, 0, 1, 1, -1, 0, 0, 3, 1,
+        DetectionCase{
+            "FourCharactersOrLowerCaseNever", {"Blue", "bluevision"}, 2, 0, 2, 3, -1, 0, -1, -1, 0, 0},
+        DetectionCase{"UsbDeviceTwoAdapters",
+                      {"A0", "A1", "USA19x", "V3", "W4", "usbserial5"},
+                      1,
+                      0,
+                      1,
+                      1,
+                      -1,
+                      0,
+                      2,
+                      5,
+                      1,
                       1},
-        DetectionCase{"AdaptersBelowTheStoredIndexOnly", {"USA19a", "USA28b", "Z"}, 0, 1, 0, 3, -1, 0, 1, -1, 0, 0}),
+        DetectionCase{"SecondPassWithoutABluetoothName",
+                      {"A0", "A1", "A2", "usbserial3"},
+                      0,
+                      0,
+                      1,
+                      1,
+                      -1,
+                      0,
+                      0,
+                      3,
+                      1,
+                      1},
+        DetectionCase{
+            "AdaptersBelowTheStoredIndexOnly", {"USA19a", "USA28b", "Z"}, 0, 1, 0, 3, -1, 0, 1, -1, 0, 0}),
     [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.title); });
 
 TEST_F(PortPane, DetectionWithPortOneOpenChangesTheTypeButOpensNothing) {
@@ -459,8 +485,9 @@ TEST_F(PortPane, OptionButtonsPostTheirNotifications) {
     pane->OptionPortSetupButton[0]->performClick();
     pane->OptionPortSetupButton[2]->performClick();
     pane->OptionOutputModeButton->performClick();
-    EXPECT_EQ(posts.posted, (std::vector<std::string>{"setOptionPort1Notification", "setOptionPort3Notification",
-                                                      "setOptionModeNotification"}));
+    EXPECT_EQ(posts.posted,
+              (std::vector<std::string>{"setOptionPort1Notification", "setOptionPort3Notification",
+                                        "setOptionModeNotification"}));
 }
 
 }  // namespace

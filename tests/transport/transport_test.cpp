@@ -10,7 +10,7 @@ namespace {
 using platform::NotificationCenter;
 
 class Transport : public TransportTest {
-protected:
+  protected:
     TypeTextHere& shared = TypeTextHere::sharedTypeTextHere();
 };
 
@@ -278,8 +278,8 @@ TEST_F(Transport, TimeSliderNowRequestInvertsThePauseAtTheNewPosition) {
 }
 
 TEST_F(Transport, MovieHooksPostOnlyWhileAMovieFollows) {
-    PostRecorder movie({"setPlayMovieNotification", "setPauseMovieNotification", "setCurrentTimeMovieNotification",
-                        "setPauseAnywayMovieNotification"});
+    PostRecorder movie({"setPlayMovieNotification", "setPauseMovieNotification",
+                        "setCurrentTimeMovieNotification", "setPauseAnywayMovieNotification"});
     shared.SetselectsetGotoBeginning(1);
     shared.setselectsetPause();
     EXPECT_TRUE(movie.posted.empty());

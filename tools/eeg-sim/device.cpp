@@ -42,7 +42,9 @@ std::string oldRecord(const int samples[5]) {
 }
 
 Device::Device(Options options)
-    : options_(std::move(options)), rate_(options_.rate), streaming_(options_.streamAtOnce),
+    : options_(std::move(options)),
+      rate_(options_.rate),
+      streaming_(options_.streamAtOnce),
       random_(options_.seed) {}
 
 std::string Device::greeting() const {
@@ -100,7 +102,8 @@ void Device::nextSamples(int out[5]) {
         return;
     }
     // A few sines per channel (delta, theta, alpha, beta and mains hum) plus noise.
-    static constexpr double kHz[4][3] = {{10.0, 4.0, 50.0}, {20.0, 10.5, 6.0}, {6.0, 12.0, 2.0}, {2.0, 15.0, 25.0}};
+    static constexpr double kHz[4][3] = {
+        {10.0, 4.0, 50.0}, {20.0, 10.5, 6.0}, {6.0, 12.0, 2.0}, {2.0, 15.0, 25.0}};
     static constexpr double kAmplitude[3] = {300.0, 120.0, 40.0};
     const double t = static_cast<double>(sampleIndex_++) / std::max(rate_, 1);
     out[0] = 0;

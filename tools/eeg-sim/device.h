@@ -20,11 +20,11 @@
 namespace eegsim {
 
 struct Options {
-    int rate = 120;              // records per second until an "SR" command changes it
-    bool oldUnit = false;        // 20-byte records of the older Bluetooth unit
-    bool streamAtOnce = false;   // stream from the start instead of after the first "SR"
-    double noise = 8.0;          // noise amplitude in sample units
-    double battery = 16.0;       // the "bl" reading
+    int rate = 120;             // records per second until an "SR" command changes it
+    bool oldUnit = false;       // 20-byte records of the older Bluetooth unit
+    bool streamAtOnce = false;  // stream from the start instead of after the first "SR"
+    double noise = 8.0;         // noise amplitude in sample units
+    double battery = 16.0;      // the "bl" reading
     uint32_t seed = 1;
     std::vector<std::vector<int>> samples;  // from a file: rows of up to five samples, looped
 };
@@ -39,7 +39,7 @@ std::string standardRecord(const int samples[4]);
 std::string oldRecord(const int samples[5]);
 
 class Device {
-public:
+  public:
     explicit Device(Options options = {});
 
     // The two greeting lines.
@@ -56,7 +56,7 @@ public:
     // The next record's samples in sample units (five values: marks, CH1..CH4).
     void nextSamples(int out[5]);
 
-private:
+  private:
     std::string command(const std::string& line);
 
     Options options_;
@@ -66,11 +66,11 @@ private:
     double streamStart_ = -1.0;  // time of the first record of the current rate
     long sentAtRate_ = 0;        // records sent since streamStart_
     long sent_ = 0;
-    std::string pending_;        // command bytes without their carriage return yet
+    std::string pending_;  // command bytes without their carriage return yet
     std::mt19937 random_;
     std::normal_distribution<double> gauss_{0.0, 1.0};
     size_t row_ = 0;
-    long sampleIndex_ = 0;       // time of the synthetic signal, in records
+    long sampleIndex_ = 0;  // time of the synthetic signal, in records
 };
 
 }  // namespace eegsim

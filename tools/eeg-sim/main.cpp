@@ -18,9 +18,10 @@ volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: eeg-sim [--link PATH] [--rate N] [--old] [--now] [--noise X] [--battery X] [--seed N] "
-                 "[--file SAMPLES]\n");
+    std::fprintf(
+        stderr,
+        "usage: eeg-sim [--link PATH] [--rate N] [--old] [--now] [--noise X] [--battery X] [--seed N] "
+        "[--file SAMPLES]\n");
     return 2;
 }
 }  // namespace

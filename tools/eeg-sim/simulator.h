@@ -12,7 +12,7 @@
 namespace eegsim {
 
 class Simulator {
-public:
+  public:
     Simulator(int fd, Options options);
     ~Simulator();
     Simulator(const Simulator&) = delete;
@@ -23,7 +23,7 @@ public:
     long recordsSent() const { return recordsSent_; }
     int rate() const { return rate_; }
 
-private:
+  private:
     void run(std::stop_token token);
 
     int fd_;

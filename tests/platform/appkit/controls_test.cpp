@@ -13,9 +13,18 @@ TEST(ControlText, NumbersReadFromTextAsTheWindowSystemDoes) {
         int i;
         double d;
     } cases[] = {
-        {"42", 42, 42}, {"  -7abc", -7, -7}, {"+3.5", 3, 3.5}, {"abc", 0, 0}, {"", 0, 0},
-        {"1e3", 1, 1000}, {".5", 0, 0.5}, {"-", 0, 0}, {"99999999999", INT_MAX, 99999999999.0},
-        {"-99999999999", INT_MIN, -99999999999.0}, {"12,5", 12, 12}, {"3e", 3, 3},
+        {"42", 42, 42},
+        {"  -7abc", -7, -7},
+        {"+3.5", 3, 3.5},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"1e3", 1, 1000},
+        {".5", 0, 0.5},
+        {"-", 0, 0},
+        {"99999999999", INT_MAX, 99999999999.0},
+        {"-99999999999", INT_MIN, -99999999999.0},
+        {"12,5", 12, 12},
+        {"3e", 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -48,7 +57,10 @@ TEST(Controls, TargetActionPassesTheSenderAndSkipsDisabledControls) {
     struct Owner {
         Control* last = nullptr;
         int calls = 0;
-        void samplingF(Control* sender) { last = sender; ++calls; }
+        void samplingF(Control* sender) {
+            last = sender;
+            ++calls;
+        }
     } owner;
     Button button(NSMakeRect(10, 10, 80, 20), "Start");
     button.setAction(&owner, &Owner::samplingF);
@@ -63,7 +75,10 @@ TEST(Controls, TargetActionPassesTheSenderAndSkipsDisabledControls) {
 TEST(Controls, ButtonStatesByType) {
     CheckBox box(Rect{}, "Loop");
     int actions = 0;
-    box.setAction([&](Control* s) { ++actions; EXPECT_EQ(static_cast<Button*>(s)->state(), box.state()); });
+    box.setAction([&](Control* s) {
+        ++actions;
+        EXPECT_EQ(static_cast<Button*>(s)->state(), box.state());
+    });
     box.performClick();
     EXPECT_EQ(box.state(), NSOnState);
     EXPECT_EQ(box.intValue(), 1);
@@ -230,7 +245,9 @@ TEST(Controls, TableViewReadsItsDataSourceAndWritesEdits) {
     table.objectValueForTableColumn = [&](const TableColumn& c, int row) {
         return c.identifier == "name" ? names[static_cast<size_t>(row)] : std::to_string(row);
     };
-    table.setObjectValue = [&](std::string_view v, const TableColumn&, int row) { names[static_cast<size_t>(row)] = v; };
+    table.setObjectValue = [&](std::string_view v, const TableColumn&, int row) {
+        names[static_cast<size_t>(row)] = v;
+    };
     int changes = 0, doubles = 0;
     table.selectionDidChange = [&](TableView&) { ++changes; };
     table.doubleAction = [&](Control*) { ++doubles; };
@@ -254,7 +271,8 @@ TEST(Menus, ItemsWithStateTagsAndSubmenus) {
     Menu main;
     Menu* file = main.addSubmenu("File");
     int fired = 0;
-    MenuItem* save = file->addItem("Save", [&](Control* s) { fired += static_cast<MenuItem*>(s)->tag(); }, "s");
+    MenuItem* save = file->addItem(
+        "Save", [&](Control* s) { fired += static_cast<MenuItem*>(s)->tag(); }, "s");
     save->setTag(4);
     file->addSeparator();
     MenuItem* loop = file->addItem("Loop");

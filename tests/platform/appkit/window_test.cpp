@@ -95,11 +95,14 @@ TEST_F(Windows, MouseAndKeyEventsReachTheRightView) {
         using View::View;
         std::vector<std::string> got;
         bool acceptsFirstResponder() const override { return true; }
-        void mouseDown(const Event& e) override { got.push_back("down " + std::to_string(int(convertFromWindow(e.locationInWindow).x))); }
+        void mouseDown(const Event& e) override {
+            got.push_back("down " + std::to_string(int(convertFromWindow(e.locationInWindow).x)));
+        }
         void mouseDragged(const Event&) override { got.push_back("drag"); }
         void mouseUp(const Event&) override { got.push_back("up"); }
         void keyDown(const Event& e) override {
-            got.push_back("key " + std::to_string(e.keyCode) + ((e.modifierFlags & NSShiftKeyMask) ? " shift" : ""));
+            got.push_back("key " + std::to_string(e.keyCode) +
+                          ((e.modifierFlags & NSShiftKeyMask) ? " shift" : ""));
         }
     };
     Window w(NSMakeRect(0, 0, 300, 222));
@@ -186,7 +189,9 @@ TEST_F(Interfaces, BuildersConnectOutletsAndActionsToTheirOwner) {
     EXPECT_FALSE(loadNibNamed("AMRawwaveGraph", owner));
     EXPECT_FALSE(loadNibNamed("Transport", registry));  // wrong owner kind
     EXPECT_FALSE(loadNibNamed("AMshowMSxxx", owner, "MainshowMS"));
-    EXPECT_EQ(log.text(), "Failed to load AMRawwaveGraph.nib\nFailed to load Transport.nib\nFailed to load MainshowMS.nib\n");
+    EXPECT_EQ(
+        log.text(),
+        "Failed to load AMRawwaveGraph.nib\nFailed to load Transport.nib\nFailed to load MainshowMS.nib\n");
     EXPECT_EQ(beepCount(), beeps + 3);
     registry.remove("Transport");
     EXPECT_FALSE(registry.contains("Transport"));
@@ -208,10 +213,8 @@ TEST_F(Alerts, AnswerPolicyChoosesAndEveryAlertIsRecorded) {
         const char *alt, *other;
         int expected;
     } cases[] = {
-        {0, "No", "Later", NSAlertDefaultReturn},
-        {1, "No", "Later", NSAlertAlternateReturn},
-        {2, "No", "Later", NSAlertOtherReturn},
-        {1, nullptr, "Later", NSAlertOtherReturn},
+        {0, "No", "Later", NSAlertDefaultReturn},    {1, "No", "Later", NSAlertAlternateReturn},
+        {2, "No", "Later", NSAlertOtherReturn},      {1, nullptr, "Later", NSAlertOtherReturn},
         {1, nullptr, nullptr, NSAlertDefaultReturn},
     };
     for (auto& c : cases) {

@@ -34,7 +34,7 @@ std::string levelsTool() { return std::string(XELO_BINARY_DIR) + "/tools/xelo-le
 
 // A child process whose standard output and error are read line by line.
 class Child {
-public:
+  public:
     explicit Child(std::vector<std::string> args) {
         int out[2], err[2];
         EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -68,7 +68,8 @@ public:
         int fd = stderrStream ? err_ : out_;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (buf.find(text) == std::string::npos) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, int(left.count())) <= 0) return false;
@@ -92,7 +93,7 @@ public:
     }
     const std::string& errText() const { return errText_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1, err_ = -1;
     std::string outText_, errText_;
@@ -156,11 +157,12 @@ TEST(DncBus, OwnPostsComeBackAndMalformedSignalsAreIgnored) {
     std::condition_variable cv;
     std::vector<DistributedNotification> got;
     int me = 0;
-    center.addObserver(&me, "Xelo Level Changed Notification", std::nullopt, [&](const DistributedNotification& n) {
-        std::lock_guard lock(m);
-        got.push_back(n);
-        cv.notify_all();
-    });
+    center.addObserver(&me, "Xelo Level Changed Notification", std::nullopt,
+                       [&](const DistributedNotification& n) {
+                           std::lock_guard lock(m);
+                           got.push_back(n);
+                           cv.notify_all();
+                       });
     // Wrong body shapes from another process; dbus-send has finished writing when it exits.
     Child bad1({"/usr/bin/dbus-send", "--session", "--type=signal", kDncPath,
                 std::string(kDncInterface) + "." + kDncMember, "string:Xelo Level Changed Notification"});

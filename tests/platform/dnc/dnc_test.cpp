@@ -18,7 +18,9 @@ TEST(DncInProcess, FiltersByNameAndObjectAndRemovesRegistrations) {
     int all = 0, one = 0;
     std::vector<std::string> got;
     auto record = [&](const char* who) {
-        return [&got, who](const DistributedNotification& n) { got.push_back(std::string(who) + ":" + n.object); };
+        return [&got, who](const DistributedNotification& n) {
+            got.push_back(std::string(who) + ":" + n.object);
+        };
     };
     center.addObserver(&all, "Xelo Level Changed Notification", std::nullopt, record("all"));
     center.addObserver(&one, "Xelo Level Changed Notification", "BS3V0", record("one"));

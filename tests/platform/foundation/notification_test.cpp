@@ -11,7 +11,8 @@ TEST(NotificationCenter, DeliversByNameAndSenderAndRemovesByOwner) {
     std::vector<std::string> got;
     center.addObserver(&owner, "A", [&](const Notification& n) { got.push_back("A:" + n.name); });
     center.addObserver(&owner, "", [&](const Notification& n) { got.push_back("*:" + n.name); });
-    center.addObserver(&owner, "B", [&](const Notification& n) { got.push_back("B:" + n.name); }, &sender);
+    center.addObserver(
+        &owner, "B", [&](const Notification& n) { got.push_back("B:" + n.name); }, &sender);
     center.post("A");
     center.post("B", &other);
     center.post("B", &sender);
@@ -38,7 +39,8 @@ TEST(NotificationCenter, ObserverMayRemoveItselfWhileBeingNotified) {
 TEST(NotificationCenter, UserInfoTravelsWithTheNotification) {
     NotificationCenter center;
     double level = 0;
-    center.addObserver(nullptr, "L", [&](const Notification& n) { level = std::get<double>(n.userInfo.at("New Level")); });
+    center.addObserver(nullptr, "L",
+                       [&](const Notification& n) { level = std::get<double>(n.userInfo.at("New Level")); });
     center.post("L", nullptr, {{"New Level", 3.5}});
     EXPECT_EQ(level, 3.5);
 }

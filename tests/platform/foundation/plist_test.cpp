@@ -62,9 +62,9 @@ TEST(Plist, QuotesAndEscapesEveryAwkwardString) {
         {std::string("nul\0x", 5), "\"nul\\000x\""},
         {"\x1b\x7f", "\"\\033\\177\""},
         {"100% ;{}()<>=,", "\"100% ;{}()<>=,\""},
-        {"caf\xc3\xa9", "\"caf\\U00e9\""},                      // é
-        {"\xe2\x82\xac", "\"\\U20ac\""},                        // €
-        {"\xf0\x9f\x98\x80", "\"\\Ud83d\\Ude00\""},             // an emoji: surrogate pair
+        {"caf\xc3\xa9", "\"caf\\U00e9\""},           // é
+        {"\xe2\x82\xac", "\"\\U20ac\""},             // €
+        {"\xf0\x9f\x98\x80", "\"\\Ud83d\\Ude00\""},  // an emoji: surrogate pair
         {"//not a comment", "\"//not a comment\""},
     };
     for (const auto& c : cases) {
@@ -165,14 +165,12 @@ TEST(Plist, RoundTripIsExactAndWritingIsDeterministic) {
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<uint8_t>(k * 37 + 11);
     PlistValue::Array graphics;
     for (int k = 0; k < 3; ++k)
-        graphics.emplace_back(PlistValue::Dictionary{{"Class", "Xelo4Rectangle"}, {"Bounds", "{{1, 2}, {3, 4}}"}});
+        graphics.emplace_back(
+            PlistValue::Dictionary{{"Class", "Xelo4Rectangle"}, {"Bounds", "{{1, 2}, {3, 4}}"}});
     PlistValue::Dictionary top{
-        {"data", Data(bytes)},
-        {"empty data", Data()},
-        {"graphics", graphics},
-        {"text", "Name with %d and %s and \"quotes\"\n\xc3\xa4"},
-        {"key with space", "v"},
-        {"", "empty key"},
+        {"data", Data(bytes)},   {"empty data", Data()},
+        {"graphics", graphics},  {"text", "Name with %d and %s and \"quotes\"\n\xc3\xa4"},
+        {"key with space", "v"}, {"", "empty key"},
     };
     PlistValue v(top);
     std::string once = writePlist(v);

@@ -36,9 +36,10 @@ TEST(RunLoop, TimerCanInvalidateItselfAndModesFilter) {
     RunLoop loop(std::make_shared<VirtualClock>());
     int count = 0, tracking = 0;
     loop.scheduleTimer(0.1, true, Timer::Action([&](Timer& t) {
-        if (++count == 3) t.invalidate();
-    }));
-    loop.scheduleTimer(0.1, true, [&] { ++tracking; }, kEventTrackingRunLoopMode);
+                           if (++count == 3) t.invalidate();
+                       }));
+    loop.scheduleTimer(
+        0.1, true, [&] { ++tracking; }, kEventTrackingRunLoopMode);
     loop.advance(1.0);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(tracking, 0);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -15,7 +15,7 @@ using namespace platform::gl;
 namespace fs = std::filesystem;
 
 namespace {
-#define REQUIRE_GL()                                                  \
+#define REQUIRE_GL() \
     if (!offscreenAvailable()) GTEST_SKIP() << "no offscreen OpenGL here"
 
 // A lit scene: one white directional light from the viewer's upper right.
@@ -135,8 +135,11 @@ TEST(BitmapFonts, EveryFontHasGlyphsWithSensibleMetrics) {
     struct Case {
         void* font;
         int pixelSize;
-    } cases[] = {{GLUT_BITMAP_TIMES_ROMAN_10, 10}, {GLUT_BITMAP_TIMES_ROMAN_24, 24}, {GLUT_BITMAP_HELVETICA_10, 10},
-                 {GLUT_BITMAP_HELVETICA_12, 12}, {GLUT_BITMAP_HELVETICA_18, 18}};
+    } cases[] = {{GLUT_BITMAP_TIMES_ROMAN_10, 10},
+                 {GLUT_BITMAP_TIMES_ROMAN_24, 24},
+                 {GLUT_BITMAP_HELVETICA_10, 10},
+                 {GLUT_BITMAP_HELVETICA_12, 12},
+                 {GLUT_BITMAP_HELVETICA_18, 18}};
     for (const Case& c : cases) {
         SCOPED_TRACE(bitmapFontInfo(c.font)->name);
         const BitmapGlyph* m = bitmapGlyph(c.font, 'M');
@@ -183,7 +186,8 @@ TEST(BitmapFonts, StringDrawsAtTheRasterPositionAndAdvances) {
     ImageRGBA img;
     ASSERT_TRUE(view.renderContent(img));
     writePNG(img, testOutputPath("gl", "bitmap-text.png"));
-    EXPECT_FLOAT_EQ(view.endX, 10 + glutBitmapLength(GLUT_BITMAP_TIMES_ROMAN_24, (const unsigned char*)"Theta 4-8 Hz"));
+    EXPECT_FLOAT_EQ(view.endX,
+                    10 + glutBitmapLength(GLUT_BITMAP_TIMES_ROMAN_24, (const unsigned char*)"Theta 4-8 Hz"));
     int white = 0, left = 0, above = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {

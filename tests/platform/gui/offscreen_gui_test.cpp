@@ -96,7 +96,10 @@ TEST_F(OffscreenGuiTest, WindowFramesFollowTheModelAndTheCloseButtonAsksTheModel
     EXPECT_NEAR(x, 200 + 150, 1);
 
     int asked = 0;
-    w.shouldClose = [&](Window&) { ++asked; return true; };
+    w.shouldClose = [&](Window&) {
+        ++asked;
+        return true;
+    };
     // The close box sits at the right end of the title bar.
     gui->click(200 + 300 - 11, 600 - (300 + 222) + 11);
     gui->frame();
@@ -136,7 +139,8 @@ TEST_F(OffscreenGuiTest, MainMenuItemsSendTheirActions) {
     Menu& main = Application::shared().mainMenu();
     Menu* file = main.addSubmenu("File");
     int saved = 0;
-    file->addItem("Save", [&](Control*) { ++saved; }, "s");
+    file->addItem(
+        "Save", [&](Control*) { ++saved; }, "s");
     gui->frame();
     gui->click(20, 10);  // opens "File"
     gui->frame();
@@ -156,7 +160,8 @@ TEST_F(OffscreenGuiTest, KeysGoToMenuShortcutsOrTheKeyWindowsFirstResponder) {
     };
     Menu* file = Application::shared().mainMenu().addSubmenu("File");
     int saved = 0;
-    file->addItem("Save", [&](Control*) { ++saved; }, "s");
+    file->addItem(
+        "Save", [&](Control*) { ++saved; }, "s");
     Window w(NSMakeRect(0, 0, 300, 222), NSTitledWindowMask, "3D");
     auto* scene = w.contentView().add<Scene>(NSMakeRect(0, 0, 300, 200));
     w.makeKeyAndOrderFront();
@@ -166,7 +171,8 @@ TEST_F(OffscreenGuiTest, KeysGoToMenuShortcutsOrTheKeyWindowsFirstResponder) {
     gui->key(Event::key(EventType::KeyDown, kVK_ANSI_S, 0, "s"));
     gui->frame();
     EXPECT_EQ(saved, 1);
-    EXPECT_EQ(scene->keys, (std::vector<std::pair<int, unsigned>>{{kVK_DownArrow, NSShiftKeyMask}, {kVK_ANSI_S, 0}}));
+    EXPECT_EQ(scene->keys,
+              (std::vector<std::pair<int, unsigned>>{{kVK_DownArrow, NSShiftKeyMask}, {kVK_ANSI_S, 0}}));
 }
 
 TEST_F(OffscreenGuiTest, BorderlessTranslucentWindowsBlendWithWhatIsBehind) {

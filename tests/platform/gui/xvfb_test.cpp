@@ -43,7 +43,9 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
            "frames 3\n"
            "title \"Control Panel\" setPause\n"
            "print \"Control Panel\" setPause\n"
-           "screenshot \"" + panesShot + "\"\n"
+           "screenshot \"" +
+           panesShot +
+           "\"\n"
            "close \"Control Panel\"\n"
            "close \"Device\"\n"
            "load XeloGuiCheck\n"
@@ -54,13 +56,15 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
            "frames 3\n"
            "print \"GUI Check\" status\n"
            "print \"GUI Check\" loop\n"
-           "screenshot \"" + checkShot + "\"\n"
+           "screenshot \"" +
+           checkShot +
+           "\"\n"
            "quit\n";
 }
 
 // One run of `xelo --simulate` on a virtual screen, shared by the tests below.
 class XvfbScreen : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xauth")) return;
         available = true;
@@ -81,7 +85,8 @@ protected:
         std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
                               (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() +
                               "' XELO_GUI_SCRIPT='" + commands.string() +
-                              "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1920x1080x24' '" +
+                              "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+                              std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1920x1080x24' '" +
                               xelo.string() + "' --simulate 2>&1";
         output = run(command, status);
     }

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 bool near(std::array<uint8_t, 4> p, int r, int g, int b, int tolerance = 8) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
 }
 // Pixels of a colour within a rectangle of image rows/columns.
 int countDark(const ImageRGBA& img, int x0, int y0, int x1, int y1) {
@@ -44,7 +45,7 @@ TEST(Canvas2D, DrawsWithTheOriginBottomLeft) {
     EXPECT_TRUE(near(img.at(10, 10), 255, 255, 255));
     EXPECT_TRUE(near(img.atBottomLeft(150, 90), 0, 0, 255));
     EXPECT_TRUE(near(img.atBottomLeft(140, 40), 128, 191, 128, 12));  // half green over white
-    EXPECT_TRUE(near(img.atBottomLeft(121, 21), 255, 255, 255));  // outside the circle
+    EXPECT_TRUE(near(img.atBottomLeft(121, 21), 255, 255, 255));      // outside the circle
     EXPECT_EQ(img.atBottomLeft(195, 5)[3], 0);
     EXPECT_TRUE(c.writePNG((testOutputFolder("quartz") / "shapes.png").string()));
 }
@@ -85,7 +86,7 @@ TEST(Canvas2D, TextSitsOnItsBaselineUpright) {
     ImageRGBA img = c.image();
     c.writePNG((testOutputFolder("quartz") / "text.png").string());
     int rowsFromTop20to40 = countDark(img, 0, 20, 240, 40);  // above the baseline (y 20..40 from bottom)
-    int belowBaseline = countDark(img, 0, 45, 240, 60);       // descender area only
+    int belowBaseline = countDark(img, 0, 45, 240, 60);      // descender area only
     EXPECT_GT(rowsFromTop20to40, 200);
     EXPECT_LT(belowBaseline, rowsFromTop20to40 / 5);
     // Upright: the capital A's apex is above its wide base.

@@ -33,37 +33,42 @@ struct Fakes {
             using K = SelfCommand::Kind;
             std::string entry;
             switch (c.kind) {
-            case K::activate: entry = "activate"; break;
-            case K::quit: entry = "quit"; break;
-            case K::documentName:
-                if (c.document.index > static_cast<int>(documents.size())) return errAENoSuchObject;
-                vars.emplace_back(c.variable, documents[static_cast<size_t>(c.document.index - 1)]);
-                entry = "name:" + c.variable;
-                break;
-            case K::closeDocument: {
-                std::string name = c.document.name;
-                if (c.document.kind == script::DocumentRef::Kind::byVariable)
-                    for (auto& [k, v] : vars)
-                        if (k == c.document.name) name = v;
-                if (c.document.kind == script::DocumentRef::Kind::byIndex) name = "#" + std::to_string(c.document.index);
-                self.push_back("close:" + name);
-                return name == "missing" ? errAENoSuchObject : 0;
-            }
-            case K::makeNewDocument: entry = std::string("make:") + (c.atBeginning ? "beginning:" : "end:") + c.name; break;
-            case K::saveDocument: entry = "save:" + c.document.name; break;
-            case K::closeWindow: entry = "closeWindow:" + c.name; break;
-            case K::printWindow: entry = "printWindow:" + c.name; break;
-            case K::makeBox:
-                entry = "box:" + std::to_string(c.fill[0]) + "," + std::to_string(c.fill[1]) + "," +
-                        std::to_string(c.fill[2]) + ":" + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
-                        std::to_string(c.width) + "," + std::to_string(c.height);
-                break;
-            case K::setBoxProperties:
-                entry = "setBox:" + std::to_string(c.box) + ":" + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
-                        std::to_string(c.width) + "," + std::to_string(c.height);
-                break;
-            case K::deleteBox: entry = "deleteBox"; break;
-            case K::keystrokeReturn: entry = "return"; break;
+                case K::activate: entry = "activate"; break;
+                case K::quit: entry = "quit"; break;
+                case K::documentName:
+                    if (c.document.index > static_cast<int>(documents.size())) return errAENoSuchObject;
+                    vars.emplace_back(c.variable, documents[static_cast<size_t>(c.document.index - 1)]);
+                    entry = "name:" + c.variable;
+                    break;
+                case K::closeDocument: {
+                    std::string name = c.document.name;
+                    if (c.document.kind == script::DocumentRef::Kind::byVariable)
+                        for (auto& [k, v] : vars)
+                            if (k == c.document.name) name = v;
+                    if (c.document.kind == script::DocumentRef::Kind::byIndex)
+                        name = "#" + std::to_string(c.document.index);
+                    self.push_back("close:" + name);
+                    return name == "missing" ? errAENoSuchObject : 0;
+                }
+                case K::makeNewDocument:
+                    entry = std::string("make:") + (c.atBeginning ? "beginning:" : "end:") + c.name;
+                    break;
+                case K::saveDocument: entry = "save:" + c.document.name; break;
+                case K::closeWindow: entry = "closeWindow:" + c.name; break;
+                case K::printWindow: entry = "printWindow:" + c.name; break;
+                case K::makeBox:
+                    entry = "box:" + std::to_string(c.fill[0]) + "," + std::to_string(c.fill[1]) + "," +
+                            std::to_string(c.fill[2]) + ":" + std::to_string(c.x) + "," +
+                            std::to_string(c.y) + "," + std::to_string(c.width) + "," +
+                            std::to_string(c.height);
+                    break;
+                case K::setBoxProperties:
+                    entry = "setBox:" + std::to_string(c.box) + ":" + std::to_string(c.x) + "," +
+                            std::to_string(c.y) + "," + std::to_string(c.width) + "," +
+                            std::to_string(c.height);
+                    break;
+                case K::deleteBox: entry = "deleteBox"; break;
+                case K::keystrokeReturn: entry = "return"; break;
             }
             self.push_back(entry);
             return 0;
@@ -85,7 +90,7 @@ struct Fakes {
 };
 
 class ScriptRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RunLoop::bindMainThread();
         AppleScriptRunner::quitting() = false;
@@ -101,32 +106,50 @@ TEST_F(ScriptRunnerTest, ScriptsToThisProgramBecomeTypedCommands) {
         int status;
         std::vector<std::string> commands;
     } cases[] = {
-        {"tell application \"Xelo\"\ntry\nclose document \"Untitled\"\nend try\nend tell", 0, {"close:Untitled"}},
-        {"tell application \"Xelo\"\nmake new document at beginning with properties {name:\"Untitled\"}\nend tell", 0,
+        {"tell application \"Xelo\"\ntry\nclose document \"Untitled\"\nend try\nend tell",
+         0,
+         {"close:Untitled"}},
+        {"tell application \"Xelo\"\nmake new document at beginning with properties {name:\"Untitled\"}\nend "
+         "tell",
+         0,
          {"make:beginning:Untitled"}},
         {"tell application \"Xelo\"\nmake new document at the end of documents\nend tell", 0, {"make:end:"}},
-        {"tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\nend try\nend tell",
-         0, {"name:myName", "close:Untitled"}},
-        {"tell application \"Xelo\"\ntry\nsave document \"Untitled\" \nend try\nend tell", 0, {"save:Untitled"}},
-        {"tell application \"Xelo\"\ntry\nclose the window \"Rawwave Window\"\nend try\nend tell", 0,
+        {"tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document "
+         "myName\nend try\nend tell",
+         0,
+         {"name:myName", "close:Untitled"}},
+        {"tell application \"Xelo\"\ntry\nsave document \"Untitled\" \nend try\nend tell",
+         0,
+         {"save:Untitled"}},
+        {"tell application \"Xelo\"\ntry\nclose the window \"Rawwave Window\"\nend try\nend tell",
+         0,
          {"closeWindow:Rawwave Window"}},
-        {"tell application \"Xelo\"\ntry\nprint the window \"Grab Image\"\nend try\nend tell", 0,
+        {"tell application \"Xelo\"\ntry\nprint the window \"Grab Image\"\nend try\nend tell",
+         0,
          {"printWindow:Grab Image"}},
-        {"tell application \"Xelo\"\ntry\nclose window \"script\"\nend try\nend tell", 0, {"closeWindow:script"}},
+        {"tell application \"Xelo\"\ntry\nclose window \"script\"\nend try\nend tell",
+         0,
+         {"closeWindow:script"}},
         {"tell application \"Xelo\"\nactivate\nsave first document\nend tell", 0, {"activate", "save:"}},
-        {"tell application \"Xelo\"\nmake new box at end of document 1 with properties {fill color:{65535, 65535, 400},x "
+        {"tell application \"Xelo\"\nmake new box at end of document 1 with properties {fill color:{65535, "
+         "65535, 400},x "
          "position:40, y position:78, width:19, height:177}\nend tell",
-         0, {"box:65535,65535,400:40,78,19,177"}},
-        {"tell application \"Xelo\"\nset the properties of box 2 of front document to {x position:0415, y position:0189, "
+         0,
+         {"box:65535,65535,400:40,78,19,177"}},
+        {"tell application \"Xelo\"\nset the properties of box 2 of front document to {x position:0415, y "
+         "position:0189, "
          "width:0132, height:0100}\nend tell",
-         0, {"setBox:2:415,189,132,100"}},
+         0,
+         {"setBox:2:415,189,132,100"}},
         {"tell application \"Xelo\"\ndelete box of front document\nend tell", 0, {"deleteBox"}},
         {"tell application \"System Events\"\nkeystroke return\nend tell", 0, {"return"}},
         {"TELL APPLICATION \"xelo\"\nQuit\nEND TELL", 0, {"quit"}},
         // A failing command outside a try block is the script's status; inside one it is absorbed.
-        {"tell application \"Xelo\"\nclose document \"missing\"\nactivate\nend tell", errAENoSuchObject,
+        {"tell application \"Xelo\"\nclose document \"missing\"\nactivate\nend tell",
+         errAENoSuchObject,
          {"close:missing"}},
-        {"tell application \"Xelo\"\ntry\nclose document \"missing\"\nactivate\nend try\nactivate\nend tell", 0,
+        {"tell application \"Xelo\"\ntry\nclose document \"missing\"\nactivate\nend try\nactivate\nend tell",
+         0,
          {"close:missing", "activate"}},
         {"tell application \"Xelo\"\nset x to name of the document 3\nend tell", errAENoSuchObject, {}},
     };
@@ -142,10 +165,11 @@ TEST_F(ScriptRunnerTest, UnknownFormsAnswerTheScriptErrorAndRunNothing) {
         "",
         "quit",
         "do shell script \"rm -rf ~\"",
-        "try\ndo shell script \"chmod -w ~/Library/Saved' 'Application' 'State/com.tandor.Xelo.savedState/\"\nend try",
+        "try\ndo shell script \"chmod -w ~/Library/Saved' 'Application' "
+        "'State/com.tandor.Xelo.savedState/\"\nend try",
         "tell application \"Xelo\"\nactivate\ndo shell script \"touch /tmp/x\"\nend tell",  // refused as a whole
-        "tell application \"Xelo\"\nactivate\n",                                          // not closed
-        "tell application \"Xelo\"\nactivate\nend try",                                   // wrong end
+        "tell application \"Xelo\"\nactivate\n",                                            // not closed
+        "tell application \"Xelo\"\nactivate\nend try",                                     // wrong end
         "end tell",
         "tell application \"Finder\"\nactivate\nend tell",
         "tell application \"FreeSnap\"\nactivate\nsnap fixed selection\nend tell",
@@ -202,11 +226,13 @@ TEST_F(ScriptRunnerTest, PlayersGoThroughMprisCommands) {
 
 TEST_F(ScriptRunnerTest, HelpPagesOpenTheNamedFile) {
     auto runner = fakes.runner();
-    EXPECT_EQ(runner->run("tell application \"Safari\"\nactivate\nset volNameB to "
-                          "\":Applications:Xelo:Xelomanual:IndexPage.html\"\nopen the file volNameB\nend tell"),
-              0);
+    EXPECT_EQ(
+        runner->run("tell application \"Safari\"\nactivate\nset volNameB to "
+                    "\":Applications:Xelo:Xelomanual:IndexPage.html\"\nopen the file volNameB\nend tell"),
+        0);
     EXPECT_EQ(fakes.opened, std::vector<std::string>{":Applications:Xelo:Xelomanual:IndexPage.html"});
-    EXPECT_EQ(runner->run("tell application \"Safari\"\nopen the file nothingSet\nend tell"), errOSAScriptError);
+    EXPECT_EQ(runner->run("tell application \"Safari\"\nopen the file nothingSet\nend tell"),
+              errOSAScriptError);
 }
 
 TEST_F(ScriptRunnerTest, AScriptFromAWorkerRunsOnTheMainThreadAndGivesUpAtQuit) {
@@ -240,8 +266,10 @@ TEST(ScriptBus, WithoutASessionBusNothingAnswers) {
     EXPECT_EQ(callRunScript("Xelo", "tell application \"Xelo\"\nactivate\nend tell"), procNotFound);
     EXPECT_EQ(mprisCommand("VLC", PlayerCommand::play), procNotFound);
     EXPECT_EQ(ScriptBusService::start("Xelo", [](const std::string&) { return 0; }), nullptr);
-    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (saved)
+        setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
     EXPECT_EQ(scriptBusName("Xelo"), "org.xelo.Xelo");
     EXPECT_EQ(scriptBusName("QuickTime Player"), "org.xelo.QuickTimePlayer");
 }

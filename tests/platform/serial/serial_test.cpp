@@ -15,7 +15,8 @@ using namespace platform::serial;
 namespace {
 
 fs::path makeTempFolder(const char* tag) {
-    fs::path dir = fs::temp_directory_path() / (std::string("xelo-serial-") + tag + "-" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / (std::string("xelo-serial-") + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -147,7 +148,8 @@ TEST(SerialEnumeration, RealDevicesByFamilyKeepingOnlyUartsBehindTtyS) {
     std::vector<std::string> names;
     for (const auto& port : listPorts()) names.push_back(port.name);
     setSysClassTtyForTesting("");
-    EXPECT_EQ(names, (std::vector<std::string>{"ttyUSB2", "ttyUSB10", "ttyACM0", "ttyS1", "ttyS10", "rfcomm0"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ttyUSB2", "ttyUSB10", "ttyACM0", "ttyS1", "ttyS10", "rfcomm0"}));
     fs::remove_all(sys);
 }
 
