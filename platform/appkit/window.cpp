@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/foundation/notification.h"
 
@@ -14,21 +15,51 @@ int nextWindowNumber = 1;
 // ---- Drawer ----------------------------------------------------------------------------
 
 Drawer::Drawer(Window& parent, Size contentSize, RectEdge edge)
-    : parent_(&parent), content_(Rect{{0, 0}, contentSize}), preferred_(edge), edge_(edge) {}
+    : parent_(&parent),
+      content_(Rect{{0, 0}, contentSize}),
+      max_{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+      preferred_(edge),
+      edge_(edge) {
+    setContentSize(contentSize);
+}
+
+void Drawer::setContentSize(Size size) {
+    contentSize_ = {std::clamp(size.width, min_.width, std::max(min_.width, max_.width)),
+                    std::clamp(size.height, min_.height, std::max(min_.height, max_.height))};
+}
 
 void Drawer::openOnEdge(RectEdge edge) {
+    if (state_ == NSDrawerOpenState) return;
     edge_ = edge;
-    open_ = true;
+    state_ = NSDrawerOpeningState;
+}
+
+void Drawer::close() {
+    if (state_ == NSDrawerClosedState || state_ == NSDrawerClosingState) return;
+    state_ = NSDrawerClosingState;
+}
+
+void Drawer::settle() {
+    if (state_ == NSDrawerOpeningState) state_ = NSDrawerOpenState;
+    if (state_ == NSDrawerClosingState) state_ = NSDrawerClosedState;
+}
+
+void Drawer::resizeContent(Size requested) {
+    if (willResizeContents) requested = willResizeContents(*this, requested);
+    setContentSize(requested);
 }
 
 Rect Drawer::frameOnScreen() const {
     Rect w = parent_->frame();
-    Size s = content_.frame().size;
+    Size s = contentSize_;
+    double alongHeight = std::max(0.0, w.size.height - leading_ - trailing_);
+    double alongWidth = std::max(0.0, w.size.width - leading_ - trailing_);
+    double top = w.maxY() - leading_;
     switch (edge_) {
-        case RectEdge::MinX: return {{w.minX() - s.width, w.maxY() - s.height}, s};
-        case RectEdge::MaxX: return {{w.maxX(), w.maxY() - s.height}, s};
-        case RectEdge::MinY: return {{w.minX(), w.minY() - s.height}, s};
-        case RectEdge::MaxY: return {{w.minX(), w.maxY()}, s};
+        case RectEdge::MinX: return {{w.minX() - s.width, top - alongHeight}, {s.width, alongHeight}};
+        case RectEdge::MaxX: return {{w.maxX(), top - alongHeight}, {s.width, alongHeight}};
+        case RectEdge::MinY: return {{w.minX() + leading_, w.minY() - s.height}, {alongWidth, s.height}};
+        case RectEdge::MaxY: return {{w.minX() + leading_, w.maxY()}, {alongWidth, s.height}};
     }
     return {};
 }

@@ -44,31 +44,70 @@ class Window;
 
 enum class RectEdge { MinX, MinY, MaxX, MaxY };  // left, bottom, right, top
 
-// A panel that slides out of one edge of its window.
+// The four states of a drawer; a drawer that is opening or open is shown.
+enum DrawerState : int {
+    NSDrawerClosedState = 0,
+    NSDrawerOpeningState = 1,
+    NSDrawerOpenState = 2,
+    NSDrawerClosingState = 3,
+};
+
+// A panel that slides out of one edge of its window. Opening and closing take one
+// step of the window system (settle()), so a drawer can be caught half-way.
+//
+// Offsets are distances along the window edge the drawer sits on: for the left and
+// right edges the leading offset counts from the top of the window's frame and the
+// trailing one from its bottom; for the bottom and top edges from its left and right
+// ends. The drawer runs along the edge between them; its content size gives the other
+// dimension.
 class Drawer {
   public:
     Drawer(Window& parent, Size contentSize, RectEdge edge);
     Window& parentWindow() const { return *parent_; }
     View& contentView() { return content_; }
-    Size contentSize() const { return content_.frame().size; }
-    void setContentSize(Size size) { content_.setFrameSize(size); }
+    Size contentSize() const { return contentSize_; }
+    // Kept within the minimum and maximum content sizes.
+    void setContentSize(Size size);
+    Size minContentSize() const { return min_; }
+    void setMinContentSize(Size size) { min_ = size; }
+    Size maxContentSize() const { return max_; }
+    void setMaxContentSize(Size size) { max_ = size; }
+    double leadingOffset() const { return leading_; }
+    void setLeadingOffset(double offset) { leading_ = offset; }
+    double trailingOffset() const { return trailing_; }
+    void setTrailingOffset(double offset) { trailing_ = offset; }
     RectEdge preferredEdge() const { return preferred_; }
     void setPreferredEdge(RectEdge edge) { preferred_ = edge; }
     RectEdge edge() const { return edge_; }
-    bool isOpen() const { return open_; }
+
+    int state() const { return state_; }
+    // Shown: opening or open.
+    bool isOpen() const { return state_ == NSDrawerOpeningState || state_ == NSDrawerOpenState; }
     void open() { openOnEdge(preferred_); }
     void openOnEdge(RectEdge edge);
-    void close() { open_ = false; }
-    void toggle() { open_ ? close() : open(); }
-    // The drawer's frame on the screen while open, beside its window's edge.
+    void close();
+    void toggle() { isOpen() ? close() : open(); }
+    // Ends a slide under way: opening becomes open, closing becomes closed.
+    void settle();
+
+    // The user drags the drawer to a new content size: the delegate may change the
+    // size asked for, then the limits apply.
+    std::function<Size(Drawer& sender, Size requested)> willResizeContents;
+    void resizeContent(Size requested);
+
+    // The drawer's frame on the screen while shown, beside its window's edge.
     Rect frameOnScreen() const;
 
   private:
     Window* parent_;
     View content_;
+    Size contentSize_;
+    Size min_{0, 0};
+    Size max_;
+    double leading_ = 0, trailing_ = 0;
     RectEdge preferred_;
     RectEdge edge_;
-    bool open_ = false;
+    int state_ = NSDrawerClosedState;
 };
 
 class Window {

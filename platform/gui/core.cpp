@@ -146,8 +146,12 @@ void GuiCore::build(double screenWidth, double screenHeight) {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         drawWindow(**it);
         int index = 0;
-        for (auto& d : (*it)->drawers())
-            if (d->isOpen()) drawDrawer(**it, *d, index++);
+        for (auto& d : (*it)->drawers()) {
+            // A slide takes one frame.
+            d->settle();
+            if (d->isOpen()) drawDrawer(**it, *d, index);
+            ++index;
+        }
     }
     lastKey_ = Application::shared().keyWindow();
     drawQuestion();
@@ -217,18 +221,42 @@ void GuiCore::drawWindow(Window& w) {
 
 void GuiCore::drawDrawer(Window& w, Drawer& d, int index) {
     Rect f = d.frameOnScreen();
-    ImGui::SetNextWindowPos(
-        ImVec2(static_cast<float>(f.origin.x), static_cast<float>(screenHeight_ - f.maxY())));
-    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(f.size.width), static_cast<float>(f.size.height)));
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar |
-                             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                             ImGuiWindowFlags_NoScrollbar;
     std::string name = "###drawer" + std::to_string(w.windowNumber()) + "_" + std::to_string(index);
+    // Placed by the model unless the user is resizing it; then the new size goes back
+    // through the drawer's own resizing (delegate and limits).
+    auto applied = appliedDrawerFrames_.find(name);
+    if (applied == appliedDrawerFrames_.end() || applied->second != f) {
+        ImGui::SetNextWindowPos(
+            ImVec2(static_cast<float>(f.origin.x), static_cast<float>(screenHeight_ - f.maxY())));
+        ImGui::SetNextWindowSize(ImVec2(static_cast<float>(f.size.width), static_cast<float>(f.size.height)));
+    }
+    bool sideways = d.edge() == RectEdge::MinX || d.edge() == RectEdge::MaxX;
+    bool resizable = sideways ? d.minContentSize().width < d.maxContentSize().width
+                              : d.minContentSize().height < d.maxContentSize().height;
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar |
+                             ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar;
+    if (!resizable) flags |= ImGuiWindowFlags_NoResize;
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, static_cast<float>(w.alphaValue()));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     bool shown = ImGui::Begin(name.c_str(), nullptr, flags);
     ImGui::PopStyleVar();
+    ImVec2 size = ImGui::GetWindowSize();
+    if (applied != appliedDrawerFrames_.end() && applied->second == f) {
+        double along = sideways ? size.x : size.y;
+        double now = sideways ? f.size.width : f.size.height;
+        if (std::fabs(along - now) > 0.5) {
+            Size asked = d.contentSize();
+            (sideways ? asked.width : asked.height) = along;
+            Drawer* raw = &d;
+            Window* parent = &w;
+            defer([raw, parent, asked] {
+                if (stillOpen(parent)) raw->resizeContent(asked);
+            });
+        }
+    }
+    appliedDrawerFrames_[name] = f;
     if (shown) {
+        d.contentView().setFrameSize(f.size);
         ImVec2 p = ImGui::GetWindowPos();
         drawTree(d.contentView(), p, f.size.height, &w);
     }

@@ -69,7 +69,8 @@ class GuiCore {
 
     std::map<const View*, Texture> textures_;
     std::map<const View*, ImageRGBA> pending_;
-    std::map<int, Rect> appliedFrames_;  // by window number: the frame last given to ImGui
+    std::map<int, Rect> appliedFrames_;                // by window number: the frame last given to ImGui
+    std::map<std::string, Rect> appliedDrawerFrames_;  // by drawer window name
     std::map<const View*, std::pair<double, double>> centers_;
     std::map<const View*, std::string> editBuffers_;
     struct TabSync {

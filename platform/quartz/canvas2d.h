@@ -42,6 +42,8 @@ class Canvas2D {
     void rotate(double radians);
     void setFillColor(Color c);
     void setStrokeColor(Color c);
+    Color fillColor() const { return fill_; }
+    Color strokeColor() const { return stroke_; }
     void setRGBFillColor(double r, double g, double b, double a) { setFillColor({r, g, b, a}); }
     void setRGBStrokeColor(double r, double g, double b, double a) { setStrokeColor({r, g, b, a}); }
     void setLineWidth(double width);

@@ -138,11 +138,40 @@ TEST_F(Windows, DrawersAndSheets) {
     EXPECT_FALSE(d->isOpen());
     d->toggle();
     EXPECT_TRUE(d->isOpen());
-    EXPECT_EQ(d->frameOnScreen(), NSMakeRect(500, 222, 150, 200));
-    d->openOnEdge(RectEdge::MinX);
+    EXPECT_EQ(d->state(), NSDrawerOpeningState);
+    d->settle();
+    EXPECT_EQ(d->state(), NSDrawerOpenState);
+    // A side drawer runs along the whole edge, less its offsets.
+    EXPECT_EQ(d->frameOnScreen(), NSMakeRect(500, 100, 150, 322));
+    d->setLeadingOffset(22);
+    d->setTrailingOffset(100);
+    EXPECT_EQ(d->frameOnScreen(), NSMakeRect(500, 200, 150, 200));
+    d->close();
+    d->openOnEdge(RectEdge::MinX);  // a closing drawer opens again
+    EXPECT_EQ(d->state(), NSDrawerOpeningState);
     EXPECT_EQ(d->frameOnScreen().origin.x, -50);
     d->toggle();
     EXPECT_FALSE(d->isOpen());
+    EXPECT_EQ(d->state(), NSDrawerClosingState);
+    d->settle();
+    EXPECT_EQ(d->state(), NSDrawerClosedState);
+
+    // Along the bottom the offsets count from the left and right ends.
+    Drawer* bottom = w.addDrawer({100, 100}, RectEdge::MinY);
+    bottom->setLeadingOffset(50);
+    bottom->setTrailingOffset(130);
+    EXPECT_EQ(bottom->frameOnScreen(), NSMakeRect(150, 0, 220, 100));
+
+    // Sizes stay within the limits; a user's resize asks the delegate first.
+    d->setMinContentSize({50, 50});
+    d->setMaxContentSize({250, 400});
+    d->setContentSize({10, 500});
+    EXPECT_EQ(d->contentSize(), NSMakeSize(50, 400));
+    d->willResizeContents = [](Drawer&, Size asked) { return Size{asked.width + 5, asked.height}; };
+    d->resizeContent({120, 100});
+    EXPECT_EQ(d->contentSize(), NSMakeSize(125, 100));
+    d->resizeContent({300, 100});
+    EXPECT_EQ(d->contentSize(), NSMakeSize(250, 100));
 
     Window sheet(NSMakeRect(0, 0, 200, 100), NSTitledWindowMask);
     int code = -9;

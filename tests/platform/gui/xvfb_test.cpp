@@ -10,27 +10,12 @@
 #include <fstream>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-bool onPath(const char* program) {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (fs::exists(fs::path(dir) / program)) return true;
-    return false;
-}
-
-std::string run(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    status = ::pclose(pipe);
-    return out;
-}
 
 // What the screen run does: the launch windows first (the transport panel's Pause clicked
 // through the GUI), then, with them closed, the check window of every kind of view.
@@ -66,7 +51,7 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
 class XvfbScreen : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xauth")) return;
+        if (!xvfbInstalled()) return;
         available = true;
         fs::path dir = fs::path(XELO_BINARY_DIR) / "test-output" / "gui";
         fs::create_directories(dir);
@@ -88,7 +73,7 @@ class XvfbScreen : public ::testing::Test {
                               "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
                               std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1920x1080x24' '" +
                               xelo.string() + "' --simulate 2>&1";
-        output = run(command, status);
+        output = runCommand(command, status);
     }
 
     void SetUp() override {

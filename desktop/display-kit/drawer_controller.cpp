@@ -1,0 +1,143 @@
+#include "desktop/display-kit/drawer_controller.h"
+
+#include <cmath>
+#include <iterator>
+
+using platform::Control;
+using platform::Drawer;
+using platform::RectEdge;
+using platform::Size;
+
+const DrawerControllerProfile kDrawerControllers[3] = {
+    {"AM3DSpectrumController", {130, 130}, false},
+    {"AM2DSpectrumController", {230, 230}, false},
+    {"AMEEGSpectrumController", {230, 230}, true},
+};
+static_assert(std::size(kDrawerControllers) == 3);
+
+namespace {
+constexpr Size kLeftMaximum{300, 300};
+constexpr Size kBottomSize{100, 100};
+constexpr Size kRightSize{150, 150};
+constexpr Size kRightMinimum{50, 50};
+constexpr double kEdgeMargin = 50;
+constexpr double kBottomEnd = 270;
+constexpr float kRightWidths = 300, kRightMinWidth = 50, kRightMaxWidth = 250;
+
+void openOn(Drawer* d, RectEdge edge) {
+    if (d) d->openOnEdge(edge);
+}
+void closeIt(Drawer* d) {
+    if (d) d->close();
+}
+// Opening or open drawers close; closed or closing ones open.
+void toggleOn(Drawer* d, RectEdge edge) {
+    if (!d) return;
+    if (d->isOpen())
+        d->close();
+    else
+        d->openOnEdge(edge);
+}
+}  // namespace
+
+void FourDrawerController::awakeFromNib() {
+    setupLeftDrawer();
+    if (!profile_->makesAllDrawers) return;
+    setupBottomDrawer();
+    setupUpperRightDrawer();
+    setupLowerRightDrawer();
+    setBottomDrawerOffsets();
+    setRightDrawerOffsets();
+}
+
+Drawer* FourDrawerController::makeDrawer(Size contentSize, RectEdge edge) {
+    if (!myParentWindow) return nullptr;
+    return myParentWindow->addDrawer(contentSize, edge);
+}
+
+void FourDrawerController::setupLeftDrawer() {
+    if (!leftDrawer) return;
+    leftDrawer->setMinContentSize(profile_->leftMinimum);
+    leftDrawer->setMaxContentSize(kLeftMaximum);
+}
+
+void FourDrawerController::setupBottomDrawer() {
+    if (bottom_) return;
+    bottom_ = makeDrawer(kBottomSize, RectEdge::MinY);
+    if (!bottom_) return;
+    bottom_->setMinContentSize(kBottomSize);
+    bottom_->setMaxContentSize(kBottomSize);
+}
+
+void FourDrawerController::setupUpperRightDrawer() {
+    if (upperRight_) return;
+    upperRight_ = makeDrawer(kRightSize, RectEdge::MaxX);
+    if (!upperRight_) return;
+    upperRight_->willResizeContents = [this](Drawer& d, Size s) { return drawerWillResizeContents(d, s); };
+    upperRight_->setMinContentSize(kRightMinimum);
+}
+
+void FourDrawerController::setupLowerRightDrawer() {
+    if (lowerRight_) return;
+    lowerRight_ = makeDrawer(kRightSize, RectEdge::MaxX);
+    if (!lowerRight_) return;
+    lowerRight_->willResizeContents = [this](Drawer& d, Size s) { return drawerWillResizeContents(d, s); };
+    lowerRight_->setMinContentSize(kRightMinimum);
+}
+
+void FourDrawerController::openLeftDrawer(Control*) {
+    if (leftDrawer) leftDrawer->open();
+}
+void FourDrawerController::closeLeftDrawer(Control*) { closeIt(leftDrawer); }
+void FourDrawerController::toggleLeftDrawer(Control*) {
+    if (leftDrawer) toggleOn(leftDrawer, leftDrawer->preferredEdge());
+}
+void FourDrawerController::toggleLeftXDrawer(Control*) { toggleOn(leftDrawer, RectEdge::MinX); }
+void FourDrawerController::openBottomDrawer(Control*) { openOn(bottom_, RectEdge::MinY); }
+void FourDrawerController::closeBottomDrawer(Control*) { closeIt(bottom_); }
+void FourDrawerController::toggleBottomDrawer(Control*) { toggleOn(bottom_, RectEdge::MinY); }
+void FourDrawerController::openUpperRightDrawer(Control*) { openOn(upperRight_, RectEdge::MaxX); }
+void FourDrawerController::closeUpperRightDrawer(Control*) { closeIt(upperRight_); }
+void FourDrawerController::toggleUpperRightDrawer(Control*) { toggleOn(upperRight_, RectEdge::MaxX); }
+void FourDrawerController::openLowerRightDrawer(Control*) { openOn(lowerRight_, RectEdge::MaxX); }
+void FourDrawerController::closeLowerRightDrawer(Control*) { closeIt(lowerRight_); }
+void FourDrawerController::toggleLowerRightDrawer(Control*) { toggleOn(lowerRight_, RectEdge::MaxX); }
+
+void FourDrawerController::setBottomDrawerOffsets() {
+    if (!bottom_ || !myParentWindow) return;
+    double width = myParentWindow->frame().size.width;
+    bottom_->setLeadingOffset(kEdgeMargin);
+    bottom_->setTrailingOffset(width - kBottomEnd);
+}
+
+void FourDrawerController::setRightDrawerOffsets() {
+    if (!myParentWindow) return;
+    float height = static_cast<float>(myParentWindow->frame().size.height);
+    float halfHeight = height / 2;
+    unsigned half = halfHeight < 0 ? 0u : static_cast<unsigned>(halfHeight);
+    float restHeight = height - 2.0f * static_cast<float>(half);
+    unsigned rest = restHeight < 0 ? 0u : static_cast<unsigned>(restHeight);
+    if (upperRight_) {
+        upperRight_->setLeadingOffset(kEdgeMargin);
+        upperRight_->setTrailingOffset(half);
+    }
+    if (lowerRight_) {
+        lowerRight_->setLeadingOffset(half);
+        lowerRight_->setTrailingOffset(rest + kEdgeMargin);
+    }
+}
+
+void FourDrawerController::windowDidResize() {
+    setBottomDrawerOffsets();
+    setRightDrawerOffsets();
+}
+
+Size FourDrawerController::drawerWillResizeContents(Drawer& sender, Size requested) {
+    float tenths = static_cast<float>(requested.width) / 10.0f;
+    float width = static_cast<float>(std::ceil(static_cast<double>(tenths)) * 10.0);
+    if (width < kRightMinWidth) width = kRightMinWidth;
+    if (width > kRightMaxWidth) width = kRightMaxWidth;
+    Drawer* other = &sender == upperRight_ ? lowerRight_ : &sender == lowerRight_ ? upperRight_ : nullptr;
+    if (other) other->setContentSize({kRightWidths - width, other->contentSize().height});
+    return {width, requested.height};
+}
