@@ -10,8 +10,8 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/analysis/record_access.h"
-#include "desktop/preferences/globals.h"
 
 namespace {
 

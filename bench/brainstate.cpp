@@ -3,11 +3,10 @@
 
 #include <memory>
 
+#include "desktop/analysis/globals.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/brainstate/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
-#include "desktop/spectrum3d/globals.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/decode.h"
 #include "desktop/acquisition/globals.h"
-#include "desktop/network/globals.h"
 #include "platform/foundation/notification.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "desktop/document/document.h"
 #include "desktop/document/file_io.h"
 #include "desktop/document/hooks.h"
-#include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "desktop/acquisition/AMMessageQueue.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
-#include "desktop/output/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 

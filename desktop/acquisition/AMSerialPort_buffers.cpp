@@ -11,7 +11,6 @@
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/sample_access.h"
-#include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 
 namespace {

@@ -7,16 +7,12 @@
 #include <cstring>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/bitrev.h"
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/decode.h"
 #include "desktop/acquisition/devices.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
-#include "desktop/analysis/bitrev.h"
-#include "desktop/document/globals.h"
-#include "desktop/network/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/serial/serial.h"

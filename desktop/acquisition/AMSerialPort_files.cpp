@@ -13,14 +13,10 @@
 #include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/bitrev.h"
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
-#include "desktop/analysis/bitrev.h"
-#include "desktop/network/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/switch-panel/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"

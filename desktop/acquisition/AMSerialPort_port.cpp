@@ -18,14 +18,10 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/RFCOMMSPPController.h"
+#include "desktop/acquisition/bitrev.h"
 #include "desktop/acquisition/decode.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
-#include "desktop/analysis/AMFFT.h"
-#include "desktop/analysis/bitrev.h"
-#include "desktop/analysis/fft_tables.h"
-#include "desktop/document/globals.h"
-#include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -103,11 +99,10 @@ int AMSerialPort::SerialGetPort(int n, std::string& path) {
 }
 
 void AMSerialPort::initbitrevAndFFT() {
-    const std::vector<int> table = brevtbl(8, 0);
-    for (size_t i = 0; i < 256 && i < table.size(); ++i) bitrev[i].store(table[i]);
+    for (unsigned i = 0; i < 256; ++i) bitrev[i].store(static_cast<int>(bitRev8MK(i)));
     // The analysis engine swaps its tables in whole, so a port thread may rebuild them
     // while the engine's tick runs.
-    AMFFT::sharedAMFFT().fftinit(fftpX.load(), windSape.load());
+    if (auto& initFFT = acquisitionHooks().initFFT) initFFT();
 }
 
 std::string LogString(std::string_view text) {

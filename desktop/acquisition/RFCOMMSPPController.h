@@ -21,10 +21,6 @@ class Timer;
 class Window;
 }  // namespace platform
 
-// Registers the builders of "MainMenuBluetooth" (owner: an RFCOMMSPPController) and
-// "MainMenuBluetoothFind" (owner: a BluetoothExplorerWindow). Main thread.
-void registerBluetoothInterfaces();
-
 // The channel of the last successful opening (null while none is open). Any thread.
 extern std::atomic<std::shared_ptr<platform::bluetooth::RFCOMMChannel>> rfcommChannelXXX;
 

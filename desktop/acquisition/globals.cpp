@@ -97,3 +97,29 @@ char AutoSerialPortON2menuName[kPortTextSize] = "no port", AutoSerialPortON2full
      AutoSerialPortON3menuName[kPortTextSize] = "no port", AutoSerialPortON3fullpassName[kPortTextSize] = "";
 std::atomic<int> stateGetINPort{0};
 std::atomic<int> openPort5Z{0};
+
+std::atomic<int> ShowReverseWaveX{0};
+std::atomic<int> ReversPolarityX{0};
+
+std::atomic<int> setBrainDataCH1SaveX{1}, setBrainDataCH2SaveX{1}, setBrainDataCH3SaveX{0},
+    setBrainDataCH4SaveX{0};
+std::atomic<int> setBrainDataCH1X{1}, setBrainDataCH2X{1}, setBrainDataCH3X{0}, setBrainDataCH4X{0};
+std::atomic<int> setRecordingmodeX{0};
+std::atomic<int> setOpenBrainDataOnlyActionX{0};
+
+std::atomic<int> AutoSaveX{0};
+std::atomic<int> loopCount{0};
+std::atomic<int> startRecordVideoandBrainwaveByMenuXXX{0};
+std::atomic<int> OpenQT{0};
+std::atomic<int> ploopSyncX{0};
+char outCHAR[kPathBufferSize];
+
+std::atomic<int> setNoPortAccess{0};
+std::atomic<int> startToSaveData{0};
+std::atomic<int> startToOpenData{0};
+
+std::atomic<int> UploadStartZ{0};
+std::atomic<int> ploopRockNet{0};
+unsigned char bufferLRX[2208];
+
+std::atomic<int> openPort5{0}, openPort6{0}, openPort7{0};

@@ -1,6 +1,8 @@
 #pragma once
 // Process-wide acquisition values: the shape of the record buffers, the transport
-// position and the acquisition port flags, with their values at program start.
+// position and the acquisition port flags, with their values at program start; at the
+// end, the switches and flags the reader and the buffer files read, whichever window
+// or command sets them.
 // All are read and written by the device reader thread, the worker threads and the
 // main thread, hence atomic (relaxed order is enough: each is one independent value).
 #include <atomic>
@@ -142,3 +144,51 @@ extern char AutoSerialPortON2menuName[kPortTextSize], AutoSerialPortON2fullpassN
 extern std::atomic<int> stateGetINPort;  // 1: the next enumeration lists the ports anew
 // Request of a loaded file to open external output port 1 (the device group's row 26).
 extern std::atomic<int> openPort5Z;
+
+// ==== Switches and flags the data road reads, whichever window or command sets them ====
+// [polarity] The analysis pane sets them; samples are stored and read with them.
+extern std::atomic<int> ShowReverseWaveX;  // 0 normal, 1 channel 4 negated
+extern std::atomic<int> ReversPolarityX;   // 1 = channels 2 and 4 inverted when read
+
+// [recording switches] The preset pane sets them. Which channels are saved to and loaded
+// from preference and backup files, and whether documents carry the transport state.
+extern std::atomic<int> setBrainDataCH1SaveX, setBrainDataCH2SaveX, setBrainDataCH3SaveX,
+    setBrainDataCH4SaveX;
+extern std::atomic<int> setBrainDataCH1X, setBrainDataCH2X, setBrainDataCH3X, setBrainDataCH4X;
+extern std::atomic<int> setRecordingmodeX;
+// 1 while only the brain data of a document or backup is opened (every channel loads).
+extern std::atomic<int> setOpenBrainDataOnlyActionX;
+
+// [end of buffer] The decoders act on these when the position reaches the buffer end.
+// 1 while a movie-and-brain-wave recording must be ended and saved at the buffer end.
+extern std::atomic<int> AutoSaveX;
+// Passes through the buffer in loop mode while recording.
+extern std::atomic<int> loopCount;
+// 1 while a movie-and-brain-wave recording started from the menu runs.
+extern std::atomic<int> startRecordVideoandBrainwaveByMenuXXX;
+// The movie window is open (OpenQT) and the movie follows the position (ploopSyncX).
+extern std::atomic<int> OpenQT;
+extern std::atomic<int> ploopSyncX;
+// Scratch path: the media browser puts the selected file's path here before opening it.
+constexpr int kPathBufferSize = 1024;
+extern char outCHAR[kPathBufferSize];
+
+// [document input and output] While a document is written or read the data road holds off.
+// 1 while a document or preference file is written: no acquisition port is read or written.
+extern std::atomic<int> setNoPortAccess;
+// 1 while a document is being written / read; the MIDI generators and the display
+// timers skip their work meanwhile.
+extern std::atomic<int> startToSaveData;
+extern std::atomic<int> startToOpenData;
+
+// [live upload] The decoders keep these for the network link.
+// Non-zero while the live web upload runs: the decoders then keep the upload window.
+extern std::atomic<int> UploadStartZ;
+// First sample index of the upload window (ploop - 999 when a block is sent).
+extern std::atomic<int> ploopRockNet;
+// The received live web block (2,200 bytes used).
+extern unsigned char bufferLRX[2208];
+
+// [external output ports] External output ports 1..3: 1 while open. The worker threads
+// started here serve them; their descriptors and line settings live with the outputs.
+extern std::atomic<int> openPort5, openPort6, openPort7;

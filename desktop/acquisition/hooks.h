@@ -1,6 +1,6 @@
 #pragma once
 // Calls the acquisition decoders make into subsystems built around them: the application
-// shell, the transport panel and the port set-up pane. Each owner installs its hooks at
+// shell, the transport panel, the port set-up pane and the analysis engine. Each owner installs its hooks at
 // start-up, before the reader thread starts (they are read without a lock); an empty
 // hook does nothing (an empty getLengthofTime leaves the play head where it is).
 //
@@ -30,6 +30,11 @@ struct AcquisitionHooks {
 
     // Port set-up pane.
     std::function<void(int)> setoffSerialX;  // close acquisition port 1
+
+    // Analysis engine: builds its tables for the current transform size and window (the
+    // first call makes the engine, which starts its tick). Called by initbitrevAndFFT, on
+    // the thread that lists the ports.
+    std::function<void()> initFFT;
 };
 
 // The process-wide hooks. Install before the reader thread starts; tests reset them.

@@ -24,9 +24,6 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/peak_rows.h"
 #include "desktop/analysis/record_access.h"
-#include "desktop/midi/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/sound-input/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 

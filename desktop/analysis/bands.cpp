@@ -7,11 +7,11 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/AMFFT_impl.h"
+#include "desktop/analysis/BandTables.h"
 #include "desktop/analysis/fft_kernel.h"
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/record_access.h"
-#include "desktop/preferences/globals.h"
 
 namespace {
 
@@ -294,4 +294,25 @@ float AMFFT::peakFFTband(int source, float lowF, float highF, int mode) {
     }
     peakFrequencyX = static_cast<float>(peakF);
     return static_cast<float>(result);
+}
+
+// [64-band mode] -------------------------------------------------------------------------
+
+double cov512BandToFq(int band) {
+    band = std::clamp(band, 0, bands::kBands - 1);
+    if (fftp512Band.load() != 0) return bands::kBandTable[band].hzBin * bands::kBinHz;
+    const int n = fftp.load();
+    if (n <= 0) return 0.0;
+    return band * (static_cast<double>(SampleSpeed.load()) / n);
+}
+
+int covFFT512Band(int hz) { return bands::kWholeHzBand[std::clamp(hz, 0, 63)]; }
+
+int covFFT512BandFtoN(double hz) {
+    if (std::isnan(hz) || hz < 0.0) hz = 0.0;
+    if (hz > 60.0) hz = 60.0;
+    for (const bands::Step& s : bands::kFineSteps)
+        if (hz <= s.upTo) return s.band;
+    const int whole = static_cast<int>(hz);
+    return whole == 12 ? 40 : covFFT512Band(whole);
 }

@@ -6,9 +6,8 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/AMFFT_impl.h"
-#include "desktop/brainstate/AM3DSpectrum.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/switch-panel/globals.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/analysis/hooks.h"
 
 namespace {
 
@@ -98,14 +97,12 @@ float AMFFT::peakAVCoherenceBand(int pair, float lowF, float highF, int mode) {
         if (count == 0) count = 1;
         return sum / static_cast<float>(count);
     }
-    // Band share: the most coherent column of the pair's history, in rows counted.
-    const int history = pair == 4 ? 2 : pair;
-    float largest = 0.0f;
-    AM3DSpectrum& model = AM3DSpectrum::sharedAM3DSpectrum();
-    for (int j = first; j <= last && static_cast<float>(j) <= hi; ++j) {
-        largest = std::max(largest, model.coherenceMFout(j, 0, pair, history));
-    }
-    const float rows = static_cast<float>(maxBScount.load()) - coherenceSWoffset.load();
-    if (rows <= 0.0f) return 0.0f;
-    return std::min(100.0f * largest / rows, 100.0f);
+    // Band share: the brain-state histories count it.
+    auto& share = analysisHooks().coherenceBandShare;
+    return share ? share(pair, first, last, hi) : 0.0f;
+}
+
+AnalysisHooks& analysisHooks() {
+    static AnalysisHooks hooks;
+    return hooks;
 }

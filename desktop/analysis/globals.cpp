@@ -28,3 +28,55 @@ double ARawwavePP = 0.0, BRawwavePP = 0.0, DRawwavePP = 0.0, ERawwavePP = 0.0;
 
 float outputBuffer2[kMaxFFTPoints], outputBuffer2R[kMaxFFTPoints];
 std::atomic<float> PPvoltSound{0.0665f};
+
+std::atomic<int> fftp{256};
+std::atomic<int> fftpX{8};
+std::atomic<char> windSape{'n'};
+double scalerX = 1.575;
+double scalerY = 0.390625;
+int setGain1Number = 5, setGain2Number = 5, setGain3Number = 5, setGain4Number = 5;
+int LOGpowerONed = 0;
+int DCcutONed = 1, setDCNumber = 0, ACcutONed = 0, setACNumber = 1;
+int calculationSelectX = 0;
+int AverageTime = 1;
+int AutoGain = 0;
+int calculatePeakSelectX = 1;
+double CoherenceLevel = 0.05;
+std::atomic<float> displayGainX[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+std::atomic<int> fftp512Band{0};
+int rawwaveWindowing = 0;
+int autoGainRawData = 0;
+int setCoherenceLevel = 1;
+int setAverageTime = 0;
+int setAutoGain = 0;
+int FFTpointX = 1;
+int windowSelectX = 3;
+int FFTcalculationSelectX = 2;
+
+#define XELO_DEFINE_RANGE_FLOAT(name) std::atomic<float> name[kMIDISetups], name##Z[kMIDISetups];
+#define XELO_DEFINE_RANGE_INT(name) std::atomic<int> name[kMIDISetups], name##Z[kMIDISetups];
+XELO_PEAK_RANGE_FLOAT_ARRAYS(XELO_DEFINE_RANGE_FLOAT)
+XELO_PEAK_RANGE_INT_ARRAYS(XELO_DEFINE_RANGE_INT)
+
+float outputBuffer[kSoundBufferSize], outputBufferR[kSoundBufferSize];
+float outputBufferBar[kSoundBufferSize], outputBufferBarR[kSoundBufferSize];
+float outputBufferRaw[kSoundBufferSize], outputBufferRawR[kSoundBufferSize];
+std::atomic<int> startGetFromBuffer{0};
+std::atomic<int> startSound{0};
+std::atomic<int> mSampleRateSound{44100};
+std::atomic<int> fftpSound{512};
+std::atomic<int> fftpXSound{9};
+int setGain1NumberSound = 8;
+float FFTGainAJ = 4.0f;
+int ReversChannelSoundX = 0;
+int ReversPolaritySoundX = 0;
+int ACcutAJX = 0;
+int LowFrequencyAJX = 0;
+float setRecordingC1SliderX = 1.0f, setRecordingC2SliderX = 1.0f, setRecordingC3SliderX = 1.0f,
+      setRecordingC4SliderX = 1.0f, setRecordingC5SliderX = 1.0f, setRecordingC8SliderX = 1.0f,
+      setRecordingC10SliderX = 1.0f, setRecordingC20SliderX = 1.0f, setRecordingC30SliderX = 1.0f;
+int fftp512BandSound = 1;
+
+PeakRecord PeakfftPowerFV[kPeakSlots][64][3];
+PeakRecord PeakfftPower[kPeakSlots][128][3];
+SoundPeakGroup PeakfftPowerSound[8][128][3] = {};

@@ -1,10 +1,6 @@
 #include "desktop/analysis/peak_rows.h"
 
-#include "desktop/brainstate/AM3DSpectrum.h"
-#include "desktop/brainstate/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/sound-waterfall/globals.h"
-#include "desktop/spectrum3d/globals.h"
+#include "desktop/analysis/globals.h"
 
 void writeChannelPeakRow(int c, const PeakRowGroup groups[3], bool alsoPeakfftPower) {
     if (c < 0 || c > 3) return;

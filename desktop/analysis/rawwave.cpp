@@ -6,7 +6,6 @@
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/record_access.h"
-#include "desktop/preferences/globals.h"
 
 namespace {
 

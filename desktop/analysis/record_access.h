@@ -8,7 +8,6 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/sample_access.h"
-#include "desktop/preferences/globals.h"
 
 namespace analysisinput {
 

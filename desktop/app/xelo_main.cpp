@@ -14,11 +14,11 @@
 #include <string>
 
 #include "desktop/acquisition/AMSerialPort.h"
-#include "desktop/acquisition/SetPortView.h"
-#include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/settings/groups.h"
 #include "desktop/shell/application.h"
+#include "desktop/transport/SetPortView.h"
+#include "desktop/transport/TypeTextHere.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"

@@ -8,11 +8,9 @@
 #include <limits>
 
 #include "desktop/acquisition/globals.h"
-#include "desktop/brainstate/BandTables.h"
+#include "desktop/analysis/BandTables.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/brainstate/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/spectrum3d/globals.h"
-#include "desktop/switch-panel/globals.h"
 
 // ---- [helpers] -------------------------------------------------------------------
 
@@ -458,21 +456,13 @@ double CoherenceX(int bin, unsigned pairType) {
     return AM3DSpectrum::sharedAM3DSpectrum().coherenceX(bin, pairType);
 }
 
-double cov512BandToFq(int band) {
-    band = std::clamp(band, 0, bands::kBands - 1);
-    if (fftp512Band.load() != 0) return bands::kBandTable[band].hzBin * bands::kBinHz;
-    const int n = fftp.load();
-    if (n <= 0) return 0.0;
-    return band * (static_cast<double>(SampleSpeed.load()) / n);
-}
-
-int covFFT512Band(int hz) { return bands::kWholeHzBand[std::clamp(hz, 0, 63)]; }
-
-int covFFT512BandFtoN(double hz) {
-    if (std::isnan(hz) || hz < 0.0) hz = 0.0;
-    if (hz > 60.0) hz = 60.0;
-    for (const bands::Step& s : bands::kFineSteps)
-        if (hz <= s.upTo) return s.band;
-    const int whole = static_cast<int>(hz);
-    return whole == 12 ? 40 : covFFT512Band(whole);
+float AM3DSpectrum::coherenceBandShare(int pair, int first, int last, float hi) {
+    const int history = pair == 4 ? 2 : pair;
+    float largest = 0.0f;
+    for (int j = first; j <= last && static_cast<float>(j) <= hi; ++j) {
+        largest = std::max(largest, coherenceMFout(j, 0, pair, history));
+    }
+    const float rows = static_cast<float>(maxBScount.load()) - coherenceSWoffset.load();
+    if (rows <= 0.0f) return 0.0f;
+    return std::min(100.0f * largest / rows, 100.0f);
 }

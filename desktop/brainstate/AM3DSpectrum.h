@@ -67,6 +67,11 @@ class AM3DSpectrum {
     // ranges of `brainSWX` row `row`: raw for BS0, normalised for BS1..BS8.
     float fftMCountFout(int band, int state, int row, int history);
     float coherenceMFout(int band, int state, int row, int history);
+    // The band share of channel pair `pair` (4..9): the most coherent of the pair's history
+    // columns first..last at or below `hi`, in rows counted, as a percentage of the rows
+    // counted for BS0 less the switch panel's offset (0 when none are counted). Answers
+    // the analysis engine's band-coherence query of mode 0.
+    float coherenceBandShare(int pair, int first, int last, float hi);
     // Rows counted for state index 0..7 (BS1..BS8) of `row` by its epoch code.
     int retrunBrainSWCmode(int row, int stateIndex) const;
     static int epochRows(int epochCode);
@@ -146,8 +151,5 @@ class AM3DSpectrum {
     BrainStateInput* input_ = nullptr;
 };
 
-// Conversions of the 64-band mode (any thread).
-double CoherenceX(int bin, unsigned pairType);  // on the shared model's input
-double cov512BandToFq(int band);                // band -> Hz (bins outside the 64-band mode)
-int covFFT512Band(int hz);                      // whole Hz -> band
-int covFFT512BandFtoN(double hz);               // Hz -> band
+// Coherence of a bin of a pair type on the shared model's input (any thread).
+double CoherenceX(int bin, unsigned pairType);

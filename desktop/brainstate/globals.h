@@ -1,8 +1,9 @@
 #pragma once
 // Process-wide tables of the brain-state analysis: the brain-state table `brainSWX`
 // with its warning levels, the count tables every output reads as brain-state levels,
-// and the two peak rings. Any thread may read them; the brain-state step (one at a
-// time, see AM3DSpectrum) writes the count tables and moves the rings.
+// and the pacing and counting settings of the step. Any thread may read them; the
+// brain-state step (one at a time, see AM3DSpectrum) writes the count tables and moves
+// the 3D peak ring (analysis/globals.h).
 //
 // Sources (rows of `brainSWX` and of the count tables): 0..3 = CH1..CH4,
 // 4..9 = pairs CH1-CH2, CH3-CH4, CH1-CH3, CH2-CH4, CH1-CH4, CH2-CH3.
@@ -10,7 +11,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "desktop/brainstate/relaxed.h"
+#include "desktop/analysis/relaxed.h"
 
 // ---- Brain-state table ------------------------------------------------------
 
@@ -99,19 +100,15 @@ extern BSCountRecord peakSWcoherenceCount[kCountRows][kCountSlots][kCountPlaces]
 // the last published counts; call `AM3DSpectrumGLView::waven3DBSQC` first for fresh ones.
 float brainStateLevel(int source, int state);
 
-// ---- Peak rings ---------------------------------------------------------------
-
-struct PeakRecord {
-    Relaxed<float> value;   // peak magnitude
-    Relaxed<float> hz;      // peak frequency
-    Relaxed<int> bin;       // bin, or in 64-band mode the band of the frequency
-    Relaxed<int> row;       // row the record sits in (0 when the spectrum step writes it)
-    Relaxed<float> value2;  // peak magnitude again
-};
-static_assert(sizeof(PeakRecord) == 20);
-
-constexpr int kPeakSlots = 8;  // 0..3 = CH1..CH4
-// The 3D ring (64 rows, row 0 newest; moved by the brain-state step) and the 2D
-// display's ring (128 rows; moved by AM2DSpectrum). The spectrum step writes row 0.
-extern PeakRecord PeakfftPowerFV[kPeakSlots][64][3];
-extern PeakRecord PeakfftPower[kPeakSlots][128][3];
+// ---- Pacing, mesh and counting settings --------------------------------------------
+// The 3D display and the switch panel set these; the brain-state step reads them.
+extern std::atomic<int> tploop;    // samples between two history rows in record mode (initial 4)
+extern std::atomic<int> tploopBB;  // `ploop` when the 3D display last took a paced row
+extern std::atomic<int> grid;      // history and mesh columns a step updates: 16, 32, 42 or 64
+extern std::atomic<int> FirstOne;  // draw-pass marker: 3 mono, 1 first eye, 0 second eye
+extern std::atomic<int> ShowWindow3DWaterFallBS;  // 1 while a 3D window is open
+extern float positAX[64][64];
+extern int timeRec[66];
+extern std::atomic<int> maxBScount;                 // rows counted for BS0 (initial 64)
+extern std::atomic<int> setTotalCountNormalizeSWX;  // 1 = levels scaled to 0..64, 0 = raw counts
+extern std::atomic<float> coherenceSWoffset;        // band-share offset 0..5 (initial 5.0)

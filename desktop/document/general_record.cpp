@@ -8,19 +8,12 @@
 
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/brainstate/globals.h"
 #include "desktop/document/format.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/numbers.h"
-#include "desktop/graphs/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/sound-displays/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/sound-waterfall/globals.h"
-#include "desktop/spectrum2d/globals.h"
-#include "desktop/spectrum3d/globals.h"
-#include "desktop/switch-panel/globals.h"
+#include "desktop/document/window_state.h"
 
 namespace {
 

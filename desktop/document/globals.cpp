@@ -1,8 +1,5 @@
 #include "desktop/document/globals.h"
 
-std::atomic<int> setNoPortAccess{0};
-std::atomic<int> startToSaveData{0};
-std::atomic<int> startToOpenData{0};
 int SaveAsPreferenceX = 0;
 int XeloversionNumber = 0;
 std::shared_ptr<const platform::PlistValue> doc;
@@ -15,4 +12,28 @@ int graphicWindowClass = 0, windowSetupActive = 0;
 std::string dataTimeOpenTextStr = "?", RecordingFiledataTimelengthOpenTextStr = "?", nameOpenTextStr = "?",
             XeloversionOpenTextStr = "?", infoOpenTextStr = "?", comment1OpenTextStr = "?",
             comment2OpenTextStr = "?", totalchannelnumberOpenTextStr = "?";
+int setRecordingmodeSaveX = 1, setMaxrecordingtimeSaveX = 1, setDeviceSaveX = 1, setDevicePublishSaveX = 1,
+    setDeviceOutputPortSaveX = 1, setDisplaySaveX = 1, setDisplayWaterfallSaveX = 1, setDisplayBSSaveX = 1,
+    setAnalyzeSaveX = 1, setInternetSaveX = 1, setBrainpeakMIDISaveX = 1, setBrainrhythmMIDISaveX = 1,
+    setEEGneurofeedbackSaveX = 0, setBrainSwitchMixerSetupSaveX = 1, setSoundSetupSaveX = 1,
+    setSoundSetupWindowSaveX = 1;
+int setMaxrecordingtimeX = 1, setDeviceportsetupX = 0, setDeviceX = 1, setDevicePublishX = 1,
+    setDeviceOutputPortX = 1, setDisplayX = 1, setDisplayWaterfallX = 1, setDisplayBSX = 1, setAnalyzeX = 1,
+    setInternetX = 1, setBrainpeakMIDIX = 1, setBrainrhythmMIDIX = 1, setpeakMIDIportsetupX = 1,
+    setrhythmMIDIportsetupX = 1, setEEGneurofeedbackX = 0, setBrainSwitchMixerSetupX = 1, setSoundX = 1,
+    setSoundSetupWindowX = 1;
+int setDisableAutoPortSetupWhenOpenX = 0, setAutoPortSetupWhenOpenFileSaveX = 0,
+    setMultiApModeWhenOpenFileSaveX = 0;
+int setDeviceportsetupSaveX = 1, setpeakMIDIportsetupSaveX = 1, setrhythmMIDIportsetupSaveX = 1;
+
+std::atomic<int> DataSwap{0};
+int MaxTimeActionX = 4;
+int BrainWaveOnly = 0;
+int OpenQTZ = 0, ploopSyncXZ = 0;
+int StartRecordVideoandBrainwaveX = 0;
+int setBufferZeroNewBrainNoteAction = 0;
+int applicationisOpened = 0;
+int setOpenPreferencesOnlyActionX = 0, setOpenPreferencesOnlyAndPortActionX = 0,
+    setOpenPortRecordingActionX = 0;
+int openSound = 0;
 std::atomic<int> setCH1X{1}, setCH2X{1}, setCH3X{0}, setCH4X{0};

@@ -2,13 +2,6 @@
 // Process-wide values owned by document persistence, with their values at program start.
 #include <atomic>
 
-// 1 while a document or preference file is written: no acquisition port is read or written.
-extern std::atomic<int> setNoPortAccess;
-// 1 while a document is being written / read; the MIDI generators and the display
-// timers skip their work meanwhile.
-extern std::atomic<int> startToSaveData;
-extern std::atomic<int> startToOpenData;
-
 #include <memory>
 #include <string>
 
@@ -34,5 +27,34 @@ extern int graphicWindowClass, windowSetupActive;
 extern std::string dataTimeOpenTextStr, RecordingFiledataTimelengthOpenTextStr, nameOpenTextStr,
     XeloversionOpenTextStr, infoOpenTextStr, comment1OpenTextStr, comment2OpenTextStr,
     totalchannelnumberOpenTextStr;
+// Preset pane: save switches (1 = write that part) and load switches (1 = apply it when
+// reading) of brain notes and preference files.
+extern int setRecordingmodeSaveX, setMaxrecordingtimeSaveX, setDeviceSaveX, setDevicePublishSaveX,
+    setDeviceOutputPortSaveX, setDisplaySaveX, setDisplayWaterfallSaveX, setDisplayBSSaveX, setAnalyzeSaveX,
+    setInternetSaveX, setBrainpeakMIDISaveX, setBrainrhythmMIDISaveX, setEEGneurofeedbackSaveX,
+    setBrainSwitchMixerSetupSaveX, setSoundSetupSaveX, setSoundSetupWindowSaveX;
+extern int setMaxrecordingtimeX, setDeviceportsetupX, setDeviceX, setDevicePublishX, setDeviceOutputPortX,
+    setDisplayX, setDisplayWaterfallX, setDisplayBSX, setAnalyzeX, setInternetX, setBrainpeakMIDIX,
+    setBrainrhythmMIDIX, setpeakMIDIportsetupX, setrhythmMIDIportsetupX, setEEGneurofeedbackX,
+    setBrainSwitchMixerSetupX, setSoundX, setSoundSetupWindowX;
+// Automatic port set-up and multi-application mode when a document is opened.
+extern int setDisableAutoPortSetupWhenOpenX, setAutoPortSetupWhenOpenFileSaveX,
+    setMultiApModeWhenOpenFileSaveX;
+// Preset pane sub-switches of saving: port set-up rows of the device group written with
+// their values, MIDI port names written with the two MIDI groups (1 = on).
+extern int setDeviceportsetupSaveX, setpeakMIDIportsetupSaveX, setrhythmMIDIportsetupSaveX;
+
+// Document opening and saving (the shell's commands set them).
+extern std::atomic<int> DataSwap;  // 1 = reverse the byte order of samples loaded from documents
+extern int MaxTimeActionX;         // index of the chosen maximum recording time
+extern int BrainWaveOnly;          // 1 while the recording has no movie
+extern int OpenQTZ, ploopSyncXZ;   // saved copies of the movie-open and movie-follows flags
+extern int StartRecordVideoandBrainwaveX;
+extern int setBufferZeroNewBrainNoteAction;  // the next save clears the buffers and makes a new note
+extern int applicationisOpened;              // 1 once the launch set-up has run
+// Open modes, set by the open commands and cleared by the next read.
+extern int setOpenPreferencesOnlyActionX, setOpenPreferencesOnlyAndPortActionX, setOpenPortRecordingActionX;
+extern int openSound;  // the sound-player slot the shell opens next
+
 // Export panel: which EEG channels the text export writes (DataExport setCH1: .. setCH4:).
 extern std::atomic<int> setCH1X, setCH2X, setCH3X, setCH4X;

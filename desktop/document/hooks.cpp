@@ -3,15 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "desktop/acquisition/SetPortView.h"
-#include "desktop/acquisition/TypeTextHere.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/document/document.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/globals.h"
-#include "desktop/preferences/SetFFTController.h"
-#include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "platform/appkit/interface.h"
 #include "platform/paths/paths.h"
 #include "platform/script/applescript.h"
@@ -20,22 +16,10 @@ namespace {
 
 DocumentHooks makeDefaults() {
     DocumentHooks h;
-    // The neighbours that exist; the rest keep their harmless defaults until they do.
-    h.getdataTimeTextStr = [] { return TypeTextHere::getdataTimeTextStr(); };
-    h.getcurrentTimePointTextStrX = [] { return TypeTextHere::getcurrentTimePointTextStrX(); };
-    h.setCalendarDate = [] { TypeTextHere::sharedTypeTextHere().setCalendarDate(); };
-    h.needupdatePloop = [] { TypeTextHere::sharedTypeTextHere().needupdatePloop(); };
-    h.setPlay = [](int v) { TypeTextHere::sharedTypeTextHere().setPlay(v); };
-    h.setRec = [](int v) { TypeTextHere::sharedTypeTextHere().setRec(v); };
-    h.setGotoBeginning = [](int v) { TypeTextHere::sharedTypeTextHere().setGotoBeginning(v); };
-    h.StartToSave = [](int v) { TypeTextHere::sharedTypeTextHere().StartToSave(v); };
-    h.setonSerialX = [](int v) { SetPortView::sharedSetPortView().setonSerialX(v); };
-    h.setonSerialOutX = [](int v) { SetPortView::sharedSetPortView().setonSerialOutX(v); };
-    h.setAutoPortON = [] { SetPortView::sharedSetPortView().setAutoPortON(); };
-    h.setMaxTime = [] { SetPortView::sharedSetPortView().setMaxTime(); };
+    // The neighbours below the documents; the windows above fill in theirs (the transport
+    // panel and port pane through installTransportHooks, the rest through the shell), and
+    // until they do those keep their harmless defaults.
     h.SimpleRunAppleScript = [](const std::string& script) { return ::SimpleRunAppleScript(script.c_str()); };
-    h.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(); };
-    h.initPositionZ = [] { AM2DSpectrum::sharedAM2DSpectrum().initPositionZ(); };
     h.initPosition = [] { AM3DSpectrum::sharedAM3DSpectrum().initPosition(); };
     h.peakMIDIOpened = [] { return setBrainpeakMIDIOpend != 0; };
     h.bandMIDIOpened = [] { return setBrainrhythmMIDIOpend != 0; };

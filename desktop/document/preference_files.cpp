@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/brainstate/globals.h"
 #include "desktop/document/document.h"
 #include "desktop/document/file_io.h"
 #include "desktop/document/general_record.h"
@@ -11,12 +12,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/document/numbers.h"
 #include "desktop/document/settings_groups.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/sound-players/globals.h"
-#include "desktop/spectrum3d/globals.h"
-#include "desktop/switch-panel/globals.h"
+#include "desktop/document/window_state.h"
 #include "platform/foundation/log.h"
 
 namespace {

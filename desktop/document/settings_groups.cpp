@@ -6,8 +6,7 @@
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/version_gates.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/sound-players/globals.h"
+#include "desktop/document/window_state.h"
 #include "platform/foundation/log.h"
 
 namespace {

@@ -10,10 +10,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/document/numbers.h"
 #include "desktop/document/settings_groups.h"
-#include "desktop/editor/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/switch-panel/globals.h"
+#include "desktop/document/window_state.h"
 #include "platform/foundation/log.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "desktop/midi/AMAUMIDI.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
-#include "desktop/shell/globals.h"
 #include "platform/foundation/log.h"
 
 using platform::midi::Backend;

@@ -13,7 +13,6 @@
 #include "desktop/midi/globals.h"
 #include "desktop/midi/hooks.h"
 #include "desktop/midi/midi_flags.h"
-#include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 

@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/midi/hooks.h"
-#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
 
 float MIDIAnalysisInputs::peakFFTband(int source, float lowF, float highF, int mode) {
     return AMFFT::sharedAMFFT().peakFFTband(source, lowF, highF, mode);

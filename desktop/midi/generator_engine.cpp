@@ -1,9 +1,8 @@
 #include "desktop/midi/generator_engine.h"
+#include "desktop/analysis/globals.h"
 
 #include <algorithm>
 #include <thread>
-
-#include "desktop/preferences/globals.h"
 
 struct MIDISendEngine::SendThread {
     platform::RunLoop loop;

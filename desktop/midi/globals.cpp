@@ -38,6 +38,7 @@ std::atomic<int> firstTimeRunMIDIband{1}, needOffNoteB{0};
 
 std::string strMIDIport[kMIDIPortSlots];
 std::atomic<int> findPortCountE{0};
+std::atomic<int> TimeStampON{0};
 
 namespace {
 template <typename T, size_t N>
@@ -56,6 +57,8 @@ void resetMIDIGlobals() {
     zero(name##Z);
     XELO_PEAK_FLOAT_ARRAYS(XELO_ZERO_PAIR)
     XELO_PEAK_INT_ARRAYS(XELO_ZERO_PAIR)
+    XELO_PEAK_RANGE_FLOAT_ARRAYS(XELO_ZERO_PAIR)
+    XELO_PEAK_RANGE_INT_ARRAYS(XELO_ZERO_PAIR)
     XELO_PEAK_DOUBLE_ARRAYS(XELO_ZERO_PAIR)
     XELO_BAND_INT_ARRAYS_WITH_TWIN(XELO_ZERO_PAIR)
 #undef XELO_ZERO_PAIR

@@ -4,32 +4,38 @@
 // switches and the destination list both share.
 //
 // Sections: [peak set-ups] [peak generator] [band set-ups] [band generator] [destinations]
+//           [time stamps]
 //
 // Every value that the send threads read while the main thread writes it is atomic;
 // set-up names and destination names are touched by the main thread only.
 #include <atomic>
 #include <string>
 
-inline constexpr int kMIDISetups = 128;
+#include "desktop/analysis/globals.h"  // kMIDISetups and the set-ups' peak search ranges
+
 inline constexpr int kMIDIBands = 8;
 inline constexpr int kMIDIPortSlots = 24;
 
 // [peak set-ups] ---------------------------------------------------------------------
 // Each X-list names arrays that have a saved twin of the same name plus Z.
-#define XELO_PEAK_FLOAT_ARRAYS(X)                                                                            \
-    X(LowFX)                                                                                                 \
-    X(HighFX) X(LowFNX) X(HighFNX) X(LowVX) X(HighVX) X(LowVNX) X(HighVNX) X(InputFX) X(InputVX) X(OutputFX) \
-        X(OutputVX) X(TempoX)
-#define XELO_PEAK_SWITCH_ARRAYS(X)                                                                       \
-    X(MIDInoteFX)                                                                                        \
-    X(MIDIvelocityFX) X(MIDIchannelFX) X(MIDIprogramchangeFX) X(MIDIpitchbendFX) X(MIDIcontrolchangeVFX) \
-        X(MIDIcontrolchangeNFX) X(MIDInoteVX) X(MIDIvelocityVX) X(MIDIchannelVX) X(MIDIprogramchangeVX)  \
-            X(MIDIpitchbendVX) X(MIDIcontrolchangeVVX) X(MIDIcontrolchangeNVX)
-#define XELO_PEAK_INT_ARRAYS(X)                                                                           \
-    X(XelochannelX)                                                                                       \
-    X(UsePeakModeX) X(BSchannelX) X(PeakPowerX) X(AveragePowerX) X(Play3PeaksX) X(ONInputX) X(MIDIoutONX) \
-        X(NoteOnOffX) X(NoteOffOnX) X(PlayOnlyNoteChangedX) X(UseQTMIDIX) X(MIDIchannelX)                 \
-            X(InputFrequencyRangeX) X(SendMIDItimingX) X(MIDIportX) XELO_PEAK_SWITCH_ARRAYS(X)
+// The search ranges LowFX, HighFX and UsePeakModeX are the analysis's (analysis/globals.h).
+#define XELO_PEAK_FLOAT_ARRAYS(X) \
+    X(LowFNX)                     \
+    X(HighFNX) X(LowVX) X(HighVX) X(LowVNX) X(HighVNX) X(InputFX) X(InputVX) X(OutputFX) X(OutputVX) X(TempoX)
+#define XELO_PEAK_SWITCH_ARRAYS(X)                                                                           \
+    X(MIDInoteFX)                                                                                            \
+    X(MIDIvelocityFX)                                                                                        \
+    X(MIDIchannelFX)                                                                                         \
+    X(MIDIprogramchangeFX) X(MIDIpitchbendFX) X(MIDIcontrolchangeVFX) X(MIDIcontrolchangeNFX) X(MIDInoteVX)  \
+        X(MIDIvelocityVX) X(MIDIchannelVX) X(MIDIprogramchangeVX) X(MIDIpitchbendVX) X(MIDIcontrolchangeVVX) \
+            X(MIDIcontrolchangeNVX)
+#define XELO_PEAK_INT_ARRAYS(X)                                                                          \
+    X(XelochannelX)                                                                                      \
+    X(BSchannelX)                                                                                        \
+    X(PeakPowerX)                                                                                        \
+    X(AveragePowerX) X(Play3PeaksX) X(ONInputX) X(MIDIoutONX) X(NoteOnOffX) X(NoteOffOnX)                \
+        X(PlayOnlyNoteChangedX) X(UseQTMIDIX) X(MIDIchannelX) X(InputFrequencyRangeX) X(SendMIDItimingX) \
+            X(MIDIportX) XELO_PEAK_SWITCH_ARRAYS(X)
 #define XELO_PEAK_DOUBLE_ARRAYS(X) X(tlongX) X(tsaveX)
 
 #define XELO_DECLARE_FLOAT(name) extern std::atomic<float> name[kMIDISetups], name##Z[kMIDISetups];
@@ -84,17 +90,20 @@ extern std::atomic<float> bandOut[kMIDIBands][kMIDISetups], bandOutZ[kMIDIBands]
 extern std::atomic<int> bandNote[kMIDIBands][kMIDISetups], bandNoteZ[kMIDIBands][kMIDISetups];
 extern std::atomic<int> bandChannel[kMIDIBands][kMIDISetups], bandChannelZ[kMIDIBands][kMIDISetups];
 
-#define XELO_BAND_ROW_NAMES(F, k)                                                               \
-    F(LowF##k##X, bandLowF, k, Float)                                                           \
-    F(LowF##k##XZ, bandLowFZ, k, Float) F(HighF##k##X, bandHighF, k, Float)                     \
-        F(HighF##k##XZ, bandHighFZ, k, Float) F(bandOut##k##X, bandOut, k, Float)               \
-            F(bandOut##k##XZ, bandOutZ, k, Float) F(bandNote##k##X, bandNote, k, Int)           \
-                F(bandNote##k##XZ, bandNoteZ, k, Int) F(MIDIchannel##k##X, bandChannel, k, Int) \
-                    F(MIDIchannel##k##XZ, bandChannelZ, k, Int)
+#define XELO_BAND_ROW_NAMES(F, k)                                                           \
+    F(LowF##k##X, bandLowF, k, Float)                                                       \
+    F(LowF##k##XZ, bandLowFZ, k, Float)                                                     \
+    F(HighF##k##X, bandHighF, k, Float)                                                     \
+    F(HighF##k##XZ, bandHighFZ, k, Float) F(bandOut##k##X, bandOut, k, Float)               \
+        F(bandOut##k##XZ, bandOutZ, k, Float) F(bandNote##k##X, bandNote, k, Int)           \
+            F(bandNote##k##XZ, bandNoteZ, k, Int) F(MIDIchannel##k##X, bandChannel, k, Int) \
+                F(MIDIchannel##k##XZ, bandChannelZ, k, Int)
 #define XELO_BAND_ALL_ROW_NAMES(F)                                                                          \
     XELO_BAND_ROW_NAMES(F, 1)                                                                               \
-    XELO_BAND_ROW_NAMES(F, 2) XELO_BAND_ROW_NAMES(F, 3) XELO_BAND_ROW_NAMES(F, 4) XELO_BAND_ROW_NAMES(F, 5) \
-        XELO_BAND_ROW_NAMES(F, 6) XELO_BAND_ROW_NAMES(F, 7) XELO_BAND_ROW_NAMES(F, 8)
+    XELO_BAND_ROW_NAMES(F, 2)                                                                               \
+    XELO_BAND_ROW_NAMES(F, 3)                                                                               \
+    XELO_BAND_ROW_NAMES(F, 4) XELO_BAND_ROW_NAMES(F, 5) XELO_BAND_ROW_NAMES(F, 6) XELO_BAND_ROW_NAMES(F, 7) \
+        XELO_BAND_ROW_NAMES(F, 8)
 #define XELO_DECLARE_BAND_ROW(name, table, k, kind) extern MIDI##kind##Row& name;
 XELO_BAND_ALL_ROW_NAMES(XELO_DECLARE_BAND_ROW)
 
@@ -117,6 +126,10 @@ extern std::atomic<int> needOffNoteB;
 extern std::string strMIDIport[kMIDIPortSlots];
 // Destinations found by the latest listing (may exceed 24).
 extern std::atomic<int> findPortCountE;
+
+// [time stamps] ------------------------------------------------------------------------
+// MIDI time-stamp switch, toggled by the shell's menu command (0 or 1). Not reset below.
+extern std::atomic<int> TimeStampON;
 
 // Tests: every value above back to its start value.
 void resetMIDIGlobals();

@@ -1,7 +1,6 @@
 #include "desktop/midi/midi_flags.h"
 
 #include "desktop/acquisition/globals.h"
-#include "desktop/document/globals.h"
 
 bool midiTransportHeld() {
     return startToSaveData.load(std::memory_order_relaxed) != 0 ||

@@ -3,12 +3,6 @@
 // program start.
 #include <atomic>
 
-// Non-zero while the live web upload runs: the decoders then keep the upload window.
-extern std::atomic<int> UploadStartZ;
-// First sample index of the upload window (ploop - 999 when a block is sent).
-extern std::atomic<int> ploopRockNet;
-// The received live web block (2,200 bytes used).
-extern unsigned char bufferLRX[2208];
 // 1 while band levels are sent to the phone.
 extern std::atomic<int> sendToIphoneX;
 // The phone link's play mode 0..2.

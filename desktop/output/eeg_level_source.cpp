@@ -1,8 +1,8 @@
 // The EEG levels: the spectral peaks of the analysis engine and the brain-state counts.
 #include "desktop/analysis/globals.h"
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/output/level_publisher.h"
-#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
 
 namespace {
 

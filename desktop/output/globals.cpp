@@ -17,7 +17,6 @@ std::atomic<int> RerizEreriModeX{0};
 
 // [ports]
 std::atomic<int> fileDescriptor5{-1}, fileDescriptor6{-1}, fileDescriptor7{-1};
-std::atomic<int> openPort5{0}, openPort6{0}, openPort7{0};
 std::atomic<int> OutportBPS[3]{2, 2, 2};
 std::atomic<int> OutportDatabit[3]{2, 2, 2};
 std::atomic<int> OutportParity[3]{};

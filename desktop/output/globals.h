@@ -34,9 +34,9 @@ extern std::atomic<int> XelochannelY;                     // 0
 extern std::atomic<int> DistributeTimingX;                // 2
 extern std::atomic<int> RerizEreriModeX;                  // 0 EEG, 1 sound
 
-// [ports] Index 0..2 = external ports 1..3.
+// [ports] Index 0..2 = external ports 1..3 (their open flags openPort5..7 are with the
+// acquisition ports, in acquisition/globals.h).
 extern std::atomic<int> fileDescriptor5, fileDescriptor6, fileDescriptor7;  // -1 while closed
-extern std::atomic<int> openPort5, openPort6, openPort7;                    // 0
 extern std::atomic<int> OutportBPS[3];             // speed code 0..7; all four start at the defaults
 extern std::atomic<int> OutportDatabit[3];         // 0 = 6, 1 = 7, 2 = 8 bits
 extern std::atomic<int> OutportParity[3];          // 0 none, 1 odd, 2 even

@@ -10,9 +10,9 @@
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/serial_output.h"
-#include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 
 namespace {

@@ -3,10 +3,8 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/fft_tables.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/spectrum3d/globals.h"
 
 namespace {
 constexpr double kRoot2 = 1.414213562;

@@ -2,12 +2,12 @@
 // link's addresses and names, 7 rows). Both decoders only store; the readers re-apply.
 #include <iterator>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/network/globals.h"
-#include "desktop/preferences/globals.h"
 #include "desktop/settings/accessors.h"
 #include "desktop/settings/credentials.h"
 #include "desktop/settings/groups.h"
-#include "desktop/spectrum3d/globals.h"
 
 namespace settings {
 

@@ -4,11 +4,10 @@
 #include <iterator>
 
 #include "desktop/brainstate/globals.h"
-#include "desktop/editor/globals.h"
+#include "desktop/document/window_state.h"
 #include "desktop/settings/accessors.h"
 #include "desktop/settings/groups.h"
 #include "desktop/speech/globals.h"
-#include "desktop/switch-panel/globals.h"
 
 namespace settings {
 

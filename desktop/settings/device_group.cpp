@@ -7,11 +7,9 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/output/globals.h"
-#include "desktop/preferences/globals.h"
 #include "desktop/settings/accessors.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/hooks.h"
-#include "desktop/shell/globals.h"
 
 namespace settings {
 

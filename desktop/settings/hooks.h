@@ -2,8 +2,9 @@
 // What the settings-group decoders ask of other subsystems after a group is stored: the
 // port pane's re-apply steps (device group, output-port groups), the preset pane and
 // the peak MIDI generator's timing. Each starts as the real call where that subsystem
-// exists, else as a harmless default; the shell points the rest at the real panes as they
-// come. Tests install recorders. Main thread only.
+// is below the settings (the MIDI generator), else as a harmless default; the windows
+// point the rest at the real panes (installTransportHooks). Tests install recorders.
+// Main thread only.
 #include <functional>
 
 struct SettingsHooks {

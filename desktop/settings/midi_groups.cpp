@@ -3,8 +3,9 @@
 // array entries 0..127).
 #include <iterator>
 
+#include "desktop/analysis/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/midi/globals.h"
-#include "desktop/preferences/globals.h"
 #include "desktop/settings/accessors.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/hooks.h"

@@ -4,7 +4,6 @@
 
 #include "desktop/document/globals.h"
 #include "desktop/document/settings_groups.h"
-#include "desktop/network/globals.h"
 #include "desktop/settings/credentials.h"
 #include "desktop/settings/groups.h"
 

@@ -2,6 +2,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/output/output_hooks.h"
 #include "desktop/output/serial_rules.h"

@@ -13,7 +13,6 @@
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
-#include "desktop/shell/globals.h"
 #include "desktop/shell/shell_hooks.h"
 #include "platform/foundation/log.h"
 #include "platform/paths/paths.h"

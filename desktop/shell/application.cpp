@@ -16,8 +16,11 @@
 #include <thread>
 
 #include "desktop/acquisition/AMInputStream.h"
-#include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/analysis/hooks.h"
+#include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
@@ -26,11 +29,14 @@
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
 #include "desktop/output/output_hooks.h"
+#include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
-#include "desktop/shell/globals.h"
 #include "desktop/shell/shell_hooks.h"
+#include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "desktop/transport/BluetoothExplorerWindow.h"
+#include "desktop/transport/hooks.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -152,6 +158,10 @@ void installShell() {
         acquisition.StartRecord2VideoandBrainwave = [](int ask) {
             AMAppController::sharedAMAppController().StartRecord2VideoandBrainwave(ask);
         };
+        acquisition.initFFT = [] { AMFFT::sharedAMFFT().fftinit(fftpX.load(), windSape.load()); };
+        analysisHooks().coherenceBandShare = [](int pair, int first, int last, float hi) {
+            return AM3DSpectrum::sharedAM3DSpectrum().coherenceBandShare(pair, first, last, hi);
+        };
 
         auto& stream = AMInputStream::sharedAMInputStream().hooks;
         stream.getSetStartAutoSaveProcess = [] {
@@ -175,6 +185,9 @@ void installShell() {
         documents.showNoPortWarning = [] {
             return AMAppController::sharedAMAppController().showNoPortWarning();
         };
+        documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(); };
+        documents.initPositionZ = [] { AM2DSpectrum::sharedAM2DSpectrum().initPositionZ(); };
+        installTransportHooks();
 
         // The outputs' worker-thread hooks go in before the port pane starts the threads.
         installOutputHooks();

@@ -1,7 +1,7 @@
 #include "desktop/shell/shell_hooks.h"
 
-#include "desktop/acquisition/SetPortView.h"
 #include "desktop/document/registry.h"
+#include "desktop/transport/SetPortView.h"
 
 namespace {
 

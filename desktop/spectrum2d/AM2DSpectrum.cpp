@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "desktop/analysis/globals.h"
 #include "desktop/brainstate/globals.h"
-#include "desktop/preferences/globals.h"
 
 AM2DSpectrum& AM2DSpectrum::sharedAM2DSpectrum() {
     static AM2DSpectrum instance;

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "desktop/acquisition/globals.h"
 #include "platform/serial/serial.h"
 #include "tests/acquisition/decode_fixture.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/acquisition/BluetoothExplorerWindow.h"
 #include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/output/globals.h"
+#include "desktop/transport/BluetoothExplorerWindow.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -300,7 +300,6 @@ TEST_F(BluetoothTest, WithoutHardwareTheListSaysSoAndClosesWhileTheProgramGoesOn
 }
 
 #include "desktop/acquisition/AMSerialPort.h"
-#include "desktop/preferences/globals.h"
 
 TEST_F(BluetoothTest, PacketsAreStoredOnlyWhileRecordingAndNotPausedAndLargeOnesDropped) {
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();

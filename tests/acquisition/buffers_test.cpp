@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/acquisition/globals.h"
 #include "platform/foundation/log.h"
 #include "tests/acquisition/fixture.h"
 

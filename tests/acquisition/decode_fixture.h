@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/acquisition/bitrev.h"
 #include "desktop/acquisition/decode.h"
+#include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
-#include "desktop/analysis/bitrev.h"
 #include "desktop/document/globals.h"
-#include "desktop/network/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/switch-panel/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"

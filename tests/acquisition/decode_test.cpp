@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "desktop/acquisition/globals.h"
 #include "tests/acquisition/decode_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/acquisition/devices.h"
+#include "desktop/acquisition/globals.h"
 #include "tests/acquisition/decode_fixture.h"
 
 namespace {

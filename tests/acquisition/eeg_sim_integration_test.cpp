@@ -16,7 +16,6 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/document/globals.h"
-#include "desktop/preferences/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"

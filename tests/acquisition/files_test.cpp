@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/acquisition/globals.h"
 #include "tests/acquisition/decode_fixture.h"
 
 namespace fs = std::filesystem;

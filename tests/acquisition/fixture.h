@@ -4,7 +4,6 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
-#include "desktop/preferences/globals.h"
 
 class RecordBufferTest : public ::testing::Test {
   protected:

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "desktop/analysis/globals.h"
 #include "tests/analysis/fixture.h"
 
 namespace {

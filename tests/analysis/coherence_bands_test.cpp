@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/analysis/globals.h"
+#include "desktop/brainstate/globals.h"
 #include "tests/analysis/fixture.h"
 
 namespace {

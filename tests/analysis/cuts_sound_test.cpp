@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "desktop/sound-waterfall/globals.h"
+#include "desktop/analysis/globals.h"
 #include "tests/analysis/fixture.h"
 
 namespace {

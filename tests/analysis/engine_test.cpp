@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "desktop/analysis/fft_tables.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/analysis/rawwave.h"
 #include "desktop/brainstate/globals.h"
 #include "platform/foundation/log.h"

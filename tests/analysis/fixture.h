@@ -12,11 +12,8 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/brainstate/globals.h"
 #include "desktop/midi/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/spectrum3d/globals.h"
-#include "desktop/switch-panel/globals.h"
 
 inline void restoreAnalysisDefaults() {
     fftp = 256;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/analysis/fft_tables.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/analysis/rawwave.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "tests/analysis/fixture.h"

@@ -1,4 +1,5 @@
 // Sixty-four-band folding and the conversions between bands and hertz.
+#include "desktop/analysis/globals.h"
 #include "tests/brainstate/fixture.h"
 
 using BandsTest = BrainStateTest;

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <vector>
 
+#include "desktop/analysis/globals.h"
+#include "desktop/brainstate/globals.h"
 #include "tests/brainstate/fixture.h"
 
 using CountingTest = BrainStateTest;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "desktop/brainstate/globals.h"
 #include "tests/brainstate/fixture.h"
 
 class CountTableTest : public BrainStateTest {

@@ -5,7 +5,8 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/analysis/AMFFT.h"
-#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "tests/brainstate/fixture.h"
 
 namespace {

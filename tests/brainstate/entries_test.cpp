@@ -3,7 +3,9 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/spectrum3d/AM3DSpectrumGLView.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
+#include "desktop/brainstate/globals.h"
 #include "tests/brainstate/fixture.h"
 
 class EntriesTest : public ::testing::Test {

@@ -7,11 +7,9 @@
 #include <memory>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/brainstate/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/spectrum3d/globals.h"
-#include "desktop/switch-panel/globals.h"
 
 class FakeInput : public BrainStateInput {
   public:

@@ -1,6 +1,8 @@
 // The brain-state step: histories, meshes, peak ring and reset.
 #include <cstring>
 
+#include "desktop/analysis/globals.h"
+#include "desktop/brainstate/globals.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "tests/brainstate/fixture.h"
 

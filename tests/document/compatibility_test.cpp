@@ -3,11 +3,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "tests/document/document_fixture.h"
-
-#include "desktop/graphs/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include "tests/document/document_fixture.h"
 
-#include "desktop/editor/globals.h"
-#include "desktop/shell/globals.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "platform/quartz/drawing_export.h"
 
 namespace {

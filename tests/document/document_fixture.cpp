@@ -1,19 +1,10 @@
 #include "tests/document/document_fixture.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/brainstate/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 
 #include <unistd.h>
-
-#include "desktop/editor/globals.h"
-#include "desktop/graphs/globals.h"
-#include "desktop/neurofeedback/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/sound-displays/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/sound-players/globals.h"
-#include "desktop/sound-waterfall/globals.h"
-#include "desktop/spectrum2d/globals.h"
-#include "desktop/spectrum3d/globals.h"
-#include "desktop/switch-panel/globals.h"
 
 namespace {
 

@@ -1,13 +1,7 @@
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "tests/document/document_fixture.h"
-
-#include "desktop/graphs/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/sound-displays/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/spectrum2d/globals.h"
-#include "desktop/spectrum3d/globals.h"
-#include "desktop/switch-panel/globals.h"
 
 using Array = platform::PlistValue::Array;
 

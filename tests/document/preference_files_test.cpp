@@ -1,10 +1,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
 #include "tests/document/document_fixture.h"
-
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
 
 namespace {
 

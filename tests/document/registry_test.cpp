@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/document/globals.h"
 #include "desktop/document/registry.h"
-#include "desktop/shell/globals.h"
 #include "platform/script/runner.h"
 #include "tests/document/document_fixture.h"
 

@@ -1,12 +1,7 @@
 #include "tests/document/document_fixture.h"
 
-#include "desktop/graphs/globals.h"
-#include "desktop/neurofeedback/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/sound-displays/globals.h"
-#include "desktop/sound-input/globals.h"
-#include "desktop/sound-players/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "platform/foundation/notification.h"
 
 namespace {

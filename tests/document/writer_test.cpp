@@ -1,12 +1,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "tests/document/document_fixture.h"
-
-#include "desktop/editor/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
-#include "desktop/switch-panel/globals.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/midi/hooks.h"
 #include "desktop/network/globals.h"
-#include "desktop/preferences/globals.h"
 #include "tests/midi/midi_fixture.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/analysis_inputs.h"
 #include "desktop/midi/globals.h"
-#include "desktop/shell/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/midi/capture.h"

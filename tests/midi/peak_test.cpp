@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "desktop/analysis/globals.h"
-#include "desktop/preferences/globals.h"
 #include "tests/midi/midi_fixture.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "desktop/midi/globals.h"
 #include "tests/midi/midi_fixture.h"
 
 TEST_F(MidiTest, NoteStylesFollowTheLastNoteMemory) {

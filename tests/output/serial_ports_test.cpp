@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "desktop/acquisition/globals.h"
 #include "tests/output/serial_fixture.h"
 
 namespace serial = platform::serial;

@@ -1,15 +1,14 @@
 // What the decoders do after storing: the device group's re-apply and port steps, the
 // output groups' port-1 step and flags, the peak generator's timing.
 #include "desktop/acquisition/AMSerialPort.h"
-#include "desktop/acquisition/SetPortView.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/settings_groups.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
 #include "desktop/output/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
+#include "desktop/transport/SetPortView.h"
+#include "desktop/transport/hooks.h"
 #include "platform/foundation/runloop.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -174,6 +173,7 @@ class SettingsOnThePortPane : public SettingsTest {
     void SetUp() override {
         SettingsTest::SetUp();
         resetSettingsHooks();
+        installTransportHooks();  // the real pane
         platform::RunLoop::bindMainThread();
         firstTimeRun = 0;
         SetPortView::setOffButtonWait([](double) {});

@@ -1,7 +1,6 @@
 // Short, absent and malformed groups.
 #include "desktop/midi/globals.h"
 #include "desktop/output/globals.h"
-#include "desktop/preferences/globals.h"
 #include "tests/settings/settings_fixture.h"
 
 using namespace settings;

@@ -1,10 +1,11 @@
 // Where values sit in the arrays, and which rows the version gates let through.
+#include "desktop/analysis/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/format.h"
-#include "desktop/editor/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "desktop/midi/globals.h"
 #include "desktop/output/globals.h"
-#include "desktop/preferences/globals.h"
 #include "desktop/speech/globals.h"
 #include "tests/settings/settings_fixture.h"
 

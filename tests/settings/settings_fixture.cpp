@@ -5,10 +5,9 @@
 #include <cstdlib>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/output/globals.h"
-#include "desktop/preferences/globals.h"
-#include "desktop/shell/globals.h"
 
 using settings::Group;
 using settings::Kind;

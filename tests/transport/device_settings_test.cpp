@@ -1,4 +1,7 @@
 // Device type, channel configuration, sampling mode, buffer length and cut-off.
+#include "desktop/brainstate/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "tests/transport/fixture.h"
 
 namespace {

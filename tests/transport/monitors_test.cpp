@@ -6,12 +6,12 @@
 
 #include "tests/transport/fixture.h"
 
-#include "desktop/acquisition/port_names.h"
+#include "desktop/transport/port_names.h"
 #include "tests/transport/port_folder.h"
 
+#include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
-#include "desktop/shell/AMshowMS.h"
-#include "desktop/shell/globals.h"
+#include "desktop/transport/AMshowMS.h"
 #include "platform/foundation/log.h"
 #include "tools/eeg-sim/simulator.h"
 

@@ -5,7 +5,8 @@
 
 #include "tests/transport/fixture.h"
 
-#include "desktop/acquisition/port_names.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/transport/port_names.h"
 #include "tests/transport/port_folder.h"
 
 #include "platform/foundation/log.h"

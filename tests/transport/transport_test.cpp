@@ -3,6 +3,9 @@
 // buffer end, the notification gates, and the panel's tick.
 #include "tests/transport/fixture.h"
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/window_state.h"
 #include "platform/foundation/log.h"
 
 namespace {

@@ -1,0 +1,64 @@
+#include "desktop/document/window_state.h"
+
+int OpenPreference = 0;
+WindowFrame boundsPreference{400, 400, 655, 552};
+
+int OpenRawwave = 0, Open2DBarGraph = 0;
+WindowFrame boundsRawwave{400, 400, 655, 552}, boundsBargraph{400, 400, 655, 552},
+    boundsQCGraphWindow{400, 400, 655, 552};
+int selectCHXX = 0, selectBCHXX = 0, selectCHX = 0, selectBCHX = 0;
+int showAMRawwaveGraphFront = 0, showAM2DBarGarphFront = 0;
+float setWRawGain = 0, setWBarGain = 0, setWRawTime = 0, setWBarFrequency = 0;
+int QCGraphWindow = 0, LineModeX = 5, BrainChannelX = 3, FontSizeX = 3, TopSideImageONXX = 0, ColorImageX = 1,
+    QCgraphWithText = 3;
+int OpenRoundBrain = 0, OpenRoundRerizEreri = 0;
+WindowFrame AMRoundBrainWindow[kMaxNumberedWindows + 1], AMRoundRerizEreriWindow[kMaxNumberedWindows + 1];
+int RoundBrainMode[kMaxNumberedWindows + 1], RoundRerizEreriMode[kMaxNumberedWindows + 1];
+int windowColorRawNOX = 0, windowColorBarOX = 0;
+int UseDidMove = 1;
+
+int Open3DWaterFall = 0;
+WindowFrame boundsWaterFall{400, 400, 655, 552};
+int selectXCHNXY = 0, selectBXCHNXY = 0;
+int showAM2DSpectrumFront = 0;
+float W2DAlphaValue = 1.0f;
+int windowColor2DNOX = 0;
+
+std::atomic<int> tlongE{2};
+int Open3DWaterFallBS = 0;
+WindowFrame boundsWaterFallBS{400, 400, 655, 552};
+int selectXCHNX = 0, selectBXCHNX = 0;
+int showFFTPanelFront = 0;
+float W3DAlphaValue = 1.0f;
+int windowColor3DNOX = 0;
+
+WindowFrame NomalQTSizeR{400, 400, 655, 552};
+float WQTAlphaValue = 1.0f;
+int showQTFront = 0;
+
+int setmaxBScountSaveX = 0, setcoherenceSWoffsetSaveX = 0, setBSMaxVsliderSaveX = 0,
+    setsetBSMaxFsliderSaveX = 0;
+
+WindowFrame boundsWaterFallBSSound[kMaxNumberedWindows + 1];
+WindowFrame boundsRawwaveSound[kMaxNumberedWindows + 1];
+WindowFrame boundsBargraphSound[kMaxNumberedWindows + 1];
+int OpenRawwaveSound = 0, Open2DBarGraphSound = 0;
+float setWRawSoundGain = 10, setWBarSoundGain = 10, setWRawSoundTime = 0, setWBarSoundFrequency = 0;
+WindowFrame boundsWaterFallSound[kMaxNumberedWindows + 1];
+int Open3DWaterFallSound = 0;
+int selectXCHNXYSound[kMaxNumberedWindows + 1] = {};
+int SoundMonitorControllerX = 0;
+WindowFrame boundsSoundMonitorControlWindow{400, 400, 636, 90};
+int onlyFirstTime = 0;
+int Open3DWaterFallBSSound = 0;
+
+int firsttimeAMSoundController = 0;
+int RowsCountA[kSoundPlayerSlots] = {};
+int SoundOpenFromFile = 0;
+
+int openEEGneurofeedbackWindow = 0;
+
+int copyModeA = 0;
+int readyForCopy = 0;
+float setXPositionX = 0, setYPositionX = 0, setWidthX = 0, setHeightX = 0;
+std::atomic<int> TargetBrainCH{0};

@@ -1,0 +1,86 @@
+#pragma once
+// The windows' state that brain notes and preference files carry: which windows are open,
+// their frames, their selections and view options. The windows read and write it; the
+// document reader, writer and window reopening save and restore it. Main thread only,
+// unless a value says otherwise.
+//
+// Sections: [preferences] [graphs] [2D spectrum] [3D spectrum] [movie] [switch panel]
+//           [sound displays] [sound players] [neurofeedback] [editor]
+#include <atomic>
+
+#include "desktop/document/window_frame.h"
+
+// [preferences] -------------------------------------------------------------------------
+extern int OpenPreference;  // 1 while the Preferences window is open
+extern WindowFrame boundsPreference;
+
+// [graphs] Raw wave, bar graph, composition graph and the round displays.
+constexpr int kMaxNumberedWindows = 11;
+extern int OpenRawwave, Open2DBarGraph;
+extern WindowFrame boundsRawwave, boundsBargraph, boundsQCGraphWindow;
+extern int selectCHXX, selectBCHXX, selectCHX, selectBCHX;
+extern int showAMRawwaveGraphFront, showAM2DBarGarphFront;
+extern float setWRawGain, setWBarGain, setWRawTime, setWBarFrequency;
+extern int QCGraphWindow, LineModeX, BrainChannelX, FontSizeX, TopSideImageONXX, ColorImageX, QCgraphWithText;
+extern int OpenRoundBrain, OpenRoundRerizEreri;
+extern WindowFrame AMRoundBrainWindow[kMaxNumberedWindows + 1],
+    AMRoundRerizEreriWindow[kMaxNumberedWindows + 1];
+extern int RoundBrainMode[kMaxNumberedWindows + 1], RoundRerizEreriMode[kMaxNumberedWindows + 1];
+extern int windowColorRawNOX, windowColorBarOX;
+extern int UseDidMove;
+
+// [2D spectrum] -------------------------------------------------------------------------
+extern int Open3DWaterFall;
+extern WindowFrame boundsWaterFall;
+extern int selectXCHNXY, selectBXCHNXY;
+extern int showAM2DSpectrumFront;
+extern float W2DAlphaValue;
+extern int windowColor2DNOX;
+
+// [3D spectrum] -------------------------------------------------------------------------
+extern std::atomic<int> tlongE;  // speed index 0..15 of the 2D/3D speed popups (initial 2)
+extern int Open3DWaterFallBS;
+extern WindowFrame boundsWaterFallBS;
+extern int selectXCHNX, selectBXCHNX;
+extern int showFFTPanelFront;
+extern float W3DAlphaValue;
+extern int windowColor3DNOX;
+
+// [movie] The movie window (its open and follow flags OpenQT and ploopSyncX are read by
+// the reader, in acquisition/globals.h).
+extern WindowFrame NomalQTSizeR;
+extern float WQTAlphaValue;
+extern int showQTFront;
+
+// [switch panel] Save switches of the panel's sliders.
+extern int setmaxBScountSaveX, setcoherenceSWoffsetSaveX, setBSMaxVsliderSaveX, setsetBSMaxFsliderSaveX;
+
+// [sound displays] Sound raw waves, bar graphs, waterfalls, composition graphs and the
+// sound monitor control window.
+extern WindowFrame boundsWaterFallBSSound[kMaxNumberedWindows + 1];
+extern WindowFrame boundsRawwaveSound[kMaxNumberedWindows + 1];
+extern WindowFrame boundsBargraphSound[kMaxNumberedWindows + 1];
+extern int OpenRawwaveSound, Open2DBarGraphSound;
+extern float setWRawSoundGain, setWBarSoundGain, setWRawSoundTime, setWBarSoundFrequency;
+extern WindowFrame boundsWaterFallSound[kMaxNumberedWindows + 1];
+extern int Open3DWaterFallSound;
+extern int selectXCHNXYSound[kMaxNumberedWindows + 1];
+extern int SoundMonitorControllerX;  // 1 while the sound monitor control window is set up
+extern WindowFrame boundsSoundMonitorControlWindow;
+extern int onlyFirstTime;
+extern int Open3DWaterFallBSSound;  // count of open sound composition-graph windows
+
+// [sound players] -----------------------------------------------------------------------
+constexpr int kSoundPlayerSlots = 10;
+extern int firsttimeAMSoundController;     // 1 once the players' per-slot texts are initialised
+extern int RowsCountA[kSoundPlayerSlots];  // files in each player's list
+extern int SoundOpenFromFile;              // 1 while players are opened from a file
+
+// [neurofeedback] -----------------------------------------------------------------------
+extern int openEEGneurofeedbackWindow;  // 1 while the neurofeedback window is open
+
+// [editor] ------------------------------------------------------------------------------
+extern int copyModeA;     // 1 while the editor copies selected graphics through the writer
+extern int readyForCopy;  // 1 when the whole document may be copied to the pasteboard
+extern float setXPositionX, setYPositionX, setWidthX, setHeightX;  // a script's window-graphic frame
+extern std::atomic<int> TargetBrainCH;                             // the brain-state row the inspector edits

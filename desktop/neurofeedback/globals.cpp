@@ -1,3 +1,0 @@
-#include "desktop/neurofeedback/globals.h"
-
-int openEEGneurofeedbackWindow = 0;

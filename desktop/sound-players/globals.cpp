@@ -1,5 +1,0 @@
-#include "desktop/sound-players/globals.h"
-
-int firsttimeAMSoundController = 0;
-int RowsCountA[kSoundPlayerSlots] = {};
-int SoundOpenFromFile = 0;
