@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the address and
-# undefined-behaviour sanitizers, and runs every test; then, when no ctest arguments
-# are given, the data-road tests once more under the thread sanitizer (tools/test-tsan.sh).
+# Checks that the includes follow the layers (tools/check-layers), installs what is
+# missing, builds everything with the address and undefined-behaviour sanitizers, and
+# runs every test; then, when no ctest arguments are given, the data-road tests once
+# more under the thread sanitizer (tools/test-tsan.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/check-layers" "$root"
 bash "$root/tools/deps.sh"
 build="$root/build/test"
 jobs=$(nproc)
