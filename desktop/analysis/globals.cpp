@@ -80,3 +80,7 @@ int fftp512BandSound = 1;
 PeakRecord PeakfftPowerFV[kPeakSlots][64][3];
 PeakRecord PeakfftPower[kPeakSlots][128][3];
 SoundPeakGroup PeakfftPowerSound[8][128][3] = {};
+
+float SoundPowerOutA[128] = {};
+float SoundPowerOutB[128] = {};
+int gridZSound = 64;

@@ -180,6 +180,12 @@ struct SoundPeakGroup {
 };
 extern SoundPeakGroup PeakfftPowerSound[8][128][3];
 
+// The sound waterfall's newest displayed row: the level of bin k of the left (A) and right
+// (B) sound spectrum; the waterfall writes them, the phone link reads them. Main thread.
+extern float SoundPowerOutA[128], SoundPowerOutB[128];
+// The number of spectrum bins the sound waterfall shows: 64 or 128.
+extern int gridZSound;
+
 // Conversions of the 64-band mode (any thread).
 double cov512BandToFq(int band);   // band -> Hz (bins outside the 64-band mode)
 int covFFT512Band(int hz);         // whole Hz -> band

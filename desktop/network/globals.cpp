@@ -1,7 +1,23 @@
 #include "desktop/network/globals.h"
 
 std::atomic<int> sendToIphoneX{0};
-std::atomic<int> PlaymodeX{0};
+std::atomic<int> PlaymodeX{1};
 
 std::string UploadFTPaddressX, usernameX, passwordX, upStreamNameX = "Xelo4up.txt", DownloadHTTPaddressX,
                                                      downStreamNameX = "Xelo4up.txt";
+
+int iPhoneConnect = 0;
+int PeerDisconnected = 1;
+int iPhoneAutoReconnect = 1;
+std::string iPhoneConnectionMessage = "iPhoneConnectionMessage";
+std::string senderName;
+std::atomic<int> sendToIphoneY{0};
+int firsttimeAMSoundControllerX = 0;
+int needUpdataS = 0;
+
+uint8_t bXA[68];
+int bY[16];
+int buY[16];
+int bYb[256];
+int BSModeA = 0, BSModeB = 0, BSModeAX = 0, BSModeBX = 0;
+uint8_t DataOut[64];

@@ -2,14 +2,43 @@
 // Process-wide values owned by the phone, web and update links, with their values at
 // program start.
 #include <atomic>
+#include <cstdint>
+#include <string>
 
-// 1 while band levels are sent to the phone.
+// The send-to-phone switch of the phone link panel.
 extern std::atomic<int> sendToIphoneX;
-// The phone link's play mode 0..2.
+// What the phone link's blocks carry: 0 band levels, 1 EEG spectrum, 2 sound spectrum.
 extern std::atomic<int> PlaymodeX;
 
 // Live web link settings (main thread; the upload thread gets copies through setAllText).
 // The password is kept out of documents: see desktop/settings/credentials.h.
-#include <string>
 extern std::string UploadFTPaddressX, usernameX, passwordX, upStreamNameX, DownloadHTTPaddressX,
     downStreamNameX;
+
+// ---- Phone link (main thread) -------------------------------------------------------------
+
+// Link state code 0..6 (messages in AMSoundControllerX).
+extern int iPhoneConnect;
+// Set by every failure; the 0.3 s timer then sets the link up again and clears it.
+extern int PeerDisconnected;
+// 1: failures and the connection show no alert panel.
+extern int iPhoneAutoReconnect;
+// The message of the current state code.
+extern std::string iPhoneConnectionMessage;
+// The published service name (empty until published).
+extern std::string senderName;
+// The shell's menu toggle, copied into sendToIphoneX on request.
+extern std::atomic<int> sendToIphoneY;
+extern int firsttimeAMSoundControllerX;
+// Written by callFromOutSide; nothing reads it.
+extern int needUpdataS;
+
+// Receiver tables: the last record, set values and releases by index, the last block.
+extern uint8_t bXA[68];
+extern int bY[16];
+extern int buY[16];
+extern int bYb[256];
+// Row group and row of the last record, and as of the last channel-change notification.
+extern int BSModeA, BSModeB, BSModeAX, BSModeBX;
+// The outgoing data block sent with every record.
+extern uint8_t DataOut[64];

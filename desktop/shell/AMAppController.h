@@ -10,6 +10,7 @@
 #include <atomic>
 
 namespace platform {
+class Control;
 class Timer;
 }
 
@@ -55,6 +56,15 @@ class AMAppController {
     int showEventWarning();
     int showSaveWarning();
     int showNoPortWarning();
+
+    // Phone link menu commands (sender: the menu item, whose check mark follows the switch).
+    // Opens the phone link window ("AMDrawerSoundXA").
+    void showIphoneServer(platform::Control* sender);
+    // Toggles sendToIphoneY (switching on also runs the band generator's easy play), then
+    // posts "needSendMIDIbandIphoneNotification".
+    void sendBrainRhythmToIphone(platform::Control* sender);
+    // Toggles iPhoneAutoReconnect, then posts "needsetIphoneAutoConnectionNotification".
+    void sendiPhoneAutoConnection(platform::Control* sender);
 
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];

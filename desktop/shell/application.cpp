@@ -28,6 +28,7 @@
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
+#include "desktop/network/AMSoundControllerX.h"
 #include "desktop/output/output_hooks.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
@@ -192,6 +193,7 @@ void installShell() {
         // The outputs' worker-thread hooks go in before the port pane starts the threads.
         installOutputHooks();
         registerBluetoothInterfaces();
+        AMSoundControllerX::registerInterface();
 
         platform::AppleScriptRunner::Config config;
         config.selfName = "Xelo";

@@ -1,5 +1,9 @@
 #include "platform/foundation/runloop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,8 +32,84 @@ Timer::Timer(double interval, bool repeats, Action action)
 void Timer::invalidate() { valid_.store(false, std::memory_order_release); }
 bool Timer::isValid() const { return valid_.load(std::memory_order_acquire); }
 
+void FileSource::setEvents(short events) {
+    events_.store(events, std::memory_order_release);
+    if (loop_) loop_->wakeUp();
+}
+
 RunLoop::RunLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
-RunLoop::~RunLoop() = default;
+RunLoop::~RunLoop() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void RunLoop::wakeUp() {
+    wake_.notify_all();
+    int fd;
+    {
+        std::lock_guard lock(mutex_);
+        fd = wakeFd_;
+    }
+    if (fd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+    }
+}
+
+std::shared_ptr<FileSource> RunLoop::addFileSource(int fd, short events, FileSource::Action action,
+                                                   unsigned modes) {
+    auto source = std::make_shared<FileSource>(fd, events, std::move(action));
+    source->modes_ = modes;
+    source->loop_ = this;
+    {
+        std::lock_guard lock(mutex_);
+        if (wakeFd_ < 0) wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        sources_.push_back(source);
+    }
+    wakeUp();
+    return source;
+}
+
+bool RunLoop::hasSources(unsigned mode) {
+    std::lock_guard lock(mutex_);
+    return std::any_of(sources_.begin(), sources_.end(),
+                       [mode](const auto& s) { return s->isValid() && (s->modes_ & mode); });
+}
+
+int RunLoop::dispatchSources(unsigned mode, double wait) {
+    std::vector<std::shared_ptr<FileSource>> list;
+    int wakeFd;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(sources_, [](const auto& s) { return !s->isValid(); });
+        for (auto& s : sources_)
+            if ((s->modes_ & mode) && s->events() != 0) list.push_back(s);
+        wakeFd = wakeFd_;
+    }
+    if (list.empty() && wait <= 0) return 0;
+    std::vector<pollfd> fds;
+    fds.reserve(list.size() + 1);
+    for (auto& s : list) fds.push_back({s->fd_, s->events(), 0});
+    if (wait > 0 && wakeFd >= 0) fds.push_back({wakeFd, POLLIN, 0});
+    const int timeout = wait > 0 ? static_cast<int>(std::ceil(wait * 1000)) : 0;
+    if (::poll(fds.data(), fds.size(), timeout) <= 0) return 0;
+    if (fds.size() > list.size() && fds.back().revents) {
+        uint64_t drained;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd, &drained, sizeof drained);
+    }
+    int count = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const short ready = fds[i].revents;
+        if (!ready || !list[i]->isValid()) continue;
+        if (ready & POLLNVAL) {
+            // The owner closed the descriptor without invalidating: nothing more will come.
+            list[i]->invalidate();
+            continue;
+        }
+        if (list[i]->action_) list[i]->action_(*list[i], ready);
+        ++count;
+    }
+    return count;
+}
 
 RunLoop& RunLoop::main() {
     static RunLoop* loop = new RunLoop();  // lives to the end of the process
@@ -61,7 +141,7 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Tim
         timer->order_ = nextOrder_++;
         timers_.push_back(timer);
     }
-    wake_.notify_all();
+    wakeUp();
     return timer;
 }
 
@@ -75,7 +155,7 @@ void RunLoop::perform(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(fn));
     }
-    wake_.notify_all();
+    wakeUp();
 }
 
 int RunLoop::drainQueue() {
@@ -121,6 +201,8 @@ void RunLoop::fire(const std::shared_ptr<Timer>& timer, double now) {
 int RunLoop::runOnce(unsigned mode, double maxWait) {
     CurrentLoopScope scope(this);
     int count = drainQueue();
+    count += dispatchSources(mode, 0);
+    count += drainQueue();
     double now = clock_->now();
     // Fire what is due now; a timer that is due again (interval 0) waits for the next turn.
     std::vector<std::shared_ptr<Timer>> fired;
@@ -136,8 +218,17 @@ int RunLoop::runOnce(unsigned mode, double maxWait) {
         double wait = maxWait;
         for (auto& t : timers_)
             if (t->isValid() && (t->modes_ & mode)) wait = std::min(wait, std::max(0.0, t->fireTime_ - now));
-        if (queue_.empty() && !stopRequested_ && wait > 0)
-            wake_.wait_for(lock, std::chrono::duration<double>(wait));
+        if (queue_.empty() && !stopRequested_ && wait > 0) {
+            const bool sources = std::any_of(sources_.begin(), sources_.end(), [mode](const auto& s) {
+                return s->isValid() && (s->modes_ & mode);
+            });
+            if (sources) {
+                lock.unlock();
+                count += dispatchSources(mode, wait);
+            } else {
+                wake_.wait_for(lock, std::chrono::duration<double>(wait));
+            }
+        }
     }
     return count;
 }
@@ -162,7 +253,7 @@ void RunLoop::stop() {
         std::lock_guard lock(mutex_);
         stopRequested_ = true;
     }
-    wake_.notify_all();
+    wakeUp();
 }
 
 void RunLoop::advance(double dt, unsigned mode) {
@@ -173,6 +264,8 @@ void RunLoop::advance(double dt, unsigned mode) {
     }
     CurrentLoopScope scope(this);
     const double end = vclock->now() + dt;
+    drainQueue();
+    dispatchSources(mode, 0);
     drainQueue();
     for (;;) {
         std::shared_ptr<Timer> next;
@@ -189,8 +282,12 @@ void RunLoop::advance(double dt, unsigned mode) {
         if (next->fireTime_ > vclock->now()) vclock->set(next->fireTime_);
         fire(next, vclock->now());
         drainQueue();
+        dispatchSources(mode, 0);
+        drainQueue();
     }
     vclock->set(end);
+    drainQueue();
+    dispatchSources(mode, 0);
     drainQueue();
 }
 
@@ -213,6 +310,8 @@ void RunLoop::reset() {
     std::lock_guard lock(mutex_);
     for (auto& t : timers_) t->invalidate();
     timers_.clear();
+    for (auto& s : sources_) s->invalidate();
+    sources_.clear();
     queue_.clear();
     stopRequested_ = false;
 }
@@ -221,6 +320,12 @@ size_t RunLoop::timerCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<size_t>(
         std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->isValid(); }));
+}
+
+size_t RunLoop::fileSourceCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(
+        std::count_if(sources_.begin(), sources_.end(), [](const auto& s) { return s->isValid(); }));
 }
 
 void performOnMainThread(std::function<void()> fn, bool wait) {

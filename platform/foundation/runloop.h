@@ -30,6 +30,32 @@ enum RunLoopMode : unsigned {
 
 class RunLoop;
 
+// A file descriptor that a run loop watches. While it is ready for one of the watched
+// poll events (POLLIN, POLLOUT), the action runs on the loop's thread, once per turn.
+// The watch set may change from any thread; an empty set pauses the source.
+class FileSource {
+  public:
+    using Action = std::function<void(FileSource&, short readyEvents)>;
+    FileSource(int fd, short events, Action action) : fd_(fd), events_(events), action_(std::move(action)) {}
+
+    int fd() const { return fd_; }
+    short events() const { return events_.load(std::memory_order_acquire); }
+    // Any thread.
+    void setEvents(short events);
+    // Any thread: the action never runs again.
+    void invalidate() { valid_.store(false, std::memory_order_release); }
+    bool isValid() const { return valid_.load(std::memory_order_acquire); }
+
+  private:
+    friend class RunLoop;
+    int fd_;
+    std::atomic<short> events_;
+    Action action_;
+    unsigned modes_ = kDefaultRunLoopMode;
+    RunLoop* loop_ = nullptr;
+    std::atomic<bool> valid_{true};
+};
+
 class Timer {
   public:
     using Action = std::function<void(Timer&)>;
@@ -75,6 +101,10 @@ class RunLoop {
                                          unsigned modes = kDefaultRunLoopMode);
     // Any thread. Runs fn on this loop's thread at its next turn.
     void perform(std::function<void()> fn);
+    // Any thread. Watches fd for the poll events; the caller keeps fd open until it
+    // invalidates the source.
+    std::shared_ptr<FileSource> addFileSource(int fd, short events, FileSource::Action action,
+                                              unsigned modes = kDefaultRunLoopMode);
 
     // The thread that owns the loop: runs queued work and the timers due now in the
     // given mode; waits up to maxWait seconds (real clock only) when nothing is due.
@@ -92,20 +122,29 @@ class RunLoop {
     void setClock(std::shared_ptr<Clock> clock);
     // Replaces the clock by a fresh virtual one starting at `start` and returns it.
     VirtualClock& useVirtualClock(double start = 0.0);
-    // Drops every timer and queued work item (tests reset the main loop between cases).
+    // Drops every timer, file source and queued work item (tests reset the main loop
+    // between cases).
     void reset();
     size_t timerCount() const;
+    size_t fileSourceCount() const;
 
   private:
+    friend class FileSource;
     std::shared_ptr<Timer> nextDue(double now, unsigned mode);
     int drainQueue();
     void fire(const std::shared_ptr<Timer>& timer, double now);
+    // Runs the actions of the sources ready now; waits up to `wait` seconds for one.
+    int dispatchSources(unsigned mode, double wait);
+    bool hasSources(unsigned mode);
+    void wakeUp();
 
     std::shared_ptr<Clock> clock_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::function<void()>> queue_;
+    std::vector<std::shared_ptr<FileSource>> sources_;
+    int wakeFd_ = -1;  // an eventfd that ends a wait in poll, made with the first source
     uint64_t nextOrder_ = 0;
     bool stopRequested_ = false;
 };

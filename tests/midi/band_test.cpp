@@ -220,11 +220,14 @@ TEST_F(BandTest, DisplayTickPostsForThePhoneOnlyWhenAsked) {
     setBrainrhythmMIDIOpend = 1;
     band().timerUpdateX();  // phone switch off
     sendToIphoneX = 1;
+    band().timerUpdateX();  // EEG spectrum mode (the link's initial mode): no band levels
+    PlaymodeX = 0;
     band().timerUpdateX();
     setPauseX = 1;
     band().timerUpdateX();
     setPauseX = 0;
     sendToIphoneX = 0;
+    PlaymodeX = 1;
     platform::NotificationCenter::defaultCenter().removeObserver(&owner);
     EXPECT_EQ(posts, 1);
 }
