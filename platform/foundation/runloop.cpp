@@ -202,7 +202,6 @@ int RunLoop::runOnce(unsigned mode, double maxWait) {
     CurrentLoopScope scope(this);
     int count = drainQueue();
     count += dispatchSources(mode, 0);
-    count += drainQueue();
     double now = clock_->now();
     // Fire what is due now; a timer that is due again (interval 0) waits for the next turn.
     std::vector<std::shared_ptr<Timer>> fired;
