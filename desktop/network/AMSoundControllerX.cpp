@@ -19,8 +19,8 @@
 using platform::NotificationCenter;
 
 const char* const AMSoundControllerX::kConnectionMessages[7] = {
-    "Peer Disconnected!!",           "iPhone Connection Started!",  "Failed reading data from peer",
-    "Failed creating server",        "Failed advertising server",   "Failed sending data to peer",
+    "Peer Disconnected!!",         "iPhone Connection Started!", "Failed reading data from peer",
+    "Failed creating server",      "Failed advertising server",  "Failed sending data to peer",
     "Failed connecting to server",
 };
 
@@ -31,9 +31,8 @@ constexpr const char* kAutoConnection = "needsetIphoneAutoConnectionNotification
 AMSoundControllerX::AMSoundControllerX() {
     platform::logText("init AMSoundControllerX \n");
     NotificationCenter::defaultCenter().addObserver(
-        this, "NSApplicationWillTerminateNotification", [this](const platform::Notification&) {
-            applicationWillTerminate();
-        });
+        this, "NSApplicationWillTerminateNotification",
+        [this](const platform::Notification&) { applicationWillTerminate(); });
     auto& loop = platform::RunLoop::main();
     if (!timer) timer = loop.scheduleTimer(0.3, true, [this](platform::Timer& t) { timerUpdate(&t); });
     if (!timerDataUpdata)
@@ -73,10 +72,11 @@ void AMSoundControllerX::awakeFromNib() {
 }
 
 void AMSoundControllerX::initSoundNSStr() {
-    for (float* v : {&VolumeSlider_value, &TimeSlider_value, &SpeedSlider_value, &UseBSSlider_value,
-                     &OnOffSWBSSlider_value, &UseFBSSlider_value, &EyedeltaLSlider_value, &EyedeltaHSlider_value,
-                     &ThetaLSlider_value, &ThetaHSlider_value, &AlphaLSlider_value, &AlphaHSlider_value,
-                     &BetaLSlider_value, &BetaHSlider_value, &XSlider_value, &YSlider_value, &ZSlider_value})
+    for (float* v :
+         {&VolumeSlider_value, &TimeSlider_value, &SpeedSlider_value, &UseBSSlider_value,
+          &OnOffSWBSSlider_value, &UseFBSSlider_value, &EyedeltaLSlider_value, &EyedeltaHSlider_value,
+          &ThetaLSlider_value, &ThetaHSlider_value, &AlphaLSlider_value, &AlphaHSlider_value,
+          &BetaLSlider_value, &BetaHSlider_value, &XSlider_value, &YSlider_value, &ZSlider_value})
         *v = 0;
     AddXeloNotificationObserverX();
     std::memset(bXA, 0, sizeof bXA);
@@ -86,7 +86,8 @@ void AMSoundControllerX::initSoundNSStr() {
 void AMSoundControllerX::observe() {
     auto& center = NotificationCenter::defaultCenter();
     auto on = [&](const char* name, void (AMSoundControllerX::*handler)()) {
-        center.addObserver(this, name, [this, handler](const platform::Notification&) { (this->*handler)(); });
+        center.addObserver(this, name,
+                           [this, handler](const platform::Notification&) { (this->*handler)(); });
     };
     on("needUpdateselectChannelNotification", &AMSoundControllerX::needUpdateselectChannel);
     on("needUpdateMIDIbandIphoneNotification", &AMSoundControllerX::needUpdateMIDIbandIphone);
@@ -113,7 +114,8 @@ void AMSoundControllerX::timerUpdate(platform::Timer*) {
 }
 
 void AMSoundControllerX::timerDataUpdataX(platform::Timer*) {
-    if (sendToIphoneX.load() != 0) NotificationCenter::defaultCenter().post("needUpdateFFTPowerIphoneNotification", this);
+    if (sendToIphoneX.load() != 0)
+        NotificationCenter::defaultCenter().post("needUpdateFFTPowerIphoneNotification", this);
 }
 
 void AMSoundControllerX::needUpdateFFTPowerIphone() {
@@ -131,7 +133,8 @@ void AMSoundControllerX::needUpdateFFTPowerIphone() {
 
 void AMSoundControllerX::needUpdateMIDIbandIphone() {
     if (PlaymodeX.load() == 0) {
-        const float gain[2] = {gainNoteX[0].load(std::memory_order_relaxed), gainNoteX[1].load(std::memory_order_relaxed)};
+        const float gain[2] = {gainNoteX[0].load(std::memory_order_relaxed),
+                               gainNoteX[1].load(std::memory_order_relaxed)};
         phonelink::fillBandBlock(DataOut, gain, [](int band, int setup) {
             return bandOut[band - 1][setup].load(std::memory_order_relaxed);
         });
@@ -155,7 +158,8 @@ void AMSoundControllerX::showState() {
                                                                  : "OFF iPhone Auto Connection");
     if (displayHereHostName) displayHereHostName->setStringValue(senderName);
     if (iPhoneConnect >= 0 && iPhoneConnect <= 6) {
-        if (displayHereConnectionName) displayHereConnectionName->setStringValue(kConnectionMessages[iPhoneConnect]);
+        if (displayHereConnectionName)
+            displayHereConnectionName->setStringValue(kConnectionMessages[iPhoneConnect]);
         iPhoneConnectionMessage = kConnectionMessages[iPhoneConnect];
     }
 }
@@ -175,7 +179,8 @@ void AMSoundControllerX::serverDidEnableBonjour(TCPServer*, const std::string& n
 // ---- Alerts ---------------------------------------------------------------------------------
 
 void AMSoundControllerX::_showAlert(const char* title) {
-    const int id = platform::NSRunAlertPanel(title, "Check your networking configuration.", nullptr, "OK", nullptr);
+    const int id =
+        platform::NSRunAlertPanel(title, "Check your networking configuration.", nullptr, "OK", nullptr);
     platform::logf("AlertPanelID=%d\n", id);
     PeerDisconnected = 1;
 }

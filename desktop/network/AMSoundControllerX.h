@@ -108,9 +108,10 @@ class AMSoundControllerX final : public TCPServerDelegate {
 
     // The seventeen slider values, zeroed once by initSoundNSStr.
     float VolumeSlider_value = 0, TimeSlider_value = 0, SpeedSlider_value = 0, UseBSSlider_value = 0,
-          OnOffSWBSSlider_value = 0, UseFBSSlider_value = 0, EyedeltaLSlider_value = 0, EyedeltaHSlider_value = 0,
-          ThetaLSlider_value = 0, ThetaHSlider_value = 0, AlphaLSlider_value = 0, AlphaHSlider_value = 0,
-          BetaLSlider_value = 0, BetaHSlider_value = 0, XSlider_value = 0, YSlider_value = 0, ZSlider_value = 0;
+          OnOffSWBSSlider_value = 0, UseFBSSlider_value = 0, EyedeltaLSlider_value = 0,
+          EyedeltaHSlider_value = 0, ThetaLSlider_value = 0, ThetaHSlider_value = 0, AlphaLSlider_value = 0,
+          AlphaHSlider_value = 0, BetaLSlider_value = 0, BetaHSlider_value = 0, XSlider_value = 0,
+          YSlider_value = 0, ZSlider_value = 0;
 
     // Link state, read by tests.
     TCPServer* server() const { return _server.get(); }

@@ -11,7 +11,8 @@ std::unique_ptr<AMSoundControllerX>& slot() {
     return controller;
 }
 
-platform::TextField* statusRow(platform::View& content, double y, const char* caption, const char* identifier) {
+platform::TextField* statusRow(platform::View& content, double y, const char* caption,
+                               const char* identifier) {
     using platform::NSMakeRect;
     content.addSubview(platform::TextField::label(NSMakeRect(20, y, 130, 22), caption));
     auto* field = static_cast<platform::TextField*>(
@@ -23,7 +24,7 @@ platform::TextField* statusRow(platform::View& content, double y, const char* ca
 void buildPhoneLinkWindow(AMSoundControllerX& c) {
     using platform::NSMakeRect;
     c.movieWindow = std::make_unique<platform::Window>(
-        NSMakeRect(360, 360, 500, 150),
+        NSMakeRect(40, 520, 500, 150),
         platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
         "iPhone Server");
     auto& content = c.movieWindow->contentView();
@@ -47,7 +48,8 @@ void AMSoundControllerX::registerInterface() {
             old->movieWindow->close();
         }
         // The old controller may be inside one of its own callbacks: let it go at the next turn.
-        if (old) platform::RunLoop::main().perform([o = std::shared_ptr<AMSoundControllerX>(std::move(old))] {});
+        if (old)
+            platform::RunLoop::main().perform([o = std::shared_ptr<AMSoundControllerX>(std::move(old))] {});
     });
     BrowserViewController::registerInterface();
 }

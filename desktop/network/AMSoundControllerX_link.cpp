@@ -15,11 +15,14 @@ using platform::NotificationCenter;
 namespace {
 constexpr const char* kAutoConnection = "needsetIphoneAutoConnectionNotification";
 
-void postAutoConnection(const void* sender) { NotificationCenter::defaultCenter().post(kAutoConnection, sender); }
+void postAutoConnection(const void* sender) {
+    NotificationCenter::defaultCenter().post(kAutoConnection, sender);
+}
 }  // namespace
 
 void AMSoundControllerX::releaseStreams() {
-    for (net::Stream* s : {static_cast<net::Stream*>(_inStream.get()), static_cast<net::Stream*>(_outStream.get())})
+    for (net::Stream* s :
+         {static_cast<net::Stream*>(_inStream.get()), static_cast<net::Stream*>(_outStream.get())})
         if (s) {
             s->setDelegate(nullptr);
             s->close();
@@ -60,7 +63,8 @@ void AMSoundControllerX::failure(int code, const char* alertTitle) {
     postAutoConnection(this);
 }
 
-void AMSoundControllerX::didAcceptConnectionForServer(TCPServer* server, std::shared_ptr<net::InputStream> input,
+void AMSoundControllerX::didAcceptConnectionForServer(TCPServer* server,
+                                                      std::shared_ptr<net::InputStream> input,
                                                       std::shared_ptr<net::OutputStream> output) {
     // One phone at a time: a second connection is closed at once (its streams go unkept).
     if (_inStream || _outStream || server != _server.get()) return;
@@ -71,10 +75,12 @@ void AMSoundControllerX::didAcceptConnectionForServer(TCPServer* server, std::sh
 }
 
 void AMSoundControllerX::openStreams() {
-    for (net::Stream* s : {static_cast<net::Stream*>(_inStream.get()), static_cast<net::Stream*>(_outStream.get())}) {
+    for (net::Stream* s :
+         {static_cast<net::Stream*>(_inStream.get()), static_cast<net::Stream*>(_outStream.get())}) {
         s->setDelegate([this](net::Stream& stream, net::StreamEvent event) { this->stream(stream, event); });
-        s->scheduleInRunLoop(platform::RunLoop::current() ? *platform::RunLoop::current() : platform::RunLoop::main(),
-                             platform::kDefaultRunLoopMode);
+        s->scheduleInRunLoop(
+            platform::RunLoop::current() ? *platform::RunLoop::current() : platform::RunLoop::main(),
+            platform::kDefaultRunLoopMode);
         s->open();
     }
 }
@@ -247,7 +253,8 @@ void refuseRawWrite() {
     static bool logged = false;
     if (logged) return;
     logged = true;
-    platform::NSLog("Phone link: raw bytes outside a 68-byte record are not sent (the peer could not frame them)");
+    platform::NSLog(
+        "Phone link: raw bytes outside a 68-byte record are not sent (the peer could not frame them)");
 }
 }  // namespace
 

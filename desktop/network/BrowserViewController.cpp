@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "desktop/network/AMSoundControllerX.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
-#include "desktop/network/AMSoundControllerX.h"
 
 namespace net = platform::net;
 
@@ -44,7 +44,9 @@ bool BrowserViewController::searchForServicesOfType(const std::string& type, con
     if (_netServiceBrowser) _netServiceBrowser->stop();
     _services.clear();
     auto browser = std::make_unique<net::NetServiceBrowser>();
-    browser->delegate.didFindService = [this](const Service& s, bool more) { netServiceBrowser_didFindService(s, more); };
+    browser->delegate.didFindService = [this](const Service& s, bool more) {
+        netServiceBrowser_didFindService(s, more);
+    };
     browser->delegate.didRemoveService = [this](const Service& s, bool more) {
         netServiceBrowser_didRemoveService(s, more);
     };
@@ -125,7 +127,8 @@ void BrowserViewController::resolveRow(int row, double waiting) {
     service->delegate.didResolveAddress = [this](net::NetService& s) { netServiceDidResolveAddress(s); };
     service->delegate.didNotResolve = [this](net::NetService& s, int) { netService_didNotResolve(s); };
     auto& loop = platform::RunLoop::current() ? *platform::RunLoop::current() : platform::RunLoop::main();
-    setTimer(loop.scheduleTimer(waiting, false, [this, service](platform::Timer& t) { showWaiting(&t, service); }));
+    setTimer(loop.scheduleTimer(waiting, false,
+                                [this, service](platform::Timer& t) { showWaiting(&t, service); }));
     service->resolveWithTimeout(0.0);
 }
 
@@ -173,11 +176,11 @@ std::unique_ptr<BrowserViewController>& browserSlot() {
 
 void buildBrowserWindow(BrowserViewController& b) {
     using platform::NSMakeRect;
-    b.window = std::make_unique<platform::Window>(NSMakeRect(420, 300, 360, 300),
-                                                  platform::NSTitledWindowMask | platform::NSClosableWindowMask,
-                                                  "Phone Link Services");
+    b.window = std::make_unique<platform::Window>(
+        NSMakeRect(580, 300, 360, 300), platform::NSTitledWindowMask | platform::NSClosableWindowMask,
+        "Phone Link Services");
     auto& content = b.window->contentView();
-    b.table = content.add<platform::TableView>(NSMakeRect(20, 60, 320, 220));
+    b.table = content.add<platform::TableView>(NSMakeRect(20, 60, 320, 200));
     b.table->addTableColumn("name", "Service", 300);
     b.table->setIdentifier("services");
     b.table->numberOfRowsInTableView = [&b] { return b.tableView_numberOfRowsInSection(0); };
@@ -203,7 +206,8 @@ void BrowserViewController::registerInterface() {
         browser->setSearchingForServicesString("Searching for services");
         buildBrowserWindow(*browser);
         browser->setDelegate([](BrowserViewController* b, Service service) {
-            if (auto* link = AMSoundControllerX::current()) link->browserViewController_didResolveInstance(b, std::move(service));
+            if (auto* link = AMSoundControllerX::current())
+                link->browserViewController_didResolveInstance(b, std::move(service));
             if (b->window) b->window->close();
         });
         browser->searchForServicesOfType("_nuvix._tcp.", "local");

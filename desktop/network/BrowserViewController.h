@@ -19,7 +19,8 @@ class Window;
 class BrowserViewController;
 
 // The localized, case-insensitive order of two services' names (<0, 0, >0).
-int localizedCaseInsensitiveCompareByName(const platform::net::NetService& a, const platform::net::NetService& b);
+int localizedCaseInsensitiveCompareByName(const platform::net::NetService& a,
+                                          const platform::net::NetService& b);
 
 class BrowserViewController {
   public:

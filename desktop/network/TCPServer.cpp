@@ -18,7 +18,8 @@ TCPServer::~TCPServer() { stop(); }
 
 bool TCPServer::start(TCPServerError* error) {
     auto listener = std::make_unique<net::Listener>();
-    platform::RunLoop& loop = platform::RunLoop::current() ? *platform::RunLoop::current() : platform::RunLoop::main();
+    platform::RunLoop& loop =
+        platform::RunLoop::current() ? *platform::RunLoop::current() : platform::RunLoop::main();
     const auto status = listener->start(
         loop,
         [this](std::shared_ptr<net::Socket> socket, std::vector<uint8_t> address) {
@@ -51,7 +52,9 @@ bool TCPServer::enableBonjourWithDomain(const std::string& domain, const std::st
     if (protocolType.empty() || !_ipv4socket) return false;
     _netService = std::make_shared<net::NetService>(domain, protocolType, name, _port);
     _netService->delegate.didPublish = [this](net::NetService& s) { netServiceDidPublish(s); };
-    _netService->delegate.didNotPublish = [this](net::NetService&, int error) { netService_didNotPublish(error); };
+    _netService->delegate.didNotPublish = [this](net::NetService&, int error) {
+        netService_didNotPublish(error);
+    };
     _netService->publish();
     return true;
 }
@@ -74,7 +77,8 @@ std::string TCPServer::description() const {
     return std::string(buf) + (_netService ? _netService->name() : "(null)") + ">";
 }
 
-void TCPServer::handleNewConnectionFromAddress(const std::vector<uint8_t>&, std::shared_ptr<net::InputStream> input,
+void TCPServer::handleNewConnectionFromAddress(const std::vector<uint8_t>&,
+                                               std::shared_ptr<net::InputStream> input,
                                                std::shared_ptr<net::OutputStream> output) {
     // Streams nobody keeps close their socket when this returns.
     if (input && output && _delegate && _delegate->answersDidAcceptConnection())
@@ -91,5 +95,6 @@ void TCPServer::netServiceDidPublish(net::NetService& service) {
 }
 
 void TCPServer::netService_didNotPublish(int errorCode) {
-    if (_delegate && _delegate->answersDidNotEnableBonjour()) _delegate->server_didNotEnableBonjour(this, errorCode);
+    if (_delegate && _delegate->answersDidNotEnableBonjour())
+        _delegate->server_didNotEnableBonjour(this, errorCode);
 }

@@ -21,12 +21,12 @@ constexpr size_t kDataSize = 64;
 constexpr size_t kHeaderSize = kRecordSize - kDataSize;
 constexpr int kSet = 255;
 constexpr int kRelease = 254;
-constexpr int kBlockMSG1 = 224;      // m 14, i 0: spectrum and band blocks
-constexpr int kTextMSG1 = 9;         // m 0, i 9
-constexpr int kCommandIndex = 13;    // the command channel: every set is acted on
+constexpr int kBlockMSG1 = 224;    // m 14, i 0: spectrum and band blocks
+constexpr int kTextMSG1 = 9;       // m 0, i 9
+constexpr int kCommandIndex = 13;  // the command channel: every set is acted on
 constexpr int kTextIndex = 9;
-constexpr int kButtons = 15;         // indices 1..15
-constexpr size_t kTextBytes = 63;    // a text record's text bytes; byte 63 is the length
+constexpr int kButtons = 15;       // indices 1..15
+constexpr size_t kTextBytes = 63;  // a text record's text bytes; byte 63 is the length
 
 using Record = std::array<uint8_t, kRecordSize>;
 
@@ -62,7 +62,8 @@ void fillEEGSpectrumBlock(uint8_t* block, const std::function<double(int channel
 bool fillSoundSpectrumBlock(uint8_t* block, const float* levelsA, const float* levelsB, int grid);
 // Band block: for set-ups s = 0, 1 and bands b = 1..8 the four bytes from 32s + 4(b - 1) hold
 // the whole part of gain[s] * level(b, s), reduced to 8 bits.
-void fillBandBlock(uint8_t* block, const float gain[2], const std::function<float(int band, int setup)>& level);
+void fillBandBlock(uint8_t* block, const float gain[2],
+                   const std::function<float(int band, int setup)>& level);
 // Text block: up to 63 text bytes (zeros after), byte 63 the length mod 256; a text of 64
 // bytes or more sends no text bytes, only its length.
 void fillTextBlock(uint8_t* block, std::string_view text);

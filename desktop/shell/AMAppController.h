@@ -12,7 +12,7 @@
 namespace platform {
 class Control;
 class Timer;
-}
+}  // namespace platform
 
 class AMAppController {
   public:

@@ -104,8 +104,9 @@ void groupCallback(AvahiEntryGroup* group, AvahiEntryGroupState state, void* use
     }
 }
 
-void browseCallback(AvahiServiceBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEvent event, const char* name,
-                    const char* type, const char* domain, AvahiLookupResultFlags, void* userdata) {
+void browseCallback(AvahiServiceBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEvent event,
+                    const char* name, const char* type, const char* domain, AvahiLookupResultFlags,
+                    void* userdata) {
     auto self = static_cast<Context*>(userdata)->weak.lock();
     if (!self || (event != AVAHI_BROWSER_NEW && event != AVAHI_BROWSER_REMOVE)) return;
     ServiceEntry e{name ? name : "", withDot(type ? type : ""), withDot(domain ? domain : ""), {}, 0};
@@ -117,9 +118,10 @@ void browseCallback(AvahiServiceBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrow
     if (count <= 0) self->seen.erase(e.name);
 }
 
-void resolveCallback(AvahiServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event, const char* name,
-                     const char* type, const char* domain, const char*, const AvahiAddress* address, uint16_t port,
-                     AvahiStringList*, AvahiLookupResultFlags, void* userdata) {
+void resolveCallback(AvahiServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
+                     const char* name, const char* type, const char* domain, const char*,
+                     const AvahiAddress* address, uint16_t port, AvahiStringList*, AvahiLookupResultFlags,
+                     void* userdata) {
     auto self = static_cast<Context*>(userdata)->weak.lock();
     if (!self) return;
     if (event != AVAHI_RESOLVER_FOUND || !address) {
@@ -163,9 +165,9 @@ class AvahiDirectory final : public DirectoryBackend {
         auto c = context(loop);
         c->browsed = std::move(event);
         avahi_threaded_poll_lock(poll_);
-        c->object = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, avahiType(type).c_str(),
-                                              avahiDomain(domain).c_str(), AvahiLookupFlags(0), browseCallback,
-                                              c.get());
+        c->object = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET,
+                                              avahiType(type).c_str(), avahiDomain(domain).c_str(),
+                                              AvahiLookupFlags(0), browseCallback, c.get());
         avahi_threaded_poll_unlock(poll_);
         return std::make_unique<AvahiHandle>(poll_, c, freeBrowser);
     }
@@ -175,9 +177,10 @@ class AvahiDirectory final : public DirectoryBackend {
         c->entry = entry;
         c->resolved = std::move(done);
         avahi_threaded_poll_lock(poll_);
-        c->object = avahi_service_resolver_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, entry.name.c_str(),
-                                               avahiType(entry.type).c_str(), avahiDomain(entry.domain).c_str(),
-                                               AVAHI_PROTO_INET, AvahiLookupFlags(0), resolveCallback, c.get());
+        c->object =
+            avahi_service_resolver_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, entry.name.c_str(),
+                                       avahiType(entry.type).c_str(), avahiDomain(entry.domain).c_str(),
+                                       AVAHI_PROTO_INET, AvahiLookupFlags(0), resolveCallback, c.get());
         const bool ok = c->object != nullptr;
         avahi_threaded_poll_unlock(poll_);
         if (!ok) c->hand(c, [](Context& x) { x.resolved(false, x.entry, kNetServicesNotFoundError); });

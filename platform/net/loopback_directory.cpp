@@ -114,14 +114,16 @@ ReadResult readEntry(const fs::path& path, StoredEntry& out) {
     const int portNumber = std::atoi(port.c_str());
     if (portNumber < 1 || portNumber > 65535) return ReadResult::Malformed;
     const std::string& pid = fields["pid"];
-    if (pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string::npos) return ReadResult::Malformed;
+    if (pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string::npos)
+        return ReadResult::Malformed;
     out.entry.name = name;
     out.entry.type = type;
     out.entry.domain = normalDomain(fields["domain"]);
     out.entry.host = "127.0.0.1";
     out.entry.port = portNumber;
     out.pid = pid.empty() ? 0 : std::atol(pid.c_str());
-    if (out.pid > 0 && ::kill(static_cast<pid_t>(out.pid), 0) != 0 && errno == ESRCH) return ReadResult::Stale;
+    if (out.pid > 0 && ::kill(static_cast<pid_t>(out.pid), 0) != 0 && errno == ESRCH)
+        return ReadResult::Stale;
     return ReadResult::Ok;
 }
 
@@ -173,7 +175,8 @@ class LoopbackDirectory final : public DirectoryBackend {
                 name = clipUtf8(base, kMaxNameBytes - suffix.size()) + suffix;
             }
             static std::atomic<unsigned> sequence{0};
-            file = fs::path(folder_) / (std::to_string(::getpid()) + "-" + std::to_string(++sequence) + ".service");
+            file = fs::path(folder_) /
+                   (std::to_string(::getpid()) + "-" + std::to_string(++sequence) + ".service");
             const std::string text = "name=" + name + "\ntype=" + wanted.type + "\ndomain=" + domain +
                                      "\nport=" + std::to_string(wanted.port) +
                                      "\npid=" + std::to_string(::getpid()) + "\n";
@@ -243,7 +246,8 @@ class LoopbackDirectory final : public DirectoryBackend {
             (st.st_mode & 077) == 0)
             return true;
         if (firstReport("folder " + folder_))
-            NSLog("Service directory: %s is not a private folder of this user; it is not used", folder_.c_str());
+            NSLog("Service directory: %s is not a private folder of this user; it is not used",
+                  folder_.c_str());
         return false;
     }
 

@@ -29,8 +29,8 @@
 class PostCounter {
   public:
     explicit PostCounter(const std::string& name) {
-        platform::NotificationCenter::defaultCenter().addObserver(this, name,
-                                                                  [this](const platform::Notification&) { ++count; });
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, name, [this](const platform::Notification&) { ++count; });
     }
     ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
     int count = 0;
@@ -89,7 +89,8 @@ class LinkTest : public ::testing::Test {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            if (platform::RunLoop::main().runOnce() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (platform::RunLoop::main().runOnce() == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;
     }
@@ -100,8 +101,8 @@ class LinkTest : public ::testing::Test {
     int entries() const {
         int n = 0;
         std::error_code ec;
-        for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-             it.increment(ec))
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
             if (it->path().extension() == ".service") ++n;
         return n;
     }

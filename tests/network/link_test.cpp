@@ -4,8 +4,8 @@
 #include "desktop/analysis/AMFFT.h"
 #include "tests/network/fixture.h"
 
-using phonelink::kSet;
 using phonelink::kRelease;
+using phonelink::kSet;
 
 TEST_F(LinkTest, FirstOpeningPublishesTwiceAndEndsWithOneServer) {
     ASSERT_NE(openWindow(), nullptr);
@@ -263,7 +263,8 @@ TEST_F(LinkTest, FloodOfRecordsIsReadAtMost64PerEvent) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (commands.count < kRecords && std::chrono::steady_clock::now() < end) {
         const int before = commands.count;
-        if (platform::RunLoop::main().runOnce() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (platform::RunLoop::main().runOnce() == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         most = std::max(most, commands.count - before);
         ++turns;
     }

@@ -44,9 +44,10 @@ TEST(PhoneRecord, ModeNibbleDecodesForBothSides) {
         int m, desktopA, phoneA, B, row;
     };
     const Case cases[] = {
-        {0, 0, 0, -1, 0},  {1, 0, 0, 0, 0},  {2, 0, 0, 1, 1},  {3, 0, 0, 2, 2},  {4, 0, 0, 3, 3},  {5, 1, 1, 0, 4},
-        {6, 1, 1, 1, 5},   {7, 1, 1, 2, 6},  {8, 1, 1, 3, 7},  {9, 0, 2, 0, 0},  {10, 0, 2, 1, 1}, {11, 0, 2, 2, 2},
-        {12, 0, 2, 3, 3},  {13, 0, 3, 0, 0}, {14, 0, 3, 1, 1}, {15, 0, 3, 2, 2},
+        {0, 0, 0, -1, 0}, {1, 0, 0, 0, 0},  {2, 0, 0, 1, 1},  {3, 0, 0, 2, 2},
+        {4, 0, 0, 3, 3},  {5, 1, 1, 0, 4},  {6, 1, 1, 1, 5},  {7, 1, 1, 2, 6},
+        {8, 1, 1, 3, 7},  {9, 0, 2, 0, 0},  {10, 0, 2, 1, 1}, {11, 0, 2, 2, 2},
+        {12, 0, 2, 3, 3}, {13, 0, 3, 0, 0}, {14, 0, 3, 1, 1}, {15, 0, 3, 2, 2},
     };
     static_assert(std::size(cases) == 16);
     for (const auto& c : cases) {
@@ -66,7 +67,7 @@ TEST(PhoneRecord, SpectrumBlocksSumPairsAndKeepTheLow8BitsOfTheWholePart) {
     uint8_t block[kDataSize] = {};
     fillEEGSpectrumBlock(block, [](int channel, int bin) {
         if (channel == 0) return bin == 0 ? 150.5 : bin == 1 ? 150.2 : 1.0;  // 300.7 -> 300 -> 44
-        return bin >= 62 ? -1.75 : 0.0;                                       // -3.5 -> -3 -> 253
+        return bin >= 62 ? -1.75 : 0.0;                                      // -3.5 -> -3 -> 253
     });
     EXPECT_EQ(block[0], 44);
     EXPECT_EQ(block[1], 2);
@@ -76,11 +77,11 @@ TEST(PhoneRecord, SpectrumBlocksSumPairsAndKeepTheLow8BitsOfTheWholePart) {
     float a[128], b[128];
     for (int k = 0; k < 128; ++k) a[k] = static_cast<float>(k), b[k] = 100.25f;
     ASSERT_TRUE(fillSoundSpectrumBlock(block, a, b, 64));
-    EXPECT_EQ(block[0], 1);          // 0 + 1
-    EXPECT_EQ(block[31], 125);       // 62 + 63
-    EXPECT_EQ(block[32], 200);       // 100.25 + 100.25
+    EXPECT_EQ(block[0], 1);     // 0 + 1
+    EXPECT_EQ(block[31], 125);  // 62 + 63
+    EXPECT_EQ(block[32], 200);  // 100.25 + 100.25
     ASSERT_TRUE(fillSoundSpectrumBlock(block, a, b, 128));
-    EXPECT_EQ(block[0], 6);          // 0 + 1 + 2 + 3
+    EXPECT_EQ(block[0], 6);  // 0 + 1 + 2 + 3
     EXPECT_EQ(block[31], (124 + 125 + 126 + 127) % 256);
     EXPECT_EQ(block[32], 401 % 256);
     block[5] = 77;
@@ -91,7 +92,8 @@ TEST(PhoneRecord, SpectrumBlocksSumPairsAndKeepTheLow8BitsOfTheWholePart) {
 TEST(PhoneRecord, BandBlockHoldsFourEqualBytesPerBand) {
     uint8_t block[kDataSize] = {};
     const float gain[2] = {2.0f, 3.0f};
-    fillBandBlock(block, gain, [](int band, int setup) { return static_cast<float>(10 * band + setup) + 0.6f; });
+    fillBandBlock(block, gain,
+                  [](int band, int setup) { return static_cast<float>(10 * band + setup) + 0.6f; });
     for (int k = 24; k < 28; ++k) EXPECT_EQ(block[k], 141) << "band 7 of set-up 0: 2 x 70.6";
     for (int k = 32; k < 36; ++k) EXPECT_EQ(block[k], 34) << "band 1 of set-up 1: 3 x 11.6";
     EXPECT_EQ(block[63], static_cast<uint8_t>(static_cast<int>(3.0f * 81.6f) % 256));

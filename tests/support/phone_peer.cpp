@@ -90,7 +90,8 @@ bool PhonePeer::sendBytes(const uint8_t* bytes, size_t size) {
 
 void PhonePeer::sendInBackground(std::vector<uint8_t> bytes) {
     if (sender_.joinable()) sender_.join();
-    sender_ = std::thread([this, bytes = std::move(bytes)] { sendOk_ = sendBytes(bytes.data(), bytes.size()); });
+    sender_ =
+        std::thread([this, bytes = std::move(bytes)] { sendOk_ = sendBytes(bytes.data(), bytes.size()); });
 }
 
 bool PhonePeer::waitSent() {

@@ -1,0 +1,96 @@
+// The phone link window and the service browser on a virtual X screen, at 1280 x 800 and
+// 1024 x 768; the screenshots are saved in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool onPath(const char* program) {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (fs::exists(fs::path(dir) / program)) return true;
+    return false;
+}
+
+std::string run(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    status = ::pclose(pipe);
+    return out;
+}
+
+struct Shot {
+    int width, height;
+};
+}  // namespace
+
+class LinkScreen : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
+    if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xauth")) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const Shot shot = GetParam();
+    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const fs::path dir = testOutputFolder("network");
+    const fs::path png = dir / ("phone-link-" + size + ".png");
+    const fs::path commands = dir / ("phone-link-" + size + ".commands");
+    fs::remove(png);
+    std::ofstream(commands) << "frames 10\n"
+                               "close \"Control Panel\"\n"
+                               "close \"Device\"\n"
+                               "load AMDrawerSoundXA\n"
+                               "frames 20\n"
+                               "print \"iPhone Server\" displayHeresoundName\n"
+                               "print \"iPhone Server\" displayHereConnectionName\n"
+                               "load BrowserView\n"
+                               "frames 90\n"
+                               "windows\n"
+                               "screenshot \"" +
+                                   png.string() +
+                                   "\"\n"
+                                   "quit\n";
+    const fs::path home = dir / ("home-" + size);
+    fs::remove_all(home);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    const std::string command =
+        "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
+        (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" +
+        (home / "runtime").string() + "' XELO_SERVICE_DIRECTORY=loopback XELO_GUI_SCRIPT='" +
+        commands.string() + "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+        std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " + size + "x24' '" +
+        xelo.string() + "' --simulate 2>&1";
+    int status = -1;
+    const std::string output = run(command, status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window iPhone Server\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Phone Link Services\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: iPhone Server/displayHeresoundName = ON iPhone Auto Connection\n"),
+              std::string::npos);
+    EXPECT_NE(output.find("netServiceDidPublish"), std::string::npos);
+    auto image = platform::readPNG(png.string());
+    ASSERT_TRUE(image) << "no screenshot at " << png;
+    EXPECT_EQ(image->width, shot.width);
+    EXPECT_EQ(image->height, shot.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LinkScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
