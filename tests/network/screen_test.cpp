@@ -10,28 +10,12 @@
 #include <fstream>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-bool onPath(const char* program) {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (fs::exists(fs::path(dir) / program)) return true;
-    return false;
-}
-
-std::string run(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    status = ::pclose(pipe);
-    return out;
-}
-
 struct Shot {
     int width, height;
 };
@@ -40,7 +24,7 @@ struct Shot {
 class LinkScreen : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
-    if (!onPath("xvfb-run") || !onPath("Xvfb") || !onPath("xauth")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     const Shot shot = GetParam();
@@ -75,7 +59,7 @@ TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
         std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " + size + "x24' '" +
         xelo.string() + "' --simulate 2>&1";
     int status = -1;
-    const std::string output = run(command, status);
+    const std::string output = runCommand(command, status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("GUI: window iPhone Server\n"), std::string::npos);
