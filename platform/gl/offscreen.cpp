@@ -66,7 +66,70 @@ Display& display() {
     return d;
 }
 
+// Live contexts by EGL handle, for current() and withId().
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<void*, OffscreenContext*>> live;
+    uint64_t nextId = 1;
+};
+// Never destroyed: textures held by process-wide objects are let go at exit, after
+// function-local statics are gone.
+Registry& registry() {
+    static auto* r = new Registry();
+    return *r;
+}
+
 }  // namespace
+
+OffscreenContext* OffscreenContext::withId(uint64_t id) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto& [handle, c] : r.live)
+        if (c->id_ == id) return c;
+    return nullptr;
+}
+
+OffscreenContext* OffscreenContext::current() {
+    if (!display().ok) return nullptr;
+    void* handle = eglGetCurrentContext();
+    if (handle == EGL_NO_CONTEXT) return nullptr;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto& [h, c] : r.live)
+        if (h == handle) return c;
+    return nullptr;
+}
+
+bool OffscreenContext::runCurrent(const std::function<void()>& fn) {
+    Display& d = display();
+    EGLContext previous = eglGetCurrentContext();
+    EGLSurface draw = eglGetCurrentSurface(EGL_DRAW), read = eglGetCurrentSurface(EGL_READ);
+    if (!makeCurrent()) {
+        if (previous != EGL_NO_CONTEXT) eglMakeCurrent(d.display, draw, read, previous);
+        return false;
+    }
+    fn();
+    if (previous != static_cast<EGLContext>(context_)) {
+        if (previous == EGL_NO_CONTEXT)
+            eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        else if (OffscreenContext* back = current(); back && back->context_ == previous)
+            back->makeCurrent();
+        else
+            eglMakeCurrent(d.display, draw, read, previous);
+    }
+    return true;
+}
+
+void OffscreenContext::deleteTexture(unsigned name) {
+    if (name == 0) return;
+    if (!runCurrent([name] { glDeleteTextures(1, &name); })) pendingTextures_.push_back(name);
+}
+
+void OffscreenContext::deletePending() {
+    if (pendingTextures_.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(pendingTextures_.size()), pendingTextures_.data());
+    pendingTextures_.clear();
+}
 
 std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height) {
     Display& d = display();
@@ -83,6 +146,12 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
     }
     std::unique_ptr<OffscreenContext> c(new OffscreenContext());
     c->context_ = ctx;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        c->id_ = r.nextId++;
+        r.live.emplace_back(ctx, c.get());
+    }
     c->width_ = std::max(width, 1);
     c->height_ = std::max(height, 1);
     if (!c->makeCurrent()) return nullptr;
@@ -92,6 +161,11 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 OffscreenContext::~OffscreenContext() {
     Display& d = display();
     if (!context_) return;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        std::erase_if(r.live, [this](const auto& entry) { return entry.second == this; });
+    }
     EGLContext ctx = static_cast<EGLContext>(context_);
     if (eglGetCurrentContext() == ctx || eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -110,6 +184,7 @@ bool OffscreenContext::makeCurrent() {
         if (!eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) return false;
     }
     if (!fbo_) makeFramebuffer();
+    deletePending();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }

@@ -2,8 +2,11 @@
 // OpenGL without a window: a compatibility-profile context on EGL's surfaceless
 // platform (Mesa), drawing into a framebuffer object whose pixels can be read back.
 // A context is current on one thread at a time; the calls here act on the calling thread.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/image.h"
 
@@ -29,10 +32,26 @@ class OffscreenContext {
     // The framebuffer's pixels, top row first (the context must be current).
     ImageRGBA readPixels() const;
 
+    // A number naming this context for as long as it lives (never reused).
+    uint64_t id() const { return id_; }
+    // The live context with that number, or null once it is gone.
+    static OffscreenContext* withId(uint64_t id);
+    // The offscreen context current on the calling thread, or null.
+    static OffscreenContext* current();
+    // Runs fn with this context current, then makes current again what was current
+    // before (or nothing). False, without running fn, when it cannot be made current.
+    bool runCurrent(const std::function<void()>& fn);
+    // Deletes one of this context's textures: at once when the context can be made
+    // current here, else the next time it is made current.
+    void deleteTexture(unsigned name);
+
   private:
     OffscreenContext() = default;
     void makeFramebuffer();
+    void deletePending();
     void* context_ = nullptr;
+    uint64_t id_ = 0;
+    std::vector<unsigned> pendingTextures_;
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "platform/gl/displays.h"
 #include "platform/gl/offscreen.h"
 #include "platform/gui/automation.h"
 #include "platform/gui/core.h"
@@ -218,11 +219,36 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         return std::vector<std::string>{path};
     });
 
+    // The screens as GLFW sees them, for views that check their renderers.
+    gl::setDisplaySource([]() -> std::optional<std::vector<gl::DisplayDescription>> {
+        int count = 0;
+        GLFWmonitor** monitors = glfwGetMonitors(&count);
+        if (!monitors) return std::nullopt;
+        std::vector<gl::DisplayDescription> out;
+        for (int i = 0; i < count && i < 32; ++i) {
+            const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+            if (!mode) return std::nullopt;
+            int x = 0, y = 0;
+            glfwGetMonitorPos(monitors[i], &x, &y);
+            gl::DisplayDescription d;
+            d.displayID = static_cast<uint32_t>(i + 1);
+            d.displayMask = 1u << i;
+            d.bounds = {{static_cast<double>(x), static_cast<double>(y)},
+                        {static_cast<double>(mode->width), static_cast<double>(mode->height)}};
+            // Eight bits a colour are stored in 32-bit pixels.
+            int bits = mode->redBits + mode->greenBits + mode->blueBits;
+            d.mode = {{"BitsPerPixel", static_cast<double>(bits == 24 ? 32 : bits)},
+                      {"RefreshRate", static_cast<double>(mode->refreshRate)}};
+            out.push_back(std::move(d));
+        }
+        return out;
+    });
     quitRequested = false;
     RunLoop::bindMainThread();
     if (onScreen) onScreen();
     while (!glfwWindowShouldClose(host.window) && !quitRequested) turn(host, kDefaultRunLoopMode);
 
+    gl::setDisplaySource({});
     Alert::resetAnswerPolicy();
     FilePanels::resetPolicy();
     ImGui_ImplOpenGL2_Shutdown();

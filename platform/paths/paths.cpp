@@ -162,3 +162,41 @@ std::string mapMacPath(std::string_view mac, bool createFolders) {
 }
 
 }  // namespace platform::paths
+
+namespace platform::paths {
+
+fs::path resourcesFolder() {
+    if (const char* env = std::getenv("XELO_RESOURCES"); env && *env) return fs::path(env);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "xelo" / "resources";
+        if (fs::is_directory(installed, ec)) return installed;
+    }
+    return fs::path(XELO_RESOURCE_DIR);
+}
+
+std::optional<fs::path> resourcePath(std::string_view name, std::string_view type,
+                                     std::string_view subfolder) {
+    auto plain = [](std::string_view part) {
+        return part.find('/') == std::string_view::npos && part != ".." && part != ".";
+    };
+    if (name.empty() || !plain(name) || !plain(type) || (!subfolder.empty() && !plain(subfolder)))
+        return std::nullopt;
+    std::string file(name);
+    if (!type.empty()) file += "." + std::string(type);
+    fs::path p = resourcesFolder();
+    if (!subfolder.empty()) p /= subfolder;
+    p /= file;
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    return p;
+}
+
+long fileLength(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return -1;
+    return static_cast<long>(info.st_size);
+}
+
+}  // namespace platform::paths

@@ -11,6 +11,7 @@
 // Everything is read from the environment on each call, so tests point HOME and the
 // XDG variables at a temporary folder.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,17 @@ std::filesystem::path temporaryFolder();
 // missing (createFolders). ".." cannot climb out of a mapped folder. Paths without a
 // known prefix come back unchanged.
 std::string mapMacPath(std::string_view macPath, bool createFolders = true);
+
+// The program's resources (the images, sounds and models it loads at run time):
+// $XELO_RESOURCES when set, else share/xelo/resources beside the program's folder, else
+// the resources folder of the source tree it was built from.
+std::filesystem::path resourcesFolder();
+// A resource file "NAME.TYPE" (or NAME alone when type is empty) in a sub-folder of
+// the resources; none when there is no such file. Names holding "/" or ".." find nothing.
+std::optional<std::filesystem::path> resourcePath(std::string_view name, std::string_view type,
+                                                  std::string_view subfolder = {});
+
+// The length of an open file as the file system has it now; -1 when it cannot be told.
+long fileLength(int fd);
 
 }  // namespace platform::paths

@@ -303,6 +303,82 @@ Size Canvas2D::textSize(std::string_view utf8) {
     return {static_cast<double>(w), static_cast<double>(h)};
 }
 
+void AttributedString::append(std::string text, TextAttributes attributes) {
+    runs_.push_back({text_.size(), text.size(), std::move(attributes)});
+    text_ += text;
+}
+
+namespace {
+// A layout of styled text: every run its own font and, where it has one, its colour.
+PangoLayout* makeAttributedLayout(cairo_t* cr, const AttributedString& text) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.length()));
+    PangoAttrList* list = pango_attr_list_new();
+    for (const AttributedString::Run& run : text.runs()) {
+        std::string family;
+        bool bold = false;
+        mapFamily(run.attributes.fontName, family, bold);
+        PangoFontDescription* desc = pango_font_description_new();
+        pango_font_description_set_family(desc, family.c_str());
+        pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        double size = run.attributes.fontSize > 0 ? run.attributes.fontSize : 12;
+        pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+        auto place = [&run](PangoAttribute* a) {
+            a->start_index = static_cast<guint>(run.start);
+            a->end_index = static_cast<guint>(run.start + run.length);
+            return a;
+        };
+        pango_attr_list_insert(list, place(pango_attr_font_desc_new(desc)));
+        pango_font_description_free(desc);
+        if (const auto& c = run.attributes.foreground) {
+            auto channel = [](double v) {
+                return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535));
+            };
+            pango_attr_list_insert(
+                list, place(pango_attr_foreground_new(channel(c->red), channel(c->green), channel(c->blue))));
+            pango_attr_list_insert(list, place(pango_attr_foreground_alpha_new(channel(c->alpha))));
+        }
+    }
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+    return layout;
+}
+
+Size logicalSize(PangoLayout* layout) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return {logical.width / static_cast<double>(PANGO_SCALE),
+            logical.height / static_cast<double>(PANGO_SCALE)};
+}
+}  // namespace
+
+void Canvas2D::drawAttributedString(Point origin, const AttributedString& text) {
+    if (!cr_ || text.length() == 0) return;
+    PangoLayout* layout = makeAttributedLayout(cr_, text);
+    Size size = logicalSize(layout);
+    cairo_save(cr_);
+    // The layout's top-left corner, with the text reading upright.
+    cairo_translate(cr_, origin.x, origin.y + size.height);
+    cairo_scale(cr_, 1, -1);
+    cairo_move_to(cr_, 0, 0);
+    setSource(cr_, fill_, alpha_);
+    pango_cairo_show_layout(cr_, layout);
+    cairo_restore(cr_);
+    g_object_unref(layout);
+}
+
+Size Canvas2D::attributedStringSize(const AttributedString& text) {
+    if (text.length() == 0) return {};
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(s);
+    PangoLayout* layout = makeAttributedLayout(cr, text);
+    Size size = logicalSize(layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return size;
+}
+
 namespace {
 // Unpremultiplied RGBA rows to a premultiplied Cairo surface.
 cairo_surface_t* surfaceFromImage(const ImageRGBA& image) {
@@ -369,6 +445,50 @@ ImageRGBA Canvas2D::image() const {
     if (!surface_ || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE) return out;
     cairo_surface_flush(surface_);
     imageFromSurface(surface_, width_, height_, false, out);
+    return out;
+}
+
+std::vector<uint8_t> Canvas2D::premultipliedRGBA() const {
+    std::vector<uint8_t> out;
+    if (!surface_ || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE) return out;
+    cairo_surface_flush(surface_);
+    out.resize(static_cast<size_t>(width_) * height_ * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    uint8_t* o = out.data();
+    for (int y = 0; y < height_; ++y) {
+        auto* in = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width_; ++x, o += 4) {
+            uint32_t p = in[x];
+            o[0] = static_cast<uint8_t>(p >> 16);
+            o[1] = static_cast<uint8_t>(p >> 8);
+            o[2] = static_cast<uint8_t>(p);
+            o[3] = static_cast<uint8_t>(p >> 24);
+        }
+    }
+    return out;
+}
+
+ImageRGBA scaleImage(const ImageRGBA& image, int width, int height) {
+    ImageRGBA out;
+    if (image.empty() || width <= 0 || height <= 0) return out;
+    cairo_surface_t* src = surfaceFromImage(image);
+    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(src) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_status(dst) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = cairo_create(dst);
+        cairo_scale(cr, static_cast<double>(width) / image.width, static_cast<double>(height) / image.height);
+        cairo_set_source_surface(cr, src, 0, 0);
+        // Edges keep their own colour rather than fading into nothing.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(dst);
+        imageFromSurface(dst, width, height, false, out);
+    }
+    cairo_surface_destroy(src);
+    cairo_surface_destroy(dst);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
+#include "platform/quartz/attributed_string.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -86,10 +87,18 @@ class Canvas2D {
     void showTextAtPoint(double x, double y, std::string_view utf8);
     Size textSize(std::string_view utf8);
 
+    // Styled text with the bottom-left corner of its box at the point; runs without a
+    // colour of their own take the fill colour.
+    void drawAttributedString(Point origin, const AttributedString& text);
+    // The natural size of styled text, not rounded.
+    static Size attributedStringSize(const AttributedString& text);
+
     void drawImage(Rect r, const ImageRGBA& image);
 
     // Image canvases: the pixels, and a PNG file of them.
     ImageRGBA image() const;
+    // The pixels as premultiplied RGBA bytes, rows tightly packed, top row first.
+    std::vector<uint8_t> premultipliedRGBA() const;
     bool writePNG(const std::string& path) const;
     // PDF canvases: ends the page and closes the file.
     void finish();
@@ -112,6 +121,8 @@ class Canvas2D {
 };
 
 bool writePNG(const ImageRGBA& image, const std::string& path);
+// The whole image drawn, interpolated, over a new image of another size.
+ImageRGBA scaleImage(const ImageRGBA& image, int width, int height);
 std::optional<ImageRGBA> readPNG(const std::string& path);
 
 // A view that draws with a Canvas2D. Main thread only.

@@ -4,6 +4,9 @@
 #include <cairo.h>
 #include <tiffio.h>
 
+#include "platform/quartz/image_decode.h"
+#include "platform/quartz/tiff_memory.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,11 +21,7 @@ cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-// An in-memory file for libtiff.
-struct MemoryFile {
-    std::vector<uint8_t> bytes;
-    toff_t position = 0;
-};
+using MemoryFile = TiffMemoryFile;
 
 tsize_t memRead(thandle_t h, tdata_t buf, tsize_t size) {
     auto* f = static_cast<MemoryFile*>(h);
@@ -56,6 +55,11 @@ void memUnmap(thandle_t, tdata_t, toff_t) {}
 
 }  // namespace
 
+TIFF* openTiffInMemory(TiffMemoryFile& file, const char* mode) {
+    return TIFFClientOpen("drawing", mode, &file, memRead, memWrite, memSeek, memClose, memSize, memMap,
+                          memUnmap);
+}
+
 Data pdfOfPage(double width, double height, const std::function<void(void*)>& paint) {
     std::vector<uint8_t> out;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendToVector, &out, width, height);
@@ -73,8 +77,7 @@ std::optional<Data> tiffOfImage(int width, int height, std::span<const uint8_t> 
     size_t rowBytes = static_cast<size_t>(width) * 4;
     if (rgba.size() < rowBytes * static_cast<size_t>(height)) return std::nullopt;
     MemoryFile file;
-    TIFF* tif = TIFFClientOpen("drawing", "w", &file, memRead, memWrite, memSeek, memClose, memSize, memMap,
-                               memUnmap);
+    TIFF* tif = openTiffInMemory(file, "w");
     if (!tif) return std::nullopt;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
@@ -99,29 +102,9 @@ std::optional<Data> tiffOfImage(int width, int height, std::span<const uint8_t> 
 }
 
 std::optional<DecodedImage> decodeTiff(const Data& tiff) {
-    MemoryFile file;
-    file.bytes.assign(tiff.bytes(), tiff.bytes() + tiff.length());
-    TIFF* tif = TIFFClientOpen("drawing", "r", &file, memRead, memWrite, memSeek, memClose, memSize, memMap,
-                               memUnmap);
-    if (!tif) return std::nullopt;
-    uint32_t w = 0, h = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    DecodedImage image;
-    image.width = static_cast<int>(w);
-    image.height = static_cast<int>(h);
-    std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
-    bool ok = w > 0 && h > 0 && TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0);
-    TIFFClose(tif);
-    if (!ok) return std::nullopt;
-    image.rgba.resize(raster.size() * 4);
-    for (size_t k = 0; k < raster.size(); ++k) {
-        image.rgba[4 * k] = static_cast<uint8_t>(TIFFGetR(raster[k]));
-        image.rgba[4 * k + 1] = static_cast<uint8_t>(TIFFGetG(raster[k]));
-        image.rgba[4 * k + 2] = static_cast<uint8_t>(TIFFGetB(raster[k]));
-        image.rgba[4 * k + 3] = static_cast<uint8_t>(TIFFGetA(raster[k]));
-    }
-    return image;
+    auto image = decodeImage(tiff.span());
+    if (!image) return std::nullopt;
+    return DecodedImage{image->width, image->height, std::move(image->pixels)};
 }
 
 }  // namespace platform

@@ -5,3 +5,6 @@ target_link_libraries(display_kit_screen PRIVATE xelo_desktop xelo_gui)
 add_dependencies(${test_target} display_kit_screen)
 target_compile_definitions(${test_target} PRIVATE
                            XELO_DISPLAY_KIT_SCREEN="$<TARGET_FILE:display_kit_screen>")
+# The picture tests write a JPEG of their own.
+pkg_check_modules(XELO_TEST_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+target_link_libraries(${test_target} PRIVATE PkgConfig::XELO_TEST_JPEG)
