@@ -8,8 +8,8 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/document.h"
-#include "desktop/document/file_io.h"
 #include "desktop/document/hooks.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -96,8 +96,8 @@ void BM_CopyFileOfTheSameSize(benchmark::State& state) {
     }
     std::string copy = (w.folder / "copy.xelo").string();
     for (auto _ : state) {
-        auto bytes = readWholeFile(w.document);
-        if (!bytes || !writeFileAtomically(copy, *bytes).empty()) state.SkipWithError("copy failed");
+        auto bytes = platform::readWholeFile(w.document);
+        if (!bytes || !platform::writeFileAtomically(copy, *bytes).empty()) state.SkipWithError("copy failed");
     }
 }
 

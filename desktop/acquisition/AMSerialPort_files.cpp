@@ -2,8 +2,6 @@
 // end-of-recording hand-over of the four-port and nibble devices.
 //
 // Sections: backups | old files | live web block | end of recording
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
@@ -30,28 +29,9 @@ namespace {
 
 std::string backupName(int channel) { return "CH" + std::to_string(channel) + "DATA.xelo"; }
 
-// Replaces the file as a whole: written aside, then moved into place.
+// Replaces the file as a whole: written aside, flushed, then moved into place.
 bool writeWhole(const fs::path& path, const platform::Data& data) {
-    const fs::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        if (data.length() > 0)
-            out.write(reinterpret_cast<const char*>(data.bytes()),
-                      static_cast<std::streamsize>(data.length()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (!ec) return true;
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
+    return platform::writeFileAtomically(path.string(), data).empty();
 }
 
 std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {

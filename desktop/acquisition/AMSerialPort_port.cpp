@@ -7,9 +7,6 @@
 // [closing]      CloseSerialPort, mainCloseSerial
 #include "desktop/acquisition/AMSerialPort_port.h"
 
-#include <sys/ioctl.h>
-#include <termios.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +33,7 @@ namespace {
 // The line settings each port had before it was opened, by descriptor, so that closing
 // one port restores its own.
 std::mutex savedAttributesMutex;
-std::map<int, struct termios> savedAttributes;
+std::map<int, serial::Attributes> savedAttributes;
 
 bool singlePortDevice(int selectDevice) {
     return selectDevice == 0 || selectDevice == 2 || selectDevice == 3;
@@ -140,59 +137,58 @@ int AMSerialPort::speedForDevice(int selectDevice) {
     }
 }
 
+serial::OpenObserver serialOpenLog(const char* path, const SerialOpenTexts& texts) {
+    serial::OpenObserver log;
+    log.opened = [descriptorOnFailure = texts.descriptorOnFailure](int fd) {
+        if (fd != -1 || descriptorOnFailure) logf("fileDescriptor = %d\n", fd);
+    };
+    log.found = [](int in, int out) {
+        logf("Current input baud rate is %d\n", in);
+        logf("Current output baud rate is %d\n", out);
+    };
+    log.wanted = [](int in, int out) {
+        logf("Input baud rate changed to %d\n", in);
+        logf("Output baud rate changed to %d\n", out);
+    };
+    log.failed = [path = std::string(path), openFailure = std::string(texts.openFailure)](
+                     serial::OpenStep step, int error) {
+        using S = serial::OpenStep;
+        const char* format = nullptr;
+        switch (step) {
+            case S::Open: format = openFailure.c_str(); break;
+            case S::Exclusive: format = "Error setting TIOCEXCL on %s - %s(%d).\n"; break;
+            case S::Blocking: format = "Error clearing O_NONBLOCK %s - %s(%d).\n"; break;
+            case S::GetAttributes: format = "Error getting tty attributes %s - %s(%d).\n"; break;
+            case S::SetAttributes: format = "Error setting tty attributes %s - %s(%d).\n"; break;
+            case S::AssertDTR: format = "Error asserting DTR %s - %s(%d).\n"; break;
+            case S::ClearDTR: format = "Error clearing DTR %s - %s(%d).\n"; break;
+            case S::SetModemLines: format = "Error setting handshake lines %s - %s(%d).\n"; break;
+            case S::GetModemLines: format = "Error getting handshake lines %s - %s(%d).\n"; break;
+            case S::LowLatency: format = "Error setting read latency %s - %s(%d).\n"; break;
+        }
+        logf(format, path.c_str(), std::strerror(error), error);
+    };
+    if (texts.handshake)
+        log.modemLines = [](int lines) { logf("Handshake lines currently set to %d\n", lines); };
+    return log;
+}
+
 int AMSerialPort::OpenSerialPort(const char* path) {
-    auto fail = [path](const char* format, int fd) {
-        const int error = errno;
-        logf(format, path, std::strerror(error), error);
-        if (fd != -1) serial::closeLine(fd);
-        return -1;
-    };
-    const int fd = serial::openLine(path);
-    if (fd == -1) return fail("Error opening serial port %s - %s(%d).\n", fd);
-    logf("fileDescriptor = %d\n", fd);
-    if (serial::setExclusive(fd) == -1) return fail("Error setting TIOCEXCL on %s - %s(%d).\n", fd);
-    if (serial::setBlocking(fd, true) == -1) return fail("Error clearing O_NONBLOCK %s - %s(%d).\n", fd);
-
-    struct termios original {};
-    if (serial::getAttributes(fd, &original) == -1)
-        return fail("Error getting tty attributes %s - %s(%d).\n", fd);
-    struct termios options = original;
-    logf("Current input baud rate is %d\n", serial::inputBaud(options));
-    logf("Current output baud rate is %d\n", serial::outputBaud(options));
-
+    serial::LineSettings settings;
     // The decoders look for carriage returns: the line passes the device's bytes unchanged.
-    serial::makeRaw(options);
+    settings.raw = true;
     if (const int speed = speedForDevice(SelectDevice.load())) {
-        serial::setSpeed(options, speed);
-        options.c_cflag = (options.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8 | PARODD | CRTSCTS;
+        settings.baud = speed;
+        settings.dataBits = 8;
+        settings.parity = serial::Parity::OddSenseOnly;
+        settings.hardwareFlowControl = true;
     }
-    logf("Input baud rate changed to %d\n", serial::inputBaud(options));
-    logf("Output baud rate changed to %d\n", serial::outputBaud(options));
-    if (serial::setAttributes(fd, options) == -1)
-        return fail("Error setting tty attributes %s - %s(%d).\n", fd);
-
-    // Modem lines: lines that have none (pseudo-terminals) refuse these; that is only logged.
-    auto logError = [path](const char* format) {
-        const int error = errno;
-        logf(format, path, std::strerror(error), error);
-    };
-    if (serial::assertDTR(fd) == -1) logError("Error asserting DTR %s - %s(%d).\n");
-    if (serial::clearDTR(fd) == -1) logError("Error clearing DTR %s - %s(%d).\n");
-    int handshake = TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR;
-    if (serial::setModemLines(fd, handshake) == -1) logError("Error setting handshake lines %s - %s(%d).\n");
-    if (serial::getModemLines(fd, &handshake) == -1) logError("Error getting handshake lines %s - %s(%d).\n");
-    logf("Handshake lines currently set to %d\n", handshake);
-
-    if (serial::setLowLatency(fd) == -1) {
-        const int error = errno;
-        logf("Error setting read latency %s - %s(%d).\n", path, std::strerror(error), error);
-        serial::setAttributes(fd, original);
-        serial::closeLine(fd);
-        return -1;
-    }
+    const serial::OpenedLine line = serial::openConfigured(
+        path, settings, serialOpenLog(path, {"Error opening serial port %s - %s(%d).\n", false, true}));
+    if (line.fd == -1) return -1;
     std::lock_guard lock(savedAttributesMutex);
-    savedAttributes[fd] = original;
-    return fd;
+    savedAttributes[line.fd] = line.saved;
+    return line.fd;
 }
 
 bool AMSerialPort::InitializeModem(int fd) {
@@ -353,7 +349,7 @@ void AMSerialPort::putCHtoCurrentPort(const char* c) {
 
 void AMSerialPort::CloseSerialPort(int fd) {
     NSLog("CloseSerialPort.");
-    std::optional<struct termios> original;
+    std::optional<serial::Attributes> original;
     {
         std::lock_guard lock(savedAttributesMutex);
         if (auto it = savedAttributes.find(fd); it != savedAttributes.end()) {

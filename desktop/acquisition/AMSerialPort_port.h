@@ -21,6 +21,18 @@ int FindModems(ModemIterator* iterator);
 // walked, 5 when none. Counts the walked devices in modemN.
 int GetModemPath(ModemIterator& iterator, char* path, size_t size, int max);
 
+// The log lines of opening a serial line, in the program's words: the failed step with
+// the path and the error, the descriptor, and the speeds found and set. The device port and
+// the output ports differ only in the words of a failed open ("Error opening serial port
+// %s - %s(%d).\n" and "Error opening serial out port ..."), in whether the descriptor is
+// logged when the open failed, and in whether the modem lines read back are logged.
+struct SerialOpenTexts {
+    const char* openFailure;
+    bool descriptorOnFailure;
+    bool handshake;
+};
+platform::serial::OpenObserver serialOpenLog(const char* path, const SerialOpenTexts& texts);
+
 // A printable form of a command or reply: printable characters as they are, tab, line
 // feed, carriage return and escape as \t \n \r \e, any other byte as \ and three octal
 // digits. Empty while setNoPortAccess is set.

@@ -8,10 +8,10 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
-#include "desktop/document/file_io.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/quartz/drawing_export.h"
@@ -181,7 +181,7 @@ bool Xelo4DrawDocument::saveToFile(const std::string& path, std::string_view typ
         setBufferZeroNewBrainNoteAction = 0;
         return false;
     }
-    std::string why = writeFileAtomically(path, *data);
+    std::string why = platform::writeFileAtomically(path, *data);
     if (!why.empty()) {
         platform::NSLog("Could not save %s: %s", path.c_str(), why.c_str());
         if (error) *error = fileError("The document could not be saved.", why);
@@ -213,7 +213,7 @@ void Xelo4DrawDocument::clearAndNewBrainNote() {
 }
 
 bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view typeName, DocumentError* error) {
-    auto data = readWholeFile(path);
+    auto data = platform::readWholeFile(path);
     if (!data) {
         if (error) *error = fileError("The document could not be opened.", path);
         return false;

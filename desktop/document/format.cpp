@@ -1,11 +1,10 @@
 #include "desktop/document/format.h"
 
-#include <sys/utsname.h>
-
 #include <bit>
 
 #include "desktop/acquisition/conversion.h"
 #include "desktop/document/numbers.h"
+#include "platform/foundation/system.h"
 
 DocumentError documentUnreadableError() {
     return {Xelo4ErrorDomain, 1, "Xelo4 document data could not be read for an unknown reason.",
@@ -61,8 +60,4 @@ std::optional<platform::PlistValue> drawDocumentDictionaryFromPresetData(const p
 
 int hostByteOrder() { return std::endian::native == std::endian::little ? 1234 : 4321; }
 
-std::string hostMachineType() {
-    struct utsname u {};
-    if (uname(&u) != 0) return "unknown";
-    return u.machine;
-}
+std::string hostMachineType() { return platform::hostMachineType(); }

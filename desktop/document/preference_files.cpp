@@ -6,13 +6,13 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/document.h"
-#include "desktop/document/file_io.h"
 #include "desktop/document/general_record.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/numbers.h"
 #include "desktop/document/settings_groups.h"
 #include "desktop/document/window_state.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -43,7 +43,7 @@ const platform::PlistValue::Array& recordOf(const platform::PlistValue& dictiona
 
 bool writePreferenceFile(const std::string& fileName, const platform::PlistValue& dictionary) {
     std::string path = Xelo4DrawDocument::preferencePath(fileName);
-    std::string why = writeFileAtomically(path, containerBytes(dictionary));
+    std::string why = platform::writeFileAtomically(path, containerBytes(dictionary));
     if (!why.empty()) {
         platform::NSLog("Could not write the preference file %s: %s", path.c_str(), why.c_str());
         return false;
@@ -106,7 +106,7 @@ bool Xelo4DrawDocument::saveDataForPortPreference(const std::string& fileName, i
 // ---- reading ------------------------------------------------------------------------------
 
 int Xelo4DrawDocument::openDataForPortPreference(const std::string& fileName) {
-    auto bytes = readWholeFile(preferencePath(fileName));
+    auto bytes = platform::readWholeFile(preferencePath(fileName));
     std::optional<platform::PlistValue> parsed;
     if (bytes) parsed = drawDocumentDictionaryFromPresetData(*bytes);
     if (!parsed) {
@@ -150,7 +150,7 @@ int Xelo4DrawDocument::openDataForPortPreference(const std::string& fileName) {
 void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
     using namespace version;
     auto& hooks = documentHooks();
-    auto bytes = readWholeFile(preferencePath(fileName));
+    auto bytes = platform::readWholeFile(preferencePath(fileName));
     if (!bytes) return;
     auto parsed = drawDocumentDictionaryFromData(*bytes, nullptr);
     if (!parsed) return;

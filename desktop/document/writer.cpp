@@ -4,13 +4,13 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/document.h"
-#include "desktop/document/file_io.h"
 #include "desktop/document/general_record.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/numbers.h"
 #include "desktop/document/settings_groups.h"
 #include "desktop/document/window_state.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -54,7 +54,7 @@ void addChannels(Dictionary& out, bool backupEveryChannel) {
         auto samples = port.getDataFromBuffer(channel, ploopStart, ploop);
         platform::Data data = samples.value_or(platform::Data());
         std::string path = folder + "/CH" + std::to_string(channel) + "DATA.xelo";
-        std::string why = writeFileAtomically(path, data);
+        std::string why = platform::writeFileAtomically(path, data);
         if (!why.empty()) {
             platform::NSLog("Could not write the backup %s: %s", path.c_str(), why.c_str());
             platform::NSBeep();

@@ -1,8 +1,6 @@
 // Sections: [state] [memories] [start] [sending] [writers] [clocks] [picker]
 #include "desktop/midi/AMMidiPort.h"
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/system.h"
 
 using platform::midi::Backend;
 using platform::midi::EndpointRef;
@@ -343,9 +342,7 @@ double wallClock() {
         std::lock_guard lock(clockMutex);
         if (testClock) return testClock->now();
     }
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 0.000001;
+    return platform::wallClockSeconds();
 }
 }  // namespace
 

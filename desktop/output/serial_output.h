@@ -2,18 +2,17 @@
 // The serial output's own interface beside its AMSerialPort members: the line settings
 // of the external ports, how the port 1 route reaches the device port, the pause after
 // each line, and the value source of the reports.
-#include <sys/types.h>
-#include <termios.h>
-
 #include <functional>
+
+#include "platform/serial/serial.h"
 
 // Speed of a speed code 0..7 (2400 .. 230400 bit/s), 0 for any other code.
 int outputPortSpeed(int speedCode);
-// The attributes an output port is set to: `base` (what the port had) with the speed,
-// character size, parity and CTS output flow control of the codes. A speed, data-bit or
-// parity code outside its table keeps that setting of `base`.
-termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode,
-                             int ctsFlow);
+// The line settings of an output port's codes: speed, character size (0..2 = 6..8 bits),
+// parity (0 none, 1 odd, 2 even) and CTS flow control. A speed, data-bit or parity code
+// outside its table keeps what the port has.
+platform::serial::LineSettings outputLineSettings(int speedCode, int dataBitsCode, int parityCode,
+                                                  int ctsFlow);
 
 // How the port 1 route reaches the acquisition device's own port. The acquisition side
 // installs it; without it the route has external port 1 only.

@@ -3,9 +3,6 @@
 //
 // Sections: [line settings] [port state] [open and close] [write primitives] [readers]
 //           [conversions]
-#include <fcntl.h>
-#include <sys/ioctl.h>
-
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/AMSerialPort_port.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/serial_output.h"
@@ -34,23 +32,15 @@ int outputPortSpeed(int speedCode) {
     return kSpeeds[speedCode];
 }
 
-termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode,
-                             int ctsFlow) {
-    termios t = base;
-    if (int speed = outputPortSpeed(speedCode)) serial::setSpeed(t, speed);
-    static constexpr tcflag_t kSizes[] = {CS6, CS7, CS8};
-    if (dataBitsCode >= 0 && dataBitsCode <= 2) t.c_cflag = (t.c_cflag & ~CSIZE) | kSizes[dataBitsCode];
-    switch (parityCode) {
-        case 0: t.c_cflag &= ~(PARENB | PARODD); break;
-        case 1: t.c_cflag |= PARENB | PARODD; break;
-        case 2: t.c_cflag = (t.c_cflag | PARENB) & ~PARODD; break;
-        default: break;
-    }
-    if (ctsFlow)
-        t.c_cflag |= CRTSCTS;
-    else
-        t.c_cflag &= ~CRTSCTS;
-    return t;
+serial::LineSettings outputLineSettings(int speedCode, int dataBitsCode, int parityCode, int ctsFlow) {
+    serial::LineSettings s;
+    s.baud = outputPortSpeed(speedCode);
+    if (dataBitsCode >= 0 && dataBitsCode <= 2) s.dataBits = 6 + dataBitsCode;
+    static constexpr serial::Parity kParities[] = {serial::Parity::None, serial::Parity::Odd,
+                                                   serial::Parity::Even};
+    if (parityCode >= 0 && parityCode <= 2) s.parity = kParities[parityCode];
+    s.hardwareFlowControl = ctsFlow != 0;
+    return s;
 }
 
 // [port state] ---------------------------------------------------------------------------
@@ -66,7 +56,7 @@ struct OutputPort {
     bool open = false;
     std::atomic<bool> closing{false};
     int readers = 0;
-    termios saved{};
+    serial::Attributes saved{};
     std::atomic<int>* fileDescriptorGlobal;
     std::atomic<int>* openGlobal;
     SharedText* sent;
@@ -183,37 +173,12 @@ int AMSerialPort::OpenSerialOutPort(const char* path, int channel) {
     logf("OutportDatabit = %d  CH=%d\n", dataBits, channel);
     logf("OutportCTSflowControl = %d  CH=%d\n", cts, channel);
 
-    int fd = serial::openLine(path);
-    logf("fileDescriptor = %d\n", fd);
-    auto fail = [&](const char* message) {
-        int e = errno;
-        logf(message, path, std::strerror(e), e);
-        if (fd != -1) serial::closeLine(fd);
-        return -1;
-    };
-    if (fd == -1) return fail("Error opening serial out port %s - %s(%d).\n");
-    if (serial::setExclusive(fd) == -1) return fail("Error setting TIOCEXCL on %s - %s(%d).\n");
-    if (fcntl(fd, F_SETFL, 0) == -1) return fail("Error clearing O_NONBLOCK %s - %s(%d).\n");
-    termios saved{};
-    if (serial::getAttributes(fd, &saved) == -1) return fail("Error getting tty attributes %s - %s(%d).\n");
-    logf("Current input baud rate is %d\n", serial::inputBaud(saved));
-    logf("Current output baud rate is %d\n", serial::outputBaud(saved));
-    termios wanted = outputLineAttributes(saved, bps, dataBits, parity, cts);
-    logf("Input baud rate changed to %d\n", serial::inputBaud(wanted));
-    logf("Output baud rate changed to %d\n", serial::outputBaud(wanted));
-    if (serial::setAttributes(fd, wanted) == -1) return fail("Error setting tty attributes %s - %s(%d).\n");
-    auto warn = [&](int result, const char* message) {
-        if (result != -1) return;
-        int e = errno;
-        logf(message, path, std::strerror(e), e);
-    };
-    warn(serial::assertDTR(fd), "Error asserting DTR %s - %s(%d).\n");
-    warn(serial::clearDTR(fd), "Error clearing DTR %s - %s(%d).\n");
-    warn(serial::setModemLines(fd, TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR),
-         "Error setting handshake lines %s - %s(%d).\n");
-    int lines = 0;
-    warn(serial::getModemLines(fd, &lines), "Error getting handshake lines %s - %s(%d).\n");
-    if (serial::setLowLatency(fd) == -1) return fail("Error setting read latency %s - %s(%d).\n");
+    const serial::OpenedLine line = serial::openConfigured(
+        path, outputLineSettings(bps, dataBits, parity, cts),
+        serialOpenLog(path, {"Error opening serial out port %s - %s(%d).\n", true, false}));
+    if (line.fd == -1) return -1;
+    const int fd = line.fd;
+    const serial::Attributes& saved = line.saved;
 
     std::lock_guard lock(port.mutex);
     port.fd = fd;

@@ -1,13 +1,9 @@
 #include "desktop/settings/credentials.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/plist.h"
 #include "platform/paths/paths.h"
@@ -35,27 +31,10 @@ bool writeAll(const Dictionary& all) {
     if (!fs::exists(path.parent_path(), ec)) {
         fs::create_directories(path.parent_path(), ec);
         if (ec) return false;
-        ::chmod(path.parent_path().c_str(), 0700);
+        fs::permissions(path.parent_path(), fs::perms::owner_all, ec);
     }
     const std::string text = platform::writePlist(platform::PlistValue(all));
-    fs::path temporary = path;
-    temporary += ".XXXXXX";
-    std::string name = temporary.string();
-    int fd = ::mkstemp(name.data());  // created 0600
-    if (fd < 0) return false;
-    ::fchmod(fd, 0600);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == text.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(name.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(name.c_str());
-    return ok;
+    return platform::writeFileAtomically(path.string(), text.data(), text.size(), 0600).empty();
 }
 
 }  // namespace

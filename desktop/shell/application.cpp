@@ -5,9 +5,6 @@
 // [run]       launch, main run loop, termination
 #include "desktop/shell/application.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +38,7 @@
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "platform/foundation/system.h"
 #include "platform/script/runner.h"
 #include "platform/script/script_bus.h"
 
@@ -242,15 +240,10 @@ void terminateApplication() {
 int runApplication(const LaunchOptions& options) {
     // SIGINT and SIGTERM end the program through the termination; every thread started
     // from here on inherits the blocked mask, and one thread waits for them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::jthread signalWaiter([signals](std::stop_token token) {
-        const timespec wait{0, 200 * 1000 * 1000};
+    platform::blockTerminationSignals();
+    std::jthread signalWaiter([](std::stop_token token) {
         while (!token.stop_requested()) {
-            if (sigtimedwait(&signals, nullptr, &wait) > 0) requestTermination();
+            if (platform::waitForTerminationSignal(0.2)) requestTermination();
         }
     });
 

@@ -20,6 +20,7 @@
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/transport/SetPortView.h"
 #include "platform/foundation/notification.h"
+#include "platform/foundation/system.h"
 
 const char* const setTimeSliderNowNotification = "setTimeSliderNowNotification";
 const char* const RecNotification = "RecNotification";
@@ -83,10 +84,7 @@ std::tm TypeTextHere::calendarNow() {
         calendar = services().calendar;
     }
     if (calendar) return calendar();
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
+    return platform::localTimeNow();
 }
 
 void TypeTextHere::setMidiShutDown(std::function<void()> shutDown) {

@@ -231,6 +231,69 @@ int drain(int fd) { return ::tcdrain(fd); }
 
 int closeLine(int fd) { return ::close(fd); }
 
+// ---- Line settings and the open sequence ----------------------------------------------------
+
+static_assert(kDTR == TIOCM_DTR && kRTS == TIOCM_RTS && kCTS == TIOCM_CTS && kDSR == TIOCM_DSR);
+
+void applySettings(Attributes& attributes, const LineSettings& settings) {
+    if (settings.raw) makeRaw(attributes);
+    if (settings.baud > 0) setSpeed(attributes, settings.baud);
+    static constexpr tcflag_t kSizes[] = {CS6, CS7, CS8};
+    if (settings.dataBits >= 6 && settings.dataBits <= 8)
+        attributes.c_cflag = (attributes.c_cflag & ~CSIZE) | kSizes[settings.dataBits - 6];
+    tcflag_t& c = attributes.c_cflag;
+    switch (settings.parity) {
+        case Parity::Keep: break;
+        case Parity::None: c &= ~(PARENB | PARODD); break;
+        case Parity::Odd: c |= PARENB | PARODD; break;
+        case Parity::Even: c = (c | PARENB) & ~PARODD; break;
+        case Parity::OddSenseOnly: c |= PARODD; break;
+    }
+    if (settings.hardwareFlowControl) c = *settings.hardwareFlowControl ? (c | CRTSCTS) : (c & ~CRTSCTS);
+}
+
+OpenedLine openConfigured(const char* path, const LineSettings& settings, const OpenObserver& observer) {
+    OpenedLine line;
+    bool haveSaved = false;
+    auto fail = [&](OpenStep step, int fd) {
+        const int error = errno;
+        if (observer.failed) observer.failed(step, error);
+        if (fd != -1) {
+            if (haveSaved) setAttributes(fd, line.saved);
+            closeLine(fd);
+        }
+        errno = error;
+        line.fd = -1;
+        return line;
+    };
+    const int fd = openLine(path);
+    if (observer.opened) observer.opened(fd);
+    if (fd == -1) return fail(OpenStep::Open, fd);
+    if (setExclusive(fd) == -1) return fail(OpenStep::Exclusive, fd);
+    if (setBlocking(fd, true) == -1) return fail(OpenStep::Blocking, fd);
+    if (getAttributes(fd, &line.saved) == -1) return fail(OpenStep::GetAttributes, fd);
+    haveSaved = true;
+    if (observer.found) observer.found(inputBaud(line.saved), outputBaud(line.saved));
+    Attributes wanted = line.saved;
+    applySettings(wanted, settings);
+    if (observer.wanted) observer.wanted(inputBaud(wanted), outputBaud(wanted));
+    if (setAttributes(fd, wanted) == -1) return fail(OpenStep::SetAttributes, fd);
+
+    auto report = [&](int result, OpenStep step) {
+        if (result == -1 && observer.failed) observer.failed(step, errno);
+    };
+    report(assertDTR(fd), OpenStep::AssertDTR);
+    report(clearDTR(fd), OpenStep::ClearDTR);
+    int lines = settings.modemLines;
+    report(setModemLines(fd, lines), OpenStep::SetModemLines);
+    report(getModemLines(fd, &lines), OpenStep::GetModemLines);
+    if (observer.modemLines) observer.modemLines(lines);
+
+    if (setLowLatency(fd) == -1) return fail(OpenStep::LowLatency, fd);
+    line.fd = fd;
+    return line;
+}
+
 // ---- Pseudo-terminals ---------------------------------------------------------------------
 
 PtyPair::~PtyPair() { close(); }

@@ -8,7 +8,10 @@
 #include <termios.h>
 
 #include <sys/types.h>
+
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,71 @@ ssize_t writeAll(int fd, const void* bytes, size_t size);
 // Waits until queued output has been sent (tcdrain).
 int drain(int fd);
 int closeLine(int fd);
+
+// ---- Line settings and the open sequence ----------------------------------------------------
+
+// A line's attributes as the terminal keeps them; callers keep one to restore a line.
+using Attributes = struct termios;
+
+enum class Parity {
+    Keep,          // as the line has it
+    None,          // no parity bit
+    Odd,           // odd parity, generated and checked
+    Even,          // even parity, generated and checked
+    OddSenseOnly,  // the odd sense set while parity itself stays as it is (off, on most lines)
+};
+
+// Modem lines, for LineSettings::modemLines.
+inline constexpr int kDTR = 0x002, kRTS = 0x004, kCTS = 0x020, kDSR = 0x100;
+
+// How a line is set up: speed, character size, parity, flow control and modem lines.
+// Fields left at their defaults keep what the line has.
+struct LineSettings {
+    bool raw = false;                            // bytes pass unchanged (makeRaw) before the rest
+    int baud = 0;                                // bits per second; 0 or a rate without constant keeps
+    int dataBits = 0;                            // 6, 7 or 8; anything else keeps
+    Parity parity = Parity::Keep;                //
+    std::optional<bool> hardwareFlowControl;     // RTS/CTS; empty keeps
+    int modemLines = kDTR | kRTS | kCTS | kDSR;  // set once the line is configured
+};
+
+// The attributes with the settings applied (the modem lines are not attributes).
+void applySettings(Attributes& attributes, const LineSettings& settings);
+
+// The steps of the open sequence, in order.
+enum class OpenStep {
+    Open,           // open the device, non-blocking
+    Exclusive,      // claim exclusive use
+    Blocking,       // reads block again
+    GetAttributes,  // read what the line has
+    SetAttributes,  // apply the settings
+    AssertDTR,      // pulse DTR ...
+    ClearDTR,       // ... and drop it
+    SetModemLines,  // the settings' modem lines
+    GetModemLines,  // read them back
+    LowLatency,     // ask the driver to hand bytes over without delay
+};
+
+// What a caller learns while a line opens, for its log. Every member may be empty.
+struct OpenObserver {
+    std::function<void(int fd)> opened;                         // after the open, -1 when it failed
+    std::function<void(int inputBaud, int outputBaud)> found;   // the speed the line had
+    std::function<void(int inputBaud, int outputBaud)> wanted;  // the speed about to be set
+    std::function<void(OpenStep, int error)> failed;            // a step failed with this errno
+    std::function<void(int lines)> modemLines;                  // as read back (as set when unreadable)
+};
+
+struct OpenedLine {
+    int fd = -1;         // -1 when the line could not be opened
+    Attributes saved{};  // what the line had, to restore when it closes
+};
+
+// Opens a line and sets it up, in the order of OpenStep. A failed open, claim, switch to
+// blocking, attribute read or write, or latency request ends the sequence: the line gets
+// its attributes back (once they were read), closes, and fd is -1 with errno kept. The
+// modem-line steps only report a failure (lines without modem lines, like
+// pseudo-terminals, refuse them) and the sequence goes on.
+OpenedLine openConfigured(const char* path, const LineSettings& settings, const OpenObserver& observer = {});
 
 // ---- Pseudo-terminals ---------------------------------------------------------------------
 

@@ -7,6 +7,14 @@
 
 namespace serial = platform::serial;
 
+// The attributes an output port is set to: what it had, with the settings of the codes.
+termios outputLineAttributes(const termios& base, int speedCode, int dataBitsCode, int parityCode,
+                             int ctsFlow) {
+    termios t = base;
+    serial::applySettings(t, outputLineSettings(speedCode, dataBitsCode, parityCode, ctsFlow));
+    return t;
+}
+
 TEST(OutputLineAttributes, CodesSetSpeedSizeParityAndFlowControl) {
     termios base{};
     serial::setSpeed(base, 9600);

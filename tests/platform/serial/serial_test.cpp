@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace platform::serial;
@@ -98,6 +100,107 @@ TEST(SerialLine, ModemLinesAndUnknownSpeed) {
 
     EXPECT_EQ(openLine("/nonexistent/ttyX"), -1);
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(LineSettings, EachFieldSetsItsFlagsAndTheRestKeepWhatTheLineHas) {
+    struct Case {
+        LineSettings settings;
+        int baud;
+        tcflag_t size, parity;
+        bool cts;
+    };
+    Attributes base{};
+    base.c_cflag = CS7 | CREAD | PARENB | CRTSCTS;
+    setSpeed(base, 9600);
+    auto with = [](auto change) {
+        LineSettings s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {LineSettings{}, 9600, CS7, PARENB, true},
+        {with([](LineSettings& s) { s.baud = 230400, s.dataBits = 8; }), 230400, CS8, PARENB, true},
+        {with([](LineSettings& s) { s.baud = 12345, s.dataBits = 9; }), 9600, CS7, PARENB, true},
+        {with([](LineSettings& s) { s.parity = Parity::None, s.hardwareFlowControl = false; }), 9600, CS7, 0,
+         false},
+        {with([](LineSettings& s) { s.parity = Parity::Odd, s.dataBits = 6; }), 9600, CS6, PARENB | PARODD,
+         true},
+        {with([](LineSettings& s) { s.parity = Parity::Even; }), 9600, CS7, PARENB, true},
+        {with([](LineSettings& s) { s.parity = Parity::OddSenseOnly; }), 9600, CS7, PARENB | PARODD, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Attributes t = base;
+        applySettings(t, cases[i].settings);
+        EXPECT_EQ(outputBaud(t), cases[i].baud) << i;
+        EXPECT_EQ(t.c_cflag & CSIZE, cases[i].size) << i;
+        EXPECT_EQ(t.c_cflag & (PARENB | PARODD), cases[i].parity) << i;
+        EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, cases[i].cts) << i;
+        EXPECT_TRUE(t.c_cflag & CREAD) << i;
+    }
+    // Parity off stays off when only the odd sense is set.
+    Attributes off{};
+    applySettings(off, with([](LineSettings& s) { s.parity = Parity::OddSenseOnly; }));
+    EXPECT_EQ(off.c_cflag & (PARENB | PARODD), tcflag_t(PARODD));
+}
+
+int openDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+TEST(OpenConfigured, SetsTheLineUpReportingEachStepAndKeepsWhatItHad) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    Attributes before{};
+    ASSERT_EQ(getAttributes(pty.slave(), &before), 0);
+    setSpeed(before, 9600);
+    ASSERT_EQ(setAttributes(pty.slave(), before), 0);
+
+    std::vector<std::string> steps;
+    OpenObserver observer;
+    observer.opened = [&](int fd) { steps.push_back(fd >= 0 ? "opened" : "not opened"); };
+    observer.found = [&](int in, int out) {
+        steps.push_back("found " + std::to_string(in) + " " + std::to_string(out));
+    };
+    observer.wanted = [&](int in, int) { steps.push_back("wanted " + std::to_string(in)); };
+    observer.modemLines = [&](int) { steps.push_back("lines"); };
+    LineSettings settings;
+    settings.raw = true;
+    settings.baud = 115200;
+    const OpenedLine line = openConfigured(pty.slavePath().c_str(), settings, observer);
+    ASSERT_GE(line.fd, 0);
+    // A pseudo-terminal has no modem lines: those steps fail and are only reported.
+    EXPECT_EQ(steps, (std::vector<std::string>{"opened", "found 9600 9600", "wanted 115200", "lines"}));
+    EXPECT_EQ(inputBaud(line.saved), 9600);
+    Attributes now{};
+    ASSERT_EQ(getAttributes(line.fd, &now), 0);
+    EXPECT_EQ(inputBaud(now), 115200);
+    EXPECT_FALSE(now.c_lflag & ICANON);
+    closeLine(line.fd);
+}
+
+TEST(OpenConfigured, AFailedStepClosesTheLineAndNamesTheStep) {
+    const fs::path dir = makeTempFolder("open");
+    const fs::path file = dir / "not-a-tty";
+    std::ofstream(file) << "x";
+    struct Case {
+        const char* path;
+        OpenStep step;
+        int error;
+    } cases[] = {{"/nonexistent/ttyX", OpenStep::Open, ENOENT}, {file.c_str(), OpenStep::Exclusive, ENOTTY}};
+    for (const auto& c : cases) {
+        const int descriptors = openDescriptors();
+        std::vector<std::pair<OpenStep, int>> failures;
+        OpenObserver observer;
+        observer.failed = [&](OpenStep step, int error) { failures.emplace_back(step, error); };
+        const OpenedLine line = openConfigured(c.path, LineSettings{}, observer);
+        EXPECT_EQ(line.fd, -1) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+        EXPECT_EQ(failures, (std::vector<std::pair<OpenStep, int>>{{c.step, c.error}})) << c.path;
+        EXPECT_EQ(openDescriptors(), descriptors) << c.path;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SerialLine, WaitReadableTimesOutWithoutData) {

@@ -1,0 +1,24 @@
+#pragma once
+// The process's place in the system: the wall clock, the machine, and the termination
+// signals. Any thread unless a function says otherwise.
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+// Seconds since the epoch of the wall clock, with microseconds.
+double wallClockSeconds();
+// The local calendar time now.
+std::tm localTimeNow();
+
+// The machine type the system reports ("x86_64", "aarch64"), "unknown" when it reports none.
+std::string hostMachineType();
+
+// Blocks SIGINT and SIGTERM in the calling thread and in every thread it starts from then
+// on, so that one thread can wait for them (waitForTerminationSignal). Call it on the main
+// thread before any thread starts.
+void blockTerminationSignals();
+// Waits up to `seconds` for a blocked SIGINT or SIGTERM; true when one arrived.
+bool waitForTerminationSignal(double seconds);
+
+}  // namespace platform
