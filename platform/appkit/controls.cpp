@@ -442,4 +442,80 @@ void TableView::userEdit(int column, int row, std::string_view value) {
     setNeedsDisplay();
 }
 
+// ---- ColorWell -------------------------------------------------------------------------
+
+void ColorWell::userPick(Color c) {
+    if (!isEnabled()) return;
+    color_ = c;
+    setNeedsDisplay();
+    sendAction();
+}
+
+// ---- ScrollView ------------------------------------------------------------------------
+
+View* ScrollView::setDocumentView(std::unique_ptr<View> document) {
+    while (!subviews().empty()) subviews().front()->removeFromSuperview();
+    View* raw = addSubview(std::move(document));
+    fromTop_ = true;
+    place();
+    return raw;
+}
+
+bool ScrollView::hasVerticalScroller() const {
+    const View* d = documentView();
+    if (!d) return false;
+    const Size doc = d->frame().size, own = frame().size;
+    if (doc.height > own.height) return true;
+    // A horizontal scroller can take the room that made the document fit.
+    return doc.width > own.width && doc.height > own.height - kScrollerWidth;
+}
+
+bool ScrollView::hasHorizontalScroller() const {
+    const View* d = documentView();
+    if (!d) return false;
+    const Size doc = d->frame().size, own = frame().size;
+    if (doc.width > own.width) return true;
+    return doc.height > own.height && doc.width > own.width - kScrollerWidth;
+}
+
+Rect ScrollView::contentRect() const {
+    const double w = frame().size.width - (hasVerticalScroller() ? kScrollerWidth : 0);
+    const double h = frame().size.height - (hasHorizontalScroller() ? kScrollerWidth : 0);
+    const double bottom = hasHorizontalScroller() ? kScrollerWidth : 0;
+    return {{0, bottom}, {std::max(0.0, w), std::max(0.0, h)}};
+}
+
+Rect ScrollView::documentVisibleRect() const {
+    const Rect content = contentRect();
+    return {visible_, content.size};
+}
+
+void ScrollView::scrollToPoint(Point p) {
+    fromTop_ = false;
+    visible_ = p;
+    place();
+}
+
+void ScrollView::scrollByLines(double dx, double dy) {
+    scrollToPoint({visible_.x + 20 * dx, visible_.y + 20 * dy});
+}
+
+void ScrollView::frameChanged() { place(); }
+
+void ScrollView::place() {
+    View* d = documentView();
+    if (!d) return;
+    const Rect content = contentRect();
+    const Size doc = d->frame().size;
+    const double maxX = std::max(0.0, doc.width - content.size.width);
+    const double maxY = std::max(0.0, doc.height - content.size.height);
+    if (fromTop_) visible_ = {0, maxY};
+    visible_.x = std::clamp(visible_.x, 0.0, maxX);
+    visible_.y = std::clamp(visible_.y, 0.0, maxY);
+    // A short document hangs from the top of the content.
+    const double slack = std::max(0.0, content.size.height - doc.height);
+    d->setFrameOrigin({content.origin.x - visible_.x, content.origin.y + slack - visible_.y});
+    setNeedsDisplay();
+}
+
 }  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
 // The control models: buttons and check boxes, pop-ups, sliders, text fields, text
-// views, matrices, steppers, level and progress indicators, tab views and table views.
-// Main thread only.
+// views, matrices, steppers, level and progress indicators, tab views, table views,
+// colour wells and scroll views. Main thread only.
 //
 // Sections: Button, PopUpButton, Slider, TextField, TextView, Matrix, Stepper,
-// LevelIndicator, ProgressIndicator, TabView, TableView.
+// LevelIndicator, ProgressIndicator, TabView, TableView, ColorWell, ScrollView.
 #include <functional>
 #include <memory>
 #include <set>
@@ -462,6 +462,62 @@ class TableView : public Control {
     bool multiple_ = false;
     bool allowsEmpty_ = true;
     int clickedRow_ = -1, clickedColumn_ = -1;
+};
+
+// ---- ColorWell -------------------------------------------------------------------------
+
+// A colour swatch the user picks a colour in. Its number value is not used.
+class ColorWell : public Control {
+  public:
+    explicit ColorWell(Rect frame = {}, Color color = Color::white()) : Control(frame), color_(color) {}
+    ViewKind kind() const override { return ViewKind::ColorWell; }
+    Color color() const { return color_; }
+    void setColor(Color c) { color_ = c; }
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool flag) { bordered_ = flag; }
+    // What the user's pick does: the new colour, then the action.
+    void userPick(Color c);
+
+  private:
+    Color color_;
+    bool bordered_ = true;
+};
+
+// ---- ScrollView ------------------------------------------------------------------------
+
+// Shows part of a larger document view, its one subview, and scrolls it. A scroller
+// (kScrollerWidth wide, along the right or bottom edge) takes room only while the
+// document is larger than the view that way. A document smaller than the view sits at
+// its top-left corner.
+class ScrollView : public View {
+  public:
+    static constexpr double kScrollerWidth = 15;
+    explicit ScrollView(Rect frame = {}) : View(frame) {}
+    ViewKind kind() const override { return ViewKind::ScrollView; }
+
+    // Takes the view as the document (replacing the earlier one) and shows its top.
+    View* setDocumentView(std::unique_ptr<View> document);
+    View* documentView() const { return subviews().empty() ? nullptr : subviews().front().get(); }
+
+    bool hasVerticalScroller() const;
+    bool hasHorizontalScroller() const;
+    // The part of the view the document shows in (the frame less the scrollers), in the
+    // scroll view's own coordinates.
+    Rect contentRect() const;
+    // The document's visible part, in the document's coordinates.
+    Rect documentVisibleRect() const;
+    // Moves the visible part's bottom-left corner to p (document coordinates), kept
+    // inside the document.
+    void scrollToPoint(Point p);
+    // Scrolls by a number of lines of 20 points: positive dy towards the document's top,
+    // positive dx towards its right.
+    void scrollByLines(double dx, double dy);
+    void frameChanged() override;
+
+  private:
+    void place();
+    Point visible_{0, 0};  // bottom-left corner of the visible part
+    bool fromTop_ = true;  // keeps the top in sight until the user scrolls
 };
 
 }  // namespace platform

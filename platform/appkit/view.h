@@ -43,6 +43,8 @@ enum class ViewKind {
     TabView,
     TableView,
     MenuItem,
+    ColorWell,
+    ScrollView,
     Custom,
 };
 

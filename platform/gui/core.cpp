@@ -318,9 +318,21 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
         drawView(view, topLeft, size, window);
     }
     if (disabled) ImGui::EndDisabled();
+    // A scroll view shows its document only inside its content rectangle; what lies outside
+    // is neither drawn nor clickable.
+    const bool clips = view.kind() == ViewKind::ScrollView;
+    if (clips) {
+        Rect c = static_cast<ScrollView&>(view).contentRect();
+        ImVec2 min(topLeft.x + static_cast<float>(c.origin.x),
+                   topLeft.y + static_cast<float>(r.size.height - c.maxY()));
+        ImGui::PushClipRect(
+            min, ImVec2(min.x + static_cast<float>(c.size.width), min.y + static_cast<float>(c.size.height)),
+            true);
+    }
     // Matrices and tables draw their own cells.
     if (view.kind() != ViewKind::Matrix && view.kind() != ViewKind::TableView)
         for (auto& sub : view.subviews()) drawTree(*sub, rootTopLeft, rootHeight, window);
+    if (clips) ImGui::PopClipRect();
     ImGui::PopID();
 }
 
@@ -564,6 +576,83 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                 defer([raw, current] { raw->clickTabAtIndex(current); });
                 sync = true;
             }
+            break;
+        }
+
+        case ViewKind::ColorWell: {
+            auto& well = static_cast<ColorWell&>(view);
+            Color c = well.color();
+            ImVec4 col(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
+                       static_cast<float>(c.alpha));
+            ImGuiColorEditFlags flags = ImGuiColorEditFlags_AlphaPreviewHalf | ImGuiColorEditFlags_AlphaBar;
+            if (!well.isBordered()) flags |= ImGuiColorEditFlags_NoBorder;
+            if (ImGui::ColorButton("##well", col, flags, size)) ImGui::OpenPopup("##picker");
+            if (ImGui::BeginPopup("##picker")) {
+                float rgba[4] = {col.x, col.y, col.z, col.w};
+                if (ImGui::ColorPicker4("##pick", rgba, ImGuiColorEditFlags_AlphaBar)) {
+                    ColorWell* raw = &well;
+                    Color picked{rgba[0], rgba[1], rgba[2], rgba[3]};
+                    defer([raw, picked] { raw->userPick(picked); });
+                }
+                ImGui::EndPopup();
+            }
+            break;
+        }
+
+        case ViewKind::ScrollView: {
+            auto& scroll = static_cast<ScrollView&>(view);
+            View* doc = scroll.documentView();
+            if (!doc) break;
+            ScrollView* raw = &scroll;
+            const Rect content = scroll.contentRect();
+            const Rect seen = scroll.documentVisibleRect();
+            const Size whole = doc->frame().size;
+            if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) &&
+                ImGui::IsMouseHoveringRect(topLeft, bottomRight)) {
+                float wheel = ImGui::GetIO().MouseWheel, wheelH = ImGui::GetIO().MouseWheelH;
+                if (wheel != 0 || wheelH != 0)
+                    defer([raw, wheel, wheelH] { raw->scrollByLines(-wheelH, wheel); });
+            }
+            // One scroller per direction the document overflows: a track and a thumb the
+            // size of the visible share, dragged by the mouse.
+            auto scroller = [&](bool vertical) {
+                const float w = static_cast<float>(ScrollView::kScrollerWidth);
+                const float length = vertical ? static_cast<float>(content.size.height)
+                                              : static_cast<float>(content.size.width);
+                const double span = vertical ? whole.height : whole.width;
+                const double shown = vertical ? seen.size.height : seen.size.width;
+                if (length <= 0 || span <= shown) return;
+                ImVec2 track =
+                    vertical ? ImVec2(bottomRight.x - w, topLeft.y) : ImVec2(topLeft.x, bottomRight.y - w);
+                ImVec2 trackSize = vertical ? ImVec2(w, length) : ImVec2(length, w);
+                ImGui::SetCursorScreenPos(track);
+                ImGui::InvisibleButton(vertical ? "##vscroll" : "##hscroll", trackSize);
+                const float thumb = std::max(16.0f, static_cast<float>(length * shown / span));
+                // Vertical: the thumb's top follows the visible part's top (y grows upwards).
+                const double fromStart = vertical ? span - (seen.origin.y + shown) : seen.origin.x;
+                const float at = static_cast<float>((length - thumb) * fromStart / (span - shown));
+                ImVec2 a = vertical ? ImVec2(track.x + 3, track.y + at) : ImVec2(track.x + at, track.y + 3);
+                ImVec2 b =
+                    vertical ? ImVec2(track.x + w - 3, a.y + thumb) : ImVec2(a.x + thumb, track.y + w - 3);
+                list->AddRectFilled(track, ImVec2(track.x + trackSize.x, track.y + trackSize.y),
+                                    ImGui::GetColorU32(ImGuiCol_ScrollbarBg));
+                list->AddRectFilled(a, b,
+                                    ImGui::GetColorU32(ImGui::IsItemActive() ? ImGuiCol_ScrollbarGrabActive
+                                                                             : ImGuiCol_ScrollbarGrab),
+                                    4.0f);
+                if (ImGui::IsItemActive()) {
+                    ImVec2 m = ImGui::GetIO().MousePos;
+                    float along = vertical ? m.y - track.y : m.x - track.x;
+                    double share =
+                        std::clamp((along - thumb / 2) / std::max(1.0f, length - thumb), 0.0f, 1.0f);
+                    double offset = share * (span - shown);
+                    Point to =
+                        vertical ? Point{seen.origin.x, span - shown - offset} : Point{offset, seen.origin.y};
+                    defer([raw, to] { raw->scrollToPoint(to); });
+                }
+            };
+            if (scroll.hasVerticalScroller()) scroller(true);
+            if (scroll.hasHorizontalScroller()) scroller(false);
             break;
         }
 

@@ -287,3 +287,48 @@ TEST(Menus, ItemsWithStateTagsAndSubmenus) {
     EXPECT_EQ(loop->intValue(), 1);
     EXPECT_EQ(file->supermenuItem()->title(), "File");
 }
+
+TEST(Controls, ColorWellPickSendsActionOnlyWhenEnabled) {
+    ColorWell well(NSMakeRect(0, 0, 40, 22));
+    EXPECT_EQ(well.color(), Color::white());
+    std::vector<Color> picked;
+    well.setAction([&](Control* s) { picked.push_back(static_cast<ColorWell*>(s)->color()); });
+    well.setColor({0.5, 0, 0, 1});  // code: no action
+    well.userPick({0, 1, 0, 0.5});
+    well.setEnabled(false);
+    well.userPick({0, 0, 1, 1});
+    EXPECT_EQ(picked, (std::vector<Color>{{0, 1, 0, 0.5}}));
+    EXPECT_EQ(well.color(), (Color{0, 1, 0, 0.5}));
+}
+
+TEST(Controls, ScrollViewShowsTheDocumentsTopAndKeepsScrollingInside) {
+    ScrollView scroll(NSMakeRect(0, 0, 200, 100));
+    auto doc = std::make_unique<View>(NSMakeRect(0, 0, 150, 400));
+    View* d = scroll.setDocumentView(std::move(doc));
+    // Taller than the view: a vertical scroller only, and the top 100 points in sight.
+    EXPECT_TRUE(scroll.hasVerticalScroller());
+    EXPECT_FALSE(scroll.hasHorizontalScroller());
+    EXPECT_EQ(scroll.contentRect(), NSMakeRect(0, 0, 185, 100));
+    EXPECT_EQ(scroll.documentVisibleRect(), NSMakeRect(0, 300, 185, 100));
+    EXPECT_EQ(d->frame().origin, NSMakePoint(0, -300));
+    scroll.scrollByLines(0, -2);  // down 40 points
+    EXPECT_EQ(scroll.documentVisibleRect().origin, NSMakePoint(0, 260));
+    scroll.scrollToPoint({50, -80});  // kept inside
+    EXPECT_EQ(scroll.documentVisibleRect().origin, NSMakePoint(0, 0));
+    EXPECT_EQ(d->frame().origin, NSMakePoint(0, 0));
+    // Growing the view keeps the visible corner; at full height nothing scrolls.
+    scroll.setFrame(NSMakeRect(0, 0, 200, 400));
+    EXPECT_FALSE(scroll.hasVerticalScroller());
+    EXPECT_EQ(d->frame().origin, NSMakePoint(0, 0));
+
+    // Wider and taller: both scrollers, each taking room from the other way.
+    ScrollView both(NSMakeRect(0, 0, 100, 100));
+    both.setDocumentView(std::make_unique<View>(NSMakeRect(0, 0, 300, 90)));
+    EXPECT_TRUE(both.hasHorizontalScroller());
+    EXPECT_TRUE(both.hasVerticalScroller()) << "90 points do not fit above a scroller";
+    EXPECT_EQ(both.contentRect(), NSMakeRect(0, 15, 85, 85));
+    // A short document hangs from the top.
+    ScrollView shortOne(NSMakeRect(0, 0, 100, 100));
+    View* small = shortOne.setDocumentView(std::make_unique<View>(NSMakeRect(0, 0, 50, 40)));
+    EXPECT_EQ(small->frame().origin, NSMakePoint(0, 60));
+}

@@ -203,3 +203,38 @@ TEST_F(OffscreenGuiTest, BorderlessTranslucentWindowsBlendWithWhatIsBehind) {
     auto top = shot.atBottomLeft(200, 198);
     EXPECT_NEAR(top[0], blended[0], 4);
 }
+
+TEST_F(OffscreenGuiTest, ScrollViewsClipTheirDocumentAndScrollByTheirScroller) {
+    Window w(NSMakeRect(0, 0, 300, 222), NSTitledWindowMask, "Scroll");
+    // The scroll view takes the top half of the window; the document is 600 high.
+    auto* scroll = w.contentView().add<ScrollView>(NSMakeRect(0, 100, 300, 100));
+    auto doc = std::make_unique<View>(NSMakeRect(0, 0, 280, 600));
+    auto* top = doc->add<Button>(NSMakeRect(10, 570, 80, 24), "Top");
+    auto* under = doc->add<Button>(NSMakeRect(10, 460, 80, 24), "Under");  // in the window, not in sight
+    auto* bottom = doc->add<Button>(NSMakeRect(10, 10, 80, 24), "Bottom");
+    scroll->setDocumentView(std::move(doc));
+    std::vector<std::string> pressed;
+    for (Button* b : {top, under, bottom})
+        b->setAction([&pressed](Control* s) { pressed.push_back(static_cast<Button*>(s)->title()); });
+    w.makeKeyAndOrderFront();
+    gui->frame();
+    clickOn(*top);
+    clickOn(*under);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Top"});
+    // Drag the thumb to the end of the track: the bottom comes into sight.
+    const double trackX = 300 - ScrollView::kScrollerWidth / 2;
+    const double trackTop = 600 - 222 + 22 + 2, trackBottom = trackTop + 96;
+    gui->moveMouse(trackX, trackTop);
+    gui->frame();
+    gui->setMouseDown(true);
+    gui->frame();
+    gui->moveMouse(trackX, trackBottom);
+    gui->frame();
+    gui->frame();
+    gui->setMouseDown(false);
+    gui->frame();
+    EXPECT_EQ(scroll->documentVisibleRect().origin.y, 0);
+    gui->frame();
+    clickOn(*bottom);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Top", "Bottom"}));
+}
