@@ -1,6 +1,7 @@
 // The phone link window ("AMDrawerSoundXA"): its controller and the status fields.
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/BrowserViewController.h"
+#include "desktop/network/URLController.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
@@ -52,6 +53,7 @@ void AMSoundControllerX::registerInterface() {
             platform::RunLoop::main().perform([o = std::shared_ptr<AMSoundControllerX>(std::move(old))] {});
     });
     BrowserViewController::registerInterface();
+    URLController::registerInterface();
 }
 
 AMSoundControllerX* AMSoundControllerX::showIphoneServer() {

@@ -21,3 +21,12 @@ int buY[16];
 int bYb[256];
 int BSModeA = 0, BSModeB = 0, BSModeAX = 0, BSModeBX = 0;
 uint8_t DataOut[64];
+
+char CstrInputName[256];
+char CstrTmpName[256];
+int kNetworkEvents = 31;
+std::atomic<int> upComplete{0};
+std::atomic<int> uploadComplete{1};
+std::atomic<int> uploadPoint{0};
+std::atomic<int> firsttimemainCFFTP{1};
+std::atomic<int> UploadStart{0};

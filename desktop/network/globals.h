@@ -42,3 +42,21 @@ extern int bYb[256];
 extern int BSModeA, BSModeB, BSModeAX, BSModeBX;
 // The outgoing data block sent with every record.
 extern uint8_t DataOut[64];
+
+// ---- URL loader and FTP client ------------------------------------------------------------
+
+// The address of saveXelo4 and the path of the last file written by save: or saveXelo4.
+extern char CstrInputName[256];
+extern char CstrTmpName[256];
+// FTP: the stream events every client asks for (open, bytes, can accept, error, end).
+extern int kNetworkEvents;
+// Last upload state (1 open or completed, 0 after an error); read by other threads.
+extern std::atomic<int> upComplete;
+// The previous upload has completed.
+extern std::atomic<int> uploadComplete;
+// The sample index carried by the last block sent, read back from the block.
+extern std::atomic<int> uploadPoint;
+// The next mainCFFTP runs the calling thread's run loop until its transfer ends.
+extern std::atomic<int> firsttimemainCFFTP;
+// The live upload's switch; an upload error clears it.
+extern std::atomic<int> UploadStart;

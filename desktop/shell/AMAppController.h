@@ -66,6 +66,9 @@ class AMAppController {
     // Toggles iPhoneAutoReconnect, then posts "needsetIphoneAutoConnectionNotification".
     void sendiPhoneAutoConnection(platform::Control* sender);
 
+    // Opens the URL loader window ("URLLoader").
+    void showURLLoader(platform::Control* sender);
+
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];
 };

@@ -1,6 +1,7 @@
 // The application controller's phone link commands.
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/network/AMSoundControllerX.h"
+#include "desktop/network/URLController.h"
 #include "desktop/network/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "platform/appkit/menu.h"
@@ -13,6 +14,8 @@ void checkMark(platform::Control* sender, int on) {
 }  // namespace
 
 void AMAppController::showIphoneServer(platform::Control*) { AMSoundControllerX::showIphoneServer(); }
+
+void AMAppController::showURLLoader(platform::Control*) { URLController::showURLLoader(); }
 
 void AMAppController::sendBrainRhythmToIphone(platform::Control* sender) {
     const int on = sendToIphoneY.load() == 0 ? 1 : 0;

@@ -13,14 +13,39 @@ std::string captured;
 std::atomic<int> beeps{0};
 }  // namespace
 
-void logText(std::string_view text) {
+namespace {
+void writeTo(FILE* stream, std::string_view text) {
     std::lock_guard lock(logMutex);
     if (captureDepth > 0) {
         captured.append(text);
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+std::string formatted(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.pop_back();
+    return out;
+}
+}  // namespace
+
+void logText(std::string_view text) { writeTo(stdout, text); }
+void logErrorText(std::string_view text) { writeTo(stderr, text); }
+
+void logErrorf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatted(format, args);
+    va_end(args);
+    writeTo(stderr, text);
 }
 
 void vlogf(const char* format, va_list args) {

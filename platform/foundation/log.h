@@ -12,6 +12,9 @@ void logText(std::string_view text);
 // printf-style logText.
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void vlogf(const char* format, va_list args);
+// Standard error, as logText and logf do for standard output (captured alike).
+void logErrorText(std::string_view text);
+void logErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // One line: the formatted text and a newline.
 void NSLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,4 +1,4 @@
-// The phone link window and the service browser on a virtual X screen, at 1280 x 800 and
+// The phone link window, the service browser and the URL loader on a virtual X screen, at 1280 x 800 and
 // 1024 x 768; the screenshots are saved in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -31,8 +31,10 @@ TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
     const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
     const fs::path dir = testOutputFolder("network");
     const fs::path png = dir / ("phone-link-" + size + ".png");
+    const fs::path loaderPng = dir / ("url-loader-" + size + ".png");
     const fs::path commands = dir / ("phone-link-" + size + ".commands");
     fs::remove(png);
+    fs::remove(loaderPng);
     std::ofstream(commands) << "frames 10\n"
                                "close \"Control Panel\"\n"
                                "close \"Device\"\n"
@@ -45,6 +47,14 @@ TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
                                "windows\n"
                                "screenshot \"" +
                                    png.string() +
+                                   "\"\n"
+                                   "close \"iPhone Server\"\n"
+                                   "close \"Phone Link Services\"\n"
+                                   "load URLLoader\n"
+                                   "frames 20\n"
+                                   "print \"URL Loader\" method\n"
+                                   "screenshot \"" +
+                                   loaderPng.string() +
                                    "\"\n"
                                    "quit\n";
     const fs::path home = dir / ("home-" + size);
@@ -67,10 +77,13 @@ TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
     EXPECT_NE(output.find("GUI: iPhone Server/displayHeresoundName = ON iPhone Auto Connection\n"),
               std::string::npos);
     EXPECT_NE(output.find("netServiceDidPublish"), std::string::npos);
-    auto image = platform::readPNG(png.string());
-    ASSERT_TRUE(image) << "no screenshot at " << png;
-    EXPECT_EQ(image->width, shot.width);
-    EXPECT_EQ(image->height, shot.height);
+    EXPECT_NE(output.find("GUI: URL Loader/method = "), std::string::npos);
+    for (const fs::path& file : {png, loaderPng}) {
+        auto image = platform::readPNG(file.string());
+        ASSERT_TRUE(image) << "no screenshot at " << file;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LinkScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),

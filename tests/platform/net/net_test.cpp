@@ -13,6 +13,7 @@
 #include "platform/foundation/runloop.h"
 #include "platform/net/service.h"
 #include "platform/net/socket.h"
+#include "platform/net/transfer.h"
 
 using namespace platform;
 using namespace platform::net;
@@ -97,21 +98,24 @@ class StreamsTest : public ::testing::Test {
   protected:
     // A listener and a client pair connected to it, both on `loop`.
     void connectPair() {
-        ASSERT_EQ(listener.start(loop, [this](auto socket, auto address) {
-            server = streamsOnSocket(socket);
-            peerAddress = address;
-        }),
+        ASSERT_EQ(listener.start(loop,
+                                 [this](auto socket, auto address) {
+                                     server = streamsOnSocket(socket);
+                                     peerAddress = address;
+                                 }),
                   Listener::Status::Ok);
         ASSERT_GT(listener.port(), 0);
         client = connectStreams("127.0.0.1", listener.port());
         ASSERT_TRUE(client.input && client.output);
-        for (Stream* s : {static_cast<Stream*>(client.input.get()), static_cast<Stream*>(client.output.get())}) {
+        for (Stream* s :
+             {static_cast<Stream*>(client.input.get()), static_cast<Stream*>(client.output.get())}) {
             s->setDelegate([this](Stream& st, StreamEvent e) { events.emplace_back(&st, e); });
             s->scheduleInRunLoop(loop);
             s->open();
         }
         ASSERT_TRUE(pumpUntil(loop, [&] { return server.input != nullptr; }));
-        for (Stream* s : {static_cast<Stream*>(server.input.get()), static_cast<Stream*>(server.output.get())}) {
+        for (Stream* s :
+             {static_cast<Stream*>(server.input.get()), static_cast<Stream*>(server.output.get())}) {
             s->setDelegate([this](Stream& st, StreamEvent e) { events.emplace_back(&st, e); });
             s->scheduleInRunLoop(loop);
             s->open();
@@ -137,7 +141,8 @@ TEST_F(StreamsTest, BytesFlowEndIsReportedAndThePeerAddressIsKnown) {
     EXPECT_FALSE(peerAddress.empty());
     const uint8_t hello[5] = {'h', 'e', 'l', 'l', 'o'};
     EXPECT_EQ(client.output->write(hello, 5), 5);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return countOf(StreamEvent::HasBytesAvailable, server.input.get()) > 0; }));
+    ASSERT_TRUE(
+        pumpUntil(loop, [&] { return countOf(StreamEvent::HasBytesAvailable, server.input.get()) > 0; }));
     EXPECT_TRUE(server.input->hasBytesAvailable());
     uint8_t buf[16];
     EXPECT_EQ(server.input->read(buf, sizeof buf), 5);
@@ -148,10 +153,12 @@ TEST_F(StreamsTest, BytesFlowEndIsReportedAndThePeerAddressIsKnown) {
     EXPECT_EQ(countOf(StreamEvent::HasBytesAvailable, server.input.get()), reports);
 
     client = {};  // released: the socket closes
-    ASSERT_TRUE(pumpUntil(loop, [&] { return countOf(StreamEvent::HasBytesAvailable, server.input.get()) > reports; }));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return countOf(StreamEvent::HasBytesAvailable, server.input.get()) > reports; }));
     EXPECT_EQ(server.input->read(buf, sizeof buf), 0);
     EXPECT_EQ(server.input->status(), StreamStatus::AtEnd);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return countOf(StreamEvent::EndEncountered, server.input.get()) == 1; }));
+    ASSERT_TRUE(
+        pumpUntil(loop, [&] { return countOf(StreamEvent::EndEncountered, server.input.get()) == 1; }));
 }
 
 TEST_F(StreamsTest, WritesTakeWhatFitsAndSpaceIsReportedAgain) {
@@ -183,7 +190,8 @@ TEST_F(StreamsTest, AClosedPortReportsAnError) {
     refused.input->setDelegate([this](Stream& s, StreamEvent e) { events.emplace_back(&s, e); });
     refused.input->scheduleInRunLoop(loop);
     refused.input->open();
-    ASSERT_TRUE(pumpUntil(loop, [&] { return countOf(StreamEvent::ErrorOccurred, refused.input.get()) == 1; }));
+    ASSERT_TRUE(
+        pumpUntil(loop, [&] { return countOf(StreamEvent::ErrorOccurred, refused.input.get()) == 1; }));
     EXPECT_EQ(refused.input->status(), StreamStatus::Error);
     EXPECT_NE(refused.input->error(), 0);
     EXPECT_FALSE(connectStreams("127.0.0.1", 0).input);
@@ -276,7 +284,8 @@ TEST_F(LoopbackTest, MalformedEntriesAreSkippedWithOneLogLineEach) {
     const std::string good = "name=Good\ntype=_nuvix._tcp.\ndomain=local.\nport=5004\n";
     writeEntry("good.service", good);
     writeEntry("big.service", good + std::string(1100, '#'));
-    writeEntry("longname.service", "name=" + std::string(64, 'n') + "\ntype=_nuvix._tcp.\ndomain=local.\nport=1\n");
+    writeEntry("longname.service",
+               "name=" + std::string(64, 'n') + "\ntype=_nuvix._tcp.\ndomain=local.\nport=1\n");
     writeEntry("utf8.service", "name=\xff\xfe\ntype=_nuvix._tcp.\ndomain=local.\nport=1\n");
     writeEntry("port0.service", "name=P0\ntype=_nuvix._tcp.\ndomain=local.\nport=0\n");
     writeEntry("port70000.service", "name=P7\ntype=_nuvix._tcp.\ndomain=local.\nport=70000\n");
@@ -323,13 +332,47 @@ TEST(Avahi, PublishAndBrowseThroughTheDaemon) {
     std::string published;
     s->delegate.didPublish = [&](NetService& p) { published = p.name(); };
     s->publish();
-    ASSERT_TRUE(pumpUntil(loop, [&] { return !published.empty(); }, 10.0));
+    ASSERT_TRUE(pumpUntil(
+        loop, [&] { return !published.empty(); }, 10.0));
     NetServiceBrowser browser;
     bool found = false;
     browser.delegate.didFindService = [&](auto& f, bool) { found = found || f->name() == published; };
     loop.perform([&] { browser.searchForServicesOfType("_nuvix._tcp.", "local."); });
-    EXPECT_TRUE(pumpUntil(loop, [&] { return found; }, 10.0));
+    EXPECT_TRUE(pumpUntil(
+        loop, [&] { return found; }, 10.0));
     browser.stop();
     s.reset();
     setServiceDirectory(nullptr);
+}
+
+// ---- Transfers ------------------------------------------------------------------------------
+
+TEST(Transfer, ReleasingARunningTransferEndsItsThread) {
+    // A server that accepts and never answers: the transfer waits until it is let go.
+    RunLoop loop;
+    Listener silent;
+    std::vector<std::shared_ptr<Socket>> held;
+    ASSERT_EQ(silent.start(loop, [&](auto socket, auto) { held.push_back(socket); }), Listener::Status::Ok);
+    int events = 0;
+    auto transfer = Transfer::start(
+        Transfer::Kind::HttpGet, "http://127.0.0.1:" + std::to_string(silent.port()) + "/", {},
+        [&](Transfer&, StreamEvent) { ++events; }, &loop);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return !held.empty(); }));
+    EXPECT_EQ(Transfer::runningThreads(), 1);
+    transfer.reset();
+    EXPECT_EQ(Transfer::runningThreads(), 0);
+    for (int k = 0; k < 5; ++k) loop.runOnce();
+    EXPECT_EQ(events, 0) << "no event after the release";
+}
+
+TEST(Transfer, OnlyHttpAndHttpsAreFetched) {
+    RunLoop loop;
+    bool failed = false;
+    auto transfer = Transfer::start(
+        Transfer::Kind::HttpGet, "file:///etc/hostname", {},
+        [&](Transfer&, StreamEvent e) { failed = failed || e == StreamEvent::ErrorOccurred; }, &loop);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return failed; }));
+    EXPECT_EQ(transfer->errorDomain(), kTransferDomainCurl);
+    uint8_t b[8];
+    EXPECT_EQ(transfer->read(b, sizeof b), 0);
 }
