@@ -204,8 +204,10 @@ TEST(TextConversion, AtMost255BytesNeverSplittingACharacter) {
                  "?!")
         << "bytes that are not UTF-8 become ?";
     show("%s=%d", "n", 42);
-    EXPECT_STREQ(outCHARX, "n=42");
-    EXPECT_EQ(length, 4);
+    const std::string shown = outCHARX;
+    const int shownLength = length;
+    EXPECT_EQ(shown, "n=42");
+    EXPECT_EQ(shownLength, 4);
     unsigned char pascal[256];
     pascal[0] = 5;
     std::memcpy(pascal + 1, "hello", 5);
@@ -219,7 +221,8 @@ TEST(TextConversion, EachThreadConvertsInItsOwnBuffer) {
     auto work = [&](char letter) {
         for (int k = 0; k < 2000; ++k) {
             show("%c%c%c", letter, letter, letter);
-            if (outCHARX[0] != letter || length != 3) ++wrong;
+            const int n = length;
+            if (outCHARX[0] != letter || n != 3) ++wrong;
         }
     };
     std::thread a(work, 'a'), b(work, 'b');
