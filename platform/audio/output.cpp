@@ -1,0 +1,41 @@
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/audio/audio.h"
+#include "platform/foundation/log.h"
+
+namespace platform::audio {
+
+AudioOutput& AudioOutput::shared() {
+    static AudioOutput output;
+    return output;
+}
+
+bool AudioOutput::startWith(std::unique_ptr<AudioBackend> backend) {
+    stop();
+    if (!backend->start(mixer_, kDefaultSampleRate, kDefaultBlockFrames)) return false;
+    backend_ = std::move(backend);
+    return true;
+}
+
+void AudioOutput::ensureStarted() {
+    if (backend_) return;
+    const char* choice = std::getenv("XELO_AUDIO");
+    if (!(choice && std::string_view(choice) == "null") && startWith(makeRtAudioBackend())) return;
+    // The RtAudio backend said why in its one line; timing goes on without sound.
+    startWith(makeNullBackend(false));
+}
+
+void AudioOutput::startNullOnMainRunLoop() { startWith(makeNullBackend(true)); }
+
+void AudioOutput::stop() {
+    if (backend_) backend_->stop();
+    backend_.reset();
+}
+
+bool AudioOutput::isRunning() const { return backend_ != nullptr; }
+std::string AudioOutput::backendName() const { return backend_ ? backend_->name() : ""; }
+double AudioOutput::sampleRate() const { return backend_ ? backend_->sampleRate() : kDefaultSampleRate; }
+int64_t AudioOutput::framesRendered() const { return backend_ ? backend_->framesRendered() : 0; }
+
+}  // namespace platform::audio
