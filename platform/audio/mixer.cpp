@@ -9,7 +9,8 @@ Mixer::Mixer(size_t capacity) { sources_.reserve(capacity); }
 void Mixer::add(std::shared_ptr<AudioSource> source) {
     if (!source) return;
     std::lock_guard lock(mutex_);
-    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(std::move(source));
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(std::move(source));
 }
 
 void Mixer::remove(const AudioSource* source) {

@@ -72,8 +72,7 @@ class RtAudioBackend final : public AudioBackend {
         try {
             if (audio_->isStreamRunning()) audio_->stopStream();
             if (audio_->isStreamOpen()) audio_->closeStream();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         audio_.reset();
     }
 

@@ -24,8 +24,9 @@ void Engine::ensureWorker() {
     if (worker_.joinable()) return;
     std::promise<void> ready;
     auto started = ready.get_future();
-    worker_ = std::jthread(
-        [this, ready = std::move(ready)](std::stop_token token) mutable { workerLoop(token, std::move(ready)); });
+    worker_ = std::jthread([this, ready = std::move(ready)](std::stop_token token) mutable {
+        workerLoop(token, std::move(ready));
+    });
     started.wait();
 }
 
@@ -149,7 +150,9 @@ void Engine::deliver(const std::shared_ptr<Channel>& channel) {
         SpeechSynthesizer* owner = channel->owner;
         if (!delegate || !owner) continue;
         switch (e.kind) {
-            case Event::Kind::Word: delegate->willSpeakWord(*owner, {e.location, e.length}, utterance->text); break;
+            case Event::Kind::Word:
+                delegate->willSpeakWord(*owner, {e.location, e.length}, utterance->text);
+                break;
             case Event::Kind::Phoneme: delegate->willSpeakPhoneme(*owner, e.opcode); break;
             case Event::Kind::Mark: delegate->didEncounterSyncMessage(*owner, e.text); break;
             case Event::Kind::Error:

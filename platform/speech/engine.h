@@ -65,7 +65,9 @@ class Utterance {
     // Worker: the synthesis is over (an error message when it failed).
     void finishSynthesis(const std::string& error = {});
     // Worker: whether to give up synthesizing.
-    bool shouldAbort() const { return ending() != Ending::Running || cancelled_.load(std::memory_order_acquire); }
+    bool shouldAbort() const {
+        return ending() != Ending::Running || cancelled_.load(std::memory_order_acquire);
+    }
 
     // Audio thread: adds the next frames of the speech into `out`. Never waits.
     void render(float* out, int frames, double sampleRate);
@@ -121,7 +123,9 @@ class Utterance {
 class UtteranceSource final : public audio::AudioSource {
   public:
     explicit UtteranceSource(std::shared_ptr<Utterance> utterance) : utterance_(std::move(utterance)) {}
-    void render(float* out, int frames, double sampleRate) override { utterance_->render(out, frames, sampleRate); }
+    void render(float* out, int frames, double sampleRate) override {
+        utterance_->render(out, frames, sampleRate);
+    }
 
   private:
     std::shared_ptr<Utterance> utterance_;

@@ -89,11 +89,12 @@ class EspeakBackend final : public VoiceBackend {
         SynthesisContext context{&utterance, &prepared, {}};
         unsigned flags = espeakCHARS_UTF8 | espeakSSML;
         if (prepared.phonemes) flags |= espeakPHONEMES;
-        const espeak_ERROR status = espeak_Synth(prepared.text.c_str(), prepared.text.size() + 1, 0, POS_CHARACTER,
-                                                 0, flags, nullptr, &context);
+        const espeak_ERROR status = espeak_Synth(prepared.text.c_str(), prepared.text.size() + 1, 0,
+                                                 POS_CHARACTER, 0, flags, nullptr, &context);
         // Events of the last block (given with no samples after them) still count.
         if (!context.events.empty()) utterance.append(nullptr, 0, context.events);
-        utterance.finishSynthesis(status == EE_OK || utterance.shouldAbort() ? "" : "The text could not be spoken.");
+        utterance.finishSynthesis(
+            status == EE_OK || utterance.shouldAbort() ? "" : "The text could not be spoken.");
     }
 
     std::optional<std::string> phonemes(const Settings& settings, std::string_view text) override {
@@ -111,8 +112,10 @@ class EspeakBackend final : public VoiceBackend {
         auto flush = [&] {
             const void* at = run.c_str();
             while (at)
-                if (const char* clause = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0)) add(clause);
-                else break;
+                if (const char* clause = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0))
+                    add(clause);
+                else
+                    break;
             run.clear();
         };
         const auto* dictionary = settings.modes.dictionary.get();
@@ -120,7 +123,8 @@ class EspeakBackend final : public VoiceBackend {
         while (i < text.size()) {
             const size_t end = std::min(text.find_first_of(" \t\n\r", i), text.size());
             const std::string_view word = text.substr(i, end - i);
-            auto entry = dictionary ? dictionary->find(dictionaryKey(word)) : PronunciationDictionary::const_iterator{};
+            auto entry = dictionary ? dictionary->find(dictionaryKey(word))
+                                    : PronunciationDictionary::const_iterator{};
             if (dictionary && entry != dictionary->end()) {
                 flush();
                 add(entry->second);

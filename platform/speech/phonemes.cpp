@@ -11,8 +11,23 @@ constexpr int16_t kNeutralVowel = 5;
 
 bool isVowelLetter(char c) {
     switch (c) {
-        case 'a': case 'e': case 'i': case 'o': case 'u': case 'y': case 'A': case 'E': case 'I': case 'O':
-        case 'U': case 'V': case 'Y': case '@': case '0': case '3': case '&': return true;
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'y':
+        case 'A':
+        case 'E':
+        case 'I':
+        case 'O':
+        case 'U':
+        case 'V':
+        case 'Y':
+        case '@':
+        case '0':
+        case '3':
+        case '&': return true;
         default: return false;
     }
 }
@@ -33,7 +48,8 @@ int16_t phonemeOpcode(std::string_view phoneme) {
     while (stem.size() > 1 && (stem.back() == ':' || stem.back() == '#' || stem.back() == '/' ||
                                (stem.back() >= '0' && stem.back() <= '9')))
         stem.remove_suffix(1);
-    if (auto slash = stem.find('/'); slash != std::string_view::npos && slash > 0) stem = stem.substr(0, slash);
+    if (auto slash = stem.find('/'); slash != std::string_view::npos && slash > 0)
+        stem = stem.substr(0, slash);
     if (int16_t op = exact(stem); op >= 0) return op;
     if (isVowelLetter(phoneme.front())) return kNeutralVowel;
     if (int16_t op = exact(phoneme.substr(0, 1)); op >= kFirstConsonantOpcode) return op;

@@ -130,7 +130,8 @@ PreparedText prepareText(std::string_view source, const TextModes& modes) {
         if (source.substr(byte, kSyncOpen.size()) == kSyncOpen) {
             const size_t close = source.find(kClose, byte + kSyncOpen.size());
             if (close != std::string_view::npos) {
-                std::string_view message = source.substr(byte + kSyncOpen.size(), close - byte - kSyncOpen.size());
+                std::string_view message =
+                    source.substr(byte + kSyncOpen.size(), close - byte - kSyncOpen.size());
                 while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
                 while (!message.empty() && message.back() == ' ') message.remove_suffix(1);
                 if (modes.phonemeInput) b.emit("]]", chars[i].index);
@@ -138,7 +139,8 @@ PreparedText prepareText(std::string_view source, const TextModes& modes) {
                 if (modes.phonemeInput) b.emit("[[", chars[i].index);
                 out.marks.emplace_back(message);
                 const size_t end = close + kClose.size();
-                while (i < chars.size() && static_cast<size_t>(chars[i].bytes.data() - source.data()) < end) ++i;
+                while (i < chars.size() && static_cast<size_t>(chars[i].bytes.data() - source.data()) < end)
+                    ++i;
                 continue;
             }
         }

@@ -24,11 +24,11 @@ struct TextModes {
 };
 
 struct PreparedText {
-    std::string text;                 // markup text for the synthesizer (UTF-8)
-    std::vector<uint32_t> source;     // per character of `text`, plus one for its end
-    std::vector<std::string> marks;   // sync messages, named "0", "1", ... in `text`
-    bool phonemes = false;            // the text holds [[phoneme]] input
-    uint32_t sourceLength = 0;        // characters of the caller's text
+    std::string text;                // markup text for the synthesizer (UTF-8)
+    std::vector<uint32_t> source;    // per character of `text`, plus one for its end
+    std::vector<std::string> marks;  // sync messages, named "0", "1", ... in `text`
+    bool phonemes = false;           // the text holds [[phoneme]] input
+    uint32_t sourceLength = 0;       // characters of the caller's text
 
     // The caller's character range of a reported word: 1-based position and length in
     // characters of `text`. Positions outside the text clip to it.

@@ -30,10 +30,10 @@ struct Channel;
 }
 
 // Settings by name, as windows keep them in their settings dictionaries.
-inline constexpr const char* NSSpeechRateProperty = "NSSpeechRateProperty";  // words per minute
-inline constexpr const char* NSSpeechVolumeProperty = "NSSpeechVolumeProperty";  // 0..1
+inline constexpr const char* NSSpeechRateProperty = "NSSpeechRateProperty";            // words per minute
+inline constexpr const char* NSSpeechVolumeProperty = "NSSpeechVolumeProperty";        // 0..1
 inline constexpr const char* NSSpeechPitchBaseProperty = "NSSpeechPitchBaseProperty";  // 0..100
-inline constexpr const char* NSSpeechPitchModProperty = "NSSpeechPitchModProperty";  // 0..100
+inline constexpr const char* NSSpeechPitchModProperty = "NSSpeechPitchModProperty";    // 0..100
 inline constexpr const char* NSSpeechInputModeProperty = "NSSpeechInputModeProperty";
 inline constexpr const char* NSSpeechCharacterModeProperty = "NSSpeechCharacterModeProperty";
 inline constexpr const char* NSSpeechNumberModeProperty = "NSSpeechNumberModeProperty";

@@ -13,12 +13,17 @@ constexpr uint64_t packRequest(uint64_t seq, Utterance::Request kind, Boundary b
     return seq << 16 | static_cast<uint64_t>(kind) << 8 | static_cast<uint64_t>(boundary);
 }
 constexpr uint64_t requestSeq(uint64_t word) { return word >> 16; }
-constexpr Utterance::Request requestKind(uint64_t word) { return static_cast<Utterance::Request>((word >> 8) & 0xFF); }
+constexpr Utterance::Request requestKind(uint64_t word) {
+    return static_cast<Utterance::Request>((word >> 8) & 0xFF);
+}
 constexpr Boundary requestBoundary(uint64_t word) { return static_cast<Boundary>(word & 0xFF); }
 }  // namespace
 
 Utterance::Utterance(std::string text_, Settings settings_, std::unique_ptr<audio::AiffWriter> file)
-    : text(std::move(text_)), settings(std::move(settings_)), toFile_(file != nullptr), file_(std::move(file)) {}
+    : text(std::move(text_)),
+      settings(std::move(settings_)),
+      toFile_(file != nullptr),
+      file_(std::move(file)) {}
 
 void Utterance::end(Ending how) {
     int running = static_cast<int>(Ending::Running);
@@ -83,7 +88,8 @@ bool Utterance::writeFile(const int16_t* samples, int count) {
     }
     // A file cannot pause; a stop ends it at the boundary.
     if (activeKind_ == Request::Stop && limit_ < 0)
-        limit_ = activeBoundary_ == Boundary::Immediate ? written_ : boundaryAfter(activeBoundary_, activeFrom_, scan_);
+        limit_ = activeBoundary_ == Boundary::Immediate ? written_
+                                                        : boundaryAfter(activeBoundary_, activeFrom_, scan_);
     int64_t n = count;
     if (limit_ >= 0) n = std::clamp<int64_t>(limit_ - written_, 0, count);
     if (n > 0 && !file_->write(samples, n)) {
@@ -122,7 +128,7 @@ void Utterance::finishSynthesis(const std::string& error) {
         file_->close();
         heard_.store(written_, std::memory_order_release);
         end(cancelled_.load(std::memory_order_acquire) || activeKind_ == Request::Stop ? Ending::Stopped
-                                                                                        : Ending::Finished);
+                                                                                       : Ending::Finished);
     }
 }
 
@@ -151,7 +157,8 @@ void Utterance::render(float* out, int frames, double sampleRate) {
         limit_ = -1;
     }
     if (activeKind_ != Request::None && limit_ < 0) {
-        limit_ = activeBoundary_ == Boundary::Immediate ? activeFrom_ : boundaryAfter(activeBoundary_, activeFrom_, scan_);
+        limit_ = activeBoundary_ == Boundary::Immediate ? activeFrom_
+                                                        : boundaryAfter(activeBoundary_, activeFrom_, scan_);
         if (limit_ < 0 && done) limit_ = total;
     }
     const double step = kSynthesisSampleRate / sampleRate;
@@ -184,8 +191,10 @@ void Utterance::render(float* out, int frames, double sampleRate) {
     }
     position_ = static_cast<double>(limit_);
     heard_.store(limit_, std::memory_order_release);
-    if (activeKind_ == Request::Stop) end(Ending::Stopped);
-    else paused_.store(true, std::memory_order_release);
+    if (activeKind_ == Request::Stop)
+        end(Ending::Stopped);
+    else
+        paused_.store(true, std::memory_order_release);
     activeKind_ = Request::None;
     limit_ = -1;
 }

@@ -125,7 +125,8 @@ TEST(RtAudioOutput, StartsOrFailsSoft) {
 }
 
 TEST(SoundFile, AiffReadsBackAsWritten) {
-    const auto path = std::filesystem::temp_directory_path() / ("xelo-audio-" + std::to_string(::getpid()) + ".aiff");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("xelo-audio-" + std::to_string(::getpid()) + ".aiff");
     std::vector<int16_t> samples(1000);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(std::lround(8000 * std::sin(static_cast<double>(i) * 0.05)));
