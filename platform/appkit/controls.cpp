@@ -1,5 +1,7 @@
 #include "platform/appkit/controls.h"
 
+#include "platform/foundation/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,9 +189,36 @@ void TextField::userEdit(std::string_view text) {
     sendAction();
 }
 
+void TextView::setString(std::string text) {
+    text_ = std::move(text);
+    setSelectedRange(selection_);
+    setNeedsDisplay();
+}
+
+void TextView::setSelectedRange(TextRange range) {
+    const size_t n = utf8::length(text_);
+    range.location = std::min(range.location, n);
+    range.length = std::min(range.length, n - range.location);
+    selection_ = range;
+}
+
+void TextView::scrollRangeToVisible(TextRange range) { scrollRequest_ = range; }
+
+std::optional<TextRange> TextView::takeScrollRequest() {
+    auto request = scrollRequest_;
+    scrollRequest_.reset();
+    return request;
+}
+
+void TextView::display() {
+    ++displays_;
+    setNeedsDisplay();
+}
+
 void TextView::userEdit(std::string_view text) {
     if (!isEnabled() || !editable_) return;
     text_ = std::string(text);
+    setSelectedRange(selection_);
     setNeedsDisplay();
     sendAction();
 }
@@ -516,6 +545,53 @@ void ScrollView::place() {
     const double slack = std::max(0.0, content.size.height - doc.height);
     d->setFrameOrigin({content.origin.x - visible_.x, content.origin.y + slack - visible_.y});
     setNeedsDisplay();
+}
+
+// ---- SplitView -------------------------------------------------------------------------
+
+void SplitView::adjustSubviews() {
+    const size_t panes = subviews().size();
+    if (panes == 0) return;
+    const double room = std::max(0.0, length() - dividerThickness() * static_cast<double>(panes - 1));
+    double used = 0;
+    for (size_t i = 0; i < extents_.size() && i < panes; ++i) used += extents_[i];
+    // New panes share the room evenly; a changed frame scales every pane alike.
+    if (extents_.size() != panes || used <= 0)
+        extents_.assign(panes, room / static_cast<double>(panes));
+    else if (used != room)
+        for (double& e : extents_) e *= room / used;
+    double at = 0;  // from the top (left)
+    for (size_t i = 0; i < panes; ++i) {
+        View& pane = *subviews()[i];
+        const double e = extents_[i];
+        if (vertical_)
+            pane.setFrame({{at, 0}, {e, frame().size.height}});
+        else
+            pane.setFrame({{0, frame().size.height - at - e}, {frame().size.width, e}});
+        at += e + dividerThickness();
+    }
+}
+
+void SplitView::setPosition(double position, int dividerIndex) {
+    adjustSubviews();
+    if (dividerIndex < 0 || static_cast<size_t>(dividerIndex) + 1 >= extents_.size()) return;
+    const size_t i = static_cast<size_t>(dividerIndex);
+    double before = 0;
+    for (size_t k = 0; k < i; ++k) before += extents_[k] + dividerThickness();
+    const double pair = extents_[i] + extents_[i + 1];
+    const double first = std::clamp(position - before, 0.0, pair);
+    extents_[i] = first;
+    extents_[i + 1] = pair - first;
+    adjustSubviews();
+}
+
+double SplitView::positionOfDivider(int dividerIndex) const {
+    double at = 0;
+    for (int k = 0; k <= dividerIndex && static_cast<size_t>(k) < extents_.size(); ++k) {
+        at += extents_[static_cast<size_t>(k)];
+        if (k < dividerIndex) at += dividerThickness();
+    }
+    return at;
 }
 
 }  // namespace platform

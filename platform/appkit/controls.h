@@ -1,12 +1,13 @@
 #pragma once
 // The control models: buttons and check boxes, pop-ups, sliders, text fields, text
 // views, matrices, steppers, level and progress indicators, tab views, table views,
-// colour wells and scroll views. Main thread only.
+// colour wells, scroll views and split views. Main thread only.
 //
 // Sections: Button, PopUpButton, Slider, TextField, TextView, Matrix, Stepper,
-// LevelIndicator, ProgressIndicator, TabView, TableView, ColorWell, ScrollView.
+// LevelIndicator, ProgressIndicator, TabView, TableView, ColorWell, ScrollView, SplitView.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -199,26 +200,50 @@ class TextField : public Control {
 
 // ---- TextView --------------------------------------------------------------------------
 
-// Several lines of text.
+// A range of characters (not bytes) of a text.
+struct TextRange {
+    size_t location = 0;
+    size_t length = 0;
+    size_t end() const { return location + length; }
+    friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+// Several lines of text, with a selection counted in characters.
 class TextView : public Control {
   public:
     explicit TextView(Rect frame = {}, std::string text = {}) : Control(frame), text_(std::move(text)) {}
     ViewKind kind() const override { return ViewKind::TextView; }
     const std::string& string() const { return text_; }
-    void setString(std::string text) { text_ = std::move(text); }
+    // The selection is kept where it still fits the new text and cut back where not.
+    void setString(std::string text);
     void insertText(std::string_view text) { text_.append(text); }
+
+    TextRange selectedRange() const { return selection_; }
+    // Clipped to the text; an empty range places the insertion point.
+    void setSelectedRange(TextRange range);
+    // Asks the view to scroll so the range shows; the GUI takes the request.
+    void scrollRangeToVisible(TextRange range);
+    std::optional<TextRange> takeScrollRequest();
+    // Redraws now rather than at the next display cycle (the GUI draws each frame anew).
+    void display();
+    int displayCount() const { return displays_; }
     bool isEditable() const { return editable_; }
     void setEditable(bool flag) { editable_ = flag; }
     double doubleValue() const override { return parseDoubleValue(text_); }
     void setDoubleValue(double value) override { text_ = formatNumber(value); }
     std::string stringValue() const override { return text_; }
-    void setStringValue(std::string_view text) override { text_ = std::string(text); }
+    void setStringValue(std::string_view text) override { setString(std::string(text)); }
     // What a user's edit does: the new text, then the action.
     void userEdit(std::string_view text);
+    // What a user's selection does (the GUI reports it after an edit).
+    void userSelect(TextRange range) { setSelectedRange(range); }
 
   private:
     std::string text_;
     bool editable_ = true;
+    TextRange selection_;
+    std::optional<TextRange> scrollRequest_;
+    int displays_ = 0;
 };
 
 // ---- Matrix ----------------------------------------------------------------------------
@@ -518,6 +543,31 @@ class ScrollView : public View {
     void place();
     Point visible_{0, 0};  // bottom-left corner of the visible part
     bool fromTop_ = true;  // keeps the top in sight until the user scrolls
+};
+
+// ---- SplitView -------------------------------------------------------------------------
+
+// Panes (its subviews) one above the other, or side by side when vertical, with dividers
+// between them that the user drags. Positions count from the top (from the left when
+// vertical), as the window system counts them.
+class SplitView : public View {
+  public:
+    explicit SplitView(Rect frame = {}, bool vertical = false) : View(frame), vertical_(vertical) {}
+    ViewKind kind() const override { return ViewKind::SplitView; }
+    bool isVertical() const { return vertical_; }
+    double dividerThickness() const { return 9; }
+    // Moves divider `index` to `position` and lays the panes out again.
+    void setPosition(double position, int dividerIndex);
+    // Where divider `index` stands.
+    double positionOfDivider(int dividerIndex) const;
+    // Shares the room out again after a pane was added or the frame changed.
+    void adjustSubviews();
+    void frameChanged() override { adjustSubviews(); }
+
+  private:
+    double length() const { return vertical_ ? frame().size.width : frame().size.height; }
+    bool vertical_;
+    std::vector<double> extents_;  // of the panes along the split, top (left) first
 };
 
 }  // namespace platform

@@ -42,6 +42,7 @@ enum class ViewKind {
     ProgressIndicator,
     TabView,
     TableView,
+    SplitView,
     MenuItem,
     ColorWell,
     ScrollView,

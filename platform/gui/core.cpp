@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/foundation/utf8.h"
+
 namespace platform::gui {
 
 namespace {
@@ -336,6 +338,45 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
     ImGui::PopID();
 }
 
+// The model's selection over a text view that is not being edited (ImGui shows only its
+// own selection while editing), and the scroll the model asked for. Lines are not wrapped.
+void GuiCore::drawTextSelection(TextView& t, const ImVec2& topLeft, const ImVec2& size) {
+    ImGuiWindow* parent = ImGui::GetCurrentWindow();
+    if (parent->DC.ChildWindows.empty()) return;
+    ImGuiWindow* child = parent->DC.ChildWindows.back();
+    const std::string& text = t.string();
+    const float lineHeight = ImGui::GetTextLineHeight();
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
+    // Line and column start of a character position.
+    auto place = [&](size_t chars, float& x, float& y) {
+        const size_t byte = utf8::byteOffset(text, chars);
+        const size_t lineStart = text.rfind('\n', byte == 0 ? std::string::npos : byte - 1);
+        const size_t from = lineStart == std::string::npos || byte == 0 ? 0 : lineStart + 1;
+        y = static_cast<float>(std::count(text.begin(), text.begin() + static_cast<long>(from), '\n')) *
+            lineHeight;
+        x = ImGui::CalcTextSize(text.data() + from, text.data() + byte).x;
+    };
+    if (auto request = t.takeScrollRequest()) {
+        float x, y;
+        place(request->location, x, y);
+        const float visible = size.y - 2 * pad.y;
+        if (y < child->Scroll.y || y + lineHeight > child->Scroll.y + visible)
+            ImGui::SetScrollY(child, std::max(0.0f, y - visible / 2));
+    }
+    const TextRange sel = t.selectedRange();
+    if (sel.length == 0) return;
+    float x0, y0, x1, y1;
+    place(sel.location, x0, y0);
+    place(sel.end(), x1, y1);
+    if (y0 != y1) x1 = x0 + ImGui::CalcTextSize(" ").x;  // several lines: mark the start
+    const ImVec2 origin(topLeft.x + pad.x - child->Scroll.x, topLeft.y + pad.y - child->Scroll.y);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->PushClipRect(topLeft, ImVec2(topLeft.x + size.x, topLeft.y + size.y), true);
+    list->AddRectFilled(ImVec2(origin.x + x0, origin.y + y0),
+                        ImVec2(origin.x + x1, origin.y + y0 + lineHeight), IM_COL32(70, 130, 230, 90));
+    list->PopClipRect();
+}
+
 // ---- Views by kind ---------------------------------------------------------------------
 
 void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Window* window) {
@@ -465,14 +506,66 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             std::string& buffer = editBuffers_[&view];
             bool active = false;
             ImGuiInputTextFlags flags = t.isEditable() ? 0 : ImGuiInputTextFlags_ReadOnly;
-            ImGui::InputTextMultiline("##textview", &buffer, size, flags);
+            // The user's selection (byte offsets while editing) goes back to the model.
+            std::pair<int, int> picked{-1, -1};
+            ImGui::InputTextMultiline(
+                "##textview", &buffer, size, flags | ImGuiInputTextFlags_CallbackAlways,
+                [](ImGuiInputTextCallbackData* data) {
+                    *static_cast<std::pair<int, int>*>(data->UserData) = {
+                        std::min(data->SelectionStart, data->SelectionEnd),
+                        std::max(data->SelectionStart, data->SelectionEnd)};
+                    return 0;
+                },
+                &picked);
             active = ImGui::IsItemActive();
+            if (active && picked.first >= 0) {
+                const std::string_view b(buffer);
+                const size_t from = utf8::length(b.substr(0, static_cast<size_t>(picked.first)));
+                const size_t to = utf8::length(b.substr(0, static_cast<size_t>(picked.second)));
+                const TextRange range{from, to - from};
+                if (range != t.selectedRange()) {
+                    TextView* raw = &t;
+                    defer([raw, range] { raw->userSelect(range); });
+                }
+            }
             if (t.isEditable() && ImGui::IsItemDeactivatedAfterEdit()) {
                 TextView* raw = &t;
                 std::string text = buffer;
                 defer([raw, text] { raw->userEdit(text); });
             } else if (!active) {
                 buffer = t.string();
+                drawTextSelection(t, topLeft, size);
+            }
+            break;
+        }
+
+        case ViewKind::SplitView: {
+            auto& split = static_cast<SplitView&>(view);
+            const int dividers = static_cast<int>(split.subviews().size()) - 1;
+            for (int d = 0; d < dividers; ++d) {
+                const float at = static_cast<float>(split.positionOfDivider(d));
+                const float thick = static_cast<float>(split.dividerThickness());
+                ImVec2 a = split.isVertical() ? ImVec2(topLeft.x + at, topLeft.y)
+                                              : ImVec2(topLeft.x, topLeft.y + at);
+                ImVec2 b = split.isVertical() ? ImVec2(a.x + thick, bottomRight.y)
+                                              : ImVec2(bottomRight.x, a.y + thick);
+                list->AddRectFilled(a, b, IM_COL32(200, 200, 200, 255));
+                const ImVec2 mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+                list->AddCircleFilled(mid, 2.0f, IM_COL32(120, 120, 120, 255));
+                ImGui::SetCursorScreenPos(a);
+                ImGui::PushID(d);
+                ImGui::InvisibleButton("##divider",
+                                       ImVec2(std::max(b.x - a.x, 1.0f), std::max(b.y - a.y, 1.0f)));
+                if (ImGui::IsItemActive() && ImGui::IsMouseDragging(0, 0.0f)) {
+                    const ImVec2 m = ImGui::GetIO().MousePos;
+                    const double position = split.isVertical() ? m.x - topLeft.x : m.y - topLeft.y;
+                    SplitView* raw = &split;
+                    defer([raw, position, d] { raw->setPosition(position, d); });
+                }
+                if (ImGui::IsItemHovered() || ImGui::IsItemActive())
+                    ImGui::SetMouseCursor(split.isVertical() ? ImGuiMouseCursor_ResizeEW
+                                                             : ImGuiMouseCursor_ResizeNS);
+                ImGui::PopID();
             }
             break;
         }

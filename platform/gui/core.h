@@ -63,6 +63,7 @@ class GuiCore {
     void drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight, Window* window);
     void drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Window* window);
     void drawQuestion();
+    void drawTextSelection(TextView& t, const ImVec2& topLeft, const ImVec2& size);
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void collectContentViews(View& view, std::vector<View*>& out);
     bool menuShortcut(const Event& e, Menu& menu);
