@@ -69,6 +69,10 @@ class AMAppController {
     // Opens the URL loader window ("URLLoader").
     void showURLLoader(platform::Control* sender);
 
+    // Menu command: opens one more free speech window ("MainMenuSpeech") each time; a
+    // failed load logs "Failed to load MainMenuSpeech.nib" and beeps.
+    void startSpeech(platform::Control* sender);
+
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];
 };

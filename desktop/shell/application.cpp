@@ -35,6 +35,8 @@
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/hooks.h"
+#include "desktop/speech/NSSpeechExampleWindow.h"
+#include "platform/audio/audio.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -192,6 +194,7 @@ void installShell() {
         installOutputHooks();
         registerBluetoothInterfaces();
         AMSoundControllerX::registerInterface();
+        registerSpeechInterfaces();
 
         platform::AppleScriptRunner::Config config;
         config.selfName = "Xelo";
@@ -235,6 +238,8 @@ void terminateApplication() {
     SetMIDI::sharedSetMIDI().stopEngine();
     SetMIDIband::sharedSetMIDIband().stopEngine();
     AMController::sharedAMController().stop();
+    platform::speech::shutdownSpeech();
+    platform::audio::AudioOutput::shared().stop();
 }
 
 int runApplication(const LaunchOptions& options) {
