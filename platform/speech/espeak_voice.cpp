@@ -64,21 +64,23 @@ int onSynthesized(short* wav, int count, espeak_EVENT* event) {
 class EspeakBackend final : public VoiceBackend {
   public:
     bool start() {
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
-                                           espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
-        if (rate != kSynthesisSampleRate) {
-            if (rate > 0) espeak_Terminate();
-            return false;
-        }
-        espeak_SetSynthCallback(onSynthesized);
+        // espeak-ng is set up once per process: terminating it can hang at exit, and the
+        // worker may be started again (tests switch voice engines).
+        static const int rate = [] {
+            const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr,
+                                            espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+            if (r == kSynthesisSampleRate) espeak_SetSynthCallback(onSynthesized);
+            return r;
+        }();
+        if (rate != kSynthesisSampleRate) return false;
         if (espeak_SetVoiceByName("en") != EE_OK) return false;
         const espeak_VOICE* current = espeak_GetCurrentVoice();
         defaultVoice_ = current && current->identifier ? current->identifier : "en";
+        currentVoice_ = defaultVoice_;
         for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v; ++v)
             if ((*v)->identifier && (*v)->name) voices_.push_back({(*v)->identifier, (*v)->name});
         return true;
     }
-    ~EspeakBackend() override { espeak_Terminate(); }
 
     std::vector<Voice> voices() override { return voices_; }
     std::string defaultVoice() override { return defaultVoice_; }

@@ -85,14 +85,14 @@ TEST_F(CharacterTest, OneFrameStaysStill) {
 
 TEST_F(CharacterTest, FramesCycleEachForItsOwnTime) {
     auto v = view();
-    v->setExpressionForPhoneme(2);  // Vowel
-    // Frames 0, 1, 2 shown for 0.1, 0.2 and 0.3 s, then again from 0 (the idle return is
-    // kept off by a vowel every 0.4 s).
+    v->setExpression(kCharacterExpressionIdentifierSleep);  // no return to Idle cuts it short
+    // Frames 0, 1, 2 shown for 0.1, 0.2 and 0.3 s, then again from 0.
     const struct {
         double at;
         const char* image;
     } expected[] = {{0.05, "one.png"},   {0.15, "two.png"},   {0.25, "two.png"},
-                    {0.35, "three.png"}, {0.55, "three.png"}, {0.65, "one.png"}};
+                    {0.35, "three.png"}, {0.55, "three.png"}, {0.65, "one.png"},
+                    {0.75, "two.png"},   {0.95, "three.png"}, {1.25, "one.png"}};
     double now = 0;
     for (const auto& e : expected) {
         advance(e.at - now);
