@@ -185,6 +185,8 @@ void NSSpeechExampleWindow::_appendLogString(std::string_view text) {
     _currentMutableLogString.append(text);
     logCharacters_ += platform::utf8::length(text);
     _synthesizerLogTextView->setString(_currentMutableLogString);
+    // The newest line stays in sight.
+    _synthesizerLogTextView->scrollRangeToVisible({logCharacters_, 0});
 }
 
 void NSSpeechExampleWindow::clearSynthesizerLog(platform::Control*) {

@@ -1,0 +1,84 @@
+// The free speech window on a virtual X screen at 1280 x 800 and 1024 x 768, speaking;
+// the screenshots are saved in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Shot {
+    int width, height;
+};
+}  // namespace
+
+class SpeechScreen : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(SpeechScreen, FreeSpeechWindowSpeaksAndShowsItsLog) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const Shot shot = GetParam();
+    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const fs::path dir = testOutputFolder("speech");
+    const fs::path png = dir / ("free-speech-" + size + ".png");
+    const fs::path commands = dir / ("free-speech-" + size + ".commands");
+    const fs::path options = dir / ("speech-options-" + size + ".png");
+    fs::remove(png);
+    fs::remove(options);
+    std::ofstream(commands) << "frames 10\n"
+                               "close \"Control Panel\"\n"
+                               "close \"Device\"\n"
+                               "load MainMenuSpeech\n"
+                               "frames 10\n"
+                               "windows\n"
+                               "click \"Speech Synthesizer\" \"Start Speaking\"\n"
+                               "frames 40\n"
+                               "title \"Speech Synthesizer\" \"Start Speaking\"\n"
+                               "screenshot \"" +
+                                   png.string() +
+                                   "\"\n"
+                                   "click \"Speech Synthesizer\" \"Options...\"\n"
+                                   "frames 10\n"
+                                   "windows\n"
+                                   "screenshot \"" +
+                                   options.string() +
+                                   "\"\n"
+                                   "quit\n";
+    const fs::path home = dir / ("home-" + size);
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
+                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                                (home / "data").string() + "' XELO_AUDIO=null XELO_GUI_SCRIPT='" +
+                                commands.string() + "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+                                std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " +
+                                size + "x24' '" + xelo.string() + "' --simulate 2>&1";
+    int status = -1;
+    const std::string output = runCommand(command, status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Speech Synthesizer\n"), std::string::npos);
+    // Speaking after the click: the start button offers to stop.
+    EXPECT_NE(output.find("GUI: Speech Synthesizer/Start Speaking title = Stop Speaking\n"),
+              std::string::npos);
+    auto image = platform::readPNG(png.string());
+    ASSERT_TRUE(image) << "no screenshot at " << png;
+    EXPECT_EQ(image->width, shot.width);
+    EXPECT_EQ(image->height, shot.height);
+    EXPECT_NE(output.find("GUI: window Speech Options\n"), std::string::npos);
+    EXPECT_TRUE(platform::readPNG(options.string())) << "no screenshot at " << options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SpeechScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
