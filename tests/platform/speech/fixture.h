@@ -48,6 +48,7 @@ class SpeechTest : public ::testing::Test {
         platform::RunLoop::main().useVirtualClock(0.0);
         platform::audio::AudioOutput::shared().startNullOnMainRunLoop();
         platform::speech::useVoiceEngine(platform::speech::VoiceEngine::Espeak);
+        s.setDelegate(&r);
     }
     void TearDown() override {
         platform::speech::waitUntilSynthesized();
@@ -70,4 +71,7 @@ class SpeechTest : public ::testing::Test {
         platform::speech::waitUntilSynthesized();
         platform::RunLoop::main().advance(seconds);
     }
+    // A synthesizer and what it reported, for the tests that need one.
+    platform::speech::SpeechSynthesizer s;
+    Recorder r;
 };

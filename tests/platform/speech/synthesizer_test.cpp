@@ -10,9 +10,6 @@ using namespace platform;
 using namespace platform::speech;
 
 TEST_F(SpeechTest, WordsArriveAtTheirCharactersAndTheEndIsReported) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     ASSERT_TRUE(s.startSpeakingString("hello world"));
     EXPECT_TRUE(s.isSpeaking());
     const double took = runUntilEnd(s);
@@ -27,9 +24,6 @@ TEST_F(SpeechTest, WordsArriveAtTheirCharactersAndTheEndIsReported) {
 }
 
 TEST_F(SpeechTest, WordRangesCountCharactersNotBytes) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("caf\xc3\xa9 ol\xc3\xa9 now");
     runUntilEnd(s);
     ASSERT_EQ(r.heard.words.size(), 3u);
@@ -38,9 +32,6 @@ TEST_F(SpeechTest, WordRangesCountCharactersNotBytes) {
 }
 
 TEST_F(SpeechTest, SeeIsAConsonantThenAVowel) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("see");
     runUntilEnd(s);
     std::vector<int16_t> sounds;
@@ -54,9 +45,6 @@ TEST_F(SpeechTest, SeeIsAConsonantThenAVowel) {
 }
 
 TEST_F(SpeechTest, StopAtAWordBoundaryEndsBeforeTheNextWord) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("hello world, how are you");
     run(0.1);  // inside "hello"
     ASSERT_EQ(r.heard.words.size(), 1u);
@@ -67,9 +55,6 @@ TEST_F(SpeechTest, StopAtAWordBoundaryEndsBeforeTheNextWord) {
 }
 
 TEST_F(SpeechTest, StopAtASentenceBoundaryFinishesTheSentence) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("One two three. Four five six.");
     run(0.1);
     s.stopSpeakingAtBoundary(Boundary::Sentence);
@@ -80,9 +65,6 @@ TEST_F(SpeechTest, StopAtASentenceBoundaryFinishesTheSentence) {
 }
 
 TEST_F(SpeechTest, StopAtOnceEndsAtOnce) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("One two three four five six seven.");
     run(0.3);
     const size_t words = r.heard.words.size();
@@ -94,9 +76,6 @@ TEST_F(SpeechTest, StopAtOnceEndsAtOnce) {
 }
 
 TEST_F(SpeechTest, PauseHoldsTheSpeechAndContinueGoesOn) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("One two three four.");
     run(0.1);
     s.pauseSpeakingAtBoundary(Boundary::Word);
@@ -115,9 +94,6 @@ TEST_F(SpeechTest, PauseHoldsTheSpeechAndContinueGoesOn) {
 }
 
 TEST_F(SpeechTest, StopWhilePausedEndsIt) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("One two three four.");
     run(0.1);
     s.pauseSpeakingAtBoundary(Boundary::Immediate);
@@ -132,9 +108,6 @@ TEST_F(SpeechTest, StopWhilePausedEndsIt) {
 TEST_F(SpeechTest, SpeechIntoAnAiffFile) {
     const auto path =
         std::filesystem::temp_directory_path() / ("xelo-speech-" + std::to_string(::getpid()) + ".aiff");
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     ASSERT_TRUE(s.startSpeakingString("hello world", path.string()));
     runUntilEnd(s);
     EXPECT_EQ(r.heard.words.size(), 2u);
@@ -188,7 +161,6 @@ TEST_F(SpeechTest, ModesChangeWhatIsSaid) {
 }
 
 TEST_F(SpeechTest, SettingsAreCheckedAndReset) {
-    SpeechSynthesizer s;
     EXPECT_DOUBLE_EQ(std::get<double>(*s.objectForProperty(NSSpeechRateProperty)), kDefaultRate);
     EXPECT_TRUE(s.setObject(1000.0, NSSpeechRateProperty));
     EXPECT_DOUBLE_EQ(std::get<double>(*s.objectForProperty(NSSpeechRateProperty)), kMaximumRate);
@@ -210,7 +182,6 @@ TEST_F(SpeechTest, VoicesHaveNamesAndTheDefaultIsAmongThem) {
     const auto def = SpeechSynthesizer::attributesForVoice(SpeechSynthesizer::defaultVoice());
     ASSERT_TRUE(def);
     EXPECT_FALSE(def->name.empty());
-    SpeechSynthesizer s;
     EXPECT_EQ(s.voice(), SpeechSynthesizer::defaultVoice());
     EXPECT_TRUE(s.setVoice(voices.back().identifier));
     EXPECT_EQ(s.voice(), voices.back().identifier);
@@ -221,7 +192,6 @@ TEST_F(SpeechTest, VoicesHaveNamesAndTheDefaultIsAmongThem) {
 }
 
 TEST_F(SpeechTest, PhonemesOfATextAndDictionaries) {
-    SpeechSynthesizer s;
     auto phonemes = s.phonemesFromText("hello world");
     ASSERT_TRUE(phonemes);
     EXPECT_EQ(*phonemes, "h@l'oU w'3:ld");
@@ -232,8 +202,6 @@ TEST_F(SpeechTest, PhonemesOfATextAndDictionaries) {
     EXPECT_FALSE(s.addSpeechDictionary(PlistValue("no dictionary")));
     EXPECT_EQ(*s.phonemesFromText("hello xelo world"), "h@l'oU z'i:loU w'3:ld");
     // The dictionary word is spoken as its phonemes, and its range is the word's.
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("say Xelo, now");
     runUntilEnd(s);
     ASSERT_EQ(r.heard.words.size(), 3u);
@@ -242,9 +210,6 @@ TEST_F(SpeechTest, PhonemesOfATextAndDictionaries) {
 }
 
 TEST_F(SpeechTest, SyncMessagesAreReportedAndNotSpoken) {
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("one [[sync 0x2A]]two");
     runUntilEnd(s);
     EXPECT_EQ(r.heard.syncs, std::vector<std::string>{"0x2A"});
@@ -291,9 +256,6 @@ TEST_F(SpeechTest, DestroyedSynthesizerReportsNothing) {
 
 TEST_F(SpeechTest, SilentVoiceKeepsWordsAndEnds) {
     useVoiceEngine(VoiceEngine::Silent);
-    SpeechSynthesizer s;
-    Recorder r;
-    s.setDelegate(&r);
     s.startSpeakingString("hello big world");
     const double took = runUntilEnd(s);
     ASSERT_EQ(r.heard.words.size(), 3u);
