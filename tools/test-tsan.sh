@@ -13,4 +13,4 @@ cmake --build "$build" -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(acquisition|analysis|brainstate|output|midi|transport|platform-serial|platform-foundation|platform-dnc)$' "$@"
+  -L '^(acquisition|analysis|brainstate|output|midi|transport|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
