@@ -61,6 +61,9 @@ float GridColorSoundX[4];
 float GridColorY[4];
 float GridColorYSound[4];
 
+// [round windows]
+int WindowModeX = 0;
+
 // [transparency]
 float WRawAlphaValue = 1.0f;
 float WBarAlphaValue = 1.0f;

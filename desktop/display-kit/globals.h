@@ -4,7 +4,7 @@
 // redraw. Main thread only, unless a value says otherwise.
 //
 // Sections: [switches] [bar graph] [peak marks] [materials] [modes] [colour ramps]
-//           [colours] [transparency] [media browser] [3D model]
+//           [colours] [round windows] [transparency] [media browser] [3D model]
 //
 // Two display switches live lower on the data road because the analysis reads them
 // (rawwaveWindowing, autoGainRawData: desktop/analysis/globals.h); the 2D, 3D and movie
@@ -82,6 +82,9 @@ extern float GridColorX[4];       // EEG bar graph grid
 extern float GridColorSoundX[4];  // sound bar graph grid
 extern float GridColorY[4];       // EEG raw-wave grid
 extern float GridColorYSound[4];  // sound raw-wave grid
+
+// [round windows] Drawing mode of the next front raw-wave (round) window: 0, 1, 2, 3, 5, 6, 7.
+extern int WindowModeX;  // [0]
 
 // [transparency] Window alpha 0..1 the next window of the kind opens with.
 extern float WRawAlphaValue;     // raw wave [1.0]

@@ -73,6 +73,28 @@ class AMAppController {
     // failed load logs "Failed to load MainMenuSpeech.nib" and beeps.
     void startSpeech(platform::Control* sender);
 
+    // Preferences windows (AMAppController_preferences.cpp). Each opener passes the tab and
+    // the frame for the next window (cascaded by numberPreferences, placed on the main
+    // screen) to the class-wide WindowController and loads the window's interface.
+    void showPanel(platform::Control* sender);
+    void showPanelX(int tab);
+    void showPanelMIDIX(int tab);
+    void showPanelMIDIRhythmX(int tab);
+    // The tab commands of the menus.
+    void setPreSetAction(platform::Control*) { showPanelX(2); }
+    void setDeviceAction(platform::Control*) { showPanelX(3); }
+    void setAnalyzeAction(platform::Control*) { showPanelX(4); }
+    void setDisplayAction(platform::Control*) { showPanelX(5); }
+    void setInternetAction(platform::Control*) { showPanelX(6); }
+    void setBrainPeakMIDIAction(platform::Control*) { showPanelMIDIX(7); }
+    void setBrainRhythmAction(platform::Control*) { showPanelMIDIRhythmX(8); }
+    void setExPortAction(platform::Control*) { showPanelX(12); }
+    void setControlPanelAction(platform::Control*) { showPanelX(1); }
+    // Ask the preset pane to load or save the all-preferences file (it asks first). Before
+    // the pane exists, the preset tab is opened (which makes it) and closed again.
+    void setLoadPreferenceAction(platform::Control* sender);
+    void setSavePreferenceAction(platform::Control* sender);
+
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];
 };

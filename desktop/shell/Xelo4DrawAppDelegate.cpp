@@ -71,7 +71,7 @@ void Xelo4DrawAppDelegate::initAPstart(int flag) {
     trace("recCleare");
     port.recCleare();
     trace("setWindowSetup");
-    SetFFTController::sharedSetFFTController().setWindowSetup();
+    SetFFTController::sharedSetFFTController().setWindowSetup(1);
     trace("setSetToDefault");
     SetMIDI::sharedSetMIDI().setSetToDefault(2);
     SetMIDIband::sharedSetMIDIband().setSetToDefault(2);

@@ -31,6 +31,7 @@
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/preferences_commands.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
@@ -186,9 +187,10 @@ void installShell() {
         documents.showNoPortWarning = [] {
             return AMAppController::sharedAMAppController().showNoPortWarning();
         };
-        documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(); };
+        documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
         documents.initPositionZ = [] { AM2DSpectrum::sharedAM2DSpectrum().initPositionZ(); };
         installTransportHooks();
+        installPreferencesHooks();
 
         // The outputs' worker-thread hooks go in before the port pane starts the threads.
         installOutputHooks();

@@ -9,6 +9,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/output/globals.h"
+#include "desktop/preferences/SetPreSet.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/TypeTextHere.h"
@@ -85,7 +86,8 @@ void SetPortView::init() {
         TypeTextHere::installHooks();
         AMInputStream::sharedAMInputStream().initializeThred();
         TypeTextHere::sharedTypeTextHere().init();
-        // The preset pane registers itself for the preference notifications when it exists.
+        // Made here, the preset pane's first set-up registers the preference observers.
+        SetPreSet::sharedSetPreSet().init();
         showPortIndicator(0, false);
         for (int port = 1; port < 4; ++port) {
             if (CHON[port]) CHON[port]->setHidden(true);

@@ -164,7 +164,7 @@ TEST_F(AnalysisPane, ChoiceTables) {
     EXPECT_FLOAT_EQ(displayGainX[0], 10.0f);
     EXPECT_FLOAT_EQ(displayGainX[1], 0.1f);
     EXPECT_FLOAT_EQ(displayGainX[2], 1.5f);
-    EXPECT_FLOAT_EQ(displayGainX[3], 0.0f);
+    EXPECT_FLOAT_EQ(displayGainX[3], 1.0f) << "an index from outside the popup gives gain 1, never 0";
 }
 
 }  // namespace
