@@ -1,13 +1,18 @@
-// The analysis kernel's real transform against FFTW's estimate-planned real transform,
-// side by side at every size the analysis pane offers.
+// The analysis kernel's real transform against FFTW's real transform, planned with
+// FFTW_ESTIMATE and with FFTW_MEASURE, timed alternately in one run at every size the
+// analysis pane offers. Each row prints ours / FFTW as x_fftw_estimate and
+// x_fftw_measure (goal: <= 1.5 and <= 2).
+//
+// TickPath is what the channel step does: samples written straight into bit-reversed
+// order, then the butterflies and the real split. RealTransform is the general entry
+// (bit reversal in place). BitReversal is the permuting copy alone, against a plain copy.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
-#include "desktop/analysis/AMFFT.h"
+#include "bench/side_by_side.h"
 #include "desktop/analysis/fft_kernel.h"
 
 namespace {
@@ -18,80 +23,113 @@ std::vector<double> testSignal(int n) {
     return v;
 }
 
-void BM_KernelRealFFT(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    fftkernel::prepare();
-    const auto input = testSignal(n);
-    std::vector<double> data(input);
-    for (auto _ : state) {
-        std::copy(input.begin(), input.end(), data.begin());
-        fftkernel::realTransform(data.data(), n / 2);
-        benchmark::DoNotOptimize(data.data());
+// One FFTW r2c plan with its own buffers; run() copies the input in and executes.
+struct FFTWReal {
+    double* in;
+    fftw_complex* out;
+    fftw_plan plan;
+    const std::vector<double>& input;
+    FFTWReal(const std::vector<double>& samples, unsigned flags) : input(samples) {
+        const int n = static_cast<int>(samples.size());
+        in = fftw_alloc_real(static_cast<size_t>(n));
+        out = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
+        plan = fftw_plan_dft_r2c_1d(n, in, out, flags);
     }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-
-void BM_KernelRealFFTMagnitudes(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto input = testSignal(n);
-    std::vector<double> data(input), power(static_cast<size_t>(n));
-    AMFFT& engine = AMFFT::sharedAMFFT();
-    for (auto _ : state) {
-        std::copy(input.begin(), input.end(), data.begin());
-        engine.RealFFTobj(data.data(), power.data(), n / 2, 0);
-        benchmark::DoNotOptimize(power.data());
+    ~FFTWReal() {
+        fftw_destroy_plan(plan);
+        fftw_free(in);
+        fftw_free(out);
     }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-
-void BM_RecurrenceComplexFFT(benchmark::State& state) {
-    // The original recurrence-twiddle form of the complex half, for reference.
-    const int n = static_cast<int>(state.range(0));
-    const auto input = testSignal(n);
-    std::vector<double> data(input);
-    for (auto _ : state) {
-        std::copy(input.begin(), input.end(), data.begin());
-        fftkernel::complexTransformRecurrence(data.data(), n / 2);
-        benchmark::DoNotOptimize(data.data());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-
-void BM_FFTWRealEstimate(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto input = testSignal(n);
-    double* in = fftw_alloc_real(static_cast<size_t>(n));
-    fftw_complex* out = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
-    fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
-    for (auto _ : state) {
+    void run() {
         std::copy(input.begin(), input.end(), in);
         fftw_execute(plan);
         benchmark::DoNotOptimize(out);
     }
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(out);
-    state.SetItemsProcessed(state.iterations() * n);
+};
+
+int repsFor(int n) { return std::max(1, 16384 / n); }
+
+// Writes the samples of input into d in the order realTransformPermuted expects.
+// The channel step visits the points the same way, weighing each sample on the way.
+void stagePermuted(const std::vector<double>& input, double* d, int m) {
+    fftkernel::fillBitReversed(d, m, [&](int k, double* out) {
+        out[0] = input[2 * k];
+        out[1] = input[2 * k + 1];
+    });
+}
+
+void BM_TickPath(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), m = n / 2;
+    fftkernel::prepare();
+    const auto input = testSignal(n);
+    std::vector<double> data(input);
+    FFTWReal estimate(input, FFTW_ESTIMATE), measure(input, FFTW_MEASURE);
+    sidebyside::run(
+        state,
+        [&] {
+            stagePermuted(input, data.data(), m);
+            fftkernel::realTransformPermuted(data.data(), m);
+            benchmark::DoNotOptimize(data.data());
+        },
+        {{"x_fftw_estimate", [&] { estimate.run(); }}, {"x_fftw_measure", [&] { measure.run(); }}},
+        repsFor(n));
+}
+
+void BM_RealTransform(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    fftkernel::prepare();
+    const auto input = testSignal(n);
+    std::vector<double> data(input);
+    FFTWReal estimate(input, FFTW_ESTIMATE), measure(input, FFTW_MEASURE);
+    sidebyside::run(
+        state,
+        [&] {
+            std::copy(input.begin(), input.end(), data.begin());
+            fftkernel::realTransform(data.data(), n / 2);
+            benchmark::DoNotOptimize(data.data());
+        },
+        {{"x_fftw_estimate", [&] { estimate.run(); }}, {"x_fftw_measure", [&] { measure.run(); }}},
+        repsFor(n));
+}
+
+void BM_BitReversal(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), m = n / 2;
+    fftkernel::prepare();
+    const auto input = testSignal(n);
+    std::vector<double> data(input);
+    sidebyside::run(
+        state,
+        [&] {
+            stagePermuted(input, data.data(), m);
+            benchmark::DoNotOptimize(data.data());
+        },
+        {{"x_plain_copy",
+          [&] {
+              std::copy(input.begin(), input.end(), data.begin());
+              benchmark::DoNotOptimize(data.data());
+          }}},
+        repsFor(n));
 }
 
 }  // namespace
 
-// Each size runs the kernel and FFTW back to back, so both see the same machine load.
 const bool registered = [] {
     for (int n = 256; n <= 65536; n *= 2) {
-        benchmark::RegisterBenchmark("Kernel_RealFFT", BM_KernelRealFFT)
+        benchmark::RegisterBenchmark("TickPath", BM_TickPath)
             ->Arg(n)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("FFTW_RealEstimate", BM_FFTWRealEstimate)
+    }
+    for (int n = 256; n <= 65536; n *= 2) {
+        benchmark::RegisterBenchmark("RealTransform", BM_RealTransform)
             ->Arg(n)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
     for (int n = 256; n <= 65536; n *= 4) {
-        benchmark::RegisterBenchmark("Kernel_RealFFTMagnitudes", BM_KernelRealFFTMagnitudes)
+        benchmark::RegisterBenchmark("BitReversal", BM_BitReversal)
             ->Arg(n)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("Recurrence_ComplexHalf", BM_RecurrenceComplexFFT)
-            ->Arg(n)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

@@ -1,12 +1,16 @@
-// The whole 0.01 s analysis tick (four channel steps) and the six coherence pairs over
-// the spectrum, at 256, 4,096 and 65,536 points, beside the same four transforms done
-// with FFTW (estimate plans) on the same staged samples.
+// The 0.01 s analysis tick (four channel steps) at 256, 4,096 and 65,536 points, beside
+// the same four transforms done with FFTW (estimate plans) on the same staged samples;
+// the tick with the six coherence pairs over every bin; and the tick with averaging at
+// lengths 1, 8 and 64 beside the tick without averaging. Every row prints its share of
+// the 10 ms period (x_period_10ms; goals at 65,536 points: tick <= 0.15, with coherence
+// <= 0.4) and its ratio to the reference run alternately in the same loop.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cmath>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
@@ -14,6 +18,8 @@
 #include "desktop/analysis/record_access.h"
 
 namespace {
+
+constexpr double kPeriodUs = 10000.0;
 
 void prepare(int n) {
     static bool filled = false;
@@ -34,41 +40,28 @@ void prepare(int n) {
     fftpX = k;
     SampleSpeed = 256;
     ploop = 65536;
+    calculationSelectX = 0;
     AMFFT::sharedAMFFT().fftinit(k, 'n');
 }
 
-void BM_Tick(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    prepare(n);
-    AMFFT& engine = AMFFT::sharedAMFFT();
-    for (auto _ : state) engine.timerUpdate(nullptr);
-    state.SetLabel("four channels");
-}
-
-void BM_TickWithCoherence(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    prepare(n);
-    AMFFT& engine = AMFFT::sharedAMFFT();
-    for (auto _ : state) {
-        engine.timerUpdate(nullptr);
-        double sum = 0.0;
-        for (int k = 0; k < n / 2; ++k) {
-            sum += engine.CoherenceM(n, k) + engine.CoherenceM2(n, k) + engine.CoherenceM3(n, k) +
-                   engine.CoherenceM4(n, k) + engine.CoherenceM5(n, k) + engine.CoherenceM6(n, k);
-        }
-        benchmark::DoNotOptimize(sum);
+// Four channels staged as the tick stages them, transformed by FFTW, magnitudes taken.
+struct FFTWFour {
+    int n;
+    double* in;
+    fftw_complex* out;
+    fftw_plan plan;
+    std::vector<double> mags;
+    explicit FFTWFour(int points) : n(points), mags(static_cast<size_t>(points / 2)) {
+        in = fftw_alloc_real(static_cast<size_t>(n));
+        out = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
+        plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
     }
-    state.SetLabel("four channels + six pairs over every bin");
-}
-
-void BM_FFTWFourTransforms(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    prepare(n);
-    double* in = fftw_alloc_real(static_cast<size_t>(n));
-    fftw_complex* out = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
-    fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
-    std::vector<double> mags(static_cast<size_t>(n / 2));
-    for (auto _ : state) {
+    ~FFTWFour() {
+        fftw_destroy_plan(plan);
+        fftw_free(in);
+        fftw_free(out);
+    }
+    void run() {
         for (int ch = 1; ch <= 4; ++ch) {
             {
                 AMSerialPort::BufferHold hold;
@@ -81,24 +74,78 @@ void BM_FFTWFourTransforms(benchmark::State& state) {
             benchmark::DoNotOptimize(mags.data());
         }
     }
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(out);
-    state.SetLabel("same staging + r2c + magnitudes, four channels");
+};
+
+void periodShare(benchmark::State& state) {
+    state.counters["x_period_10ms"] = state.counters["ours_us"].value / kPeriodUs;
+}
+
+int repsFor(int n) { return std::max(1, 4096 / n); }
+
+void BM_Tick(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    prepare(n);
+    AMFFT& engine = AMFFT::sharedAMFFT();
+    FFTWFour fftw(n);
+    sidebyside::run(
+        state, [&] { engine.timerUpdate(nullptr); }, {{"x_fftw_four", [&] { fftw.run(); }}}, repsFor(n));
+    periodShare(state);
+}
+
+void BM_TickWithCoherence(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    prepare(n);
+    AMFFT& engine = AMFFT::sharedAMFFT();
+    FFTWFour fftw(n);
+    std::vector<double> row(static_cast<size_t>(n / 2));
+    sidebyside::run(
+        state,
+        [&] {
+            engine.timerUpdate(nullptr);
+            for (int pair = 0; pair < 6; ++pair) {
+                engine.coherenceRow(pair, n, 0, n / 2, row.data());
+                benchmark::DoNotOptimize(row.data());
+            }
+        },
+        {{"x_fftw_four", [&] { fftw.run(); }}}, repsFor(n));
+    periodShare(state);
+}
+
+// Averaging of every channel at the given length, against the same tick with averaging
+// off: the ratio stays the same whatever the length.
+void BM_TickAveraging(benchmark::State& state) {
+    const int n = 65536;
+    prepare(n);
+    AverageTime = static_cast<int>(state.range(0));
+    AMFFT& engine = AMFFT::sharedAMFFT();
+    sidebyside::run(state,
+                    [&] {
+                        calculationSelectX = 1;
+                        engine.timerUpdate(nullptr);
+                    },
+                    {{"x_no_averaging", [&] {
+                          calculationSelectX = 0;
+                          engine.timerUpdate(nullptr);
+                      }}});
+    calculationSelectX = 0;
+    periodShare(state);
 }
 
 }  // namespace
 
-// Each size runs the tick, the FFTW equivalent and the tick with coherence back to
-// back, so all see the same machine load.
 const bool registered = [] {
     for (int n : {256, 4096, 65536}) {
-        benchmark::RegisterBenchmark("Tick", BM_Tick)->Arg(n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("FFTW_FourTransforms", BM_FFTWFourTransforms)
-            ->Arg(n)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("Tick", BM_Tick)->Arg(n)->UseManualTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("TickWithCoherence", BM_TickWithCoherence)
             ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (int length : {1, 8, 64}) {
+        benchmark::RegisterBenchmark("TickAveraging65536", BM_TickAveraging)
+            ->Arg(length)
+            ->ArgName("length")
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

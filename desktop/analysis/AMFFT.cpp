@@ -203,6 +203,7 @@ void AMFFT::resetForTesting() {
                        complexDataBavSound}) {
         std::memset(ring, 0, sizeof(double) * kRingSlots * kRingBins);
     }
+    for (auto& mean : impl_->means) mean.count = 0;
     for (double* h : {peakFFTAav, peakFFTBav, peakFFTDav, peakFFTEav, peakFFTAavSound, peakFFTBavSound}) {
         std::fill_n(h, kRingSlots, 0.0);
     }
@@ -378,10 +379,10 @@ void AMFFT::doCoherence(int c) {
 namespace {
 
 // Stages the windowed, amplified samples of channel c ending before position into work
-// (samples: scratch for the raw record block). With `order` the values are multiplied
+// (samples: scratch for the raw record block). When `permuted` the values are multiplied
 // by `scale` and written straight into the transform's bit-reversed complex order.
 void stageChannel(double* work, int32_t* samples, int c, int position, int n, const WindowTable* table,
-                  const uint16_t* order = nullptr, double scale = 1.0) {
+                  bool permuted = false, double scale = 1.0) {
     const double g = channelGain(gainStepOf(c)) / 4.0;
     int start = position - n;
     if (start < 0) start = 0;
@@ -402,37 +403,25 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
     // In place the reader thread may be storing into the span.
     auto sampleAt = [record](int i) { return acquisition::loadSample(record + i); };
     const int32_t* w = table->data();
-    // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
-    const int weighted = std::min(n, tableSize) & ~1;
-    if (order == nullptr) {
+    if (!permuted) {
         for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(sampleAt(i), w[i]) * g : 0.0;
         return;
     }
-    const int half = n / 2, quarter = half / 4;
-    auto stagePoint = [&](int k) {
-        const int i = 2 * k;
-        double* dest = work + 2 * order[k];
-        dest[0] = scale * (imulD(sampleAt(i), w[i]) * g);
-        dest[1] = scale * (imulD(sampleAt(i + 1), w[i + 1]) * g);
-    };
-    if (weighted == n && quarter >= 4) {
-        // The points k = hi * quarter + mid + lo (hi, lo < 4; mid a multiple of 4) of one
-        // mid and lo land in four adjacent destinations: visiting them together fills each
-        // cache line of work at once instead of scattering single points across it.
-        for (int mid = 0; mid < quarter; mid += 4) {
-            for (int lo = 0; lo < 4; ++lo) {
-                for (int hi = 0; hi < 4; ++hi) stagePoint(hi * quarter + mid + lo);
-            }
-        }
+    const int half = n / 2;
+    if (tableSize >= n) {
+        fftkernel::fillBitReversed(work, half, [&](int k, double* dest) {
+            const int i = 2 * k;
+            dest[0] = scale * (imulD(sampleAt(i), w[i]) * g);
+            dest[1] = scale * (imulD(sampleAt(i + 1), w[i + 1]) * g);
+        });
         return;
     }
-    for (int k = 0; k < weighted / 2; ++k) stagePoint(k);
-    for (int k = weighted / 2; k < half; ++k) {
-        const int i = 2 * k;
-        double* dest = work + 2 * order[k];
-        dest[0] = i < tableSize ? scale * (imulD(sampleAt(i), w[i]) * g) : 0.0;
-        dest[1] = 0.0;
-    }
+    // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
+    auto weigh = [&](int i) { return i < tableSize ? scale * (imulD(sampleAt(i), w[i]) * g) : 0.0; };
+    fftkernel::fillBitReversed(work, half, [&](int k, double* dest) {
+        dest[0] = weigh(2 * k);
+        dest[1] = weigh(2 * k + 1);
+    });
 }
 
 // The three-slot scan over bins [lo, hi] of mags; returns false for an empty range.
@@ -502,16 +491,49 @@ double autoGainMean(const double* history, int count) {
     return a;
 }
 
-// Averages mags into ring slot `slot`, returning the next slot.
-int averageSpectrum(complexDouble* mags, double (*ring)[kRingBins], int half, int slot, int count) {
+// Averages mags into ring slot `slot`, returning the next slot: the mean of slots
+// 0..count-1 once mags is stored in `slot`.
+int averageSpectrum(complexDouble* mags, double (*ring)[kRingBins], int half, int slot, int count,
+                    RunningMean& mean) {
     slot = std::clamp(slot, 0, kRingSlots - 1);
-    for (int k = 0; k < half; ++k) ring[slot][k] = mags[k].x;
+    double* sum = mean.sum.get();
+    double* fresh = mean.fresh.get();
+    if (mean.count != count || mean.half != half) {
+        // A new length or size (or a first step): sum the ring as it stands.
+        std::fill_n(sum, half, 0.0);
+        for (int s = 0; s < count; ++s) {
+            for (int k = 0; k < half; ++k) sum[k] += ring[s][k];
+        }
+        mean.count = count;
+        mean.half = half;
+        mean.nextSlot = -1;
+    }
+    const bool counted = slot < count;
+    if (counted && slot != mean.nextSlot) {
+        std::fill_n(fresh, half, 0.0);  // the lap starts here
+        mean.lapSlots = 0;
+    }
+    double* row = ring[slot];
+    const double inverse = count;
+    for (int k = 0; k < half; ++k) {
+        const double v = mags[k].x;
+        if (counted) {
+            sum[k] += v - row[k];
+            fresh[k] += v;
+        }
+        row[k] = v;
+        mags[k].x = sum[k] / inverse;
+    }
     int next = slot + 1;
     if (next >= count) next = 0;
-    for (int k = 0; k < half; ++k) {
-        double sum = 0.0;
-        for (int s = 0; s < count; ++s) sum += ring[s][k];
-        mags[k].x = sum / count;
+    if (counted) {
+        mean.nextSlot = next;
+        if (++mean.lapSlots == count) {
+            // Every slot was written this lap: fresh is their exact sum.
+            std::swap(mean.sum, mean.fresh);
+            std::fill_n(mean.fresh.get(), half, 0.0);
+            mean.lapSlots = 0;
+        }
     }
     return next;
 }
@@ -600,7 +622,7 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
     // Staged straight into transform order, already multiplied by scalerX.
     const uint16_t* order = half >= 2 ? fftkernel::bitReversedOrder(half) : nullptr;
-    stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get(), order, scalerX);
+    stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get(), order != nullptr, scalerX);
     if (order == nullptr) {
         for (int i = 0; i < n; ++i) work[i] *= scalerX;
     }
@@ -632,7 +654,7 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
     const int selection = calculationSelectX;
     if (selection == 1 && AverageTime > 0) {
         const int count = std::min(AverageTime, kRingSlots);
-        avCount[c] = averageSpectrum(mags, refs.ring, half, avCount[c], count);
+        avCount[c] = averageSpectrum(mags, refs.ring, half, avCount[c], count, impl_->means[c]);
     }
 
     const int peakSelect = calculatePeakSelectX;
@@ -755,7 +777,8 @@ void AMFFT::soundStep(int input, int, int co, int bs) {
     PeakSlot* record = input == 0 ? peakFFTASound : peakFFTBSound;
     if (selection == 1 && AverageTime > 0) {
         const int count = std::min(AverageTime, kRingSlots);
-        avCountSound[input] = averageSpectrum(mags, ring, half, avCountSound[input], count);
+        avCountSound[input] =
+            averageSpectrum(mags, ring, half, avCountSound[input], count, impl_->means[4 + input]);
     }
     const int peakSelect = calculatePeakSelectX;
     if (peakSelect == 1 || peakSelect == 2) {

@@ -135,6 +135,10 @@ class AMFFT {
     double CoherenceM5(double divisor, int point);  // CH2-CH3
     double CoherenceM6(double divisor, int point);  // CH1-CH4
     double CoherenceMSound(double divisor, int point);
+    // Any thread. Coherence of `count` bins from `first` of pair 0..5 (the pairs of
+    // CoherenceM .. CoherenceM6 in that order) into out: the values those give bin by bin,
+    // computed four bins at a time. Displays and band queries use this for whole rows.
+    void coherenceRow(int pair, double divisor, int first, int count, double* out);
     // Any thread. Pair code 4..9, mode 1 mean coherence over the band, 0 band share.
     float peakAVCoherenceBand(int pair, float lowF, float highF, int mode);
 
@@ -183,6 +187,7 @@ class AMFFT {
     // what a larger earlier step left above them.
     void publish(int type, const complexDouble* values, int count, bool magnitudes);
     double coherence(int xType, int yType, bool soundPair, double divisor, int point, double firstThreshold);
+    double coherenceOfPair(int pair, double divisor, int point);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<platform::Timer> timer_;

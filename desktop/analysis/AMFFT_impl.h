@@ -22,6 +22,19 @@ inline void storePair(complexDouble& e, double x, double y) {
     storeRelaxed(e.y, y);
 }
 
+// Running sums of an averaging ring, so a step adds the entering spectrum and takes
+// away the leaving one instead of re-adding every slot. `fresh` re-adds the slots
+// written during the current lap; when a lap has covered every slot it replaces
+// `sum`, so rounding never builds up beyond one lap.
+struct RunningMean {
+    std::unique_ptr<double[]> sum{new double[kRingBins]()};
+    std::unique_ptr<double[]> fresh{new double[kRingBins]()};
+    int count = 0;      // slots `sum` covers; 0 = must be summed again from the ring
+    int half = 0;       // bins `sum` covers
+    int nextSlot = -1;  // slot a lap in progress expects next
+    int lapSlots = 0;   // slots `fresh` holds
+};
+
 struct AMFFT::Impl {
     // Store arrays, kSpectrumStoreSize entries each, indexed by StoreType; then the
     // sound complex arrays and the band-query staging arrays.
@@ -45,6 +58,9 @@ struct AMFFT::Impl {
         std::unique_ptr<int32_t[]> samples{new int32_t[kMaxFFTPoints]()};  // record samples
     };
     Scratch eeg, sound;
+
+    // Averaging sums of CH1..CH4, then the left and right sound inputs.
+    RunningMean means[6];
     std::mutex eegMutex;
     std::mutex soundMutex;
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/AMFFT_impl.h"
@@ -38,6 +42,85 @@ double binCoherence(complexDouble X, complexDouble Y, double e, double firstThre
 
 inline int clampBin(int point) { return std::clamp(point, 0, kSpectrumStoreSize - 1); }
 
+#if defined(__x86_64__)
+// binCoherence on four bins at once, with the same operations in the same order, so each
+// lane gives exactly the scalar result (IEEE division and square root round alike).
+// With a power-of-two divisor, x / e and x * (1 / e) are the same correctly rounded
+// value of x * 2^-k, so the divisions become multiplications without changing a bit.
+template <bool PowerOfTwo>
+__attribute__((target("avx2"))) inline __m256d byE(__m256d a, __m256d e) {
+    if constexpr (PowerOfTwo) {
+        return _mm256_mul_pd(a, e);
+    } else {
+        return _mm256_div_pd(a, e);
+    }
+}
+
+template <bool PowerOfTwo>
+__attribute__((target("avx2"))) void binCoherence4(__m256d Xx, __m256d Xy, __m256d Yx, __m256d Yy, double e,
+                                                   double firstThreshold, double secondThreshold,
+                                                   double* out) {
+    const __m256d E = _mm256_set1_pd(PowerOfTwo ? 1.0 / e : e), zero = _mm256_setzero_pd(),
+                  hundred = _mm256_set1_pd(100.0);
+    const __m256d xx = byE<PowerOfTwo>(Xx, E), xy = byE<PowerOfTwo>(Xy, E);
+    const __m256d re =
+        _mm256_add_pd(byE<PowerOfTwo>(_mm256_mul_pd(Yx, xx), E), byE<PowerOfTwo>(_mm256_mul_pd(Yy, xy), E));
+    const __m256d yy = byE<PowerOfTwo>(Yy, E), yx = byE<PowerOfTwo>(Yx, E);
+    const __m256d a = byE<PowerOfTwo>(_mm256_mul_pd(Yx, xy), E);
+    const __m256d b = byE<PowerOfTwo>(_mm256_mul_pd(Xx, yy), E);
+    const __m256d im = _mm256_sub_pd(a, b), im2 = _mm256_sub_pd(b, a);
+    const __m256d den = _mm256_sqrt_pd(_mm256_mul_pd(
+        _mm256_add_pd(byE<PowerOfTwo>(_mm256_mul_pd(Yy, yy), E), byE<PowerOfTwo>(_mm256_mul_pd(Yx, yx), E)),
+        _mm256_add_pd(byE<PowerOfTwo>(_mm256_mul_pd(Xx, xx), E), byE<PowerOfTwo>(_mm256_mul_pd(Xy, xy), E))));
+    const __m256d g = _mm256_sqrt_pd(re);
+    const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    // std::min(v, 100.0) is (100 < v) ? 100 : v, which min_pd(100, v) matches for NaN too.
+    const __m256d t = _mm256_min_pd(
+        hundred, _mm256_and_pd(_mm256_div_pd(_mm256_mul_pd(hundred, _mm256_mul_pd(g, g)), den), absMask));
+    const __m256d use1 = _mm256_and_pd(_mm256_cmp_pd(im, zero, _CMP_NGT_UQ),
+                                       _mm256_cmp_pd(den, _mm256_set1_pd(firstThreshold), _CMP_GT_OQ));
+    const __m256d use2 = _mm256_and_pd(_mm256_cmp_pd(im2, zero, _CMP_NGT_UQ),
+                                       _mm256_cmp_pd(den, _mm256_set1_pd(secondThreshold), _CMP_GT_OQ));
+    const __m256d sum = _mm256_add_pd(_mm256_and_pd(use1, t), _mm256_and_pd(use2, t));
+    const __m256d result = _mm256_and_pd(_mm256_cmp_pd(re, zero, _CMP_GT_OQ), _mm256_min_pd(hundred, sum));
+    _mm256_storeu_pd(out, result);
+}
+// Relaxed loads of one part of four bins, straight into a register.
+__attribute__((target("avx2"))) inline __m256d gather(const complexDouble* a, const int* k, bool imaginary) {
+    auto part = [&](int l) { return loadRelaxed(imaginary ? a[k[l]].y : a[k[l]].x); };
+    return _mm256_set_pd(part(3), part(2), part(1), part(0));
+}
+
+// Bins first + i for i < count, four at a time; returns how many it did. The elements
+// are read with relaxed loads (a step may be publishing) and gathered in registers.
+template <bool PowerOfTwo>
+__attribute__((target("avx2"))) int coherenceRowAvx(const complexDouble* xs, const complexDouble* ys,
+                                                    int first, int count, double e, double firstThreshold,
+                                                    double secondThreshold, double* out) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const int k[4] = {clampBin(first + i), clampBin(first + i + 1), clampBin(first + i + 2),
+                          clampBin(first + i + 3)};
+        binCoherence4<PowerOfTwo>(gather(xs, k, false), gather(xs, k, true), gather(ys, k, false),
+                                  gather(ys, k, true), e, firstThreshold, secondThreshold, out + i);
+    }
+    return i;
+}
+const bool kCoherenceAvx = __builtin_cpu_supports("avx2");
+#endif
+
+// The pairs of CoherenceM .. CoherenceM6: operands and whether the first half's threshold
+// is the coherence level (else 0.01).
+struct CoherencePair {
+    int x, y;
+    bool levelFirst;
+};
+constexpr CoherencePair kPairs[] = {
+    {kStoreAX, kStoreBX, true},  {kStoreDX, kStoreEX, false}, {kStoreDX, kStoreAX, false},
+    {kStoreBX, kStoreEX, false}, {kStoreDX, kStoreBX, false}, {kStoreEX, kStoreAX, false},
+};
+static_assert(std::size(kPairs) == 6);
+
 }  // namespace
 
 double AMFFT::coherence(int xType, int yType, bool soundPair, double divisor, int point,
@@ -48,26 +131,43 @@ double AMFFT::coherence(int xType, int yType, bool soundPair, double divisor, in
     return binCoherence(loadPair(xs[k]), loadPair(ys[k]), divisor, firstThreshold, CoherenceLevel);
 }
 
-double AMFFT::CoherenceM(double divisor, int point) {
-    return coherence(kStoreAX, kStoreBX, false, divisor, point, CoherenceLevel);
-}
-double AMFFT::CoherenceM2(double divisor, int point) {
-    return coherence(kStoreDX, kStoreEX, false, divisor, point, 0.01);
-}
-double AMFFT::CoherenceM3(double divisor, int point) {
-    return coherence(kStoreDX, kStoreAX, false, divisor, point, 0.01);
-}
-double AMFFT::CoherenceM4(double divisor, int point) {
-    return coherence(kStoreBX, kStoreEX, false, divisor, point, 0.01);
-}
-double AMFFT::CoherenceM5(double divisor, int point) {
-    return coherence(kStoreDX, kStoreBX, false, divisor, point, 0.01);
-}
-double AMFFT::CoherenceM6(double divisor, int point) {
-    return coherence(kStoreEX, kStoreAX, false, divisor, point, 0.01);
-}
+double AMFFT::CoherenceM(double divisor, int point) { return coherenceOfPair(0, divisor, point); }
+double AMFFT::CoherenceM2(double divisor, int point) { return coherenceOfPair(1, divisor, point); }
+double AMFFT::CoherenceM3(double divisor, int point) { return coherenceOfPair(2, divisor, point); }
+double AMFFT::CoherenceM4(double divisor, int point) { return coherenceOfPair(3, divisor, point); }
+double AMFFT::CoherenceM5(double divisor, int point) { return coherenceOfPair(4, divisor, point); }
+double AMFFT::CoherenceM6(double divisor, int point) { return coherenceOfPair(5, divisor, point); }
 double AMFFT::CoherenceMSound(double divisor, int point) {
     return coherence(0, 0, true, divisor, point, CoherenceLevel);
+}
+
+double AMFFT::coherenceOfPair(int pair, double divisor, int point) {
+    const CoherencePair& p = kPairs[pair];
+    return coherence(p.x, p.y, false, divisor, point, p.levelFirst ? CoherenceLevel : 0.01);
+}
+
+void AMFFT::coherenceRow(int pair, double divisor, int first, int count, double* out) {
+    if (pair < 0 || pair >= static_cast<int>(std::size(kPairs)) || out == nullptr || count <= 0) return;
+    const CoherencePair& p = kPairs[pair];
+    const double level = CoherenceLevel;
+    const double firstThreshold = p.levelFirst ? level : 0.01;
+    const complexDouble* xs = impl_->arrays[p.x].get();
+    const complexDouble* ys = impl_->arrays[p.y].get();
+    int i = 0;
+#if defined(__x86_64__)
+    if (kCoherenceAvx && divisor != 0.0 && std::isfinite(divisor)) {
+        // Gathered through relaxed loads (a step may be publishing), four bins at a time.
+        int exponent = 0;
+        const bool powerOfTwo =
+            std::fabs(std::frexp(divisor, &exponent)) == 0.5 && std::isnormal(1.0 / divisor);
+        i = powerOfTwo ? coherenceRowAvx<true>(xs, ys, first, count, divisor, firstThreshold, level, out)
+                       : coherenceRowAvx<false>(xs, ys, first, count, divisor, firstThreshold, level, out);
+    }
+#endif
+    for (; i < count; ++i) {
+        const int k = clampBin(first + i);
+        out[i] = binCoherence(loadPair(xs[k]), loadPair(ys[k]), divisor, firstThreshold, level);
+    }
 }
 
 float AMFFT::peakAVCoherenceBand(int pair, float lowF, float highF, int mode) {
@@ -84,15 +184,19 @@ float AMFFT::peakAVCoherenceBand(int pair, float lowF, float highF, int mode) {
     const int last = mode == 0 ? 63 : std::min(n / 2 - 1, kSpectrumStoreSize - 1);
     int first = static_cast<int>(lo);
     if (first < 0) first = 0;
-    using Method = double (AMFFT::*)(double, int);
-    static constexpr Method kMethods[6] = {&AMFFT::CoherenceM,  &AMFFT::CoherenceM2, &AMFFT::CoherenceM3,
-                                           &AMFFT::CoherenceM4, &AMFFT::CoherenceM6, &AMFFT::CoherenceM5};
+    // Pair codes 4..9 name CoherenceM, M2, M3, M4, M6, M5.
+    static constexpr int kRowOfPair[6] = {0, 1, 2, 3, 5, 4};
     if (mode == 1) {
         float sum = 0.0f;
         int count = 0;
-        for (int j = first; j <= last && static_cast<float>(j) <= hi; ++j) {
-            sum = static_cast<float>(static_cast<double>(sum) + (this->*kMethods[pair - 4])(n, j));
-            ++count;
+        double row[256];
+        for (int j = first; j <= last && static_cast<float>(j) <= hi;) {
+            int chunk = 0;
+            while (chunk < 256 && j + chunk <= last && static_cast<float>(j + chunk) <= hi) ++chunk;
+            coherenceRow(kRowOfPair[pair - 4], n, j, chunk, row);
+            for (int i = 0; i < chunk; ++i) sum = static_cast<float>(static_cast<double>(sum) + row[i]);
+            count += chunk;
+            j += chunk;
         }
         if (count == 0) count = 1;
         return sum / static_cast<float>(count);

@@ -1,5 +1,6 @@
 #include "desktop/analysis/fft_kernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -66,18 +67,48 @@ const ReversalTables& reversalTables() {
     return tables;
 }
 
-void bitReverseTable(double* d, int m) {
-    const ReversalTables& t = reversalTables();
+int log2Of(int m) {
     int k = 0;
     while ((1 << k) < m) ++k;
-    const uint32_t* p = t.pairs.get() + t.offset[k];
-    const uint32_t* end = t.pairs.get() + t.offset[k + 1];
-    for (; p != end; ++p) {
-        const uint32_t i = *p & 0xFFFFu, j = *p >> 16;
-        double tmp[2];
-        std::memcpy(tmp, d + 2 * i, sizeof tmp);
-        std::memcpy(d + 2 * i, d + 2 * j, sizeof tmp);
-        std::memcpy(d + 2 * j, tmp, sizeof tmp);
+    return k;
+}
+
+void loadTile(const double* d, int m, int b, double* tile) {
+    const int stride = m / kTileSide;
+    for (int a = 0; a < kTileSide; ++a) {
+        std::memcpy(tile + 2 * a * kTileSide, d + 2 * (a * stride + b * kTileSide),
+                    sizeof(double) * 2 * kTileSide);
+    }
+}
+
+// In place: small sizes swap each pair once from a list; large ones exchange tile b with
+// tile rev(b) through two tile buffers.
+void bitReverseTable(double* d, int m) {
+    if (m < kTilePoints) {
+        const ReversalTables& t = reversalTables();
+        const int k = log2Of(m);
+        const uint32_t* p = t.pairs.get() + t.offset[k];
+        const uint32_t* end = t.pairs.get() + t.offset[k + 1];
+        for (; p != end; ++p) {
+            const uint32_t i = *p & 0xFFFFu, j = *p >> 16;
+            double tmp[2];
+            std::memcpy(tmp, d + 2 * i, sizeof tmp);
+            std::memcpy(d + 2 * i, d + 2 * j, sizeof tmp);
+            std::memcpy(d + 2 * j, tmp, sizeof tmp);
+        }
+        return;
+    }
+    const uint16_t* revMiddle = bitReversedOrder(m / kTilePoints);
+    alignas(64) double first[2 * kTilePoints], second[2 * kTilePoints];
+    for (int b = 0; b < m / kTilePoints; ++b) {
+        const int rb = revMiddle[b];
+        if (rb < b) continue;  // exchanged when its partner came up
+        loadTile(d, m, b, first);
+        if (rb != b) {
+            loadTile(d, m, rb, second);
+            storeTileReversed(d, m, rb, second);
+        }
+        storeTileReversed(d, m, b, first);
     }
 }
 
@@ -220,6 +251,26 @@ __attribute__((target("avx2,fma"))) void magnitudesAvx(const double* d, double* 
     }
 }
 
+// The first radix-4 pass (L = 1), one four-point group per step: the twiddles are 1
+// and i, so only additions and one swap of parts.
+__attribute__((target("avx2,fma"))) void firstRadix4PassAvx(double* d, int m) {
+    for (int base = 0; base < m; base += 4) {
+        double* p = d + 2 * base;
+        const __m256d ab = _mm256_loadu_pd(p), cd = _mm256_loadu_pd(p + 4);
+        const __m256d ac = _mm256_permute2f128_pd(ab, cd, 0x20);
+        const __m256d bd = _mm256_permute2f128_pd(ab, cd, 0x31);
+        const __m256d sum = _mm256_add_pd(ac, bd);   // a1, c1
+        const __m256d diff = _mm256_sub_pd(ac, bd);  // b1, d1
+        const __m256d a1b1 = _mm256_permute2f128_pd(sum, diff, 0x20);
+        // (c1, i d1): i * (x, y) = (-y, x) on diff, then the upper halves of both.
+        const __m256d iDiff =
+            _mm256_xor_pd(_mm256_permute_pd(diff, 0x5), _mm256_set_pd(0.0, -0.0, 0.0, -0.0));
+        const __m256d c1id1 = _mm256_permute2f128_pd(sum, iDiff, 0x31);
+        _mm256_storeu_pd(p, _mm256_add_pd(a1b1, c1id1));
+        _mm256_storeu_pd(p + 4, _mm256_sub_pd(a1b1, c1id1));
+    }
+}
+
 const bool kUseAvx = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
 constexpr bool kUseAvx = false;
@@ -247,6 +298,12 @@ void firstRadix4Pass(double* __restrict d, int m) {
 
 void pass(double* d, int m, int L, const double* tw) {
     if (L == 1) {
+#if defined(__x86_64__)
+        if (kUseAvx) {
+            firstRadix4PassAvx(d, m);
+            return;
+        }
+#endif
         firstRadix4Pass(d, m);
         return;
     }
@@ -267,29 +324,59 @@ void prepare() {
 }
 
 namespace {
+// Passes whose four-point groups fit in a block of this many complex points (16 KB) run
+// block by block, so each block stays in the first-level cache across those passes;
+// only the passes with wider spans walk the whole array.
+constexpr int kBlockPoints = 1024;
+
+void radix2Pass(double* d, int m) {
+    for (int i = 0; i < m; i += 2) {
+        const double ar = d[2 * i], ai = d[2 * i + 1];
+        const double br = d[2 * i + 2], bi = d[2 * i + 3];
+        d[2 * i] = ar + br;
+        d[2 * i + 1] = ai + bi;
+        d[2 * i + 2] = ar - br;
+        d[2 * i + 3] = ai - bi;
+    }
+}
+
 // Butterfly passes over data already in bit-reversed order (m <= kTableComplexPoints).
 void butterflies(double* d, int m) {
     const double* tw = twiddles();
-    int L = 1;
-    int stages = 0;
-    while ((1 << stages) < m) ++stages;
-    if (stages % 2 == 1) {
-        for (int i = 0; i < m; i += 2) {
-            const double ar = d[2 * i], ai = d[2 * i + 1];
-            const double br = d[2 * i + 2], bi = d[2 * i + 3];
-            d[2 * i] = ar + br;
-            d[2 * i + 1] = ai + bi;
-            d[2 * i + 2] = ar - br;
-            d[2 * i + 3] = ai - bi;
+    const bool radix2First = log2Of(m) % 2 == 1;
+    const int block = std::min(m, kBlockPoints);
+    for (int base = 0; base < m; base += block) {
+        double* p = d + 2 * base;
+        int L = 1;
+        if (radix2First) {
+            radix2Pass(p, block);
+            L = 2;
         }
-        L = 2;
+        for (; 4 * L <= block; L *= 4) pass(p, block, L, tw);
     }
+    int L = radix2First ? 2 : 1;
+    while (4 * L <= block) L *= 4;
     for (; L < m; L *= 4) pass(d, m, L, tw);
 }
 
 // The split of realTransform after the complex transform.
 void realSplit(double* d, int m);
 }  // namespace
+
+void storeTileReversed(double* d, int m, int b, const double* tile) {
+    const uint16_t* rev16 = bitReversedOrder(kTileSide);
+    const int stride = m / kTileSide;
+    const int middle = bitReversedOrder(m / kTilePoints)[b] * kTileSide;
+    for (int c = 0; c < kTileSide; ++c) {
+        double* row = d + 2 * (rev16[c] * stride + middle);
+        for (int a = 0; a < kTileSide; ++a) {
+            const double* from = tile + 2 * (a * kTileSide + c);
+            double* to = row + 2 * rev16[a];
+            to[0] = from[0];
+            to[1] = from[1];
+        }
+    }
+}
 
 const uint16_t* bitReversedOrder(int m) {
     if (m < 1 || m > kTableComplexPoints || (m & (m - 1)) != 0) return nullptr;

@@ -26,6 +26,37 @@ void realTransform(double* d, int m);
 // complex point k (samples 2k, 2k+1) must be written to before realTransformPermuted.
 // Null for sizes above the table.
 const uint16_t* bitReversedOrder(int m);
+// Bit-reversed copying goes tile by tile: complex point k = a * (m / 16) + b * 16 + c
+// (a, c < 16) belongs to tile b and lands at rev(c) * (m / 16) + rev(b) * 16 + rev(a), in
+// tile rev(b). A tile is read row by row into a 16 x 16 buffer and written back row by
+// row, so no access strides across the array (rows m / 16 points apart alias in the
+// cache, which a point-by-point walk keeps hitting).
+constexpr int kTileSide = 16;
+constexpr int kTilePoints = kTileSide * kTileSide;
+// Writes tile buffer `tile` (pairs, row a, column c) into d at the places of tile b's
+// points. m >= kTilePoints.
+void storeTileReversed(double* d, int m, int b, const double* tile);
+
+// Fills d (2m doubles) in bit-reversed complex order: source(k, out) writes the two
+// doubles of complex point k to out. m a power of two, at most kTableComplexPoints.
+template <class Source>
+void fillBitReversed(double* d, int m, Source&& source) {
+    const uint16_t* order = bitReversedOrder(m);
+    if (order == nullptr) return;
+    if (m < kTilePoints) {
+        for (int k = 0; k < m; ++k) source(k, d + 2 * order[k]);
+        return;
+    }
+    alignas(64) double tile[2 * kTilePoints];
+    const int stride = m / kTileSide;
+    for (int b = 0; b < m / kTilePoints; ++b) {
+        for (int a = 0; a < kTileSide; ++a) {
+            const int from = a * stride + b * kTileSide;
+            for (int c = 0; c < kTileSide; ++c) source(from + c, tile + 2 * (a * kTileSide + c));
+        }
+        storeTileReversed(d, m, b, tile);
+    }
+}
 // realTransform of samples already placed in bit-reversed complex order; m >= 2 and at
 // most kTableComplexPoints.
 void realTransformPermuted(double* d, int m);

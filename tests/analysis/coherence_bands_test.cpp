@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -127,6 +128,43 @@ TEST_F(Coherence, EveryBinOfRandomSpectraMatchesTheRuleExactly) {
             EXPECT_EQ(engine().CoherenceM(e, k), referenceCoherence(a, b, e, CoherenceLevel, CoherenceLevel))
                 << k;
             EXPECT_EQ(engine().CoherenceM3(e, k), referenceCoherence(d, a, e, 0.01, CoherenceLevel)) << k;
+        }
+    }
+}
+
+// Whole rows, four bins at a time, give exactly what the per-bin calls give, for every
+// pair, around the store's ends and for divisors that make every bin 0.
+TEST_F(Coherence, RowsMatchTheBinByBinValuesExactly) {
+    unsigned seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 2001) - 1000.0;
+    };
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < 256; ++i) engine().putcomplexDoubleToBuffer(kStoreAX + c, i, next());
+        engine().doCoherence(c);
+    }
+    using Method = double (AMFFT::*)(double, int);
+    const Method methods[6] = {&AMFFT::CoherenceM,  &AMFFT::CoherenceM2, &AMFFT::CoherenceM3,
+                               &AMFFT::CoherenceM4, &AMFFT::CoherenceM5, &AMFFT::CoherenceM6};
+    struct Span {
+        int first, count;
+    };
+    const Span spans[] = {{0, 128}, {3, 37}, {-5, 9}, {kSpectrumStoreSize - 3, 6}, {100, 1}};
+    // Powers of two take the multiplying path; 2^1000 drives the products into the
+    // subnormal range, where both paths must still round alike.
+    for (double e :
+         {256.0, 65536.0, 0x1p+1000, 0x1p-20, -512.0, 5000.0, 0.0, std::numeric_limits<double>::infinity()}) {
+        for (int pair = 0; pair < 6; ++pair) {
+            for (const Span& span : spans) {
+                std::vector<double> row(static_cast<size_t>(span.count), -1.0);
+                engine().coherenceRow(pair, e, span.first, span.count, row.data());
+                for (int i = 0; i < span.count; ++i) {
+                    const double single = (engine().*methods[pair])(e, span.first + i);
+                    EXPECT_EQ(row[static_cast<size_t>(i)], single)
+                        << pair << " " << span.first + i << " " << e;
+                }
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/analysis/globals.h"
@@ -272,6 +273,52 @@ TEST_F(ChannelStep, AveragingRampsUpOverTheRing) {
     AverageTime = 1000;
     engine().getAndfftA(256, 0, 0);
     EXPECT_LT(avCount[0].load(), kRingSlots);
+}
+
+// The averaged spectrum comes from running sums; it must equal the mean of the ring's
+// slots summed afresh (the ring modelled here from the unaveraged spectra), within
+// rounding, across lengths that change mid-lap and a size change.
+TEST_F(ChannelStep, RunningAverageMatchesTheMeanOfTheRingSlots) {
+    scalerX = unitScaler() / 1000.0;
+    SampleSpeed = 256;
+    std::vector<std::vector<double>> ring(kRingSlots, std::vector<double>(kRingBins, 0.0));
+    struct Phase {
+        int steps, averageTime, points;
+    };
+    const Phase phases[] = {{150, 64, 256}, {23, 10, 256}, {40, 64, 256}, {70, 7, 512}, {90, 64, 512}};
+    int slot = 0, step = 0;
+    for (const Phase& phase : phases) {
+        if (phase.points != fftp) {
+            int k = 0;
+            while ((1 << k) < phase.points) ++k;
+            fftp = phase.points;
+            engine().fftinit(k, 'r');  // restarts the ring at slot 0, keeping its contents
+            slot = 0;
+        }
+        AverageTime = phase.averageTime;
+        const int half = phase.points / 2, count = phase.averageTime;
+        for (int i = 0; i < phase.steps; ++i, ++step) {
+            const double amplitude = 1000.0 + 937.0 * std::sin(0.37 * step);
+            fillChannel(1, phase.points, [&](int j) {
+                return amplitude * std::cos(2.0 * M_PI * 9 * j / phase.points) + 20.0 * ((j * 7 + step) % 13);
+            });
+            calculationSelectX = 0;
+            engine().getAndfftA(phase.points, 0, 0);
+            slot = std::clamp(slot, 0, kRingSlots - 1);
+            for (int k = 0; k < half; ++k) ring[slot][k] = magnitude(kStoreA, k);
+            calculationSelectX = 1;
+            engine().getAndfftA(phase.points, 0, 0);
+            for (int k = 0; k < half; ++k) {
+                double sum = 0.0;
+                for (int s = 0; s < count; ++s) sum += ring[s][k];
+                const double expected = sum / count;
+                ASSERT_NEAR(magnitude(kStoreA, k), expected, 1e-12 * (1.0 + std::fabs(expected)))
+                    << "step " << step << " bin " << k;
+            }
+            slot = slot + 1 >= count ? 0 : slot + 1;
+            ASSERT_EQ(avCount[0].load(), slot);
+        }
+    }
 }
 
 TEST_F(ChannelStep, AutomaticGainBringsRecentPeaksTo20) {

@@ -1,0 +1,58 @@
+#pragma once
+// Times our code and a reference alternately inside one benchmark, so both see the same
+// machine load, and reports the median of the pairwise ratios ours / reference.
+//
+// Each benchmark iteration runs `ours` then every reference `reps` times; the iteration's
+// own time is ours (manual time), and one counter per reference holds the median ratio.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sidebyside {
+
+struct Reference {
+    std::string counter;  // e.g. "x_fftw_estimate"
+    std::function<void()> run;
+};
+
+inline double timeOf(const std::function<void()>& f, int reps) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i) f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps;
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : 0.5 * (v[mid - 1] + v[mid]);
+}
+
+// Call inside a benchmark registered with ->UseManualTime(). `reps` repetitions make one
+// timed sample long enough for the clock (aim at tens of microseconds per sample).
+inline void run(benchmark::State& state, const std::function<void()>& ours,
+                const std::vector<Reference>& refs, int reps = 1) {
+    std::vector<std::vector<double>> ratios(refs.size());
+    std::vector<double> oursTimes, refTimes0;
+    ours();
+    for (const auto& r : refs) r.run();  // warm caches and lazily built tables
+    for (auto _ : state) {
+        const double t = timeOf(ours, reps);
+        state.SetIterationTime(t);
+        oursTimes.push_back(t);
+        for (size_t i = 0; i < refs.size(); ++i) {
+            const double tr = timeOf(refs[i].run, reps);
+            if (i == 0) refTimes0.push_back(tr);
+            if (tr > 0.0) ratios[i].push_back(t / tr);
+        }
+    }
+    for (size_t i = 0; i < refs.size(); ++i) state.counters[refs[i].counter] = median(ratios[i]);
+    if (!refs.empty()) state.counters["ref_us"] = median(refTimes0) * 1e6;
+    state.counters["ours_us"] = median(oursTimes) * 1e6;
+}
+
+}  // namespace sidebyside
