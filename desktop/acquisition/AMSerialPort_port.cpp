@@ -170,6 +170,9 @@ serial::OpenObserver serialOpenLog(const char* path, const SerialOpenTexts& text
     };
     if (texts.handshake)
         log.modemLines = [](int lines) { logf("Handshake lines currently set to %d\n", lines); };
+    log.noModemLines = [path = std::string(path)] {
+        logf("No modem lines on %s (a pseudo-terminal): DTR and handshake left alone\n", path.c_str());
+    };
     return log;
 }
 

@@ -1,28 +1,39 @@
 // The program entry.
 //
-//   xelo [--headless] [--simulate | --port PATH] [BRAIN-NOTE ...]
+//   xelo [--headless] [--verbose] [--levels] [--simulate | --port PATH] [BRAIN-NOTE ...]
 //
 // --headless   no windows, even when a display exists
+// --verbose    the log on the terminal too (it always goes to xelo.log in the state folder)
+// --levels     publishes the peak levels of CH1 and CH2 on the session bus from the start
 // --simulate   serves the simulated acquisition device on a pseudo-terminal and reads it
 //              as the device port, for a first look without a device
 // --port PATH  reads the acquisition device on PATH
 // Brain notes named on the command line open at launch (the launch by document).
+//
+// The terminal shows the short story (the device and its rate, the samples taken, levels
+// on or off, what failed and why); the log file holds the program's own lines unchanged.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/output/globals.h"
+#include "desktop/output/level_publisher.h"
 #include "desktop/settings/groups.h"
 #include "desktop/shell/application.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "platform/appkit/window.h"
+#include "platform/dnc/dnc.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/gui/gui.h"
+#include "platform/paths/paths.h"
 #include "platform/serial/serial.h"
 #include "tools/eeg-sim/simulator.h"
 
@@ -32,10 +43,13 @@ struct Device {
     std::unique_ptr<platform::serial::PtyPair> pty;
     std::unique_ptr<eegsim::Simulator> simulator;
     std::shared_ptr<platform::Timer> report;
+    std::shared_ptr<platform::Timer> levelsWatch;
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: xelo [--headless] [--simulate | --port PATH] [BRAIN-NOTE ...]\n");
+    std::fprintf(
+        stderr,
+        "usage: xelo [--headless] [--verbose] [--levels] [--simulate | --port PATH] [BRAIN-NOTE ...]\n");
 }
 
 // What the port pane does when the user opens the device port.
@@ -43,12 +57,40 @@ bool openDevicePort(const std::string& path) {
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
     const int fd = port.SerialOpenPort(path.c_str());
     if (fd < 0) {
-        platform::NSLog("Could not open the device on %s", path.c_str());
+        std::string why = platform::serial::whyCannotOpen(path);
+        if (why.empty()) why = "the device did not answer";
+        platform::tellUserError("Could not open the device on %s: %s", path.c_str(), why.c_str());
         return false;
     }
     fileDescriptor1 = fd;
     openPort = 1;
+    platform::tellUser("Device on %s opened: %d samples per second", path.c_str(), SampleSpeed.load());
     return true;
+}
+
+// Tells the terminal whether levels are published, at launch and whenever that changes
+// (a brain note's settings or a script can switch them).
+void tellLevels(int& told) {
+    const int on = PublishAllX.load() != 0 ? 1 : 0;
+    if (on == told) return;
+    told = on;
+    if (!on)
+        platform::tellUser("Level notifications off (xelo --levels publishes the peak levels)");
+    else if (platform::DistributedNotificationCenter::defaultCenter().isBus())
+        platform::tellUser("Level notifications on, on the session bus");
+    else
+        platform::tellUser("Level notifications on, inside this program only: there is no session bus");
+}
+
+// The log goes to xelo.log in the state folder; the terminal keeps the short story.
+void startLog(bool verbose) {
+    const std::filesystem::path log = platform::paths::stateFolder() / "xelo.log";
+    if (platform::logToFile(log, verbose)) {
+        platform::tellUser("Xelo 5.1.1.5: the log is in %s%s", log.c_str(),
+                           verbose ? "" : " (--verbose shows it here too)");
+    } else {
+        platform::tellUserError("Cannot write the log file %s; the log stays on the terminal", log.c_str());
+    }
 }
 
 // The windows a display shows at launch: the transport panel as the floating "Control
@@ -99,11 +141,17 @@ struct PaneWindows {
 int main(int argc, char** argv) {
     LaunchOptions options;
     bool simulate = false;
+    bool verbose = false;
+    bool levels = false;
     std::string portPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else if (arg == "--levels") {
+            levels = true;
         } else if (arg == "--simulate") {
             simulate = true;
         } else if (arg == "--port" && i + 1 < argc) {
@@ -118,37 +166,50 @@ int main(int argc, char** argv) {
             options.documents.push_back(arg);
         }
     }
+    startLog(verbose);
     platform::NSLog("Xelo 5.1.1.5");
     settings::registerSettingsGroups();
 
     Device device;
     PaneWindows panes;
-    options.afterLaunch = [&] {
+    int levelsTold = -1;
+    options.afterLaunch = [&]() -> OpenTally {
+        if (levels) {
+            // As the flight-scene launch does: the peak values, and publishing on.
+            setLRV(1);
+            setONDistributePulviNotifications();
+        }
+        tellLevels(levelsTold);
+        device.levelsWatch =
+            platform::RunLoop::main().scheduleTimer(1.0, true, [&levelsTold] { tellLevels(levelsTold); });
         if (simulate) {
             device.pty = std::make_unique<platform::serial::PtyPair>();
             if (!device.pty->open()) {
-                platform::NSLog("No pseudo-terminal for the device simulator: %s", std::strerror(errno));
-                return;
+                platform::tellUserError("No pseudo-terminal for the device simulator: %s",
+                                        std::strerror(errno));
+                return {1, 0};
             }
             device.simulator = std::make_unique<eegsim::Simulator>(device.pty->master(), eegsim::Options{});
             device.simulator->start();
             portPath = device.pty->slavePath();
-            platform::NSLog("Simulated device on %s", portPath.c_str());
+            platform::tellUser("Simulated device on %s", portPath.c_str());
         }
-        if (portPath.empty()) return;
-        if (!openDevicePort(portPath)) return;
+        if (portPath.empty()) return {};
+        if (!openDevicePort(portPath)) return {1, 0};
         // A line every five seconds shows the acquisition going on without windows.
         device.report = platform::RunLoop::main().scheduleTimer(5.0, true, [] {
             AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
             const int p = ploop.load();
             const int last = p > 0 ? p - 1 : 0;
-            platform::NSLog("Acquired %d samples; last CH1 %d CH2 %d CH3 %d CH4 %d", p,
-                            port.getIntFromBuffer(1, last), port.getIntFromBuffer(2, last),
-                            port.getIntFromBuffer(3, last), port.getIntFromBuffer(4, last));
+            platform::tellUser("Acquired %d samples; last CH1 %d CH2 %d CH3 %d CH4 %d", p,
+                               port.getIntFromBuffer(1, last), port.getIntFromBuffer(2, last),
+                               port.getIntFromBuffer(3, last), port.getIntFromBuffer(4, last));
         });
+        return {1, 1};
     };
     options.afterTermination = [&] {
         if (device.report) device.report->invalidate();
+        if (device.levelsWatch) device.levelsWatch->invalidate();
         if (device.simulator) device.simulator->stop();
     };
     // Shows the windows while a display exists; without one the program runs headless.

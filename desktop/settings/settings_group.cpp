@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "desktop/acquisition/conversion.h"
+#include "platform/foundation/log.h"
 
 namespace settings {
 
@@ -29,8 +30,7 @@ void emit(const std::string& text) {
         traceSink(text);
         return;
     }
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    platform::logText(text);
 }
 
 std::string formatted(const char* format, va_list args) {

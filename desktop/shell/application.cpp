@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -262,13 +264,25 @@ int runApplication(const LaunchOptions& options) {
     }
 
     // Launch by opening a document: the reader runs the start-up sequence first.
+    OpenTally tally;
     for (const auto& path : options.documents) {
+        ++tally.asked;
         DocumentError error;
-        if (!DocumentRegistry::shared().open(path, &error))
-            platform::logf("Could not open %s: %s\n", path.c_str(), error.localizedDescription.c_str());
+        if (DocumentRegistry::shared().open(path, &error)) {
+            ++tally.opened;
+            platform::tellUser("Opened %s", path.c_str());
+        } else {
+            platform::tellUserError("Could not open %s: %s", path.c_str(),
+                                    whyNotOpened(path, error.localizedDescription).c_str());
+        }
     }
     Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationDidFinishLaunching();
-    if (options.afterLaunch) options.afterLaunch();
+    if (options.afterLaunch) {
+        const OpenTally device = options.afterLaunch();
+        tally.asked += device.asked;
+        tally.opened += device.opened;
+    }
+    const bool nothingOpened = tally.asked > 0 && tally.opened == 0;
 
     bool shown = false;
     if (!options.headless && options.runWindows && !runStop.stop_requested()) {
@@ -277,12 +291,28 @@ int runApplication(const LaunchOptions& options) {
         shown = options.runWindows();
         guiRunning = false;
     }
-    if (!shown) platform::RunLoop::main().run(runStop.get_token());
+    // Without windows there is nothing left to do when nothing opened.
+    const bool giveUp = !shown && nothingOpened;
+    if (giveUp)
+        platform::tellUserError("Nothing that Xelo was asked to open could be opened; it ends.");
+    else if (!shown)
+        platform::RunLoop::main().run(runStop.get_token());
 
     terminateApplication();
     if (options.afterTermination) options.afterTermination();
     signalWaiter.request_stop();
     signalWaiter.join();
-    platform::logText("Xelo ended\n");
-    return 0;
+    platform::tellUser("Xelo ended");
+    return giveUp ? 1 : 0;
+}
+
+std::string whyNotOpened(const std::string& path, const std::string& documentReason) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return "no such file";
+    if (status.type() == fs::file_type::directory) return "a folder, not a brain note";
+    if (ec) return ec.message();
+    if (!std::ifstream(path)) return "not readable (permission denied)";
+    return documentReason.empty() ? std::string("not a brain note") : documentReason;
 }

@@ -7,11 +7,18 @@
 
 #include "platform/script/script_forms.h"
 
+// What the launch was asked to open (brain notes, the device port) and how much of it opened.
+struct OpenTally {
+    int asked = 0;
+    int opened = 0;
+};
+
 struct LaunchOptions {
     bool headless = false;               // no windows even when a display exists
     std::vector<std::string> documents;  // brain notes to open at launch
-    // Runs on the main thread after the launch (the program entry opens its device here).
-    std::function<void()> afterLaunch;
+    // Runs on the main thread after the launch (the program entry opens its device here);
+    // tells what it was asked to open and what opened.
+    std::function<OpenTally()> afterLaunch;
     // Runs on the main thread after the termination (the entry stops its simulator here).
     std::function<void()> afterTermination;
     // The GUI (kept out of the desktop library): shows the windows and runs the main run
@@ -26,8 +33,14 @@ struct LaunchOptions {
 void installShell();
 
 // The program: launch, run until asked to quit (the quit script, SIGINT, SIGTERM, or the
-// screen window closing), terminate. Returns the exit status.
+// screen window closing), terminate. Returns the exit status: 1 when, without windows,
+// nothing that the launch was asked to open could be opened (the program then ends at
+// once), else 0. Each thing that cannot be opened is told on standard error with why.
 int runApplication(const LaunchOptions& options);
+
+// Why a brain note cannot be opened, in plain words ("no such file", "a folder", "not
+// readable"); the document's own reason when the file is there and readable.
+std::string whyNotOpened(const std::string& path, const std::string& documentReason);
 
 // Any thread: ends the run loop; the termination follows on the main thread.
 void requestTermination();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/foundation/log.h"
+#include "platform/paths/paths.h"
 
 namespace platform::gl {
 
@@ -32,20 +33,6 @@ int fontIndex(void* font) {
     return static_cast<int>(handle - kFirstHandle);
 }
 
-std::string findFontFile(const char* file) {
-    // XELO_FONT_DIR lets a test or a package point at its own copy.
-    std::vector<std::string> folders;
-    if (const char* dir = std::getenv("XELO_FONT_DIR")) folders.emplace_back(dir);
-    folders.insert(folders.end(), {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                   "/usr/share/fonts/TTF", "/usr/local/share/fonts"});
-    for (auto& folder : folders) {
-        std::filesystem::path p = std::filesystem::path(folder) / file;
-        std::error_code ec;
-        if (std::filesystem::exists(p, ec)) return p.string();
-    }
-    return {};
-}
-
 struct Font {
     std::once_flag built;
     std::array<BitmapGlyph, 256> glyphs;
@@ -59,7 +46,7 @@ std::array<Font, std::size(kFonts)>& fonts() {
 
 void build(Font& font, const BitmapFontInfo& info) {
     font.lineHeight = info.pixelSize + info.pixelSize / 4;
-    std::string path = findFontFile(info.file);
+    std::string path = platform::paths::fontFile(info.file);
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (path.empty() || FT_Init_FreeType(&library) != 0 ||

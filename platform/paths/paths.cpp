@@ -105,6 +105,12 @@ fs::path homeFolder() {
 fs::path preferencesFolder() { return xdgOr("XDG_CONFIG_HOME", homeFolder() / ".config") / "Xelo"; }
 fs::path sharedFolder() { return xdgOr("XDG_DATA_HOME", homeFolder() / ".local" / "share") / "Xelo"; }
 
+fs::path stateFolder() {
+    fs::path folder = xdgOr("XDG_STATE_HOME", homeFolder() / ".local" / "state") / "Xelo";
+    ensureFolder(folder, true);
+    return folder;
+}
+
 fs::path moviesFolder() {
     fs::path p = userDir("XDG_VIDEOS_DIR", "Movies");
     return p.empty() ? homeFolder() / "Movies" : p;
@@ -197,6 +203,26 @@ long fileLength(int fd) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return -1;
     return static_cast<long>(info.st_size);
+}
+
+}  // namespace platform::paths
+
+namespace platform::paths {
+
+fs::path fontFile(std::string_view file) {
+    if (file.empty() || file.find('/') != std::string_view::npos) return {};
+    std::vector<fs::path> folders;
+    if (const char* dir = std::getenv("XELO_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
+    folders.push_back(resourcesFolder() / "fonts");
+    for (const char* system : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                               "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
+        folders.emplace_back(system);
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        fs::path p = folder / file;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return {};
 }
 
 }  // namespace platform::paths

@@ -22,6 +22,9 @@ std::filesystem::path preferencesFolder();
 std::filesystem::path sharedFolder();
 std::filesystem::path moviesFolder();
 std::filesystem::path desktopFolder();
+// Where the program keeps what it writes about itself, such as its log:
+// $XDG_STATE_HOME/Xelo (~/.local/state/Xelo), created with mode 0700.
+std::filesystem::path stateFolder();
 // Created (mode 0700) on first use for the current $TMPDIR and removed at exit.
 std::filesystem::path temporaryFolder();
 
@@ -39,6 +42,10 @@ std::filesystem::path resourcesFolder();
 // the resources; none when there is no such file. Names holding "/" or ".." find nothing.
 std::optional<std::filesystem::path> resourcePath(std::string_view name, std::string_view type,
                                                   std::string_view subfolder = {});
+// A font file by its name ("DejaVuSans.ttf"): from $XELO_FONT_DIR, the resources' fonts
+// folder, or the system's DejaVu folders (fonts-dejavu-core), in that order; empty when
+// none has it.
+std::filesystem::path fontFile(std::string_view file);
 
 // The length of an open file as the file system has it now; -1 when it cannot be told.
 long fileLength(int fd);

@@ -96,6 +96,26 @@ bool AppleScriptRunner::check(const std::vector<Node>& nodes, Target target) con
     return true;
 }
 
+const char* statusMeaning(int status) {
+    struct Meaning {
+        int status;
+        const char* text;
+    };
+    static constexpr Meaning kMeanings[] = {
+        {0, "done"},
+        {paramErr, "scripting is switched off in that program"},
+        {errOSAScriptError, "not a script Xelo understands; nothing ran"},
+        {procNotFound, "the program is not running on the session bus"},
+        {errAENoSuchObject, "no such document or window"},
+        {userCanceledErr, "the program is quitting"},
+        {fnfErr, "file not found"},
+        {errAEEventFailed, "the program could not carry out the command"},
+    };
+    for (const Meaning& m : kMeanings)
+        if (m.status == status) return m.text;
+    return "unknown status";
+}
+
 int AppleScriptRunner::run(std::string_view text) {
     auto script = script::parseScript(text);
     if (!script || script->nodes.empty() || !check(script->nodes, Target::unknown)) return errOSAScriptError;

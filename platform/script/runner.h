@@ -28,6 +28,10 @@ inline constexpr int userCanceledErr = -128;     // the program is quitting
 inline constexpr int fnfErr = -43;               // file not found
 inline constexpr int errAEEventFailed = -10000;  // the addressed program failed the command
 
+// What a script status means, in plain words ("no such document or window" for -1728);
+// "unknown status" for a number no runner answers.
+const char* statusMeaning(int status);
+
 class AppleScriptRunner final : public ScriptRunner {
   public:
     struct Config {

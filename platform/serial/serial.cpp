@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -104,6 +105,25 @@ std::vector<PortInfo> listPorts() {
 
 int openLine(const char* path) { return ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
 
+std::string whyCannotOpen(const std::string& path) {
+    const int fd = openLine(path.c_str());
+    if (fd != -1) {
+        // Exclusive use that another program holds shows only on the second open.
+        ::close(fd);
+        return {};
+    }
+    switch (errno) {
+        case ENOENT: return "no such file";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case EBUSY: return "in use by another program";
+        case ENXIO:
+        case ENODEV: return "no device answers there";
+        case EISDIR: return "a folder, not a serial device";
+        default: return std::strerror(errno);
+    }
+}
+
 int setExclusive(int fd) { return ::ioctl(fd, TIOCEXCL); }
 
 int setBlocking(int fd, bool blocking) {
@@ -165,6 +185,11 @@ void makeRaw(struct termios& attributes) {
 
 int setModemLines(int fd, int bits) { return ::ioctl(fd, TIOCMSET, &bits); }
 int getModemLines(int fd, int* bits) { return ::ioctl(fd, TIOCMGET, bits); }
+
+bool hasModemLines(int fd) {
+    int bits = 0;
+    return getModemLines(fd, &bits) == 0 || errno != ENOTTY;
+}
 
 int assertDTR(int fd) {
     int bits = TIOCM_DTR;
@@ -282,12 +307,17 @@ OpenedLine openConfigured(const char* path, const LineSettings& settings, const 
     auto report = [&](int result, OpenStep step) {
         if (result == -1 && observer.failed) observer.failed(step, errno);
     };
-    report(assertDTR(fd), OpenStep::AssertDTR);
-    report(clearDTR(fd), OpenStep::ClearDTR);
-    int lines = settings.modemLines;
-    report(setModemLines(fd, lines), OpenStep::SetModemLines);
-    report(getModemLines(fd, &lines), OpenStep::GetModemLines);
-    if (observer.modemLines) observer.modemLines(lines);
+    // A line without modem lines (a pseudo-terminal) is no failure: nothing to set.
+    if (hasModemLines(fd)) {
+        report(assertDTR(fd), OpenStep::AssertDTR);
+        report(clearDTR(fd), OpenStep::ClearDTR);
+        int lines = settings.modemLines;
+        report(setModemLines(fd, lines), OpenStep::SetModemLines);
+        report(getModemLines(fd, &lines), OpenStep::GetModemLines);
+        if (observer.modemLines) observer.modemLines(lines);
+    } else if (observer.noModemLines) {
+        observer.noModemLines();
+    }
 
     if (setLowLatency(fd) == -1) return fail(OpenStep::LowLatency, fd);
     line.fd = fd;

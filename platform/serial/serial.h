@@ -42,6 +42,9 @@ void setSysClassTtyForTesting(const std::string& folder);
 // Opens for reading and writing, not as the controlling terminal, without waiting for
 // carrier (non-blocking open).
 int openLine(const char* path);
+// Why openLine(path) fails, in plain words ("no such file", "permission denied", "in use
+// by another program", ...); empty when it opens (the line is closed again at once).
+std::string whyCannotOpen(const std::string& path);
 // Claims exclusive use (TIOCEXCL): other opens fail with EBUSY.
 int setExclusive(int fd);
 // Clears or sets O_NONBLOCK.
@@ -67,6 +70,9 @@ int setModemLines(int fd, int bits);
 int getModemLines(int fd, int* bits);
 int assertDTR(int fd);
 int clearDTR(int fd);
+// Whether the line has modem-control lines at all: pseudo-terminals have none, and the
+// calls above fail there (ENOTTY) although nothing is wrong.
+bool hasModemLines(int fd);
 // Asks the driver to hand received bytes over without delay; best effort (lines that
 // have no such setting, like pseudo-terminals, succeed without change).
 int setLowLatency(int fd);
@@ -132,6 +138,7 @@ struct OpenObserver {
     std::function<void(int inputBaud, int outputBaud)> wanted;  // the speed about to be set
     std::function<void(OpenStep, int error)> failed;            // a step failed with this errno
     std::function<void(int lines)> modemLines;                  // as read back (as set when unreadable)
+    std::function<void()> noModemLines;                         // the line has none: steps skipped
 };
 
 struct OpenedLine {
@@ -142,8 +149,8 @@ struct OpenedLine {
 // Opens a line and sets it up, in the order of OpenStep. A failed open, claim, switch to
 // blocking, attribute read or write, or latency request ends the sequence: the line gets
 // its attributes back (once they were read), closes, and fd is -1 with errno kept. The
-// modem-line steps only report a failure (lines without modem lines, like
-// pseudo-terminals, refuse them) and the sequence goes on.
+// modem-line steps only report a failure and the sequence goes on; a line without modem
+// lines (a pseudo-terminal) skips them.
 OpenedLine openConfigured(const char* path, const LineSettings& settings, const OpenObserver& observer = {});
 
 // ---- Pseudo-terminals ---------------------------------------------------------------------

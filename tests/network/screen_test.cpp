@@ -15,20 +15,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-struct Shot {
-    int width, height;
-};
-}  // namespace
-
-class LinkScreen : public ::testing::TestWithParam<Shot> {};
+class LinkScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
-    const Shot shot = GetParam();
-    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
     const fs::path dir = testOutputFolder("network");
     const fs::path png = dir / ("phone-link-" + size + ".png");
     const fs::path loaderPng = dir / ("url-loader-" + size + ".png");
@@ -67,7 +61,7 @@ TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
         (home / "runtime").string() + "' XELO_SERVICE_DIRECTORY=loopback XELO_GUI_SCRIPT='" +
         commands.string() + "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
         std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " + size + "x24' '" +
-        xelo.string() + "' --simulate 2>&1";
+        xelo.string() + "' --verbose --simulate 2>&1";
     int status = -1;
     const std::string output = runCommand(command, status);
     SCOPED_TRACE(output);
@@ -86,8 +80,5 @@ TEST_P(LinkScreen, PhoneLinkWindowAndBrowserShowTheirState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LinkScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, LinkScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });

@@ -37,7 +37,7 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
         std::ofstream out(script);
         out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
             << "/config' XDG_DATA_HOME='" << dir.string() << "/data'\n"
-            << "'" << xelo << "' --headless --simulate > '" << log << "' 2>&1 &\n"
+            << "'" << xelo << "' --headless --verbose --simulate > '" << log << "' 2>&1 &\n"
             << "pid=$!\n"
             // A few seconds of acquisition: the first report line comes after five.
             << "for i in $(seq 1 150); do grep -q 'Acquired' '" << log << "' && break; sleep 0.1; done\n"
@@ -57,9 +57,10 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
     const std::string xeloLog = readFile(log);
 
     EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("activate=0\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("unknown=-1753\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("quit=0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("activate=0 done\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("unknown=-1753 not a script Xelo understands; nothing ran\n"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("quit=0 done\n"), std::string::npos) << output;
     EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output << xeloLog;
     EXPECT_FALSE(fs::exists(dir / "owned"));
 
@@ -86,7 +87,7 @@ TEST(XeloProgram, WithoutASessionBusItRunsAndEndsCleanlyOnSigterm) {
         out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
             << "/config' XDG_DATA_HOME='" << dir.string()
             << "/data' DBUS_SESSION_BUS_ADDRESS='unix:path=" << dir.string() << "/no-bus'\n"
-            << "'" << xelo << "' --headless > '" << log << "' 2>&1 &\n"
+            << "'" << xelo << "' --headless --verbose > '" << log << "' 2>&1 &\n"
             << "pid=$!\n"
             << "for i in $(seq 1 100); do grep -q 'end of applicationDidFinishLaunching' '" << log
             << "' && break; sleep 0.1; done\n"

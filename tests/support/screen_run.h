@@ -1,5 +1,6 @@
 #pragma once
 // Running programs on a virtual X screen from a test.
+#include <ostream>
 #include <string>
 
 // Whether a program is installed in /usr/bin, /usr/local/bin or /bin.
@@ -8,3 +9,12 @@ bool programInstalled(const char* program);
 bool xvfbInstalled();
 // Runs a shell command and returns what it printed; status as pclose gives it.
 std::string runCommand(const std::string& command, int& status);
+
+// A virtual screen size for tests run at several sizes; test lists name it "1280x800".
+struct ScreenSize {
+    int width, height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+inline void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.name(); }
+// The two screens every window is tried on.
+inline constexpr ScreenSize kScreenSizes[] = {{1280, 800}, {1024, 768}};

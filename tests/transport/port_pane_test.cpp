@@ -341,6 +341,9 @@ struct DetectionCase {
     int expectOpen1, expectOpen2;
 };
 
+// Test lists and failure messages name the case instead of dumping its bytes.
+void PrintTo(const DetectionCase& c, std::ostream* out) { *out << c.title; }
+
 class Detection : public PortPane, public ::testing::WithParamInterface<DetectionCase> {};
 
 TEST_P(Detection, FindsTheDeviceByItsNamePrefix) {

@@ -2,7 +2,7 @@
 //
 // Sends TEXT (or, without it, standard input) to the RunScript method of a running Xelo
 // program (default "Xelo"; "XelosoundA", "Glidewave", ...) and prints the status it
-// answers. Exit code 0 when the program answered 0, 1 when it answered an error, 2 when
+// answers and what it means ("-1728 no such document or window"). Exit code 0 when the program answered 0, 1 when it answered an error, 2 when
 // no program of that name runs on the session bus.
 #include <cstdio>
 #include <iostream>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     if (!haveText) text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     const int status = platform::callRunScript(program, text);
-    std::printf("%d\n", status);
+    std::printf("%d %s\n", status, platform::statusMeaning(status));
     if (status == platform::procNotFound) {
         std::fprintf(stderr, "xelo-script: %s is not running on the session bus\n", program.c_str());
         return 2;

@@ -72,7 +72,7 @@ class XvfbScreen : public ::testing::Test {
                               "' XELO_GUI_SCRIPT='" + commands.string() +
                               "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
                               std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1920x1080x24' '" +
-                              xelo.string() + "' --simulate 2>&1";
+                              xelo.string() + "' --verbose --simulate 2>&1";
         output = runCommand(command, status);
     }
 

@@ -165,13 +165,18 @@ TEST(OpenConfigured, SetsTheLineUpReportingEachStepAndKeepsWhatItHad) {
     };
     observer.wanted = [&](int in, int) { steps.push_back("wanted " + std::to_string(in)); };
     observer.modemLines = [&](int) { steps.push_back("lines"); };
+    observer.noModemLines = [&] { steps.push_back("no modem lines"); };
+    std::vector<OpenStep> failed;
+    observer.failed = [&](OpenStep step, int) { failed.push_back(step); };
     LineSettings settings;
     settings.raw = true;
     settings.baud = 115200;
     const OpenedLine line = openConfigured(pty.slavePath().c_str(), settings, observer);
     ASSERT_GE(line.fd, 0);
-    // A pseudo-terminal has no modem lines: those steps fail and are only reported.
-    EXPECT_EQ(steps, (std::vector<std::string>{"opened", "found 9600 9600", "wanted 115200", "lines"}));
+    // A pseudo-terminal has no modem lines: those steps are skipped, and nothing failed.
+    EXPECT_EQ(steps, (std::vector<std::string>{"opened", "found 9600 9600", "wanted 115200", "no modem lines"}));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_FALSE(hasModemLines(line.fd));
     EXPECT_EQ(inputBaud(line.saved), 9600);
     Attributes now{};
     ASSERT_EQ(getAttributes(line.fd, &now), 0);

@@ -1,0 +1,2 @@
+# The program tests start xelo and xelo-script.
+add_dependencies(${test_target} xelo xelo-script)

@@ -1,0 +1,130 @@
+// What the person at the terminal sees of a headless xelo: the short story by default,
+// the log unchanged with --verbose, plain reasons and exit status 1 when nothing that
+// was asked for could be opened.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/screen_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+        if (l == line) return true;
+    return false;
+}
+
+// One run of xelo with its own home, log folder and no session bus.
+class Terminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+        if (!fs::exists(xelo)) GTEST_SKIP() << "xelo is not built";
+        dir = fs::temp_directory_path() / ("xelo-terminal-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // Runs xelo with the arguments; `seconds` > 0 ends it with SIGTERM after that long.
+    // Standard output and error go to out and err, or both to out when merged.
+    int run(const std::string& arguments, int seconds = 0, bool merged = false) {
+        std::string command =
+            "cd '" + dir.string() + "' && HOME='" + dir.string() + "' XDG_CONFIG_HOME='" +
+            (dir / "config").string() + "' XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_STATE_HOME='" +
+            (dir / "state").string() + "' DBUS_SESSION_BUS_ADDRESS='unix:path=" + (dir / "no-bus").string() +
+            "' timeout --preserve-status -s TERM " + std::to_string(seconds > 0 ? seconds : 60) + " '" +
+            xelo.string() + "' " + arguments + " > out" + (merged ? " 2>&1" : " 2> err");
+        int status = -1;
+        runCommand(command, status);
+        out = readFile(dir / "out");
+        err = readFile(dir / "err");
+        log = readFile(dir / "state" / "Xelo" / "xelo.log");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path xelo, dir;
+    std::string out, err, log;
+};
+
+}  // namespace
+
+TEST_F(Terminal, WhenNothingAskedForOpensItSaysWhyAndEndsWithStatusOne) {
+    const fs::path note = dir / "missing.brainnote";
+    const fs::path port = dir / "no-such-port";
+    fs::create_directories(dir / "folder.brainnote");
+    EXPECT_EQ(run("'" + note.string() + "' '" + (dir / "folder.brainnote").string() + "' --port '" +
+                  port.string() + "'"),
+              1)
+        << out << err;
+    EXPECT_TRUE(hasLine(err, "Could not open " + note.string() + ": no such file")) << err;
+    EXPECT_TRUE(hasLine(
+        err, "Could not open " + (dir / "folder.brainnote").string() + ": a folder, not a brain note"))
+        << err;
+    EXPECT_TRUE(hasLine(err, "Could not open the device on " + port.string() + ": no such file")) << err;
+    EXPECT_TRUE(hasLine(err, "Nothing that Xelo was asked to open could be opened; it ends.")) << err;
+    EXPECT_TRUE(hasLine(out, "Xelo ended")) << out;
+    // The errors are in the log too.
+    EXPECT_NE(log.find("Could not open the device on " + port.string() + ": no such file\n"),
+              std::string::npos);
+}
+
+TEST_F(Terminal, OneThingOpenedKeepsItRunningUntilAskedToEnd) {
+    const fs::path note =
+        fs::path(XELO_SOURCE_DIR) / "tests" / "document" / "fixtures" / "reference-50115.brainnote";
+    const fs::path port = dir / "no-such-port";
+    EXPECT_EQ(run("'" + note.string() + "' --port '" + port.string() + "'", 3), 0) << out << err;
+    EXPECT_TRUE(hasLine(out, "Opened " + note.string())) << out;
+    EXPECT_TRUE(hasLine(err, "Could not open the device on " + port.string() + ": no such file")) << err;
+    EXPECT_EQ(err.find("Nothing that Xelo"), std::string::npos) << err;
+    EXPECT_TRUE(hasLine(out, "Xelo ended")) << out;
+}
+
+TEST_F(Terminal, TheDefaultIsTheShortStoryAndVerboseAddsTheLogLinesUnchanged) {
+    EXPECT_EQ(run("--simulate", 3), 0) << out << err;
+    const std::string logPath = (dir / "state" / "Xelo" / "xelo.log").string();
+    EXPECT_TRUE(hasLine(out, "Xelo 5.1.1.5: the log is in " + logPath + " (--verbose shows it here too)"))
+        << out;
+    EXPECT_NE(out.find("opened: 120 samples per second\n"), std::string::npos) << out;
+    EXPECT_TRUE(hasLine(out, "Level notifications off (xelo --levels publishes the peak levels)")) << out;
+    EXPECT_TRUE(hasLine(out, "Xelo ended")) << out;
+    EXPECT_TRUE(err.empty()) << err;
+    // The program's own lines stay out of the terminal but are all in the log.
+    for (const char* line :
+         {"firstTimeRunAplication", "Modem initialized successfully.", "applicationWillTerminate"}) {
+        EXPECT_FALSE(hasLine(out, line)) << line;
+        EXPECT_TRUE(hasLine(log, line)) << line;
+    }
+    // Every terminal line is in the log as well.
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(hasLine(log, line)) << line;
+    // A pseudo-terminal has no modem lines: that is no error.
+    EXPECT_EQ(log.find("Error asserting DTR"), std::string::npos) << log;
+    EXPECT_NE(log.find("No modem lines on /dev/pts/"), std::string::npos) << log;
+
+    // --verbose: the terminal shows everything the log holds, in the same order.
+    EXPECT_EQ(run("--verbose --simulate", 3, true), 0) << out;
+    EXPECT_EQ(out, log);
+    EXPECT_TRUE(hasLine(out, "firstTimeRunAplication"));
+    EXPECT_TRUE(hasLine(out, "Xelo 5.1.1.5: the log is in " + logPath)) << out;
+}
