@@ -12,7 +12,6 @@
 //
 // The terminal shows the short story (the device and its rate, the samples taken, levels
 // on or off, what failed and why); the log file holds the program's own lines unchanged.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,9 +25,9 @@
 #include "desktop/output/level_publisher.h"
 #include "desktop/settings/groups.h"
 #include "desktop/shell/application.h"
-#include "desktop/transport/SetPortView.h"
-#include "desktop/transport/TypeTextHere.h"
-#include "platform/appkit/window.h"
+#include "desktop/shell/launch_windows.h"
+#include "desktop/shell/stand_in_menu.h"
+#include "desktop/transport/port_names.h"
 #include "platform/dnc/dnc.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -64,6 +63,11 @@ bool openDevicePort(const std::string& path) {
     }
     fileDescriptor1 = fd;
     openPort = 1;
+    // The port pane lists and selects the port in use by these names.
+    setPortText(bsdPathX, path);
+    setPortText(AutoPortONfullpassName, path);
+    setPortText(AutoPortONmenuName, menuNameOfPath(path));
+    setBxeloCFstr = AutoPortONmenuName;
     platform::tellUser("Device on %s opened: %d samples per second", path.c_str(), SampleSpeed.load());
     return true;
 }
@@ -92,49 +96,6 @@ void startLog(bool verbose) {
         platform::tellUserError("Cannot write the log file %s; the log stays on the terminal", log.c_str());
     }
 }
-
-// The windows a display shows at launch: the transport panel as the floating "Control
-// Panel" and the port pane as "Device", the titles their Preferences tabs give them, each
-// window holding its pane alone. The panes go before their windows, which own the views.
-struct PaneWindows {
-    std::unique_ptr<platform::Window> controlPanel;
-    std::unique_ptr<platform::Window> device;
-    std::unique_ptr<TypeTextHere> transport;
-    std::unique_ptr<SetPortView> port;
-
-    void show() {
-        const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-        transport = TypeTextHere::loadInterface();
-        if (transport && transport->view) {
-            controlPanel =
-                holding(std::move(transport->view), "Control Panel", screen.minX() + 20, screen.maxY() - 20);
-            controlPanel->setLevel(platform::NSStatusWindowLevel);
-        }
-        port = SetPortView::loadInterface();
-        if (port && port->view) {
-            // Beside the panel, or as far right as the screen lets it stay whole.
-            double left = controlPanel ? controlPanel->frame().maxX() + 20 : screen.minX() + 20;
-            left = std::max(screen.minX(), std::min(left, screen.maxX() - port->view->frame().size.width));
-            device = holding(std::move(port->view), "Device", left, screen.maxY() - 20);
-        }
-    }
-
-    // A window the size of the pane, its top-left corner at (left, top).
-    static std::unique_ptr<platform::Window> holding(std::unique_ptr<platform::View> pane, std::string title,
-                                                     double left, double top) {
-        const platform::Size size = pane->frame().size;
-        auto window = std::make_unique<platform::Window>(
-            platform::NSMakeRect(0, 0, size.width, size.height + platform::kTitleBarHeight),
-            platform::NSTitledWindowMask | platform::NSClosableWindowMask |
-                platform::NSMiniaturizableWindowMask,
-            std::move(title));
-        window->setFrameTopLeftPoint({left, top});
-        pane->setFrameOrigin({0, 0});
-        window->contentView().addSubview(std::move(pane));
-        window->orderFront();
-        return window;
-    }
-};
 
 }  // namespace
 
@@ -171,7 +132,7 @@ int main(int argc, char** argv) {
     settings::registerSettingsGroups();
 
     Device device;
-    PaneWindows panes;
+    LaunchWindows launchWindows;
     int levelsTold = -1;
     options.afterLaunch = [&]() -> OpenTally {
         if (levels) {
@@ -213,7 +174,12 @@ int main(int argc, char** argv) {
         if (device.simulator) device.simulator->stop();
     };
     // Shows the windows while a display exists; without one the program runs headless.
-    options.runWindows = [&panes] { return platform::gui::runIfDisplay([&panes] { panes.show(); }); };
+    options.runWindows = [&launchWindows] {
+        return platform::gui::runIfDisplay([&launchWindows] {
+            launchWindows.show();
+            installStandInMenu([&launchWindows] { return launchWindows.windows(); });
+        });
+    };
     options.quitWindows = [] { platform::gui::quit(); };
     return runApplication(options);
 }

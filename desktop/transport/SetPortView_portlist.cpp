@@ -34,6 +34,30 @@ void copyBounded(char* out, size_t size, const std::string& text) {
     std::memset(out + n, 0, size - n);
 }
 
+void fillEntry(PortTable& table, int i, const std::string& path) {
+    const std::string name = menuNameOfPath(path);
+    copyBounded(table.strAllport[static_cast<size_t>(i)].data(), 6, name.substr(0, 5));
+    copyBounded(table.strAllportName[static_cast<size_t>(i)].data(), 1024, name);
+    table.titles[static_cast<size_t>(i)] = name;
+    table.paths[static_cast<size_t>(i)] = path;
+}
+
+// Main thread. The device port in use stays in the list even where the enumeration does
+// not find it (a pseudo-terminal, such as the simulator's), so the pane shows what is
+// open: it is added after the ports found.
+std::shared_ptr<const PortTable> withPortInUse(std::shared_ptr<const PortTable> table) {
+    if (openPort != 1 || SelectDevice == 1) return table;
+    const std::string path = AutoPortONfullpassName;
+    if (path.empty() || table->count >= PortTable::kPorts) return table;
+    for (int i = 0; i < table->count; ++i)
+        if (table->paths[static_cast<size_t>(i)] == path) return table;
+    auto more = std::make_shared<PortTable>(*table);
+    fillEntry(*more, more->count++, path);
+    std::lock_guard lock(tableMutex);
+    if (currentTable() == table) currentTable() = more;
+    return more;
+}
+
 }  // namespace
 
 std::shared_ptr<const PortTable> SetPortView::portTable() {
@@ -71,21 +95,15 @@ void SetPortView::GetINPortProcess() {
         char text[64];
         std::snprintf(text, sizeof text, "total Port number : %d", n);
         showStatus(text);
-        for (int i = 1; i <= n && i <= PortTable::kPorts; ++i) {
-            const auto& port = ports.ports[static_cast<size_t>(i - 1)];
-            const std::string name = menuNameOfPath(port.path);
-            copyBounded(table->strAllport[static_cast<size_t>(i - 1)].data(), 6, name.substr(0, 5));
-            copyBounded(table->strAllportName[static_cast<size_t>(i - 1)].data(), 1024, name);
-            table->titles[static_cast<size_t>(i - 1)] = name;
-            table->paths[static_cast<size_t>(i - 1)] = port.path;
-        }
+        for (int i = 1; i <= n && i <= PortTable::kPorts; ++i)
+            fillEntry(*table, i - 1, ports.ports[static_cast<size_t>(i - 1)].path);
         std::lock_guard lock(tableMutex);
         currentTable() = std::move(table);
     }
     const bool listed = stateGetINPort == 1;
     ui([this, listed] {
         // The remembered single-device port keeps its current path.
-        const auto table = portTable();
+        const auto table = listed ? withPortInUse(portTable()) : portTable();
         const int remembered = setBxeloPNumber;
         if (listed && remembered >= 0 && remembered < std::min(table->count, PortTable::kPorts))
             setPortText(bsdPathX, table->paths[static_cast<size_t>(remembered)]);

@@ -1,5 +1,7 @@
 // The interfaces "EnterText" (the transport panel) and "SetPort" (the port pane): their
 // control models, outlets and actions, and registerTransportInterfaces().
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "desktop/acquisition/RFCOMMSPPController.h"
@@ -48,6 +50,8 @@ class Layout {
         return v;
     }
     TextField* field(double w) { return add<TextField>(w, std::string(), false); }
+    // The bottom of the current row.
+    double row() const { return y_; }
 
   private:
     void fit(double w) {
@@ -59,6 +63,60 @@ class Layout {
     double y_;
     double x_;
 };
+
+// The layouts place rows from the top of a pane taller than they need; this moves the
+// controls down to the bottom margin and cuts the pane, and the plain views and tab views
+// holding them, to fit. Holders sit at their parent's origin.
+bool holds(const View& v) {
+    return v.kind() == platform::ViewKind::Plain || v.kind() == platform::ViewKind::TabView;
+}
+
+double lowestControl(const View& holder) {
+    double lowest = holder.frame().size.height;
+    for (const auto& sub : holder.subviews())
+        lowest = std::min(lowest, holds(*sub) ? lowestControl(*sub) : sub->frame().origin.y);
+    return lowest;
+}
+
+void cutBy(View& holder, double cut) {
+    const platform::Size size = holder.frame().size;
+    holder.setFrameSize({size.width, size.height - cut});
+    for (const auto& sub : holder.subviews()) {
+        if (holds(*sub)) {
+            cutBy(*sub, cut);
+        } else {
+            const platform::Point at = sub->frame().origin;
+            sub->setFrameOrigin({at.x, at.y - cut});
+        }
+    }
+}
+
+void fitToContent(View& pane) {
+    constexpr double kMargin = 10;
+    cutBy(pane, lowestControl(pane) - kMargin);
+}
+
+// How the transport buttons are drawn. Their titles are one-character state texts ("?"
+// idle, ">" lit, ":" paused, "-" looping; the tick's " " blanks Pause); on screen each
+// button shows its symbol whatever the state text, and the lit state by the button's
+// on state. The blank stays blank.
+struct TransportSymbol {
+    const char* identifier;
+    const char* symbol;
+};
+constexpr TransportSymbol kTransportSymbols[] = {
+    {"setGotoBeginning", "▮◀"}, {"setRec", "●"}, {"setPlay", "▶"}, {"setPause", "❚❚"}, {"setLoopMode", "↻"},
+};
+static_assert(std::size(kTransportSymbols) == 5, "one symbol per transport button");
+
+void showTransportSymbol(Button& b) {
+    for (const TransportSymbol& t : kTransportSymbols)
+        if (b.identifier() == t.identifier) {
+            std::vector<std::pair<std::string, std::string>> shown;
+            for (const char* title : {"|<", "?", ">", ":", "-"}) shown.emplace_back(title, t.symbol);
+            b.setShownTitles(std::move(shown));
+        }
+}
 
 template <class Owner>
 Button* button(Layout& layout, double w, const char* title, Owner* owner, void (Owner::*action)(Control*),
@@ -81,8 +139,12 @@ void deviceRow(Layout& l, TextField*& bluetooth, TextField*& sampling, TextField
 }
 
 void buildTransportPanel(TypeTextHere& p) {
-    p.view = std::make_unique<View>(NSMakeRect(0, 0, 640, 620));
-    Layout l(*p.view, 640, 620);
+    // Narrow enough to sit beside the port pane on a 1024 x 768 screen; cut to its
+    // content at the end.
+    constexpr double kWidth = 440, kTall = 1000;
+    constexpr double kLabel = 70, kField = 130;  // two labelled fields a row
+    p.view = std::make_unique<View>(NSMakeRect(0, 0, kWidth, kTall));
+    Layout l(*p.view, kWidth, kTall);
     // Transport controls.
     p.setGotoBeginningButton = button(l, 40, "|<", &p, &TypeTextHere::selectsetGotoBeginning);
     p.setRecButton = button(l, 40, "?", &p, &TypeTextHere::selectsetRec, ButtonType::PushOnPushOff);
@@ -97,13 +159,16 @@ void buildTransportPanel(TypeTextHere& p) {
     p.setPauseButton->setIdentifier("setPause");
     p.setLoopModeButton->setIdentifier("setLoopMode");
     p.CurrentText->setIdentifier("CurrentText");
+    for (Button* b :
+         {p.setGotoBeginningButton, p.setRecButton, p.setPlayButton, p.setPauseButton, p.setLoopModeButton})
+        showTransportSymbol(*b);
     l.newRow();
-    p.setTimeSliderControl = l.add<Slider>(460, 0, 432000, 0);
+    p.setTimeSliderControl = l.add<Slider>(384, 0, 432000, 0);
     p.setTimeSliderControl->setAction(&p, &TypeTextHere::changeTimeSlider);
     p.setSetDatepickerControl = l.add<Stepper>(20, -1, 1, 1);
     p.setSetDatepickerControl->setAction(&p, &TypeTextHere::setDatepicker);
     l.newRow();
-    p.setStartTimeSliderControl = l.add<Slider>(460, 0, 432000, 0);
+    p.setStartTimeSliderControl = l.add<Slider>(384, 0, 432000, 0);
     p.setStartTimeSliderControl->setAction(&p, &TypeTextHere::changeStartTimeSlider);
     p.setSetDatepickerStartControl = l.add<Stepper>(20, -1, 1, 1);
     p.setSetDatepickerStartControl->setAction(&p, &TypeTextHere::setDatepickerStart);
@@ -125,8 +190,8 @@ void buildTransportPanel(TypeTextHere& p) {
         "Info",    "Comment 1", "Comment 2", "Date",      "Length",   "Name",
         "Version", "Channels",  "Info",      "Comment 1", "Comment 2"};
     for (int f = 0; f < TypeTextHere::kDataTime; ++f) {
-        l.label(70, kLabels[f]);
-        p.displayHere[f] = l.add<TextField>(200, "", true);
+        l.label(kLabel, kLabels[f]);
+        p.displayHere[f] = l.add<TextField>(kField, "", true);
         p.displayHere[f]->setAction([&p, f](Control* s) { p.sendText(f, s); });
         if (f % 2 == 1) l.newRow();
     }
@@ -141,36 +206,39 @@ void buildTransportPanel(TypeTextHere& p) {
     p.batteryText = l.label(60, "Battery");
     p.displayHereBattery = l.field(50);
     p.batteryVText = l.label(15, "V");
-    p.BatteryValue = l.add<LevelIndicator>(120, 0, 20);
-    p.BatteryWarningValue = l.add<LevelIndicator>(120, 0, 20);
-    p.batteryWText = l.label(50, "Warning");
-    p.batteryInfoText = l.label(60, "");
-    p.batteryLowGoodText = l.label(60, "");
+    p.BatteryValue = l.add<LevelIndicator>(90, 0, 20);
+    p.BatteryWarningValue = l.add<LevelIndicator>(90, 0, 20);
+    p.batteryWText = l.label(55, "Warning");
     l.newRow();
-    p.WarningValueText = l.label(80, "Warning level");
-    p.WarningValueField = l.add<Slider>(120, 0, 20, 5.2);
+    p.WarningValueText = l.label(90, "Warning level");
+    p.WarningValueField = l.add<Slider>(140, 0, 20, 5.2);
     p.WarningValueField->setAction(&p, &TypeTextHere::sendWarningValue);
     p.displayHereWarningValue = l.field(50);
+    p.displayHereWarningValue->setFloatValue(p.WarningValueField->floatValue());  // shown before a move
     p.WarningValueVText = l.label(15, "V");
+    p.batteryInfoText = l.label(45, "");
+    p.batteryLowGoodText = l.label(45, "");
     l.newRow();
     p.setNoiseCheckButton =
         button(l, 100, "Noise check", &p, &TypeTextHere::selectsetNoiseCheck, ButtonType::Switch);
-    p.NoiseValueField = l.add<Slider>(120, 0, 1000, 0);
+    p.NoiseValueField = l.add<Slider>(100, 0, 1000, 0);
     p.NoiseValueField->setAction(&p, &TypeTextHere::sendNoiseValue);
-    p.displayHereNoiseValue = l.field(60);
-    p.NoiseValue = l.add<LevelIndicator>(120, 0, 1000);
-    p.NoiseOKnotOKText = l.label(60, "");
+    p.displayHereNoiseValue = l.field(50);
+    p.displayHereNoiseValue->setFloatValue(p.NoiseValueField->floatValue());
+    p.NoiseValue = l.add<LevelIndicator>(90, 0, 1000);
+    p.NoiseOKnotOKText = l.label(50, "");
     l.newRow();
     // Device fields of the opened recording.
     deviceRow(l, p.BlueToothOpenText, p.SamplingFOpenText, p.SamplingFNumberOpen, p.HzOpenText,
               p.CutoffFOpenText, p.CutoffFNumberOpen, p.Hz2OpenText);
+    fitToContent(*p.view);
     p.awakeFromNib();
 }
 
-Matrix* radioMatrix(View& root, double x, double y,
+Matrix* radioMatrix(View& root, double x, double top, double width,
                     std::initializer_list<std::pair<int, const char*>> cells) {
-    auto* m = root.add<Matrix>(NSMakeRect(x, y, 120, 20.0 * static_cast<double>(cells.size())),
-                               static_cast<int>(cells.size()), 1);
+    const double height = 20.0 * static_cast<double>(cells.size());
+    auto* m = root.add<Matrix>(NSMakeRect(x, top - height, width, height), static_cast<int>(cells.size()), 1);
     int row = 0;
     for (const auto& [tag, title] : cells) {
         Button* cell = m->cellAtRow(row++, 0);
@@ -180,25 +248,22 @@ Matrix* radioMatrix(View& root, double x, double y,
     return m;
 }
 
-void buildPortPane(SetPortView& p) {
-    // Two columns: the device and the acquisition ports at the left, the external output
-    // ports and the serial-output rules at the right; the pane fits a 1280 x 800 screen.
-    constexpr double kWidth = 1060, kHeight = 600, kSplit = 620;
-    p.view = std::make_unique<View>(NSMakeRect(0, 0, kWidth, kHeight));
-    View& root = *p.view;
-    // Device type, output device, channel configuration, sampling mode.
-    p.setDeviceSelect_ = radioMatrix(root, 10, kHeight - 100,
-                                     {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
+// The device, its type, configuration, sampling mode and cut-off, and the acquisition ports.
+void buildAcquisitionPage(SetPortView& p, View& page, double width, double top) {
+    p.setDeviceSelect_ =
+        radioMatrix(page, 10, top, 120, {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
     p.setDeviceSelect_->setAction(&p, &SetPortView::DeviceSelect);
     p.setOutDeviceSelect_ =
-        radioMatrix(root, 140, kHeight - 100, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
+        radioMatrix(page, 140, top, 90, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
     p.setOutDeviceSelect_->setAction(&p, &SetPortView::OutDeviceSelect);
     p.setDeviceConfigSelect_ =
-        radioMatrix(root, 270, kHeight - 100, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
+        radioMatrix(page, 240, top, 80, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
     p.setDeviceConfigSelect_->setAction(&p, &SetPortView::DeviceConfigSelect);
     p.setDeviceSelect_->setIdentifier("setDeviceSelect");
     p.setDeviceConfigSelect_->setIdentifier("setDeviceConfigSelect");
-    p.setsamplingF_ = radioMatrix(root, 400, kHeight - 230,
+    // The sampling modes in a column at the right; the port rows stay left of it.
+    constexpr double kSamplingLeft = 450;
+    p.setsamplingF_ = radioMatrix(page, kSamplingLeft, top, width - kSamplingLeft - 10,
                                   {{0, "128"},
                                    {1, "256"},
                                    {2, "512"},
@@ -211,7 +276,7 @@ void buildPortPane(SetPortView& p) {
                                    {9, "1440"},
                                    {10, "1920"}});
     p.setsamplingF_->setAction(&p, &SetPortView::samplingF);
-    Layout l(root, kSplit, kHeight - 100);
+    Layout l(page, kSamplingLeft - 10, top - 90);
     // Acquisition ports.
     p.popupBxeloP = l.add<PopUpButton>(160);
     p.popupBxeloP->setAction(&p, &SetPortView::selectBxeloP);
@@ -246,43 +311,47 @@ void buildPortPane(SetPortView& p) {
     p.popupOutNPort->setAction(&p, &SetPortView::selectOutNPort);
     p.setGetINPortButton = button(l, 80, "List ports", &p, &SetPortView::GetINPort);
     p.setGetINPortButton->setIntValue(1);
-    p.setGetOUTPortButton = button(l, 80, "Out ports", &p, &SetPortView::GetOUTPort);
     l.newRow();
+    p.setGetOUTPortButton = button(l, 80, "Out ports", &p, &SetPortView::GetOUTPort);
     p.BluetoothDeviceSelection =
         button(l, 120, "Bluetooth device", &p, &SetPortView::BluetoothDeviceSelectionX);
     p.ShowBluetoothName = button(l, 120, "Bluetooth name", &p, &SetPortView::ShowBluetoothNameX);
-    l.newRow();
-    p.displayINPortHere = l.field(280);
+    // Below the sampling column the rows take the whole width.
+    Layout w(page, width, l.row() + 2);
+    p.displayINPortHere = w.field(280);
     p.displayINPortHere->setIdentifier("displayINPortHere");
-    p.displayINPortHereField2 = l.field(140);
-    p.displayOUTPorFieldX = l.field(140);
-    l.newRow();
+    p.displayINPortHereField2 = w.field(120);
+    p.displayOUTPorFieldX = w.field(120);
+    w.newRow();
     // Device notes and the cut-off group.
-    p.CommentUSB = l.label(150, "USB serial device");
-    p.CommentBlueTooth = l.label(150, "Bluetooth device");
-    p.CommentSamplingHz = l.label(100, "Sampling Hz");
-    p.CommentDefault120Hz = l.label(100, "Default 120 Hz");
-    l.newRow();
-    p.CommentMaxFrequency = l.label(120, "Max frequency");
-    p.CommentCutoffF = l.label(80, "Cut-off");
-    p.CommentCutoffFHz = l.label(40, "Hz");
-    p.popupFilterHCRatio = l.add<PopUpButton>(160);
+    p.CommentUSB = w.label(150, "USB serial device");
+    p.CommentBlueTooth = w.label(150, "Bluetooth device");
+    p.CommentSamplingHz = w.label(100, "Sampling Hz");
+    p.CommentDefault120Hz = w.label(100, "Default 120 Hz");
+    w.newRow();
+    p.CommentMaxFrequency = w.label(120, "Max frequency");
+    p.CommentCutoffF = w.label(80, "Cut-off");
+    p.CommentCutoffFHz = w.label(40, "Hz");
+    p.popupFilterHCRatio = w.add<PopUpButton>(160);
     p.popupFilterHCRatio->setAction(&p, &SetPortView::selectFilterHCRatio);
-    l.newRow();
-    p.CommentFHCFratio = l.label(80, "Ratio");
-    p.FilterHCRatioFieldX = l.add<TextField>(60, "", true);
+    w.newRow();
+    p.CommentFHCFratio = w.label(80, "Ratio");
+    p.FilterHCRatioFieldX = w.add<TextField>(60, "", true);
     p.FilterHCRatioFieldX->setAction(&p, &SetPortView::sendTextFilterHCRatioField);
-    p.displayHereFilterHCRatio = l.field(60);
-    p.CommentInputNumber = l.label(80, "0.1 .. 1.0");
-    p.CommentrationEX = l.label(60, "");
-    p.CommentDefault = l.label(60, "");
-    p.cutOffFrequncyFieldX = l.add<TextField>(60, "", true);
+    p.displayHereFilterHCRatio = w.field(60);
+    p.CommentInputNumber = w.label(70, "0.1 .. 1.0");
+    p.CommentrationEX = w.label(50, "");
+    p.CommentDefault = w.label(50, "");
+    p.cutOffFrequncyFieldX = w.add<TextField>(60, "", true);
     p.cutOffFrequncyFieldX->setAction(&p, &SetPortView::sendTextcutOffFrequncyField);
-    p.displayHerecutOffFrequncy = l.field(60);
-    l.newRow();
-    p.popupXelochannel = l.add<PopUpButton>(200);
-    // External output ports.
-    Layout r(root, kWidth, kHeight, kSplit);
+    p.displayHerecutOffFrequncy = w.field(60);
+    w.newRow();
+    p.popupXelochannel = w.add<PopUpButton>(200);
+}
+
+// The external output ports and the serial-output rules.
+void buildOutputPage(SetPortView& p, View& page, double width, double top) {
+    Layout r(page, width, top);
     void (SetPortView::*outSelect[3])(Control*) = {&SetPortView::selectOutPort, &SetPortView::selectOutPort2,
                                                    &SetPortView::selectOutPort3};
     void (SetPortView::*outOn[3])(Control*) = {&SetPortView::onSerialOutX, &SetPortView::onSerialOut2X,
@@ -301,42 +370,42 @@ void buildPortPane(SetPortView& p) {
         p.onSerialOut[n] = button(r, 40, "ON", &p, outOn[n]);
         p.offSerialOut[n] = button(r, 40, "OFF", &p, outOff[n]);
         p.OptionPortSetupButton[n] = button(r, 60, "Option", &p, outOption[n]);
-        p.setNewLneCharSelect[n] = r.add<Matrix>(80, 1, 2);
+        p.setNewLneCharSelect[n] = r.add<Matrix>(90, 1, 2);
         p.setNewLneCharSelect[n]->cellAtRow(0, 0)->setTag(0);
         p.setNewLneCharSelect[n]->cellAtRow(0, 0)->setTitle("LF");
         p.setNewLneCharSelect[n]->cellAtRow(0, 1)->setTag(1);
         p.setNewLneCharSelect[n]->cellAtRow(0, 1)->setTitle("CR");
         p.setNewLneCharSelect[n]->setAction(&p, lineEnd[n]);
         r.newRow();
-        p.displayOUTPortStatus[n] = r.field(220);
-        p.sendOutputField[n] = r.add<TextField>(160, "", true);
+        p.displayOUTPortStatus[n] = r.field(200);
+        p.sendOutputField[n] = r.add<TextField>(120, "", true);
         p.sendOutputField[n]->setAction(&p, outSend[n]);
-        p.displayOUTPortSent[n] = r.field(150);
-        p.displayINPortReceived[n] = r.field(150);
+        p.displayOUTPortSent[n] = r.field(100);
+        p.displayINPortReceived[n] = r.field(100);
         r.newRow();
     }
     p.OptionOutputModeButton = button(r, 100, "Output mode", &p, &SetPortView::OptionOutputMode);
     p.setAutoloopInputON_ =
-        button(r, 120, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
+        button(r, 130, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
     p.setRadiationShowToWaterFallWindow_ =
-        button(r, 160, "Radiation to waterfall", &p, &SetPortView::RadiationShowToWaterFallWindowX,
+        button(r, 170, "Radiation to waterfall", &p, &SetPortView::RadiationShowToWaterFallWindowX,
                ButtonType::Switch);
     r.newRow();
     // The serial-output half: its controls; its half wires their actions.
-    p.popupBrainChannel = r.add<PopUpButton>(160);
+    p.popupBrainChannel = r.add<PopUpButton>(140);
     for (const char* title : {"CH 1", "CH 2", "CH 3", "CH 4", "CH 1 & CH 2", "CH 3 & CH 4", "CH 1 & CH 3",
                               "CH 2 & CH 4", "CH 1 & CH 4", "CH 2 & CH 3", "Row 11", "Row 12"})
         p.popupBrainChannel->addItemWithTitle(title);
     p.setSerialOutputON = r.add<Button>(60, "ON", ButtonType::Switch);
-    p.setReturnChar = r.add<Button>(40, "CR", ButtonType::Switch);
-    p.setNewLineChar = r.add<Button>(40, "LF", ButtonType::Switch);
+    p.setReturnChar = r.add<Button>(50, "CR", ButtonType::Switch);
+    p.setNewLineChar = r.add<Button>(50, "LF", ButtonType::Switch);
     p.popupSerialOutputTiming = r.add<PopUpButton>(90);
     r.newRow();
     for (int s = 0; s < 9; ++s) {
         p.setOptionOutputSendBS[s] = r.add<Button>(50, "BS" + std::to_string(s), ButtonType::Switch);
-        p.OptionOutputSendBSStr[s] = r.add<TextField>(180, "", true);
-        p.OptionOutputSendBSInt[s] = r.add<TextField>(40, "", true);
-        p.popupBSCondition[s] = r.add<PopUpButton>(80);
+        p.OptionOutputSendBSStr[s] = r.add<TextField>(200, "", true);
+        p.OptionOutputSendBSInt[s] = r.add<TextField>(50, "", true);
+        p.popupBSCondition[s] = r.add<PopUpButton>(90);
         r.newRow(22);
     }
     p.setFrontButton = r.add<Button>(50, "Front");
@@ -345,6 +414,20 @@ void buildPortPane(SetPortView& p) {
     p.setBackButton = r.add<Button>(50, "Back");
     p.setFlyButton = r.add<Button>(50, "Fly");
     p.openLS = r.add<Button>(80, "Rules");
+}
+
+void buildPortPane(SetPortView& p) {
+    // Two pages, so that the pane sits beside the transport panel on a 1024 x 768 screen:
+    // the device and its acquisition ports; the external output ports and the
+    // serial-output rules. Built tall and cut to the taller page.
+    constexpr double kWidth = 560, kTall = 1000;
+    constexpr double kTop = kTall - 30;  // below the tabs
+    p.view = std::make_unique<View>(NSMakeRect(0, 0, kWidth, kTall));
+    auto* tabs = p.view->add<platform::TabView>(NSMakeRect(0, 0, kWidth, kTall));
+    tabs->setIdentifier("portPages");
+    buildAcquisitionPage(p, *tabs->addTabViewItem("acquisition", "Acquisition"), kWidth, kTop);
+    buildOutputPage(p, *tabs->addTabViewItem("outputs", "Output ports"), kWidth, kTop);
+    fitToContent(*p.view);
     if (auto& connect = SetPortView::serialOutputHalf().connect) connect(p);
     p.awakeFromNib();
 }

@@ -14,18 +14,22 @@ std::string lookupSerialPort(int n) {
 std::string menuNameOfPath(const std::string& path) {
     static const std::string kCallout = "/dev/cu.";
     std::string name;
+    const size_t slash = path.rfind('/');
     if (path.compare(0, kCallout.size(), kCallout) == 0)
         name = path.substr(kCallout.size());
-    else if (const size_t slash = path.rfind('/'); slash != std::string::npos)
+    else if (slash == std::string::npos)
+        name = path;
+    else if (platform::serial::portPath(path.substr(slash + 1)) == path)
         name = path.substr(slash + 1);
     else
-        name = path;
+        name = path;  // outside the device folder (a pseudo-terminal): the whole path
     if (name.size() > 1023) name.resize(1023);
     return name;
 }
 
 std::string calloutPath(const std::string& menuName) {
     if (menuName.empty()) return {};
+    if (menuName.front() == '/') return menuName;
     return platform::serial::portPath(menuName);
 }
 

@@ -9,9 +9,10 @@
 // are fewer than n (or n < 1).
 std::string lookupSerialPort(int n);
 // The menu name of a device path: the path without "/dev/cu." when it has that prefix,
-// else its last component. Bounded: at most 1023 bytes.
+// its last component when it lies in the device folder, else the whole path (a
+// pseudo-terminal's "/dev/pts/3"). Bounded: at most 1023 bytes.
 std::string menuNameOfPath(const std::string& path);
-// The device path of a menu name; "" for an empty name.
+// The device path of a menu name; "" for an empty name. A whole path stands for itself.
 std::string calloutPath(const std::string& menuName);
 
 // Bounded copy of a text into one of the kPortTextSize-byte name buffers (cut, always

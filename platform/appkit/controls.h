@@ -31,6 +31,11 @@ class Button : public Control {
     void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& alternateTitle() const { return alternateTitle_; }
     void setAlternateTitle(std::string title) { alternateTitle_ = std::move(title); }
+    // Titles that stand for a symbol: pairs (title, text drawn in its place). The title
+    // stays the button's value; a title not listed is drawn as it stands.
+    void setShownTitles(std::vector<std::pair<std::string, std::string>> shown) { shown_ = std::move(shown); }
+    const std::string& shownTitle() const { return shownFor(title_); }
+    const std::string& shownAlternateTitle() const { return shownFor(alternateTitle_); }
     ButtonType buttonType() const { return type_; }
     void setButtonType(ButtonType type) { type_ = type; }
     bool hasState() const {
@@ -53,8 +58,14 @@ class Button : public Control {
     double constrain(double value) const override;
 
   private:
+    const std::string& shownFor(const std::string& title) const {
+        for (const auto& [is, shown] : shown_)
+            if (is == title) return shown;
+        return title;
+    }
     std::string title_;
     std::string alternateTitle_;
+    std::vector<std::pair<std::string, std::string>> shown_;
     ButtonType type_;
     bool allowsMixed_ = false;
     std::string keyEquivalent_;

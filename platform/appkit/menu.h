@@ -1,6 +1,7 @@
 #pragma once
 // Menus and menu items. A menu item is a control: it has a title, a tag, a check state
 // and an action that receives the item as sender. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ class Menu {
     bool performActionForItemAtIndex(int index);
 
     MenuItem* supermenuItem() const { return parentItem_; }
+
+    // Asked before the menu is shown or searched for a key equivalent, so a menu whose
+    // items follow the program's state (a window list) can bring them up to date. It
+    // runs every frame while the menu is open: it should change only what changed.
+    std::function<void(Menu&)> needsUpdate;
+    void update() {
+        if (needsUpdate) needsUpdate(*this);
+    }
 
   private:
     friend class MenuItem;

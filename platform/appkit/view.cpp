@@ -174,21 +174,21 @@ void Control::setStringValue(std::string_view text) { setDoubleValue(parseDouble
 
 // ---- Numbers and text ------------------------------------------------------------------
 
-std::string formatNumber(double value) {
+namespace {
+// Fixed notation, never an exponent: a field shows 1000000 and 0.00001 as people write
+// them. The buffer holds the longest such text (a denormal's 300-odd places).
+template <class T>
+std::string fixedText(T value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
+}  // namespace
 
-std::string formatNumber(float value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
+std::string formatNumber(double value) { return fixedText(value); }
+std::string formatNumber(float value) { return fixedText(value); }
 
 namespace {
 size_t skipBlanks(std::string_view t) {

@@ -209,7 +209,8 @@ class Control : public View {
     Alignment alignment_ = Alignment::Left;
 };
 
-// Shortest text that reads back as the same number ("0.1", "3", "1e+20").
+// Shortest text in fixed notation that reads back as the same number ("0.1", "3",
+// "1000000", "0.00001"); never an exponent.
 std::string formatNumber(double value);
 std::string formatNumber(float value);
 // The leading number of a text, as the window system reads control text: leading

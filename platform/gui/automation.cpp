@@ -1,5 +1,6 @@
 #include "platform/gui/automation.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -92,7 +93,7 @@ bool Automation::step(const GuiCore& core) {
         return true;
     }
     while (next_ < commands_.size()) {
-        const auto& c = commands_[next_++];
+        const std::vector<std::string> c = commands_[next_++];  // a copy: "menu" adds commands
         const std::string& verb = c[0];
         if (verb == "frames" && c.size() > 1) {
             wait_ = std::max(0, std::atoi(c[1].c_str()));
@@ -107,6 +108,59 @@ bool Automation::step(const GuiCore& core) {
             for (Window* w : Application::shared().visibleWindows())
                 NSLog("GUI: window %s", w->title().c_str());
             continue;
+        }
+        if (verb == "geometry") {
+            const double height = core.screenHeight();
+            for (Window* w : Application::shared().visibleWindows()) {
+                const Rect f = w->frame();
+                NSLog("GUI: frame %s %g %g %g %g", w->title().c_str(), f.origin.x, height - f.maxY(),
+                      f.size.width, f.size.height);
+            }
+            continue;
+        }
+        if (verb == "closebox" && c.size() > 1) {
+            Window* w = Application::shared().windowWithTitle(c[1]);
+            if (!w) {
+                NSLog("GUI: no window titled %s", c[1].c_str());
+                continue;
+            }
+            // The close box sits at the right end of the title bar.
+            const Rect f = w->frame();
+            mouse_ = Mouse{f.maxX() - kTitleBarHeight / 2,
+                           core.screenHeight() - f.maxY() + kTitleBarHeight / 2, false};
+            phase_ = 3;
+            return true;
+        }
+        if (verb == "clickat" && c.size() > 2) {
+            mouse_ = Mouse{std::atof(c[1].c_str()), std::atof(c[2].c_str()), false};
+            phase_ = 3;
+            return true;
+        }
+        if (verb == "menu" && c.size() > 2) {
+            // The title first; the item is clicked once the menu has opened.
+            MenuItem* title = Application::shared().mainMenu().itemWithTitle(c[1]);
+            double x = 0, y = 0;
+            if (!title || !core.screenCenterOf(*title, x, y)) {
+                NSLog("GUI: no menu %s", c[1].c_str());
+                continue;
+            }
+            mouse_ = Mouse{x, y, false};
+            phase_ = 3;
+            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_),
+                             {{"frames", "2"}, {"menuitem", c[1], c[2]}});
+            return true;
+        }
+        if (verb == "menuitem" && c.size() > 2) {
+            MenuItem* title = Application::shared().mainMenu().itemWithTitle(c[1]);
+            MenuItem* item = title && title->submenu() ? title->submenu()->itemWithTitle(c[2]) : nullptr;
+            double x = 0, y = 0;
+            if (!item || !core.screenCenterOf(*item, x, y)) {
+                NSLog("GUI: no menu item %s in %s", c[2].c_str(), c[1].c_str());
+                continue;
+            }
+            mouse_ = Mouse{x, y, false};
+            phase_ = 3;
+            return true;
         }
         if (verb == "close" && c.size() > 1) {
             if (Window* w = Application::shared().windowWithTitle(c[1]))
@@ -147,6 +201,10 @@ bool Automation::step(const GuiCore& core) {
             screenshot_ = c[1];
             wait_ = 1;
             return true;
+        }
+        if (verb == "note" && c.size() > 1) {
+            NSLog("GUI: note %s", c[1].c_str());
+            continue;
         }
         if (verb == "quit") return false;
         NSLog("GUI: unknown automation command %s", verb.c_str());

@@ -9,8 +9,14 @@
 //   print "TITLE" CONTROL      log "GUI: TITLE/CONTROL = VALUE" (the control's text value)
 //   title "TITLE" CONTROL      log "GUI: TITLE/CONTROL title = TEXT" (a button's title)
 //   windows                    log "GUI: window TITLE" for every visible window
+//   geometry                   log "GUI: frame TITLE X Y W H" for every visible window
+//                              (screen points, origin top left, title bar included)
 //   close "TITLE"              close the window titled TITLE
+//   closebox "TITLE"           click the close box of the window titled TITLE
+//   menu "MENU" "ITEM"         click MENU in the menu bar, then its item ITEM
+//   clickat X Y                click the screen point (origin top left)
 //   screenshot PATH            save the screen as a PNG file
+//   note TEXT                  log "GUI: note TEXT" (marks how far a script got)
 //   quit                       end the GUI
 #include <optional>
 #include <string>

@@ -11,6 +11,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+
+#include "platform/foundation/log.h"
+#include "platform/gui/glyphs.h"
+#include "platform/paths/paths.h"
 
 #include "platform/foundation/utf8.h"
 
@@ -38,20 +43,30 @@ struct Place {
 
 }  // namespace
 
+bool loadGuiFont() {
+    const std::filesystem::path file = paths::fontFile(kGuiFontFile);
+    if (file.empty()) {
+        NSLog("GUI: %s not found; only ASCII can be drawn", kGuiFontFile);
+        return false;
+    }
+    // The atlas reads the ranges when it is built, after this returns.
+    static ImVector<ImWchar> ranges;
+    ranges.clear();
+    ImFontGlyphRangesBuilder builder;
+    for (const GlyphBlock& block : kGlyphBlocks)
+        for (char32_t c = block.first; c <= block.last; ++c) builder.AddChar(static_cast<ImWchar>(c));
+    builder.BuildRanges(&ranges);
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(file.c_str(), kGuiFontSize, nullptr, ranges.Data) !=
+           nullptr;
+}
+
 GuiCore::GuiCore() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    // DejaVu Sans when installed; ImGui's own font otherwise.
-    for (const char* path :
-         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
-        if (FILE* f = std::fopen(path, "rb")) {
-            std::fclose(f);
-            io.Fonts->AddFontFromFileTTF(path, 13.0f);
-            break;
-        }
+    loadGuiFont();
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
     // Title bars and controls 22 pixels high, as the original's windows are laid out.
@@ -131,7 +146,10 @@ void GuiCore::build(double screenWidth, double screenHeight) {
         for (auto& item : main.items()) {
             if (item->isHidden()) continue;
             if (item->submenu()) {
-                if (ImGui::BeginMenu(item->title().c_str(), item->isEnabled())) {
+                item->submenu()->update();
+                const bool open = ImGui::BeginMenu(item->title().c_str(), item->isEnabled());
+                noteCenter(*item);
+                if (open) {
                     drawMenu(*item->submenu());
                     ImGui::EndMenu();
                 }
@@ -204,7 +222,10 @@ void GuiCore::drawWindow(Window& w) {
         w.setFrame(now);  // the user moved or resized it
     appliedFrames_[w.windowNumber()] = w.frame();
 
-    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !w.isKeyWindow()) w.makeKeyWindow();
+    // A click on a window brings it to the front and makes it the key window, in the
+    // model as on the screen.
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !w.isKeyWindow())
+        w.makeKeyAndOrderFront();
 
     if (shown) {
         float title = borderless ? 0.0f : ImGui::GetFrameHeight();
@@ -416,7 +437,7 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                 if (lit)
                     ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
                 const std::string& title =
-                    (lit && !b.alternateTitle().empty()) ? b.alternateTitle() : b.title();
+                    (lit && !b.alternateTitle().empty()) ? b.shownAlternateTitle() : b.shownTitle();
                 clicked = ImGui::Button(title.c_str(), size);
                 if (lit) ImGui::PopStyleColor();
             }
@@ -456,11 +477,13 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
         case ViewKind::Slider: {
             auto& s = static_cast<Slider&>(view);
             double v = s.doubleValue(), lo = s.minValue(), hi = s.maxValue();
+            // A slider shows no number, as the window system's do: the field beside it
+            // shows the value the way its owner formats it.
             bool changed =
                 s.isVertical()
                     ? ImGui::VSliderScalar("##slider", size, ImGuiDataType_Double, &v, &lo, &hi, "")
                     : (ImGui::SetNextItemWidth(size.x),
-                       ImGui::SliderScalar("##slider", ImGuiDataType_Double, &v, &lo, &hi, "%.3g"));
+                       ImGui::SliderScalar("##slider", ImGuiDataType_Double, &v, &lo, &hi, ""));
             if (changed) s.setDoubleValue(v);
             Slider* raw = &s;
             if ((changed && s.isContinuous()) || (!s.isContinuous() && ImGui::IsItemDeactivatedAfterEdit()))
@@ -601,10 +624,25 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             auto& s = static_cast<Stepper&>(view);
             Stepper* raw = &s;
             float h = std::max(size.y / 2, 8.0f);
+            // The halves are too small for text: each carries a triangle pointing its way.
+            auto arrow = [list](bool up) {
+                const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+                const float cx = (a.x + b.x) / 2, half = std::min(b.x - a.x, b.y - a.y) * 0.3f;
+                const float top = (a.y + b.y) / 2 - half / 2, bottom = top + half;
+                const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+                if (up)
+                    list->AddTriangleFilled(ImVec2(cx, top), ImVec2(cx + half, bottom),
+                                            ImVec2(cx - half, bottom), color);
+                else
+                    list->AddTriangleFilled(ImVec2(cx - half, top), ImVec2(cx + half, top),
+                                            ImVec2(cx, bottom), color);
+            };
             ImGui::SetCursorScreenPos(topLeft);
-            if (ImGui::Button("+##up", ImVec2(size.x, h))) defer([raw] { raw->clickUp(); });
+            if (ImGui::Button("##up", ImVec2(size.x, h))) defer([raw] { raw->clickUp(); });
+            arrow(true);
             ImGui::SetCursorScreenPos(ImVec2(topLeft.x, topLeft.y + h));
-            if (ImGui::Button("-##down", ImVec2(size.x, h))) defer([raw] { raw->clickDown(); });
+            if (ImGui::Button("##down", ImVec2(size.x, h))) defer([raw] { raw->clickDown(); });
+            arrow(false);
             break;
         }
 
@@ -821,15 +859,20 @@ void GuiCore::drawMenu(Menu& menu) {
         }
         ImGui::PushID(item.get());
         if (item->submenu()) {
-            if (ImGui::BeginMenu(item->title().c_str(), item->isEnabled())) {
+            item->submenu()->update();
+            const bool open = ImGui::BeginMenu(item->title().c_str(), item->isEnabled());
+            noteCenter(*item);
+            if (open) {
                 drawMenu(*item->submenu());
                 ImGui::EndMenu();
             }
         } else {
             std::string shortcut = shortcutText(*item);
             std::string label = (item->state() == NSMixedState ? "- " : "") + item->title();
-            if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
-                                item->state() == NSOnState, item->isEnabled())) {
+            const bool chosen = ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
+                                                item->state() == NSOnState, item->isEnabled());
+            noteCenter(*item);
+            if (chosen) {
                 MenuItem* raw = item.get();
                 defer([raw] { raw->sendAction(); });
             }
@@ -838,8 +881,14 @@ void GuiCore::drawMenu(Menu& menu) {
     }
 }
 
+void GuiCore::noteCenter(const View& view) {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    centers_[&view] = {(min.x + max.x) / 2, (min.y + max.y) / 2};
+}
+
 bool GuiCore::menuShortcut(const Event& e, Menu& menu) {
     if (e.charactersIgnoringModifiers.empty()) return false;
+    menu.update();
     for (auto& item : menu.items()) {
         if (item->submenu()) {
             if (menuShortcut(e, *item->submenu())) return true;

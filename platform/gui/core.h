@@ -14,6 +14,11 @@ struct ImVec2;
 
 namespace platform::gui {
 
+// Adds the GUI's font with every glyph of kGlyphBlocks (glyphs.h) that the face has to
+// the current ImGui context's atlas; false, with ImGui's own ASCII font left in place,
+// when the font file is missing.
+bool loadGuiFont();
+
 class GuiCore {
   public:
     GuiCore();
@@ -34,7 +39,8 @@ class GuiCore {
     // A key from the host; delivered after the frame to the key window or a menu item.
     void queueKey(const Event& e);
 
-    // Top-left screen position of a view's centre, from the last frame's layout.
+    // Top-left screen position of a view's centre (or a menu item's), from the last
+    // frame's layout.
     bool screenCenterOf(const View& view, double& x, double& y) const;
     double screenHeight() const { return screenHeight_; }
 
@@ -67,6 +73,9 @@ class GuiCore {
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void collectContentViews(View& view, std::vector<View*>& out);
     bool menuShortcut(const Event& e, Menu& menu);
+    // Remembers the centre of the item ImGui drew last (menu titles and items), so
+    // scripts driving the screen can click them.
+    void noteCenter(const View& view);
 
     std::map<const View*, Texture> textures_;
     std::map<const View*, ImageRGBA> pending_;

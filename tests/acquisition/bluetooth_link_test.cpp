@@ -318,12 +318,9 @@ TEST_F(BluetoothTest, PacketsAreStoredOnlyWhileRecordingAndNotPausedAndLargeOnes
     channel->completeOpen(bt::kSuccess);
 
     auto records = [](int n) {
-        std::vector<uint8_t> bytes;
-        for (int i = 0; i < n; ++i) {
-            const char* r = "400,200,100,080\r";
-            bytes.insert(bytes.end(), r, r + 16);
-        }
-        return bytes;
+        std::string text;
+        for (int i = 0; i < n; ++i) text += "400,200,100,080\r";
+        return std::vector<uint8_t>(text.begin(), text.end());
     };
     channel->receive(records(1));
     EXPECT_EQ(ploop, 1);

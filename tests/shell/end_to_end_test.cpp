@@ -7,19 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+#include "tests/support/screen_run.h"
 
 TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
     namespace fs = std::filesystem;
@@ -54,7 +44,7 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
     char buffer[256];
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     const int status = pclose(pipe);
-    const std::string xeloLog = readFile(log);
+    const std::string xeloLog = readTextFile(log);
 
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("activate=0 done\n"), std::string::npos) << output;
@@ -101,7 +91,7 @@ TEST(XeloProgram, WithoutASessionBusItRunsAndEndsCleanlyOnSigterm) {
     char buffer[256];
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     pclose(pipe);
-    const std::string xeloLog = readFile(log);
+    const std::string xeloLog = readTextFile(log);
     EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output << xeloLog;
     EXPECT_NE(xeloLog.find("Scripting: no session bus"), std::string::npos) << xeloLog;
     EXPECT_NE(xeloLog.find("applicationWillTerminate"), std::string::npos) << xeloLog;

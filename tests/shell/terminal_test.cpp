@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool hasLine(const std::string& text, const std::string& line) {
     std::istringstream in(text);
     std::string l;
@@ -57,9 +50,9 @@ class Terminal : public ::testing::Test {
             xelo.string() + "' " + arguments + " > out" + (merged ? " 2>&1" : " 2> err");
         int status = -1;
         runCommand(command, status);
-        out = readFile(dir / "out");
-        err = readFile(dir / "err");
-        log = readFile(dir / "state" / "Xelo" / "xelo.log");
+        out = readTextFile(dir / "out");
+        err = readTextFile(dir / "err");
+        log = readTextFile(dir / "state" / "Xelo" / "xelo.log");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 bool programInstalled(const char* program) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
@@ -24,4 +26,11 @@ std::string runCommand(const std::string& command, int& status) {
     while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
     status = ::pclose(pipe);
     return out;
+}
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }

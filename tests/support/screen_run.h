@@ -9,6 +9,8 @@ bool programInstalled(const char* program);
 bool xvfbInstalled();
 // Runs a shell command and returns what it printed; status as pclose gives it.
 std::string runCommand(const std::string& command, int& status);
+// A whole text file ("" when it cannot be read).
+std::string readTextFile(const std::string& path);
 
 // A virtual screen size for tests run at several sizes; test lists name it "1280x800".
 struct ScreenSize {

@@ -86,6 +86,32 @@ TEST_F(PortPane, EnumerationFillsTheTableAndEveryPortPopup) {
     EXPECT_EQ(pane->popupOutPorts[2]->numberOfItems(), 4);
 }
 
+TEST_F(PortPane, ThePortInUseIsListedAndSelectedEvenWhereTheEnumerationMissesIt) {
+    PortFolder folder;
+    folder.add("AAA-modem");
+    // The device opened on a pseudo-terminal outside the device folder, as the program's
+    // --simulate and --port do it.
+    platform::serial::PtyPair device;
+    ASSERT_TRUE(device.open());
+    const std::string path = device.slavePath();
+    EXPECT_EQ(menuNameOfPath(path), path);
+    EXPECT_EQ(calloutPath(path), path);
+    EXPECT_EQ(menuNameOfPath(folder.devicePath("AAA-modem")), "AAA-modem");
+    openPort = 1;
+    setPortText(AutoPortONfullpassName, path);
+    setPortText(AutoPortONmenuName, menuNameOfPath(path));
+    auto pane = SetPortView::loadInterface();
+    ASSERT_NE(pane, nullptr);
+    enumerate(*pane);
+    EXPECT_EQ(pane->popupBxeloP->itemTitles(), (std::vector<std::string>{"AAA-modem", path, "no port"}));
+    EXPECT_EQ(pane->popupBxeloP->titleOfSelectedItem(), path);
+    EXPECT_EQ(std::string(AutoPortONfullpassName), path);
+    // Listed once, however often the list is made again.
+    enumerate(*pane);
+    EXPECT_EQ(pane->popupBxeloP->numberOfItems(), 3);
+    openPort = 0;
+}
+
 TEST_F(PortPane, RememberedTitlesAndTheOlderUnit) {
     PortFolder folder;
     for (const char* name : {"ActiVunit", "BlueVision"}) folder.add(name);

@@ -6,6 +6,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
+#include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -470,26 +471,71 @@ TEST_F(Transport, TheTickStopsWhenTheWindowCloses) {
 
 namespace {
 
-// Every control of the two interfaces lies inside its pane, so the GUI can draw them all.
-void expectInside(const platform::View& root) {
-    const platform::Rect bounds = root.bounds();
-    for (const auto& v : root.subviews()) {
+// Every control of the two interfaces lies inside its holder, and no two controls of one
+// holder cover each other, so the GUI draws them all whole. Plain views and tab views
+// hold controls; tab pages cover each other by design (one shows at a time).
+bool holds(const platform::View& v) {
+    return v.kind() == platform::ViewKind::Plain || v.kind() == platform::ViewKind::TabView;
+}
+
+size_t expectLaidOut(const platform::View& holder) {
+    const platform::Rect bounds = holder.bounds();
+    std::vector<const platform::View*> controls;
+    size_t count = 0;
+    for (const auto& v : holder.subviews()) {
         const platform::Rect f = v->frame();
         EXPECT_GE(f.origin.x, 0);
         EXPECT_GE(f.origin.y, 0);
         EXPECT_LE(f.origin.x + f.size.width, bounds.size.width);
         EXPECT_LE(f.origin.y + f.size.height, bounds.size.height);
+        if (holds(*v)) {
+            count += expectLaidOut(*v);
+            continue;
+        }
+        for (const platform::View* other : controls) {
+            const platform::Rect g = other->frame();
+            const bool covers =
+                f.minX() < g.maxX() && g.minX() < f.maxX() && f.minY() < g.maxY() && g.minY() < f.maxY();
+            EXPECT_FALSE(covers) << v->identifier() << " at " << f.origin.x << "," << f.origin.y << " and "
+                                 << other->identifier() << " at " << g.origin.x << "," << g.origin.y;
+        }
+        controls.push_back(v.get());
+        ++count;
     }
+    return count;
 }
 
-TEST_F(Transport, BothInterfacesLayTheirControlsInsideThePane) {
+TEST_F(Transport, BothInterfacesLayTheirControlsWholeWithoutCoveringEachOther) {
     auto panel = TypeTextHere::loadInterface();
     ASSERT_NE(panel, nullptr);
-    expectInside(*panel->view);
+    expectLaidOut(*panel->view);
+    // Narrow enough to stand side by side on a 1024 x 768 screen, short enough for it.
     auto pane = SetPortView::loadInterface();
     ASSERT_NE(pane, nullptr);
-    expectInside(*pane->view);
-    EXPECT_GT(pane->view->subviews().size(), 100u);
+    EXPECT_GT(expectLaidOut(*pane->view), 100u);
+    EXPECT_LE(panel->view->frame().size.width + pane->view->frame().size.width + 3 * 8, 1024);
+    for (const platform::View* v : {panel->view.get(), pane->view.get()})
+        EXPECT_LE(v->frame().size.height + platform::kTitleBarHeight + 2 * 8,
+                  768 - platform::kTitleBarHeight);
+}
+
+TEST_F(Transport, TheTransportButtonsShowSymbolsWhateverTheirStateText) {
+    auto panel = TypeTextHere::loadInterface();
+    ASSERT_NE(panel, nullptr);
+    const std::pair<platform::Button*, const char*> symbols[] = {{panel->setGotoBeginningButton, "▮◀"},
+                                                                 {panel->setRecButton, "●"},
+                                                                 {panel->setPlayButton, "▶"},
+                                                                 {panel->setPauseButton, "❚❚"},
+                                                                 {panel->setLoopModeButton, "↻"}};
+    for (const auto& [button, symbol] : symbols) {
+        for (const char* state : {"?", ">", ":", "-"}) {
+            button->setTitle(state);
+            EXPECT_EQ(button->shownTitle(), symbol) << button->identifier() << " " << state;
+            EXPECT_EQ(button->title(), state);  // the model keeps its state text
+        }
+        button->setTitle(" ");  // the tick's blank stays blank
+        EXPECT_EQ(button->shownTitle(), " ");
+    }
 }
 
 }  // namespace

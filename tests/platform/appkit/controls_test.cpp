@@ -45,6 +45,19 @@ TEST(ControlText, NumbersWrittenAsShortestText) {
     EXPECT_EQ(field.stringValue(), "-12");
     field.setDoubleValue(3);
     EXPECT_EQ(field.stringValue(), "3");
+    // Never in scientific notation, however large or small.
+    const std::pair<double, const char*> fixed[] = {{1e6, "1000000"},
+                                                    {432000, "432000"},
+                                                    {1e-5, "0.00001"},
+                                                    {-2.5e-7, "-0.00000025"},
+                                                    {1e20, "100000000000000000000"}};
+    for (const auto& [value, text] : fixed) {
+        field.setDoubleValue(value);
+        EXPECT_EQ(field.stringValue(), text);
+    }
+    field.setFloatValue(1e-5f);
+    EXPECT_EQ(field.stringValue(), "0.00001");
+    EXPECT_EQ(field.doubleValue(), 0.00001);
 
     Slider slider(Rect{}, 0, 1e12);
     slider.setDoubleValue(1e11);

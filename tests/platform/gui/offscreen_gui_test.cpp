@@ -238,3 +238,50 @@ TEST_F(OffscreenGuiTest, ScrollViewsClipTheirDocumentAndScrollByTheirScroller) {
     clickOn(*bottom);
     EXPECT_EQ(pressed, (std::vector<std::string>{"Top", "Bottom"}));
 }
+
+TEST_F(OffscreenGuiTest, AClickBringsAWindowToTheFrontOnScreenAndInTheModel) {
+    Window back(NSMakeRect(100, 100, 300, 222), NSTitledWindowMask, "Back");
+    back.setBackgroundColor(Color{0.9, 0.2, 0.2, 1});
+    Window front(NSMakeRect(250, 150, 300, 222), NSTitledWindowMask, "Front");
+    front.setBackgroundColor(Color{0.2, 0.2, 0.9, 1});
+    back.orderFront();
+    front.makeKeyAndOrderFront();
+    gui->frame();
+    gui->frame();
+    // Where both lie, the front one shows.
+    const int x = 300, y = 200;  // bottom-left screen coordinates inside both
+    auto p = gui->screenshot().atBottomLeft(x, y);
+    EXPECT_GT(p[2], p[0]);
+    // A click on the part of the back window left uncovered.
+    gui->click(150, 600 - 150);
+    gui->frame();
+    gui->frame();
+    EXPECT_TRUE(back.isKeyWindow());
+    ASSERT_FALSE(Application::shared().windows().empty());
+    EXPECT_EQ(Application::shared().windows().front(), &back);
+    p = gui->screenshot().atBottomLeft(x, y);
+    EXPECT_GT(p[0], p[2]);
+    writePNG(gui->screenshot(), testOutputPath("gui", "click-to-front.png"));
+}
+
+TEST_F(OffscreenGuiTest, MenusAskForTheirItemsBeforeShowingAndTellWhereTheyAre) {
+    Menu* windows = Application::shared().mainMenu().addSubmenu("Window");
+    int updates = 0, chosen = 0;
+    windows->needsUpdate = [&](Menu& m) {
+        ++updates;
+        if (m.numberOfItems() == 0) m.addItem("Raw Wave", [&](Control*) { ++chosen; });
+    };
+    gui->frame();
+    EXPECT_GT(updates, 0);
+    double x = 0, y = 0;
+    MenuItem* title = Application::shared().mainMenu().itemWithTitle("Window");
+    ASSERT_TRUE(gui->screenCenterOf(*title, x, y));
+    gui->click(x, y);
+    gui->frame();
+    MenuItem* item = windows->itemWithTitle("Raw Wave");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(gui->screenCenterOf(*item, x, y));
+    gui->click(x, y);
+    gui->frame();
+    EXPECT_EQ(chosen, 1);
+}

@@ -1,13 +1,14 @@
-// Starts the program on a virtual X screen, clicks a control through the GUI and
-// saves a screenshot in the build folder. Skips when Xvfb is not installed.
+// Starts the program on a virtual X screen of each size it is tried on, clicks through the
+// GUI as a user would and saves screenshots in the build folder. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -18,10 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the screen run does: the launch windows first (the transport panel's Pause clicked
-// through the GUI), then, with them closed, the check window of every kind of view.
+// through the GUI); then every window closed with its close box and one opened again
+// from the menu bar; the check window of every kind of view; and Quit from the menu bar.
 std::string script(const std::string& panesShot, const std::string& checkShot) {
     return "frames 10\n"
            "windows\n"
+           "geometry\n"
            "title \"Control Panel\" setPause\n"
            "print \"Device\" displayINPortHere\n"
            "click \"Control Panel\" setPause\n"
@@ -31,8 +34,18 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
            "screenshot \"" +
            panesShot +
            "\"\n"
-           "close \"Control Panel\"\n"
-           "close \"Device\"\n"
+           "closebox \"Control Panel\"\n"
+           "frames 3\n"
+           "closebox \"Device\"\n"
+           "frames 3\n"
+           "note closed\n"
+           "windows\n"
+           "menu \"Window\" \"Device\"\n"
+           "frames 3\n"
+           "note reopened\n"
+           "windows\n"
+           "closebox \"Device\"\n"
+           "frames 3\n"
            "load XeloGuiCheck\n"
            "frames 10\n"
            "click \"GUI Check\" press\n"
@@ -44,61 +57,105 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
            "screenshot \"" +
            checkShot +
            "\"\n"
+           "closebox \"GUI Check\"\n"
+           "frames 3\n"
+           "menu \"Xelo\" \"Quit Xelo\"\n"
+           "frames 120\n"
+           "note the quit item did not end the program\n"
            "quit\n";
 }
 
-// One run of `xelo --simulate` on a virtual screen, shared by the tests below.
-class XvfbScreen : public ::testing::Test {
+struct Frame {
+    double x, y, width, height;  // top-left origin
+};
+
+// "GUI: frame TITLE X Y W H" lines.
+std::map<std::string, Frame> frames(const std::string& output) {
+    std::map<std::string, Frame> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        static const std::string kPrefix = "GUI: frame ";
+        if (line.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+        std::string rest = line.substr(kPrefix.size());
+        Frame f{};
+        // The title may hold spaces: the four numbers are the last words.
+        size_t end = rest.size();
+        double* values[4] = {&f.height, &f.width, &f.y, &f.x};
+        for (double* v : values) {
+            const size_t space = rest.rfind(' ', end - 1);
+            *v = std::atof(rest.substr(space + 1, end - space - 1).c_str());
+            end = space;
+        }
+        out[rest.substr(0, end)] = f;
+    }
+    return out;
+}
+
+// Output between two markers of the run.
+std::string between(const std::string& output, const std::string& from, const std::string& to) {
+    const size_t a = output.find(from);
+    if (a == std::string::npos) return {};
+    const size_t b = to.empty() ? std::string::npos : output.find(to, a);
+    return output.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+class XvfbScreen : public ::testing::TestWithParam<ScreenSize> {
   protected:
-    static void SetUpTestSuite() {
-        if (!xvfbInstalled()) return;
-        available = true;
+    void SetUp() override {
+        if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+        const ScreenSize size = GetParam();
         fs::path dir = fs::path(XELO_BINARY_DIR) / "test-output" / "gui";
         fs::create_directories(dir);
-        panesShot = dir / "xelo-screen.png";
-        checkShot = dir / "xelo-gui-check.png";
-        fs::path commands = dir / "xelo-screen.commands";
+        panesShot = dir / ("xelo-screen-" + size.name() + ".png");
+        checkShot = dir / ("xelo-gui-check-" + size.name() + ".png");
+        fs::path commands = dir / ("xelo-screen-" + size.name() + ".commands");
         fs::remove(panesShot);
         fs::remove(checkShot);
         std::ofstream(commands) << script(panesShot.string(), checkShot.string());
         fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-        if (!fs::exists(xelo)) return;
+        if (!fs::exists(xelo)) GTEST_SKIP() << "xelo is not built";
         // A private configuration and data folder, so the run reads no saved settings.
-        fs::path home = dir / "home";
+        fs::path home = dir / ("home-" + size.name());
         fs::remove_all(home);
         fs::create_directories(home);
         std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
                               (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() +
                               "' XELO_GUI_SCRIPT='" + commands.string() +
                               "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
-                              std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1920x1080x24' '" +
-                              xelo.string() + "' --verbose --simulate 2>&1";
+                              std::to_string(100 + (::getpid() + size.height) % 800) + " -s '-screen 0 " +
+                              size.name() + "x24' '" + xelo.string() + "' --verbose --simulate 2>&1";
         output = runCommand(command, status);
     }
 
-    void SetUp() override {
-        if (!available) GTEST_SKIP() << "Xvfb is not installed";
-    }
-
-    static inline bool available = false;
-    static inline int status = -1;
-    static inline std::string output;
-    static inline fs::path panesShot, checkShot;
+    int status = -1;
+    std::string output;
+    fs::path panesShot, checkShot;
 };
 
 }  // namespace
 
-// One test, one run of the program: parallel test processes would share the screenshots.
-TEST_F(XvfbScreen, XeloShowsItsWindowsTakesClicksAndSavesScreenshots) {
+TEST_P(XvfbScreen, XeloShowsItsWindowsSideBySideTakesClicksReopensAndQuitsFromTheMenu) {
+    const ScreenSize size = GetParam();
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(output.find("No display"), std::string::npos);
     EXPECT_EQ(output.find("GUI: no "), std::string::npos);
     EXPECT_NE(output.find("Xelo ended"), std::string::npos);
 
-    // The launch windows.
+    // The launch windows: whole on the screen below the menu bar, side by side.
     EXPECT_NE(output.find("GUI: window Control Panel\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Device\n"), std::string::npos);
+    const auto placed = frames(output);
+    ASSERT_EQ(placed.count("Control Panel"), 1u);
+    ASSERT_EQ(placed.count("Device"), 1u);
+    const Frame panel = placed.at("Control Panel"), device = placed.at("Device");
+    for (const Frame& f : {panel, device}) {
+        EXPECT_GE(f.x, 0);
+        EXPECT_GE(f.y, 22);  // below the menu bar
+        EXPECT_LE(f.x + f.width, size.width);
+        EXPECT_LE(f.y + f.height, size.height);
+    }
+    EXPECT_TRUE(panel.x + panel.width <= device.x || device.x + device.width <= panel.x);
     // The port pane set itself up: its status field shows the port count.
     EXPECT_NE(output.find("GUI: Device/displayINPortHere = total Port number"), std::string::npos);
     // Running before the click, paused after it: the title comes from the transport state.
@@ -111,26 +168,31 @@ TEST_F(XvfbScreen, XeloShowsItsWindowsTakesClicksAndSavesScreenshots) {
 
     auto image = readPNG(panesShot.string());
     ASSERT_TRUE(image) << "no screenshot at " << panesShot;
-    EXPECT_EQ(image->width, 1920);
-    EXPECT_EQ(image->height, 1080);
-    // Both windows' light backgrounds where they were placed, not the dark screen.
-    auto light = [&](int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; y += 4)
-            for (int x = x0; x < x1; x += 4) {
+    EXPECT_EQ(image->width, size.width);
+    EXPECT_EQ(image->height, size.height);
+    // Each window's light background where it was placed, not the dark screen.
+    auto light = [&](const Frame& f) {
+        int n = 0, all = 0;
+        for (int y = static_cast<int>(f.y) + 30; y < f.y + f.height - 4; y += 4)
+            for (int x = static_cast<int>(f.x) + 4; x < f.x + f.width - 4; x += 4, ++all) {
                 auto p = image->at(x, y);
                 if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
             }
-        return n;
+        return all > 0 ? static_cast<double>(n) / all : 0.0;
     };
-    EXPECT_GT(light(40, 100, 640, 600), 5000);     // the Control Panel
-    EXPECT_GT(light(700, 100, 1700, 640), 10000);  // the Device pane
+    EXPECT_GT(light(panel), 0.5);
+    EXPECT_GT(light(device), 0.5);
 
-    // The check window, with every kind of view, once the launch windows are closed.
+    // Closed with their close boxes, both stay reachable through the menu bar.
+    const std::string closed = between(output, "GUI: note closed", "GUI: note reopened");
+    EXPECT_EQ(closed.find("GUI: window "), std::string::npos) << closed;
+    const std::string reopened = between(output, "GUI: note reopened", "GUI check");
+    EXPECT_NE(reopened.find("GUI: window Device\n"), std::string::npos) << reopened;
+
+    // The check window, with every kind of view.
     EXPECT_NE(output.find("GUI check: pressed 1\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: GUI Check/status = Pressed 1\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: GUI Check/loop = 1\n"), std::string::npos);
-
     image = readPNG(checkShot.string());
     ASSERT_TRUE(image) << "no screenshot at " << checkShot;
     // The OpenGL view's red torus, where the check window puts its view.
@@ -141,4 +203,12 @@ TEST_F(XvfbScreen, XeloShowsItsWindowsTakesClicksAndSavesScreenshots) {
             if (p[0] > 120 && p[1] < 60 && p[2] < 60) ++red;
         }
     EXPECT_GT(red, 2000);
+
+    // Every window closed, Quit from the menu bar ended the program.
+    EXPECT_EQ(output.find("GUI: note the quit item did not end the program"), std::string::npos);
+    EXPECT_NE(output.find("applicationWillTerminate"), std::string::npos);
 }
+
+// One run of the program per screen size; each saves its own screenshots.
+INSTANTIATE_TEST_SUITE_P(Sizes, XvfbScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });

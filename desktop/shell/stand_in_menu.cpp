@@ -1,0 +1,60 @@
+#include "desktop/shell/stand_in_menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "desktop/shell/application.h"
+#include "desktop/shell/shell_hooks.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/window.h"
+
+void updateWindowMenu(platform::Menu& menu, const std::vector<platform::Window*>& kept) {
+    std::vector<platform::Window*> listed = kept;
+    for (platform::Window* w : platform::Application::shared().windows())
+        if (std::find(listed.begin(), listed.end(), w) == listed.end() && !w->title().empty())
+            listed.push_back(w);
+
+    bool same = menu.numberOfItems() == static_cast<int>(listed.size());
+    for (int i = 0; same && i < menu.numberOfItems(); ++i)
+        same = menu.itemAtIndex(i)->title() == listed[static_cast<size_t>(i)]->title() &&
+               menu.itemAtIndex(i)->tag() == listed[static_cast<size_t>(i)]->windowNumber();
+    if (!same) {
+        menu.removeAllItems();
+        for (platform::Window* w : listed) {
+            const int number = w->windowNumber();
+            platform::MenuItem* item = menu.addItem(w->title(), [number, kept](platform::Control*) {
+                // By number: a window that is gone by now is simply not found.
+                for (platform::Window* k : kept)
+                    if (k->windowNumber() == number) return k->makeKeyAndOrderFront();
+                if (platform::Window* open = platform::Application::shared().windowWithNumber(number))
+                    open->makeKeyAndOrderFront();
+            });
+            item->setTag(number);
+        }
+    }
+    const platform::Window* key = platform::Application::shared().keyWindow();
+    for (int i = 0; i < menu.numberOfItems(); ++i) {
+        const platform::Window* w = listed[static_cast<size_t>(i)];
+        menu.itemAtIndex(i)->setState(w == key && w->isVisible() ? platform::NSOnState
+                                                                 : platform::NSOffState);
+    }
+}
+
+void installStandInMenu(std::function<std::vector<platform::Window*>()> kept) {
+    platform::Menu& bar = platform::Application::shared().mainMenu();
+    bar.removeAllItems();
+    platform::Menu* xelo = bar.addSubmenu("Xelo");
+    // As the quit script does: through the shell's terminate hook when one is set.
+    xelo->addItem(
+        "Quit Xelo",
+        [](platform::Control*) {
+            if (auto& terminate = shellHooks().terminate)
+                terminate();
+            else
+                requestTermination();
+        },
+        "q");
+    platform::Menu* windows = bar.addSubmenu("Window");
+    windows->needsUpdate = [kept = std::move(kept)](platform::Menu& menu) { updateWindowMenu(menu, kept()); };
+    windows->update();
+}

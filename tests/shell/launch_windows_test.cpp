@@ -1,0 +1,155 @@
+// The windows shown at launch and the stand-in menu bar, headless: where the windows go on
+// the screens the program is tried on, and how a closed window comes back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/shell/launch_windows.h"
+#include "desktop/shell/shell_hooks.h"
+#include "desktop/shell/stand_in_menu.h"
+#include "desktop/transport/SetPortView.h"
+#include "platform/appkit/appkit.h"
+#include "platform/foundation/runloop.h"
+#include "tests/support/screen_run.h"
+
+using platform::Application;
+using platform::NSMakeRect;
+using platform::Rect;
+using platform::Window;
+
+namespace {
+
+class LaunchWindowsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::RunLoop::bindMainThread();
+        platform::RunLoop::main().reset();
+        firstTimeRun = 0;  // no worker threads
+        Application::shared().reset();
+        registerTransportInterfaces();
+    }
+    void TearDown() override {
+        platform::RunLoop::main().runOnce();
+        Application::shared().reset();
+        Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
+        shellHooks().terminate = nullptr;
+    }
+};
+
+bool inside(Rect inner, Rect outer) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+}
+
+bool overlap(Rect a, Rect b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+}  // namespace
+
+TEST_F(LaunchWindowsTest, BothWindowsFitEachScreenWholeWithoutCoveringEachOther) {
+    for (const ScreenSize& size : kScreenSizes) {
+        SCOPED_TRACE(size.name());
+        Application::shared().reset();
+        Application::shared().setScreenFrame(NSMakeRect(0, 0, size.width, size.height));
+        LaunchWindows launch;
+        launch.show();
+        const std::vector<Window*> windows = launch.windows();
+        ASSERT_EQ(windows.size(), 2u);
+        EXPECT_EQ(windows[0]->title(), "Control Panel");
+        EXPECT_EQ(windows[1]->title(), "Device");
+        const Rect screen = Application::shared().visibleScreenFrame();
+        for (Window* w : windows) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(inside(w->frame(), screen)) << w->title();
+            // A normal window: a click can bring either to the front.
+            EXPECT_FALSE(w->isFloating()) << w->title();
+        }
+        EXPECT_FALSE(overlap(windows[0]->frame(), windows[1]->frame()));
+        EXPECT_TRUE(windows[0]->isKeyWindow());
+    }
+}
+
+TEST_F(LaunchWindowsTest, PlacementFillsRowsThenStacksWhatFitsNowhere) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> sizes;  // width, height
+        Rect screen;
+        std::vector<std::pair<double, double>> topLefts;
+    };
+    const Case cases[] = {
+        {"SideBySide", {{300, 200}, {400, 300}}, NSMakeRect(0, 0, 1000, 700), {{8, 692}, {316, 692}}},
+        // The third does not fit beside the others: a new row below the taller one.
+        {"NewRow",
+         {{300, 200}, {400, 300}, {500, 100}},
+         NSMakeRect(0, 0, 800, 700),
+         {{8, 692}, {316, 692}, {8, 384}}},
+        // No room below either: stacked a title bar down and right of the one before.
+        {"Stacked", {{440, 500}, {560, 400}}, NSMakeRect(0, 0, 800, 578), {{8, 570}, {30, 548}}},
+        // Larger than the screen: the top-left corner stays on it.
+        {"TooBig", {{900, 900}}, NSMakeRect(0, 0, 800, 578), {{0, 578}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Window>> owned;
+        std::vector<Window*> windows;
+        for (auto [w, h] : c.sizes) {
+            owned.push_back(std::make_unique<Window>(NSMakeRect(0, 0, w, h)));
+            windows.push_back(owned.back().get());
+        }
+        placeSideBySide(windows, c.screen);
+        for (size_t i = 0; i < windows.size(); ++i) {
+            EXPECT_EQ(windows[i]->frame().minX(), c.topLefts[i].first) << i;
+            EXPECT_EQ(windows[i]->frame().maxY(), c.topLefts[i].second) << i;
+        }
+    }
+}
+
+TEST_F(LaunchWindowsTest, TheMenuBarReopensClosedWindowsListsTheOthersAndQuits) {
+    LaunchWindows launch;
+    launch.show();
+    installStandInMenu([&launch] { return launch.windows(); });
+    platform::Menu& bar = Application::shared().mainMenu();
+    ASSERT_NE(bar.itemWithTitle("Xelo"), nullptr);
+    platform::Menu* windowMenu = bar.itemWithTitle("Window")->submenu();
+    ASSERT_NE(windowMenu, nullptr);
+
+    // Every window closed: both are still listed, and choosing one shows it again.
+    for (Window* w : launch.windows()) w->performClose();
+    EXPECT_TRUE(Application::shared().windows().empty());
+    windowMenu->update();
+    ASSERT_EQ(windowMenu->numberOfItems(), 2);
+    EXPECT_EQ(windowMenu->itemAtIndex(0)->title(), "Control Panel");
+    EXPECT_EQ(windowMenu->itemAtIndex(1)->title(), "Device");
+    windowMenu->performActionForItemAtIndex(1);
+    Window* device = launch.windows()[1];
+    EXPECT_TRUE(device->isOpen());
+    EXPECT_TRUE(device->isKeyWindow());
+    windowMenu->update();
+    EXPECT_EQ(windowMenu->itemAtIndex(1)->state(), platform::NSOnState);
+    EXPECT_EQ(windowMenu->itemAtIndex(0)->state(), platform::NSOffState);
+
+    // Another open window follows the kept ones; it goes from the list when it closes.
+    Window other(NSMakeRect(0, 0, 200, 100), platform::NSTitledWindowMask, "GUI Check");
+    other.orderFront();
+    windowMenu->update();
+    ASSERT_EQ(windowMenu->numberOfItems(), 3);
+    EXPECT_EQ(windowMenu->itemAtIndex(2)->title(), "GUI Check");
+    platform::MenuItem* kept = windowMenu->itemAtIndex(0);
+    windowMenu->update();
+    EXPECT_EQ(windowMenu->itemAtIndex(0), kept);  // nothing changed: the items stay
+    other.close();
+    windowMenu->update();
+    EXPECT_EQ(windowMenu->numberOfItems(), 2);
+
+    // Quit: the same road as the quit script.
+    platform::MenuItem* quit = bar.itemWithTitle("Xelo")->submenu()->itemWithTitle("Quit Xelo");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->keyEquivalent(), "q");
+    int quits = 0;
+    shellHooks().terminate = [&quits] { ++quits; };
+    quit->sendAction();
+    EXPECT_EQ(quits, 1);
+}
