@@ -30,7 +30,7 @@ bool displayAvailable();
 // With a display: opens the screen window, shows the windows and the main menu and
 // runs the main run loop's timers between frames until the screen window is closed
 // or quit() is called; returns true. Alerts and file panels are then asked on screen.
-// Without a display: logs "No display: running without windows" and returns false.
+// Without a display: tells the user "No display: running without windows" and returns false.
 //
 // XELO_GUI_SCRIPT names a file of automation commands run frame by frame (see
 // automation.h), which the Xvfb test uses to click controls and take screenshots.

@@ -163,11 +163,11 @@ void quit() { quitRequested = true; }
 
 bool runIfDisplay(const std::function<void()>& onScreen) {
     if (!displayAvailable()) {
-        NSLog("No display: running without windows");
+        tellUser("No display: running without windows");
         return false;
     }
     if (!glfwInit()) {
-        NSLog("No display: running without windows");
+        tellUser("No display: running without windows");
         return false;
     }
     Rect screen = Application::shared().screenFrame();
@@ -181,7 +181,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     host.window = glfwCreateWindow(static_cast<int>(screen.size.width), static_cast<int>(screen.size.height),
                                    "Xelo", nullptr, nullptr);
     if (!host.window) {
-        NSLog("No display: running without windows");
+        tellUser("No display: running without windows");
         glfwTerminate();
         return false;
     }
