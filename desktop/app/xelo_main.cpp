@@ -3,7 +3,8 @@
 //   xelo [--headless] [--verbose] [--levels] [--simulate | --port PATH] [BRAIN-NOTE ...]
 //
 // --headless   no windows, even when a display exists
-// --verbose    the log on the terminal too (it always goes to xelo.log in the state folder)
+// --verbose    the log on the terminal too (it always goes to xelo.log in the state folder);
+//              so does a run driven by a GUI script (XELO_GUI_SCRIPT)
 // --levels     publishes the peak levels of CH1 and CH2 on the session bus from the start
 // --simulate   serves the simulated acquisition device on a pseudo-terminal and reads it
 //              as the device port, for a first look without a device
@@ -14,6 +15,7 @@
 // on or off, what failed and why); the log file holds the program's own lines unchanged.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -127,6 +129,8 @@ int main(int argc, char** argv) {
             options.documents.push_back(arg);
         }
     }
+    // A run driven by a GUI script (the screen tests) shows the whole log, as --verbose.
+    if (const char* script = std::getenv("XELO_GUI_SCRIPT"); script && *script) verbose = true;
     startLog(verbose);
     platform::NSLog("Xelo 5.1.1.5");
     settings::registerSettingsGroups();

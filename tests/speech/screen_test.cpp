@@ -13,20 +13,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-struct Shot {
-    int width, height;
-};
-}  // namespace
-
-class SpeechScreen : public ::testing::TestWithParam<Shot> {};
+class SpeechScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(SpeechScreen, FreeSpeechWindowSpeaksAndShowsItsLog) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
-    const Shot shot = GetParam();
-    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
     const fs::path dir = testOutputFolder("speech");
     const fs::path png = dir / ("free-speech-" + size + ".png");
     const fs::path commands = dir / ("free-speech-" + size + ".commands");
@@ -77,8 +71,5 @@ TEST_P(SpeechScreen, FreeSpeechWindowSpeaksAndShowsItsLog) {
     EXPECT_TRUE(platform::readPNG(options.string())) << "no screenshot at " << options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SpeechScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, SpeechScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
