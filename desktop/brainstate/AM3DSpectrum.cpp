@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "desktop/acquisition/globals.h"
@@ -128,19 +129,43 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
     const double divisor = static_cast<double>(static_cast<float>(fftp.load()));
     BrainStateInput& in = input();
 
+    // The counts follow the row leaving the history (see buildCounts); a second move
+    // before they have been brought up to date loses track of it.
+    CountCache& cache = counts_[s.history];
+    if (cache.moved) cache.valid = false;
+    std::copy_n(h[kRows - 1], kCols, cache.leaving);
+    cache.moved = true;
+    cache.movedColumns = cols;
+
+    // Rows move down one in columns 0..cols-1; the mesh draws column i at cols-1-i. A
+    // mesh that already shows this history at this scale moves its rows too.
+    const MeshSource drawn{s.history, ownRows ? 0.0f : scale, cols};
+    const bool moveMesh = ownRows || meshSource_[mesh] == drawn;
+    meshSource_[mesh] = drawn;
+    if (cols == kCols) {
+        std::memmove(&h[1][0], &h[0][0], sizeof(double) * (kRows - 1) * kCols);
+        if (moveMesh) std::memmove(&m[1][0], &m[0][0], sizeof(float) * (kRows - 1) * kCols);
+    } else {
+        for (int r = kRows - 1; r >= 1; --r) {
+            std::memmove(h[r], h[r - 1], sizeof(double) * static_cast<size_t>(cols));
+            if (moveMesh) std::memmove(m[r], m[r - 1], sizeof(float) * static_cast<size_t>(cols));
+        }
+    }
+    if (!moveMesh) {
+        for (int r = 1; r < kRows; ++r) {
+            const double* __restrict from = h[r];
+            float* __restrict to = m[r] + cols - 1;
+            for (int i = 0; i < cols; ++i) to[-i] = scale * static_cast<float>(from[i]);
+        }
+    }
     for (int i = 0; i < cols; ++i) {
         const int c = cols - 1 - i;
-        for (int r = kRows - 1; r >= 1; --r) {
-            h[r][i] = h[r - 1][i];
-            m[r][c] = ownRows ? m[r - 1][c] : scale * static_cast<float>(h[r][i]);
-        }
         if (!s.pair) {
             if (bandMode)
                 foldPower(0, i, s.foldCode);
             else
                 h[0][i] = in.magnitude(s.spectrumType, start + i);
             m[0][c] = static_cast<float>(h[0][i]);
-            for (int r = 0; r < kRows; ++r) posit0[r][c] = 0.1f;
         } else if (bandMode) {
             foldCoherence(0, i, s.foldCode);
             m[0][c] = scale * static_cast<float>(h[0][i]);
@@ -150,10 +175,14 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
             m[0][c] = ownRows ? v / 10.0f : static_cast<float>(h[0][i]);
         }
     }
+    if (!s.pair && posit0Columns_ < cols) {
+        for (int r = 0; r < kRows; ++r) std::fill_n(posit0[r], cols, 0.1f);
+        posit0Columns_ = cols;
+    }
 }
 
 void AM3DSpectrum::countSource(int source, int mesh) {
-    buildCounts(kSources[source].pair, source, kSources[source].history, mesh);
+    buildCounts(kSources[source].pair, source, kSources[source].history, mesh, /*afterStep=*/true);
 }
 
 void AM3DSpectrum::getposition(int oneBrain, int towBrain, int shapeC, int startFrequency,
@@ -207,10 +236,13 @@ void AM3DSpectrum::getposition(int oneBrain, int towBrain, int shapeC, int start
 void AM3DSpectrum::moveRing(int slot) {
     if (slot < 0 || slot >= kPeakSlots) return;
     auto& ring = PeakfftPowerFV[slot];
-    for (int r = kRows - 2; r >= 0; --r)
-        for (int p = 0; p < 3; ++p) ring[r + 1][p] = ring[r][p];
-    for (int r = 0; r < kRows; ++r)
-        for (auto& rec : ring[r]) rec.row = r;
+    for (int r = kRows - 2; r >= 0; --r) {
+        for (int p = 0; p < 3; ++p) {
+            ring[r + 1][p] = ring[r][p];
+            ring[r + 1][p].row = r + 1;
+        }
+    }
+    for (auto& rec : ring[0]) rec.row = 0;
 }
 
 void AM3DSpectrum::movePeakfftPowerFV(int slot) {
@@ -241,6 +273,7 @@ void AM3DSpectrum::initPosition() {
     for (History& h : histories)
         for (auto& row : h)
             for (double& v : row) v = 0.0;
+    for (CountCache& c : counts_) c.valid = false;
     for (int i = 0; i <= 64; ++i) timeRec[i] = 0;
     for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
 }
@@ -327,8 +360,29 @@ float AM3DSpectrum::coherenceMFout(int band, int state, int row, int history) {
 
 // ---- [count tables] ----------------------------------------------------------------------
 
-void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh) {
+namespace {
+
+// Whether history value v (already divided by the gain) counts for the state.
+inline bool countsForBS0(double v, bool coherence) { return coherence ? (v >= 9.5 && v <= 10.0) : v > 3.0; }
+inline bool countsInRange(double v, double low, double high) { return v >= low && v <= high; }
+
+}  // namespace
+
+void AM3DSpectrum::fieldsChanged() {
+    std::lock_guard lock(mutex_);
+    forgetDerivedState();
+}
+
+void AM3DSpectrum::forgetDerivedState() {
+    for (CountCache& c : counts_) c.valid = false;
+    reliefFrame_.fill(-1.0f);
+    meshSource_.fill(MeshSource{});
+    posit0Columns_ = 0;
+}
+
+void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, bool afterStep) {
     if (!isBrainSWRow(row)) return;
+    static_assert(kCountStates == bsw::States + 1);
     // The state ranges are read once per call: the counts of one source all see the
     // same definition even while an editor changes the row.
     const bool bandMode = fftp512Band.load() != 0;
@@ -341,60 +395,150 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh) {
     const bool validHistory = history >= 0 && history < 10;
     const float separator = coherence ? kFloor : kPowerSeparator;
 
-    struct Place {
-        float value = 0.0f;
-        int band = 0;
+    // Levels and flanks of each state and band: c / 3 and c / 1.05 / 3 of the count c,
+    // normalised to 64 rows unless counted raw. The counts are kept per history: after a
+    // step they change by the row that entered and the row each window lost, when the
+    // last count of this history was taken the same way; otherwise they are recounted.
+    const int normalize = setTotalCountNormalizeSWX.load();
+    auto levelOf = [normalize](int state, int count, int rows, float& level, float& flank) {
+        const float c = state == 0 ? static_cast<float>(count) : TotalCountNormalize(normalize, count, rows);
+        flank = c / 1.05f / 3.0f;
+        level = c / 3.0f;
     };
-    Place best[bsw::States + 1][3] = {};
-    float pattern[kRows][kCols];
+    static constexpr float kNoLevels[kCountStates][kCols] = {};
+    const float(*level)[kCols] = kNoLevels;
+    const float(*flank)[kCols] = kNoLevels;
+    if (validHistory) {
+        CountKey key;
+        key.coherence = coherence;
+        key.row = row;
+        key.gain = gain;
+        key.bs0Rows = bs0Rows();
+        for (int k = 1; k <= bsw::States; ++k) {
+            key.lowBand[k] = ranges[k].lowBand;
+            key.highBand[k] = ranges[k].highBand;
+            key.rows[k] = ranges[k].rows;
+            key.ampLow[k] = ranges[k].ampLow;
+            key.ampHigh[k] = ranges[k].ampHigh;
+        }
+        CountCache& cache = counts_[history];
+        const History& h = histories[history];
+        int(*counted)[kCols] = cache.n;
+        // v / gain; a power-of-two gain (1 and the coherence's 0.5 among them) multiplies by
+        // its exact reciprocal instead, which rounds to the same value.
+        int exponent = 0;
+        const bool powerOfTwo = std::fabs(std::frexp(gain, &exponent)) == 0.5 && std::isnormal(1.0 / gain);
+        const double inverse = 1.0 / gain;
+        auto scaled = [&](double v) { return powerOfTwo ? v * inverse : v / gain; };
+        // Rows and bands each state counts over, and whether a value counts for it.
+        auto window = [&](int state) { return state == 0 ? key.bs0Rows : key.rows[state]; };
+        auto firstBand = [&](int state) { return state == 0 ? 0 : std::max(key.lowBand[state], 0); };
+        auto lastBand = [&](int state) {
+            return state == 0 ? kCols - 1 : std::min(key.highBand[state], kCols - 1);
+        };
+        auto counts = [&](int state, double v) -> int {
+            return state == 0 ? countsForBS0(v, coherence)
+                              : countsInRange(v, key.ampLow[state], key.ampHigh[state]);
+        };
+        // Levels are kept with the counts: a step recomputes those whose count moved.
+        const bool incremental = afterStep && cache.valid && cache.moved && cache.key == key;
+        const bool allLevels = !incremental || cache.levelsNormalize != normalize;
+        if (incremental) {
+            double entering[kCols];
+            for (int d = 0; d < cache.movedColumns; ++d) entering[d] = scaled(h[0][d]);
+            for (int state = 0; state < kCountStates; ++state) {
+                const int rows = window(state);
+                if (rows <= 0) continue;
+                const double* leavingRow = rows < kRows ? h[rows] : cache.leaving;
+                const int last = std::min(lastBand(state), cache.movedColumns - 1);
+                for (int d = firstBand(state); d <= last; ++d) {
+                    const int change = counts(state, entering[d]) - counts(state, scaled(leavingRow[d]));
+                    if (change == 0) continue;
+                    counted[state][d] += change;
+                    if (!allLevels)
+                        levelOf(state, counted[state][d], rows, cache.level[state][d], cache.flank[state][d]);
+                }
+            }
+        } else {
+            for (int state = 0; state < kCountStates; ++state) {
+                const int rows = window(state);
+                std::fill_n(counted[state], kCols, 0);
+                for (int d = firstBand(state); d <= lastBand(state); ++d) {
+                    int c = 0;
+                    for (int i = 0; i < rows; ++i) c += counts(state, scaled(h[i][d]));
+                    counted[state][d] = c;
+                }
+            }
+        }
+        if (allLevels) {
+            // State by state over all bands (a loop the compiler vectorises).
+            for (int state = 0; state < kCountStates; ++state) {
+                for (int d = 0; d < kCols; ++d)
+                    levelOf(state, counted[state][d], ranges[state].rows, cache.level[state][d],
+                            cache.flank[state][d]);
+            }
+        }
+        cache.key = key;
+        cache.valid = true;
+        cache.moved = false;
+        cache.levelsNormalize = normalize;
+        level = cache.level;
+        flank = cache.flank;
+    }
 
-    static constexpr int order[bsw::States + 1] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
-    for (int d = 0; d < kCols; ++d) {
-        const int e = kCols - 1 - d;
-        for (int state : order) {
-            const StateRange& r = ranges[state];
-            float c = 0.0f;
-            if (validHistory)
-                c = coherence ? countOne<true>(histories[history], d, state, gain, r.lowBand, r.highBand,
-                                               r.ampLow, r.ampHigh, r.rows)
-                              : countOne<false>(histories[history], d, state, gain, r.lowBand, r.highBand,
-                                                r.ampLow, r.ampHigh, r.rows);
-            const int centre = centreRow(state);
-            const float flank = c / 1.05f / 3.0f;
-            const float v = c / 3.0f;
-            pattern[centre - 1][e] = flank;
-            pattern[centre][e] = v;
-            pattern[centre + 1][e] = flank;
-            const int sepRows = state == 0 ? 3 : 2;
-            for (int k = 0; k < sepRows; ++k) pattern[centre + 2 + k][e] = separator;
-
-            // Not a ranking: a new maximum replaces place 0 and the old one is dropped.
-            Place* p = best[state];
+    // The three bands of each state: not a ranking, a new maximum replaces place 0 and
+    // the old one is dropped.
+    auto& table = coherence ? peakSWcoherenceCount : peakSWfftCount;
+    for (int state = 0; state < kCountStates; ++state) {
+        struct Place {
+            float value = 0.0f;
+            int band = 0;
+        } p[3];
+        float lowest = 0.0f;  // below every place: most bands change nothing
+        for (int d = 0; d < kCols; ++d) {
+            const float v = level[state][d];
+            if (!(v > lowest)) continue;
             if (v > p[0].value)
                 p[0] = {v, d};
             else if (v > p[1].value)
                 p[1] = {v, d};
             else if (v > p[2].value)
                 p[2] = {v, d};
+            lowest = std::min({p[0].value, p[1].value, p[2].value});
+        }
+        for (int place = 0; place < 3; ++place) {
+            BSCountRecord& rec = table[row][state][place];
+            rec.level = p[place].value * 3.0f;
+            rec.hz = static_cast<float>(cov512BandToFq(p[place].band));
+            rec.band = p[place].band;
+            rec.row = centreRow(state);
+            rec.value = p[place].value;
         }
     }
 
-    auto& table = coherence ? peakSWcoherenceCount : peakSWfftCount;
-    for (int state = 0; state <= bsw::States; ++state)
-        for (int place = 0; place < 3; ++place) {
-            const Place& p = best[state][place];
-            BSCountRecord& rec = table[row][state][place];
-            rec.level = p.value * 3.0f;
-            rec.hz = static_cast<float>(cov512BandToFq(p.band));
-            rec.band = p.band;
-            rec.row = centreRow(state);
-            rec.value = p.value;
-        }
-
+    // The relief: the floor below row 18, then for each state its level between two
+    // flanks and the separator rows above, band d drawn at column 63 - d.
     if (mesh < 0 || mesh >= 10) return;
     Mesh& m = reliefs[mesh];
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) m[r][c] = r < 18 ? kFloor : pattern[r][c];
+    // The floor and separator rows never change between steps of the same kind.
+    const bool framed = afterStep && reliefFrame_[mesh] == separator;
+    reliefFrame_[mesh] = separator;
+    if (!framed) {
+        for (int r = 0; r < 18; ++r) std::fill_n(m[r], kCols, kFloor);
+    }
+    for (int state = 0; state < kCountStates; ++state) {
+        const int centre = centreRow(state);
+        for (int d = 0; d < kCols; ++d) {
+            const int e = kCols - 1 - d;
+            m[centre - 1][e] = flank[state][d];
+            m[centre][e] = level[state][d];
+            m[centre + 1][e] = flank[state][d];
+        }
+        const int sepRows = state == 0 ? 3 : 2;
+        if (!framed) {
+            for (int k = 0; k < sepRows; ++k) std::fill_n(m[centre + 2 + k], kCols, separator);
+        }
+    }
 }
 
 void AM3DSpectrum::getMSW(int row, int history, int mesh) {
@@ -444,11 +588,13 @@ void AM3DSpectrum::foldCoherence(int row, int band, int pairType) {
 void AM3DSpectrum::putToM512BandComplexData(int row, int band, int code) {
     std::lock_guard lock(mutex_);
     foldPower(row, band, code);
+    if (code >= 0 && code < 10) counts_[code].valid = false;
 }
 
 void AM3DSpectrum::putToM512BandCoherenceData(int row, int /*column*/, int band, int pairType) {
     std::lock_guard lock(mutex_);
     foldCoherence(row, band, pairType);
+    if (pairType >= 0 && pairType <= 5) counts_[kPairTypeHistory[pairType]].valid = false;
 }
 
 double CoherenceX(int bin, unsigned pairType) {

@@ -78,6 +78,11 @@ class AM3DSpectrum {
     static float TotalCountNormalize(int mode, int count, int rows);
 
     // ---- count tables ----
+    // Writes to the fields below (histories, meshes, reliefs) made outside this class's
+    // members must be followed by this call: a step brings the counts up to date from the
+    // rows entering and leaving a history and leaves unchanged rows of the meshes as
+    // they are, which holds only while nothing else changed them.
+    void fieldsChanged();
     // Count every state in every band of one source, publish the best bands in
     // peakSWfftCount / peakSWcoherenceCount and paint relief `mesh` (0..9; other
     // values paint nothing). A row outside 0..3 (resp. 4..9) does nothing.
@@ -137,18 +142,56 @@ class AM3DSpectrum {
 
   private:
     struct StateRange;
+    static constexpr int kCountStates = 9;  // BS0 .. BS8
+    // What a count table was counted with; equal keys count alike.
+    struct CountKey {
+        bool coherence = false;
+        int row = -1;
+        double gain = 0.0;
+        int bs0Rows = 0;
+        int lowBand[kCountStates] = {}, highBand[kCountStates] = {}, rows[kCountStates] = {};
+        double ampLow[kCountStates] = {}, ampHigh[kCountStates] = {};
+        bool operator==(const CountKey&) const = default;
+    };
+    // The counts of one history as the last count left them, and what a step changed
+    // since: row 63 as it was before the rows moved down, and how many columns moved.
+    struct CountCache {
+        bool valid = false;
+        bool moved = false;
+        int movedColumns = 0;
+        double leaving[kCols] = {};
+        CountKey key;
+        int n[kCountStates][kCols] = {};
+        int levelsNormalize = -1;  // normalisation the levels were taken with
+        float level[kCountStates][kCols] = {}, flank[kCountStates][kCols] = {};
+    };
     BrainStateInput& input();
     void stepSource(int source, int mesh, bool pairAsChannelMesh, int startFrequency);
     void countSource(int source, int mesh);
     void moveRing(int slot);
     float countPower(int band, int state, int row, int history);
     float countCoherence(int band, int state, int row, int history);
-    void buildCounts(bool coherence, int row, int history, int mesh);
+    void buildCounts(bool coherence, int row, int history, int mesh, bool afterStep = false);
     void foldPower(int row, int band, int code);
     void foldCoherence(int row, int band, int pairType);
 
     std::recursive_mutex mutex_;
     BrainStateInput* input_ = nullptr;
+    std::array<CountCache, 10> counts_{};
+    // Separator value whose floor and separator rows each relief holds (-1: unknown), and
+    // how many columns of posit0 hold the base level.
+    std::array<float, 10> reliefFrame_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int posit0Columns_ = 0;
+    // What each mesh shows when a step drew it whole from a history (scale 0: rows that
+    // move by themselves; history -1: unknown).
+    struct MeshSource {
+        int history = -1;
+        float scale = 0.0f;
+        int columns = 0;
+        bool operator==(const MeshSource&) const = default;
+    };
+    std::array<MeshSource, 10> meshSource_{};
+    void forgetDerivedState();
 };
 
 // Coherence of a bin of a pair type on the shared model's input (any thread).

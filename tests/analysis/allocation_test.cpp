@@ -2,37 +2,11 @@
 // operator new in this test program is counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "desktop/analysis/globals.h"
 #include "tests/analysis/fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements stay out of line: inlined into a caller, gcc pairs malloc() and
-// free() with the operators and warns of a mismatch (-Wmismatched-new-delete).
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/count_allocations.h"
 
 namespace {
 
@@ -68,6 +42,8 @@ TEST_F(NoAllocation, TickSoundStepsAndQueries) {
                engine().CoherenceM5(65536, k) + engine().CoherenceM6(65536, k);
     }
     engine().peakAVCoherenceBand(4, 8.0f, 12.0f, 1);
+    double row[64];
+    engine().coherenceRow(5, 65536, 100, 64, row);
     engine().peakFFTband(2, 8.0f, 12.0f, 1);
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_TRUE(std::isfinite(sum));

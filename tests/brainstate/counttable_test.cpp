@@ -1,6 +1,8 @@
 // Count tables, best bands and the count relief.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "desktop/brainstate/globals.h"
 #include "tests/brainstate/fixture.h"
@@ -136,4 +138,88 @@ TEST_F(CountTableTest, MeshIndexOutsideTenWritesTablesOnly) {
     model->getMSW(11, 0, 0);
     model->getMcoherenceSW(-2, 0, 0);
     EXPECT_EQ(std::memcmp(&before, &model->reliefs, sizeof before), 0);
+}
+
+// A step brings the counts up to date from the row entering and the rows leaving each
+// state's window. Over hundreds of steps of every source, with ranges, epochs, gains, the
+// BS0 row count, the grid, the band mode and the normalisation changing between them, the
+// tables and reliefs must equal a full recount of the same histories, and the meshes
+// must mirror them.
+TEST_F(CountTableTest, StepsGiveTheSameTablesAsAFullRecount) {
+    setTotalCountNormalizeSWX = 1;
+    long calls = 0;
+    input.mag = [&calls](int type, int bin) {
+        ++calls;
+        return static_cast<double>((bin * 7 + type * 3 + calls / 50) % 13) * 0.5;
+    };
+    input.coh = [&calls](int pair, double, int bin) {
+        ++calls;
+        return static_cast<double>((bin * 11 + pair * 5 + calls / 40) % 101);
+    };
+    for (int row = 0; row < 10; ++row) {
+        for (int k = 1; k <= 8; ++k) {
+            setState(row, k, 2.0f * k, 2.0f * k + 6.0f + row, 0.5f * (k % 4), 0.5f * (k % 4) + 1.5f,
+                     (k + row) % 12);
+        }
+    }
+    auto recount = std::make_unique<AM3DSpectrum>();
+    constexpr int kHistoryOf[10] = {0, 1, 3, 4, 2, 5, 6, 7, 8, 9};
+    struct Change {
+        int atStep;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {120, [] { displayGainX[0].store(1.3f); }},
+        {200, [] { maxBScount = 40; }},
+        {260, [] { setState(3, 2, 1.0f, 30.0f, 0.0f, 2.0f, 5); }},
+        {330, [this] { model->setSizen(2); }},
+        {400, [] { displayGainX[1].store(0.25f); }},
+        {470, [] { fftp512Band = 1; }},
+        {560, [this] { model->setSizen(3); }},
+        {600, [] { setTotalCountNormalizeSWX = 0; }},
+    };
+    for (int step = 0; step < 640; ++step) {
+        for (const Change& c : changes) {
+            if (c.atStep == step) c.apply();
+        }
+        const int source = step % 10;
+        const int history = kHistoryOf[source];
+        model->getposition(0, 0, source + 2, 0, 1);
+        auto& table = source < 4 ? peakSWfftCount : peakSWcoherenceCount;
+        BSCountRecord stepped[9][3];
+        for (int state = 0; state <= 8; ++state) {
+            for (int place = 0; place < 3; ++place) stepped[state][place] = table[source][state][place];
+        }
+        AM3DSpectrum::Mesh relief;
+        std::memcpy(relief, model->reliefs[history], sizeof relief);
+
+        recount->histories = model->histories;
+        recount->fieldsChanged();
+        if (source < 4)
+            recount->getMSW(source, history, history);
+        else
+            recount->getMcoherenceSW(source, history, history);
+        for (int state = 0; state <= 8; ++state) {
+            for (int place = 0; place < 3; ++place) {
+                const BSCountRecord& a = stepped[state][place];
+                const BSCountRecord& b = table[source][state][place];
+                ASSERT_EQ(a.level.load(), b.level.load()) << step << " " << state << " " << place;
+                ASSERT_EQ(a.band.load(), b.band.load()) << step << " " << state << " " << place;
+                ASSERT_EQ(a.hz.load(), b.hz.load()) << step;
+                ASSERT_EQ(a.value.load(), b.value.load()) << step;
+            }
+        }
+        ASSERT_EQ(std::memcmp(relief, recount->reliefs[history], sizeof relief), 0) << step;
+        // A channel's mesh mirrors its history, newest row first, columns reversed.
+        if (source < 4) {
+            const int cols = grid.load();
+            for (int r = 0; r < AM3DSpectrum::kRows; ++r) {
+                for (int c = 0; c < cols; ++c) {
+                    ASSERT_EQ(model->meshes[history][r][c],
+                              static_cast<float>(model->histories[history][r][cols - 1 - c]))
+                        << step << " " << r << " " << c;
+                }
+            }
+        }
+    }
 }
