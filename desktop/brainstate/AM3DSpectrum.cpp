@@ -561,28 +561,14 @@ double AM3DSpectrum::coherenceX(int bin, unsigned pairType) {
 
 void AM3DSpectrum::foldPower(int row, int band, int code) {
     if (code < 0 || code > 8) return;
-    row = std::clamp(row, 0, kRows - 1);
-    band = std::clamp(band, 0, bands::kBands - 1);
-    const bands::Band& b = bands::kBandTable[band];
-    double v = complexDataXB(b.firstBin, code);
-    for (int bin = b.firstBin + 1; bin <= b.lastBin; ++bin) {
-        const double x = complexDataXB(bin, code);
-        if (x > v) v = x;
-    }
-    histories[code][row][band] = v;
+    histories[code][std::clamp(row, 0, kRows - 1)][std::clamp(band, 0, bands::kBands - 1)] =
+        bands::foldPower(input(), code, band);
 }
 
 void AM3DSpectrum::foldCoherence(int row, int band, int pairType) {
     if (pairType < 0 || pairType > 5) return;
-    row = std::clamp(row, 0, kRows - 1);
-    band = std::clamp(band, 0, bands::kBands - 1);
-    const bands::Band& b = bands::kBandTable[band];
-    double v = coherenceX(b.cohBin1, pairType);
-    if (b.cohBin2 >= 0) {
-        const double v2 = coherenceX(b.cohBin2, pairType);
-        if (v2 > v) v = v2;
-    }
-    histories[kPairTypeHistory[pairType]][row][band] = v;
+    histories[kPairTypeHistory[pairType]][std::clamp(row, 0, kRows - 1)]
+             [std::clamp(band, 0, bands::kBands - 1)] = bands::foldCoherence(input(), pairType, band);
 }
 
 void AM3DSpectrum::putToM512BandComplexData(int row, int band, int code) {

@@ -13,20 +13,7 @@
 #include <array>
 #include <mutex>
 
-// What the model reads of the analysis engine. The default reads the shared AMFFT;
-// tests put in synthetic spectra and coherence.
-class BrainStateInput {
-  public:
-    virtual ~BrainStateInput() = default;
-    // `x` of entry `bin` of spectrum store array `type` (0..9 magnitude, 14/15 sound).
-    virtual double magnitude(int type, int bin) = 0;
-    // Coherence 0..100 of pair type 0..5 (pairs 1-2, 3-4, 1-3, 2-4, 2-3, 1-4) at `bin`
-    // with the given magnitude divisor.
-    virtual double coherence(int pairType, double divisor, int bin) = 0;
-};
-
-// Reads the shared AMFFT.
-BrainStateInput& defaultBrainStateInput();
+#include "desktop/brainstate/BrainStateInput.h"
 
 class AM3DSpectrum {
   public:

@@ -1,5 +1,9 @@
+#include "desktop/brainstate/BrainStateInput.h"
+
+#include <algorithm>
+
 #include "desktop/analysis/AMFFT.h"
-#include "desktop/brainstate/AM3DSpectrum.h"
+#include "desktop/analysis/BandTables.h"
 
 namespace {
 
@@ -28,3 +32,28 @@ BrainStateInput& defaultBrainStateInput() {
     static AMFFTInput input;
     return input;
 }
+
+namespace bands {
+
+double foldPower(BrainStateInput& in, int type, int band) {
+    const Band& b = kBandTable[std::clamp(band, 0, kBands - 1)];
+    double v = in.magnitude(type, b.firstBin);
+    for (int bin = b.firstBin + 1; bin <= b.lastBin; ++bin) {
+        const double x = in.magnitude(type, bin);
+        if (x > v) v = x;
+    }
+    return v;
+}
+
+double foldCoherence(BrainStateInput& in, int pairType, int band) {
+    if (pairType < 0 || pairType > 5) return 0.0;
+    const Band& b = kBandTable[std::clamp(band, 0, kBands - 1)];
+    double v = in.coherence(pairType, 512.0, b.cohBin1) / 20.0;
+    if (b.cohBin2 >= 0) {
+        const double v2 = in.coherence(pairType, 512.0, b.cohBin2) / 20.0;
+        if (v2 > v) v = v2;
+    }
+    return v;
+}
+
+}  // namespace bands

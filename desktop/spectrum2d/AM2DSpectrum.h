@@ -1,17 +1,136 @@
 #pragma once
-// The 2D waterfall model. So far only what the transport and the analysis need of it:
-// the shared instance, the reset at a rewind and the move of the 2D peak ring.
+// The 2D waterfall model: for each of the ten sources (CH1, CH2, coherence 1-2, CH3, CH4,
+// coherence 3-4, 1-3, 2-4, 1-4, 2-3) a 128-row history (row 0 newest) in normal mode and
+// in 64-band mode, the height mesh drawn from it (columns mirrored: history column b in
+// mesh column gridZ - 1 - b), the 2D peak ring's moves, the mesh normals and the four
+// surface draw modes.
+//
+// Sections: [shared instance] [history] [64-band folding] [mesh kit] [draw modes] [fields]
+//
+// Threads: main thread only, with the 2D view's OpenGL context current for the GL parts.
+// That includes `initPositionZ`: the transport, the shell and the document hand their
+// clears to the main loop, so a clear never meets a step halfway.
+#include <array>
+
+#include "desktop/brainstate/BrainStateInput.h"
+#include "desktop/spectrum2d/globals.h"
+
+// How the smooth-shaded surface colours one vertex.
+struct SurfaceColor {
+    enum Kind { None, Ramp, Blend } kind = None;
+    int entry = 0;  // ramp or blend entry, before the kit adds 1 and clamps
+    int level = 0;  // blend level, before the kit clamps
+};
+// The colour rule of source 0..9 for texture mode 0 (by height) or 1 (by column and
+// height) at height h in mesh column `column`; any other mode sends no colour.
+SurfaceColor surfaceColor2D(int source, int textureMode, float h, int column, int Coherencehigh);
 
 class AM2DSpectrum {
   public:
-    // Any thread; made on first use.
+    static constexpr int kRows = k2DRows;
+    static constexpr int kCols = k2DColumns;
+    static constexpr int kSources = 10;
+    using Mesh = float[kRows][kCols];
+    using History = History2D;
+
+    AM2DSpectrum() = default;
+    AM2DSpectrum(const AM2DSpectrum&) = delete;
+    AM2DSpectrum& operator=(const AM2DSpectrum&) = delete;
+
+    // ---- shared instance ----
+    // Made on first use and kept for the process. Any thread.
     static AM2DSpectrum& sharedAM2DSpectrum();
+    // Where spectra and coherence come from (nullptr = the shared AMFFT).
+    void setInput(BrainStateInput* input) { input_ = input; }
 
-    // Clears the 2D peak ring `PeakfftPower` and puts the display gains back to 1.0.
-    // Main thread.
+    // ---- history ----
+    // Clears heights, both history families and the time-stamp ring over columns
+    // 0..gridZ-1, the whole 2D peak ring, and puts the display gains and level-panel
+    // normalisers back to 1.0.
     void initPositionZ();
-
+    // The draw-pass gate: one step when `FirstOne2D` is 1 or 3.
+    void wavenZ(int oneBrainwave, int shapeC, int startFrequency, int Coherencehigh);
+    // One step for display selection 1..12 (other values change nothing): peak slots of
+    // the shown channels move, then the history rows, and the newest row is read (normal
+    // mode, from the start bin) or folded (64-band mode). `shapeC` is not used.
+    void getpositionZ(int oneBrainwave, int shapeC, int startFrequency, int Coherencehigh);
     // Moves rows 126..0 of `slot` of `PeakfftPower` one row down (row 127 dropped) and
     // renumbers word 3 of every row; row 0 stays. A slot outside 0..7 changes nothing.
     void movePeakfftPowerFV(int slot);
+
+    // ---- 64-band folding ----
+    // Entry `bin` of spectrum buffer 0..9, 14 or 15; 0 for another type.
+    double complexDataXB(int bin, int type);
+    // Folds band `band` of buffer `type` into [row][band] of the 64-band history of that
+    // letter (row clamped to 0..127, band to 0..63); a type outside 0..8 stores nothing.
+    void putToM512BandComplexDataB(int row, int band, int type);
+    // The coherence fold: pair type 0..5 into the C, F, G, H, J, I history; another type
+    // stores nothing. `column` repeats the band and is not used.
+    void putToM512BandCoherenceDataB(int row, int column, int band, int type);
+    // Coherence of pair type 0..5 at `bin`, divisor 512, over 20 (0..5); 0 for another type.
+    double CoherenceXB(int bin, int type);
+
+    // ---- mesh kit ----
+    // Height mesh of source 0..9; null for any other index.
+    const Mesh* surface(int source) const;
+    // Face normals of surface s (rows 0..126, columns 0..gridZ-2); nothing for another s.
+    void getFaceNormsZ(int s);
+    // Vertex normals from the face normals (rows 0..127, columns 0..gridZ-1).
+    void getVertNormsZ();
+    // One-time OpenGL set-up of the 2D scene; ends with a clear.
+    void mainNewaveZ();
+    void gonZ();
+    // Size code 0..3 -> gridZ 16, 32, 42, 64; another code leaves it.
+    void setSizenZ(int code);
+
+    // ---- draw modes (OpenGL, immediate mode) ----
+    // Mode 0 wire frame, 1 hidden line, 2 flat shaded, 3 smooth shaded, else nothing.
+    void drawSurfaceZ(int drawMode, int s, int textureMode, int towBrain, int PColor, int FColor,
+                      int Coherencehigh);
+    void drawWireframeZ(int s);
+    void drawHiddenLineZ(int s);
+    void drawFlatShadedZ(int s);
+    void drawSmoothShadedZ(int s, int textureMode, int towBrain, int PColor, int FColor, int Coherencehigh);
+
+    // ---- fields ----
+    std::array<Mesh, kSources> meshes{};  // positZ .. positJZ
+    float vertNormsZ[kRows][kCols][3]{};
+    float faceNormsZ[2][kRows][kCols][3]{};
+    std::array<History, kSources> histories{};  // complexDataA3B .. complexDataJ3B
+
+    Mesh& positZ = meshes[0];
+    Mesh& positBZ = meshes[1];
+    Mesh& positCZ = meshes[2];
+    Mesh& positDZ = meshes[3];
+    Mesh& positEZ = meshes[4];
+    Mesh& positFZ = meshes[5];
+    Mesh& positGZ = meshes[6];
+    Mesh& positHZ = meshes[7];
+    Mesh& positIZ = meshes[8];
+    Mesh& positJZ = meshes[9];
+    History& complexDataA3B = histories[0];
+    History& complexDataB3B = histories[1];
+    History& complexDataC3B = histories[2];
+    History& complexDataD3B = histories[3];
+    History& complexDataE3B = histories[4];
+    History& complexDataF3B = histories[5];
+    History& complexDataG3B = histories[6];
+    History& complexDataH3B = histories[7];
+    History& complexDataI3B = histories[8];
+    History& complexDataJ3B = histories[9];
+
+  private:
+    BrainStateInput& input() { return input_ ? *input_ : defaultBrainStateInput(); }
+    void stepSource(int source, float coherenceScale, int startBin);
+    BrainStateInput* input_ = nullptr;
 };
+
+// The shared model's folds, for callers outside the model (the neurofeedback band graph).
+double CoherenceXB(int bin, int type);
+void putToM512BandCoherenceDataB(int row, int column, int band, int type);
+
+// Mesh kit switches of the 2D scene (OpenGL context current).
+// Display code 3 or 4: smooth shading and lighting on; other codes change nothing.
+void setDisplaynZ(int code);
+// Code 1 flips `drawFaceNormsZ`; other codes change nothing.
+void setOtherZ(int code);

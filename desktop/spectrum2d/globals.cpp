@@ -2,3 +2,25 @@
 
 std::atomic<int> tploopAA{0};
 std::atomic<int> ploopZZZ{0};
+
+int gridZ = 64;
+int FirstOne2D = 0;
+int wavingZ = 0;
+int editingZ = 0;
+int drawFaceNormsZ = 0;
+float lightPositionZ[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+History2D bandHistories2D[10] = {};
+History2D& complexDataA2B = bandHistories2D[0];
+History2D& complexDataB2B = bandHistories2D[1];
+History2D& complexDataC2B = bandHistories2D[2];
+History2D& complexDataD2B = bandHistories2D[3];
+History2D& complexDataE2B = bandHistories2D[4];
+History2D& complexDataF2B = bandHistories2D[5];
+History2D& complexDataG2B = bandHistories2D[6];
+History2D& complexDataH2B = bandHistories2D[7];
+History2D& complexDataI2B = bandHistories2D[8];
+History2D& complexDataJ2B = bandHistories2D[9];
+
+float peakAmpLR[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+int timeRecZ[130] = {};

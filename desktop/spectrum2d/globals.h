@@ -1,6 +1,42 @@
 #pragma once
-// The 2D display's pacing positions (the transport resets them when the position jumps).
+// Process-wide state of the 2D waterfall: the pacing positions the transport resets, the
+// mesh size and pass marker the model reads, the 64-band histories (the neurofeedback
+// band graph reads them too) and the small tables the scene keeps between frames.
+// Main thread only, unless a value says otherwise.
 #include <atomic>
 
+// [pacing] Any thread: the transport resets them when the position jumps.
 extern std::atomic<int> tploopAA;  // `ploop` when the 2D display last took a record-mode row
 extern std::atomic<int> ploopZZZ;  // position at the last speed change of the 2D or 3D display
+
+// [mesh] Columns of the 2D meshes in use: 16, 32, 42 or 64 [64].
+extern int gridZ;
+// Pass marker the 2D view sets before every drawing pass: 3 mono, 1 first (left) eye,
+// 0 second eye and before the first drawing [0]. The history steps only on 1 and 3.
+extern int FirstOne2D;
+extern int wavingZ;              // 1 once the view has set the mesh going [0]
+extern int editingZ;             // [0]
+extern int drawFaceNormsZ;       // face-normal switch; nothing of the 2D scene draws them [0]
+extern float lightPositionZ[4];  // light 0 of the 2D scene [(0, 0, 1, 1)]
+
+// [64-band histories] Ten sources (CH1, CH2, coherence 1-2, CH3, CH4, coherence 3-4,
+// 1-3, 2-4, 1-4, 2-3), 128 rows (row 0 newest) by 64 bands.
+constexpr int k2DRows = 128;
+constexpr int k2DColumns = 64;
+using History2D = double[k2DRows][k2DColumns];
+extern History2D bandHistories2D[10];
+extern History2D& complexDataA2B;
+extern History2D& complexDataB2B;
+extern History2D& complexDataC2B;
+extern History2D& complexDataD2B;
+extern History2D& complexDataE2B;
+extern History2D& complexDataF2B;
+extern History2D& complexDataG2B;
+extern History2D& complexDataH2B;
+extern History2D& complexDataI2B;
+extern History2D& complexDataJ2B;
+
+// [scene] Level-panel normalisers of rows 0..3 [1.0 after a clear].
+extern float peakAmpLR[4];
+// Time-stamp ring of the history rows: the sample index a row was drawn at (0..128 used).
+extern int timeRecZ[130];

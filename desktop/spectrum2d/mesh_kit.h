@@ -1,0 +1,65 @@
+#pragma once
+// The height-mesh kit of the waterfall displays: the small vector functions and the face
+// and vertex normals of a mesh whose point (i, j) is (i, j, h[i][j]). Each cell between
+// rows i, i+1 and columns j, j+1 is split into the triangles (i, j), (i+1, j), (i, j+1)
+// (set 0) and (i+1, j), (i, j+1), (i+1, j+1) (set 1); both face normals point to +z.
+// The kit is written once for any mesh size, so the 3D display's meshes use it too.
+// Pure arithmetic: any thread, no allocation.
+
+// Vectors of three floats; the first argument receives the result.
+void copyZ(float* dst, const float* a);
+void subZ(float* dst, const float* a, const float* b);
+void addZ(float* dst, const float* a, const float* b);
+void scalDivZ(float* v, float s);
+void crossZ(float* dst, const float* a, const float* b);
+void normZ(float* v);
+void setZ(float* v, float x, float y, float z);
+
+namespace meshkit {
+
+// Face normals of rows 0..Rows-2 and columns 0..used-2; other cells keep their values.
+template <int Rows, int Cols>
+void faceNormals(const float (&h)[Rows][Cols], int used, float (&face)[2][Rows][Cols][3]) {
+    for (int i = 0; i < Rows - 1; ++i)
+        for (int j = 0; j < used - 1; ++j) {
+            float p1[3], p2[3], p3[3], p4[3], a[3], b[3], c[3], n[3];
+            setZ(p1, static_cast<float>(i), static_cast<float>(j), h[i][j]);
+            setZ(p2, static_cast<float>(i), static_cast<float>(j + 1), h[i][j + 1]);
+            setZ(p3, static_cast<float>(i + 1), static_cast<float>(j), h[i + 1][j]);
+            setZ(p4, static_cast<float>(i + 1), static_cast<float>(j + 1), h[i + 1][j + 1]);
+            subZ(a, p2, p1);
+            subZ(b, p2, p3);
+            subZ(c, p2, p4);
+            crossZ(n, a, b);
+            normZ(n);
+            copyZ(face[0][i][j], n);
+            crossZ(n, b, c);
+            normZ(n);
+            copyZ(face[1][i][j], n);
+        }
+}
+
+// Vertex normals of rows 0..Rows-1 and columns 0..used-1: the normalised sum of the up
+// to six triangles that share the point (fewer at the border).
+template <int Rows, int Cols>
+void vertexNormals(const float (&face)[2][Rows][Cols][3], int used, float (&vert)[Rows][Cols][3]) {
+    for (int i = 0; i < Rows; ++i)
+        for (int j = 0; j < used; ++j) {
+            float s[3];
+            setZ(s, 0.0f, 0.0f, 0.0f);
+            if (j < used - 1 && i < Rows - 1) addZ(s, s, face[0][i][j]);
+            if (j < used - 1 && i > 0) {
+                addZ(s, s, face[0][i - 1][j]);
+                addZ(s, s, face[1][i - 1][j]);
+            }
+            if (j > 0 && i < Rows - 1) {
+                addZ(s, s, face[0][i][j - 1]);
+                addZ(s, s, face[1][i][j - 1]);
+            }
+            if (j > 0 && i > 0) addZ(s, s, face[1][i - 1][j - 1]);
+            normZ(s);
+            copyZ(vert[i][j], s);
+        }
+}
+
+}  // namespace meshkit
