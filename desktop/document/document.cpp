@@ -14,6 +14,7 @@
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/quartz/canvas2d.h"
 #include "platform/quartz/drawing_export.h"
 
 // ---- class frame --------------------------------------------------------------------------
@@ -121,12 +122,17 @@ GraphicRect Xelo4DrawDocument::drawingBoundsForGraphics(const Graphics& graphics
 }
 
 // ---- PDF and TIFF -------------------------------------------------------------------------
-// The graphics draw themselves once the editor provides them; until then the drawing is the
-// empty canvas of the drawing bounds.
+// The editor's painter draws the graphics; a document used without it gives the empty page or
+// image of the drawing bounds.
 
 platform::Data Xelo4DrawDocument::PDFRepresentationForGraphics(const Graphics& graphics) const {
     GraphicRect r = drawingBoundsForGraphics(graphics);
-    return platform::pdfOfPage(std::max(0.0, r.width), std::max(0.0, r.height));
+    const GraphicsPainter& paint = graphicsPainter();
+    if (!paint || r.isEmpty()) return platform::pdfOfPage(std::max(0.0, r.width), std::max(0.0, r.height));
+    auto canvas = platform::Canvas2D::pdfInMemory(r.width, r.height, platform::Origin::TopLeft);
+    canvas->translate(-r.x, -r.y);
+    paint(*canvas, graphics, r, true);
+    return canvas->finishPDF();
 }
 
 std::optional<platform::Data> Xelo4DrawDocument::TIFFRepresentationForGraphics(const Graphics& graphics,
@@ -139,8 +145,13 @@ std::optional<platform::Data> Xelo4DrawDocument::TIFFRepresentationForGraphics(c
     constexpr double kLargestSide = 16384;  // an image beyond this is no drawing of ours
     int width = static_cast<int>(std::min(std::ceil(r.width), kLargestSide));
     int height = static_cast<int>(std::min(std::ceil(r.height), kLargestSide));
-    std::vector<uint8_t> transparent(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    auto tiff = platform::tiffOfImage(width, height, transparent);
+    platform::Canvas2D canvas(width, height, platform::Origin::TopLeft);
+    if (const GraphicsPainter& paint = graphicsPainter()) {
+        canvas.translate(-r.x, -r.y);
+        paint(canvas, graphics, r, false);
+    }
+    platform::ImageRGBA image = canvas.image();
+    auto tiff = platform::tiffOfImage(image.width, image.height, image.pixels);
     if (!tiff && error) *error = emptyTiffError();
     return tiff;
 }

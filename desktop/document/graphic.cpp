@@ -1,7 +1,9 @@
 #include "desktop/document/graphic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 GraphicRect unionRect(const GraphicRect& a, const GraphicRect& b) {
     if (a.isEmpty()) return b;
@@ -11,21 +13,22 @@ GraphicRect unionRect(const GraphicRect& a, const GraphicRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-namespace {
-
-// "{{x, y}, {w, h}}": the four numbers in order, whatever the punctuation.
-GraphicRect parseRect(const std::string& text) {
+GraphicRect NSRectFromString(std::string_view view) {
+    std::string text(view);
     double v[4] = {0, 0, 0, 0};
     int n = 0;
     const char* p = text.c_str();
     while (*p && n < 4) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
             char* end = nullptr;
-            v[n++] = std::strtod(p, &end);
-            if (end == p)
+            double value = std::strtod(p, &end);
+            if (end == p) {
                 ++p;
-            else
-                p = end;
+                continue;
+            }
+            // "-inf" and "-nan" from a hostile file read as 0, as text that is no number does.
+            v[n++] = std::isfinite(value) ? value : 0;
+            p = end;
         } else {
             ++p;
         }
@@ -33,15 +36,23 @@ GraphicRect parseRect(const std::string& text) {
     return {v[0], v[1], v[2], v[3]};
 }
 
+namespace {
+
 GraphicFactory& factory() {
     static GraphicFactory f;
     return f;
 }
 
+GraphicsPainter& painter() {
+    static GraphicsPainter p;
+    return p;
+}
+
 }  // namespace
 
 StoredGraphic::StoredGraphic(platform::PlistValue dictionary) : dictionary_(std::move(dictionary)) {
-    if (const auto* b = dictionary_.find("Bounds"); b && b->string()) bounds_ = parseRect(*b->string());
+    if (const auto* b = dictionary_.find("Bounds"); b && b->string())
+        bounds_ = NSRectFromString(*b->string());
     if (const auto* w = dictionary_.find("StrokeLineWidth"); w && w->string())
         strokeWidth_ = std::max(0.0, std::strtod(w->string()->c_str(), nullptr));
 }
@@ -54,6 +65,8 @@ GraphicRect StoredGraphic::drawingBounds() const {
 }
 
 void setGraphicFactory(GraphicFactory f) { factory() = std::move(f); }
+void setGraphicsPainter(GraphicsPainter p) { painter() = std::move(p); }
+const GraphicsPainter& graphicsPainter() { return painter(); }
 
 GraphicPtr graphicWithPropertyListRepresentation(const platform::PlistValue& dictionary) {
     if (!dictionary.isDictionary()) return nullptr;

@@ -24,6 +24,7 @@
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/registry.h"
+#include "desktop/editor/graphic_classes.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
@@ -191,6 +192,8 @@ void installShell() {
         };
         documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
         documents.initPositionZ = [] { AM2DSpectrum::sharedAM2DSpectrum().initPositionZ(); };
+        // Brain notes hold and draw the editor's graphics.
+        registerGraphicClasses();
         installTransportHooks();
         installPreferencesHooks();
 

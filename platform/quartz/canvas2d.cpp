@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform {
+#include "platform/quartz/pango_text.h"
 
-namespace {
+namespace platform {
 
 // Mac font names to the families fontconfig knows.
 void mapFamily(std::string_view mac, std::string& family, bool& bold) {
@@ -45,15 +45,38 @@ void mapFamily(std::string_view mac, std::string& family, bool& bold) {
     family = name.empty() ? "Sans" : name;
 }
 
+namespace {
+
 void setSource(cairo_t* cr, Color c, double alpha) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
 }
 
 }  // namespace
 
-Canvas2D::Canvas2D(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+Canvas2D::Canvas2D(int width, int height, Origin origin)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), origin_(origin) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     setUp();
+}
+
+namespace {
+cairo_status_t appendPDFBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+std::unique_ptr<Canvas2D> Canvas2D::pdfInMemory(double width, double height, Origin origin) {
+    std::unique_ptr<Canvas2D> c(new Canvas2D());
+    c->width_ = static_cast<int>(std::ceil(std::max(width, 0.0)));
+    c->height_ = static_cast<int>(std::ceil(std::max(height, 0.0)));
+    c->origin_ = origin;
+    c->pdfBytes_ = std::make_unique<std::vector<uint8_t>>();
+    c->surface_ = cairo_pdf_surface_create_for_stream(appendPDFBytes, c->pdfBytes_.get(),
+                                                      std::max(width, 0.0), std::max(height, 0.0));
+    c->setUp();
+    return c;
 }
 
 std::unique_ptr<Canvas2D> Canvas2D::pdf(const std::string& path, double width, double height) {
@@ -72,9 +95,11 @@ void Canvas2D::setUp() {
         return;
     }
     cr_ = cairo_create(surface_);
-    // Bottom-left origin, y up.
-    cairo_translate(cr_, 0, height_);
-    cairo_scale(cr_, 1, -1);
+    // Cairo's own space has its origin at the top left; the window system's has y up.
+    if (origin_ == Origin::BottomLeft) {
+        cairo_translate(cr_, 0, height_);
+        cairo_scale(cr_, 1, -1);
+    }
     cairo_set_line_width(cr_, 1);
 }
 
@@ -90,6 +115,14 @@ void Canvas2D::finish() {
     if (!cr_) return;
     cairo_show_page(cr_);
     cairo_surface_finish(surface_);
+}
+
+Data Canvas2D::finishPDF() {
+    if (!pdfBytes_) return {};
+    finish();
+    Data bytes(std::move(*pdfBytes_));
+    pdfBytes_->clear();
+    return bytes;
 }
 
 void Canvas2D::saveGState() {
@@ -284,7 +317,7 @@ void Canvas2D::showTextAtPoint(double x, double y, std::string_view utf8) {
     if (!cr_ || utf8.empty()) return;
     cairo_save(cr_);
     cairo_translate(cr_, x, y);
-    cairo_scale(cr_, 1, -1);  // text reads upright
+    if (!isFlipped()) cairo_scale(cr_, 1, -1);  // text reads upright
     PangoLayout* layout = makeLayout(cr_, fontFamily_, fontBold_, fontSize_, utf8);
     double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
     cairo_move_to(cr_, 0, -baseline);
@@ -303,16 +336,8 @@ Size Canvas2D::textSize(std::string_view utf8) {
     return {static_cast<double>(w), static_cast<double>(h)};
 }
 
-void AttributedString::append(std::string text, TextAttributes attributes) {
-    runs_.push_back({text_.size(), text.size(), std::move(attributes)});
-    text_ += text;
-}
-
-namespace {
-// A layout of styled text: every run its own font and, where it has one, its colour.
-PangoLayout* makeAttributedLayout(cairo_t* cr, const AttributedString& text) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.length()));
+// Every run its own font and, where it has one, its colour.
+PangoAttrList* attributeListOf(const AttributedString& text) {
     PangoAttrList* list = pango_attr_list_new();
     for (const AttributedString::Run& run : text.runs()) {
         std::string family;
@@ -321,7 +346,8 @@ PangoLayout* makeAttributedLayout(cairo_t* cr, const AttributedString& text) {
         PangoFontDescription* desc = pango_font_description_new();
         pango_font_description_set_family(desc, family.c_str());
         pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        double size = run.attributes.fontSize > 0 ? run.attributes.fontSize : 12;
+        // Sizes from files are kept within what a font can be drawn at.
+        double size = run.attributes.fontSize > 0 ? std::min(run.attributes.fontSize, 4096.0) : 12;
         pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
         auto place = [&run](PangoAttribute* a) {
             a->start_index = static_cast<guint>(run.start);
@@ -339,6 +365,15 @@ PangoLayout* makeAttributedLayout(cairo_t* cr, const AttributedString& text) {
             pango_attr_list_insert(list, place(pango_attr_foreground_alpha_new(channel(c->alpha))));
         }
     }
+    return list;
+}
+
+namespace {
+// A layout of styled text on a context.
+PangoLayout* makeAttributedLayout(cairo_t* cr, const AttributedString& text) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.length()));
+    PangoAttrList* list = attributeListOf(text);
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
     return layout;
@@ -358,8 +393,12 @@ void Canvas2D::drawAttributedString(Point origin, const AttributedString& text) 
     Size size = logicalSize(layout);
     cairo_save(cr_);
     // The layout's top-left corner, with the text reading upright.
-    cairo_translate(cr_, origin.x, origin.y + size.height);
-    cairo_scale(cr_, 1, -1);
+    if (isFlipped()) {
+        cairo_translate(cr_, origin.x, origin.y);
+    } else {
+        cairo_translate(cr_, origin.x, origin.y + size.height);
+        cairo_scale(cr_, 1, -1);
+    }
     cairo_move_to(cr_, 0, 0);
     setSource(cr_, fill_, alpha_);
     pango_cairo_show_layout(cr_, layout);
@@ -427,17 +466,51 @@ void imageFromSurface(cairo_surface_t* s, int w, int h, bool opaque, ImageRGBA& 
 }
 }  // namespace
 
+DrawableImage::DrawableImage(const ImageRGBA& image) {
+    if (image.empty()) return;
+    surface_ = surfaceFromImage(image);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        return;
+    }
+    width_ = image.width;
+    height_ = image.height;
+}
+
+DrawableImage::~DrawableImage() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+ImageRGBA DrawableImage::pixels() const {
+    ImageRGBA out;
+    if (!surface_) return out;
+    cairo_surface_flush(surface_);
+    imageFromSurface(surface_, width_, height_, false, out);
+    return out;
+}
+
 void Canvas2D::drawImage(Rect r, const ImageRGBA& image) {
     if (!cr_ || image.empty() || r.size.width <= 0 || r.size.height <= 0) return;
-    cairo_surface_t* s = surfaceFromImage(image);
+    DrawableImage drawable(image);
+    drawImage(r, drawable);
+}
+
+void Canvas2D::drawImage(Rect r, const DrawableImage& image) {
+    if (!cr_ || !image.surface_ || r.size.width <= 0 || r.size.height <= 0) return;
+    cairo_surface_t* s = image.surface_;
     cairo_save(cr_);
-    // Images are stored top row first; our space has y up.
-    cairo_translate(cr_, r.origin.x, r.origin.y + r.size.height);
-    cairo_scale(cr_, r.size.width / image.width, -r.size.height / image.height);
+    // Images are stored top row first; unless flipped, our space has y up.
+    if (isFlipped()) {
+        cairo_translate(cr_, r.origin.x, r.origin.y);
+        cairo_scale(cr_, r.size.width / image.width_, r.size.height / image.height_);
+    } else {
+        cairo_translate(cr_, r.origin.x, r.origin.y + r.size.height);
+        cairo_scale(cr_, r.size.width / image.width_, -r.size.height / image.height_);
+    }
     cairo_set_source_surface(cr_, s, 0, 0);
     cairo_paint_with_alpha(cr_, alpha_);
     cairo_restore(cr_);
-    cairo_surface_destroy(s);
 }
 
 ImageRGBA Canvas2D::image() const {
@@ -524,7 +597,7 @@ bool QuartzView::renderContent(ImageRGBA& out) {
     int w = static_cast<int>(std::lround(frame().size.width));
     int h = static_cast<int>(std::lround(frame().size.height));
     if (w <= 0 || h <= 0) return false;
-    Canvas2D canvas(w, h);
+    Canvas2D canvas(w, h, isFlipped() ? Origin::TopLeft : Origin::BottomLeft);
     if (!canvas.isValid()) return false;
     drawRect(canvas, bounds());
     out = canvas.image();

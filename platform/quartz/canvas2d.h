@@ -1,7 +1,8 @@
 #pragma once
 // Two-dimensional drawing as the Quartz views do it, on Cairo with Pango for text.
-// The origin is the bottom-left corner and y grows upwards. One canvas belongs to
-// one thread at a time.
+// The origin is the bottom-left corner and y grows upwards, or, in a flipped canvas (as
+// flipped views draw), the top-left corner with y growing downwards; text and images read
+// upright either way. One canvas belongs to one thread at a time.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
+#include "platform/foundation/data.h"
 #include "platform/quartz/attributed_string.h"
 
 typedef struct _cairo cairo_t;
@@ -20,13 +22,35 @@ namespace platform {
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
+enum class Origin { BottomLeft, TopLeft };
+
+// An image in the drawing library's own form, converted once and drawn any number of
+// times without conversion.
+class DrawableImage {
+  public:
+    explicit DrawableImage(const ImageRGBA& image);
+    ~DrawableImage();
+    DrawableImage(const DrawableImage&) = delete;
+    DrawableImage& operator=(const DrawableImage&) = delete;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Its pixels as straight RGBA again.
+    ImageRGBA pixels() const;
+
+  private:
+    friend class Canvas2D;
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
 
 class Canvas2D {
   public:
     // An image canvas, cleared to transparent.
-    Canvas2D(int width, int height);
+    Canvas2D(int width, int height, Origin origin = Origin::BottomLeft);
     // A one-page PDF file of the given size in points; written when finished or destroyed.
     static std::unique_ptr<Canvas2D> pdf(const std::string& path, double width, double height);
+    // A one-page PDF made in memory; finishPDF ends it and hands over its bytes.
+    static std::unique_ptr<Canvas2D> pdfInMemory(double width, double height, Origin origin);
     ~Canvas2D();
     Canvas2D(const Canvas2D&) = delete;
     Canvas2D& operator=(const Canvas2D&) = delete;
@@ -34,6 +58,7 @@ class Canvas2D {
     int width() const { return width_; }
     int height() const { return height_; }
     bool isValid() const { return cr_ != nullptr; }
+    bool isFlipped() const { return origin_ == Origin::TopLeft; }
 
     // Graphics state.
     void saveGState();
@@ -87,13 +112,15 @@ class Canvas2D {
     void showTextAtPoint(double x, double y, std::string_view utf8);
     Size textSize(std::string_view utf8);
 
-    // Styled text with the bottom-left corner of its box at the point; runs without a
-    // colour of their own take the fill colour.
+    // Styled text with the bottom-left corner of its box at the point (the top-left one in
+    // a flipped canvas); runs without a colour of their own take the fill colour.
     void drawAttributedString(Point origin, const AttributedString& text);
     // The natural size of styled text, not rounded.
     static Size attributedStringSize(const AttributedString& text);
 
+    // The whole image scaled into the rectangle, upright.
     void drawImage(Rect r, const ImageRGBA& image);
+    void drawImage(Rect r, const DrawableImage& image);
 
     // Image canvases: the pixels, and a PNG file of them.
     ImageRGBA image() const;
@@ -102,6 +129,8 @@ class Canvas2D {
     bool writePNG(const std::string& path) const;
     // PDF canvases: ends the page and closes the file.
     void finish();
+    // PDF canvases made in memory: ends the page and answers the document's bytes.
+    Data finishPDF();
 
     cairo_t* cairo() const { return cr_; }
 
@@ -111,6 +140,8 @@ class Canvas2D {
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int width_ = 0, height_ = 0;
+    Origin origin_ = Origin::BottomLeft;
+    std::unique_ptr<std::vector<uint8_t>> pdfBytes_;  // PDF canvases made in memory
     Color fill_ = Color::black();
     Color stroke_ = Color::black();
     double alpha_ = 1;
@@ -121,6 +152,9 @@ class Canvas2D {
 };
 
 bool writePNG(const ImageRGBA& image, const std::string& path);
+// The image as a PNG file in memory (8-bit RGBA, straight alpha, so pixels read back
+// exactly); none for an empty image.
+std::optional<Data> encodePNG(const ImageRGBA& image);
 // The whole image drawn, interpolated, over a new image of another size.
 ImageRGBA scaleImage(const ImageRGBA& image, int width, int height);
 std::optional<ImageRGBA> readPNG(const std::string& path);
@@ -131,7 +165,8 @@ class QuartzView : public View {
     explicit QuartzView(Rect frame = {}) : View(frame) {}
     ViewKind kind() const override { return ViewKind::Custom; }
     bool drawsContent() const override { return true; }
-    // Draws the view; the canvas has the view's bounds, origin bottom left.
+    // Draws the view; the canvas has the view's bounds, origin bottom left (top left when
+    // the view is flipped).
     virtual void drawRect(Canvas2D& canvas, Rect dirty) = 0;
     bool renderContent(ImageRGBA& out) override;
 };

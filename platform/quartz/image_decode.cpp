@@ -1,5 +1,7 @@
 #include "platform/quartz/image_decode.h"
 
+#include "platform/quartz/canvas2d.h"
+
 #include "platform/quartz/tiff_memory.h"
 
 #include <csetjmp>
@@ -197,5 +199,24 @@ std::optional<ImageInfo> readImageInfo(std::span<const uint8_t> data) {
 }
 
 std::optional<ImageRGBA> decodeImage(std::span<const uint8_t> data) { return decode(data, nullptr); }
+
+std::optional<Data> encodePNG(const ImageRGBA& image) {
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return std::nullopt;
+    png_image out;
+    std::memset(&out, 0, sizeof out);
+    out.version = PNG_IMAGE_VERSION;
+    out.width = static_cast<png_uint_32>(image.width);
+    out.height = static_cast<png_uint_32>(image.height);
+    out.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&out, nullptr, &size, 0, image.pixels.data(), 0, nullptr))
+        return std::nullopt;
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&out, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr))
+        return std::nullopt;
+    bytes.resize(size);
+    return Data(std::move(bytes));
+}
 
 }  // namespace platform

@@ -6,16 +6,11 @@
 #include <span>
 
 #include "platform/appkit/image.h"
+#include "platform/foundation/four_char_code.h"
 
 namespace platform {
 
-// Four-character format codes, first character in the most significant byte.
-constexpr uint32_t fourCharCode(const char (&c)[5]) {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(c[0])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(c[1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(c[2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(c[3]));
-}
+// Four-character format codes.
 constexpr uint32_t kImageTypePNG = fourCharCode("PNGf");
 constexpr uint32_t kImageTypeJPEG = fourCharCode("JPEG");
 constexpr uint32_t kImageTypeTIFF = fourCharCode("TIFF");
