@@ -37,7 +37,10 @@ class CharacterTest : public ::testing::Test {
         platform::RunLoop::bindMainThread();
         platform::RunLoop::main().reset();
         platform::RunLoop::main().useVirtualClock(0.0);
-        folder = testOutputFolder("speech") / "characters";
+        // ctest runs every test in a process of its own, side by side: each test draws its
+        // frames into a folder of its own so no test reads a file another is rewriting.
+        folder = testOutputFolder("speech") / "characters" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(folder);
         writeImage(folder / "one.png", 40, 20, {1, 0, 0, 1});
         writeImage(folder / "two.png", 40, 20, {0, 1, 0, 1});
