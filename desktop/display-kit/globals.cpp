@@ -72,6 +72,9 @@ float WnewaveAlphaValue = 1.0f;
 // [media browser]
 char outCHARM[256][1000];
 
+// [stereo]
+int StereoEyeDistance = 2;
+
 // [3D model]
 double inputX = 0.0, inputY = 0.0, inputZ = 0.0;
 double inputRX = 0.0, inputRY = 0.0, inputRZ = 0.0;

@@ -15,9 +15,9 @@
 // [switches] 0 off, 1 on.
 extern int DrawBothside;        // 3D spectrum surfaces drawn on both sides [1]
 extern int Draw2DBothside;      // 2D waterfall surfaces drawn on both sides [1]
-extern int ShowText;            // 2D waterfalls (EEG and sound) draw their level texts [1]
-extern int ShowPeakLine;        // kept and stored; no display reads it [0]
-extern int ShowHorizontalLine;  // 2D waterfalls draw their horizontal reference line [1]
+extern int ShowText;            // 2D waterfalls' peak marks: 1 tori, else cubes [1]
+extern int ShowPeakLine;        // 2D waterfall draws a ruler strip through each row's strongest peak [0]
+extern int ShowHorizontalLine;  // 2D waterfalls draw their band-level panel [1]
 extern int ShowTextBSMix;       // the brain-state waterfall draws its brain-state labels [1]
 extern int AlwaysUpdateBSX;     // the editor redraws the brain-state graph while a rectangle is edited [0]
 
@@ -35,8 +35,8 @@ extern int PeakHoldModeX;            // peak-hold averaging: 0, 1, 2, 5 or 10 [1
 extern int setAutoGainRawwaveX;      // raw-wave automatic gain popup index [0]
 extern int AutoGainRawwaveX;         // kept and stored; no display reads it [0]
 
-// [peak marks] Sizes 0..3 (Regular, Small, Mini, other); kept and stored only.
-extern int setPeakSizeX;    // [0]
+// [peak marks] Sizes 0..3 (Regular, Small, Mini, other).
+extern int setPeakSizeX;    // 2D waterfall's peak marks [0]
 extern int setBSPeakSizeX;  // [0]
 extern int setPeakWFSizeX;  // [2]
 
@@ -44,13 +44,13 @@ extern int setPeakWFSizeX;  // [2]
 extern int set2DMaterialX;      // 2D material popup index, kept apart from its preset [3]
 extern int setMaterialX;        // 2D spectrum and neurofeedback spectrum surfaces [3]
 extern int setBSMaterialX;      // brain-state waterfall surfaces [3]
-extern int setTopMaterialX;     // kept and stored only [2]
+extern int setTopMaterialX;     // 2D waterfall's peak marks [2]
 extern int setBSTopMaterialX;   // kept and stored only [2]
 extern int setPeakWFMaterialX;  // kept and stored only [2]
 
 // [modes] 0..3.
 extern int setHorizontalLineModeX;  // EEG and sound 2D waterfalls' horizontal reference line [1]
-extern int setPeakModeX;            // kept and stored only [0]
+extern int setPeakModeX;            // peaks marked along each 2D waterfall row, 0..3 [0]
 extern int setBSPeakModeX;          // kept and stored only [1]
 extern int setPeakWFModeX;          // kept and stored only [0]
 extern int setFqTextModeX;          // kept and stored only [0]
@@ -94,6 +94,9 @@ extern float WnewaveAlphaValue;  // wave-mesh scene [1.0]
 // [media browser] The media browser's picture paths: row i holds the path of the i-th file
 // of the chosen folder, NUL-terminated; the sprite slots load from them.
 extern char outCHARM[256][1000];
+
+// [stereo] Distance between the two eyes of a stereo view, in scene units [2].
+extern int StereoEyeDistance;
 
 // [3D model] The 3D model's position, rotation about X, Y and Z in degrees, and scale;
 // the 2D spectrum window sets the rotation, the model object the rest.

@@ -10,40 +10,14 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/spectrum2d/mesh_kit.h"
+#include "desktop/spectrum2d/scene_rules.h"
 
 namespace {
-
-// How each of the ten sources is read.
-struct Source2D {
-    bool coherence;
-    int type;      // spectrum buffer and power fold type, or coherence pair type
-    int peakSlot;  // 2D peak ring slot of a channel, -1 for a pair
-};
-constexpr Source2D kSources2D[] = {
-    {false, 0, 0}, {false, 1, 1}, {true, 0, -1}, {false, 3, 2}, {false, 4, 3},
-    {true, 1, -1}, {true, 2, -1}, {true, 3, -1}, {true, 5, -1}, {true, 4, -1},
-};
-static_assert(std::size(kSources2D) == AM2DSpectrum::kSources);
-
-// Sources of display selection 1..12 (the window's source popup index + 1).
-struct Selection2D {
-    int first, second;  // second -1 for a single source
-};
-constexpr Selection2D kSelections2D[] = {
-    {0, 1}, {3, 4}, {0, -1}, {1, -1}, {3, -1}, {4, -1}, {2, -1}, {5, -1}, {6, -1}, {7, -1}, {8, -1}, {9, -1},
-};
-static_assert(std::size(kSelections2D) == 12);
 
 // Letter of the history the coherence fold of pair type 0..5 writes.
 constexpr int kPairHistory2D[6] = {2, 5, 6, 7, 9, 8};
 
 int usedColumns() { return std::clamp(gridZ, 1, AM2DSpectrum::kCols); }
-
-// Truncation toward zero that cannot overflow on a huge or undefined height.
-int truncColor(float v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f));
-}
 
 }  // namespace
 
@@ -78,7 +52,7 @@ void AM2DSpectrum::wavenZ(int oneBrainwave, int shapeC, int startFrequency, int 
 }
 
 void AM2DSpectrum::stepSource(int source, float coherenceScale, int startBin) {
-    const Source2D& s = kSources2D[source];
+    const scene2d::SourceInfo& s = scene2d::sourceInfo(source);
     const int cols = usedColumns();
     const bool bandMode = fftp512Band.load() != 0;
     History& h = bandMode ? bandHistories2D[source] : histories[source];
@@ -119,9 +93,10 @@ void AM2DSpectrum::getpositionZ(int oneBrainwave, int /*shapeC*/, int startFrequ
         bandMode ? (Coherencehigh == 0 ? 1.0f : 2.0f) : (Coherencehigh == 0 ? 20.0f : 10.0f);
     // The engine bounds nothing above: keep the last column inside a spectrum.
     const int startBin = std::clamp(startFrequency, 0, kRingBins - usedColumns());
-    const Selection2D& sel = kSelections2D[oneBrainwave - 1];
+    const scene2d::Selection sel = scene2d::selectionSources(oneBrainwave);
     for (int source : {sel.first, sel.second})
-        if (source >= 0 && kSources2D[source].peakSlot >= 0) movePeakfftPowerFV(kSources2D[source].peakSlot);
+        if (source >= 0 && scene2d::sourceInfo(source).peakSlot >= 0)
+            movePeakfftPowerFV(scene2d::sourceInfo(source).peakSlot);
     for (int source : {sel.first, sel.second})
         if (source >= 0) stepSource(source, coherenceScale, startBin);
 }
@@ -192,14 +167,15 @@ void AM2DSpectrum::setSizenZ(int code) {
 // ---- [colour rule] ------------------------------------------------------------------------
 
 SurfaceColor surfaceColor2D(int source, int textureMode, float h, int column, int Coherencehigh) {
-    const bool coherence = source >= 0 && source < AM2DSpectrum::kSources && kSources2D[source].coherence;
+    const bool coherence =
+        source >= 0 && source < AM2DSpectrum::kSources && scene2d::sourceInfo(source).coherence;
     if (textureMode == 0) {
         const float k = coherence ? (Coherencehigh == 1 ? 20.0f : 40.0f) : 10.0f;
-        return {SurfaceColor::Ramp, truncColor(ColorOffsetSliderX + k * h), 0};
+        return {SurfaceColor::Ramp, scene2d::whole(ColorOffsetSliderX + k * h), 0};
     }
     if (textureMode == 1) {
-        const int entry = truncColor(ColorGainSliderX * static_cast<float>(usedColumns() - 1 - column));
-        const int level = coherence ? truncColor(20.0f * h) : 100 - truncColor(10.0f * h);
+        const int entry = scene2d::whole(ColorGainSliderX * static_cast<float>(usedColumns() - 1 - column));
+        const int level = coherence ? scene2d::whole(20.0f * h) : 100 - scene2d::whole(10.0f * h);
         return {SurfaceColor::Blend, entry, level};
     }
     return {};

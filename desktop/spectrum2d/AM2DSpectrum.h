@@ -5,7 +5,8 @@
 // mesh column gridZ - 1 - b), the 2D peak ring's moves, the mesh normals and the four
 // surface draw modes.
 //
-// Sections: [shared instance] [history] [64-band folding] [mesh kit] [draw modes] [fields]
+// Sections: [shared instance] [history] [64-band folding] [mesh kit] [draw modes]
+//           [scene] [level panel] [flat view] [labels] [fields]
 //
 // Threads: main thread only, with the 2D view's OpenGL context current for the GL parts.
 // That includes `initPositionZ`: the transport, the shell and the document hand their
@@ -24,6 +25,27 @@ struct SurfaceColor {
 // The colour rule of source 0..9 for texture mode 0 (by height) or 1 (by column and
 // height) at height h in mesh column `column`; any other mode sends no colour.
 SurfaceColor surfaceColor2D(int source, int textureMode, float h, int column, int Coherencehigh);
+
+// What the 2D view hands the display routine for one drawing pass.
+struct DisplayArgs2D {
+    float displayUnnZ = 0;  // tilt of the pair surfaces, degrees
+    float Viwe_Angle1 = 0, Viwe_Angle2 = 0;
+    float Viwe_Mode = 0;  // x offset of the surfaces
+    int oneBrain = 0;     // display selection 1..12
+    int towBrain = 0;
+    int shapeC = 0;
+    float sph = 0, sthet = 0;               // camera turn about z, tilt about x
+    float Xposi = 0, Yposi = 0, sdept = 0;  // camera shift and distance
+    int DX = 0, DY = 0;
+    int drawS = 0;
+    int displayUnn = 3;  // draw mode
+    int texture = 0;     // colouring: 0 by value, 1 by frequency
+    int RunTexture = 0;  // cycle the palette on every pass
+    int RunbyBrainsw = 0;
+    float PColor = 0, FColor = 0;
+    int startFrequency = 0;
+    int Coherencehigh = 0;
+};
 
 class AM2DSpectrum {
   public:
@@ -92,6 +114,42 @@ class AM2DSpectrum {
     void drawFlatShadedZ(int s);
     void drawSmoothShadedZ(int s, int textureMode, int towBrain, int PColor, int FColor, int Coherencehigh);
 
+    // ---- scene (OpenGL) ----
+    // One drawing pass: history gate, projection, eye, camera, palettes, the surfaces of
+    // the selection with their elements, the time stamp.
+    void displayUnnZ(const DisplayArgs2D& a);
+    // Everything that belongs to one surface, placed by the caller; leaves the matrix as it
+    // found it and the material `setMaterialX`.
+    void drawSQZ(int source, int drawS, int displayUnn, int textureMode, int towBrain, int PColor, int FColor,
+                 int startFrequency, int Coherencehigh);
+
+    // ---- level panel ----
+    // Shape 1: a torus of inner radius `size` and outer radius size / 2; else a cube.
+    void drawMark(int shape, float size);
+    void drawHorizontalLevelMark(float size, float xp, float yp, int peakShape);
+    // The band-level panel of panel row 0..3 (CH1..CH4) beside a pair view.
+    void DrawHorizontalLine(int row, int BrainwaveMode, int textureMode, int PColor, int FColor);
+
+    // ---- flat view ----
+    void drawFrequencyLineY(int points, int bandMode, int textureMode, int lineMode, float PColor,
+                            float FColor, int startFrequency);
+    void drawFrequencyLineX(int points, int bandMode, int textureMode, int lineMode, float PColor,
+                            float FColor, int startFrequency);
+    // One flat element of kind `kind` at (XPA, YPA, ZPA).
+    void drawSQflatZ(int kind, int NuA, int textureMode, float XPA, float YPA, float ZPA, int PColor,
+                     int FColor, int BrainCH, int startFrequency, int Coherencehigh);
+
+    // ---- labels ----
+    void drawFrequencyLabelZ(int points, int bandMode, int textureMode, int PColor, int FColor,
+                             int startFrequency);
+    void drawCharInFFTZ(int kind, int point, int textureMode, float PColor, float FColor, int startFrequency);
+    // Puts `stamp` into entries 0 and 1 of `timeRecZ`, moving the older ones up.
+    void setupTimeNumberZ(int stamp);
+    // The event-mark character of sample ploop - back, in Times Roman 24.
+    void printTimeRecZ(float x, float y, int back);
+    // The time stamp of ring entry 8 x index.
+    void printTimeXRecZ(float x, float y, int index);
+
     // ---- fields ----
     std::array<Mesh, kSources> meshes{};  // positZ .. positJZ
     float vertNormsZ[kRows][kCols][3]{};
@@ -134,3 +192,31 @@ void putToM512BandCoherenceDataB(int row, int column, int band, int type);
 void setDisplaynZ(int code);
 // Code 1 flips `drawFaceNormsZ`; other codes change nothing.
 void setOtherZ(int code);
+// Records the view's width for the labels (`xsizeZ`).
+void myReshapeXnZ(int width, int height);
+
+// Flat-view primitives (OpenGL context current). A rectangle shown from both sides: in the
+// plane at depth z (orientation non-zero) or at height z (orientation 0).
+void drawFloorXZ(int orientation, float x, float y, float width, float height, float z);
+// The same in the plane z = 0, after selecting the floor texture when noTexture is 0 (the
+// context's display list 100, where one exists).
+void drawFloorAZ(int noTexture, float x, float y, float width, float height);
+// One ruler cube at (0, y, 0) under the spacing rule (always when big is 1).
+void drawSolidSphereWithColorY(int y, int big, int textureMode, float pColor, float fColor);
+// The level panel's light marker: leaves the colour yellow and lighting and 2D texturing on.
+void drawLightLocationA();
+
+// Text at raster position (x, y): Times Roman 10, Helvetica by the view's width (10 below
+// 800 px, 12 below 1300, else 18), Helvetica 12, Times Roman 24.
+void outputSZ(float x, float y, const char* text);
+void outputSSZ(float x, float y, const char* text);
+void outputSSSZ(float x, float y, const char* text);
+void outputBig(float x, float y, const char* text);
+// Font of outputSSZ for a view width.
+void* outputSSZFont(int width);
+// Frequency-axis and power-scale labels (kinds 0..9, 20..22, 30..32, 50..66).
+void labelfftBigZ(float x, float y, float z, int kind, int channel);
+// Legends and captions of the level panel (kinds 0..8, 10..13, 20..27).
+void labelfftBigX(float x, float y, float z, int kind, int channel);
+// One number of the power scale (angles on: the coherence angle texts).
+void powerNumberDrawZ(float x, float y, int channel, int level, int angles);

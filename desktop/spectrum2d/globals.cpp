@@ -22,5 +22,20 @@ History2D& complexDataH2B = bandHistories2D[7];
 History2D& complexDataI2B = bandHistories2D[8];
 History2D& complexDataJ2B = bandHistories2D[9];
 
+float aspectZ = 1.5f;
+float zNearZ = 1.0f, zFarZ = 1000.0f;
+int xsizeZ = 0;
+int PColor_valueY = 0;
+int FColor_valueY = 0;
+int displayMode2DX[12][kDisplayElements2D] = {};
+
+int peakFA = 0, peakFB = 0;
 float peakAmpLR[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+int countloop[4][64] = {};
+double peakAmpTotal[4][64] = {};
+float lightPosition[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+float izzzy = 64.0f;
+float fDisplayD = 4.0f;
+float izz = 64.0f;
 int timeRecZ[130] = {};

@@ -36,7 +36,32 @@ extern History2D& complexDataH2B;
 extern History2D& complexDataI2B;
 extern History2D& complexDataJ2B;
 
-// [scene] Level-panel normalisers of rows 0..3 [1.0 after a clear].
-extern float peakAmpLR[4];
+// [scene] Camera and projection of the display routine.
+extern float aspectZ;        // [1.5]; nothing changes it
+extern float zNearZ, zFarZ;  // [1, 1000]
+extern int xsizeZ;           // width of the 2D view in pixels at the last redraw [0]
+extern int PColor_valueY;    // palette by value handed to the surfaces [0]
+extern int FColor_valueY;    // palette by frequency [0]
+// Display-element flags: row = 2D source index 0..11, column = element (0 frequency
+// rulers, 1 frequency labels, 2 level frames, 3 wide minor frames, 4 time labels, 5 time
+// cubes, 6 floor at 5, 7 floor at 10, 8 floor at the peak, 9 amplitude labels, 10 unused,
+// 11 high coherence). The view's initDisplay sets columns 0, 1, 4, 5, 9 and 11.
+constexpr int kDisplayElements2D = 12;
+extern int displayMode2DX[12][kDisplayElements2D];
+
+// [level panel] Band codes 0..8 of the strongest peak of the right (peakFA) and left
+// (peakFB) channel of a pair; normalisers and running averages of rows 0..3.
+extern int peakFA, peakFB;
+extern float peakAmpLR[4];  // [1.0 after a clear]
+extern int countloop[4][64];
+extern double peakAmpTotal[4][64];
+// Light 0 of the spectrum scenes, as the level panel last placed it [(0, 0, 1, 1)].
+extern float lightPosition[4];
+
+// [rulers and labels] Spacing state carried from one ruler cube or frequency label to the
+// next: the last ruler cube's y [64], the smallest spacing [4] and the last label's point [64].
+extern float izzzy;
+extern float fDisplayD;
+extern float izz;
 // Time-stamp ring of the history rows: the sample index a row was drawn at (0..128 used).
 extern int timeRecZ[130];

@@ -186,9 +186,22 @@ void cube(double size, GLenum mode) {
 
 void torus(double r, double R, int sides, int rings, bool solid) {
     if (sides < 3 || rings < 3) return;
+    // Marks are drawn by the hundred per frame: the angles are looked up, not recomputed.
+    constexpr int kMaxSteps = 256;
+    if (sides > kMaxSteps || rings > kMaxSteps) return;
+    double ringCos[kMaxSteps + 1], ringSin[kMaxSteps + 1], sideCos[kMaxSteps + 1], sideSin[kMaxSteps + 1];
+    for (int i = 0; i <= rings; ++i) {
+        const double theta = 2 * M_PI * i / rings;
+        ringCos[i] = std::cos(theta);
+        ringSin[i] = std::sin(theta);
+    }
+    for (int i = 0; i <= sides; ++i) {
+        const double phi = 2 * M_PI * i / sides;
+        sideCos[i] = std::cos(phi);
+        sideSin[i] = std::sin(phi);
+    }
     auto vertex = [&](int ring, int side) {
-        double theta = 2 * M_PI * ring / rings, phi = 2 * M_PI * side / sides;
-        double ct = std::cos(theta), st = std::sin(theta), cp = std::cos(phi), sp = std::sin(phi);
+        const double ct = ringCos[ring], st = ringSin[ring], cp = sideCos[side], sp = sideSin[side];
         glNormal3d(ct * cp, st * cp, sp);
         glVertex3d(ct * (R + r * cp), st * (R + r * cp), r * sp);
     };

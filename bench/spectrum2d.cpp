@@ -1,0 +1,83 @@
+// One stereo frame of the 2D waterfall's pair view (CH1 and CH2) with every display
+// element, peak marks and the level panel on, drawn offscreen at 800 x 600 on the
+// machine's OpenGL (llvmpipe here). "x_goal_15ms" is the frame time over the 15 ms goal.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/display-kit/globals.h"
+#include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "platform/gl/offscreen.h"
+
+namespace {
+
+class SyntheticInput final : public BrainStateInput {
+  public:
+    double magnitude(int type, int bin) override { return 1.0 + 0.5 * std::sin(bin / 6.0 + type); }
+    double coherence(int pair, double, int bin) override { return (bin * 13 + pair * 7) % 101; }
+};
+
+void BM_StereoPairFrameEveryElement(benchmark::State& state) {
+    auto context = platform::gl::OffscreenContext::create(800, 600);
+    if (!context) {
+        state.SkipWithError("no offscreen OpenGL here");
+        return;
+    }
+    SyntheticInput input;
+    auto model = std::make_unique<AM2DSpectrum>();
+    model->setInput(&input);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    model->mainNewaveZ();
+    // A minute of recording whose marker channel holds no key marks, as after a clear.
+    AMSerialPort::sharedAMSerialPort().initMalloc(120 * 60);
+    AMSerialPort::sharedAMSerialPort().recCleare();
+    ploop = 4000;
+    setRecX = 0;
+    setPeakModeX = 3;
+    ShowPeakLine = 1;
+    for (auto& row : displayMode2DX)
+        for (int& f : row) f = 1;
+    for (int r = 0; r < 128; ++r)
+        for (int slot = 0; slot < 2; ++slot)
+            for (int k = 0; k < 3; ++k)
+                PeakfftPower[slot][r][k] = PeakRecord{3.0f - k, 10.0f, 20 + 5 * k, r, 3.0f - k};
+    DisplayArgs2D a;
+    a.oneBrain = 1;
+    a.sph = 90;
+    a.sthet = 44.5f;
+    a.Xposi = -2;
+    a.Yposi = -3;
+    a.sdept = 123.75f;
+    a.PColor = a.FColor = 1;
+    myReshapeXnZ(800, 600);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (int eye : {1, 0}) {
+            glViewport(eye == 1 ? 0 : 400, 0, 400, 600);
+            FirstOne2D = eye;
+            model->displayUnnZ(a);
+        }
+        glFinish();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_goal_15ms"] = seconds / static_cast<double>(state.iterations()) / 0.015;
+    setRecX = 1;
+    setPeakModeX = 0;
+    ShowPeakLine = 0;
+    for (auto& row : displayMode2DX)
+        for (int& f : row) f = 0;
+    context.reset();
+    platform::gl::OffscreenContext::clearCurrent();
+}
+BENCHMARK(BM_StereoPairFrameEveryElement)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The flat view of the 2D scene: floors, level frames, time cubes, frequency rulers and
+// the label sets, one element kind at a time, and the primitives they share. Main thread,
+// with the 2D view's context current.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <utility>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/display-kit/color_ramps.h"
+#include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/materials.h"
+#include "desktop/document/window_state.h"
+#include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "desktop/spectrum2d/scene_rules.h"
+#include "platform/gl/glut.h"
+
+namespace {
+using scene2d::whole;
+
+void cubeAt(float x, float y, double edge) {
+    glTranslatef(x, y, 0.0f);
+    glutSolidCube(edge);
+    glTranslatef(-x, -y, 0.0f);
+}
+
+// Level colour: `k` ramp steps per unit of height above the offset.
+void levelColor(float height, double k, int palette) {
+    rampColorCNXZ(whole(static_cast<double>(ColorOffsetSliderX) + static_cast<double>(height) * k), palette);
+}
+
+void frameCorners(double edge) {
+    static constexpr float kCorners[4][2] = {{0, 0}, {0, 64}, {64, 0}, {64, 64}};
+    for (const auto& c : kCorners) cubeAt(c[0], c[1], edge);
+}
+
+// A level frame: two strips along the history rows and its corner cubes.
+void levelFrame(float strip, double edge, bool wide, float height, int palette) {
+    if (wide) {
+        setMaterial2D(8);
+        levelColor(height, 10, palette);
+        drawFloorAZ(0, 0, -strip, 128, strip);
+        drawFloorAZ(0, 0, 64, 128, strip);
+    }
+    setMaterial2D(2);
+    levelColor(height, 10, palette);
+    if (!wide) {
+        drawFloorAZ(0, 0, -strip, 128, strip);
+        drawFloorAZ(0, 0, 64, 128, strip);
+    }
+    frameCorners(edge);
+}
+
+void timeCubes(double edge) {
+    for (int i = 0; i <= 16; ++i) {
+        cubeAt(8.0f * i, 0, edge);
+        cubeAt(8.0f * i, 64, edge);
+    }
+}
+
+void labelsAt(const float (&offsets)[3], int firstKind, int channel) {
+    for (int k = 0; k < 3; ++k) {
+        glTranslatef(0, 0, offsets[k]);
+        labelfftBigZ(0, 0, 0, firstKind + k, channel);
+        glTranslatef(0, 0, -offsets[k]);
+    }
+}
+
+// The 17 time stamps along the history, rising by 1/rise per stamp from `base`.
+void timeStamps(AM2DSpectrum& model, double rise, double base) {
+    for (int i = 0; i <= 16; ++i) {
+        const float x = 8.0f * i, y = static_cast<float>(i / rise + base);
+        glTranslatef(x, y, 0);
+        model.printTimeXRecZ(0, 0, i);
+        glTranslatef(-x, -y, 0);
+    }
+}
+
+}  // namespace
+
+// ---- primitives -----------------------------------------------------------------------------
+
+void drawFloorXZ(int orientation, float x, float y, float width, float height, float z) {
+    float corners[4][3];
+    const float xs[4] = {x, x + width, x + width, x};
+    const float ys[4] = {y, y, y + height, y + height};
+    for (int i = 0; i < 4; ++i) {
+        corners[i][0] = xs[i];
+        corners[i][1] = orientation != 0 ? ys[i] : z;
+        corners[i][2] = orientation != 0 ? z : ys[i];
+    }
+    static constexpr float kTex[4][2] = {{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+    glBegin(GL_QUADS);
+    glNormal3f(0, 1, 0);
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2fv(kTex[i]);
+        glVertex3fv(corners[i]);
+    }
+    glEnd();
+    glBegin(GL_QUADS);
+    glNormal3f(0, 1, 0);
+    for (int i = 3; i >= 0; --i) {
+        glTexCoord2fv(kTex[i]);
+        glVertex3fv(corners[i]);
+    }
+    glEnd();
+}
+
+void drawFloorAZ(int noTexture, float x, float y, float width, float height) {
+    // Nothing here makes a floor texture: a context that holds display list 100 shows it.
+    if (noTexture == 0 && glIsList(100)) glCallList(100);
+    drawFloorXZ(1, x, y, width, height, 0);
+}
+
+void drawSolidSphereWithColorY(int y, int big, int textureMode, float pColor, float fColor) {
+    if (!(izzzy >= static_cast<float>(y) + fDisplayD || big == 1)) return;
+    const double edge = big == 0 ? 0.5 : 1.0;
+    if (textureMode == 0)
+        rampColorCNXZ(whole(ColorOffsetSliderX + static_cast<float>(64 - y) * 2.5f), whole(pColor));
+    else if (textureMode == 1)
+        rampColorCBNXZ(whole(ColorGainSliderX * static_cast<float>(64 - y)), 100, whole(fColor));
+    cubeAt(0, static_cast<float>(y), edge);
+    izzzy = static_cast<float>(y);
+}
+
+// ---- rulers ---------------------------------------------------------------------------------
+
+void AM2DSpectrum::drawFrequencyLineY(int points, int bandMode, int textureMode, int lineMode, float PColor,
+                                      float FColor, int startFrequency) {
+    fDisplayD = scene2d::labelSpacing(selectXCHNXY, xsizeZ);
+    setMaterial2D(8);
+    if (lineMode != 0)
+        drawFloorAZ(0, -3, 0, 3, 64);
+    else
+        drawFloorAZ(0, -1, 0, 1, 64);
+    setMaterial2D(2);
+    int marks[scene2d::kMaxRulerMarks];
+    const std::size_t n = scene2d::rulerMarks(points, bandMode, startFrequency, marks);
+    for (std::size_t i = 0; i < n; ++i)
+        drawSolidSphereWithColorY(marks[i], lineMode, textureMode, PColor, FColor);
+    setMaterial2D(setMaterialX);
+    izzzy = 64.0f + fDisplayD;
+}
+
+void AM2DSpectrum::drawFrequencyLineX(int, int, int, int lineMode, float, float, int) {
+    if (lineMode != 0)
+        drawFloorAZ(0, -3, 0, 3, 64);
+    else
+        drawFloorAZ(0, -1, 0, 1, 64);
+    setMaterial2D(setMaterialX);
+}
+
+// ---- elements -------------------------------------------------------------------------------
+
+void AM2DSpectrum::drawSQflatZ(int kind, int /*NuA*/, int textureMode, float XPA, float YPA, float ZPA,
+                               int PColor, int FColor, int BrainCH, int startFrequency, int Coherencehigh) {
+    glTranslatef(XPA, YPA, ZPA);
+    setMaterial2D(8);
+    const float pc = static_cast<float>(PColor), fc = static_cast<float>(FColor);
+    switch (kind) {
+        case 1:
+            drawFloorAZ(0, 0, 0, 128, 64);
+            setMaterial2D(2);
+            levelColor(ZPA, 10, PColor);
+            for (const auto& c : {std::pair{0.0f, 0.0f}, {128.0f, 0.0f}, {128.0f, 64.0f}, {0.0f, 64.0f}})
+                cubeAt(c.first, c.second, 1.0);
+            break;
+        case 3: levelFrame(0.5f, 1.0, false, ZPA, PColor); break;
+        case 4: levelFrame(0.25f, 0.5, false, ZPA, PColor); break;
+        case 14: levelFrame(1.0f, 0.5, true, ZPA, PColor); break;
+        case 23:
+        case 24:
+            setMaterial2D(2);
+            levelColor(ZPA, Coherencehigh == 1 ? 10 : 5, PColor);
+            timeCubes(kind == 23 ? 1.0 : 0.5);
+            break;
+        case 123:
+        case 124:
+            setMaterial2D(2);
+            levelColor(ZPA, Coherencehigh == 1 ? 20 : 40, PColor);
+            timeCubes(kind == 123 ? 1.0 : 0.5);
+            break;
+        case 5:
+        case 6:
+            drawFrequencyLineY(fftp.load(), fftp512Band.load(), textureMode, kind == 5 ? 1 : 0, pc, fc,
+                               startFrequency);
+            break;
+        case 16:
+            drawFrequencyLineX(fftp.load(), fftp512Band.load(), textureMode, 0, pc, fc, startFrequency);
+            break;
+        case 15:
+            drawFrequencyLabelZ(fftp.load(), fftp512Band.load(), textureMode, PColor, FColor, startFrequency);
+            break;
+        case 11: labelsAt({-10.0f, 0.0f, 10.0f}, 20, BrainCH); break;
+        case 21: labelsAt({-10.0f, -7.5f, -5.0f}, 30, BrainCH); break;
+        case 22: labelsAt({-10.0f, -5.0f, 0.0f}, 30, BrainCH); break;
+        case 13:
+        case 113:
+            if (kind == 113) rampColorCNXZ(whole(100.0f + ColorOffsetSliderX), PColor);
+            for (int i = 0; i <= 512; ++i) printTimeRecZ(5.0f + 0.25f * i, -2.0f, i);
+            if (kind == 13) timeStamps(*this, 1.3, 69.0);
+            break;
+        case 213: timeStamps(*this, 1.5, 74.0); break;
+        default: break;
+    }
+    setMaterial2D(setMaterialX);
+    glTranslatef(-XPA, -YPA, -ZPA);
+}
