@@ -15,26 +15,33 @@ namespace fftkernel {
 namespace {
 
 // tw[L + j] = e^{i pi j / L} for j < L, for every L = 1, 2, 4 .. kTableComplexPoints / 2:
-// each stage reads its twiddles contiguously.
+// each stage reads its twiddles contiguously. cube[L + j] = e^{i 3 pi j / (2L)}, the
+// third twiddle of a radix-4 pass over spans L and 2L.
 struct TwiddleTable {
     std::unique_ptr<double[]> data;  // pairs (cos, sin)
-    TwiddleTable() : data(new double[2 * kTableComplexPoints]) {
-        data[0] = 1.0;
-        data[1] = 0.0;
+    std::unique_ptr<double[]> cube;
+    TwiddleTable() : data(new double[2 * kTableComplexPoints]), cube(new double[2 * kTableComplexPoints]) {
+        constexpr long double pi = 3.141592653589793238462643383279502884L;
+        data[0] = cube[0] = 1.0;
+        data[1] = cube[1] = 0.0;
         for (int L = 1; L < kTableComplexPoints; L *= 2) {
             for (int j = 0; j < L; ++j) {
-                const long double angle = 3.141592653589793238462643383279502884L * j / L;
+                const long double angle = pi * j / L, third = 3.0L * pi * j / (2.0L * L);
                 data[2 * (L + j)] = static_cast<double>(std::cos(angle));
                 data[2 * (L + j) + 1] = static_cast<double>(std::sin(angle));
+                cube[2 * (L + j)] = static_cast<double>(std::cos(third));
+                cube[2 * (L + j) + 1] = static_cast<double>(std::sin(third));
             }
         }
     }
 };
 
-const double* twiddles() {
+const TwiddleTable& twiddleTable() {
     static const TwiddleTable table;
-    return table.data.get();
+    return table;
 }
+const double* twiddles() { return twiddleTable().data.get(); }
+const double* cubeTwiddles() { return twiddleTable().cube.get(); }
 
 // Bit-reversal permutations for every table size, built with the twiddles: for each
 // size m the list of index pairs (i, reverse(i)) with reverse(i) > i, packed i | j << 16.
@@ -186,8 +193,11 @@ __attribute__((target("avx2,fma"))) inline __m256d cmulAvx(__m256d a, __m256d w)
 
 // radix4Pass for L >= 2, two butterflies per step.
 __attribute__((target("avx2,fma"))) void radix4PassAvx(double* d, int m, int L, const double* tw) {
-    const double* w1t = tw + 2 * L;
-    const double* w2t = tw + 4 * L;
+    // b, c and d turned by w^2j, w^j and w^3j (w = e^{i pi / 2L}): three products per
+    // butterfly where two radix-2 stages take four.
+    const double* w1t = tw + 2 * L;              // w^2j
+    const double* w2t = tw + 4 * L;              // w^j
+    const double* w3t = cubeTwiddles() + 2 * L;  // w^3j
     const __m256d negEven = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
     for (int base = 0; base < m; base += 4 * L) {
         double* p0 = d + 2 * base;
@@ -195,23 +205,19 @@ __attribute__((target("avx2,fma"))) void radix4PassAvx(double* d, int m, int L, 
         double* p2 = p1 + 2 * L;
         double* p3 = p2 + 2 * L;
         for (int j = 0; j < L; j += 2) {
-            const __m256d w1 = _mm256_loadu_pd(w1t + 2 * j);
-            const __m256d w2 = _mm256_loadu_pd(w2t + 2 * j);
             const __m256d a = _mm256_loadu_pd(p0 + 2 * j);
-            const __m256d b = cmulAvx(_mm256_loadu_pd(p1 + 2 * j), w1);
-            const __m256d c = _mm256_loadu_pd(p2 + 2 * j);
-            const __m256d dd = cmulAvx(_mm256_loadu_pd(p3 + 2 * j), w1);
-            const __m256d a1 = _mm256_add_pd(a, b);
-            const __m256d b1 = _mm256_sub_pd(a, b);
-            const __m256d c1 = _mm256_add_pd(c, dd);
-            const __m256d d1 = _mm256_sub_pd(c, dd);
-            const __m256d cw = cmulAvx(c1, w2);
-            // i * (d1 * w2): (x, y) -> (-y, x)
-            const __m256d dw = _mm256_xor_pd(_mm256_permute_pd(cmulAvx(d1, w2), 0x5), negEven);
-            _mm256_storeu_pd(p0 + 2 * j, _mm256_add_pd(a1, cw));
-            _mm256_storeu_pd(p2 + 2 * j, _mm256_sub_pd(a1, cw));
-            _mm256_storeu_pd(p1 + 2 * j, _mm256_add_pd(b1, dw));
-            _mm256_storeu_pd(p3 + 2 * j, _mm256_sub_pd(b1, dw));
+            const __m256d b = cmulAvx(_mm256_loadu_pd(p1 + 2 * j), _mm256_loadu_pd(w1t + 2 * j));
+            const __m256d c = cmulAvx(_mm256_loadu_pd(p2 + 2 * j), _mm256_loadu_pd(w2t + 2 * j));
+            const __m256d dd = cmulAvx(_mm256_loadu_pd(p3 + 2 * j), _mm256_loadu_pd(w3t + 2 * j));
+            const __m256d s0 = _mm256_add_pd(a, b);
+            const __m256d s1 = _mm256_sub_pd(a, b);
+            const __m256d t0 = _mm256_add_pd(c, dd);
+            // i * (c - d): (x, y) -> (-y, x)
+            const __m256d t1 = _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(c, dd), 0x5), negEven);
+            _mm256_storeu_pd(p0 + 2 * j, _mm256_add_pd(s0, t0));
+            _mm256_storeu_pd(p2 + 2 * j, _mm256_sub_pd(s0, t0));
+            _mm256_storeu_pd(p1 + 2 * j, _mm256_add_pd(s1, t1));
+            _mm256_storeu_pd(p3 + 2 * j, _mm256_sub_pd(s1, t1));
         }
     }
 }
@@ -235,6 +241,16 @@ __attribute__((target("avx2,fma"))) void realSplitAvx(double* d, int m, int firs
         const __m256d outM = _mm256_xor_pd(_mm256_sub_pd(h1, wh2), conjMask);  // for m-k, m-k-1
         _mm256_storeu_pd(d + 2 * k, outK);
         _mm256_storeu_pd(d + 2 * (m - k - 1), _mm256_permute2f128_pd(outM, outM, 1));
+    }
+}
+
+// p0[j] +/- w[j] p1[j] for j < L (L even), two butterflies per step.
+__attribute__((target("avx2,fma"))) void radix2HalfAvx(double* p0, double* p1, const double* w, int L) {
+    for (int j = 0; j < L; j += 2) {
+        const __m256d a = _mm256_loadu_pd(p0 + 2 * j);
+        const __m256d b = cmulAvx(_mm256_loadu_pd(p1 + 2 * j), _mm256_loadu_pd(w + 2 * j));
+        _mm256_storeu_pd(p0 + 2 * j, _mm256_add_pd(a, b));
+        _mm256_storeu_pd(p1 + 2 * j, _mm256_sub_pd(a, b));
     }
 }
 
@@ -319,7 +335,7 @@ void pass(double* d, int m, int L, const double* tw) {
 }  // namespace
 
 void prepare() {
-    (void)twiddles();
+    (void)twiddleTable();
     (void)reversalTables();
 }
 
@@ -340,23 +356,54 @@ void radix2Pass(double* d, int m) {
     }
 }
 
-// Butterfly passes over data already in bit-reversed order (m <= kTableComplexPoints).
+// The last stage of an odd number of stages: one radix-2 stage of half span L = m / 2,
+// twiddles e^{i pi j / L}.
+void lastRadix2Pass(double* __restrict d, int m, const double* __restrict tw) {
+    const int L = m / 2;
+    const double* w = tw + 2 * L;
+    double* p0 = d;
+    double* p1 = d + 2 * L;
+#if defined(__x86_64__)
+    if (kUseAvx && L >= 2) {
+        radix2HalfAvx(p0, p1, w, L);
+        return;
+    }
+#endif
+    for (int j = 0; j < L; ++j) {
+        double br, bi;
+        CMUL(p1[2 * j], p1[2 * j + 1], w[2 * j], w[2 * j + 1], br, bi);
+        const double ar = p0[2 * j], ai = p0[2 * j + 1];
+        p0[2 * j] = ar + br;
+        p0[2 * j + 1] = ai + bi;
+        p1[2 * j] = ar - br;
+        p1[2 * j + 1] = ai - bi;
+    }
+}
+
+// Butterfly passes over data already in bit-reversed order (m <= kTableComplexPoints):
+// radix-4 passes from the narrowest span, and with an odd number of stages one radix-2
+// stage of the widest span last.
 void butterflies(double* d, int m) {
     const double* tw = twiddles();
-    const bool radix2First = log2Of(m) % 2 == 1;
-    const int block = std::min(m, kBlockPoints);
-    for (int base = 0; base < m; base += block) {
-        double* p = d + 2 * base;
-        int L = 1;
-        if (radix2First) {
-            radix2Pass(p, block);
-            L = 2;
+    const bool radix2Last = log2Of(m) % 2 == 1;
+    const int radix4Span = radix2Last ? m / 2 : m;  // the radix-4 passes cover this span
+    const int block = std::min(radix4Span, kBlockPoints);
+    if (radix4Span >= 4) {
+        for (int base = 0; base < m; base += block) {
+            double* p = d + 2 * base;
+            for (int L = 1; 4 * L <= block; L *= 4) pass(p, block, L, tw);
         }
-        for (; 4 * L <= block; L *= 4) pass(p, block, L, tw);
+        int L = 1;
+        while (4 * L <= block) L *= 4;
+        for (; L < radix4Span; L *= 4) pass(d, m, L, tw);
     }
-    int L = radix2First ? 2 : 1;
-    while (4 * L <= block) L *= 4;
-    for (; L < m; L *= 4) pass(d, m, L, tw);
+    if (radix2Last) {
+        if (m == 2) {
+            radix2Pass(d, 2);
+        } else {
+            lastRadix2Pass(d, m, tw);
+        }
+    }
 }
 
 // The split of realTransform after the complex transform.

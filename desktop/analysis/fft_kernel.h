@@ -44,7 +44,9 @@ void fillBitReversed(double* d, int m, Source&& source) {
     const uint16_t* order = bitReversedOrder(m);
     if (order == nullptr) return;
     if (m < kTilePoints) {
-        for (int k = 0; k < m; ++k) source(k, d + 2 * order[k]);
+        // Reversal is its own inverse: writing in order and reading reversed keeps the
+        // stores sequential.
+        for (int r = 0; r < m; ++r) source(order[r], d + 2 * r);
         return;
     }
     alignas(64) double tile[2 * kTilePoints];
