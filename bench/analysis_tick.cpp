@@ -1,9 +1,10 @@
 // The 0.01 s analysis tick (four channel steps) at 256, 4,096 and 65,536 points, beside
 // the same four transforms done with FFTW (estimate plans) on the same staged samples;
-// the tick with the six coherence pairs over every bin; and the tick with averaging at
-// lengths 1, 8 and 64 beside the tick without averaging. Every row prints its share of
-// the 10 ms period (x_period_10ms; goals at 65,536 points: tick <= 0.15, with coherence
-// <= 0.4) and its ratio to the reference run alternately in the same loop.
+// the tick with the six coherence pairs over every bin; the tick with averaging at
+// lengths 1, 8 and 64 beside the tick without averaging; and all of it at once at 65,536
+// points (averaging 64, six pairs). Every row prints its share of the 10 ms period
+// (x_period_10ms; goals at 65,536 points: tick <= 0.15, with coherence <= 0.4) and its
+// ratio to the reference run alternately in the same loop.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -131,6 +132,30 @@ void BM_TickAveraging(benchmark::State& state) {
     periodShare(state);
 }
 
+// The heaviest analysis the main thread carries: 65,536 points, averaging 64 and the six
+// coherence pairs over every bin. x_period_10ms is the share of the main thread it takes;
+// a 30 frame/s GUI has the rest.
+void BM_TickHeaviest(benchmark::State& state) {
+    const int n = 65536;
+    prepare(n);
+    AverageTime = 64;
+    AMFFT& engine = AMFFT::sharedAMFFT();
+    FFTWFour fftw(n);
+    std::vector<double> row(static_cast<size_t>(n / 2));
+    sidebyside::run(state,
+                    [&] {
+                        calculationSelectX = 1;
+                        engine.timerUpdate(nullptr);
+                        for (int pair = 0; pair < 6; ++pair) {
+                            engine.coherenceRow(pair, n, 0, n / 2, row.data());
+                            benchmark::DoNotOptimize(row.data());
+                        }
+                    },
+                    {{"x_fftw_four", [&] { fftw.run(); }}});
+    calculationSelectX = 0;
+    periodShare(state);
+}
+
 }  // namespace
 
 const bool registered = [] {
@@ -141,6 +166,9 @@ const bool registered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("TickHeaviest65536", BM_TickHeaviest)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     for (int length : {1, 8, 64}) {
         benchmark::RegisterBenchmark("TickAveraging65536", BM_TickAveraging)
             ->Arg(length)
