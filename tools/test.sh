@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the includes follow the layers (tools/check-layers), installs what is
-# missing, builds everything with the address and undefined-behaviour sanitizers, and
-# runs every test; then, when no ctest arguments are given, the data-road tests once
-# more under the thread sanitizer (tools/test-tsan.sh).
+# missing, builds everything with the address and undefined-behaviour sanitizers, checks
+# that every test has a readable name and runs every test; then, when no ctest arguments
+# are given, the data-road tests once more under the thread sanitizer (tools/test-tsan.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/check-layers" "$root"
@@ -15,6 +15,13 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
+# Test names stay readable: a parameter gtest cannot print shows as raw bytes.
+names=$(ctest -N)
+if grep -q -- '-byte object <' <<<"$names"; then
+  echo "Parameterised tests whose parameter prints as raw bytes (give it a PrintTo):" >&2
+  grep -- '-byte object <' <<<"$names" >&2
+  exit 1
+fi
 ctest --output-on-failure -j "$jobs" --timeout 600 "$@"
 if [ $# -eq 0 ]; then
   bash "$root/tools/test-tsan.sh"
