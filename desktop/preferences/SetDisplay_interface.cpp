@@ -13,7 +13,7 @@ using platform::Control;
 
 namespace {
 
-constexpr double kWidth = 770, kHeight = 840;
+constexpr double kWidth = 770, kHeight = 920;
 
 void heading(PaneLayout& l, const char* text) {
     l.row(24);
@@ -101,11 +101,11 @@ void buildDisplayPane(SubViewController& owner) {
                                                                     "3D waterfall peaks", "Frequency texts",
                                                                     "Brain-state texts",  "Horizontal line"};
     for (int m = 0; m < SetDisplay::kModeCount; ++m) {
-        if (m % 2 == 0) l.row();
+        l.row();
         const auto which = static_cast<SetDisplay::ModeMatrix>(m);
-        l.label(120, kModeLabels[m]);
+        l.label(150, kModeLabels[m]);
         std::vector<std::string> cells(std::begin(kModes[m].cells), std::end(kModes[m].cells));
-        p.modeMatrices[m] = l.radios(236, 1, cells, kModes[m].outlet);
+        p.modeMatrices[m] = l.radios(420, 1, cells, kModes[m].outlet);
         p.modeMatrices[m]->setAction([&p, which](Control* c) { p.setMode(which, selectedTag(c)); });
     }
     l.row();

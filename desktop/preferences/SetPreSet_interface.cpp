@@ -64,6 +64,11 @@ void buildPreSetPane(SubViewController& owner) {
             }
         }
     }
+    // The set-up leaves the two sound set-up window boxes alone: they start as stored.
+    p.loadBoxes[SetPreSet::kSoundSetupWindow]->setState(
+        SetPreSet::switchValue(SetPreSet::kLoad, SetPreSet::kSoundSetupWindow));
+    p.saveBoxes[SetPreSet::kSoundSetupWindow]->setState(
+        SetPreSet::switchValue(SetPreSet::kSave, SetPreSet::kSoundSetupWindow));
     p.awakeFromNib();
     auto view = std::move(p.view);
     owner.hold(pane, std::move(view));

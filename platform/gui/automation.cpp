@@ -79,6 +79,15 @@ std::optional<std::string> Automation::screenshotWanted() {
     return s;
 }
 
+namespace {
+TabView* findTabView(View& view) {
+    if (auto* tabs = dynamic_cast<TabView*>(&view)) return tabs;
+    for (auto& sub : view.subviews())
+        if (TabView* found = findTabView(*sub)) return found;
+    return nullptr;
+}
+}  // namespace
+
 bool Automation::step(const GuiCore& core) {
     if (phase_ > 0) {
         --phase_;
@@ -160,6 +169,19 @@ bool Automation::step(const GuiCore& core) {
             }
             mouse_ = Mouse{x, y, false};
             phase_ = 3;
+            return true;
+        }
+        if (verb == "tab" && c.size() > 2) {
+            // As a click on the tab: the tab view's handlers run.
+            Window* w = Application::shared().windowWithTitle(c[1]);
+            TabView* tabs = w ? findTabView(w->contentView()) : nullptr;
+            const int index = tabs ? tabs->indexOfTabViewItemWithIdentifier(c[2]) : -1;
+            if (index < 0) {
+                NSLog("GUI: no tab %s in a window titled %s", c[2].c_str(), c[1].c_str());
+                continue;
+            }
+            tabs->clickTabAtIndex(index);
+            wait_ = 2;
             return true;
         }
         if (verb == "close" && c.size() > 1) {

@@ -11,6 +11,8 @@
 //   windows                    log "GUI: window TITLE" for every visible window
 //   geometry                   log "GUI: frame TITLE X Y W H" for every visible window
 //                              (screen points, origin top left, title bar included)
+//   tab "TITLE" IDENTIFIER     choose the tab IDENTIFIER of the tab view of the window
+//                              titled TITLE, as a click on it does
 //   close "TITLE"              close the window titled TITLE
 //   closebox "TITLE"           click the close box of the window titled TITLE
 //   menu "MENU" "ITEM"         click MENU in the menu bar, then its item ITEM

@@ -1,0 +1,88 @@
+// The Preferences window on a virtual X screen at 1280 x 800 and 1024 x 768, on its
+// analysis, display and preset tabs; the screenshots are saved in the build folder for a
+// look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Shot {
+    int width, height;
+};
+constexpr const char* kTabs[] = {"4", "5", "2"};
+}  // namespace
+
+class PreferencesScreen : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(PreferencesScreen, AnalysisDisplayAndPresetTabsShowTheirPanes) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const Shot shot = GetParam();
+    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const fs::path dir = testOutputFolder("preferences");
+    const fs::path commands = dir / ("preferences-" + size + ".commands");
+    // The launch windows go; a Preferences window of its own opens on tab 1 and moves
+    // from tab to tab, as clicks on the tabs do.
+    std::string script =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "close \"Preferences\"\n"
+        "frames 5\n"
+        "load Preferences\n"
+        "frames 10\n";
+    for (const char* tab : kTabs) {
+        const fs::path png = dir / ("preferences-tab" + std::string(tab) + "-" + size + ".png");
+        fs::remove(png);
+        script +=
+            std::string("tab \"Preferences\" ") + tab + "\nframes 20\nscreenshot \"" + png.string() + "\"\n";
+    }
+    script +=
+        "print \"Preferences\" displayHereFrequencyResolution\n"
+        "print \"Preferences\" displayHerepColorGain\n"
+        "windows\n"
+        "quit\n";
+    std::ofstream(commands) << script;
+    const fs::path home = dir / ("home-" + size);
+    fs::remove_all(home);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
+                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                                (home / "data").string() + "' XDG_RUNTIME_DIR='" +
+                                (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + commands.string() +
+                                "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+                                std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " +
+                                size + "x24' '" + xelo.string() + "' --simulate 2>&1";
+    int status = -1;
+    const std::string output = runCommand(command, status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Preferences\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Preferences/displayHereFrequencyResolution = 0.46875\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Preferences/displayHerepColorGain = 1.88\n"), std::string::npos);
+    for (const char* tab : kTabs) {
+        const fs::path png = dir / ("preferences-tab" + std::string(tab) + "-" + size + ".png");
+        auto image = platform::readPNG(png.string());
+        ASSERT_TRUE(image) << "no screenshot at " << png;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PreferencesScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
