@@ -30,6 +30,7 @@
 #include "desktop/shell/launch_windows.h"
 #include "desktop/shell/stand_in_menu.h"
 #include "desktop/transport/port_names.h"
+#include "platform/appkit/window.h"
 #include "platform/dnc/dnc.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
         return platform::gui::runIfDisplay([&launchWindows] {
             launchWindows.show();
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });
+            addPreferencesMenu(platform::Application::shared().mainMenu());
         });
     };
     options.quitWindows = [] { platform::gui::quit(); };

@@ -1,6 +1,7 @@
 // The interfaces "Preferences", "PreferencesMIDIpeak" and "PreferencesMIDIrhythm": one
-// window with the nine pane tabs, a small-window check box and the two text fields the
-// panes may reach; and registerPreferencesInterfaces().
+// window with the nine pane tabs, a small-window check box right of the tabs and the two
+// (hidden) text fields the panes may reach; and registerPreferencesInterfaces().
+#include <algorithm>
 #include <iterator>
 
 #include "desktop/preferences/SetDisplay.h"
@@ -25,19 +26,21 @@ constexpr const char* kTabLabels[] = {"Control",  "PreSet",    "Device",      "A
 static_assert(std::size(kTabLabels) == kPreferencePanes);
 
 constexpr double kWidth = 789, kHeight = 515;
-constexpr double kStripHeight = 20;  // the check box and the text fields under the tabs
 constexpr double kTabBarHeight = 26;
+constexpr double kBoxWidth = 116;  // the small-window check box, in the tab row's free end
 
-// Places the tab view, its pages and their scroll views in a content view of that size.
+// Places the tab view, its pages and their scroll views, and the check box in a content
+// view of that size.
 void layOut(WindowController& c, platform::Size content) {
     platform::TabView* tabs = c.multipleNibTabView;
-    tabs->setFrame(NSMakeRect(0, kStripHeight, content.width, std::max(0.0, content.height - kStripHeight)));
-    const platform::Size page = tabs->frame().size;
+    tabs->setFrame(NSMakeRect(0, 0, content.width, content.height));
     for (const platform::TabViewItem& item : tabs->items()) {
-        item.view->setFrame(NSMakeRect(0, 0, page.width, page.height));
+        item.view->setFrame(NSMakeRect(0, 0, content.width, content.height));
         for (auto& sub : item.view->subviews())
-            sub->setFrame(NSMakeRect(0, 0, page.width, std::max(0.0, page.height - kTabBarHeight)));
+            sub->setFrame(NSMakeRect(0, 0, content.width, std::max(0.0, content.height - kTabBarHeight)));
     }
+    c.setSmallWindowBox->setFrame(NSMakeRect(std::max(0.0, content.width - kBoxWidth),
+                                             std::max(0.0, content.height - 24), kBoxWidth - 6, 22));
 }
 
 void buildPreferencesWindow() {
@@ -56,16 +59,13 @@ void buildPreferencesWindow() {
         page->add<platform::ScrollView>();
     }
     c.multipleNibTabView->didSelect = [&c](platform::TabView&, int index) { c.tabViewDidSelect(index); };
-    c.setSmallWindowBox =
-        content.add<platform::CheckBox>(NSMakeRect(6, 0, 120, kStripHeight), "Small window");
+    c.setSmallWindowBox = content.add<platform::CheckBox>(platform::Rect{}, "Small window");
     c.setSmallWindowBox->setIdentifier("setSmallWindow");
     c.setSmallWindowBox->setAction(&c, &WindowController::SmallWindow);
-    c.displayTextHere = content.add<platform::TextField>(NSMakeRect(140, 0, 300, kStripHeight), "", false);
-    c.displayTextHereB = content.add<platform::TextField>(NSMakeRect(450, 0, 300, kStripHeight), "", false);
-    for (platform::TextField* f : {c.displayTextHere, c.displayTextHereB}) {
-        f->setBordered(false);
-        f->setDrawsBackground(false);
-    }
+    // Fields the panes may take colours and texts from; no pane shows them yet.
+    c.displayTextHere = content.add<platform::TextField>(NSMakeRect(0, 0, 200, 22), "", false);
+    c.displayTextHereB = content.add<platform::TextField>(NSMakeRect(0, 0, 200, 22), "", false);
+    for (platform::TextField* f : {c.displayTextHere, c.displayTextHereB}) f->setHidden(true);
     c.displayTextHere->setIdentifier("displayTextHere");
     c.displayTextHereB->setIdentifier("displayTextHereB");
     layOut(c, content.frame().size);

@@ -1,46 +1,60 @@
 #include "desktop/shell/launch_windows.h"
 
 #include <algorithm>
-#include <string>
 
-#include "desktop/transport/SetPortView.h"
-#include "desktop/transport/TypeTextHere.h"
+#include "desktop/preferences/WindowController.h"
+#include "desktop/preferences/globals.h"
+#include "desktop/shell/AMAppController.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 
-namespace {
-
-// A window the size of the pane, holding it.
-std::unique_ptr<platform::Window> holding(std::unique_ptr<platform::View> pane, std::string title) {
-    const platform::Size size = pane->frame().size;
-    auto window = std::make_unique<platform::Window>(
-        platform::NSMakeRect(0, 0, size.width, size.height + platform::kTitleBarHeight),
-        platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
-        std::move(title));
-    pane->setFrameOrigin({0, 0});
-    window->contentView().addSubview(std::move(pane));
-    return window;
-}
-
-}  // namespace
-
-LaunchWindows::LaunchWindows() = default;
-LaunchWindows::~LaunchWindows() = default;
-
 void LaunchWindows::show() {
-    transport_ = TypeTextHere::loadInterface();
-    if (transport_ && transport_->view) controlPanel_ = holding(std::move(transport_->view), "Control Panel");
-    port_ = SetPortView::loadInterface();
-    if (port_ && port_->view) device_ = holding(std::move(port_->view), "Device");
+    registerPreferencesInterfaces();
+    AMAppController opener;  // as the menu instance: no observers of its own
+    numbers_.clear();
+    for (int tab : {1, 3}) {
+        // Each launch window takes its tab's title: the first-window title ("Preferences")
+        // belongs to a window opened on another tab first, which the launch windows are.
+        if (tab != 1) firstTimeOpenPreference = 0;
+        opener.showPanelX(tab);
+        if (platform::Window* opened = platform::Application::shared().keyWindow())
+            numbers_.push_back(opened->windowNumber());
+    }
     placeSideBySide(windows(), platform::Application::shared().visibleScreenFrame());
-    for (platform::Window* w : windows()) w->orderFront();
-    if (controlPanel_) controlPanel_->makeKeyWindow();
+    if (!windows().empty()) windows().front()->makeKeyWindow();
 }
 
 std::vector<platform::Window*> LaunchWindows::windows() const {
     std::vector<platform::Window*> out;
-    for (const auto* w : {&controlPanel_, &device_})
-        if (*w) out.push_back(w->get());
+    for (int number : numbers_)
+        if (platform::Window* w = platform::Application::shared().windowWithNumber(number)) out.push_back(w);
     return out;
+}
+
+void addPreferencesMenu(platform::Menu& bar) {
+    platform::Menu* menu = bar.addSubmenu("Preferences");
+    using Command = void (AMAppController::*)(platform::Control*);
+    // The tabs in the order of the window's tab view, then the preference files.
+    static constexpr struct {
+        int tab;
+        Command command;
+    } kTabs[] = {
+        {1, &AMAppController::setControlPanelAction},  {2, &AMAppController::setPreSetAction},
+        {3, &AMAppController::setDeviceAction},        {4, &AMAppController::setAnalyzeAction},
+        {5, &AMAppController::setDisplayAction},       {6, &AMAppController::setInternetAction},
+        {7, &AMAppController::setBrainPeakMIDIAction}, {8, &AMAppController::setBrainRhythmAction},
+        {12, &AMAppController::setExPortAction},
+    };
+    static_assert(std::size(kTabs) == kPreferencePanes);
+    auto on = [](Command command) {
+        return [command](platform::Control* sender) {
+            (AMAppController::sharedAMAppController().*command)(sender);
+        };
+    };
+    for (const auto& t : kTabs) menu->addItem(preferenceTab(t.tab)->title, on(t.command));
+    menu->addSeparator();
+    menu->addItem("Load Preferences...", on(&AMAppController::setLoadPreferenceAction));
+    menu->addItem("Save Preferences...", on(&AMAppController::setSavePreferenceAction));
 }
 
 void placeSideBySide(const std::vector<platform::Window*>& windows, platform::Rect screen, double gap) {

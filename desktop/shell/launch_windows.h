@@ -1,38 +1,32 @@
 #pragma once
-// The windows a display shows at launch, until the Preferences window holds the panes:
-// the transport panel as "Control Panel" and the port pane as "Device", the titles their
-// Preferences tabs give them, each window holding its pane alone, side by side along the
-// top of the screen. Main thread only.
-#include <memory>
+// The windows a display shows at launch, until the launch opens the raw-wave window: the
+// Preferences window on the transport panel's tab ("Control Panel", floating) and on the
+// port pane's tab ("Device"), placed along the top of the screen. Each is a Preferences
+// window like any other: closed, it goes; the Preferences menu opens one again. Main
+// thread only.
 #include <vector>
 
 #include "platform/appkit/geometry.h"
 
 namespace platform {
+class Menu;
 class Window;
-}
-class TypeTextHere;
-class SetPortView;
+}  // namespace platform
 
 class LaunchWindows {
   public:
-    LaunchWindows();
-    ~LaunchWindows();
-    LaunchWindows(const LaunchWindows&) = delete;
-    LaunchWindows& operator=(const LaunchWindows&) = delete;
-
-    // Loads both panes, puts each in its window, places and shows them.
+    // Opens both windows, places them and makes the control panel the key window.
     void show();
-    // The windows shown, open or closed since (a closed one can be shown again).
+    // The launch windows still open.
     std::vector<platform::Window*> windows() const;
 
   private:
-    // The panes go before their windows, which own the views.
-    std::unique_ptr<platform::Window> controlPanel_;
-    std::unique_ptr<platform::Window> device_;
-    std::unique_ptr<TypeTextHere> transport_;
-    std::unique_ptr<SetPortView> port_;
+    std::vector<int> numbers_;  // window numbers: a closed window is not looked at again
 };
+
+// Adds the "Preferences" menu to the menu bar: one item per tab, each opening a window on
+// it as the tab commands do, then loading and saving the all-preferences file.
+void addPreferencesMenu(platform::Menu& bar);
 
 // Places windows left to right along the top of the screen area, `gap` apart and from
 // its edges. A window that does not fit beside the row so far starts a new row below it;

@@ -31,6 +31,7 @@ class LaunchWindowsTest : public ::testing::Test {
         registerTransportInterfaces();
     }
     void TearDown() override {
+        for (Window* w : Application::shared().windows()) w->close();
         platform::RunLoop::main().runOnce();
         Application::shared().reset();
         Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
@@ -64,9 +65,10 @@ TEST_F(LaunchWindowsTest, BothWindowsFitEachScreenWholeWithoutCoveringEachOther)
         for (Window* w : windows) {
             EXPECT_TRUE(w->isVisible());
             EXPECT_TRUE(inside(w->frame(), screen)) << w->title();
-            // A normal window: a click can bring either to the front.
-            EXPECT_FALSE(w->isFloating()) << w->title();
         }
+        // The control panel floats over the other windows; the device pane is a normal one.
+        EXPECT_TRUE(windows[0]->isFloating());
+        EXPECT_FALSE(windows[1]->isFloating());
         EXPECT_FALSE(overlap(windows[0]->frame(), windows[1]->frame()));
         EXPECT_TRUE(windows[0]->isKeyWindow());
     }
@@ -116,33 +118,47 @@ TEST_F(LaunchWindowsTest, TheMenuBarReopensClosedWindowsListsTheOthersAndQuits) 
     platform::Menu* windowMenu = bar.itemWithTitle("Window")->submenu();
     ASSERT_NE(windowMenu, nullptr);
 
-    // Every window closed: both are still listed, and choosing one shows it again.
-    for (Window* w : launch.windows()) w->performClose();
-    EXPECT_TRUE(Application::shared().windows().empty());
     windowMenu->update();
     ASSERT_EQ(windowMenu->numberOfItems(), 2);
     EXPECT_EQ(windowMenu->itemAtIndex(0)->title(), "Control Panel");
     EXPECT_EQ(windowMenu->itemAtIndex(1)->title(), "Device");
-    windowMenu->performActionForItemAtIndex(1);
-    Window* device = launch.windows()[1];
-    EXPECT_TRUE(device->isOpen());
+    // Every window closed: they go from the list, and the Preferences menu opens a window
+    // on a tab again.
+    for (Window* w : launch.windows()) w->performClose();
+    platform::RunLoop::main().runOnce();
+    EXPECT_TRUE(Application::shared().windows().empty());
+    windowMenu->update();
+    EXPECT_EQ(windowMenu->numberOfItems(), 0);
+    addPreferencesMenu(bar);
+    platform::Menu* preferences = bar.itemWithTitle("Preferences")->submenu();
+    ASSERT_NE(preferences, nullptr);
+    ASSERT_EQ(preferences->numberOfItems(), 12);
+    EXPECT_EQ(preferences->itemAtIndex(0)->title(), "Control Panel");
+    EXPECT_EQ(preferences->itemAtIndex(8)->title(), "External Port");
+    EXPECT_EQ(preferences->itemAtIndex(11)->title(), "Save Preferences...");
+    preferences->performActionForItemAtIndex(2);
+    ASSERT_EQ(Application::shared().windows().size(), 1u);
+    Window* device = Application::shared().windows().front();
+    EXPECT_EQ(device->title(), "Device");
     EXPECT_TRUE(device->isKeyWindow());
     windowMenu->update();
-    EXPECT_EQ(windowMenu->itemAtIndex(1)->state(), platform::NSOnState);
-    EXPECT_EQ(windowMenu->itemAtIndex(0)->state(), platform::NSOffState);
+    ASSERT_EQ(windowMenu->numberOfItems(), 1);
+    EXPECT_EQ(windowMenu->itemAtIndex(0)->state(), platform::NSOnState);
+    device->close();
+    windowMenu->update();
 
     // Another open window follows the kept ones; it goes from the list when it closes.
     Window other(NSMakeRect(0, 0, 200, 100), platform::NSTitledWindowMask, "GUI Check");
     other.orderFront();
     windowMenu->update();
-    ASSERT_EQ(windowMenu->numberOfItems(), 3);
-    EXPECT_EQ(windowMenu->itemAtIndex(2)->title(), "GUI Check");
+    ASSERT_EQ(windowMenu->numberOfItems(), 1);
+    EXPECT_EQ(windowMenu->itemAtIndex(0)->title(), "GUI Check");
     platform::MenuItem* kept = windowMenu->itemAtIndex(0);
     windowMenu->update();
     EXPECT_EQ(windowMenu->itemAtIndex(0), kept);  // nothing changed: the items stay
     other.close();
     windowMenu->update();
-    EXPECT_EQ(windowMenu->numberOfItems(), 2);
+    EXPECT_EQ(windowMenu->numberOfItems(), 0);
 
     // Quit: the same road as the quit script.
     platform::MenuItem* quit = bar.itemWithTitle("Xelo")->submenu()->itemWithTitle("Quit Xelo");

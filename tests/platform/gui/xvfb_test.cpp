@@ -40,7 +40,7 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
            "frames 3\n"
            "note closed\n"
            "windows\n"
-           "menu \"Window\" \"Device\"\n"
+           "menu \"Preferences\" \"Device\"\n"
            "frames 3\n"
            "note reopened\n"
            "windows\n"
@@ -142,7 +142,7 @@ TEST_P(XvfbScreen, XeloShowsItsWindowsSideBySideTakesClicksReopensAndQuitsFromTh
     EXPECT_EQ(output.find("GUI: no "), std::string::npos);
     EXPECT_NE(output.find("Xelo ended"), std::string::npos);
 
-    // The launch windows: whole on the screen below the menu bar, side by side.
+    // The launch windows: whole on the screen below the menu bar, not covering each other.
     EXPECT_NE(output.find("GUI: window Control Panel\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Device\n"), std::string::npos);
     const auto placed = frames(output);
@@ -155,7 +155,9 @@ TEST_P(XvfbScreen, XeloShowsItsWindowsSideBySideTakesClicksReopensAndQuitsFromTh
         EXPECT_LE(f.x + f.width, size.width);
         EXPECT_LE(f.y + f.height, size.height);
     }
-    EXPECT_TRUE(panel.x + panel.width <= device.x || device.x + device.width <= panel.x);
+    // Side by side, or one below the other where the screen is too narrow for both.
+    EXPECT_TRUE(panel.x + panel.width <= device.x || device.x + device.width <= panel.x ||
+                panel.y + panel.height <= device.y || device.y + device.height <= panel.y);
     // The port pane set itself up: its status field shows the port count.
     EXPECT_NE(output.find("GUI: Device/displayINPortHere = total Port number"), std::string::npos);
     // Running before the click, paused after it: the title comes from the transport state.
@@ -183,7 +185,7 @@ TEST_P(XvfbScreen, XeloShowsItsWindowsSideBySideTakesClicksReopensAndQuitsFromTh
     EXPECT_GT(light(panel), 0.5);
     EXPECT_GT(light(device), 0.5);
 
-    // Closed with their close boxes, both stay reachable through the menu bar.
+    // Closed with their close boxes, both can be opened again from the menu bar.
     const std::string closed = between(output, "GUI: note closed", "GUI: note reopened");
     EXPECT_EQ(closed.find("GUI: window "), std::string::npos) << closed;
     const std::string reopened = between(output, "GUI: note reopened", "GUI check");
