@@ -20,6 +20,7 @@
 void PreferencesTest::SetUpTestSuite() {
     installShell();  // the Preferences hooks and interfaces, the script runner's switch
     registerTransportInterfaces();
+    firstTimeRun = 0;  // a device tab's port pane starts no input-stream workers here
 }
 
 void PreferencesTest::SetUp() {
