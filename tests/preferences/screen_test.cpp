@@ -16,20 +16,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Shot {
-    int width, height;
-};
 constexpr const char* kTabs[] = {"4", "5", "2"};
 }  // namespace
 
-class PreferencesScreen : public ::testing::TestWithParam<Shot> {};
+class PreferencesScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(PreferencesScreen, AnalysisDisplayAndPresetTabsShowTheirPanes) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
-    const Shot shot = GetParam();
-    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
     const fs::path dir = testOutputFolder("preferences");
     const fs::path commands = dir / ("preferences-" + size + ".commands");
     // The launch windows go; a Preferences window of its own opens on tab 1 and moves
@@ -81,8 +78,5 @@ TEST_P(PreferencesScreen, AnalysisDisplayAndPresetTabsShowTheirPanes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PreferencesScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, PreferencesScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
