@@ -29,6 +29,7 @@
 #include "desktop/shell/application.h"
 #include "desktop/shell/launch_windows.h"
 #include "desktop/shell/stand_in_menu.h"
+#include "desktop/shell/window_menu.h"
 #include "desktop/transport/port_names.h"
 #include "platform/appkit/window.h"
 #include "platform/dnc/dnc.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
             launchWindows.show();
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });
             addPreferencesMenu(platform::Application::shared().mainMenu());
+            installWindowMenu();
         });
     };
     options.quitWindows = [] { platform::gui::quit(); };

@@ -95,6 +95,13 @@ class AMAppController {
     void setLoadPreferenceAction(platform::Control* sender);
     void setSavePreferenceAction(platform::Control* sender);
 
+    // Graph windows (AMAppController_graphs.cpp): each opens one more window; the Front forms
+    // float it at the status level. A missing interface logs "Failed to load NAME.nib".
+    void showAMRawwaveGraph(platform::Control* sender);
+    void showAMRawwaveGraphFront(platform::Control* sender);
+    void showAM2DBarGarph(platform::Control* sender);
+    void showAM2DBarGarphFront(platform::Control* sender);
+
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];
 };

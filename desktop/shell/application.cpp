@@ -25,6 +25,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/document/registry.h"
 #include "desktop/editor/graphic_classes.h"
+#include "desktop/graphs/install.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
@@ -196,6 +197,7 @@ void installShell() {
         registerGraphicClasses();
         installTransportHooks();
         installPreferencesHooks();
+        installGraphs();
 
         // The outputs' worker-thread hooks go in before the port pane starts the threads.
         installOutputHooks();

@@ -1,6 +1,11 @@
 #include "desktop/shell/shell_hooks.h"
 
+#include <cstring>
+
 #include "desktop/document/registry.h"
+#include "desktop/graphs/AM2DBarGraphView.h"
+#include "desktop/graphs/AMRawwaveGraphView.h"
+#include "desktop/shell/AMAppController.h"
 #include "desktop/transport/SetPortView.h"
 
 namespace {
@@ -21,6 +26,14 @@ ShellHooks defaults() {
     ShellHooks h;
     // Its first init starts the input stream's worker threads and sets up the transport panel.
     h.initPortPane = [] { SetPortView::sharedSetPortView().init(); };
+    // The shared views that exist so far load their default background.
+    h.initDisplay = [](const char* view) {
+        if (std::strcmp(view, "AMRawwaveGraphView") == 0)
+            AMRawwaveGraphView::sharedAMRawwaveGraphView().initDisplay();
+        else if (std::strcmp(view, "AM2DBarGraphView") == 0)
+            AM2DBarGraphView::sharedAM2DBarGraphView().initDisplay();
+    };
+    h.showAMRawwaveGraph = [](int) { AMAppController::sharedAMAppController().showAMRawwaveGraph(nullptr); };
     h.documents = registryDocuments();
     // Scripted saves write their file at once, so no save panel waits for the Return key.
     h.keystrokeReturn = [] { return 0; };

@@ -1,0 +1,200 @@
+#include "desktop/graphs/AMRawwaveGraphView.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/globals.h"
+#include "desktop/analysis/rawwave.h"
+#include "desktop/display-kit/color_ramps.h"
+#include "desktop/display-kit/globals.h"
+#include "desktop/graphs/globals.h"
+#include "desktop/graphs/hooks.h"
+#include "platform/foundation/log.h"
+
+namespace {
+
+// One band of a mode: its buffer and its centre line c = (num × h) / den.
+struct TraceBand {
+    const int* buffer;
+    int num, den;
+};
+
+// A display mode: bands from the top down, the amplitude divisor D and the level-line unit
+// divisor of u = (h - 2) / unit.
+struct TraceMode {
+    TraceBand bands[5];
+    int count;
+    int divisor;
+    int unit;
+};
+
+constexpr TraceMode kModes[] = {
+    {{{datarawA, 3, 4}, {datarawB, 1, 4}}, 2, 400, 400},
+    {{{datarawD, 3, 4}, {datarawE, 1, 4}}, 2, 400, 400},
+    {{{datarawA, 1, 2}}, 1, 200, 200},
+    {{{datarawB, 1, 2}}, 1, 200, 200},
+    {{{datarawD, 1, 2}}, 1, 200, 200},
+    {{{datarawE, 1, 2}}, 1, 200, 200},
+    {{{datarawA, 7, 8}, {datarawB, 5, 8}, {datarawD, 3, 8}, {datarawE, 1, 8}}, 4, 800, 400},
+    {{{datarawF, 1, 2}}, 1, 200, 200},
+    {{{datarawF, 9, 10}, {datarawA, 7, 10}, {datarawB, 5, 10}, {datarawD, 3, 10}, {datarawE, 1, 10}},
+     5,
+     1000,
+     400},
+};
+static_assert(std::size(kModes) == 9);
+
+void strokeSegment(platform::Canvas2D& c, double x0, double y0, double x1, double y1) {
+    c.beginPath();
+    c.moveTo(static_cast<float>(x0), static_cast<float>(y0));
+    c.lineTo(static_cast<float>(x1), static_cast<float>(y1));
+    c.strokePath();
+}
+
+void drawMode(const TraceMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX, float SlideHX,
+              float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
+              char CursorON) {
+    const int h = static_cast<int>(rectX.size.height);
+    const int w = static_cast<int>(rectX.size.width);
+    // More than the whole window would read past the samples the readers wrote.
+    const float n = static_cast<float>(fftp.load()) * std::min(SlideWX, 1.0f);
+    const int N = static_cast<int>(n);
+    const int last = std::clamp(fftp.load(), 1, kMaxFFTPoints) - 1;
+    const double scale = static_cast<double>(h) / m.divisor;
+    const double divisor = 0.3 + static_cast<double>(SlideHX);
+    const float colorStep = 256.0f / n;
+    c.setLineWidth(LineX + 1);
+    for (int b = 0; b < m.count; ++b) {
+        const TraceBand& band = m.bands[b];
+        const int centre = band.num * h / band.den;
+        auto y = [&](int i) {
+            const float s = rawwaveGain * static_cast<float>(band.buffer[std::min(i, last)]);
+            return centre + scale * (static_cast<double>(s) / divisor);
+        };
+        double x0 = 2, y0 = y(0);
+        for (int i = 0; i < N; ++i) {
+            const double x1 = 2 + (w - 2) * static_cast<double>(i + 1) / static_cast<double>(n);
+            const double y1 = y(i + 1);
+            c.beginPath();
+            c.moveTo(static_cast<float>(x0), static_cast<float>(y0));
+            c.lineTo(static_cast<float>(x1), static_cast<float>(y1));
+            rampColorCN(static_cast<int>(colorStep * static_cast<float>(i)), 1, c);
+            c.strokePath();
+            x0 = x1;
+            y0 = y1;
+        }
+    }
+    if (!CursorON) return;
+    c.setLineWidth(1);
+    strokeCursorColor(c, CursorC);
+    const double cursorX = 2 + (w - 2) * static_cast<double>(SlideFX) / 100;
+    strokeSegment(c, cursorX, 2, cursorX, h - 2);
+    const double u = static_cast<double>(h - 2) / m.unit;
+    for (int b = 0; b < m.count; ++b) {
+        const int centre = m.bands[b].num * h / m.bands[b].den;
+        strokeSegment(c, 2, centre + SlideVX * u, w - 2, centre + SlideVX * u);
+        strokeSegment(c, 2, (centre - 2) - SlideVX * u, w - 2, (centre - 2) - SlideVX * u);
+    }
+    c.setStrokeColor(platform::Color::black());
+    for (int b = 0; b < m.count; ++b) {
+        const int centre = m.bands[b].num * h / m.bands[b].den;
+        strokeSegment(c, 2, centre - 1, w - 2, centre - 1);
+    }
+}
+
+}  // namespace
+
+AMRawwaveGraphView& AMRawwaveGraphView::sharedAMRawwaveGraphView() {
+    static AMRawwaveGraphView view;
+    return view;
+}
+
+AMRawwaveGraphView::AMRawwaveGraphView(platform::Rect frame) : GraphView(kGraphViewProfiles[0], frame) {
+    setcursor(1);
+    setgrid(1);
+    if (auto& republish = graphsHooks().set2Dcolor) republish();
+    setgridColor({2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1});
+}
+
+void AMRawwaveGraphView::releaseALL() { releaseColors(); }
+
+void AMRawwaveGraphView::setRawwaveV(float value) {
+    RawwaveV = value;
+    setNeedsDisplay();
+}
+
+void AMRawwaveGraphView::setRawwaveF(float value) {
+    RawwaveF = value;
+    setNeedsDisplay();
+}
+
+void AMRawwaveGraphView::setgridSlider(float value) {
+    gridS = value;
+    setNeedsDisplay();
+}
+
+void AMRawwaveGraphView::drawRect(platform::Canvas2D& context, platform::Rect) {
+    applyModeHandOver();
+    applyViewHandOver();
+    measureFrameRate();
+    const int p = ploop.load();
+    getARawwave(p);
+    getBRawwave(p);
+    getDRawwave(p);
+    getERawwave(p);
+    const platform::Rect rect = bounds();
+    fillBackground(context, rect);
+    if (gridONed)
+        drawRawWaveGrid(context, 0, 0, static_cast<float>(rect.size.width), static_cast<float>(rect.size.height),
+                        static_cast<int>(gridS), 1);
+    if (!drawRawwaveMode(num, context, rect, lineStyleType, RawwaveH, RawwaveW, RawwaveV, RawwaveF,
+                         cursorColor(), cursorONedX))
+        platform::NSLog("Invalid item");
+}
+
+bool drawRawwaveMode(int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX,
+                     float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
+                     char CursorON) {
+    if (mode < 0 || mode >= static_cast<int>(std::size(kModes))) return false;
+    drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, CursorON);
+    return true;
+}
+
+#define XELO_TRACE_ENTRY(name, mode)                                                                          \
+    void AMRawwaveGraphView::name(platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX, \
+                                  float SlideWX, float SlideVX, float SlideFX, const OptColor& CursorC,     \
+                                  char CursorON) const {                                                    \
+        drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, CursorON); \
+    }
+XELO_TRACE_ENTRY(drawRawwave1LR, 0)
+XELO_TRACE_ENTRY(drawRawwave2LR, 1)
+XELO_TRACE_ENTRY(drawRawwave1, 2)
+XELO_TRACE_ENTRY(drawRawwave2, 3)
+XELO_TRACE_ENTRY(drawRawwave3, 4)
+XELO_TRACE_ENTRY(drawRawwave4, 5)
+XELO_TRACE_ENTRY(drawRawwaveALL, 6)
+XELO_TRACE_ENTRY(drawRawwave5, 7)
+XELO_TRACE_ENTRY(drawRawwave7, 8)
+#undef XELO_TRACE_ENTRY
+
+void rampColorCNRawWave(int, int, platform::Canvas2D& context) {
+    context.setRGBStrokeColor(GridColorY[0], GridColorY[1], GridColorY[2], GridColorY[3]);
+}
+
+void drawRawWaveGrid(platform::Canvas2D& context, float x, float y, float width, float height, int divisions,
+                     int on) {
+    (void)x;
+    (void)y;
+    if (on <= 0 || divisions < 1) return;
+    const int W = static_cast<int>(width);
+    const int H = static_cast<int>(height);
+    context.setLineWidth(1);
+    rampColorCNRawWave(0, 0, context);
+    for (int i = 0; i < divisions; ++i) {
+        const float gx = static_cast<float>(i) * static_cast<float>(W) / static_cast<float>(divisions);
+        strokeSegment(context, gx, H, gx, 0);
+        const float gy = static_cast<float>(i) * static_cast<float>(H) / static_cast<float>(divisions);
+        strokeSegment(context, W, gy, 0, gy);
+    }
+}

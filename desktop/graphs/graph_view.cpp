@@ -1,0 +1,155 @@
+#include "desktop/graphs/graph_view.h"
+
+#include <iterator>
+
+#include "desktop/display-kit/color_ramps.h"
+#include "desktop/graphs/AM2DBarGraphController.h"
+#include "desktop/graphs/AMRawwaveGraphController.h"
+#include "desktop/graphs/globals.h"
+#include "platform/foundation/log.h"
+
+namespace {
+float* rawLineColorSlot() { return displaykit::colorRampKit(displaykit::RampKit::Rawwave).ambient(0)[0].data(); }
+float* barLineColorSlot() { return displaykit::colorRampKit(displaykit::RampKit::Bar2D).ambient(0)[0].data(); }
+}  // namespace
+
+const GraphViewProfile kGraphViewProfiles[2] = {
+    {GraphKind::Rawwave, resetColor, rawLineColorSlot, clear_rgbaRaw, &WinRawColor, &setDemoNumberRawA,
+     &setDemoNumberRawDidChanged, &setDemoNumberRawB, &setDemoNumberRawBDidChanged, "setDemoNumberRawB %d",
+     false, {1.0f, 0.787908f, 0.875f, 0.821112f}, 9, displaykit::MeterKind::Rawwave, &FPSXXRawwave, 0},
+    {GraphKind::Bargraph, resetColor2DBar, barLineColorSlot, clear_rgba2D, &Win2DColor, &setDemoNumberBarA,
+     &setDemoNumberBarDidChanged, &setDemoNumberBarB, &setDemoNumberBarBDidChanged, "setResetPositionX %d",
+     true, {1.0f, 0.869565f, 0.759038f, 0.867824f}, 10, displaykit::MeterKind::BarGraph, &FPSXX, 1},
+};
+static_assert(std::size(kGraphViewProfiles) == 2);
+
+GraphView::GraphView(const GraphViewProfile& profile, platform::Rect frame)
+    : QuartzView(frame), lineStyleType(profile.creationLineStyle), profile_(&profile) {
+    profile.resetRamp(1);
+}
+
+void GraphView::initDisplay() {
+    // Alpha, blue, green, red: the red call completes the colour.
+    for (int k = 0; k < 4; ++k) setBackgroundColorA_ColorV(3 - k, profile_->defaultBackground[k]);
+}
+
+void GraphView::setDemoNumberA(int mode) {
+    *profile_->modeHandOver = mode;
+    *profile_->modeHandOverFlag = 1;
+}
+
+void GraphView::setDemoNumberB(int code) {
+    *profile_->viewHandOver = code;
+    *profile_->viewHandOverFlag = 1;
+    if (code > 9) {
+        if (profile_->viewHandOverKeepsCode) {
+            num2 = code;
+            setNeedsDisplay();
+        }
+        handViewToController(code - 10);
+    }
+    platform::logf(profile_->viewHandOverTrace, code);
+}
+
+void GraphView::setColorStyleType(int tag) {
+    colorStyleType = tag;
+    profile_->resetRamp(tag + 1);
+    setNeedsDisplay();
+}
+
+void GraphView::setLineStyleType(int tag) {
+    lineStyleType = tag;
+    setNeedsDisplay();
+}
+
+void GraphView::setLineColor(Color c) {
+    if (lineColor_ == c) return;
+    lineColor_ = c;
+    float* slot = profile_->lineColorSlot();
+    slot[0] = static_cast<float>(c.red);
+    slot[1] = static_cast<float>(c.green);
+    slot[2] = static_cast<float>(c.blue);
+    slot[3] = static_cast<float>(c.alpha);
+    profile_->resetRamp(5);
+}
+
+void GraphView::setBackgroundColor(Color c) {
+    if (backgroundColor_ == c) return;
+    backgroundColor_ = c;
+    float* rgba = profile_->clearRgba;
+    rgba[0] = static_cast<float>(c.red);
+    rgba[1] = static_cast<float>(c.green);
+    rgba[2] = static_cast<float>(c.blue);
+    rgba[3] = static_cast<float>(c.alpha);
+}
+
+void GraphView::setCursorColor(Color c) { cursorColor_ = c; }
+void GraphView::setgridColor(Color c) { gridColor_ = c; }
+
+float GraphView::getBackgroundColor(int i) const { return i >= 0 && i < 4 ? profile_->clearRgba[i] : 0.0f; }
+
+void GraphView::setBackgroundColorA_ColorV(int i, float v) {
+    float* rgba = profile_->clearRgba;
+    if (i >= 0 && i < 4) rgba[i] = v;
+    int& count = *profile_->colorCount;
+    if (count > 2) {
+        if (i == 0) {
+            const Color c{rgba[0], rgba[1], rgba[2], rgba[3]};
+            backgroundColor_ = c;
+            handColorToController(c);
+        }
+        count = -1;
+    }
+    ++count;
+}
+
+void GraphView::applyModeHandOver() {
+    if (!*profile_->modeHandOverFlag) return;
+    setDemoNumber(*profile_->modeHandOver);
+    handModeToController(*profile_->modeHandOver);
+    *profile_->modeHandOverFlag = 0;
+}
+
+void GraphView::applyViewHandOver() {
+    if (!*profile_->viewHandOverFlag) return;
+    setDemoNumberB(*profile_->viewHandOver);
+    *profile_->viewHandOverFlag = 0;
+}
+
+void GraphView::measureFrameRate() {
+    *profile_->frameRate = displaykit::frameRateMeter(profile_->meter).frame();
+}
+
+void GraphView::fillBackground(platform::Canvas2D& context, platform::Rect rect) {
+    context.setFillColor(Color::white());
+    context.fillRect(rect);
+    if (backgroundColor_) {
+        context.setFillColor(*backgroundColor_);
+        context.fillRect(bounds());
+    }
+}
+
+void GraphView::handModeToController(int mode) {
+    if (profile_->kind == GraphKind::Rawwave)
+        AMRawwaveGraphController::sharedAMRawwaveGraphController().setDemoNumberAtoRawC(mode);
+    else
+        AM2DBarGraphController::sharedAM2DBarGraphController().setDemoNumberAto2DC(mode);
+}
+
+void GraphView::handViewToController(int choice) {
+    if (profile_->kind == GraphKind::Rawwave)
+        AMRawwaveGraphController::sharedAMRawwaveGraphController().setDemoNumberBtoRawC(choice);
+    else
+        AM2DBarGraphController::sharedAM2DBarGraphController().setDemoNumberBto2DC(choice);
+}
+
+void GraphView::handColorToController(Color c) {
+    if (profile_->kind == GraphKind::Rawwave)
+        AMRawwaveGraphController::sharedAMRawwaveGraphController().setBackgroundColorWellA(c);
+    else
+        AM2DBarGraphController::sharedAM2DBarGraphController().setBackgroundColorWellA(c);
+}
+
+void strokeCursorColor(platform::Canvas2D& context, const std::optional<platform::Color>& color) {
+    context.setStrokeColor(color ? *color : platform::Color{0, 0, 0, 0});
+}

@@ -1,0 +1,106 @@
+#pragma once
+// What the raw-wave and bar-graph views share: the display mode and its hand-over from
+// scripts, the colours with the background that arrives in four single-component calls,
+// the styles and the cursor switch. The two kinds differ by a profile row. Main thread only.
+#include <cstddef>
+#include <optional>
+
+#include "desktop/display-kit/frame_rate.h"
+#include "platform/appkit/geometry.h"
+#include "platform/quartz/canvas2d.h"
+
+enum class GraphKind : int { Rawwave = 0, Bargraph = 1 };
+
+struct GraphViewProfile {
+    GraphKind kind;
+    void (*resetRamp)(int style);  // resetColor or resetColor2DBar
+    float* (*lineColorSlot)();     // entry 0 of the ramp's second table
+    float* clearRgba;              // background red, green, blue, alpha
+    int* colorCount;               // components received so far
+    int* modeHandOver;             // setDemoNumberRawA / setDemoNumberBarA
+    int* modeHandOverFlag;
+    int* viewHandOver;  // setDemoNumberRawB / setDemoNumberBarB
+    int* viewHandOverFlag;
+    const char* viewHandOverTrace;  // printed with the code, no line end
+    bool viewHandOverKeepsCode;     // the bar graph also stores a code above 9 and redraws
+    float defaultBackground[4];     // alpha, blue, green, red as initDisplay sends them
+    int modes;                      // display modes 0 .. modes - 1
+    displaykit::MeterKind meter;
+    double* frameRate;  // FPSXXRawwave / FPSXX
+    int creationLineStyle;
+};
+extern const GraphViewProfile kGraphViewProfiles[2];
+
+class GraphView : public platform::QuartzView {
+  public:
+    using Color = platform::Color;
+    using OptColor = std::optional<platform::Color>;
+
+    explicit GraphView(const GraphViewProfile& profile, platform::Rect frame = {});
+    const GraphViewProfile& profile() const { return *profile_; }
+
+    // Launch: the default background, through the four calls.
+    void initDisplay();
+
+    void setDemoNumber(int mode) { num = mode; }
+    void setDemoNumber2(int index) { num2 = index; }
+    // Scripts' hand-overs through the singleton; the next redraw of a displayed view applies them.
+    void setDemoNumberA(int mode);
+    void setDemoNumberB(int code);
+
+    // The four slider values of the window (amplitude or height, time or frequency range,
+    // level, cursor), in the kind's own setters.
+    virtual void setSlideH(float value) = 0;
+    virtual void setSlideW(float value) = 0;
+    virtual void setSlideV(float value) = 0;
+    virtual void setSlideF(float value) = 0;
+
+    void setColorStyleType(int tag);
+    void setLineStyleType(int tag);
+    void setcursor(int on) { cursorONedX = static_cast<char>(on); }
+
+    void setLineColor(Color c);
+    void setBackgroundColor(Color c);
+    void setCursorColor(Color c);
+    void setgridColor(Color c);
+    // Component 0 red .. 3 alpha of the background; another index reads 0.
+    float getBackgroundColor(int i) const;
+    // One component of a background arriving in four calls (alpha, blue, green, red): the
+    // fourth call applies the colour when it carries red and hands it to the controller.
+    void setBackgroundColorA_ColorV(int i, float v);
+    // Starts a new block of four calls (a settings group restarting at this view's block).
+    void restartBackgroundCount() { *profile_->colorCount = 0; }
+
+    // Drops the four colours (the view then draws on white with an invisible cursor).
+    void releaseColors() { lineColor_ = backgroundColor_ = cursorColor_ = gridColor_ = std::nullopt; }
+
+    const OptColor& lineColor() const { return lineColor_; }
+    const OptColor& backgroundColor() const { return backgroundColor_; }
+    const OptColor& cursorColor() const { return cursorColor_; }
+    const OptColor& gridColor() const { return gridColor_; }
+
+    int num = 0;
+    int num2 = 0;
+    int lineStyleType = 0;
+    int colorStyleType = 0;
+    char cursorONedX = 1;
+
+  protected:
+    // Applies a pending mode hand-over (then the controllers follow) and a pending view one.
+    void applyModeHandOver();
+    void applyViewHandOver();
+    void measureFrameRate();
+    // Opaque white over the rectangle, then the background over the bounds.
+    void fillBackground(platform::Canvas2D& context, platform::Rect rect);
+    // Hands a display mode or a view choice to the kind's controller singleton.
+    void handModeToController(int mode);
+    void handViewToController(int choice);
+    void handColorToController(Color c);
+
+  private:
+    const GraphViewProfile* profile_;
+    OptColor lineColor_, backgroundColor_, cursorColor_, gridColor_;
+};
+
+// The cursor colour's components as the trace and bar methods stroke it (all zero when none).
+void strokeCursorColor(platform::Canvas2D& context, const std::optional<platform::Color>& color);

@@ -1,0 +1,39 @@
+#include "desktop/shell/window_menu.h"
+
+#include <iterator>
+
+#include "desktop/shell/AMAppController.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/window.h"
+
+namespace {
+
+struct WindowCommand {
+    const char* title;
+    void (AMAppController::*action)(platform::Control*);
+};
+
+constexpr WindowCommand kCommands[] = {
+    {"Rawwave Window", &AMAppController::showAMRawwaveGraph},
+    {"Rawwave Window in Front", &AMAppController::showAMRawwaveGraphFront},
+    {"Bargraph Window", &AMAppController::showAM2DBarGarph},
+    {"Bargraph Window in Front", &AMAppController::showAM2DBarGarphFront},
+};
+static_assert(std::size(kCommands) == 4);
+
+}  // namespace
+
+platform::Menu& installWindowMenu() {
+    platform::Menu& bar = platform::Application::shared().mainMenu();
+    platform::MenuItem* item = bar.itemWithTitle("Window");
+    platform::Menu* menu = item && item->submenu() ? item->submenu() : bar.addSubmenu("Window");
+    int at = 0;
+    for (const WindowCommand& c : kCommands) {
+        if (menu->itemWithTitle(c.title)) continue;
+        auto entry = std::make_unique<platform::MenuItem>(c.title, [action = c.action](platform::Control* sender) {
+            (AMAppController::sharedAMAppController().*action)(sender);
+        });
+        menu->insertItem(std::move(entry), at++);
+    }
+    return *menu;
+}
