@@ -1,8 +1,16 @@
 #include "desktop/graphs/install.h"
 
+#include <iterator>
+
+#include "desktop/analysis/globals.h"
+#include "desktop/display-kit/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/graphs/AM2DBarGraphController.h"
+#include "desktop/graphs/AM2DBarGraphView.h"
 #include "desktop/graphs/AMRawwaveGraphController.h"
+#include "desktop/graphs/AMRawwaveGraphView.h"
+#include "desktop/settings/color_channels.h"
+#include "desktop/settings/display_groups.h"
 #include "platform/appkit/interface.h"
 
 namespace {
@@ -15,10 +23,55 @@ GraphWindowController* sharedController(WindowKind kind) {
     }
 }
 
+// The display options in the rows of "Xelo4Display", 1..56.
+void bindDisplayOptions() {
+    using V = settings::DisplayValue;
+    const V rows[] = {
+        &DrawBothside,           &Draw2DBothside,          &ShowText,
+        &ShowTextBSMix,          &AlwaysUpdateBSX,         &rawwaveWindowing,
+        &autoGainRawData,        &PeakHoldColorX[0],       &PeakHoldColorX[1],
+        &PeakHoldColorX[2],      &PeakHoldColorX[3],       &GridColorX[0],
+        &GridColorX[1],          &GridColorX[2],           &GridColorX[3],
+        &GridColorY[0],          &GridColorY[1],           &GridColorY[2],
+        &GridColorY[3],          &UsePeakHoldColorX,       &PeakHoldSizeX,
+        &ShowPeakHoldX,          &PeakHoldSize2DBarX,      &ShowGrid2DBarX,
+        &GridSize2DBarX,         &AutoGainRawwaveX,        &PeakHoldModeX,
+        &ColorGainSliderX,       &ColorOffsetSliderX,      &ColorGainBSMixSliderX,
+        &ColorOffsetBSMixSliderX, &setPeakModeX,           &setBSPeakModeX,
+        &setFqTextModeX,         &setBSFqTextModeX,        &setMaterialX,
+        &setPeakWFModeX,         &setGridSize2DBarNumberX, &setPeakHoldSize2DBarX,
+        &setAutoGainRawwaveX,    &setPeakHoldModeX,        &setColorGainAnimationX,
+        &setColorOffsetAnimationX, &setColorGainBSMixAnimationX, &setColorOffsetBSMixAnimationX,
+        &setPeakSizeX,           &setBSPeakSizeX,          &setTopMaterialX,
+        &set2DMaterialX,         &setBSTopMaterialX,       &setBSMaterialX,
+        &setPeakWFSizeX,         &setPeakWFMaterialX,      &ShowPeakLine,
+        &ShowHorizontalLine,     &setHorizontalLineModeX,
+    };
+    static_assert(std::size(rows) == settings::kDisplayRows - 1);
+    settings::bindDisplayGroup(rows);
+}
+
+// The two graph views' backgrounds as the display-colour group reads and writes them.
+template <class View>
+FourCallColor channelOf(View& view) {
+    FourCallColor c;
+    c.get = [&view](int i) { return view.getBackgroundColor(i); };
+    c.set = [&view](int i, float v) { view.setBackgroundColorA_ColorV(i, v); };
+    c.restart = [&view] { view.restartBackgroundCount(); };
+    return c;
+}
+
 }  // namespace
+
+void installGraphViewColors() {
+    setFourCallColor(ColorView::Rawwave, channelOf(AMRawwaveGraphView::sharedAMRawwaveGraphView()));
+    setFourCallColor(ColorView::Bargraph, channelOf(AM2DBarGraphView::sharedAM2DBarGraphView()));
+}
 
 void installGraphs() {
     registerGraphInterfaces();
+    bindDisplayOptions();
+    installGraphViewColors();
     // The other window kinds keep whatever their own windows put there.
     auto& hooks = documentHooks();
     hooks.setWframe = [next = hooks.setWframe](WindowKind kind, const WindowFrame& f) {

@@ -5,3 +5,5 @@
 void installGraphs();
 // The builders of "AMRawwaveGraph" and "AM2DBarGraph".
 void registerGraphInterfaces();
+// The raw-wave and bar-graph views' background channels of the display-colour group.
+void installGraphViewColors();

@@ -28,7 +28,7 @@ const Group& brainStateGroup();    // "Xelo4BS", 39 × 9 × 8
 void decodeOutputPortGroup(const platform::PlistValue& document, int version, bool old);
 void decodeSLOutputPortGroup(const platform::PlistValue& document, int version);
 
-// Every group above, in the readers' order.
+// Every group above and the display groups (display_groups.h), in the readers' order.
 std::span<const Group* const> allGroups();
 
 // `doc`, or an empty dictionary while none was read.

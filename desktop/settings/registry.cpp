@@ -5,6 +5,7 @@
 #include "desktop/document/globals.h"
 #include "desktop/document/settings_groups.h"
 #include "desktop/settings/credentials.h"
+#include "desktop/settings/display_groups.h"
 #include "desktop/settings/groups.h"
 
 namespace settings {
@@ -13,9 +14,10 @@ namespace {
 
 const Group* const kAll[] = {
     &deviceGroup(),   &publishGroup(), &outputPortGroup(), &slOutputPortGroup(), &peakMIDIGroup(),
-    &bandMIDIGroup(), &analyzeGroup(), &internetGroup(),   &brainStateGroup(),
+    &bandMIDIGroup(), &analyzeGroup(), &internetGroup(),   &brainStateGroup(), &displayGroup(),
+    &displayColorGroup(),
 };
-static_assert(std::size(kAll) == 9);
+static_assert(std::size(kAll) == 11);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -61,6 +63,8 @@ void registerSettingsGroups() {
     };
     registerSettingsGroup(internetGroup().key, std::move(internet));
     registerSettingsGroup(brainStateGroup().key, codec(brainStateGroup(), putXelo4BS));
+    registerSettingsGroup(displayGroup().key, codec(displayGroup(), putXelo4Display));
+    registerSettingsGroup(displayColorGroup().key, codec(displayColorGroup(), putXelo4DisplayColor));
 }
 
 }  // namespace settings
@@ -75,3 +79,5 @@ void putXelo4OutputPortOld() { putXelo4OutputPortOld(settings::currentDocument()
 void putXelo4SLOutputPort() { putXelo4SLOutputPort(settings::currentDocument(), XeloversionNumber); }
 void putXelo4Publish() { putXelo4Publish(settings::currentDocument(), XeloversionNumber); }
 void putXelo4BS() { putXelo4BS(settings::currentDocument(), XeloversionNumber); }
+void putXelo4Display() { putXelo4Display(settings::currentDocument(), XeloversionNumber); }
+void putXelo4DisplayColor() { putXelo4DisplayColor(settings::currentDocument(), XeloversionNumber); }
