@@ -176,7 +176,6 @@ const GraphWindowProfile kGraphWindowProfiles[2] = {
      true,
      false,
      true,
-     false,
      true,
      nullptr},
     {GraphKind::Bargraph,
@@ -199,7 +198,6 @@ const GraphWindowProfile kGraphWindowProfiles[2] = {
      false,
      true,
      false,
-     true,
      false,
      "closeTheWindow\n"},
 };
@@ -624,6 +622,9 @@ void GraphWindowController::readoutsOfKind() {
 void GraphWindowController::awakeFromNib() {
     const GraphWindowProfile& p = *profile_;
     const GraphGlobals& g = *p.globals;
+    // The saved choices as the document left them: the layout steps below write the mode.
+    const int savedMode = *g.savedMode;
+    const int savedAlpha = *g.savedAlpha;
     platform::NotificationCenter::defaultCenter().addObserver(
         this, p.closeNotification, [this](const platform::Notification&) { closeXWindow(); });
     observing_ = true;
@@ -699,13 +700,14 @@ void GraphWindowController::awakeFromNib() {
     *g.showWindow = 1;
     if (*g.front && window) window->setLevel(platform::NSStatusWindowLevel);
     if (*g.openCount <= 1) {
-        const int m = p.restoresOneChannelMode && config == 0 ? p.oneChannelMode : *g.savedMode;
+        // A one-channel device shows "CH 1" whatever mode a document saved.
+        const int m = config == 0 ? p.oneChannelMode : savedMode;
         if (GraphView* v = currentView()) {
             v->setDemoNumber(m);
             v->setNeedsDisplay();
         }
         gridSliderPerView();
-        alphaZ = *g.savedAlpha;
+        alphaZ = savedAlpha;
         selectX(m);
         if (*g.viewChoice != 0) selectX2(1);
         if (alphaZ > 1) selectX2(alphaZ);

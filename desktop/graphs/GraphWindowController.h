@@ -116,7 +116,6 @@ struct GraphWindowProfile {
     bool selectXSavesMode;              // raw wave: selectX writes selectCHXX
     bool selectSavesMode;               // bar graph: select: and selectX2 write selectCHX
     bool viewChoiceWritesHandOver;      // raw wave: selectX2 writes setDemoNumberRawCB
-    bool restoresOneChannelMode;        // bar graph: one channel restores "CH 1"
     bool sendsCursorAndGrid;            // raw wave: opening sends setcursor: and setgrid:
     const char* closeTheWindowTrace;    // bar graph
 };
