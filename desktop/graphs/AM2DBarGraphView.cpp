@@ -12,7 +12,7 @@
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/graphs/globals.h"
-#include "desktop/graphs/hooks.h"
+#include "desktop/preferences/SetDisplay.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -168,9 +168,8 @@ AM2DBarGraphView& AM2DBarGraphView::sharedAM2DBarGraphView() {
 
 AM2DBarGraphView::AM2DBarGraphView(platform::Rect frame) : GraphView(kGraphViewProfiles[1], frame) {
     setcursor(1);
-    auto& hooks = graphsHooks();
-    if (hooks.set2Dcolor) hooks.set2Dcolor();
-    if (hooks.setShowGrid2DBar) hooks.setShowGrid2DBar(1);
+    SetDisplay::sharedSetDisplay().set2Dcolor();
+    SetDisplay::sharedSetDisplay().setShowGrid2DBar(1);
 }
 
 void AM2DBarGraphView::setDBarH(float value) {

@@ -9,7 +9,7 @@
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/graphs/globals.h"
-#include "desktop/graphs/hooks.h"
+#include "desktop/preferences/SetDisplay.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -113,7 +113,7 @@ AMRawwaveGraphView& AMRawwaveGraphView::sharedAMRawwaveGraphView() {
 AMRawwaveGraphView::AMRawwaveGraphView(platform::Rect frame) : GraphView(kGraphViewProfiles[0], frame) {
     setcursor(1);
     setgrid(1);
-    if (auto& republish = graphsHooks().set2Dcolor) republish();
+    SetDisplay::sharedSetDisplay().set2Dcolor();
     setgridColor({2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1});
 }
 

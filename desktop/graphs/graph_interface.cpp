@@ -1,6 +1,7 @@
 // The windows "AMRawwaveGraph" ("Rawwave Window") and "AM2DBarGraph" ("Bargraph Window"):
 // the two views above three rows of readouts, a row of sliders and a bottom row of popups,
 // colour wells and switches. Each load makes a new window and controller.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -58,8 +59,14 @@ void bind(platform::Control* control, Controller& c, void (GraphWindowController
 template <class Controller, class ViewClass>
 void buildCommon(Controller& c, const char* hLabel, const char* wLabel, double wMax) {
     const GraphWindowProfile& p = c.profile();
-    c.window = std::make_unique<platform::Window>(NSMakeRect(20, 40, kWidth, kHeight + platform::kTitleBarHeight),
-                                                  platform::NSStandardWindowMask, p.title);
+    // The raw wave below the screen's top-left corner, the bar graph in its bottom-right one.
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    const double height = kHeight + platform::kTitleBarHeight;
+    const platform::Rect frame =
+        p.kind == GraphKind::Rawwave
+            ? NSMakeRect(screen.minX() + 20, std::max(screen.minY(), screen.maxY() - 20 - height), kWidth, height)
+            : NSMakeRect(std::max(screen.minX(), screen.maxX() - 20 - kWidth), screen.minY() + 20, kWidth, height);
+    c.window = std::make_unique<platform::Window>(frame, platform::NSStandardWindowMask, p.title);
     platform::View& v = c.window->contentView();
 
     // Bottom row: popups, colour wells, switches.

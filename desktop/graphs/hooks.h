@@ -1,6 +1,5 @@
 #pragma once
-// What the graph windows ask of windows built beside them: the display preferences pane
-// (its peak-hold colour and bar-graph grid switch) and the sound displays that the
+// What the graph windows ask of windows built after them: the sound displays that the
 // sound-brain front windows draw through. Each starts as the least that keeps the graphs
 // working; the owners point them at themselves. Tests install recorders. Main thread only.
 #include <functional>
@@ -12,11 +11,6 @@ class Canvas2D;
 }
 
 struct GraphsHooks {
-    // -[SetDisplay set2Dcolor]: republishes the pane's peak-hold colour into PeakHoldColorX.
-    std::function<void()> set2Dcolor;
-    // -[SetDisplay setShowGrid2DBar:]: the pane's check box and ShowGrid2DBarX.
-    std::function<void(int on)> setShowGrid2DBar;
-
     // The sound displays' data refresh and drawing for the sound-brain front windows, by
     // drawing mode 0..3; empty: the window shows only its image.
     std::function<void(int mode, int position)> refreshSoundData;

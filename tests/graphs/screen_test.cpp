@@ -1,0 +1,94 @@
+// The raw-wave and bar-graph windows opened from the window menu of the running program on a
+// virtual X screen, at 1280 x 800 and 1024 x 768; two screenshots a second apart show the
+// traces and bars moving. The PNGs stay in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Shot {
+    int width, height;
+};
+
+// Pixels that differ between two screenshots inside a rectangle (top-left origin).
+int changed(const platform::ImageRGBA& a, const platform::ImageRGBA& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+}  // namespace
+
+class GraphScreen : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const Shot shot = GetParam();
+    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const fs::path dir = testOutputFolder("graphs");
+    const fs::path first = dir / ("graphs-" + size + ".png");
+    const fs::path second = dir / ("graphs-" + size + "-later.png");
+    const fs::path commands = dir / ("graphs-" + size + ".commands");
+    fs::remove(first);
+    fs::remove(second);
+    std::ofstream(commands) << "frames 10\n"
+                               "close \"Control Panel\"\n"
+                               "close \"Device\"\n"
+                               "close \"Rawwave Window\"\n"
+                               "choose \"Window\" \"Rawwave Window\"\n"
+                               "choose \"Window\" \"Bargraph Window\"\n"
+                               "frames 120\n"
+                               "windows\n"
+                               "print \"Bargraph Window\" displayHereFFTpoint\n"
+                               "screenshot \"" +
+                                   first.string() +
+                                   "\"\n"
+                                   "frames 60\n"
+                                   "screenshot \"" +
+                                   second.string() +
+                                   "\"\n"
+                                   "quit\n";
+    const fs::path home = dir / ("home-" + size);
+    fs::remove_all(home);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    const std::string command =
+        "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
+        "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
+        "' XELO_GUI_SCRIPT='" + commands.string() + "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+        std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " + size + "x24' '" +
+        xelo.string() + "' --simulate 2>&1";
+    int status = -1;
+    const std::string output = runCommand(command, status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Rawwave Window\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Bargraph Window\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Bargraph Window/displayHereFFTpoint = 256\n"), std::string::npos);
+    auto a = platform::readPNG(first.string());
+    auto b = platform::readPNG(second.string());
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width, shot.width);
+    ASSERT_EQ(a->height, shot.height);
+    // The raw-wave view shows above the bar-graph window, near the top-left corner; the bar
+    // graph's view fills the upper part of the window in the bottom-right corner.
+    const int barTop = shot.height - 20 - 502;
+    EXPECT_GT(changed(*a, *b, 40, 60, 500, std::min(barTop, 300)), 200) << "trace area";
+    EXPECT_GT(changed(*a, *b, shot.width - 800, barTop + 40, shot.width - 40, barTop + 300), 200) << "bar area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GraphScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
