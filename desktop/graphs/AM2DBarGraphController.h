@@ -8,7 +8,8 @@ class AM2DBarGraphController : public GraphWindowController {
   public:
     // The class-wide instance: no window, ticks for the life of the process.
     static AM2DBarGraphController& sharedAM2DBarGraphController();
-    explicit AM2DBarGraphController(bool shared = false) : GraphWindowController(kGraphWindowProfiles[1], shared) {}
+    explicit AM2DBarGraphController(bool shared = false)
+        : GraphWindowController(kGraphWindowProfiles[1], shared) {}
 
     void setDemoNumberAto2DC(int mode) { setDemoNumberAtoC(mode); }
     void setDemoNumberBto2DC(int choice) { setDemoNumberBtoC(choice); }

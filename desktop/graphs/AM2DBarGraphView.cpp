@@ -40,14 +40,16 @@ struct BarChannel {
 struct BarMode {
     BarChannel channels[4];
     int count;
-    int scaleDivisor;   // s = H / scaleDivisor
-    bool halved;        // one-channel modes halve the bar value
-    bool widerLines;    // 1 + (W - 2) / n instead of (W - 2) / n
+    int scaleDivisor;  // s = H / scaleDivisor
+    bool halved;       // one-channel modes halve the bar value
+    bool widerLines;   // 1 + (W - 2) / n instead of (W - 2) / n
     Level level;
 };
 
 constexpr Pos kHalf{1, 2, 0}, kBottom{0, 1, 2}, kHalfBelow{1, 2, -2};
-constexpr BarChannel ch(int store, int row, Pos base, int sign, Pos level) { return {store, row, base, sign, level}; }
+constexpr BarChannel ch(int store, int row, Pos base, int sign, Pos level) {
+    return {store, row, base, sign, level};
+}
 
 constexpr BarMode kModes[] = {
     {{ch(0, 0, kHalf, 1, kHalf), ch(1, 1, kBottom, 1, kBottom)}, 2, 400, false, false, Level::Half},
@@ -65,8 +67,8 @@ constexpr BarMode kModes[] = {
      false,
      true,
      Level::Quarter},
-    {{ch(0, 0, {3, 4, 0}, 1, {3, 4, 0}), ch(1, 1, {3, 4, -2}, -1, {3, 4, -2}), ch(3, 2, {1, 4, 0}, 1, {1, 4, 0}),
-      ch(4, 3, {1, 4, -2}, -1, {1, 4, -2})},
+    {{ch(0, 0, {3, 4, 0}, 1, {3, 4, 0}), ch(1, 1, {3, 4, -2}, -1, {3, 4, -2}),
+      ch(3, 2, {1, 4, 0}, 1, {1, 4, 0}), ch(4, 3, {1, 4, -2}, -1, {1, 4, -2})},
      4,
      800,
      false,
@@ -76,13 +78,6 @@ constexpr BarMode kModes[] = {
 static_assert(std::size(kModes) == 10);
 
 // [bars and peak hold] ----------------------------------------------------------------------
-
-void strokeLine(platform::Canvas2D& c, double x0, double y0, double x1, double y1) {
-    c.beginPath();
-    c.moveTo(static_cast<float>(x0), static_cast<float>(y0));
-    c.lineTo(static_cast<float>(x1), static_cast<float>(y1));
-    c.strokePath();
-}
 
 void drawChannel(const BarMode& m, const BarChannel& chn, platform::Canvas2D& c, int W, int H, float n, int N,
                  int LineX, float SlideHX) {
@@ -134,8 +129,9 @@ void drawChannel(const BarMode& m, const BarChannel& chn, platform::Canvas2D& c,
     }
 }
 
-void drawMode(const BarMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX, float SlideHX, float SlideWX,
-              float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC, char CursorON) {
+void drawMode(const BarMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX, float SlideHX,
+              float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
+              char CursorON) {
     const int W = static_cast<int>(rectX.size.width);
     const int H = static_cast<int>(rectX.size.height);
     // More than the whole spectrum would read past it and past the peak-hold rows.
@@ -211,9 +207,10 @@ void AM2DBarGraphView::drawRect(platform::Canvas2D& context, platform::Rect) {
     const platform::Rect rect = bounds();
     fillBackground(context, rect);
     if (ShowGrid2DBarX > 0)
-        draw2DBarGrid(context, 0, 0, static_cast<float>(rect.size.width), static_cast<float>(rect.size.height),
-                      GridSize2DBarX, 1);
-    if (!draw2DBarMode(num, context, rect, lineStyleType, DBarH, DBarW, DBarV, DBarF, cursorColor(), cursorONedX))
+        draw2DBarGrid(context, 0, 0, static_cast<float>(rect.size.width),
+                      static_cast<float>(rect.size.height), GridSize2DBarX, 1);
+    if (!draw2DBarMode(num, context, rect, lineStyleType, DBarH, DBarW, DBarV, DBarF, cursorColor(),
+                       cursorONedX))
         platform::NSLog("Invalid item");
 }
 
@@ -225,11 +222,12 @@ bool draw2DBarMode(int mode, platform::Canvas2D& context, platform::Rect rectX, 
     return true;
 }
 
-#define XELO_BAR_ENTRY(name, mode)                                                                          \
+#define XELO_BAR_ENTRY(name, mode)                                                                           \
     void AM2DBarGraphView::name(platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX, \
-                                float SlideWX, float SlideVX, float SlideFX, const OptColor& CursorC,      \
-                                char CursorON) const {                                                   \
-        drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, CursorON); \
+                                float SlideWX, float SlideVX, float SlideFX, const OptColor& CursorC,        \
+                                char CursorON) const {                                                       \
+        drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC,           \
+                 CursorON);                                                                                  \
     }
 XELO_BAR_ENTRY(draw2DBar1LR, 0)
 XELO_BAR_ENTRY(draw2DBarMirror1LR, 1)
@@ -243,23 +241,10 @@ XELO_BAR_ENTRY(draw2DBarALL, 8)
 XELO_BAR_ENTRY(draw2DBar3MirrorALL, 9)
 #undef XELO_BAR_ENTRY
 
-void draw2DBarGrid(platform::Canvas2D& context, float x, float y, float width, float height, int divisions,
+void draw2DBarGrid(platform::Canvas2D& context, float, float, float width, float height, int divisions,
                    int on) {
-    (void)x;
-    (void)y;
-    if (on <= 0 || divisions < 1) return;
-    const int W = static_cast<int>(width);
-    const int H = static_cast<int>(height);
-    context.beginPath();
-    context.setLineWidth(1);
-    for (int i = 0; i < divisions; ++i) {
-        const float gx = static_cast<float>(i) * static_cast<float>(W) / static_cast<float>(divisions);
-        rampColorCN2DBar(0, 3, context);
-        strokeLine(context, gx, H, gx, 0);
-        const float gy = static_cast<float>(i) * static_cast<float>(H) / static_cast<float>(divisions);
-        rampColorCN2DBar(0, 3, context);
-        strokeLine(context, W, gy, 0, gy);
-    }
+    drawGraphGrid(context, width, height, divisions, on,
+                  [](platform::Canvas2D& c) { rampColorCN2DBar(0, 3, c); });
 }
 
 // [backdrop] ---------------------------------------------------------------------------------
@@ -331,7 +316,7 @@ void AM2DBarGraphView::drawRectXY(platform::Canvas2D& c, platform::Rect r, int l
         double x0, y0, x1, y1;
         int offset;
     } inner[] = {
-        {x, y + h / 4, x + w, y + h / 4, 50},         {x, y + h / 2, x + w, y + h / 2, 150},
+        {x, y + h / 4, x + w, y + h / 4, 50},          {x, y + h / 2, x + w, y + h / 2, 150},
         {x, y + 3 * h / 4, x + w, y + 3 * h / 4, 200}, {x + w / 3, y, x + w / 3, y + h, 50},
         {x + 2 * w / 3, y, x + 2 * w / 3, y + h, 50},
     };
@@ -350,8 +335,10 @@ void AM2DBarGraphView::draw2DBarX(platform::Canvas2D& c, platform::Rect RectA, i
     if (!backdropGeometry(RectA, SlideB, CH, g)) return;
     static constexpr platform::Rect kChannelFrames[] = {
         {{37, 75}, {410, 226}}, {{6, 72}, {442, 308}}, {{447, 75}, {1000, 226}}, {{447, 72}, {1000, 308}}};
-    static constexpr platform::Rect kPairFrames[] = {
-        {{37, 188}, {410, 113}}, {{6, 185}, {442, 188}}, {{447, 188}, {1000, 113}}, {{447, 185}, {1000, 188}}};
+    static constexpr platform::Rect kPairFrames[] = {{{37, 188}, {410, 113}},
+                                                     {{6, 185}, {442, 188}},
+                                                     {{447, 188}, {1000, 113}},
+                                                     {{447, 185}, {1000, 188}}};
     const platform::Rect* frames = CH <= 4 ? kChannelFrames : kPairFrames;
     for (int k = 0; k < 4; ++k) drawRectXY(c, frames[k], 3, k % 2 == 0 ? 30 : 100, k % 2 == 0 ? 1 : 0);
 
@@ -418,7 +405,8 @@ void AM2DBarGraphView::draw2DBarZ(platform::Canvas2D& c, platform::Rect RectA, i
     beginBars(c, g, LineA);
     for (int k = 0; k < 32; ++k) {
         for (int j = 0; j < g.N; ++j) {
-            const double d = table ? table[static_cast<size_t>(j) * kBackdropRows + static_cast<size_t>(k)] : 0;
+            const double d =
+                table ? table[static_cast<size_t>(j) * kBackdropRows + static_cast<size_t>(k)] : 0;
             const double x = binX(g, j);
             c.moveTo(x, g.B - k * h);
             c.lineTo(x, g.B - (k + 1) * h);

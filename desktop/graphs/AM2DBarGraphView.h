@@ -32,7 +32,7 @@ class AM2DBarGraphView : public GraphView {
 
     void drawRect(platform::Canvas2D& context, platform::Rect dirty) override;
 
-#define XELO_BAR_METHOD(name)                                                                         \
+#define XELO_BAR_METHOD(name)                                                                             \
     void name(platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX, float SlideWX, \
               float SlideVX, float SlideFX, const OptColor& CursorC, char CursorON) const
     XELO_BAR_METHOD(draw2DBar1LR);
@@ -49,8 +49,9 @@ class AM2DBarGraphView : public GraphView {
 
     // The brain-note canvas's backdrop, in its own coordinates: RectA is (left x, ignored,
     // right x, base y); CH the brain-channel code 1..10 (CH1..CH4, then the six pairs).
-#define XELO_BACKDROP_METHOD(name) \
-    void name(platform::Canvas2D& context, platform::Rect RectA, int LineA, float SlideA, float SlideB, int CH)
+#define XELO_BACKDROP_METHOD(name)                                                                      \
+    void name(platform::Canvas2D& context, platform::Rect RectA, int LineA, float SlideA, float SlideB, \
+              int CH)
     XELO_BACKDROP_METHOD(draw2DBarX);
     XELO_BACKDROP_METHOD(draw2DBarY);
     XELO_BACKDROP_METHOD(draw2DBarZ);

@@ -7,7 +7,8 @@ class AMRawwaveGraphController : public GraphWindowController {
   public:
     // The class-wide instance: no window, ticks for the life of the process.
     static AMRawwaveGraphController& sharedAMRawwaveGraphController();
-    explicit AMRawwaveGraphController(bool shared = false) : GraphWindowController(kGraphWindowProfiles[0], shared) {}
+    explicit AMRawwaveGraphController(bool shared = false)
+        : GraphWindowController(kGraphWindowProfiles[0], shared) {}
 
     void setDemoNumberAtoRawC(int mode) { setDemoNumberAtoC(mode); }
     void setDemoNumberBtoRawC(int choice) { setDemoNumberBtoC(choice); }

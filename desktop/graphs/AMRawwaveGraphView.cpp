@@ -45,13 +45,6 @@ constexpr TraceMode kModes[] = {
 };
 static_assert(std::size(kModes) == 9);
 
-void strokeSegment(platform::Canvas2D& c, double x0, double y0, double x1, double y1) {
-    c.beginPath();
-    c.moveTo(static_cast<float>(x0), static_cast<float>(y0));
-    c.lineTo(static_cast<float>(x1), static_cast<float>(y1));
-    c.strokePath();
-}
-
 void drawMode(const TraceMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX, float SlideHX,
               float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
               char CursorON) {
@@ -89,17 +82,17 @@ void drawMode(const TraceMode& m, platform::Canvas2D& c, platform::Rect rectX, i
     c.setLineWidth(1);
     strokeCursorColor(c, CursorC);
     const double cursorX = 2 + (w - 2) * static_cast<double>(SlideFX) / 100;
-    strokeSegment(c, cursorX, 2, cursorX, h - 2);
+    strokeLine(c, cursorX, 2, cursorX, h - 2);
     const double u = static_cast<double>(h - 2) / m.unit;
     for (int b = 0; b < m.count; ++b) {
         const int centre = m.bands[b].num * h / m.bands[b].den;
-        strokeSegment(c, 2, centre + SlideVX * u, w - 2, centre + SlideVX * u);
-        strokeSegment(c, 2, (centre - 2) - SlideVX * u, w - 2, (centre - 2) - SlideVX * u);
+        strokeLine(c, 2, centre + SlideVX * u, w - 2, centre + SlideVX * u);
+        strokeLine(c, 2, (centre - 2) - SlideVX * u, w - 2, (centre - 2) - SlideVX * u);
     }
     c.setStrokeColor(platform::Color::black());
     for (int b = 0; b < m.count; ++b) {
         const int centre = m.bands[b].num * h / m.bands[b].den;
-        strokeSegment(c, 2, centre - 1, w - 2, centre - 1);
+        strokeLine(c, 2, centre - 1, w - 2, centre - 1);
     }
 }
 
@@ -146,26 +139,27 @@ void AMRawwaveGraphView::drawRect(platform::Canvas2D& context, platform::Rect) {
     const platform::Rect rect = bounds();
     fillBackground(context, rect);
     if (gridONed)
-        drawRawWaveGrid(context, 0, 0, static_cast<float>(rect.size.width), static_cast<float>(rect.size.height),
-                        static_cast<int>(gridS), 1);
+        drawRawWaveGrid(context, 0, 0, static_cast<float>(rect.size.width),
+                        static_cast<float>(rect.size.height), static_cast<int>(gridS), 1);
     if (!drawRawwaveMode(num, context, rect, lineStyleType, RawwaveH, RawwaveW, RawwaveV, RawwaveF,
                          cursorColor(), cursorONedX))
         platform::NSLog("Invalid item");
 }
 
 bool drawRawwaveMode(int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX,
-                     float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
-                     char CursorON) {
+                     float SlideWX, float SlideVX, float SlideFX,
+                     const std::optional<platform::Color>& CursorC, char CursorON) {
     if (mode < 0 || mode >= static_cast<int>(std::size(kModes))) return false;
     drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, CursorON);
     return true;
 }
 
-#define XELO_TRACE_ENTRY(name, mode)                                                                          \
-    void AMRawwaveGraphView::name(platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX, \
-                                  float SlideWX, float SlideVX, float SlideFX, const OptColor& CursorC,     \
-                                  char CursorON) const {                                                    \
-        drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, CursorON); \
+#define XELO_TRACE_ENTRY(name, mode)                                                               \
+    void AMRawwaveGraphView::name(platform::Canvas2D& context, platform::Rect rectX, int LineX,    \
+                                  float SlideHX, float SlideWX, float SlideVX, float SlideFX,      \
+                                  const OptColor& CursorC, char CursorON) const {                  \
+        drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, \
+                 CursorON);                                                                        \
     }
 XELO_TRACE_ENTRY(drawRawwave1LR, 0)
 XELO_TRACE_ENTRY(drawRawwave2LR, 1)
@@ -182,19 +176,8 @@ void rampColorCNRawWave(int, int, platform::Canvas2D& context) {
     context.setRGBStrokeColor(GridColorY[0], GridColorY[1], GridColorY[2], GridColorY[3]);
 }
 
-void drawRawWaveGrid(platform::Canvas2D& context, float x, float y, float width, float height, int divisions,
+void drawRawWaveGrid(platform::Canvas2D& context, float, float, float width, float height, int divisions,
                      int on) {
-    (void)x;
-    (void)y;
-    if (on <= 0 || divisions < 1) return;
-    const int W = static_cast<int>(width);
-    const int H = static_cast<int>(height);
-    context.setLineWidth(1);
-    rampColorCNRawWave(0, 0, context);
-    for (int i = 0; i < divisions; ++i) {
-        const float gx = static_cast<float>(i) * static_cast<float>(W) / static_cast<float>(divisions);
-        strokeSegment(context, gx, H, gx, 0);
-        const float gy = static_cast<float>(i) * static_cast<float>(H) / static_cast<float>(divisions);
-        strokeSegment(context, W, gy, 0, gy);
-    }
+    drawGraphGrid(context, width, height, divisions, on,
+                  [](platform::Canvas2D& c) { rampColorCNRawWave(0, 0, c); });
 }

@@ -30,7 +30,7 @@ class AMRawwaveGraphView : public GraphView {
 
     // The trace methods: the buffers of the mode, laid out from the context's origin over
     // the size of rectX; they read no field of the receiver.
-#define XELO_TRACE_METHOD(name)                                                                    \
+#define XELO_TRACE_METHOD(name)                                                                           \
     void name(platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX, float SlideWX, \
               float SlideVX, float SlideFX, const OptColor& CursorC, char CursorON) const
     XELO_TRACE_METHOD(drawRawwave1LR);
@@ -59,5 +59,5 @@ void rampColorCNRawWave(int index, int kind, platform::Canvas2D& context);
 
 // Traces of display mode `mode` (0..8); false for another mode (nothing drawn).
 bool drawRawwaveMode(int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX,
-                     float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
-                     char CursorON);
+                     float SlideWX, float SlideVX, float SlideFX,
+                     const std::optional<platform::Color>& CursorC, char CursorON);

@@ -50,10 +50,10 @@ const ReadoutNames kReadoutNames[kReadoutCount] = {
 
 namespace {
 
-constexpr const char* kRawFour[] = {"1 LR Raw wave", "2 LR Raw wave", "CH 1", "CH 2",
-                                    "CH 3",          "CH 4",          "2 set of LR Raw wave"};
+constexpr const char* kRawFour[] = {"1 LR Raw wave", "2 LR Raw wave",       "CH 1", "CH 2", "CH 3",
+                                    "CH 4",          "2 set of LR Raw wave"};
 constexpr const char* kRawOne[] = {"-", "--", "CH 1", "---", "CH 1 Play only", "---", "---"};
-constexpr const char* kRawTwo[] = {"LR Raw wave",       "LR Raw wave Play only", "CH 1 (L)", "CH 2 (R)",
+constexpr const char* kRawTwo[] = {"LR Raw wave",        "LR Raw wave Play only", "CH 1 (L)", "CH 2 (R)",
                                    "CH 1 (L) Play only", "CH 2 (R) Play only",    "--"};
 constexpr const char* kRawThree[] = {"LR Raw wave", "-", "CH 1", "CH 2", "CH 3", "--", "--"};
 
@@ -67,8 +67,8 @@ constexpr const char* kBarFour[] = {"1 LR 2D BarGarph",
                                     "CH 4",
                                     "2 set of LR 2D BarGarph",
                                     "2 set of LR 2D BarGarph:Mirror"};
-constexpr const char* kBarOne[] = {"-", "--", "---", "----", "CH 1", "-----", "CH 1 Play only", "-----", "-----",
-                                   "-----"};
+constexpr const char* kBarOne[] = {"-",     "--",    "---",  "----", "CH 1", "-----", "CH 1 Play only",
+                                   "-----", "-----", "-----"};
 constexpr const char* kBarTwo[] = {"LR 2D BarGarph",
                                    "LR 2D BarGarph:Mirror",
                                    "LR 2D BarGarph Play only",
@@ -79,8 +79,8 @@ constexpr const char* kBarTwo[] = {"LR 2D BarGarph",
                                    "CH 2 (R) Play only",
                                    "---",
                                    "---"};
-constexpr const char* kBarThree[] = {"LR 2D BarGarph", "LR 2D BarGarph:Mirror", "-", "--", "CH 1", "CH 2",
-                                     "CH 3",           "---",                   "---", "---"};
+constexpr const char* kBarThree[] = {
+    "LR 2D BarGarph", "LR 2D BarGarph:Mirror", "-", "--", "CH 1", "CH 2", "CH 3", "---", "---", "---"};
 
 constexpr const char* kViewChoices[] = {"Normal View",
                                         "Full View",
@@ -293,8 +293,12 @@ void GraphWindowController::select2(Control*) {
     selectX2(c);
 }
 
-void GraphWindowController::changeHSlider(Control* sender) { setGainValue(sender ? sender->floatValue() : HX); }
-void GraphWindowController::changeWSlider(Control* sender) { setSpanValue(sender ? sender->floatValue() : WX); }
+void GraphWindowController::changeHSlider(Control* sender) {
+    setGainValue(sender ? sender->floatValue() : HX);
+}
+void GraphWindowController::changeWSlider(Control* sender) {
+    setSpanValue(sender ? sender->floatValue() : WX);
+}
 
 void GraphWindowController::changeVSlider(Control* sender) {
     const float value = sender ? sender->floatValue() : currentVX;
@@ -316,17 +320,20 @@ void GraphWindowController::changeFSlider(Control* sender) {
 }
 
 void GraphWindowController::changegridSlider(Control* sender) {
-    if (auto* v = dynamic_cast<AMRawwaveGraphView*>(currentView())) v->setgridSlider(sender ? sender->floatValue() : 20);
+    if (auto* v = dynamic_cast<AMRawwaveGraphView*>(currentView()))
+        v->setgridSlider(sender ? sender->floatValue() : 20);
 }
 
 void GraphWindowController::changeColorStyleType(Control* sender) {
     auto* m = dynamic_cast<platform::Matrix*>(sender);
-    if (GraphView* v = currentView()) v->setColorStyleType(m && m->selectedCell() ? m->selectedCell()->tag() : 0);
+    if (GraphView* v = currentView())
+        v->setColorStyleType(m && m->selectedCell() ? m->selectedCell()->tag() : 0);
 }
 
 void GraphWindowController::changeLineStyleType(Control* sender) {
     auto* m = dynamic_cast<platform::Matrix*>(sender);
-    if (GraphView* v = currentView()) v->setLineStyleType(m && m->selectedCell() ? m->selectedCell()->tag() : 0);
+    if (GraphView* v = currentView())
+        v->setLineStyleType(m && m->selectedCell() ? m->selectedCell()->tag() : 0);
 }
 
 void GraphWindowController::changecursor(Control* sender) {
@@ -334,7 +341,8 @@ void GraphWindowController::changecursor(Control* sender) {
 }
 
 void GraphWindowController::changegrid(Control* sender) {
-    if (auto* v = dynamic_cast<AMRawwaveGraphView*>(currentView())) v->setgrid(sender ? sender->intValue() : 1);
+    if (auto* v = dynamic_cast<AMRawwaveGraphView*>(currentView()))
+        v->setgrid(sender ? sender->intValue() : 1);
 }
 
 namespace {
@@ -481,7 +489,8 @@ void GraphWindowController::updateSpanScale() {
         const float q = static_cast<float>(fftp.load()) / static_cast<float>(rate);
         maxFX = static_cast<float>((1 - static_cast<double>(WX)) * (static_cast<double>(q) / 2));
     } else {
-        maxFX = static_cast<float>((1 - static_cast<double>(WX)) * static_cast<double>(static_cast<float>(rate) / 2));
+        maxFX = static_cast<float>((1 - static_cast<double>(WX)) *
+                                   static_cast<double>(static_cast<float>(rate) / 2));
     }
     setReadout(kReadoutMaxF, maxFX);
     setReadout(kReadoutCurrentF, currentFX * maxFX / 100);
@@ -520,7 +529,8 @@ void GraphWindowController::timerStamp(int p) {
     const int rate = SampleSpeed.load();
     if (rate <= 0) return;
     const int s = p / rate;
-    const int ms = static_cast<int>((static_cast<long long>(p) - static_cast<long long>(s) * rate) * 1000 / rate);
+    const int ms =
+        static_cast<int>((static_cast<long long>(p) - static_cast<long long>(s) * rate) * 1000 / rate);
     char text[48];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", s / 3600, (s % 3600) / 60, s % 60, ms);
     setReadout(kReadoutPloop, std::string(text));
@@ -529,9 +539,7 @@ void GraphWindowController::timerStamp(int p) {
 // [tick] ---------------------------------------------------------------------------------------------
 
 void GraphWindowController::alphaStep() {
-    static constexpr struct {
-        double upper, lower;
-    } kBounds[] = {{1.0, 0.0}, {1.0, 0.2}, {0.8, 0.4}};
+    static constexpr struct { double upper, lower; } kBounds[] = {{1.0, 0.0}, {1.0, 0.2}, {0.8, 0.4}};
     if (AlphaAnime < 1 || AlphaAnime > 3) return;
     float& a = *profile_->globals->alpha;
     float& d = *profile_->globals->delta;
@@ -543,7 +551,8 @@ void GraphWindowController::alphaStep() {
     if (b.lower == 0.0 ? a < 0.0f : static_cast<double>(a) < b.lower) d = 0.01f;
 }
 
-bool GraphWindowController::tickHandOver(int* value, int* count, int* flag, void (GraphWindowController::*apply)(int)) {
+bool GraphWindowController::tickHandOver(int* value, int* count, int* flag,
+                                         void (GraphWindowController::*apply)(int)) {
     if (*flag || *count > 0) {
         (this->*apply)(*value);
         *flag = 0;
@@ -575,8 +584,7 @@ void GraphWindowController::timerUpdate() {
 
     const float gain = channelGain(CHmode);
     if (profile_->kind == GraphKind::Bargraph)
-        for (int c = 0; c < 4; ++c)
-            displayGainX[c].store(1.0f / channelGain(c), std::memory_order_relaxed);
+        for (int c = 0; c < 4; ++c) displayGainX[c].store(1.0f / channelGain(c), std::memory_order_relaxed);
     timerStamp(ploop.load());
     readoutsOfKind();
     setReadout(kReadoutFFTpoint, fftp.load());
@@ -605,7 +613,8 @@ void GraphWindowController::timerUpdate() {
 void GraphWindowController::readoutsOfKind() {
     if (profile_->kind == GraphKind::Rawwave) {
         const double pp[] = {ARawwavePP, BRawwavePP, DRawwavePP, ERawwavePP};
-        for (int c = 0; c < 4; ++c) setReadout(static_cast<GraphReadout>(kReadoutPPL + c), static_cast<float>(pp[c]));
+        for (int c = 0; c < 4; ++c)
+            setReadout(static_cast<GraphReadout>(kReadoutPPL + c), static_cast<float>(pp[c]));
         return;
     }
     auto value = [](int c) {
@@ -719,15 +728,17 @@ void GraphWindowController::showTheWindow(platform::Window* w) {
     if (!w->isVisible()) w->setFrame(w->frame());
     w->makeKeyAndOrderFront();
     const platform::Rect f = w->frame();
-    *profile_->globals->bounds = WindowFrame{static_cast<float>(f.origin.x), static_cast<float>(f.origin.y),
-                                             static_cast<float>(f.size.width), static_cast<float>(f.size.height)};
+    *profile_->globals->bounds =
+        WindowFrame{static_cast<float>(f.origin.x), static_cast<float>(f.origin.y),
+                    static_cast<float>(f.size.width), static_cast<float>(f.size.height)};
 }
 
 void GraphWindowController::windowDidMove() {
     if (!window) return;
     const platform::Rect f = window->frame();
-    *profile_->globals->bounds = WindowFrame{static_cast<float>(f.origin.x), static_cast<float>(f.origin.y),
-                                             static_cast<float>(f.size.width), static_cast<float>(f.size.height)};
+    *profile_->globals->bounds =
+        WindowFrame{static_cast<float>(f.origin.x), static_cast<float>(f.origin.y),
+                    static_cast<float>(f.size.width), static_cast<float>(f.size.height)};
 }
 
 void GraphWindowController::windowDidResize() {
@@ -738,8 +749,8 @@ void GraphWindowController::windowDidResize() {
     // Narrow windows give up the colour controls, the line colour last.
     const bool all = w >= 600;
     if (lineColorWell) lineColorWell->setHidden(w <= 591);
-    for (platform::View* v : std::initializer_list<platform::View*>{BackField, backgroundColorWell, cursorColorWell,
-                                                                    cursorON})
+    for (platform::View* v :
+         std::initializer_list<platform::View*>{BackField, backgroundColorWell, cursorColorWell, cursorON})
         if (v) v->setHidden(!all);
 }
 

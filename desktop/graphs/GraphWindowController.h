@@ -55,11 +55,11 @@ extern const ReadoutNames kReadoutNames[kReadoutCount];
 
 // Groups of controls the channel layout shows and hides together.
 enum LayoutGroup : int {
-    kGroupVSlider,      // VSlider, currentVXField
-    kGroupV2Slider,     // V2Slider, currentV2XField
-    kGroupCurrentV2,    // currentV2Field
-    kGroupLRText,       // displayLtext, displayRtext
-    kGroupChannel1,     // the CH1 readouts and labels
+    kGroupVSlider,    // VSlider, currentVXField
+    kGroupV2Slider,   // V2Slider, currentV2XField
+    kGroupCurrentV2,  // currentV2Field
+    kGroupLRText,     // displayLtext, displayRtext
+    kGroupChannel1,   // the CH1 readouts and labels
     kGroupChannel2,
     kGroupChannel3,
     kGroupChannel4,

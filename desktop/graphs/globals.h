@@ -27,7 +27,7 @@ extern std::optional<platform::Color> bkColorA;
 extern int setDemoNumberRawCA, setDemoNumberRawACount, setDemoNumberRawADidChanged;
 extern int setDemoNumberRawCB, setDemoNumberRawBCount, setDemoNumberRawCBDidChanged;
 extern int windowColorRawChangedX, setDemoNumberRawCCount;
-extern int viewAX;  // 1: the full view was chosen
+extern int viewAX;   // 1: the full view was chosen
 extern float delta;  // alpha animation step [0.01]
 extern std::string FrameUsingName[12];
 // Written by their setters; nothing reads them.
@@ -53,9 +53,9 @@ extern int BrainCHbarX, XpositionbarX, YpositionbarX, WsizebarX, HsizebarX;
 extern float rawwaveGain;  // fixed factor of every trace [2.0]
 extern int setDemoNumberRawA, setDemoNumberRawDidChanged;
 extern int setDemoNumberRawB, setDemoNumberRawBDidChanged;
-extern int WinRawColor;           // background components received so far
-extern float clear_rgbaRaw[4];    // background red, green, blue, alpha
-extern double FPSXXRawwave;       // frame rate of the raw-wave views
+extern int WinRawColor;         // background components received so far
+extern float clear_rgbaRaw[4];  // background red, green, blue, alpha
+extern double FPSXXRawwave;     // frame rate of the raw-wave views
 // Never written by anything: its trace is a flat line.
 extern int datarawF[kMaxFFTPoints];
 

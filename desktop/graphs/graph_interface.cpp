@@ -22,21 +22,22 @@ constexpr double kFullBottom = 40;   // the full view leaves the bottom row free
 
 platform::TextField* label(platform::View& v, double x, double y, double w, const char* text,
                            const char* identifier = nullptr) {
-    auto* t = static_cast<platform::TextField*>(v.addSubview(platform::TextField::label(NSMakeRect(x, y, w, 18), text)));
+    auto* t = static_cast<platform::TextField*>(
+        v.addSubview(platform::TextField::label(NSMakeRect(x, y, w, 18), text)));
     t->setFontSize(11);
     if (identifier) t->setIdentifier(identifier);
     return t;
 }
 
 // A readout: caption then value field, both in the controller's tables.
-void readout(GraphWindowController& c, platform::View& v, GraphReadout r, double x, double y, double captionWidth,
-             double valueWidth, const char* caption) {
+void readout(GraphWindowController& c, platform::View& v, GraphReadout r, double x, double y,
+             double captionWidth, double valueWidth, const char* caption) {
     c.captions[r] = label(v, x, y, captionWidth, caption, kReadoutNames[r].caption);
     c.values[r] = label(v, x + captionWidth, y, valueWidth, "", kReadoutNames[r].value);
 }
 
-platform::Slider* slider(platform::View& v, double x, double y, double w, double min, double max, double value,
-                         const char* identifier) {
+platform::Slider* slider(platform::View& v, double x, double y, double w, double min, double max,
+                         double value, const char* identifier) {
     auto* s = v.add<platform::Slider>(NSMakeRect(x, y, w, 20), min, max, value);
     s->setIdentifier(identifier);
     s->setContinuous(true);
@@ -50,7 +51,8 @@ platform::ColorWell* well(platform::View& v, double x, const char* identifier, p
 }
 
 template <class Controller>
-void bind(platform::Control* control, Controller& c, void (GraphWindowController::*action)(platform::Control*)) {
+void bind(platform::Control* control, Controller& c,
+          void (GraphWindowController::*action)(platform::Control*)) {
     GraphWindowController* base = &c;
     control->setAction([base, action](platform::Control* sender) { (base->*action)(sender); });
 }
@@ -64,8 +66,10 @@ void buildCommon(Controller& c, const char* hLabel, const char* wLabel, double w
     const double height = kHeight + platform::kTitleBarHeight;
     const platform::Rect frame =
         p.kind == GraphKind::Rawwave
-            ? NSMakeRect(screen.minX() + 20, std::max(screen.minY(), screen.maxY() - 20 - height), kWidth, height)
-            : NSMakeRect(std::max(screen.minX(), screen.maxX() - 20 - kWidth), screen.minY() + 20, kWidth, height);
+            ? NSMakeRect(screen.minX() + 20, std::max(screen.minY(), screen.maxY() - 20 - height), kWidth,
+                         height)
+            : NSMakeRect(std::max(screen.minX(), screen.maxX() - 20 - kWidth), screen.minY() + 20, kWidth,
+                         height);
     c.window = std::make_unique<platform::Window>(frame, platform::NSStandardWindowMask, p.title);
     platform::View& v = c.window->contentView();
 
@@ -196,8 +200,12 @@ void followSize(GraphWindowController& c) {
     c.layoutViews = [raw] {
         const platform::Rect content = raw->window->contentRect();
         const double w = content.size.width, h = content.size.height;
-        if (raw->aView) raw->aView->setFrame(NSMakeRect(10, kViewBottom, std::max(w - 20, 1.0), std::max(h - kViewBottom - 8, 1.0)));
-        if (raw->bView) raw->bView->setFrame(NSMakeRect(0, kFullBottom, std::max(w, 1.0), std::max(h - kFullBottom, 1.0)));
+        if (raw->aView)
+            raw->aView->setFrame(
+                NSMakeRect(10, kViewBottom, std::max(w - 20, 1.0), std::max(h - kViewBottom - 8, 1.0)));
+        if (raw->bView)
+            raw->bView->setFrame(
+                NSMakeRect(0, kFullBottom, std::max(w, 1.0), std::max(h - kFullBottom, 1.0)));
     };
 }
 

@@ -9,17 +9,47 @@
 #include "platform/foundation/log.h"
 
 namespace {
-float* rawLineColorSlot() { return displaykit::colorRampKit(displaykit::RampKit::Rawwave).ambient(0)[0].data(); }
-float* barLineColorSlot() { return displaykit::colorRampKit(displaykit::RampKit::Bar2D).ambient(0)[0].data(); }
+float* rawLineColorSlot() {
+    return displaykit::colorRampKit(displaykit::RampKit::Rawwave).ambient(0)[0].data();
+}
+float* barLineColorSlot() {
+    return displaykit::colorRampKit(displaykit::RampKit::Bar2D).ambient(0)[0].data();
+}
 }  // namespace
 
 const GraphViewProfile kGraphViewProfiles[2] = {
-    {GraphKind::Rawwave, resetColor, rawLineColorSlot, clear_rgbaRaw, &WinRawColor, &setDemoNumberRawA,
-     &setDemoNumberRawDidChanged, &setDemoNumberRawB, &setDemoNumberRawBDidChanged, "setDemoNumberRawB %d",
-     false, {1.0f, 0.787908f, 0.875f, 0.821112f}, 9, displaykit::MeterKind::Rawwave, &FPSXXRawwave, 0},
-    {GraphKind::Bargraph, resetColor2DBar, barLineColorSlot, clear_rgba2D, &Win2DColor, &setDemoNumberBarA,
-     &setDemoNumberBarDidChanged, &setDemoNumberBarB, &setDemoNumberBarBDidChanged, "setResetPositionX %d",
-     true, {1.0f, 0.869565f, 0.759038f, 0.867824f}, 10, displaykit::MeterKind::BarGraph, &FPSXX, 1},
+    {GraphKind::Rawwave,
+     resetColor,
+     rawLineColorSlot,
+     clear_rgbaRaw,
+     &WinRawColor,
+     &setDemoNumberRawA,
+     &setDemoNumberRawDidChanged,
+     &setDemoNumberRawB,
+     &setDemoNumberRawBDidChanged,
+     "setDemoNumberRawB %d",
+     false,
+     {1.0f, 0.787908f, 0.875f, 0.821112f},
+     9,
+     displaykit::MeterKind::Rawwave,
+     &FPSXXRawwave,
+     0},
+    {GraphKind::Bargraph,
+     resetColor2DBar,
+     barLineColorSlot,
+     clear_rgba2D,
+     &Win2DColor,
+     &setDemoNumberBarA,
+     &setDemoNumberBarDidChanged,
+     &setDemoNumberBarB,
+     &setDemoNumberBarBDidChanged,
+     "setResetPositionX %d",
+     true,
+     {1.0f, 0.869565f, 0.759038f, 0.867824f},
+     10,
+     displaykit::MeterKind::BarGraph,
+     &FPSXX,
+     1},
 };
 static_assert(std::size(kGraphViewProfiles) == 2);
 
@@ -152,4 +182,28 @@ void GraphView::handColorToController(Color c) {
 
 void strokeCursorColor(platform::Canvas2D& context, const std::optional<platform::Color>& color) {
     context.setStrokeColor(color ? *color : platform::Color{0, 0, 0, 0});
+}
+
+void strokeLine(platform::Canvas2D& c, double x0, double y0, double x1, double y1) {
+    c.beginPath();
+    c.moveTo(static_cast<float>(x0), static_cast<float>(y0));
+    c.lineTo(static_cast<float>(x1), static_cast<float>(y1));
+    c.strokePath();
+}
+
+void drawGraphGrid(platform::Canvas2D& context, float width, float height, int divisions, int on,
+                   void (*color)(platform::Canvas2D&)) {
+    if (on <= 0 || divisions < 1) return;
+    const int W = static_cast<int>(width);
+    const int H = static_cast<int>(height);
+    context.beginPath();
+    context.setLineWidth(1);
+    for (int i = 0; i < divisions; ++i) {
+        const float gx = static_cast<float>(i) * static_cast<float>(W) / static_cast<float>(divisions);
+        color(context);
+        strokeLine(context, gx, H, gx, 0);
+        const float gy = static_cast<float>(i) * static_cast<float>(H) / static_cast<float>(divisions);
+        color(context);
+        strokeLine(context, W, gy, 0, gy);
+    }
 }

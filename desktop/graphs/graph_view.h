@@ -104,3 +104,10 @@ class GraphView : public platform::QuartzView {
 
 // The cursor colour's components as the trace and bar methods stroke it (all zero when none).
 void strokeCursorColor(platform::Canvas2D& context, const std::optional<platform::Color>& color);
+// One line as its own path and stroke, the points handed over in single precision.
+void strokeLine(platform::Canvas2D& context, double x0, double y0, double x1, double y1);
+// The views' grid over width × height: for i = 0 .. divisions - 1 a vertical line at
+// i × W / divisions, then a horizontal one, each in the colour `color` sets; the left and
+// bottom edges get a line, the right and top ones not. Nothing when `on` is 0 or less.
+void drawGraphGrid(platform::Canvas2D& context, float width, float height, int divisions, int on,
+                   void (*color)(platform::Canvas2D&));

@@ -10,9 +10,9 @@ enum class ColorView : int { Spectrum2D = 0, Spectrum3D = 1, Bargraph = 2, Rawwa
 inline constexpr int kColorViews = 4;
 
 struct FourCallColor {
-    std::function<float(int component)> get;               // 0 red, 1 green, 2 blue, 3 alpha
-    std::function<void(int component, float value)> set;   // one call of a block
-    std::function<void()> restart;                         // the next call starts a block
+    std::function<float(int component)> get;              // 0 red, 1 green, 2 blue, 3 alpha
+    std::function<void(int component, float value)> set;  // one call of a block
+    std::function<void()> restart;                        // the next call starts a block
 };
 
 FourCallColor& fourCallColor(ColorView view);

@@ -30,9 +30,10 @@ platform::Menu& installWindowMenu() {
     int at = 0;
     for (const WindowCommand& c : kCommands) {
         if (menu->itemWithTitle(c.title)) continue;
-        auto entry = std::make_unique<platform::MenuItem>(c.title, [action = c.action](platform::Control* sender) {
-            (AMAppController::sharedAMAppController().*action)(sender);
-        });
+        auto entry =
+            std::make_unique<platform::MenuItem>(c.title, [action = c.action](platform::Control* sender) {
+                (AMAppController::sharedAMAppController().*action)(sender);
+            });
         menu->insertItem(std::move(entry), at++);
     }
     return *menu;

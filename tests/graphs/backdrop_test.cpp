@@ -89,7 +89,8 @@ TEST_F(Backdrop, TheRangeStaysThirtyHertzWhateverTheRateAndWidthFollowsTheLineSt
     EXPECT_DOUBLE_EQ(backdropHistory(1, 0, 29), 20.0);
     EXPECT_DOUBLE_EQ(backdropHistory(1, 0, 30), 0.0);
     // LineA 1: bars (450 - 40) / 30 wide, touching: no white between bins 10 and 11.
-    for (double x = 40 + 410.0 * 10 / 30; x < 40 + 410.0 * 11 / 30; x += 1) EXPECT_NE(at(x, 295), rgba(platform::Color::white())) << x;
+    for (double x = 40 + 410.0 * 10 / 30; x < 40 + 410.0 * 11 / 30; x += 1)
+        EXPECT_NE(at(x, 295), rgba(platform::Color::white())) << x;
 }
 
 TEST_F(Backdrop, CoherenceCodesStoreTenTimesThePercentageAndShowTheirOwnHistory) {

@@ -21,7 +21,8 @@ class GraphWindows : public GraphsTest {
     // Opens one window of the kind and returns its controller.
     GraphWindowController& open(const char* interface) {
         EXPECT_TRUE(platform::InterfaceRegistry::shared().load(interface));
-        auto kind = std::string_view(interface) == "AMRawwaveGraph" ? GraphKind::Rawwave : GraphKind::Bargraph;
+        auto kind =
+            std::string_view(interface) == "AMRawwaveGraph" ? GraphKind::Rawwave : GraphKind::Bargraph;
         return *openGraphControllers(kind).back();
     }
     static std::string value(GraphWindowController& c, GraphReadout r) { return c.values[r]->stringValue(); }
@@ -136,8 +137,10 @@ TEST_F(GraphWindows, ChannelPopupsAndLayoutsFollowTheDeviceAndTheMode) {
         bool lr, ch1, ch2, ch3, ch4;
         int chMode;
     };
-    const Layout raws[] = {{0, true, true, true, false, false, 0},  {1, true, false, false, true, true, 2},
-                           {3, false, false, true, false, false, 1}, {5, false, false, false, false, true, 3},
+    const Layout raws[] = {{0, true, true, true, false, false, 0},
+                           {1, true, false, false, true, true, 2},
+                           {3, false, false, true, false, false, 1},
+                           {5, false, false, false, false, true, 3},
                            {6, false, true, true, true, true, 0}};
     for (const Layout& l : raws) {
         SCOPED_TRACE(l.mode);
@@ -284,7 +287,8 @@ TEST_F(GraphWindows, OpeningAndClosingCountWindowsAndRestoreTheSavedChoices) {
     selectBCHXX = 3;  // "Alpha 0.8"
     viewAX = 1;
     setWframeCotrol = 0;
-    AMRawwaveGraphController::sharedAMRawwaveGraphController().setWframe(platform::NSMakeRect(33, 44, 700, 400));
+    AMRawwaveGraphController::sharedAMRawwaveGraphController().setWframe(
+        platform::NSMakeRect(33, 44, 700, 400));
     auto& first = open("AMRawwaveGraph");
     EXPECT_EQ(first.window->frame(), platform::NSMakeRect(33, 44, 700, 400));
     EXPECT_EQ(setWframeCotrol, 0);

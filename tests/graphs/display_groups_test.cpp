@@ -1,12 +1,12 @@
 // "Xelo4Display" and "Xelo4DisplayColor" with the display options bound and the graph views'
 // background channels in place: exact texts, trace lines, the four-call order.
+#include "desktop/settings/display_groups.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/graphs/AM2DBarGraphView.h"
 #include "desktop/graphs/AMRawwaveGraphView.h"
 #include "desktop/graphs/globals.h"
 #include "desktop/graphs/install.h"
 #include "desktop/settings/color_channels.h"
-#include "desktop/settings/display_groups.h"
 #include "tests/graphs/fixture.h"
 
 namespace {
@@ -70,9 +70,11 @@ TEST_F(DisplayGroups, DisplayOptionsRoundTripWithTheirTextsAndTraces) {
     EXPECT_EQ(GridSize2DBarX, 5);
     EXPECT_EQ(setHorizontalLineModeX, 3);
     const std::string& t = traced();
-    EXPECT_EQ(t.rfind("totalNumberOfInfoX putXelo4Display =57\ntotalNumberOfInfoX=57\nDrawBothside=", 0), 0u) << t;
-    for (const char* line : {"\nsetDCNumber=0\n", "\nGridColorXX1=", "\nGridColorY2=0.250000\n", "\nPeakHoldColorX=0\n",
-                             "\nPeakHoldSizeX=0\n", "\nPeakHoldSizeX=10.000000\n", "\nsetHorizontalLineModeX=3\n"})
+    EXPECT_EQ(t.rfind("totalNumberOfInfoX putXelo4Display =57\ntotalNumberOfInfoX=57\nDrawBothside=", 0), 0u)
+        << t;
+    for (const char* line :
+         {"\nsetDCNumber=0\n", "\nGridColorXX1=", "\nGridColorY2=0.250000\n", "\nPeakHoldColorX=0\n",
+          "\nPeakHoldSizeX=0\n", "\nPeakHoldSizeX=10.000000\n", "\nsetHorizontalLineModeX=3\n"})
         EXPECT_NE(t.find(line), std::string::npos) << line;
 }
 
@@ -95,7 +97,8 @@ TEST_F(DisplayGroups, ColoursTravelAsAlphaBlueGreenRedPerView) {
     auto& bar = AM2DBarGraphView::sharedAM2DBarGraphView();
     raw.restartBackgroundCount();
     bar.restartBackgroundCount();
-    for (auto [i, v] : {std::pair{3, 1.0f}, {2, 0.75f}, {1, 0.5f}, {0, 0.25f}}) raw.setBackgroundColorA_ColorV(i, v);
+    for (auto [i, v] : {std::pair{3, 1.0f}, {2, 0.75f}, {1, 0.5f}, {0, 0.25f}})
+        raw.setBackgroundColorA_ColorV(i, v);
     const Array saved = settings::encodeGroup(settings::displayColorGroup());
     ASSERT_EQ(saved.size(), 17u);
     EXPECT_EQ(*saved[0].string(), "17");
@@ -134,9 +137,9 @@ TEST_F(DisplayGroups, ABlockCutShortLeavesTheNextViewInStep) {
     auto& bar = AM2DBarGraphView::sharedAM2DBarGraphView();
     auto& raw = AMRawwaveGraphView::sharedAMRawwaveGraphView();
     // A count of 11 stops the bar graph's block after two calls.
-    putXelo4DisplayColor(document("Xelo4DisplayColor", array({"11", "1", "0", "0", "1", "1", "0", "0", "1", "1",
-                                                              "0.5"})),
-                         50115);
+    putXelo4DisplayColor(
+        document("Xelo4DisplayColor", array({"11", "1", "0", "0", "1", "1", "0", "0", "1", "1", "0.5"})),
+        50115);
     needUpdateColorA = 0;
     const auto before = bar.backgroundColor();
     // A later complete block for the views, as the next document brings it.

@@ -3,10 +3,8 @@
 // traces and bars moving. The PNGs stay in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -39,38 +37,28 @@ TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
     const fs::path dir = testOutputFolder("graphs");
     const fs::path first = dir / ("graphs-" + size + ".png");
     const fs::path second = dir / ("graphs-" + size + "-later.png");
-    const fs::path commands = dir / ("graphs-" + size + ".commands");
     fs::remove(first);
     fs::remove(second);
-    std::ofstream(commands) << "frames 10\n"
-                               "close \"Control Panel\"\n"
-                               "close \"Device\"\n"
-                               "close \"Rawwave Window\"\n"
-                               "choose \"Window\" \"Rawwave Window\"\n"
-                               "choose \"Window\" \"Bargraph Window\"\n"
-                               "frames 120\n"
-                               "windows\n"
-                               "print \"Bargraph Window\" displayHereFFTpoint\n"
-                               "screenshot \"" +
-                                   first.string() +
-                                   "\"\n"
-                                   "frames 60\n"
-                                   "screenshot \"" +
-                                   second.string() +
-                                   "\"\n"
-                                   "quit\n";
-    const fs::path home = dir / ("home-" + size);
-    fs::remove_all(home);
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all);
-    const std::string command =
-        "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
-        "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
-        "' XELO_GUI_SCRIPT='" + commands.string() + "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
-        std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " + size + "x24' '" +
-        xelo.string() + "' --simulate 2>&1";
     int status = -1;
-    const std::string output = runCommand(command, status);
+    const std::string output = runXeloOnScreen(dir.string(), shot.width, shot.height,
+                                               "frames 10\n"
+                                               "close \"Control Panel\"\n"
+                                               "close \"Device\"\n"
+                                               "close \"Rawwave Window\"\n"
+                                               "choose \"Window\" \"Rawwave Window\"\n"
+                                               "choose \"Window\" \"Bargraph Window\"\n"
+                                               "frames 120\n"
+                                               "windows\n"
+                                               "print \"Bargraph Window\" displayHereFFTpoint\n"
+                                               "screenshot \"" +
+                                                   first.string() +
+                                                   "\"\n"
+                                                   "frames 60\n"
+                                                   "screenshot \"" +
+                                                   second.string() +
+                                                   "\"\n"
+                                                   "quit\n",
+                                               "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("GUI: window Rawwave Window\n"), std::string::npos);
@@ -85,10 +73,12 @@ TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
     // graph's view fills the upper part of the window in the bottom-right corner.
     const int barTop = shot.height - 20 - 502;
     EXPECT_GT(changed(*a, *b, 40, 60, 500, std::min(barTop, 300)), 200) << "trace area";
-    EXPECT_GT(changed(*a, *b, shot.width - 800, barTop + 40, shot.width - 40, barTop + 300), 200) << "bar area";
+    EXPECT_GT(changed(*a, *b, shot.width - 800, barTop + 40, shot.width - 40, barTop + 300), 200)
+        << "bar area";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GraphScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });

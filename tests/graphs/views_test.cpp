@@ -16,9 +16,9 @@
 #include "tests/graphs/fixture.h"
 #include "tests/support/test_output.h"
 
+using displaykit::RampKit;
 using platform::Canvas2D;
 using platform::Color;
-using displaykit::RampKit;
 
 namespace {
 
@@ -35,6 +35,25 @@ std::unique_ptr<Canvas2D> canvasWithGrid(void (*grid)(Canvas2D&, float, float, f
     c->fillRect({{0, 0}, {kW, kH}});
     grid(*c, 0, 0, kW, kH, 20, 1);
     return c;
+}
+
+// A view in a mode it does not know: it logs "Invalid item" and shows its background and grid
+// only (no smoothing, so every pixel is one or the other).
+void expectBackgroundAndGridOnly(GraphView& v, int mode, const std::string& png) {
+    v.setBackgroundColor(kBackground);
+    v.setDemoNumber(mode);
+    Canvas2D c(kW, kH);
+    c.setShouldAntialias(false);
+    platform::LogCapture log;
+    v.drawRect(c, v.bounds());
+    EXPECT_NE(log.text().find("Invalid item\n"), std::string::npos);
+    const auto img = c.image();
+    c.writePNG(testOutputPath("graphs", png));
+    for (int x = 0; x < kW; ++x)
+        for (int y = 0; y < kH; ++y) {
+            auto p = img.atBottomLeft(x, y);
+            ASSERT_TRUE((p == rgba(kBackground)) || (p == Rgba{255, 255, 255, 255})) << x << "," << y;
+        }
 }
 
 class RawwaveViews : public GraphsTest {
@@ -78,7 +97,8 @@ TEST_F(RawwaveViews, EveryModeDrawsItsBandsLinesAndGrid) {
     for (const RawCase& rc : cases) {
         SCOPED_TRACE("mode " + std::to_string(rc.mode));
         auto c = canvasWithGrid(drawRawWaveGrid);
-        ASSERT_TRUE(drawRawwaveMode(rc.mode, *c, {{0, 0}, {kW, kH}}, 1, 0.7f, 1.0f, slideV, slideF, kCursor, 1));
+        ASSERT_TRUE(
+            drawRawwaveMode(rc.mode, *c, {{0, 0}, {kW, kH}}, 1, 0.7f, 1.0f, slideV, slideF, kCursor, 1));
         const auto img = c->image();
         c->writePNG(testOutputPath("graphs", "rawwave-mode" + std::to_string(rc.mode) + ".png"));
         // x = 300 lies in segment 191, coloured by ramp entry 191.
@@ -115,7 +135,7 @@ TEST_F(RawwaveViews, TracesFollowTheSamplesAndEndAtTheLastOne) {
     for (int i = 0; i < kMaxFFTPoints; ++i) datarawA[i] = i < 256 ? i / 4 : 100000;
     auto c = canvasWithGrid(drawRawWaveGrid);
     AMRawwaveGraphView::sharedAMRawwaveGraphView().drawRawwave1(*c, {{0, 0}, {kW, kH}}, 1, 9.7f, 1.0f, 0, 0,
-                                                                 std::nullopt, 0);
+                                                                std::nullopt, 0);
     const auto img = c->image();
     // Divisor 10: y = 100 + 2 × s / 10; sample 250 is 62 → y 112.4 at x = 2 + 398 × 250 / 256.
     EXPECT_TRUE(colourNear(img, 2 + 398.0 * 250 / 256, 112.4, rampEntry(RampKit::Rawwave, 250), 2));
@@ -146,20 +166,7 @@ TEST_F(RawwaveViews, TimeSpanAndAmplitudeFollowTheirSliders) {
 
 TEST_F(RawwaveViews, AnUnknownModeShowsBackgroundAndGridAndLogsInvalidItem) {
     AMRawwaveGraphView v({{0, 0}, {kW, kH}});
-    v.setBackgroundColor(kBackground);
-    v.setDemoNumber(9);
-    Canvas2D c(kW, kH);
-    c.setShouldAntialias(false);
-    platform::LogCapture log;
-    v.drawRect(c, v.bounds());
-    EXPECT_NE(log.text().find("Invalid item\n"), std::string::npos);
-    const auto img = c.image();
-    c.writePNG(testOutputPath("graphs", "rawwave-mode9.png"));
-    for (int x = 0; x < kW; ++x)
-        for (int y = 0; y < kH; ++y) {
-            auto p = img.atBottomLeft(x, y);
-            ASSERT_TRUE((p == rgba(kBackground)) || (p == Rgba{255, 255, 255, 255})) << x << "," << y;
-        }
+    expectBackgroundAndGridOnly(v, 9, "rawwave-mode9.png");
 }
 
 namespace {
@@ -205,8 +212,13 @@ TEST_F(BarViews, EveryModeDrawsItsChannelsMarksAndLines) {
         {5, {{3, 2, 2, 2 + q1}}},
         {6, {{4, 2, 2, 2 + q1}}},
         {7, {{5, 2, 2, 2 + q1}}},
-        {8, {{2, 150, 0.25, 151 + q4}, {3, 100, 0.25, 101 + q4}, {4, 50, 0.25, 51 + q4}, {5, 2, 0.25, 1 + q4}}},
-        {9, {{2, 150, 0.25, 150 + q4}, {3, 148, -0.25, 148 - q4}, {4, 50, 0.25, 50 + q4}, {5, 48, -0.25, 48 - q4}}},
+        {8,
+         {{2, 150, 0.25, 151 + q4}, {3, 100, 0.25, 101 + q4}, {4, 50, 0.25, 51 + q4}, {5, 2, 0.25, 1 + q4}}},
+        {9,
+         {{2, 150, 0.25, 150 + q4},
+          {3, 148, -0.25, 148 - q4},
+          {4, 50, 0.25, 50 + q4},
+          {5, 48, -0.25, 48 - q4}}},
     };
     for (const BarCase& bc : cases) {
         SCOPED_TRACE("mode " + std::to_string(bc.mode));
@@ -221,10 +233,12 @@ TEST_F(BarViews, EveryModeDrawsItsChannelsMarksAndLines) {
             const double markStart = ch.base + ch.scale * (b - 4);
             const double mid = (ch.base + markStart) / 2;
             EXPECT_TRUE(colourNear(img, 201.5, mid, rampEntry(RampKit::Bar2D, 128)))
-                << "bar at " << mid << "\n" << describe(img, 201.5, mid);
+                << "bar at " << mid << "\n"
+                << describe(img, 201.5, mid);
             const double inMark = ch.base + ch.scale * (b - 2);
             EXPECT_TRUE(colourNear(img, 201.5, inMark, rampEntry(RampKit::Bar2D, 184)))
-                << "mark at " << inMark << "\n" << describe(img, 201.5, inMark);
+                << "mark at " << inMark << "\n"
+                << describe(img, 201.5, inMark);
             // Bin 120: entry 240; its mark wraps round to entry 40.
             const double x120 = 2 + 398.0 * 120 / 128 + 0.5;
             EXPECT_TRUE(colourNear(img, x120, inMark, rampEntry(RampKit::Bar2D, 40)))
@@ -278,20 +292,7 @@ TEST_F(BarViews, NothingIsReadPastTheSpectrum) {
 
 TEST_F(BarViews, AnUnknownModeShowsBackgroundAndGridAndLogsInvalidItem) {
     AM2DBarGraphView v({{0, 0}, {kW, kH}});
-    v.setBackgroundColor(kBackground);
-    v.setDemoNumber(10);
-    Canvas2D c(kW, kH);
-    c.setShouldAntialias(false);
-    platform::LogCapture log;
-    v.drawRect(c, v.bounds());
-    EXPECT_NE(log.text().find("Invalid item\n"), std::string::npos);
-    const auto img = c.image();
-    c.writePNG(testOutputPath("graphs", "bargraph-mode10.png"));
-    for (int x = 0; x < kW; ++x)
-        for (int y = 0; y < kH; ++y) {
-            auto p = img.atBottomLeft(x, y);
-            ASSERT_TRUE((p == rgba(kBackground)) || (p == Rgba{255, 255, 255, 255})) << x << "," << y;
-        }
+    expectBackgroundAndGridOnly(v, 10, "bargraph-mode10.png");
 }
 
 TEST_F(BarViews, CreatingAViewSwitchesTheGridBackOnAndRedrawsPublishThePeaks) {

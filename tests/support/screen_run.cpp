@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 bool programInstalled(const char* program) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
@@ -33,4 +36,25 @@ std::string readTextFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string runXeloOnScreen(const std::string& folder, int width, int height, const std::string& commands,
+                            const std::string& arguments, int& status) {
+    namespace fs = std::filesystem;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const fs::path dir = folder;
+    const fs::path script = dir / ("screen-" + size + ".commands");
+    std::ofstream(script) << commands;
+    const fs::path home = dir / ("home-" + size);
+    fs::remove_all(home);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const std::string command =
+        "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
+        (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" +
+        (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() +
+        "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " + std::to_string(100 + (::getpid() + height) % 800) +
+        " -s '-screen 0 " + size + "x24' '" + xelo.string() + "' " + arguments + " 2>&1";
+    return runCommand(command, status);
 }
