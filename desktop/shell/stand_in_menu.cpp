@@ -5,6 +5,7 @@
 
 #include "desktop/shell/application.h"
 #include "desktop/shell/shell_hooks.h"
+#include "desktop/shell/window_menu.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 
@@ -14,12 +15,17 @@ void updateWindowMenu(platform::Menu& menu, const std::vector<platform::Window*>
         if (std::find(listed.begin(), listed.end(), w) == listed.end() && !w->title().empty())
             listed.push_back(w);
 
-    bool same = menu.numberOfItems() == static_cast<int>(listed.size());
-    for (int i = 0; same && i < menu.numberOfItems(); ++i)
-        same = menu.itemAtIndex(i)->title() == listed[static_cast<size_t>(i)]->title() &&
-               menu.itemAtIndex(i)->tag() == listed[static_cast<size_t>(i)]->windowNumber();
+    // The window commands (window_menu.h) and their separator lead; the list follows them.
+    int first = 0;
+    while (first < menu.numberOfItems() && (menu.itemAtIndex(first)->tag() == kWindowCommandTag ||
+                                            menu.itemAtIndex(first)->isSeparatorItem()))
+        ++first;
+    bool same = menu.numberOfItems() - first == static_cast<int>(listed.size());
+    for (int i = 0; same && i < static_cast<int>(listed.size()); ++i)
+        same = menu.itemAtIndex(first + i)->title() == listed[static_cast<size_t>(i)]->title() &&
+               menu.itemAtIndex(first + i)->tag() == listed[static_cast<size_t>(i)]->windowNumber();
     if (!same) {
-        menu.removeAllItems();
+        while (menu.numberOfItems() > first) menu.removeItemAtIndex(menu.numberOfItems() - 1);
         for (platform::Window* w : listed) {
             const int number = w->windowNumber();
             platform::MenuItem* item = menu.addItem(w->title(), [number, kept](platform::Control*) {
@@ -33,10 +39,10 @@ void updateWindowMenu(platform::Menu& menu, const std::vector<platform::Window*>
         }
     }
     const platform::Window* key = platform::Application::shared().keyWindow();
-    for (int i = 0; i < menu.numberOfItems(); ++i) {
-        const platform::Window* w = listed[static_cast<size_t>(i)];
-        menu.itemAtIndex(i)->setState(w == key && w->isVisible() ? platform::NSOnState
-                                                                 : platform::NSOffState);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const platform::Window* w = listed[i];
+        menu.itemAtIndex(first + static_cast<int>(i))
+            ->setState(w == key && w->isVisible() ? platform::NSOnState : platform::NSOffState);
     }
 }
 

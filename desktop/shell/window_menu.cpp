@@ -29,12 +29,18 @@ platform::Menu& installWindowMenu() {
     platform::Menu* menu = item && item->submenu() ? item->submenu() : bar.addSubmenu("Window");
     int at = 0;
     for (const WindowCommand& c : kCommands) {
-        if (menu->itemWithTitle(c.title)) continue;
+        // Once only; a window of the same title in the list below is no command.
+        const platform::MenuItem* same = menu->itemWithTitle(c.title);
+        if (same && same->tag() == kWindowCommandTag) continue;
         auto entry =
             std::make_unique<platform::MenuItem>(c.title, [action = c.action](platform::Control* sender) {
                 (AMAppController::sharedAMAppController().*action)(sender);
             });
+        entry->setTag(kWindowCommandTag);
         menu->insertItem(std::move(entry), at++);
     }
+    if (at > 0 && !(menu->numberOfItems() > at && menu->itemAtIndex(at)->isSeparatorItem()))
+        menu->insertItem(platform::MenuItem::separatorItem(), at);
+    menu->update();
     return *menu;
 }

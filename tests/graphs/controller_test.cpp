@@ -9,6 +9,8 @@
 #include "desktop/graphs/AM2DBarGraphController.h"
 #include "desktop/graphs/AMRawwaveGraphController.h"
 #include "desktop/graphs/globals.h"
+#include "desktop/shell/stand_in_menu.h"
+#include "desktop/shell/window_menu.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -343,4 +345,28 @@ TEST_F(GraphWindows, FrontFlagFloatsTheWindowAndTheCloseNotificationClosesIt) {
     platform::NotificationCenter::defaultCenter().post(BargraphCloseWindowNotification);
     EXPECT_EQ(Open2DBarGraph, 0);
     EXPECT_FALSE(c.window->isVisible());
+}
+
+TEST_F(GraphWindows, TheWindowMenuKeepsItsCommandsAboveTheWindowList) {
+    auto& launched = open("AMRawwaveGraph");  // a window titled like the command
+    installStandInMenu([] { return std::vector<platform::Window*>{}; });
+    platform::Menu& menu = installWindowMenu();
+    installWindowMenu();  // once only
+    menu.update();
+    ASSERT_GE(menu.numberOfItems(), 6);
+    EXPECT_EQ(menu.itemAtIndex(0)->title(), "Rawwave Window");
+    EXPECT_EQ(menu.itemAtIndex(0)->tag(), kWindowCommandTag);
+    EXPECT_EQ(menu.itemAtIndex(3)->title(), "Bargraph Window in Front");
+    EXPECT_TRUE(menu.itemAtIndex(4)->isSeparatorItem());
+    EXPECT_EQ(menu.itemAtIndex(5)->tag(), launched.window->windowNumber());
+    EXPECT_EQ(menu.numberOfItems(), 6);
+    launched.window->close();
+    menu.update();
+    EXPECT_EQ(menu.numberOfItems(), 5);
+    ASSERT_TRUE(menu.performActionForItemAtIndex(3));
+    EXPECT_EQ(Open2DBarGraph, 1);
+    EXPECT_EQ(showAM2DBarGarphFront, 1);
+    menu.update();
+    EXPECT_EQ(menu.itemAtIndex(5)->title(), "Bargraph Window");
+    platform::Application::shared().mainMenu().removeAllItems();
 }
