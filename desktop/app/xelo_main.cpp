@@ -13,6 +13,7 @@
 //
 // The terminal shows the short story (the device and its rate, the samples taken, levels
 // on or off, what failed and why); the log file holds the program's own lines unchanged.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,12 @@ int main(int argc, char** argv) {
     options.runWindows = [&launchWindows] {
         return platform::gui::runIfDisplay([&launchWindows] {
             launchWindows.show();
+            // The windows the launch opened before the screen was known join the row.
+            std::vector<platform::Window*> shown = launchWindows.windows();
+            for (platform::Window* w : platform::Application::shared().windows())
+                if (std::find(shown.begin(), shown.end(), w) == shown.end()) shown.push_back(w);
+            placeSideBySide(shown, platform::Application::shared().visibleScreenFrame());
+            for (size_t i = launchWindows.windows().size(); i < shown.size(); ++i) shown[i]->orderFront();
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });
             addPreferencesMenu(platform::Application::shared().mainMenu());
             installWindowMenu();

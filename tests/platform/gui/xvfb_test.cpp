@@ -34,6 +34,8 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
            "screenshot \"" +
            panesShot +
            "\"\n"
+           "closebox \"Rawwave Window\"\n"
+           "frames 3\n"
            "closebox \"Control Panel\"\n"
            "frames 3\n"
            "closebox \"Device\"\n"
