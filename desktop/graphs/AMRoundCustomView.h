@@ -1,13 +1,14 @@
 #pragma once
-// The round window view's class-wide object (not a view on screen). So far the drawing mode
-// the next front raw-wave window opens with. Main thread only.
-#include "desktop/display-kit/globals.h"
+// The front windows' views under their own names: the class-wide objects through which the
+// shell, the display pane and the documents set the mode and frame of the next window.
+// Main thread only.
+#include "desktop/graphs/front_windows.h"
 
-class AMRoundCustomView {
-  public:
-    static AMRoundCustomView& sharedAMRoundCustomView() {
-        static AMRoundCustomView view;
-        return view;
+struct AMRoundCustomView {
+    static FrontWindowView& sharedAMRoundCustomView() { return sharedFrontView(FrontKind::Brain); }
+};
+struct AMRoundRerizEreriCustomView {
+    static FrontWindowView& sharedAMRoundRerizEreriCustomView() {
+        return sharedFrontView(FrontKind::RerizEreri);
     }
-    void drawRectWindowMode(int mode) { WindowModeX = mode; }
 };

@@ -7,8 +7,10 @@
 #include "desktop/document/hooks.h"
 #include "desktop/graphs/AM2DBarGraphController.h"
 #include "desktop/graphs/AM2DBarGraphView.h"
+#include "desktop/graphs/AMGraphAppController.h"
 #include "desktop/graphs/AMRawwaveGraphController.h"
 #include "desktop/graphs/AMRawwaveGraphView.h"
+#include "desktop/graphs/front_windows.h"
 #include "desktop/settings/color_channels.h"
 #include "desktop/settings/display_groups.h"
 #include "platform/appkit/interface.h"
@@ -107,15 +109,32 @@ void installGraphViewColors() {
 
 void installGraphs() {
     registerGraphInterfaces();
+    registerFrontWindowInterfaces();
+    registerCompositionGraphInterfaces();
     bindDisplayOptions();
     installGraphViewColors();
     // The other window kinds keep whatever their own windows put there.
     auto& hooks = documentHooks();
     hooks.setWframe = [next = hooks.setWframe](WindowKind kind, const WindowFrame& f) {
+        const platform::Rect r = platform::NSMakeRect(f.x, f.y, f.width, f.height);
         if (GraphWindowController* c = sharedController(kind))
-            c->setWframe(platform::NSMakeRect(f.x, f.y, f.width, f.height));
+            c->setWframe(r);
+        else if (kind == WindowKind::RoundBrain)
+            sharedFrontView(FrontKind::Brain).setWframe(r);
+        else if (kind == WindowKind::RoundRerizEreri)
+            sharedFrontView(FrontKind::RerizEreri).setWframe(r);
+        else if (kind == WindowKind::CompositionGraph)
+            AMGraphAppController::sharedAMGraphAppController().setWframe(r);
         else if (next)
             next(kind, f);
+    };
+    hooks.drawRectWindowMode = [next = hooks.drawRectWindowMode](WindowKind kind, int mode) {
+        if (kind == WindowKind::RoundBrain)
+            sharedFrontView(FrontKind::Brain).drawRectWindowMode(mode);
+        else if (kind == WindowKind::RoundRerizEreri)
+            sharedFrontView(FrontKind::RerizEreri).drawRectWindowMode(mode);
+        else if (next)
+            next(kind, mode);
     };
     hooks.getViewMode = [next = hooks.getViewMode](WindowKind kind) {
         if (GraphWindowController* c = sharedController(kind)) return c->getViewMode();

@@ -6,6 +6,7 @@
 #include "desktop/document/settings_groups.h"
 #include "desktop/settings/credentials.h"
 #include "desktop/settings/display_groups.h"
+#include "desktop/settings/front_groups.h"
 #include "desktop/settings/groups.h"
 
 namespace settings {
@@ -13,11 +14,21 @@ namespace settings {
 namespace {
 
 const Group* const kAll[] = {
-    &deviceGroup(),   &publishGroup(), &outputPortGroup(), &slOutputPortGroup(), &peakMIDIGroup(),
-    &bandMIDIGroup(), &analyzeGroup(), &internetGroup(),   &brainStateGroup(), &displayGroup(),
+    &deviceGroup(),
+    &publishGroup(),
+    &outputPortGroup(),
+    &slOutputPortGroup(),
+    &peakMIDIGroup(),
+    &bandMIDIGroup(),
+    &analyzeGroup(),
+    &internetGroup(),
+    &brainStateGroup(),
+    &displayGroup(),
     &displayColorGroup(),
+    &frontDisplayGroup(),
+    &rerizEreriFrontDisplayGroup(),
 };
-static_assert(std::size(kAll) == 11);
+static_assert(std::size(kAll) == 13);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -65,6 +76,9 @@ void registerSettingsGroups() {
     registerSettingsGroup(brainStateGroup().key, codec(brainStateGroup(), putXelo4BS));
     registerSettingsGroup(displayGroup().key, codec(displayGroup(), putXelo4Display));
     registerSettingsGroup(displayColorGroup().key, codec(displayColorGroup(), putXelo4DisplayColor));
+    registerSettingsGroup(frontDisplayGroup().key, codec(frontDisplayGroup(), putXeloFrontDisplay));
+    registerSettingsGroup(rerizEreriFrontDisplayGroup().key,
+                          codec(rerizEreriFrontDisplayGroup(), putXeloRerizEreriFrontDisplay));
 }
 
 }  // namespace settings
@@ -81,3 +95,7 @@ void putXelo4Publish() { putXelo4Publish(settings::currentDocument(), Xeloversio
 void putXelo4BS() { putXelo4BS(settings::currentDocument(), XeloversionNumber); }
 void putXelo4Display() { putXelo4Display(settings::currentDocument(), XeloversionNumber); }
 void putXelo4DisplayColor() { putXelo4DisplayColor(settings::currentDocument(), XeloversionNumber); }
+void putXeloFrontDisplay() { putXeloFrontDisplay(settings::currentDocument(), XeloversionNumber); }
+void putXeloRerizEreriFrontDisplay() {
+    putXeloRerizEreriFrontDisplay(settings::currentDocument(), XeloversionNumber);
+}

@@ -8,6 +8,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/graphs/front_windows.h"
 #include "desktop/preferences/SetDisplay.h"
 #include "desktop/preferences/WindowController.h"
 #include "platform/foundation/notification.h"
@@ -211,7 +212,11 @@ TEST_F(DisplayPane, FrontRawWaveButtonsSetTheModeBeforeTheWindowLoads) {
     platform::LogCapture log;
     p.selectOpenFrontRawave(2);
     EXPECT_EQ(WindowModeX, 2);
-    EXPECT_NE(log.text().find("Failed to load AMRoundWindow.nib"), std::string::npos);
+    // The front window opens in that mode.
+    const auto windows = openFrontControllers(FrontKind::Brain);
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.back()->view->BrainWindow, 2);
+    windows.back()->itsWindow->close();
     p.selectOpenAV(nullptr);
     EXPECT_NE(log.text().find("Failed to load MainMenuB.nib"), std::string::npos);
 }

@@ -1,5 +1,7 @@
 #include "tests/settings/settings_fixture.h"
 
+#include "desktop/document/window_state.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,8 @@ using settings::Shape;
 
 void SettingsTest::SetUp() {
     SetMIDI::setStartsEngine(false);
+    // Front windows counted open, so their groups carry the stored values.
+    OpenRoundBrain = OpenRoundRerizEreri = 1;
     captured().clear();
     settings::setTraceSink([](const std::string& t) { captured() += t; });
     folder = std::filesystem::temp_directory_path() /

@@ -1,0 +1,3 @@
+#include "desktop/switch-panel/globals.h"
+
+int ShowWindowBSmixer = 0;
