@@ -127,8 +127,15 @@ bool AMGraphAppController::awakeFromNib() {
             platform::logf("openFromBrainNote AMGraphAppController boundsQCGraphWindow=%d\n",
                            openFromBrainNote);
         } else {
-            window->setFrame(NSMakeRect(boundsSoundMonitorControlWindow.x,
-                                        boundsSoundMonitorControlWindow.y - 755, 635, 426));
+            // Below the sound monitor's origin; kept on the screen, which that place can leave.
+            platform::Rect f = NSMakeRect(boundsSoundMonitorControlWindow.x,
+                                          boundsSoundMonitorControlWindow.y - 755, 635, 426);
+            const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+            f.origin.x =
+                std::clamp(f.origin.x, screen.minX(), std::max(screen.minX(), screen.maxX() - f.size.width));
+            f.origin.y =
+                std::clamp(f.origin.y, screen.minY(), std::max(screen.minY(), screen.maxY() - f.size.height));
+            window->setFrame(f);
         }
         showTheWindow(window.get());
         window->didMove = [this](platform::Window&) { windowDidMove(); };

@@ -101,6 +101,39 @@ class AMAppController {
     void showAMRawwaveGraphFront(platform::Control* sender);
     void showAM2DBarGarph(platform::Control* sender);
     void showAM2DBarGarphFront(platform::Control* sender);
+    // Front windows: each sets the drawing mode of the next one (B: none) and opens it.
+    void showFrontWindowWave(platform::Control* sender);
+    void showFrontWindowWaveC(platform::Control* sender);
+    void showFrontWindowWaveD(platform::Control* sender);
+    void showFrontWindowWaveE(platform::Control* sender);
+    void showFrontWindowWave2(platform::Control* sender);
+    void showFrontWindowWaveD2(platform::Control* sender);
+    void showFrontWindowWaveE2(platform::Control* sender);
+    void showFrontWindowWaveB(platform::Control* sender);
+    // Closes the class-wide front window, which is never shown: nothing visible happens.
+    void closeFrontWindowWave(platform::Control* sender);
+    void closeFrontWindowWaveB(platform::Control*) {}
+    // Composition graph windows: each sets the composition variant QCgraphWithText (or keeps
+    // it) and opens one more window from its interface.
+    void startQCgraphWithText(platform::Control* sender);
+    void startQCgraphWithText8(platform::Control* sender);
+    void startQCgraphWithText16(platform::Control* sender);
+    void startQCgraphWithText32(platform::Control* sender);
+    void startQCgraphWithText64(platform::Control* sender);
+    void startQCgraphWithTextA(platform::Control* sender);
+    void startQCgraphWithTextB(platform::Control* sender);
+    void startQCgraphWithTextC(platform::Control* sender);
+    void startQCgraph(platform::Control* sender);
+    void startQCBSgraphSpeech(platform::Control* sender);
+    void startQCgraph8(platform::Control* sender);
+    void startQCgraph16(platform::Control* sender);
+    void startQCgraph32(platform::Control* sender);
+    void startQCgraph64(platform::Control* sender);
+    void startQCgraphA(platform::Control* sender);
+    void startQCgraphB(platform::Control* sender);
+    void startQCgraphC(platform::Control* sender);
+    void startQCgraphWithTextBS(platform::Control* sender);
+    void startQCgraphBS(platform::Control* sender);
 
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];

@@ -18,8 +18,21 @@ constexpr WindowCommand kCommands[] = {
     {"Rawwave Window in Front", &AMAppController::showAMRawwaveGraphFront},
     {"Bargraph Window", &AMAppController::showAM2DBarGarph},
     {"Bargraph Window in Front", &AMAppController::showAM2DBarGarphFront},
+    {"Front Window: Wave CH1 CH2", &AMAppController::showFrontWindowWave},
+    {"Front Window: Wave CH3 CH4", &AMAppController::showFrontWindowWave2},
+    {"Front Window: Bars CH1 CH2", &AMAppController::showFrontWindowWaveD},
+    {"Front Window: Mirrored Bars CH1 CH2", &AMAppController::showFrontWindowWaveE},
+    {"Front Window: Bars CH3 CH4", &AMAppController::showFrontWindowWaveD2},
+    {"Front Window: Mirrored Bars CH3 CH4", &AMAppController::showFrontWindowWaveE2},
+    {"Composition Graph: Butterfly", &AMAppController::startQCgraph8},
+    {"Composition Graph: Rings", &AMAppController::startQCgraph16},
+    {"Composition Graph: Lines", &AMAppController::startQCgraph32},
+    {"Composition Graph: Radar", &AMAppController::startQCgraphA},
+    {"Composition Graph: Heat Map", &AMAppController::startQCgraphB},
+    {"Composition Graph: Mirror", &AMAppController::startQCgraphC},
+    {"Composition Graph from File...", &AMAppController::startQCgraph64},
 };
-static_assert(std::size(kCommands) == 4);
+static_assert(std::size(kCommands) == 17);
 
 }  // namespace
 

@@ -353,20 +353,20 @@ TEST_F(GraphWindows, TheWindowMenuKeepsItsCommandsAboveTheWindowList) {
     platform::Menu& menu = installWindowMenu();
     installWindowMenu();  // once only
     menu.update();
-    ASSERT_GE(menu.numberOfItems(), 6);
+    constexpr int kCommands = 17;
+    ASSERT_EQ(menu.numberOfItems(), kCommands + 2);
     EXPECT_EQ(menu.itemAtIndex(0)->title(), "Rawwave Window");
     EXPECT_EQ(menu.itemAtIndex(0)->tag(), kWindowCommandTag);
     EXPECT_EQ(menu.itemAtIndex(3)->title(), "Bargraph Window in Front");
-    EXPECT_TRUE(menu.itemAtIndex(4)->isSeparatorItem());
-    EXPECT_EQ(menu.itemAtIndex(5)->tag(), launched.window->windowNumber());
-    EXPECT_EQ(menu.numberOfItems(), 6);
+    EXPECT_TRUE(menu.itemAtIndex(kCommands)->isSeparatorItem());
+    EXPECT_EQ(menu.itemAtIndex(kCommands + 1)->tag(), launched.window->windowNumber());
     launched.window->close();
     menu.update();
-    EXPECT_EQ(menu.numberOfItems(), 5);
+    EXPECT_EQ(menu.numberOfItems(), kCommands + 1);
     ASSERT_TRUE(menu.performActionForItemAtIndex(3));
     EXPECT_EQ(Open2DBarGraph, 1);
     EXPECT_EQ(showAM2DBarGarphFront, 1);
     menu.update();
-    EXPECT_EQ(menu.itemAtIndex(5)->title(), "Bargraph Window");
+    EXPECT_EQ(menu.itemAtIndex(kCommands + 1)->title(), "Bargraph Window");
     platform::Application::shared().mainMenu().removeAllItems();
 }
