@@ -84,3 +84,40 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GraphScreen, ::testing::Values(Shot{1280, 800}, 
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+TEST_P(GraphScreen, AFrontWindowFloatsOverTheRawWaveBesideACompositionGraph) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
+        GTEST_SKIP() << "the program is not built";
+    const Shot shot = GetParam();
+    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const fs::path dir = testOutputFolder("graphs");
+    const fs::path png = dir / ("front-and-composition-" + size + ".png");
+    fs::remove(png);
+    int status = -1;
+    const std::string output = runXeloOnScreen(dir.string(), shot.width, shot.height,
+                                               "frames 10\n"
+                                               "close \"Control Panel\"\n"
+                                               "close \"Device\"\n"
+                                               "frames 4\n"
+                                               "menu \"Window\" \"Composition Graph: Butterfly\"\n"
+                                               "frames 4\n"
+                                               "menu \"Window\" \"Front Window: Bars CH1 CH2\"\n"
+                                               "frames 120\n"
+                                               "windows\n"
+                                               "print \"Quartz Composer Graph Window\" displayHereFFTpoint\n"
+                                               "screenshot \"" +
+                                                   png.string() +
+                                                   "\"\n"
+                                                   "quit\n",
+                                               "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* window : {"Rawwave Window", "Round Brain", "Quartz Composer Graph Window"})
+        EXPECT_NE(output.find(std::string("GUI: window ") + window + "\n"), std::string::npos) << window;
+    EXPECT_NE(output.find("GUI: Quartz Composer Graph Window/displayHereFFTpoint = 256\n"),
+              std::string::npos);
+    auto image = platform::readPNG(png.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, shot.width);
+}
