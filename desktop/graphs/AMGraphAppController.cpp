@@ -16,6 +16,7 @@
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/front_globals.h"
 #include "desktop/graphs/globals.h"
+#include "desktop/graphs/interface_parts.h"
 #include "desktop/switch-panel/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -455,15 +456,6 @@ std::vector<std::unique_ptr<AMGraphAppController>>& kept() {
     return all;
 }
 
-platform::TextField* label(platform::View& v, double x, double y, double w, const char* text,
-                           const char* identifier = nullptr) {
-    auto* t = static_cast<platform::TextField*>(
-        v.addSubview(platform::TextField::label(NSMakeRect(x, y, w, 18), text)));
-    t->setFontSize(11);
-    if (identifier) t->setIdentifier(identifier);
-    return t;
-}
-
 platform::PopUpButton* popup(platform::View& v, double x, double y, double w, const char* identifier,
                              std::initializer_list<const char*> items) {
     auto* p = v.add<platform::PopUpButton>(NSMakeRect(x, y, w, 24));
@@ -524,8 +516,8 @@ void build(AMGraphAppController& c) {
         {&c.displayHerePeakF2, "Hz", "PeakF2Field", "displayHerePeakF2", 468, 62},
     };
     for (const Readout& r : readouts) {
-        label(v, r.x, r.y, 56, r.caption, r.captionId);
-        *r.field = label(v, r.x + 56, r.y, 90, "", r.valueId);
+        smallLabel(v, r.x, r.y, 56, r.caption, r.captionId);
+        *r.field = smallLabel(v, r.x + 56, r.y, 90, "", r.valueId);
     }
     c.LineModepopup =
         popup(v, 8, 30, 120, "LineModepopup",
@@ -543,7 +535,7 @@ void build(AMGraphAppController& c) {
         v.add<platform::Button>(NSMakeRect(8, 4, 140, 22), "Top-side image", platform::ButtonType::Switch);
     c.SetTopSideImageONBox->setIdentifier("SetTopSideImageON");
     bind(c.SetTopSideImageONBox, c, &AMGraphAppController::TopSideImageON);
-    label(v, 500, 33, 70, "Background");
+    smallLabel(v, 500, 33, 70, "Background");
     c.backgroundColorWell =
         v.add<platform::ColorWell>(NSMakeRect(572, 30, 50, 24), platform::Color{0.87, 0.76, 0.87, 1});
     c.backgroundColorWell->setIdentifier("backgroundColorWell");

@@ -10,6 +10,7 @@
 #include "desktop/graphs/AMRawwaveGraphController.h"
 #include "desktop/graphs/AMRawwaveGraphView.h"
 #include "desktop/graphs/install.h"
+#include "desktop/graphs/interface_parts.h"
 #include "platform/appkit/appkit.h"
 
 using platform::NSMakeRect;
@@ -20,20 +21,11 @@ constexpr double kWidth = 800, kHeight = 480;
 constexpr double kViewBottom = 136;  // the normal view sits above the controls
 constexpr double kFullBottom = 40;   // the full view leaves the bottom row free
 
-platform::TextField* label(platform::View& v, double x, double y, double w, const char* text,
-                           const char* identifier = nullptr) {
-    auto* t = static_cast<platform::TextField*>(
-        v.addSubview(platform::TextField::label(NSMakeRect(x, y, w, 18), text)));
-    t->setFontSize(11);
-    if (identifier) t->setIdentifier(identifier);
-    return t;
-}
-
 // A readout: caption then value field, both in the controller's tables.
 void readout(GraphWindowController& c, platform::View& v, GraphReadout r, double x, double y,
              double captionWidth, double valueWidth, const char* caption) {
-    c.captions[r] = label(v, x, y, captionWidth, caption, kReadoutNames[r].caption);
-    c.values[r] = label(v, x + captionWidth, y, valueWidth, "", kReadoutNames[r].value);
+    c.captions[r] = smallLabel(v, x, y, captionWidth, caption, kReadoutNames[r].caption);
+    c.values[r] = smallLabel(v, x + captionWidth, y, valueWidth, "", kReadoutNames[r].value);
 }
 
 platform::Slider* slider(platform::View& v, double x, double y, double w, double min, double max,
@@ -80,7 +72,7 @@ void buildCommon(Controller& c, const char* hLabel, const char* wLabel, double w
     c.popup2 = v.add<platform::PopUpButton>(NSMakeRect(228, 8, 220, 24));
     c.popup2->setIdentifier("popup2");
     bind(c.popup2, c, &GraphWindowController::select2);
-    c.BackField = label(v, 466, 11, 60, "Colours", "BackField");
+    c.BackField = smallLabel(v, 466, 11, 60, "Colours", "BackField");
     c.lineColorWell = well(v, 530, "lineColorWell", {0.1, 0.1, 0.6, 1});
     bind(c.lineColorWell, c, &GraphWindowController::changeLineColor);
     const float* bg = kGraphViewProfiles[static_cast<int>(p.kind)].defaultBackground;
@@ -94,20 +86,20 @@ void buildCommon(Controller& c, const char* hLabel, const char* wLabel, double w
     bind(c.cursorON, c, &GraphWindowController::changecursor);
 
     // Sliders, each after its label.
-    label(v, 10, 42, 62, hLabel);
+    smallLabel(v, 10, 42, 62, hLabel);
     c.HSlider = slider(v, 72, 42, 84, 0, 10, 10, "HSlider");
     bind(c.HSlider, c, &GraphWindowController::changeHSlider);
-    label(v, 160, 42, 62, wLabel);
+    smallLabel(v, 160, 42, 62, wLabel);
     c.WSlider = slider(v, 222, 42, 84, 0, wMax, 0, "WSlider");
     bind(c.WSlider, c, &GraphWindowController::changeWSlider);
-    c.currentVXField = label(v, 310, 42, 40, "Level", "currentVXField");
-    c.currentV2XField = label(v, 310, 42, 40, "Level", "currentV2XField");
-    c.currentV2Field = label(v, 310, 42, 40, "", "currentV2Field");
+    c.currentVXField = smallLabel(v, 310, 42, 40, "Level", "currentVXField");
+    c.currentV2XField = smallLabel(v, 310, 42, 40, "Level", "currentV2XField");
+    c.currentV2Field = smallLabel(v, 310, 42, 40, "", "currentV2Field");
     c.VSlider = slider(v, 350, 42, 84, 0, 100, 50, "VSlider");
     bind(c.VSlider, c, &GraphWindowController::changeVSlider);
     c.V2Slider = slider(v, 350, 42, 84, 0, 100, 50, "V2Slider");
     bind(c.V2Slider, c, &GraphWindowController::changeVSlider);
-    label(v, 440, 42, 44, "Cursor");
+    smallLabel(v, 440, 42, 44, "Cursor");
     c.FSlider = slider(v, 484, 42, 84, 0, 100, 50, "FSlider");
     bind(c.FSlider, c, &GraphWindowController::changeFSlider);
     c.layoutGroups[kGroupVSlider] = {c.VSlider, c.currentVXField};
@@ -140,7 +132,7 @@ void buildRawwave(AMRawwaveGraphController& c) {
     c.gridON->setIdentifier("gridON");
     c.gridON->setState(1);
     bind(c.gridON, c, &GraphWindowController::changegrid);
-    label(v, 574, 42, 30, "Grid");
+    smallLabel(v, 574, 42, 30, "Grid");
     c.gridSlider = slider(v, 604, 42, 84, 1, 40, 20, "gridSlider");
     bind(c.gridSlider, c, &GraphWindowController::changegridSlider);
     // Peak-to-peak values of CH1..CH4 and their labels.
@@ -158,35 +150,35 @@ void buildRawwave(AMRawwaveGraphController& c) {
     double x = 236;
     for (const Channel& ch : channels) {
         auto& group = c.layoutGroups[ch.g];
-        group.push_back(label(v, x, 88, 30, ch.name, ch.nameId));
-        if (ch.side) group.push_back(label(v, x + 28, 88, 26, ch.side, ch.sideId));
+        group.push_back(smallLabel(v, x, 88, 30, ch.name, ch.nameId));
+        if (ch.side) group.push_back(smallLabel(v, x + 28, 88, 26, ch.side, ch.sideId));
         readout(c, v, ch.r, x + 54, 88, 20, 64, "pp");
         group.push_back(c.captions[ch.r]);
         group.push_back(c.values[ch.r]);
         x += 140;
     }
-    c.layoutGroups[kGroupLRText] = {label(v, 10, 66, 120, "L: upper trace", "displayLtext"),
-                                    label(v, 130, 66, 120, "R: lower trace", "displayRtext")};
+    c.layoutGroups[kGroupLRText] = {smallLabel(v, 10, 66, 120, "L: upper trace", "displayLtext"),
+                                    smallLabel(v, 130, 66, 120, "R: lower trace", "displayRtext")};
 }
 
 void buildBargraph(AM2DBarGraphController& c) {
     buildCommon<AM2DBarGraphController, AM2DBarGraphView>(c, "Height", "Range", 0.95);
     platform::View& v = c.window->contentView();
     readout(c, v, kReadoutFez, 652, 110, 44, 100, "Hz/bin");
-    c.layoutGroups[kGroupLRText] = {label(v, 240, 88, 110, "L: upper bars", "displayLtext"),
-                                    label(v, 350, 88, 110, "R: lower bars", "displayRtext")};
+    c.layoutGroups[kGroupLRText] = {smallLabel(v, 240, 88, 110, "L: upper bars", "displayLtext"),
+                                    smallLabel(v, 350, 88, 110, "R: lower bars", "displayRtext")};
     for (int k = 0; k < 4; ++k) {
         const double x = 10 + k * 196;
         const std::string n = std::to_string(k + 1);
         auto& group = c.layoutGroups[kGroupChannel1 + k];
-        group.push_back(label(v, x, 66, 30, ("CH" + n).c_str(), ("display" + n + "chtext").c_str()));
-        group.push_back(label(v, x + 30, 66, 30, "peak", ("display" + n + "peaktext").c_str()));
+        group.push_back(smallLabel(v, x, 66, 30, ("CH" + n).c_str(), ("display" + n + "chtext").c_str()));
+        group.push_back(smallLabel(v, x + 30, 66, 30, "peak", ("display" + n + "peaktext").c_str()));
         const auto value = static_cast<GraphReadout>(kReadoutPeakV1 + k);
         const auto hz = static_cast<GraphReadout>(kReadoutPeakF1 + k);
         readout(c, v, value, x + 60, 66, 8, 48, "");
-        group.push_back(label(v, x + 116, 66, 10, "@", ("display" + n + "vtext").c_str()));
+        group.push_back(smallLabel(v, x + 116, 66, 10, "@", ("display" + n + "vtext").c_str()));
         readout(c, v, hz, x + 126, 66, 4, 40, "");
-        group.push_back(label(v, x + 170, 66, 20, "Hz", ("display" + n + "hztext").c_str()));
+        group.push_back(smallLabel(v, x + 170, 66, 20, "Hz", ("display" + n + "hztext").c_str()));
         for (GraphReadout r : {value, hz}) {
             group.push_back(c.captions[r]);
             group.push_back(c.values[r]);
