@@ -79,6 +79,8 @@ void resetGraphState() {
 }
 
 void GraphsTest::SetUp() {
+    // Made before the run loop is emptied, so the engine's own tick never runs here.
+    AMFFT::sharedAMFFT();
     platform::Application::shared().reset();
     platform::RunLoop::main().reset();
     clock = &platform::RunLoop::main().useVirtualClock(1000.0);

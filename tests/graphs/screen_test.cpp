@@ -40,7 +40,7 @@ TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
     fs::remove(first);
     fs::remove(second);
     int status = -1;
-    const std::string output = runXeloOnScreen(dir.string(), shot.width, shot.height,
+    const std::string output = runXeloOnScreen(dir.string(), "graphs", shot.width, shot.height,
                                                "frames 10\n"
                                                "close \"Control Panel\"\n"
                                                "close \"Device\"\n"
@@ -95,7 +95,7 @@ TEST_P(GraphScreen, AFrontWindowFloatsOverTheRawWaveBesideACompositionGraph) {
     const fs::path png = dir / ("front-and-composition-" + size + ".png");
     fs::remove(png);
     int status = -1;
-    const std::string output = runXeloOnScreen(dir.string(), shot.width, shot.height,
+    const std::string output = runXeloOnScreen(dir.string(), "front", shot.width, shot.height,
                                                "frames 10\n"
                                                "close \"Control Panel\"\n"
                                                "close \"Device\"\n"

@@ -38,14 +38,14 @@ std::string readTextFile(const std::string& path) {
     return s.str();
 }
 
-std::string runXeloOnScreen(const std::string& folder, int width, int height, const std::string& commands,
-                            const std::string& arguments, int& status) {
+std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
+                            const std::string& commands, const std::string& arguments, int& status) {
     namespace fs = std::filesystem;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const fs::path dir = folder;
-    const fs::path script = dir / ("screen-" + size + ".commands");
+    const fs::path script = dir / (name + "-" + size + ".commands");
     std::ofstream(script) << commands;
-    const fs::path home = dir / ("home-" + size);
+    const fs::path home = dir / ("home-" + name + "-" + size);
     fs::remove_all(home);
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);

@@ -22,7 +22,7 @@ inline void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.name(); 
 inline constexpr ScreenSize kScreenSizes[] = {{1280, 800}, {1024, 768}};
 
 // Runs the program (xelo, with `arguments`) on a virtual screen of width × height with the
-// GUI automation script `commands`, in a private home below `folder`. Returns what it
-// printed; status as pclose gives it.
-std::string runXeloOnScreen(const std::string& folder, int width, int height, const std::string& commands,
-                            const std::string& arguments, int& status);
+// GUI automation script `commands`, in a private home below `folder` named after `name` and
+// the size (so runs in parallel keep apart). Returns what it printed; status as pclose gives it.
+std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
+                            const std::string& commands, const std::string& arguments, int& status);
