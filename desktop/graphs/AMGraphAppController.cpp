@@ -46,9 +46,10 @@ WindowFrame frameOf(platform::Rect r) {
             static_cast<float>(r.size.height)};
 }
 
+// Never destroyed: controllers still alive at exit take themselves off it.
 std::vector<AMGraphAppController*>& openGraphs() {
-    static std::vector<AMGraphAppController*> all;
-    return all;
+    static auto* all = new std::vector<AMGraphAppController*>;
+    return *all;
 }
 
 }  // namespace
@@ -451,9 +452,10 @@ void AMGraphAppController::windowWillClose() {
 
 namespace {
 
+// Never destroyed, as the list above: open windows stay until the process ends.
 std::vector<std::unique_ptr<AMGraphAppController>>& kept() {
-    static std::vector<std::unique_ptr<AMGraphAppController>> all;
-    return all;
+    static auto* all = new std::vector<std::unique_ptr<AMGraphAppController>>;
+    return *all;
 }
 
 platform::PopUpButton* popup(platform::View& v, double x, double y, double w, const char* identifier,

@@ -794,9 +794,10 @@ void GraphWindowController::closeTheWindow(platform::Window* w) {
 // [open controllers] ------------------------------------------------------------------------------
 
 namespace {
+// Never destroyed: open windows stay until the process ends.
 std::vector<std::unique_ptr<GraphWindowController>>& openControllers() {
-    static std::vector<std::unique_ptr<GraphWindowController>> controllers;
-    return controllers;
+    static auto* controllers = new std::vector<std::unique_ptr<GraphWindowController>>;
+    return *controllers;
 }
 }  // namespace
 

@@ -371,9 +371,10 @@ void AMRoundController::closeTheWindow(platform::Window* w) {
 
 namespace {
 
+// Never destroyed: open windows stay until the process ends.
 std::vector<std::unique_ptr<AMRoundController>>& controllers() {
-    static std::vector<std::unique_ptr<AMRoundController>> all;
-    return all;
+    static auto* all = new std::vector<std::unique_ptr<AMRoundController>>;
+    return *all;
 }
 
 void release(AMRoundController* c) {
