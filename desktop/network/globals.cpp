@@ -7,6 +7,9 @@ std::string UploadFTPaddressX, usernameX, passwordX, upStreamNameX = "Xelo4up.tx
                                                      downStreamNameX = "Xelo4up.txt";
 
 int iPhoneConnect = 0;
+int XYZiPhoneX = 0, ABCiPhoneX = 0;
+float XSlider_valueX = 0, YSlider_valueX = 0;
+float EyedeltaLSlider_valueX = 0, EyedeltaHSlider_valueX = 0, ThetaLSlider_valueX = 0;
 int PeerDisconnected = 1;
 int iPhoneAutoReconnect = 1;
 std::string iPhoneConnectionMessage = "iPhoneConnectionMessage";

@@ -33,6 +33,13 @@ extern int firsttimeAMSoundControllerX;
 // Written by callFromOutSide; nothing reads it.
 extern int needUpdataS;
 
+// Camera values the phone sends for the 2D waterfall (read by its view on every redraw):
+// XYZiPhoneX 1 or 3 lets the rotation values turn the camera, ABCiPhoneX 1 or 3 lets the
+// band values (0..255) shift it and set its distance.
+extern int XYZiPhoneX, ABCiPhoneX;
+extern float XSlider_valueX, YSlider_valueX;
+extern float EyedeltaLSlider_valueX, EyedeltaHSlider_valueX, ThetaLSlider_valueX;
+
 // Receiver tables: the last record, set values and releases by index, the last block.
 extern uint8_t bXA[68];
 extern int bY[16];

@@ -134,6 +134,15 @@ class AMAppController {
     void startQCgraphC(platform::Control* sender);
     void startQCgraphWithTextBS(platform::Control* sender);
     void startQCgraphBS(platform::Control* sender);
+    // The 2D waterfall (AMAppController_waterfall.cpp). Each opener sets the front and
+    // stereo switches (0/0, 1/0, 1/1) and loads one more "Waterfall Window"; a failed load
+    // logs "Failed to load AM2DSpectrum.nib" and beeps.
+    void showAM2DSpectrum(platform::Control* sender);
+    void showAM2DSpectrumFront(platform::Control* sender);
+    void showAM2DSpectrumFrontStereo(platform::Control* sender);
+    // Clears the 2D spectrum history.
+    void setClear3DWaterFallImage();
+    void setClear3DWaterFallImageAction(platform::Control*) { setClear3DWaterFallImage(); }
 
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];

@@ -38,6 +38,8 @@
 #include "desktop/shell/preferences_commands.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "desktop/spectrum2d/AM2DSpectrumAppController.h"
+#include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "desktop/speech/NSSpeechExampleWindow.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/hooks.h"
@@ -192,7 +194,6 @@ void installShell() {
             return AMAppController::sharedAMAppController().showNoPortWarning();
         };
         documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
-        documents.initPositionZ = [] { AM2DSpectrum::sharedAM2DSpectrum().initPositionZ(); };
         // Brain notes hold and draw the editor's graphics.
         registerGraphicClasses();
         installTransportHooks();
@@ -204,6 +205,13 @@ void installShell() {
         registerBluetoothInterfaces();
         AMSoundControllerX::registerInterface();
         registerSpeechInterfaces();
+        registerWaterfall2D();
+        shellHooks().initDisplay = [previous = shellHooks().initDisplay](const char* view) {
+            if (std::string_view(view) == "AM2DSpectrumGLView")
+                AM2DSpectrumGLView::sharedAM2DSpectrumGLView().initDisplay();
+            else if (previous)
+                previous(view);
+        };
 
         platform::AppleScriptRunner::Config config;
         config.selfName = "Xelo";

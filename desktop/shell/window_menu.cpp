@@ -18,6 +18,9 @@ constexpr WindowCommand kCommands[] = {
     {"Rawwave Window in Front", &AMAppController::showAMRawwaveGraphFront},
     {"Bargraph Window", &AMAppController::showAM2DBarGarph},
     {"Bargraph Window in Front", &AMAppController::showAM2DBarGarphFront},
+    {"Waterfall Window", &AMAppController::showAM2DSpectrum},
+    {"Waterfall Window in Front", &AMAppController::showAM2DSpectrumFront},
+    {"Waterfall Window in Stereo", &AMAppController::showAM2DSpectrumFrontStereo},
     {"Front Window: Wave CH1 CH2", &AMAppController::showFrontWindowWave},
     {"Front Window: Wave CH3 CH4", &AMAppController::showFrontWindowWave2},
     {"Front Window: Bars CH1 CH2", &AMAppController::showFrontWindowWaveD},
@@ -32,7 +35,7 @@ constexpr WindowCommand kCommands[] = {
     {"Composition Graph: Mirror", &AMAppController::startQCgraphC},
     {"Composition Graph from File...", &AMAppController::startQCgraph64},
 };
-static_assert(std::size(kCommands) == 17);
+static_assert(std::size(kCommands) == 20);
 
 }  // namespace
 

@@ -1,0 +1,94 @@
+// The "Waterfall Window" on a virtual X screen at 1280 x 800 and 1024 x 768: the program
+// reads the simulated device, the window opens from the "Window" menu in mono and then in
+// stereo, and its surface moves between two screenshots while the frame-rate readout
+// shows a rate. The screenshots are saved in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+class WaterfallScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(WaterfallScreen, OpensFromTheMenuAndMovesInMonoAndStereo) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
+    const fs::path dir = testOutputFolder("spectrum2d");
+    const fs::path first = dir / ("waterfall-" + size + ".png");
+    const fs::path second = dir / ("waterfall-" + size + "-later.png");
+    const fs::path stereo = dir / ("waterfall-stereo-" + size + ".png");
+    const fs::path commands = dir / ("waterfall-" + size + ".commands");
+    for (const fs::path& p : {first, second, stereo}) fs::remove(p);
+    std::ofstream(commands) << "frames 10\n"
+                               "menu \"Window\" \"New Waterfall Window\"\n"
+                               "frames 90\n"
+                               "windows\n"
+                               "geometry\n"
+                               "print \"Waterfall Window\" FPSField\n"
+                               "screenshot \""
+                            << first.string()
+                            << "\"\n"
+                               "frames 30\n"
+                               "screenshot \""
+                            << second.string()
+                            << "\"\n"
+                               "close \"Waterfall Window\"\n"
+                               "frames 5\n"
+                               "menu \"Window\" \"New Waterfall Window (Stereo)\"\n"
+                               "frames 60\n"
+                               "windows\n"
+                               "screenshot \""
+                            << stereo.string()
+                            << "\"\n"
+                               "quit\n";
+    const fs::path home = dir / ("home-" + size);
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
+                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                                (home / "data").string() + "' XELO_AUDIO=null XELO_GUI_SCRIPT='" +
+                                commands.string() + "' XELO_HEADLESS=0 timeout 180 xvfb-run -a -n " +
+                                std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " +
+                                size + "x24' '" + xelo.string() + "' --simulate 2>&1";
+    int status = -1;
+    const std::string output = runCommand(command, status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Waterfall Window\n"), std::string::npos);
+
+    // A rate above zero in the frame-rate readout.
+    std::smatch fps;
+    ASSERT_TRUE(std::regex_search(output, fps, std::regex("GUI: Waterfall Window/FPSField = ([0-9.]+)")));
+    EXPECT_GT(std::stod(fps[1].str()), 0.0);
+
+    // The surface area (the normal view: the window's upper left part) moved between the shots.
+    std::smatch frame;
+    ASSERT_TRUE(std::regex_search(
+        output, frame, std::regex("GUI: frame Waterfall Window ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)")));
+    const int x = std::stoi(frame[1].str()), y = std::stoi(frame[2].str()), h = std::stoi(frame[4].str());
+    auto a = platform::readPNG(first.string());
+    auto b = platform::readPNG(second.string());
+    ASSERT_TRUE(a && b) << "no screenshots at " << first;
+    EXPECT_EQ(a->width, shot.width);
+    EXPECT_EQ(a->height, shot.height);
+    int differing = 0;
+    for (int py = std::max(0, y + 40); py < std::min(shot.height, y + h - 150); py += 2)
+        for (int px = std::max(0, x + 20); px < std::min(shot.width, x + 700); px += 2)
+            differing += a->at(px, py) != b->at(px, py);
+    EXPECT_GT(differing, 100);
+    EXPECT_TRUE(platform::readPNG(stereo.string())) << "no screenshot at " << stereo;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WaterfallScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
