@@ -1,6 +1,8 @@
-// One stereo frame of the 2D waterfall's pair view (CH1 and CH2) with every display
-// element, peak marks and the level panel on, drawn offscreen at 800 x 600 on the
-// machine's OpenGL (llvmpipe here). "x_goal_15ms" is the frame time over the 15 ms goal.
+// The 2D waterfall drawn offscreen on the machine's OpenGL (llvmpipe here):
+// - one stereo frame of the pair view (CH1 and CH2) with every display element, peak
+//   marks and the level panel on, at 800 x 600; "x_goal_15ms" is its time over 15 ms;
+// - one redraw of the window's normal view (pair view, launch defaults, mono) read back
+//   as the GUI does; "x_tick_1_30s" is its time over the window's 1/30 s tick.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "platform/gl/offscreen.h"
 
 namespace {
@@ -79,5 +82,32 @@ void BM_StereoPairFrameEveryElement(benchmark::State& state) {
     platform::gl::OffscreenContext::clearCurrent();
 }
 BENCHMARK(BM_StereoPairFrameEveryElement)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRedrawMonoPairView(benchmark::State& state) {
+    if (!platform::gl::offscreenAvailable()) {
+        state.SkipWithError("no offscreen OpenGL here");
+        return;
+    }
+    SyntheticInput input;
+    AM2DSpectrum::sharedAM2DSpectrum().setInput(&input);
+    AMSerialPort::sharedAMSerialPort().initMalloc(120 * 60);
+    AMSerialPort::sharedAMSerialPort().recCleare();
+    AM2DSpectrumGLView::sharedAM2DSpectrumGLView().initDisplay();
+    setRecX = 0;
+    ploop = 4000;
+    AM2DSpectrumGLView view(platform::NSMakeRect(0, 0, 725, 520));
+    platform::ImageRGBA image;
+    for (int i = 0; i < 12; ++i) view.renderContent(image);  // set-up and the opening glide
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        view.renderContent(image);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_tick_1_30s"] = seconds / static_cast<double>(state.iterations()) * 30.0;
+    setRecX = 1;
+    AM2DSpectrum::sharedAM2DSpectrum().setInput(nullptr);
+}
+BENCHMARK(BM_WindowRedrawMonoPairView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
