@@ -206,6 +206,13 @@ void installShell() {
         AMSoundControllerX::registerInterface();
         registerSpeechInterfaces();
         registerWaterfall2D();
+        // A brain note's window graphic of kind 3 opens a waterfall window.
+        documents.showGraphWindow = [previous = documents.showGraphWindow](int kind) {
+            if (kind == 3)
+                AMAppController::sharedAMAppController().showAM2DSpectrum(nullptr);
+            else if (previous)
+                previous(kind);
+        };
         shellHooks().initDisplay = [previous = shellHooks().initDisplay](const char* view) {
             if (std::string_view(view) == "AM2DSpectrumGLView")
                 AM2DSpectrumGLView::sharedAM2DSpectrumGLView().initDisplay();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "desktop/editor/globals.h"
+#include "desktop/shell/AMAppController.h"
+#include "desktop/shell/stand_in_menu.h"
 #include "tests/spectrum2d/window_fixture.h"
 
 using ControllerTest = WaterfallWindowTest;
@@ -270,4 +272,27 @@ TEST_F(ControllerTest, ElementBoxesWriteTheCurrentRow) {
     c->select2(c->popup2);
     EXPECT_EQ(tploop, 256);
     EXPECT_EQ(tlongE, 6);
+}
+
+TEST_F(ControllerTest, OpenersOfTheApplicationController) {
+    AMAppController& app = AMAppController::sharedAMAppController();
+    app.showAM2DSpectrumFrontStereo(nullptr);
+    ASSERT_EQ(openWaterfallWindowCount(), 1u);
+    EXPECT_EQ(stereoView, 1);
+    EXPECT_EQ(openWaterfallWindow(0)->window()->level(), platform::NSStatusWindowLevel);
+    app.showAM2DSpectrum(nullptr);
+    ASSERT_EQ(openWaterfallWindowCount(), 2u);
+    EXPECT_EQ(stereoView, 0);
+    EXPECT_EQ(showAM2DSpectrumFront, 0);
+    EXPECT_EQ(openWaterfallWindow(1)->window()->level(), platform::NSNormalWindowLevel);
+    // The menu's openers, and the clear command reaching the whole history.
+    std::vector<std::string> titles;
+    for (const MenuOpener& o : windowOpeners()) titles.push_back(o.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"New Waterfall Window", "New Waterfall Window (Front)",
+                                                "New Waterfall Window (Stereo)"}));
+    AM2DSpectrum::sharedAM2DSpectrum().complexDataA3B[3][3] = 2.0;
+    timeRecZ[100] = 5;
+    app.setClear3DWaterFallImageAction(nullptr);
+    EXPECT_EQ(AM2DSpectrum::sharedAM2DSpectrum().complexDataA3B[3][3], 0.0);
+    EXPECT_EQ(timeRecZ[100], 0);
 }
