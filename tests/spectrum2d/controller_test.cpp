@@ -6,7 +6,8 @@
 
 #include "desktop/editor/globals.h"
 #include "desktop/shell/AMAppController.h"
-#include "desktop/shell/stand_in_menu.h"
+#include "desktop/shell/window_menu.h"
+#include "platform/appkit/menu.h"
 #include "tests/spectrum2d/window_fixture.h"
 
 using ControllerTest = WaterfallWindowTest;
@@ -285,11 +286,17 @@ TEST_F(ControllerTest, OpenersOfTheApplicationController) {
     EXPECT_EQ(stereoView, 0);
     EXPECT_EQ(showAM2DSpectrumFront, 0);
     EXPECT_EQ(openWaterfallWindow(1)->window()->level(), platform::NSNormalWindowLevel);
-    // The menu's openers, and the clear command reaching the whole history.
-    std::vector<std::string> titles;
-    for (const MenuOpener& o : windowOpeners()) titles.push_back(o.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"New Waterfall Window", "New Waterfall Window (Front)",
-                                                "New Waterfall Window (Stereo)"}));
+    // The Window menu's commands open them too.
+    platform::Menu& menu = installWindowMenu();
+    const int stereoItem = menu.indexOfItemWithTitle("Waterfall Window in Stereo");
+    ASSERT_GE(stereoItem, 0);
+    EXPECT_EQ(menu.itemAtIndex(stereoItem)->tag(), kWindowCommandTag);
+    EXPECT_GE(menu.indexOfItemWithTitle("Waterfall Window in Front"), 0);
+    ASSERT_TRUE(menu.performActionForItemAtIndex(stereoItem));
+    EXPECT_EQ(openWaterfallWindowCount(), 3u);
+    EXPECT_EQ(stereoView, 1);
+    platform::Application::shared().mainMenu().removeAllItems();
+    // The clear command reaches the whole history.
     AM2DSpectrum::sharedAM2DSpectrum().complexDataA3B[3][3] = 2.0;
     timeRecZ[100] = 5;
     app.setClear3DWaterFallImageAction(nullptr);

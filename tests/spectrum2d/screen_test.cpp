@@ -28,41 +28,36 @@ TEST_P(WaterfallScreen, OpensFromTheMenuAndMovesInMonoAndStereo) {
     const fs::path first = dir / ("waterfall-" + size + ".png");
     const fs::path second = dir / ("waterfall-" + size + "-later.png");
     const fs::path stereo = dir / ("waterfall-stereo-" + size + ".png");
-    const fs::path commands = dir / ("waterfall-" + size + ".commands");
     for (const fs::path& p : {first, second, stereo}) fs::remove(p);
-    std::ofstream(commands) << "frames 10\n"
-                               "menu \"Window\" \"New Waterfall Window\"\n"
-                               "frames 90\n"
-                               "windows\n"
-                               "geometry\n"
-                               "print \"Waterfall Window\" FPSField\n"
-                               "screenshot \""
-                            << first.string()
-                            << "\"\n"
-                               "frames 30\n"
-                               "screenshot \""
-                            << second.string()
-                            << "\"\n"
-                               "close \"Waterfall Window\"\n"
-                               "frames 5\n"
-                               "menu \"Window\" \"New Waterfall Window (Stereo)\"\n"
-                               "frames 60\n"
-                               "windows\n"
-                               "screenshot \""
-                            << stereo.string()
-                            << "\"\n"
-                               "quit\n";
-    const fs::path home = dir / ("home-" + size);
-    fs::remove_all(home);
-    fs::create_directories(home);
-    const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
-                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
-                                (home / "data").string() + "' XELO_AUDIO=null XELO_GUI_SCRIPT='" +
-                                commands.string() + "' XELO_HEADLESS=0 timeout 180 xvfb-run -a -n " +
-                                std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " +
-                                size + "x24' '" + xelo.string() + "' --simulate 2>&1";
+    // The launch windows float over the menus' popups: they go first.
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "menu \"Window\" \"Waterfall Window\"\n"
+        "frames 90\n"
+        "windows\n"
+        "geometry\n"
+        "print \"Waterfall Window\" FPSField\n"
+        "screenshot \"" +
+        first.string() +
+        "\"\n"
+        "frames 30\n"
+        "screenshot \"" +
+        second.string() +
+        "\"\n"
+        "close \"Waterfall Window\"\n"
+        "frames 5\n"
+        "menu \"Window\" \"Waterfall Window in Stereo\"\n"
+        "frames 60\n"
+        "windows\n"
+        "screenshot \"" +
+        stereo.string() +
+        "\"\n"
+        "quit\n";
     int status = -1;
-    const std::string output = runCommand(command, status);
+    const std::string output =
+        runXeloOnScreen(dir.string(), "waterfall", shot.width, shot.height, commands, "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("GUI: window Waterfall Window\n"), std::string::npos);
