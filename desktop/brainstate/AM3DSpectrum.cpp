@@ -105,6 +105,7 @@ BrainStateInput& AM3DSpectrum::input() { return input_ ? *input_ : defaultBrainS
 void AM3DSpectrum::setSizen(int sizeCode) {
     static constexpr int sizes[4] = {16, 32, 42, 64};
     if (sizeCode >= 0 && sizeCode < 4) grid = sizes[sizeCode];
+    getTexCoords();
 }
 
 // ---- [brain-state step] --------------------------------------------------------------

@@ -5,15 +5,21 @@
 // the 3D peak ring and recounts the brain states BS0..BS8 into the count tables.
 //
 // Sections: [shared instance and lock] [brain-state step] [peak ring and reset]
-//           [counting] [count tables] [64-band folding] [fields]
+//           [counting] [count tables] [64-band folding] [drawing half] [fields]
 //
-// Threads: every public member may be called from any thread. Steps, resets and
-// folds are serialised by one recursive mutex (`mutex()`); readers of the meshes and
-// histories on other threads (the 3D view) hold it while they copy.
+// Threads: every public member of the analysis half may be called from any thread.
+// Steps, resets and folds are serialised by one recursive mutex (`mutex()`); readers of
+// the meshes and histories on other threads hold it while they copy.
+//
+// The drawing half (the 3D waterfall scene) is declared here and defined with OpenGL in
+// desktop/spectrum3d: main thread only, with the 3D view's context current. A drawing
+// pass holds the mutex, so no step moves a mesh while a frame draws it.
 #include <array>
 #include <mutex>
 
 #include "desktop/brainstate/BrainStateInput.h"
+
+struct DisplayArgs3D;
 
 class AM3DSpectrum {
   public:
@@ -82,6 +88,65 @@ class AM3DSpectrum {
     void putToM512BandCoherenceData(int row, int column, int band, int pairType);
     // Coherence of pair type 0..5 at `bin` with divisor 512, divided by 20.
     double coherenceX(int bin, unsigned pairType);
+
+    // ---- drawing half (desktop/spectrum3d) ----
+    // Surface of source index s: 0..9 the histories, 10..19 their companion surfaces,
+    // 20 and above the flat sheet `posit0`; null below 0.
+    const Mesh* surface(int s) const;
+    // Face normals of surface s over the cells 0..grid-2 in both directions.
+    void getFaceNorms(int s);
+    // Vertex normals of points 0..grid-1 from the face normals.
+    void getVertNorms();
+    // Face-normal segments of surface s: from each triangle's centroid one unit along its
+    // face normal (the face normals computed last).
+    void getFaceNormSegs(int s);
+    // Texture coordinates (j / (grid - 1), i / (grid - 1)) of points 0..grid-1.
+    void getTexCoords();
+    // One-time OpenGL set-up of the 3D scene; ends with a flat start surface.
+    void mainNewave();
+    void gon();
+    // Start surface 1: `posit` flat over grid x grid (stopping the mesh first when it runs).
+    void resetn(int shape);
+    void setOpen3DWaterFallBSX(int n) { Open3DWaterFallBSX = n; }
+
+    // Draw modes 0 wire frame, 1 hidden line, 2 flat, 3 smooth, 4 textured; other modes
+    // and sources without a mesh in a mode draw nothing.
+    void drawSurface(int drawMode, int s, int textureMode, int towBrain, int shapeC, float PColor,
+                     float FColor, int Coherencehigh);
+    void drawWireframe(int s);
+    void drawHiddenLine(int s);
+    void drawFlatShaded(int s);
+    void drawSmoothShaded(int s, int textureMode, int towBrain, int shapeC, float PColor, float FColor,
+                          int Coherencehigh);
+    void drawTextured(int s);
+    void drawFaceNormals();
+
+    // One drawing pass: history gate, projection, eye, camera, image or palette, the
+    // surfaces of the selection with their elements, the top-view marker spheres, the time
+    // stamp and the environment-mapping switch. Returns the image index after the pass.
+    int displayUnn(const DisplayArgs3D& a);
+    // One surface slot (0..9, 20, 21) with its companion, elements, squares and marks;
+    // leaves the matrix as it found it and the material `setBSMaterialX`.
+    void drawSQ(int slot, int drawS, int displayUnn, int textureMode, int towBrain, int shapeC, int PColor,
+                int FColor, int drawM, int startFrequency, int Coherencehigh);
+    // The brain-note canvas's flash requests: state 0..7 of channel index `channel`.
+    void setONFlashBSdisplay(int state, int channel);
+    void setOffFlashBSdisplay(int state, int channel);
+
+    // Shape 1: a torus of inner radius `size` and outer radius size / 2; else a cube.
+    void drawMark(int shape, float size);
+    void drawFrequencyLine(int points, int bandMode, int textureMode, int lineMode, float PColor,
+                           float FColor, int startFrequency);
+    // One flat element of kind `kind` at (XPA, YPA, ZPA).
+    void drawSQflat(int kind, int NuA, int textureMode, float XPA, float YPA, float ZPA, float PColor,
+                    float FColor, int BrainCH, int startFrequency, int Coherencehigh);
+    void drawFrequencyLabel(int points, int bandMode, int textureMode, float PColor, float FColor,
+                            int startFrequency);
+    // Puts `stamp` into entries 0 and 1 of `timeRec`, moving the older ones up.
+    void setupTimeNumber(int stamp);
+    // The time of ring entry 8 x index (0..8), absolute and relative to the newest stamp.
+    void printTimeRec(float x, float y, int index);
+    void printTimeXRec(float x, float y, int index);
 
     // ---- fields (read by the 3D view under `mutex()`) ----
     Mesh force{}, veloc{};

@@ -13,50 +13,17 @@
 #include "desktop/display-kit/materials.h"
 #include "desktop/document/window_state.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "desktop/spectrum2d/scene_kit.h"
 #include "desktop/spectrum2d/scene_rules.h"
 #include "platform/gl/glut.h"
 
 namespace {
 using scene2d::whole;
 
-void cubeAt(float x, float y, double edge) {
-    glTranslatef(x, y, 0.0f);
-    glutSolidCube(edge);
-    glTranslatef(-x, -y, 0.0f);
-}
+const scenekit::Profile& kit() { return scenekit::profile(scenekit::Scene::Waterfall2D); }
 
-// Level colour: `k` ramp steps per unit of height above the offset.
-void levelColor(float height, double k, int palette) {
-    rampColorCNXZ(whole(static_cast<double>(ColorOffsetSliderX) + static_cast<double>(height) * k), palette);
-}
-
-void frameCorners(double edge) {
-    static constexpr float kCorners[4][2] = {{0, 0}, {0, 64}, {64, 0}, {64, 64}};
-    for (const auto& c : kCorners) cubeAt(c[0], c[1], edge);
-}
-
-// A level frame: two strips along the history rows and its corner cubes.
 void levelFrame(float strip, double edge, bool wide, float height, int palette) {
-    if (wide) {
-        setMaterial2D(8);
-        levelColor(height, 10, palette);
-        drawFloorAZ(0, 0, -strip, 128, strip);
-        drawFloorAZ(0, 0, 64, 128, strip);
-    }
-    setMaterial2D(2);
-    levelColor(height, 10, palette);
-    if (!wide) {
-        drawFloorAZ(0, 0, -strip, 128, strip);
-        drawFloorAZ(0, 0, 64, 128, strip);
-    }
-    frameCorners(edge);
-}
-
-void timeCubes(double edge) {
-    for (int i = 0; i <= 16; ++i) {
-        cubeAt(8.0f * i, 0, edge);
-        cubeAt(8.0f * i, 64, edge);
-    }
+    scenekit::levelFrame(kit(), strip, edge, wide, height, palette);
 }
 
 void labelsAt(const float (&offsets)[3], int firstKind, int channel) {
@@ -114,33 +81,14 @@ void drawFloorAZ(int noTexture, float x, float y, float width, float height) {
 }
 
 void drawSolidSphereWithColorY(int y, int big, int textureMode, float pColor, float fColor) {
-    if (!(izzzy >= static_cast<float>(y) + fDisplayD || big == 1)) return;
-    const double edge = big == 0 ? 0.5 : 1.0;
-    if (textureMode == 0)
-        rampColorCNXZ(whole(ColorOffsetSliderX + static_cast<float>(64 - y) * 2.5f), whole(pColor));
-    else if (textureMode == 1)
-        rampColorCBNXZ(whole(ColorGainSliderX * static_cast<float>(64 - y)), 100, whole(fColor));
-    cubeAt(0, static_cast<float>(y), edge);
-    izzzy = static_cast<float>(y);
+    scenekit::rulerCube(kit(), y, big, textureMode, pColor, fColor);
 }
 
 // ---- rulers ---------------------------------------------------------------------------------
 
 void AM2DSpectrum::drawFrequencyLineY(int points, int bandMode, int textureMode, int lineMode, float PColor,
                                       float FColor, int startFrequency) {
-    fDisplayD = scene2d::labelSpacing(selectXCHNXY, xsizeZ);
-    setMaterial2D(8);
-    if (lineMode != 0)
-        drawFloorAZ(0, -3, 0, 3, 64);
-    else
-        drawFloorAZ(0, -1, 0, 1, 64);
-    setMaterial2D(2);
-    int marks[scene2d::kMaxRulerMarks];
-    const std::size_t n = scene2d::rulerMarks(points, bandMode, startFrequency, marks);
-    for (std::size_t i = 0; i < n; ++i)
-        drawSolidSphereWithColorY(marks[i], lineMode, textureMode, PColor, FColor);
-    setMaterial2D(setMaterialX);
-    izzzy = 64.0f + fDisplayD;
+    scenekit::frequencyRuler(kit(), points, bandMode, textureMode, lineMode, PColor, FColor, startFrequency);
 }
 
 void AM2DSpectrum::drawFrequencyLineX(int, int, int, int lineMode, float, float, int) {
@@ -162,9 +110,9 @@ void AM2DSpectrum::drawSQflatZ(int kind, int /*NuA*/, int textureMode, float XPA
         case 1:
             drawFloorAZ(0, 0, 0, 128, 64);
             setMaterial2D(2);
-            levelColor(ZPA, 10, PColor);
+            scenekit::levelColor(kit(), ZPA, 10, PColor);
             for (const auto& c : {std::pair{0.0f, 0.0f}, {128.0f, 0.0f}, {128.0f, 64.0f}, {0.0f, 64.0f}})
-                cubeAt(c.first, c.second, 1.0);
+                scenekit::cubeAt(c.first, c.second, 1.0);
             break;
         case 3: levelFrame(0.5f, 1.0, false, ZPA, PColor); break;
         case 4: levelFrame(0.25f, 0.5, false, ZPA, PColor); break;
@@ -172,14 +120,14 @@ void AM2DSpectrum::drawSQflatZ(int kind, int /*NuA*/, int textureMode, float XPA
         case 23:
         case 24:
             setMaterial2D(2);
-            levelColor(ZPA, Coherencehigh == 1 ? 10 : 5, PColor);
-            timeCubes(kind == 23 ? 1.0 : 0.5);
+            scenekit::levelColor(kit(), ZPA, Coherencehigh == 1 ? 10 : 5, PColor);
+            scenekit::timeCubes(kit(), kind == 23 ? 1.0 : 0.5);
             break;
         case 123:
         case 124:
             setMaterial2D(2);
-            levelColor(ZPA, Coherencehigh == 1 ? 20 : 40, PColor);
-            timeCubes(kind == 123 ? 1.0 : 0.5);
+            scenekit::levelColor(kit(), ZPA, Coherencehigh == 1 ? 20 : 40, PColor);
+            scenekit::timeCubes(kit(), kind == 123 ? 1.0 : 0.5);
             break;
         case 5:
         case 6:

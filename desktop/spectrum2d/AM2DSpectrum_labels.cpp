@@ -15,16 +15,14 @@
 #include "desktop/display-kit/materials.h"
 #include "desktop/document/window_state.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "desktop/spectrum2d/scene_kit.h"
 #include "desktop/spectrum2d/scene_rules.h"
 #include "platform/gl/glut.h"
 
 namespace {
 using scene2d::whole;
 
-void output(void* font, float x, float y, const char* text) {
-    glRasterPos2f(x, y);
-    for (const char* c = text; *c; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
-}
+void output(void* font, float x, float y, const char* text) { scenekit::bitmapText(font, x, y, text); }
 
 }  // namespace
 

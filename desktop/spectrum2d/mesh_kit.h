@@ -17,10 +17,12 @@ void setZ(float* v, float x, float y, float z);
 
 namespace meshkit {
 
-// Face normals of rows 0..Rows-2 and columns 0..used-2; other cells keep their values.
+// Face normals of rows 0..usedRows-2 and columns 0..used-2; other cells keep their values.
+// The 2D meshes use every row, the square 3D meshes as many rows as columns.
 template <int Rows, int Cols>
-void faceNormals(const float (&h)[Rows][Cols], int used, float (&face)[2][Rows][Cols][3]) {
-    for (int i = 0; i < Rows - 1; ++i)
+void faceNormals(const float (&h)[Rows][Cols], int used, float (&face)[2][Rows][Cols][3],
+                 int usedRows = Rows) {
+    for (int i = 0; i < usedRows - 1; ++i)
         for (int j = 0; j < used - 1; ++j) {
             float p1[3], p2[3], p3[3], p4[3], a[3], b[3], c[3], n[3];
             setZ(p1, static_cast<float>(i), static_cast<float>(j), h[i][j]);
@@ -39,20 +41,21 @@ void faceNormals(const float (&h)[Rows][Cols], int used, float (&face)[2][Rows][
         }
 }
 
-// Vertex normals of rows 0..Rows-1 and columns 0..used-1: the normalised sum of the up
+// Vertex normals of rows 0..usedRows-1 and columns 0..used-1: the normalised sum of the up
 // to six triangles that share the point (fewer at the border).
 template <int Rows, int Cols>
-void vertexNormals(const float (&face)[2][Rows][Cols][3], int used, float (&vert)[Rows][Cols][3]) {
-    for (int i = 0; i < Rows; ++i)
+void vertexNormals(const float (&face)[2][Rows][Cols][3], int used, float (&vert)[Rows][Cols][3],
+                   int usedRows = Rows) {
+    for (int i = 0; i < usedRows; ++i)
         for (int j = 0; j < used; ++j) {
             float s[3];
             setZ(s, 0.0f, 0.0f, 0.0f);
-            if (j < used - 1 && i < Rows - 1) addZ(s, s, face[0][i][j]);
+            if (j < used - 1 && i < usedRows - 1) addZ(s, s, face[0][i][j]);
             if (j < used - 1 && i > 0) {
                 addZ(s, s, face[0][i - 1][j]);
                 addZ(s, s, face[1][i - 1][j]);
             }
-            if (j > 0 && i < Rows - 1) {
+            if (j > 0 && i < usedRows - 1) {
                 addZ(s, s, face[0][i][j - 1]);
                 addZ(s, s, face[1][i][j - 1]);
             }

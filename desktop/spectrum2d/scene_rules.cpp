@@ -67,20 +67,6 @@ bool stereoEye(int firstOne, int eyeDistance, float& eyeX) {
 // ---- [composition] ------------------------------------------------------------------------
 
 namespace {
-// Flag columns of `displayMode2DX`.
-enum Column : int {
-    kFrequencyLine = 0,
-    kFrequencyLabel = 1,
-    kTimeLine = 2,
-    kWideMinorLine = 3,
-    kTimeLabel = 4,
-    kTimeCube = 5,
-    kFloor5 = 6,
-    kFloor10 = 7,
-    kPeakFloor = 8,
-    kPowerLabel = 9,
-};
-
 class ElementList {
   public:
     ElementList(FlatElement* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
@@ -279,7 +265,8 @@ std::size_t rulerMarks(int points, int bandMode, int startFrequency, int (&out)[
     return n;
 }
 
-std::size_t frequencyLabels(int points, int bandMode, int startFrequency, LabelOffer (&out)[kMaxLabels]) {
+std::size_t frequencyLabels(int points, int bandMode, int startFrequency, LabelOffer (&out)[kMaxLabels],
+                            int label1Hz) {
     std::size_t n = 0;
     auto offer = [&](int kind, int point) {
         if (point >= 0 && n < kMaxLabels) out[n++] = {kind, point};
@@ -300,8 +287,10 @@ std::size_t frequencyLabels(int points, int bandMode, int startFrequency, LabelO
         {55, 360, 0}, {56, 420, 0}, {57, 480, 0}, {58, 540, 0}, {59, 600, 0}, {60, 660, 0}, {61, 720, 0},
         {62, 780, 0}, {63, 840, 0}, {64, 900, 0}, {65, 960, 0},
     };
-    for (const Label& l : kLabels)
-        offer(l.kind, 64 - whole(static_cast<float>(l.hz) * r) - l.d + startFrequency);
+    for (const Label& l : kLabels) {
+        const int hz = l.kind == 1 ? label1Hz : l.hz;
+        offer(l.kind, 64 - whole(static_cast<float>(hz) * r) - l.d + startFrequency);
+    }
     offer(9, 0);
     return n;
 }

@@ -55,6 +55,20 @@ bool stereoEye(int firstOne, int eyeDistance, float& eyeX);
 
 // ---- per-source composition ---------------------------------------------------------------
 
+// Element flag columns of `displayMode2DX` (and of the 3D `displayModeX`, which adds two).
+enum Column : int {
+    kFrequencyLine = 0,
+    kFrequencyLabel = 1,
+    kTimeLine = 2,
+    kWideMinorLine = 3,
+    kTimeLabel = 4,
+    kTimeCube = 5,
+    kFloor5 = 6,
+    kFloor10 = 7,
+    kPeakFloor = 8,
+    kPowerLabel = 9,
+};
+
 struct FlatElement {
     int kind;
     float height;
@@ -112,8 +126,10 @@ struct LabelOffer {
     int kind, point;
 };
 constexpr std::size_t kMaxLabels = 32;
-// The frequency labels offered to the spacing rule, in order.
-std::size_t frequencyLabels(int points, int bandMode, int startFrequency, LabelOffer (&out)[kMaxLabels]);
+// The frequency labels offered to the spacing rule, in order. Label 1 ("2") stands at
+// `label1Hz` hertz: 1 in the 2D scene, 2 in the 3D scene.
+std::size_t frequencyLabels(int points, int bandMode, int startFrequency, LabelOffer (&out)[kMaxLabels],
+                            int label1Hz = 1);
 
 // Whether a frequency label passes the spacing rule: at least `spacing` below the last
 // drawn one, "Hz" always, and "2" always from the normal start at 120 samples/s.

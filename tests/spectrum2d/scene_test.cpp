@@ -15,6 +15,7 @@
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/spectrum2d/fixture.h"
+#include "tests/support/scene_pixels.h"
 #include "tests/support/test_output.h"
 
 namespace {
@@ -38,9 +39,7 @@ DisplayArgs2D frontCamera(int selection) {
     return a;
 }
 
-struct Pixel {
-    int x, y;  // top row first
-};
+using scenepixels::Pixel;
 
 class SceneTest : public Waterfall2DTest {
   protected:
@@ -119,17 +118,11 @@ class SceneTest : public Waterfall2DTest {
         return {static_cast<int>(wx), kHeight - 1 - static_cast<int>(wy)};
     }
     static int difference(const platform::ImageRGBA& a, const platform::ImageRGBA& b, Pixel p) {
-        const auto pa = a.at(p.x, p.y), pb = b.at(p.x, p.y);
-        return std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]);
+        return scenepixels::difference(a, b, p);
     }
-    // Pixels that differ within a box around p.
     static int changedAround(const platform::ImageRGBA& a, const platform::ImageRGBA& b, Pixel p, int dx,
                              int dy) {
-        int n = 0;
-        for (int y = std::max(0, p.y - dy); y <= std::min(kHeight - 1, p.y + dy); ++y)
-            for (int x = std::max(0, p.x - dx); x <= std::min(kWidth - 1, p.x + dx); ++x)
-                n += difference(a, b, {x, y}) > 30;
-        return n;
+        return scenepixels::changedAround(a, b, p, dx, dy);
     }
     static bool isBackground(const platform::ImageRGBA& img, Pixel p) {
         const auto c = img.at(p.x, p.y);

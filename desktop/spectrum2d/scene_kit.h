@@ -1,0 +1,50 @@
+#pragma once
+// What the 2D and the 3D waterfall scenes draw alike around a surface: level frames,
+// time cubes, frequency rulers with their spacing rule and the level colour. The two
+// scenes differ in the history length along x, their colour and material kits, their
+// colour settings and the state the spacing rule carries; one profile row each says how.
+// Main thread, with the drawing view's context current.
+#include <cstddef>
+
+namespace scenekit {
+
+enum class Scene : int { Waterfall2D = 0, Waterfall3D = 1, Count };
+
+struct Profile {
+    int rows;                              // history rows along x
+    void (*ramp)(int entry, int palette);  // palette colour
+    void (*blend)(int entry, int level, int palette);
+    void (*material)(int preset);
+    const float* colorOffset;
+    const float* colorGain;
+    const int* surfaceMaterial;  // the material every element hands back
+    const int* selection;        // the window's source selection (spacing of the pair layouts)
+    const int* viewWidth;        // the view's width in pixels
+    float* rulerLast;            // y of the last ruler cube drawn
+    float* spacing;              // smallest spacing of the ruler cubes and labels
+};
+const Profile& profile(Scene scene);
+
+// The scenes' common OpenGL set-up: depth test (less or equal), black clear colour,
+// polygon offset 1/1, culling, nicest hints, colour material on the front diffuse, light 0
+// at `light` and switched on.
+void sceneGLSetUp(const float* light);
+// One glyph per character of a bitmap font at raster position (x, y).
+void bitmapText(void* font, float x, float y, const char* text);
+
+// A cube at (x, y, 0) of the current frame.
+void cubeAt(float x, float y, double edge);
+// Level colour: `k` ramp steps per unit of height above the colour offset.
+void levelColor(const Profile& p, float height, double k, int palette);
+// A level frame: two strips along the history rows (the outer pair in material 8 when
+// `wide`) and its corner cubes.
+void levelFrame(const Profile& p, float strip, double edge, bool wide, float height, int palette);
+// A cube every 8 rows along both edges of the history.
+void timeCubes(const Profile& p, double edge);
+// One ruler cube at (0, y, 0) under the spacing rule (always when big is 1).
+void rulerCube(const Profile& p, int y, int big, int textureMode, float pColor, float fColor);
+// The frequency ruler: a strip along the columns and its cubes.
+void frequencyRuler(const Profile& p, int points, int bandMode, int textureMode, int lineMode, float PColor,
+                    float FColor, int startFrequency);
+
+}  // namespace scenekit

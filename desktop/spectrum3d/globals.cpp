@@ -1,0 +1,27 @@
+#include "desktop/spectrum3d/globals.h"
+
+int waving = 0;
+int editing = 0;
+int drawFaceNorms = 0;
+int xsize = 0;
+
+float aspect = 1.5f;
+float zNear = 1.0f, zFar = 1000.0f;
+float PColor_valueYM = 0.0f;
+float FColor_valueYM = 0.0f;
+int ImageNZ = 0;
+int imagePosition = 0;
+int show4sphere = 0;
+int rotateX = 0;
+
+int displayModeX[kDisplayRows3D][kDisplayElements3D] = {};
+
+int BrainCHXX = 10;
+int BSCHXX = 0;
+int OffFlashBS = 0;
+int flushC[8] = {};
+int flushC2 = 0;
+
+float izzzz = 64.0f;
+float fDisplayDA = 4.0f;
+float izzz = 64.0f;
