@@ -13,10 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Shot {
-    int width, height;
-};
-
 // Pixels that differ between two screenshots inside a rectangle (top-left origin).
 int changed(const platform::ImageRGBA& a, const platform::ImageRGBA& b, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -26,14 +22,14 @@ int changed(const platform::ImageRGBA& a, const platform::ImageRGBA& b, int x0, 
 }
 }  // namespace
 
-class GraphScreen : public ::testing::TestWithParam<Shot> {};
+class GraphScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
-    const Shot shot = GetParam();
-    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
     const fs::path dir = testOutputFolder("graphs");
     const fs::path first = dir / ("graphs-" + size + ".png");
     const fs::path second = dir / ("graphs-" + size + "-later.png");
@@ -79,18 +75,15 @@ TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
         << "bar area";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GraphScreen, ::testing::Values(Shot{1280, 800}, Shot{1024, 768}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, GraphScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
 
 TEST_P(GraphScreen, AFrontWindowFloatsOverTheRawWaveBesideACompositionGraph) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
         GTEST_SKIP() << "the program is not built";
-    const Shot shot = GetParam();
-    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
     const fs::path dir = testOutputFolder("graphs");
     const fs::path png = dir / ("front-and-composition-" + size + ".png");
     fs::remove(png);
