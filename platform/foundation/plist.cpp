@@ -101,15 +101,17 @@ void appendUnicodeEscape(std::string& out, uint32_t unit) {
     out.push_back(kHex[unit & 0xF]);
 }
 
+// Whether the parser reads the bare string back as itself. The parser takes '+' bare, but
+// older readers do not; and a leading "//" or "/*" would be read as a comment.
+bool writesBare(std::string_view s) {
+    if (s.empty() || s.starts_with("//") || s.starts_with("/*")) return false;
+    for (unsigned char c : s)
+        if (!kUnquoted[c] || c == '+') return false;
+    return true;
+}
+
 void appendString(std::string& out, std::string_view s) {
-    bool simple = !s.empty();
-    for (unsigned char c : s) {
-        if (!kUnquoted[c]) {
-            simple = false;
-            break;
-        }
-    }
-    if (simple) {
+    if (writesBare(s)) {
         out.append(s);
         return;
     }
@@ -467,8 +469,8 @@ class Parser {
                     ++digits;
                 }
                 if (digits == 0) {
-                    flushHigh();
-                    out.push_back('U');
+                    --pos_;
+                    return fail("\\U without hex digits");
                 } else if (unit >= 0xD800 && unit <= 0xDBFF) {
                     flushHigh();
                     pendingHigh = unit;

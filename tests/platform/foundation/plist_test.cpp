@@ -53,7 +53,12 @@ TEST(Plist, QuotesAndEscapesEveryAwkwardString) {
         std::string written;
     };
     const Case cases[] = {
-        {"plain_Name-1.2/x:y$+", "plain_Name-1.2/x:y$+"},
+        {"plain_Name-1.2/x:y$", "plain_Name-1.2/x:y$"},
+        {"a//b", "a//b"},
+        {"/x", "/x"},
+        {"//Subject", "\"//Subject\""},  // bare, it would read as a comment
+        {"/*note", "\"/*note\""},
+        {"1+2", "\"1+2\""},
         {"", "\"\""},
         {"a b", "\"a b\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
@@ -144,6 +149,8 @@ TEST(Plist, RejectsMalformedTextWithLineOfTheFault) {
         {"{ a = ; }", 1},
         {"#garbage", 1},
         {"\x89PNG\r\n", 1},
+        {"\"\\U\"", 1},
+        {"{ a = \"x\\Uzz\"; }", 1},
     };
     for (const auto& c : cases) {
         PlistParseError error;
@@ -177,4 +184,29 @@ TEST(Plist, RoundTripIsExactAndWritingIsDeterministic) {
     EXPECT_EQ(roundTrip(v), v);
     EXPECT_EQ(writePlist(roundTrip(v)), once);
     EXPECT_EQ(writePlist(v), once);
+}
+
+// Every string of one or two printable characters, and three-character strings around the
+// comment openers, read back as themselves in each place a string can stand.
+TEST(Plist, EveryPrintableShapeRoundTrips) {
+    std::vector<std::string> strings;
+    for (char a = ' '; a <= '~'; ++a) {
+        strings.emplace_back(1, a);
+        for (char b = ' '; b <= '~'; ++b) strings.push_back(std::string{a, b});
+    }
+    for (const char* opener : {"//", "/*", "*/"})
+        for (char c = ' '; c <= '~'; ++c) {
+            strings.push_back(std::string(opener) + c);
+            strings.push_back(c + std::string(opener));
+        }
+    PlistValue::Array array;
+    PlistValue::Dictionary dictionary;
+    for (const auto& s : strings) {
+        array.emplace_back(s);
+        dictionary.insert_or_assign(s, PlistValue(s));
+        ASSERT_EQ(roundTrip(PlistValue(s)), PlistValue(s)) << s;
+    }
+    // An element that vanished would shift every later entry, so compare whole lists.
+    EXPECT_EQ(roundTrip(PlistValue(array)), PlistValue(array));
+    EXPECT_EQ(roundTrip(PlistValue(dictionary)), PlistValue(dictionary));
 }
