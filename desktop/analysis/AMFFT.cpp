@@ -612,6 +612,14 @@ void AMFFT::publish(int type, const complexDouble* values, int count, bool magni
     impl_->used[type].store(count, std::memory_order_relaxed);
 }
 
+void AMFFT::publishStaged(int type, const double* values, int count) {
+    complexDouble* out = impl_->arrays[type].get();
+    const int used = impl_->used[type].load(std::memory_order_relaxed);
+    for (int k = 0; k < count; ++k) storePair(out[k], values[k], 0.0);
+    for (int k = count; k < used; ++k) storePair(out[k], 0.0, 0.0);
+    impl_->used[type].store(count, std::memory_order_relaxed);
+}
+
 void AMFFT::channelStep(int c, int position, int co, int bs) {
     const int n = validPoints(fftp);
     if (n == 0) return;
@@ -620,31 +628,33 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
     double* work = impl_->eeg.work.get();
     complexDouble* mags = impl_->eeg.mags.get();
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
+    const int rate = analysisinput::sampleSpeed();
+    const int dcOn = DCcutONed, dcIndex = setDCNumber, acOn = ACcutONed, acIndex = setACNumber;
+    auto* packed = reinterpret_cast<complexDouble*>(work);
+
+    if (co != 0) {
+        // The coherence form leaves the staged input in the magnitude array and only the
+        // complex spectrum is transformed.
+        stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get());
+        publishStaged(kMagnitudeType[c], work, n);
+        for (int i = 0; i < n; ++i) work[i] *= scalerX;
+        fftkernel::realTransform(work, half);
+        applyCuts(packed, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
+        publish(kComplexType[c], packed, half, false);
+        return;
+    }
+
     // Staged straight into transform order, already multiplied by scalerX.
     const uint16_t* order = half >= 2 ? fftkernel::bitReversedOrder(half) : nullptr;
     stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get(), order != nullptr, scalerX);
     if (order == nullptr) {
         for (int i = 0; i < n; ++i) work[i] *= scalerX;
     }
-    const int rate = analysisinput::sampleSpeed();
-    const int dcOn = DCcutONed, dcIndex = setDCNumber, acOn = ACcutONed, acIndex = setACNumber;
-    auto* packed = reinterpret_cast<complexDouble*>(work);
-    auto transform = [&] {
-        if (order != nullptr) {
-            fftkernel::realTransformPermuted(work, half);
-        } else {
-            fftkernel::realTransform(work, half);
-        }
-    };
-
-    if (co != 0) {
-        transform();
-        applyCuts(packed, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
-        publish(kComplexType[c], packed, half, false);
-        return;
+    if (order != nullptr) {
+        fftkernel::realTransformPermuted(work, half);
+    } else {
+        fftkernel::realTransform(work, half);
     }
-
-    transform();
     magnitudesOf(work, mags, n, LOGpowerONed);
     *dcSlot(c) = mags[0].x;
     applyCuts(mags, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);

@@ -186,6 +186,8 @@ class AMFFT {
     // Copies count entries into store array `type` (y = 0 for magnitudes) and clears
     // what a larger earlier step left above them.
     void publish(int type, const complexDouble* values, int count, bool magnitudes);
+    // The staged input {v, 0} into a store array, clearing what a larger size left.
+    void publishStaged(int type, const double* values, int count);
     double coherence(int xType, int yType, bool soundPair, double divisor, int point, double firstThreshold);
     double coherenceOfPair(int pair, double divisor, int point);
     struct Impl;

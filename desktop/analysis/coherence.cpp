@@ -178,12 +178,17 @@ float AMFFT::peakAVCoherenceBand(int pair, float lowF, float highF, int mode) {
     const float r = static_cast<float>(rate) / static_cast<float>(n);
     const float lo = lowF / r;
     const float hi = highF / r;
-    if (!std::isfinite(lo) || !std::isfinite(hi)) return 0.0f;
     // Bins from the one at or below the low edge up to the high edge, kept in the spectrum.
     // The band share reads history columns, which hold bands 0..63.
     const int last = mode == 0 ? 63 : std::min(n / 2 - 1, kSpectrumStoreSize - 1);
-    int first = static_cast<int>(lo);
-    if (first < 0) first = 0;
+    // The low edge is clamped before it becomes an int: a huge or non-finite edge would
+    // not fit. A NaN low edge starts at bin 0; a NaN high edge takes no bin.
+    int first = 0;
+    if (lo > static_cast<float>(last)) {
+        first = last + 1;
+    } else if (lo > 0.0f) {
+        first = static_cast<int>(lo);
+    }
     // Pair codes 4..9 name CoherenceM, M2, M3, M4, M6, M5.
     static constexpr int kRowOfPair[6] = {0, 1, 2, 3, 5, 4};
     if (mode == 1) {

@@ -198,6 +198,33 @@ TEST_F(Coherence, BandMeanOverBins) {
     EXPECT_NEAR(engine().peakAVCoherenceBand(4, 0.0f, 1.0e9f, 1), 100.0f / 128.0f, 1e-4);
 }
 
+// Huge and non-finite edges are clamped before they become bin numbers, in both modes.
+TEST_F(Coherence, BandEdgesBeyondAnyIntAreClamped) {
+    complexSpectrum(0, 7, 0.0);
+    complexSpectrum(1, 7, 0.0);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float wholeSpectrum = 100.0f / 128.0f;
+    struct Case {
+        const char* name;
+        float low, high, mean;
+    } cases[] = {
+        {"huge low", 1.0e30f, 1.0e31f, 0.0f},
+        {"low past the last bin", 3.0e9f, inf, 0.0f},
+        {"infinite low", inf, inf, 0.0f},
+        {"huge negative low", -1.0e30f, 1.0e30f, wholeSpectrum},
+        {"minus infinity to infinity", -inf, inf, wholeSpectrum},
+        {"NaN low starts at bin 0", nan, 7.0f, 100.0f / 8.0f},
+        {"NaN high takes no bin", 0.0f, nan, 0.0f},
+        {"largest float", std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(engine().peakAVCoherenceBand(4, c.low, c.high, 1), c.mean, 1e-4) << c.name;
+        const float share = engine().peakAVCoherenceBand(4, c.low, c.high, 0);
+        EXPECT_TRUE(share >= 0.0f && share <= 100.0f) << c.name;
+    }
+}
+
 TEST_F(Coherence, BandShareWithoutRowsToCountIsZero) {
     maxBScount = 4;
     coherenceSWoffset = 5.0f;

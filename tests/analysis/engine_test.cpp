@@ -373,7 +373,6 @@ TEST_F(ChannelStep, CoherenceFormProducesOnlyTheComplexSpectrum) {
     fillChannel(2, 256, [](int j) { return 100000 * std::cos(2.0 * M_PI * 8 * j / 256); });
     engine().getAndfftB(256, 1, 0);
     EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(kStoreBX, 8).x, 256 * 50.0, 0.05);
-    EXPECT_EQ(magnitude(kStoreB, 8), 0.0);
     EXPECT_EQ(peakFFTB[0].value.load(), 0.0f);
     // The export's form: samples put into the complex array, then transformed in place.
     for (int i = 0; i < 256; ++i)
@@ -382,6 +381,40 @@ TEST_F(ChannelStep, CoherenceFormProducesOnlyTheComplexSpectrum) {
     engine().doCoherence(3);
     EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(kStoreEX, 5).x, 256 * 5.0, 1e-6);
     EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(kStoreEX, 5).y, 0.0, 1e-6);
+}
+
+// The coherence form stages into the magnitude array too, so it never keeps the spectrum
+// of an earlier step.
+TEST_F(ChannelStep, CoherenceFormLeavesTheStagedInputInTheMagnitudeArray) {
+    SampleSpeed = 256;
+    struct Case {
+        const char* name;
+        int channel;
+        void (AMFFT::*step)(int, int, int);
+        int magnitudeType, complexType;
+    } cases[] = {
+        {"CH1", 1, &AMFFT::getAndfftA, kStoreA, kStoreAX},
+        {"CH2", 2, &AMFFT::getAndfftB, kStoreB, kStoreBX},
+        {"CH3", 3, &AMFFT::getAndfftD, kStoreD, kStoreDX},
+        {"CH4", 4, &AMFFT::getAndfftE, kStoreE, kStoreEX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillChannel(c.channel, 256, [](int j) { return 1000 * std::cos(2.0 * M_PI * 8 * j / 256) + j; });
+        (engine().*c.step)(256, 0, 0);
+        const complexDouble spectrumBin = engine().getcomplexDoubleFromBuffer(c.complexType, 8);
+        ASSERT_GT(magnitude(c.magnitudeType, 8), 100.0);
+        (engine().*c.step)(256, 1, 0);
+        for (int i : {0, 8, 100, 255}) {
+            const double staged =
+                std::lround(1000 * std::cos(2.0 * M_PI * 8 * i / 256) + i) * 32767.0 / 32768.0 * 0.25;
+            EXPECT_DOUBLE_EQ(magnitude(c.magnitudeType, i), staged) << i;
+            EXPECT_EQ(engine().getcomplexDoubleFromBuffer(c.magnitudeType, i).y, 0.0);
+        }
+        // The complex spectrum is the one the ordinary step publishes.
+        EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(c.complexType, 8).x, spectrumBin.x, 1e-6);
+        EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(c.complexType, 8).y, spectrumBin.y, 1e-6);
+    }
 }
 
 TEST_F(ChannelStep, StepClearsWhatStagingLeftInTheUpperHalf) {
