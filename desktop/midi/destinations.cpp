@@ -66,9 +66,10 @@ void convertPortNameToInt(const MIDIGeneratorArrays& g) {
 }
 
 int midiPortIndex(const MIDIGeneratorArrays& g, int setup) {
+    // An index past the 24 slots stays as it is: the writers send it to no device (and
+    // publish it when it is the last listed), where 0 would reach a real, wrong one.
     int index = g.portIndex[clampSetup(setup)].load(std::memory_order_relaxed);
-    int valid = std::min(findPortCountE.load(std::memory_order_relaxed), kMIDIPortSlots);
-    return index >= 0 && index < valid ? index : 0;
+    return index >= 0 && index < findPortCountE.load(std::memory_order_relaxed) ? index : 0;
 }
 
 void setGetSetup(const MIDIGeneratorArrays& g) {

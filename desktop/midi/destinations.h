@@ -28,8 +28,8 @@ std::string outputCFStringFromC(const char* text);
 void initPortStr(const MIDIGeneratorArrays& g);
 void setGetOutMIDIPort(const MIDIGeneratorArrays& g);
 void convertPortNameToInt(const MIDIGeneratorArrays& g);
-// The set-up's destination index when it addresses a listed slot (below the count
-// and below 24), else 0. Any thread.
+// The set-up's destination index when it is below the listed count, else 0; an index
+// past the 24 slots reaches no device. Any thread.
 int midiPortIndex(const MIDIGeneratorArrays& g, int setup);
 void setGetSetup(const MIDIGeneratorArrays& g);
 void setSetupPopup(const MIDIGeneratorArrays& g);

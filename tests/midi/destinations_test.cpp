@@ -28,7 +28,7 @@ TEST_F(MidiTest, DestinationListingNumbersSynthDevicesAndMapsNames) {
     EXPECT_EQ(peak.midiPortReturn(500), peak.midiPortReturn(127));
 }
 
-TEST_F(MidiTest, MoreThanTwentyFourDestinationsOnlyTheFirstAreAddressable) {
+TEST_F(MidiTest, MoreThanTwentyFourDestinationsOnlyTheFirstAreReachable) {
     std::vector<std::string> names;
     for (int i = 0; i < 30; ++i) names.push_back("Port " + std::to_string(i));
     capture->setDestinations(names);
@@ -41,9 +41,33 @@ TEST_F(MidiTest, MoreThanTwentyFourDestinationsOnlyTheFirstAreAddressable) {
     MIDIportEXstr[0] = "nowhere";
     band.convertPortNameToInt();
     EXPECT_EQ(MIDIportEX[0].load(), 30);
-    // Beyond the 24 slots the index addresses nothing, so sends use destination 0.
-    EXPECT_EQ(band.midiPortReturn(0), 0);
     EXPECT_NE(gDestX[23].load(), 0u);
+    // A listed index keeps its number even past the 24 slots: it reaches no device
+    // (never destination 0), and the last listed one is still published on the
+    // program's own source.
+    struct Case {
+        const char* name;
+        int index, validated;
+        bool published;
+    } cases[] = {
+        {"unmatched: the last listed", 30, 30, true},
+        {"listed beyond the slots", 25, 25, false},
+        {"the last slot", 23, 23, false},
+        {"beyond the count", 31, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MIDIportEX[1] = c.index;
+        ASSERT_EQ(band.midiPortReturn(1), c.validated);
+        capture->clear();
+        WriteVNote(60, 1, 100, 1, 0, band.midiPortReturn(1), 0);
+        const auto messages = capture->messages();
+        if (c.validated != 0) EXPECT_TRUE(sent(0).empty());  // never the wrong, real device
+        const bool toSlot = c.validated < 24;
+        ASSERT_EQ(messages.size(), (toSlot ? 1u : 0u) + (c.published ? 1u : 0u));
+        if (toSlot) EXPECT_EQ(messages[0].destination, gDestX[c.validated].load());
+        if (c.published) EXPECT_EQ(messages.back().destination, 0u);
+    }
 }
 
 TEST_F(MidiTest, WithoutClientShutDownsReturnAndTemporarySwitchOffStillSwitches) {
