@@ -30,7 +30,6 @@ std::atomic<int> setReturnCharPXZ{1};
 std::atomic<int> setNewLineCharPXZ{0};
 std::atomic<int> SerialOut3X{1};
 std::atomic<int> RadiationShowToWaterFallWindowXX{0};
-std::atomic<int> SerialOutToDevicePortX{0};
 
 // [mode]
 std::atomic<int> SerialOutX{0};

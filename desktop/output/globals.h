@@ -52,9 +52,6 @@ extern std::atomic<int> setNewLineCharPXZ;  // 0; ... and a line feed
 // RadiationShowToWaterFallWindowXX on, counter lines become marks in the event channel.
 extern std::atomic<int> SerialOut3X;                       // 1
 extern std::atomic<int> RadiationShowToWaterFallWindowXX;  // 0
-// Sends rule and report lines to the device's own port while external port 1 is closed.
-// Off unless the user turns it on; never used while recording.
-extern std::atomic<int> SerialOutToDevicePortX;  // 0
 
 // [mode]
 extern std::atomic<int> SerialOutX;                    // 0

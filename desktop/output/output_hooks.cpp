@@ -19,8 +19,7 @@ void installOutputHooks() {
     hooks.addXelo = [] { AMObserver::sharedAMObserver().addXelo(); };
     hooks.needupdateNotification = [] { needupdateNotification(); };
     hooks.setDistributeTiming = [] { return setDistributeTiming(); };
-    // The thread treats an open device port as a target; rule lines go there only when
-    // the user allowed it, so the engine runs only when its lines have somewhere to go.
+    // The engine runs only when its lines have somewhere to go.
     hooks.needupdateSerialOutNotification = [] {
         if (serialOutRouteOpen()) needupdateSerialOutNotification();
     };
@@ -34,8 +33,6 @@ void installOutputHooks() {
         [](const void* bytes, size_t size) {
             return platform::serial::writeAll(fileDescriptor1.load(), bytes, size);
         },
-        // Record mode: the device's command stream belongs to the acquisition.
-        [] { return setRecModeX.load() != 0; },
     });
 }
 

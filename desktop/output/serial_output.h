@@ -19,12 +19,10 @@ platform::serial::LineSettings outputLineSettings(int speedCode, int dataBitsCod
 struct DevicePortAccess {
     std::function<bool()> isOpen;
     std::function<ssize_t(const void*, size_t)> write;  // -1 with errno on failure
-    std::function<bool()> isRecording;
 };
 void setDevicePortAccess(DevicePortAccess access);
-// Any thread. Whether a rule line has somewhere to go: external port 1 is open, or the
-// device-port fallback is switched on (SerialOutToDevicePortX), the device port is open and
-// nothing is being recorded. The serial-output thread runs the rule engine only then.
+// Any thread. Whether a rule line has somewhere to go: external port 1 or the device port
+// is open. The serial-output thread runs the rule engine only then.
 bool serialOutRouteOpen();
 
 // The pause after every line (DelayTimeSendStringX ms) and the waits of the reply

@@ -109,13 +109,11 @@ bool deviceFallbackUsable(DevicePortAccess& access) {
         std::lock_guard lock(hooksMutex);
         access = deviceAccess;
     }
-    return SerialOutToDevicePortX != 0 && access.isOpen && access.write && access.isOpen() &&
-           !(access.isRecording && access.isRecording());
+    return access.isOpen && access.write && access.isOpen();
 }
 
-// The port 1 route: external port 1 while open; the device port only when the user
-// allowed it and nothing is being recorded (its bytes would land in the recording's
-// command stream).
+// The port 1 route: external port 1 while open, else the device port while that is open,
+// whatever the transport is doing.
 ssize_t writeRoute1(const void* bytes, size_t size) {
     auto& port = ports()[0];
     {

@@ -297,8 +297,6 @@ void setSetAllOutputOFFSetup() {
     setSerialOutputON(0);
 }
 
-void setSerialOutToDevicePort(int on) { SerialOutToDevicePortX = on != 0 ? 1 : 0; }
-
 int getOptionOutput64() { return OptionOutput64X; }
 int getSendNumberOnly63() { return setSendNumberOnly63X; }
 int getSendNumberOnly255() { return setSendNumberOnly255X; }

@@ -57,8 +57,6 @@ void setSendNumberOnly255(int on);
 void setOptionOutputFormat(int format, int state);       // format 1..4
 void setOptionBrainRhythmFormat(int format, int state);  // format 1..2
 void setSetAllOutputOFFSetup();
-// Lets rule and report lines reach the device's own port while external port 1 is closed.
-void setSerialOutToDevicePort(int on);
 // Any thread.
 int getOptionOutput64();
 int getSendNumberOnly63();

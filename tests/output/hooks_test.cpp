@@ -15,20 +15,22 @@ TEST(OutputHooks, TheRuleEngineRunsOnlyWhenItsLinesHaveSomewhereToGo) {
     EXPECT_EQ(hooks.setDistributeTiming(), 5);
     DistributeTimingX = 2;
 
-    // The device port is open, external port 1 is not, the fallback is off: no pass.
-    openPort = 1;
-    fileDescriptor1 = 0;
-    setRecModeX = 0;
+    // Neither port is open: no pass.
+    openPort = 0;
+    fileDescriptor1 = -1;
     firstTimeneedupdateSerialOutNotification = 1;
     openfromFileOutputPortX = 0;
     hooks.needupdateSerialOutNotification();
     EXPECT_EQ(firstTimeneedupdateSerialOutNotification, 1);
     EXPECT_FALSE(serialOutRouteOpen());
-    SerialOutToDevicePortX = 1;
-    EXPECT_TRUE(serialOutRouteOpen());
-    setRecModeX = 1;  // never while recording
-    EXPECT_FALSE(serialOutRouteOpen());
-    SerialOutToDevicePortX = 0;
+    // The open device port takes the lines while external port 1 is closed, recording or not.
+    openPort = 1;
+    fileDescriptor1 = 0;
+    for (int recording : {0, 1}) {
+        setRecModeX = recording;
+        EXPECT_TRUE(serialOutRouteOpen()) << recording;
+    }
+    setRecModeX = 0;
     openPort = 0;
     fileDescriptor1 = -1;
     firstTimeneedupdateSerialOutNotification = 0;

@@ -32,7 +32,6 @@ class SerialOutputTest : public ::testing::Test {
         setNewLineCharX = 0;
         DelayTimeSendStringX = 0;
         SendX = 0;
-        SerialOutToDevicePortX = 0;
         OptionOutputSendRawdataX = OptionOutputSendCoherenceX = OptionOutputSendLRCoherenceX = 0;
         OptionOutput64X = 0;
         OptionOutputFormatX = 2;

@@ -114,16 +114,17 @@ TEST_F(SerialOutputTest, RuleLinesEndAsSwitchedAndPauseAfterEachLine) {
     EXPECT_EQ(written(0), "\r");
 }
 
-TEST_F(SerialOutputTest, ThePort1RouteUsesTheDevicePortOnlyWhenAllowedAndNotRecording) {
+// With external port 1 closed, rule lines go to an open device port in every transport
+// state; a closed device port makes the write a reported failure.
+TEST_F(SerialOutputTest, ThePort1RouteFallsBackToTheOpenDevicePort) {
     auto& sp = AMSerialPort::sharedAMSerialPort();
     std::string device;
-    bool recording = false;
-    setDevicePortAccess({[] { return true; },
+    bool deviceOpen = false;
+    setDevicePortAccess({[&] { return deviceOpen; },
                          [&](const void* b, size_t n) {
                              device.append(static_cast<const char*>(b), n);
                              return ssize_t(n);
-                         },
-                         [&] { return recording; }});
+                         }});
     EXPECT_FALSE(serialOutRouteOpen());
     sp.sendSerialOutBS("x");
     sp.sendSerialOutBSX();
@@ -132,27 +133,32 @@ TEST_F(SerialOutputTest, ThePort1RouteUsesTheDevicePortOnlyWhenAllowedAndNotReco
               "Error writing to modem sendSerialOutBS - Bad file descriptor(9).\n"
               "Error writing to modem sendSerialOutBS - Bad file descriptor(9).\n");
 
-    setSerialOutToDevicePort(1);
-    EXPECT_TRUE(serialOutRouteOpen());
-    log.clear();
-    sp.sendSerialOutBSZ("piece");  // external port 1 only
-    sp.sendSerialOutBS("line");
-    sp.sendSerialOutBSX();
-    EXPECT_EQ(device, "line\r");
-    EXPECT_EQ(log.text(), "Error writing to modem sendSerialOutBSZ - Bad file descriptor(9).\n");
-
-    recording = true;
-    EXPECT_FALSE(serialOutRouteOpen());
-    sp.sendSerialOutBS("rec");
-    sp.sendSerialOutBSX();
-    EXPECT_EQ(device, "line\r");
+    deviceOpen = true;
+    struct State {
+        const char* name;
+        int recMode, pause;
+    } states[] = {{"play", 0, 0}, {"play paused", 0, 1}, {"record", 1, 0}, {"record paused", 1, 1}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        setRecModeX = state.recMode;
+        setPauseX = state.pause;
+        device.clear();
+        log.clear();
+        EXPECT_TRUE(serialOutRouteOpen());
+        sp.sendSerialOutBSZ("piece");  // external port 1 only
+        sp.sendSerialOutBS("line");
+        sp.sendSerialOutBSX();
+        EXPECT_EQ(device, "line\r");
+        EXPECT_EQ(log.text(), "Error writing to modem sendSerialOutBSZ - Bad file descriptor(9).\n");
+    }
+    setRecModeX = setPauseX = 0;
 
     openPort(0);  // once port 1 is open it takes every line
-    recording = false;
+    device.clear();
     sp.sendSerialOutBS("p1");
     sp.sendSerialOutBSX();
     EXPECT_EQ(written(0), "p1\r");
-    EXPECT_EQ(device, "line\r");
+    EXPECT_EQ(device, "");
 }
 
 TEST_F(SerialOutputTest, MotionCommandsGoToPort2WhileItIsOpen) {
