@@ -157,8 +157,9 @@ class AMSerialPort {
     // by their save switches) with samples 0..ploop-1 into the backup folder, creating the
     // folder. False (after a log line and a beep) when a file could not be written.
     bool saveDataBackup();
-    // Main thread: reads the backup files back (by the load switches). Every needed file is
-    // checked first; a missing or differently long file is reported and nothing changes.
+    // Main thread: reads the backup files back (by the load switches). A missing file is
+    // logged and empties its channel; the last file read sets the length. False (and
+    // nothing changes) when no file is there at all.
     bool openDataFromBackup(int unused = 0);
     // The backup folder: "XeloBackups" in the shared folder.
     static std::string backupFolder();

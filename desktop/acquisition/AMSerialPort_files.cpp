@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -73,40 +74,54 @@ bool AMSerialPort::openDataFromBackup(int) {
     const bool all = setOpenBrainDataOnlyActionX != 0;
     const bool wanted[5] = {true, all || setBrainDataCH1X != 0, all || setBrainDataCH2X != 0,
                             all || setBrainDataCH3X != 0, all || setBrainDataCH4X != 0};
-    // Everything is read and checked before any channel is replaced.
     std::optional<std::vector<uint8_t>> files[5];
+    bool anyPresent = false;
     for (int channel = 0; channel <= 4; ++channel) {
         if (!wanted[channel]) continue;
         files[channel] = readWhole(folder / backupName(channel));
-        if (!files[channel]) {
-            platform::NSLog("Backup file %s is missing; nothing was loaded.",
+        if (files[channel]) {
+            anyPresent = true;
+        } else {
+            platform::NSLog("Backup file %s is missing; its channel is emptied.",
                             (folder / backupName(channel)).c_str());
-            platform::NSBeep();
-            return false;
-        }
-        if (files[channel]->size() != files[0]->size() || files[channel]->size() % 4 != 0) {
-            platform::NSLog("Backup file %s does not match CH0DATA.xelo in length; nothing was loaded.",
-                            (folder / backupName(channel)).c_str());
-            platform::NSBeep();
-            return false;
         }
     }
-    ploopStart = 0;
-    auto import = [&](int channel, int file) {
-        putDataToBuffer(channel, 0, platform::Data(*files[file]), 0);
-    };
+    if (!anyPresent) {
+        // Emptying every channel would only lose the recording in memory.
+        platform::NSLog("No backup file in %s; nothing was loaded.", folder.c_str());
+        platform::NSBeep();
+        return false;
+    }
+    // The channel imports in their order: (channel, file). A two-channel set-up copies
+    // CH1 into channel 3 and CH2 into channel 4, before their own files.
     const int config = DeviceConfig;
-    import(0, 0);
+    std::vector<std::pair<int, int>> imports{{0, 0}};
     if (wanted[1]) {
-        import(1, 1);
-        if (config == 0 || config == 1) import(3, 1);
+        imports.emplace_back(1, 1);
+        if (config == 0 || config == 1) imports.emplace_back(3, 1);
     }
     if (wanted[2]) {
-        import(2, 2);
-        if (config == 1) import(4, 2);
+        imports.emplace_back(2, 2);
+        if (config == 1) imports.emplace_back(4, 2);
     }
-    if (wanted[3]) import(3, 3);
-    if (wanted[4]) import(4, 4);
+    if (wanted[3]) imports.emplace_back(3, 3);
+    if (wanted[4]) imports.emplace_back(4, 4);
+    // A channel ends with its last import; a later import replaces an earlier one.
+    int last[5] = {-1, -1, -1, -1, -1};
+    for (size_t k = 0; k < imports.size(); ++k) last[imports[k].first] = static_cast<int>(k);
+    ploopStart = 0;
+    // Missing files empty their channels first, so the length comes from the last file
+    // present and the emptied channels are cleared over all of it.
+    for (size_t k = 0; k < imports.size(); ++k) {
+        const auto [channel, file] = imports[k];
+        if (last[channel] == static_cast<int>(k) && !files[file])
+            putDataToBuffer(channel, 0, platform::Data(), 0);
+    }
+    for (size_t k = 0; k < imports.size(); ++k) {
+        const auto [channel, file] = imports[k];
+        if (last[channel] == static_cast<int>(k) && files[file])
+            putDataToBuffer(channel, 0, platform::Data(*files[file]), 0);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,22 +94,62 @@ TEST_F(FilesTest, BackupReadByLoadSwitches) {
     EXPECT_EQ(port.getIntFromBuffer(4, 5), 40005);
 }
 
-TEST_F(FilesTest, MissingOrMismatchedBackupChangesNothing) {
+// Every file present loads; a missing one empties its channel and is logged by name.
+TEST_F(FilesTest, MissingBackupFileEmptiesOnlyItsChannel) {
+    struct Case {
+        const char* name;
+        std::vector<int> missing;
+    } cases[] = {
+        {"channel 2", {2}},          {"channel 1", {1}},           {"channel 0", {0}},
+        {"the last file read", {3}}, {"channels 1 and 3", {1, 3}},
+    };
+    setBrainDataCH3SaveX = 1;
+    setBrainDataCH3X = 1;
+    DeviceConfig = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int ch = 0; ch <= 3; ++ch) fill(ch, 1000 * (ch + 1));
+        ploop = 300;
+        ASSERT_TRUE(port.saveDataBackup());
+        for (int ch : c.missing) fs::remove(backup(ch));
+        for (int ch = 0; ch <= 3; ++ch) port.putIntToBuffer(ch, 3, 42);
+        platform::LogCapture log;
+        ASSERT_TRUE(port.openDataFromBackup(0));
+        EXPECT_EQ(maxploop.load(), 300);
+        for (int ch = 0; ch <= 3; ++ch) {
+            const bool gone = std::find(c.missing.begin(), c.missing.end(), ch) != c.missing.end();
+            const std::string name = "CH" + std::to_string(ch) + "DATA.xelo is missing";
+            EXPECT_EQ(log.text().find(name) != std::string::npos, gone) << ch;
+            const int emptied = ch == 0 ? 49 : 0;
+            for (int i : {0, 3, 299})
+                EXPECT_EQ(port.getIntFromBuffer(ch, i), gone ? emptied : 1000 * (ch + 1) + i)
+                    << ch << " " << i;
+        }
+    }
+}
+
+TEST_F(FilesTest, BackupFilesOfOtherLengthsAndNoFilesAtAll) {
     for (int c = 0; c <= 2; ++c) fill(c, 7);
     ploop = 300;
     ASSERT_TRUE(port.saveDataBackup());
-    fs::remove(backup(2));
-    port.putIntToBuffer(1, 3, 42);
+    // The last file read sets the length; a shorter earlier one is cleared behind its end.
+    std::ofstream(backup(1), std::ios::binary | std::ios::trunc) << "1234";  // one sample
+    ASSERT_TRUE(port.openDataFromBackup(0));
+    EXPECT_EQ(maxploop.load(), 300);
+    EXPECT_EQ(port.getIntFromBuffer(1, 0), 0x34333231);
+    EXPECT_EQ(port.getIntFromBuffer(1, 1), 0);
+    EXPECT_EQ(port.getIntFromBuffer(2, 1), 8);
+
+    // With no file at all nothing would be gained: the recording in memory stays.
+    for (int c = 0; c <= 2; ++c) fs::remove(backup(c));
+    port.putIntToBuffer(2, 3, 42);
+    const int beeps = platform::beepCount();
     platform::LogCapture log;
     EXPECT_FALSE(port.openDataFromBackup(0));
-    EXPECT_NE(log.text().find("CH2DATA.xelo is missing"), std::string::npos);
-    EXPECT_EQ(maxploop.load(), kLength);
-    EXPECT_EQ(port.getIntFromBuffer(1, 3), 42);
-
-    std::ofstream(backup(2), std::ios::binary) << "1234";  // one sample instead of 300
-    EXPECT_FALSE(port.openDataFromBackup(0));
-    EXPECT_EQ(maxploop.load(), kLength);
-    EXPECT_EQ(port.getIntFromBuffer(1, 3), 42);
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_NE(log.text().find("nothing was loaded"), std::string::npos);
+    EXPECT_EQ(maxploop.load(), 300);
+    EXPECT_EQ(port.getIntFromBuffer(2, 3), 42);
 }
 
 TEST_F(FilesTest, BackupWriteCreatesTheFolderAndReportsFailure) {
