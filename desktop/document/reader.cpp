@@ -313,7 +313,9 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
     if (XeloversionNumber <= kLegacyChannelArrays) {
         // One decimal string per sample; read no further than each array holds.
         for (const auto& t : targets) {
-            if (!t.load) continue;
+            // The legacy event channel travels with channel 1 and its load switch.
+            const bool load = t.documentChannel == 0 ? setBrainDataCH1X != 0 : t.load;
+            if (!load) continue;
             const platform::PlistValue* value = dictionary->find(Xelo4dataCHInfoKeys[t.documentChannel]);
             if (!value || !value->isArray()) continue;
             const auto& samples = *value->array();

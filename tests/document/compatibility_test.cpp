@@ -76,6 +76,28 @@ TEST_F(Compatibility, LegacyArraysOf40309LoadAsStoredAndNoFurtherThanTheyHold) {
     EXPECT_EQ(maxploop, 3);
 }
 
+// The legacy event-mark channel loads with channel 1's load switch, never on its own.
+TEST_F(Compatibility, LegacyEventMarksLoadOnlyWithTheChannelOneSwitch) {
+    DeviceConfig = 3;
+    struct Case {
+        int ch1Switch;
+        std::vector<int32_t> marks, ch1;
+    } cases[] = {
+        {1, {25, 26, 27}, {25, -3, 10}},
+        {0, {49, 49, 49}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ch1Switch);
+        AMSerialPort::sharedAMSerialPort().recCleare();
+        setBrainDataCH1X = c.ch1Switch;
+        Xelo4DrawDocument legacy;
+        ASSERT_TRUE(legacy.readFromData(fixture("legacy-40309.brainnote"), Xelo4DrawDocumentType, nullptr));
+        EXPECT_EQ(channel(0, 0, 3), c.marks);
+        EXPECT_EQ(channel(1, 0, 3), c.ch1);
+        EXPECT_EQ(channel(2, 0, 3), (std::vector<int32_t>{1, 2, 0}));
+    }
+}
+
 TEST_F(Compatibility, LegacyArraysOf40100AreScaledByFourExceptEventMarks) {
     ASSERT_TRUE(open("legacy-40100.brainnote"));
     EXPECT_EQ(channel(0, 0, 1), (std::vector<int32_t>{25}));
