@@ -5,6 +5,7 @@
 #include "desktop/acquisition/AMMessageQueue.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hold.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -191,12 +192,16 @@ std::shared_ptr<platform::Timer> AMInputStream::scheduleTimerRow(size_t row, pla
 // ---- [ticks]
 
 void AMInputStream::timerUpdate() {
-    if (setPauseX.load() == 0 && setRecModeX.load() != 0 && hooks.readStep) hooks.readStep();
+    acquisition::Gate gate;
+    if (gate.open() && setPauseX.load() == 0 && setRecModeX.load() != 0 && hooks.readStep) hooks.readStep();
 }
 
 int64_t AMInputStream::playStepperPass() {
     if (setPauseX.load() != 0) return 1000000;
-    if (setRecModeX.load() == 0 && hooks.readStep) hooks.readStep();
+    {
+        acquisition::Gate gate;
+        if (gate.open() && setRecModeX.load() == 0 && hooks.readStep) hooks.readStep();
+    }
     return playStepperSleep(SampleSpeed.load());
 }
 

@@ -6,6 +6,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hold.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -130,6 +131,8 @@ void RFCOMMSPPController::rfcommChannelData(bt::RFCOMMChannel*, const uint8_t* d
     // Records are stored only while recording: while playing they would overwrite the
     // recording being played, and while paused the held index.
     if (setRecModeX.load() == 0 || setPauseX.load() != 0) return;
+    acquisition::Gate gate;
+    if (!gate.open()) return;
     std::vector<uint8_t> copy(data, data + length);
     AMSerialPort::sharedAMSerialPort().printNumberSTR(copy.data(), static_cast<int>(copy.size()),
                                                       AMSerialPort::SplitSource::Bluetooth);

@@ -5,6 +5,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hold.h"
 #include "desktop/document/document.h"
 #include "desktop/document/general_record.h"
 #include "desktop/document/globals.h"
@@ -84,6 +85,9 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     auto& hooks = documentHooks();
     startToOpenData = 1;
     const int rememberedRecMode = setRecModeX;
+    // The read re-sizes the buffers and sets the transport step by step: no read step may
+    // move the position from the clock or store samples in between.
+    acquisition::Hold hold;
 
     auto parsed = drawDocumentDictionaryFromData(data, error);
     if (!parsed) {

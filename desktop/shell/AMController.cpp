@@ -1,9 +1,13 @@
 #include "desktop/shell/AMController.h"
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/hold.h"
 #include "platform/appkit/interface.h"
 
-void AMTransferServer::slowTransfer() { AMSerialPort::sharedAMSerialPort().putToData(); }
+void AMTransferServer::slowTransfer() {
+    acquisition::Gate gate;
+    if (gate.open()) AMSerialPort::sharedAMSerialPort().putToData();
+}
 
 AMController& AMController::sharedAMController() {
     // A function-local static: concurrent first requests (reader and main thread) are safe.

@@ -1,8 +1,11 @@
 #include <fstream>
+#include <thread>
 
 #include "tests/document/document_fixture.h"
 
+#include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hooks.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "platform/foundation/notification.h"
@@ -121,6 +124,40 @@ TEST_F(DocumentTest, ReferenceDocumentSetsTheBufferAndLoadsNoSamples) {
     EXPECT_EQ(gotoPosts, 0);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "setPlay:1"), 0);
     EXPECT_EQ(SaveAsPreferenceX, 1);
+}
+
+// A read step that comes while a note is read (the playback stepper on its own thread)
+// moves nothing: a reference note ends at 0, not where the clock stood, and not paused.
+TEST_F(DocumentTest, ReadStepsDuringAReadMoveNothing) {
+    record(500);
+    Xelo4DrawDocument writer;
+    auto bytes = *writer.dataOfType(Xelo4refType, nullptr);
+    auto& acquisition = acquisitionHooks();
+    const auto savedClock = acquisition.getLengthofTime;
+    acquisition.getLengthofTime = [] { return 100000; };  // far past the end
+    auto& hooks = documentHooks();
+    const auto savedDate = hooks.setCalendarDate;
+    int steps = 0;
+    auto& stream = AMInputStream::sharedAMInputStream();
+    hooks.setCalendarDate = [&] {
+        std::thread([&] { stream.playStepperPass(); }).join();
+        ++steps;
+    };
+    setRecModeX = 0;
+    setPauseX = 0;
+    setLoopModeX = 0;
+    Xelo4DrawDocument reader;
+    const bool read = reader.readFromData(bytes, Xelo4refType, nullptr);
+    hooks.setCalendarDate = savedDate;
+    EXPECT_TRUE(read);
+    EXPECT_GE(steps, 1);
+    EXPECT_EQ(ploop, 0);
+    EXPECT_EQ(setPauseX, 0);
+    // Once the read is over the steps run again.
+    stream.playStepperPass();
+    acquisition.getLengthofTime = savedClock;
+    EXPECT_EQ(ploop, maxploop);
+    setPauseX = 0;
 }
 
 TEST_F(DocumentTest, PlaybackStartsUnlessTheRecordingModeIsLoaded) {
