@@ -33,6 +33,8 @@ DocumentHooks makeDefaults() {
     h.afterPeakGroup = [](bool portSetup) {
         auto& peak = SetMIDI::sharedSetMIDI();
         peak.initTempo();
+        // Both sequences run in turn on the generator's worker; the names map at once, so
+        // both reach the destinations the note names.
         peak.setProgramChangeToAllSetup();
         if (portSetup) {
             peak.convertPortNameToInt();

@@ -162,7 +162,10 @@ void SetMIDI::startEngine() {
                   });
 }
 
-void SetMIDI::stopEngine() { engine_.stop(); }
+void SetMIDI::stopEngine() {
+    programChanges_.stop();
+    engine_.stop();
+}
 
 // [engine] ----------------------------------------------------------------------------
 void SetMIDI::timerUpdateX() {
@@ -694,14 +697,19 @@ void SetMIDI::setTempoSlider(float tempo) {
 }
 
 void SetMIDI::setProgramChangeToAllSetup() {
-    for (int i = 0; i < kMIDISetups; ++i) {
-        if (MIDIoutONX[i].load() != 1) continue;
-        midiSleep(0.01);
-        setSetupN(i);
-        sendMidiCprogram(ProgramChangeXXX[i].load(), i, MIDIchannelX[i].load(), midiPortReturn(i), 0);
-        sendMidiOutOnOff(60, 60, i, MIDIchannelX[i].load(), midiPortReturn(i), 60, 0);
-    }
+    // With every set-up on the pauses add up to some 17 s: never on the main thread.
+    programChanges_.async([this](std::stop_token token) {
+        for (int i = 0; i < kMIDISetups && !token.stop_requested(); ++i) {
+            if (MIDIoutONX[i].load() != 1) continue;
+            midiSleep(0.01);
+            setSetupN(i);
+            sendMidiCprogram(ProgramChangeXXX[i].load(), i, MIDIchannelX[i].load(), midiPortReturn(i), 0);
+            sendMidiOutOnOff(60, 60, i, MIDIchannelX[i].load(), midiPortReturn(i), 60, 0);
+        }
+    });
 }
+
+void SetMIDI::waitProgramChanges() { programChanges_.waitIdle(); }
 
 void SetMIDI::setProgramChangeToAllSetupA() {
     for (int i = 0; i < kMIDISetups; ++i) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "desktop/midi/generator_engine.h"
+#include "platform/foundation/work_queue.h"
 
 class SetMIDI {
   public:
@@ -108,7 +109,12 @@ class SetMIDI {
     void setPeakPower(int v);
     void setAveragePower(int v);
     void setTempoSlider(float tempo);
+    // Any thread. Queues the program-change sequence over every set-up that is on (with
+    // its pauses, about 0.13 s a set-up) on the generator's own worker and returns; the
+    // sequences run one after another in the order they were asked for.
     void setProgramChangeToAllSetup();
+    // Any thread but the worker: returns once every queued sequence has run.
+    void waitProgramChanges();
     void setProgramChangeToAllSetupA();
 
     // Mapping (the rule the engine uses, and the sliders that re-map).
@@ -139,4 +145,5 @@ class SetMIDI {
 
     bool observing_ = false;
     MIDISendEngine engine_;
+    platform::WorkQueue programChanges_;
 };

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 #include "desktop/analysis/globals.h"
 #include "tests/midi/midi_fixture.h"
@@ -359,4 +363,45 @@ TEST_F(PeakTest, ShutDownWithNothingSoundingSendsNothing) {
     for (int s = 0; s < kMIDISetups; ++s) MIDIoutONX[s] = 1;
     peak().sendMidiShutDown();
     EXPECT_TRUE(all().empty());
+}
+
+// The program-change sequence over every set-up takes seconds of pauses: it runs on the
+// generator's worker, so the caller returns at once, and two sequences keep their order.
+TEST_F(PeakTest, ProgramChangeSequenceRunsOffTheCallingThreadInOrder) {
+    for (int s = 0; s < kMIDISetups; ++s) {
+        MIDIoutONX[s] = 1;
+        ProgramChangeXXX[s] = s % 100;
+        MIDIchannelX[s] = s % 16;
+        MIDIportX[s] = 0;
+    }
+    std::mutex gate;
+    std::unique_lock closed(gate);  // every pause waits here until the test opens it
+    std::atomic<int> pauses{0};
+    const auto caller = std::this_thread::get_id();
+    std::atomic<bool> pausedOnCaller{false};
+    setMIDISleeper([&](double) {
+        if (std::this_thread::get_id() == caller) pausedOnCaller = true;
+        ++pauses;
+        std::lock_guard wait(gate);
+    });
+    capture->clear();
+    peak().setProgramChangeToAllSetup();
+    peak().setProgramChangeToAllSetup();
+    EXPECT_FALSE(pausedOnCaller);  // returned while the first pause still waits
+    closed.unlock();
+    peak().waitProgramChanges();
+    EXPECT_FALSE(pausedOnCaller);
+    // Each set-up: its pause, its shown values (with pauses), then program and note.
+    EXPECT_GE(pauses.load(), 2 * kMIDISetups * 2);
+    std::vector<std::pair<int, int>> programs;  // (channel, program) in sending order
+    for (const auto& m : capture->messages())
+        if (m.destination != 0 && (m.bytes[0] & 0xF0) == 0xC0 && m.length == 2)
+            programs.emplace_back(m.bytes[0] & 0x0F, m.bytes[1]);
+    std::vector<std::pair<int, int>> expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = 0; s < kMIDISetups; ++s) expected.emplace_back(s % 16, s % 100);
+    // Showing a set-up may send the same program change just before the sequence's own.
+    programs.erase(std::unique(programs.begin(), programs.end()), programs.end());
+    EXPECT_EQ(programs, expected);
+    setMIDISleeper([](double) {});
 }
