@@ -6,5 +6,21 @@
 
 int SimpleRunAppleScript(const char* text) {
     if (AppleScriptON.load(std::memory_order_relaxed) == 0 || text == nullptr) return platform::paramErr;
-    return platform::runScriptText(std::string_view(text, std::strlen(text)));
+    return LowRunAppleScript(text, static_cast<long>(std::strlen(text)), nullptr);
 }
+
+int LowRunAppleScript(const char* bytes, long count, platform::ScriptDescriptor* result) {
+    if (result) *result = platform::ScriptDescriptor{};
+    if (bytes == nullptr || count < 0) return platform::paramErr;
+    const std::string_view text(bytes, static_cast<size_t>(count));
+    if (!result) return platform::runScriptText(text);
+    std::string reply;
+    const int status = platform::runScriptText(text, reply);
+    if ((status == platform::errOSAScriptError || status == 0) && !reply.empty()) {
+        result->isText = true;
+        result->text = std::move(reply);
+    }
+    return status;
+}
+
+int AppleScriptAvailable() { return platform::scriptingAvailable() ? 1 : 0; }

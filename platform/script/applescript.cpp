@@ -34,6 +34,19 @@ void RecordingScriptRunner::setStatus(int status) {
     status_ = status;
 }
 
+void RecordingScriptRunner::setReply(std::string reply) {
+    std::lock_guard lock(mutex_);
+    reply_ = std::move(reply);
+}
+
+int RecordingScriptRunner::runWithReply(std::string_view text, std::string& reply) {
+    {
+        std::lock_guard lock(mutex_);
+        reply = reply_;
+    }
+    return run(text);
+}
+
 void RecordingScriptRunner::setResponder(std::function<int(std::string_view)> responder) {
     std::lock_guard lock(mutex_);
     responder_ = std::move(responder);
@@ -63,6 +76,14 @@ int runScriptText(std::string_view text) {
     // Run outside the lock: a script may take long, and scripts the program sends to
     // itself may run further scripts.
     return currentScriptRunner()->run(text);
+}
+
+int runScriptText(std::string_view text, std::string& reply) {
+    return currentScriptRunner()->runWithReply(text, reply);
+}
+
+bool scriptingAvailable() {
+    return dynamic_cast<const UnknownScriptRunner*>(currentScriptRunner().get()) == nullptr;
 }
 
 }  // namespace platform

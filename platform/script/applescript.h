@@ -20,6 +20,12 @@ class ScriptRunner {
     virtual ~ScriptRunner() = default;
     // Runs one script text; returns 0 or an error status. May be called from any thread.
     virtual int run(std::string_view text) = 0;
+    // The same, and `reply` gets the error message of a script error (errOSAScriptError)
+    // or the script's result as text; empty when the runner has neither.
+    virtual int runWithReply(std::string_view text, std::string& reply) {
+        reply.clear();
+        return run(text);
+    }
 };
 
 // Knows no script: answers errOSAScriptError to everything. Installed until the program
@@ -40,12 +46,16 @@ class RecordingScriptRunner final : public ScriptRunner {
     void setStatus(int status);
     // Or a status chosen per text.
     void setResponder(std::function<int(std::string_view)> responder);
+    // The reply text every run gives with its status (empty by default).
+    void setReply(std::string reply);
+    int runWithReply(std::string_view text, std::string& reply) override;
 
   private:
     mutable std::mutex mutex_;
     std::vector<std::string> texts_;
     int status_ = 0;
     std::function<int(std::string_view)> responder_;
+    std::string reply_;
 };
 
 // Installs a runner for the whole process; null restores the default. Returns the one
@@ -54,6 +64,15 @@ std::shared_ptr<ScriptRunner> installScriptRunner(std::shared_ptr<ScriptRunner> 
 std::shared_ptr<ScriptRunner> currentScriptRunner();
 // Hands text to the installed runner, whatever the script switch says.
 int runScriptText(std::string_view text);
+int runScriptText(std::string_view text, std::string& reply);
+// Whether a runner that knows scripts is installed (not the default that knows none).
+bool scriptingAvailable();
+
+// What LowRunAppleScript gives back: empty (the null type) or a text.
+struct ScriptDescriptor {
+    bool isText = false;
+    std::string text;
+};
 
 // Installs a runner for a scope (tests).
 class ScopedScriptRunner {
@@ -75,3 +94,10 @@ class ScopedScriptRunner {
 // result is -50 and nothing runs. A null text is -50 too. Any thread; the application
 // shell defines it.
 int SimpleRunAppleScript(const char* text);
+// Runs `count` bytes of script text (no terminator needed) with the installed runner and
+// returns its status (-50 for a null text or a negative count). A given result is made
+// empty first; then it receives the error message on errOSAScriptError, or the script's
+// result as text on success when there is one. Does not look at AppleScriptON. Any thread.
+int LowRunAppleScript(const char* bytes, long count, platform::ScriptDescriptor* result);
+// 1 while a runner that knows scripts is installed, else 0.
+int AppleScriptAvailable();

@@ -221,6 +221,12 @@ int AppleScriptRunner::runSelf(const std::vector<Node>& body) {
     });
 }
 
+int AppleScriptRunner::runWithReply(std::string_view text, std::string& reply) {
+    const int status = run(text);
+    reply = status == errOSAScriptError ? statusMeaning(status) : "";
+    return status;
+}
+
 int AppleScriptRunner::onMainThread(std::function<int()> fn) { return runOnMainThreadFor(std::move(fn)); }
 
 }  // namespace platform

@@ -59,6 +59,8 @@ class AppleScriptRunner final : public ScriptRunner {
 
     explicit AppleScriptRunner(Config config) : config_(std::move(config)) {}
     int run(std::string_view text) override;
+    // The reply of a refused or failing script is what its status means.
+    int runWithReply(std::string_view text, std::string& reply) override;
 
     // Once set (at termination), a script waiting for the main thread gives up with
     // userCanceledErr instead of waiting for a main thread that no longer serves it.

@@ -46,3 +46,53 @@ TEST(SimpleRunAppleScript, WorkerThreadsMayRunScriptsConcurrently) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(runner->count(), 400u);
 }
+
+// The result descriptor carries the error message of a script error or the result of a
+// script that ran; every other status leaves it empty, and it is emptied first.
+TEST(LowRunAppleScript, ResultCarriesTheErrorTextOrTheResult) {
+    auto runner = std::make_shared<RecordingScriptRunner>();
+    ScopedScriptRunner scope(runner);
+    struct Case {
+        const char* name;
+        int status;
+        std::string reply;
+        bool isText;
+    } cases[] = {
+        {"result of a script that ran", 0, "Untitled", true},
+        {"ran, no result", 0, "", false},
+        {"script error", errOSAScriptError, "not understood", true},
+        {"other failure", -600, "ignored", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner->setStatus(c.status);
+        runner->setReply(c.reply);
+        ScriptDescriptor result{true, "stale"};
+        const std::string bytes = "get name of document 1 and more";
+        EXPECT_EQ(LowRunAppleScript(bytes.data(), 22, &result), c.status);
+        EXPECT_EQ(runner->texts().back(), "get name of document 1");  // no terminator needed
+        EXPECT_EQ(result.isText, c.isText);
+        EXPECT_EQ(result.text, c.isText ? c.reply : "");
+        EXPECT_EQ(LowRunAppleScript(bytes.data(), 22, nullptr), c.status);
+    }
+    ScriptDescriptor result{true, "stale"};
+    EXPECT_EQ(LowRunAppleScript(nullptr, 3, &result), -50);
+    EXPECT_FALSE(result.isText);
+    EXPECT_EQ(LowRunAppleScript("x", -1, nullptr), -50);
+    // The switch belongs to SimpleRunAppleScript only.
+    runner->setStatus(0);
+    AppleScriptON = 0;
+    EXPECT_EQ(LowRunAppleScript("x", 1, nullptr), 0);
+    AppleScriptON = 1;
+}
+
+TEST(LowRunAppleScript, AvailableOnlyWithARunnerThatKnowsScripts) {
+    {
+        ScopedScriptRunner scope(nullptr);
+        EXPECT_EQ(AppleScriptAvailable(), 0);
+        ScriptDescriptor result;
+        EXPECT_EQ(LowRunAppleScript("tell application \"Finder\" to quit", 34, &result), -1753);
+    }
+    ScopedScriptRunner scope(std::make_shared<RecordingScriptRunner>());
+    EXPECT_EQ(AppleScriptAvailable(), 1);
+}

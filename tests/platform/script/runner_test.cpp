@@ -277,3 +277,13 @@ TEST(ScriptBus, WithoutASessionBusNothingAnswers) {
 TEST(ScriptBus, TheOpenerIsNotAskedForAMissingFile) {
     EXPECT_EQ(openWithDefaultApplication("/nonexistent/xelo/IndexPage.html"), fnfErr);
 }
+
+TEST_F(ScriptRunnerTest, ARefusedScriptRepliesWhyAndARunOneRepliesNothing) {
+    auto runner = fakes.runner();
+    std::string reply = "stale";
+    EXPECT_EQ(runner->runWithReply("do shell script \"rm -rf /\"", reply), errOSAScriptError);
+    EXPECT_EQ(reply, statusMeaning(errOSAScriptError));
+    EXPECT_EQ(runner->runWithReply("tell application \"Xelo\"\nactivate\nend tell", reply), 0);
+    EXPECT_EQ(reply, "");
+    EXPECT_EQ(fakes.self, std::vector<std::string>{"activate"});
+}
