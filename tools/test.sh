@@ -2,7 +2,8 @@
 # Checks that the includes follow the layers (tools/check-layers), installs what is
 # missing, builds everything with the address and undefined-behaviour sanitizers, checks
 # that every test has a readable name and runs every test; then, when no ctest arguments
-# are given, the data-road tests once more under the thread sanitizer (tools/test-tsan.sh).
+# are given, the data-road tests once more under the thread sanitizer (tools/test-tsan.sh)
+# and the fuzz targets for a short time each (tools/test-fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/check-layers" "$root"
@@ -25,4 +26,5 @@ fi
 ctest --output-on-failure -j "$jobs" --timeout 600 "$@"
 if [ $# -eq 0 ]; then
   bash "$root/tools/test-tsan.sh"
+  bash "$root/tools/test-fuzz.sh"
 fi
