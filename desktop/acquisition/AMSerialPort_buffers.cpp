@@ -231,7 +231,10 @@ void AMSerialPort::sinwaveTest(float x, int offsetPoint) {
     frequencyZ.store(x, std::memory_order_relaxed);
     const double volt = PPvolt.load(std::memory_order_relaxed);
     const int m = maxploop.load(std::memory_order_relaxed);
-    auto sample = [&](int i) { return saturatingInt(volt * std::sin(static_cast<double>(i) / x)); };
+    // The angle i / x is formed in single precision, as the test sine always was.
+    auto sample = [&](int i) {
+        return saturatingInt(volt * std::sin(static_cast<double>(static_cast<float>(i) / x)));
+    };
     for (int i = 0; i < m; ++i) {
         const int v = sample(i);
         putIntToBuffer(0, i, v);

@@ -45,6 +45,7 @@ std::atomic<int> ploopMaxRec{0}, ploopMaxRecX{0};
 std::atomic<int> samplingModeX{4}, samplingModeXZ{4};
 std::atomic<int> BlueToothIOX{0};
 std::atomic<int> setAutoPortONfromPortONActionXXX{0};
+std::atomic<int> PhaseN{0};
 std::atomic<int> gotoStartAndPlayNotificationActive{0}, gotoStartAndRecNotificationActive{0};
 
 char AutoPortONfullpassName[kPortTextSize] = "", AutoPortONmenuName[kPortTextSize] = "no port",

@@ -77,6 +77,8 @@ extern std::atomic<int> ploopMaxRec, ploopMaxRecX;  // length of the loaded reco
 extern std::atomic<int> samplingModeX, samplingModeXZ;  // sampling-mode index 0..10 and its saved copy
 extern std::atomic<int> BlueToothIOX;                   // 1 when the device is reached over Bluetooth
 extern std::atomic<int> setAutoPortONfromPortONActionXXX;
+// EEG test phase shift in degrees; the next test sine (sinwaveTest) uses it.
+extern std::atomic<int> PhaseN;
 extern std::atomic<int> gotoStartAndPlayNotificationActive, gotoStartAndRecNotificationActive;
 inline constexpr const char* gotoStartAndPlayNotification = "gotoStartAndPlayNotification";
 inline constexpr const char* gotoStartAndRecNotification = "gotoStartAndRecNotification";

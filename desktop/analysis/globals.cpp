@@ -28,6 +28,7 @@ double ARawwavePP = 0.0, BRawwavePP = 0.0, DRawwavePP = 0.0, ERawwavePP = 0.0;
 
 float outputBuffer2[kMaxFFTPoints], outputBuffer2R[kMaxFFTPoints];
 std::atomic<float> PPvoltSound{0.0665f};
+std::atomic<int> SoundPhaseN{0};
 
 std::atomic<int> fftp{256};
 std::atomic<int> fftpX{8};

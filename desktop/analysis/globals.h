@@ -86,6 +86,9 @@ extern double ARawwavePP, BRawwavePP, DRawwavePP, ERawwavePP;
 extern float outputBuffer2[kMaxFFTPoints], outputBuffer2R[kMaxFFTPoints];
 // Amplitude of the sound test sine.
 extern std::atomic<float> PPvoltSound;
+// Sound test phase shift in degrees (0, 30, 45, 50, 60, 70, 80, 90, 135 .. 360); the shell's
+// menu and the sound control window set it, the next test tone uses it.
+extern std::atomic<int> SoundPhaseN;
 
 // ==== Analysis parameters ==================================================================
 // The analysis pane (and the settings groups) set them; the engine reads them on every step.

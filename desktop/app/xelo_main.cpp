@@ -30,7 +30,6 @@
 #include "desktop/shell/application.h"
 #include "desktop/shell/launch_windows.h"
 #include "desktop/shell/stand_in_menu.h"
-#include "desktop/shell/window_menu.h"
 #include "desktop/transport/port_names.h"
 #include "platform/appkit/window.h"
 #include "platform/dnc/dnc.h"
@@ -190,9 +189,8 @@ int main(int argc, char** argv) {
                 if (std::find(shown.begin(), shown.end(), w) == shown.end()) shown.push_back(w);
             placeSideBySide(shown, platform::Application::shared().visibleScreenFrame());
             for (size_t i = launchWindows.windows().size(); i < shown.size(); ++i) shown[i]->orderFront();
+            // The main menu's window list keeps the launch windows.
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });
-            addPreferencesMenu(platform::Application::shared().mainMenu());
-            installWindowMenu();
         });
     };
     options.quitWindows = [] { platform::gui::quit(); };

@@ -32,6 +32,10 @@ int BrainWaveOnly = 0;
 int OpenQTZ = 0, ploopSyncXZ = 0;
 int StartRecordVideoandBrainwaveX = 0;
 int setBufferZeroNewBrainNoteAction = 0;
+int BufferZeroNewBrainNoteCloseW = 0;
+int scriptWindow = 0;
+std::string stringDateTime, stringDateTime2;
+char stringDateTime4X[64] = {};
 int applicationisOpened = 0;
 int setOpenPreferencesOnlyActionX = 0, setOpenPreferencesOnlyAndPortActionX = 0,
     setOpenPortRecordingActionX = 0;

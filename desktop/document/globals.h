@@ -51,7 +51,14 @@ extern int BrainWaveOnly;          // 1 while the recording has no movie
 extern int OpenQTZ, ploopSyncXZ;   // saved copies of the movie-open and movie-follows flags
 extern int StartRecordVideoandBrainwaveX;
 extern int setBufferZeroNewBrainNoteAction;  // the next save clears the buffers and makes a new note
-extern int applicationisOpened;              // 1 once the launch set-up has run
+// 1: the next brain-note window that loads runs the document's window set-up once.
+extern int BufferZeroNewBrainNoteCloseW;
+extern int scriptWindow;  // the brain-note window's script window is open (the shell's close sets 0)
+// Date names of the recording start: the base name (the video capture window's movie), the
+// movie file name as a string and as C text with its NUL.
+extern std::string stringDateTime, stringDateTime2;
+extern char stringDateTime4X[64];
+extern int applicationisOpened;  // 1 once the launch set-up has run
 // Open modes, set by the open commands and cleared by the next read.
 extern int setOpenPreferencesOnlyActionX, setOpenPreferencesOnlyAndPortActionX, setOpenPortRecordingActionX;
 extern int openSound;  // the sound-player slot the shell opens next

@@ -35,6 +35,7 @@
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/main_menu.h"
 #include "desktop/shell/preferences_commands.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
@@ -277,6 +278,9 @@ int runApplication(const LaunchOptions& options) {
     });
 
     installShell();
+    // The main interface: the menu instance of the application controller, made before any
+    // other instance, and the menu bar.
+    loadMainMenu();
     {
         std::lock_guard lock(lifeMutex);
         busService = platform::ScriptBusService::start(

@@ -5,6 +5,7 @@
 #include "desktop/preferences/WindowController.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/AMAppController.h"
+#include "desktop/shell/main_menu.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 
@@ -31,31 +32,7 @@ std::vector<platform::Window*> LaunchWindows::windows() const {
     return out;
 }
 
-void addPreferencesMenu(platform::Menu& bar) {
-    platform::Menu* menu = bar.addSubmenu("Preferences");
-    using Command = void (AMAppController::*)(platform::Control*);
-    // The tabs in the order of the window's tab view, then the preference files.
-    static constexpr struct {
-        int tab;
-        Command command;
-    } kTabs[] = {
-        {1, &AMAppController::setControlPanelAction},  {2, &AMAppController::setPreSetAction},
-        {3, &AMAppController::setDeviceAction},        {4, &AMAppController::setAnalyzeAction},
-        {5, &AMAppController::setDisplayAction},       {6, &AMAppController::setInternetAction},
-        {7, &AMAppController::setBrainPeakMIDIAction}, {8, &AMAppController::setBrainRhythmAction},
-        {12, &AMAppController::setExPortAction},
-    };
-    static_assert(std::size(kTabs) == kPreferencePanes);
-    auto on = [](Command command) {
-        return [command](platform::Control* sender) {
-            (AMAppController::sharedAMAppController().*command)(sender);
-        };
-    };
-    for (const auto& t : kTabs) menu->addItem(preferenceTab(t.tab)->title, on(t.command));
-    menu->addSeparator();
-    menu->addItem("Load Preferences...", on(&AMAppController::setLoadPreferenceAction));
-    menu->addItem("Save Preferences...", on(&AMAppController::setSavePreferenceAction));
-}
+void addPreferencesMenu(platform::Menu& bar) { addMainMenuTable(bar, "Preferences"); }
 
 void placeSideBySide(const std::vector<platform::Window*>& windows, platform::Rect screen, double gap) {
     const double rowStart = screen.minX() + gap;

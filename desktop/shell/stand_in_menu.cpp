@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "desktop/shell/application.h"
-#include "desktop/shell/shell_hooks.h"
 #include "desktop/shell/window_menu.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
@@ -47,20 +45,7 @@ void updateWindowMenu(platform::Menu& menu, const std::vector<platform::Window*>
 }
 
 void installStandInMenu(std::function<std::vector<platform::Window*>()> kept) {
-    platform::Menu& bar = platform::Application::shared().mainMenu();
-    bar.removeAllItems();
-    platform::Menu* xelo = bar.addSubmenu("Xelo");
-    // As the quit script does: through the shell's terminate hook when one is set.
-    xelo->addItem(
-        "Quit Xelo",
-        [](platform::Control*) {
-            if (auto& terminate = shellHooks().terminate)
-                terminate();
-            else
-                requestTermination();
-        },
-        "q");
-    platform::Menu* windows = bar.addSubmenu("Window");
-    windows->needsUpdate = [kept = std::move(kept)](platform::Menu& menu) { updateWindowMenu(menu, kept()); };
-    windows->update();
+    platform::Menu& windows = installWindowMenu();
+    windows.needsUpdate = [kept = std::move(kept)](platform::Menu& menu) { updateWindowMenu(menu, kept()); };
+    windows.update();
 }

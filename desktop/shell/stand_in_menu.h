@@ -1,7 +1,6 @@
 #pragma once
-// The menu bar until the program's main menu is built (which replaces it wholesale): a
-// "Xelo" menu with "Quit Xelo" (Ctrl+Q), and a "Window" menu listing the windows, so that
-// closing every window still leaves a way to open them again and to quit. Main thread.
+// The list of windows in the main menu's "Window" menu, below its commands, so that closing
+// every window still leaves a way to bring the kept ones back. Main thread only.
 #include <functional>
 #include <vector>
 
@@ -12,7 +11,7 @@ class Menu;
 
 // `kept` gives the windows the program keeps for the whole run (the launch windows): they
 // are listed open or closed, and choosing one shows it again. The other open windows
-// follow them. The key window's item is ticked. Quitting asks for the termination.
+// follow them. The key window's item is ticked. The main menu is loaded when missing.
 void installStandInMenu(std::function<std::vector<platform::Window*>()> kept);
 
 // The "Window" menu's items for these windows (kept ones first, then every other open

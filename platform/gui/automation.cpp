@@ -145,8 +145,9 @@ bool Automation::step(const GuiCore& core) {
             phase_ = 3;
             return true;
         }
-        if (verb == "menu" && c.size() > 2) {
-            // The title first; the item is clicked once the menu has opened.
+        if ((verb == "menu" || verb == "openmenu") && c.size() > (verb == "menu" ? 2u : 1u)) {
+            // The title first; each submenu on the way opens under the pointer; the last
+            // item is clicked once its menu has opened ("openmenu" leaves the menus open).
             MenuItem* title = Application::shared().mainMenu().itemWithTitle(c[1]);
             double x = 0, y = 0;
             if (!title || !core.screenCenterOf(*title, x, y)) {
@@ -155,20 +156,35 @@ bool Automation::step(const GuiCore& core) {
             }
             mouse_ = Mouse{x, y, false};
             phase_ = 3;
-            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_),
-                             {{"frames", "2"}, {"menuitem", c[1], c[2]}});
+            std::vector<std::vector<std::string>> then{{"frames", "2"}};
+            const size_t hovered = verb == "menu" ? c.size() - 1 : c.size();
+            for (size_t end = 3; end <= hovered; ++end) {
+                std::vector<std::string> hover{"menuhover"};
+                hover.insert(hover.end(), c.begin() + 1, c.begin() + static_cast<std::ptrdiff_t>(end));
+                then.push_back(std::move(hover));
+                then.push_back({"frames", "3"});
+            }
+            if (verb == "menu") {
+                std::vector<std::string> click{"menuitem"};
+                click.insert(click.end(), c.begin() + 1, c.end());
+                then.push_back(std::move(click));
+            }
+            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_), then.begin(),
+                             then.end());
             return true;
         }
-        if (verb == "menuitem" && c.size() > 2) {
-            MenuItem* title = Application::shared().mainMenu().itemWithTitle(c[1]);
-            MenuItem* item = title && title->submenu() ? title->submenu()->itemWithTitle(c[2]) : nullptr;
+        if ((verb == "menuitem" || verb == "menuhover") && c.size() > 2) {
+            // The path of titles from the menu bar down.
+            MenuItem* item = Application::shared().mainMenu().itemWithTitle(c[1]);
+            for (size_t i = 2; item && i < c.size(); ++i)
+                item = item->submenu() ? item->submenu()->itemWithTitle(c[i]) : nullptr;
             double x = 0, y = 0;
             if (!item || !core.screenCenterOf(*item, x, y)) {
-                NSLog("GUI: no menu item %s in %s", c[2].c_str(), c[1].c_str());
+                NSLog("GUI: no menu item %s in %s", c.back().c_str(), c[c.size() - 2].c_str());
                 continue;
             }
             mouse_ = Mouse{x, y, false};
-            phase_ = 3;
+            if (verb == "menuitem") phase_ = 3;
             return true;
         }
         if (verb == "tab" && c.size() > 2) {

@@ -15,7 +15,10 @@
 //                              titled TITLE, as a click on it does
 //   close "TITLE"              close the window titled TITLE
 //   closebox "TITLE"           click the close box of the window titled TITLE
-//   menu "MENU" "ITEM"         click MENU in the menu bar, then its item ITEM
+//   menu "MENU" ["SUB" ...] "ITEM"
+//                              click MENU in the menu bar, open each submenu SUB on the
+//                              way under the pointer, then click ITEM
+//   openmenu "MENU" ["SUB" ...] open MENU (and the submenus) and leave them open
 //   clickat X Y                click the screen point (origin top left)
 //   screenshot PATH            save the screen as a PNG file
 //   note TEXT                  log "GUI: note TEXT" (marks how far a script got)

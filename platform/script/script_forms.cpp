@@ -1,6 +1,9 @@
 #include "platform/script/script_forms.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <regex>
 
 namespace platform::script {
@@ -90,7 +93,11 @@ std::optional<DocumentRef> parseDocumentRef(std::string_view text) {
     return std::nullopt;
 }
 
-int number(const std::csub_match& m) { return std::stoi(m.str()); }
+// A number of any length: one too large for an int is held at the int's limit (no throw).
+int number(const std::csub_match& m) {
+    const long long v = std::strtoll(m.str().c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -136,10 +143,10 @@ std::optional<SelfCommand> parseSelfStatement(std::string_view statement) {
         std::regex::icase);
     static const std::regex window(R"re(^(close|print)\s+(the\s+)?window\s+"([^"]*)"$)re", std::regex::icase);
     static const std::regex makeBox(
-        R"re(^make\s+new\s+box\s+at\s+end\s+of\s+(document\s+1|front\s+document)\s+with\s+properties\s+\{\s*fill\s+color\s*:\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}\s*,\s*x\s+position\s*:\s*(\d+)\s*,\s*y\s+position\s*:\s*(\d+)\s*,\s*width\s*:\s*(\d+)\s*,\s*height\s*:\s*(\d+)\s*\}$)re",
+        R"re(^make\s+new\s+box\s+at\s+end\s+of\s+(document\s+1|front\s+document)\s+with\s+properties\s+\{\s*fill\s+color\s*:\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}\s*,\s*x\s+position\s*:\s*(-?\d+)\s*,\s*y\s+position\s*:\s*(-?\d+)\s*,\s*width\s*:\s*(-?\d+)\s*,\s*height\s*:\s*(-?\d+)\s*\}$)re",
         std::regex::icase);
     static const std::regex setBox(
-        R"re(^set\s+the\s+properties\s+of\s+box\s+(\d+)\s+of\s+front\s+document\s+to\s+\{\s*x\s+position\s*:\s*(\d+)\s*,\s*y\s+position\s*:\s*(\d+)\s*,\s*width\s*:\s*(\d+)\s*,\s*height\s*:\s*(\d+)\s*\}$)re",
+        R"re(^set\s+the\s+properties\s+of\s+box\s+(\d+)\s+of\s+front\s+document\s+to\s+\{\s*x\s+position\s*:\s*(-?\d+)\s*,\s*y\s+position\s*:\s*(-?\d+)\s*,\s*width\s*:\s*(-?\d+)\s*,\s*height\s*:\s*(-?\d+)\s*\}$)re",
         std::regex::icase);
     static const std::regex deleteBox(R"re(^delete\s+box\s+of\s+front\s+document$)re", std::regex::icase);
 

@@ -353,7 +353,7 @@ TEST_F(GraphWindows, TheWindowMenuKeepsItsCommandsAboveTheWindowList) {
     platform::Menu& menu = installWindowMenu();
     installWindowMenu();  // once only
     menu.update();
-    constexpr int kCommands = 20;
+    const int kCommands = windowMenuCommandCount();
     ASSERT_EQ(menu.numberOfItems(), kCommands + 2);
     EXPECT_EQ(menu.itemAtIndex(0)->title(), "Rawwave Window");
     EXPECT_EQ(menu.itemAtIndex(0)->tag(), kWindowCommandTag);

@@ -9,6 +9,7 @@
 #include "desktop/shell/launch_windows.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/shell/stand_in_menu.h"
+#include "desktop/shell/window_menu.h"
 #include "desktop/transport/SetPortView.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/runloop.h"
@@ -117,18 +118,21 @@ TEST_F(LaunchWindowsTest, TheMenuBarReopensClosedWindowsListsTheOthersAndQuits) 
     ASSERT_NE(bar.itemWithTitle("Xelo"), nullptr);
     platform::Menu* windowMenu = bar.itemWithTitle("Window")->submenu();
     ASSERT_NE(windowMenu, nullptr);
+    // The list follows the window commands and their separator.
+    const int first = windowMenuCommandCount() + 1;
+    auto listed = [first](const platform::Menu& m) { return m.numberOfItems() - first; };
 
     windowMenu->update();
-    ASSERT_EQ(windowMenu->numberOfItems(), 2);
-    EXPECT_EQ(windowMenu->itemAtIndex(0)->title(), "Control Panel");
-    EXPECT_EQ(windowMenu->itemAtIndex(1)->title(), "Device");
+    ASSERT_EQ(listed(*windowMenu), 2);
+    EXPECT_EQ(windowMenu->itemAtIndex(first + 0)->title(), "Control Panel");
+    EXPECT_EQ(windowMenu->itemAtIndex(first + 1)->title(), "Device");
     // Every window closed: they go from the list, and the Preferences menu opens a window
     // on a tab again.
     for (Window* w : launch.windows()) w->performClose();
     platform::RunLoop::main().runOnce();
     EXPECT_TRUE(Application::shared().windows().empty());
     windowMenu->update();
-    EXPECT_EQ(windowMenu->numberOfItems(), 0);
+    EXPECT_EQ(listed(*windowMenu), 0);
     addPreferencesMenu(bar);
     platform::Menu* preferences = bar.itemWithTitle("Preferences")->submenu();
     ASSERT_NE(preferences, nullptr);
@@ -142,8 +146,8 @@ TEST_F(LaunchWindowsTest, TheMenuBarReopensClosedWindowsListsTheOthersAndQuits) 
     EXPECT_EQ(device->title(), "Device");
     EXPECT_TRUE(device->isKeyWindow());
     windowMenu->update();
-    ASSERT_EQ(windowMenu->numberOfItems(), 1);
-    EXPECT_EQ(windowMenu->itemAtIndex(0)->state(), platform::NSOnState);
+    ASSERT_EQ(listed(*windowMenu), 1);
+    EXPECT_EQ(windowMenu->itemAtIndex(first + 0)->state(), platform::NSOnState);
     device->close();
     windowMenu->update();
 
@@ -151,14 +155,14 @@ TEST_F(LaunchWindowsTest, TheMenuBarReopensClosedWindowsListsTheOthersAndQuits) 
     Window other(NSMakeRect(0, 0, 200, 100), platform::NSTitledWindowMask, "GUI Check");
     other.orderFront();
     windowMenu->update();
-    ASSERT_EQ(windowMenu->numberOfItems(), 1);
-    EXPECT_EQ(windowMenu->itemAtIndex(0)->title(), "GUI Check");
-    platform::MenuItem* kept = windowMenu->itemAtIndex(0);
+    ASSERT_EQ(listed(*windowMenu), 1);
+    EXPECT_EQ(windowMenu->itemAtIndex(first + 0)->title(), "GUI Check");
+    platform::MenuItem* kept = windowMenu->itemAtIndex(first + 0);
     windowMenu->update();
-    EXPECT_EQ(windowMenu->itemAtIndex(0), kept);  // nothing changed: the items stay
+    EXPECT_EQ(windowMenu->itemAtIndex(first + 0), kept);  // nothing changed: the items stay
     other.close();
     windowMenu->update();
-    EXPECT_EQ(windowMenu->numberOfItems(), 0);
+    EXPECT_EQ(listed(*windowMenu), 0);
 
     // Quit: the same road as the quit script.
     platform::MenuItem* quit = bar.itemWithTitle("Xelo")->submenu()->itemWithTitle("Quit Xelo");

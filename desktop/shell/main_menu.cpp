@@ -1,0 +1,448 @@
+// The interface "MainMenu": the menu instance, the menu bar's tables and the controller's
+// two time dialogs.
+//
+// [commands]  how a row reaches its target
+// [tables]    one table per menu
+// [dialogs]   the go-to-time-point and buffer-length windows
+// [build]     the builder
+#include "desktop/shell/main_menu.h"
+
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "desktop/document/hooks.h"
+#include "desktop/shell/AMAppController.h"
+#include "desktop/shell/AMController.h"
+#include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/application.h"
+#include "desktop/shell/shell_hooks.h"
+#include "desktop/shell/window_menu.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/interface.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/window.h"
+
+namespace {
+
+// [commands] -------------------------------------------------------------------------------
+
+template <class T>
+struct MemberOf;
+template <class T>
+struct MemberOf<void (T::*)(platform::Control*)> {
+    using type = T;
+};
+
+// Commands of the controller go to the menu instance; the delegate's and the About panel's
+// to their own instances.
+template <class T>
+T& targetOf(AMAppController& menu) {
+    if constexpr (std::is_same_v<T, AMAppController>)
+        return menu;
+    else if constexpr (std::is_same_v<T, Xelo4DrawAppDelegate>)
+        return Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate();
+    else
+        return AMController::sharedAMController();
+}
+
+template <auto M>
+void on(AMAppController& menu, platform::Control* sender) {
+    using T = typename MemberOf<decltype(M)>::type;
+    (targetOf<T>(menu).*M)(sender);
+}
+
+// As the quit script does: through the shell's terminate hook when one is set.
+void quit(AMAppController&, platform::Control*) {
+    if (auto& terminate = shellHooks().terminate)
+        terminate();
+    else
+        requestTermination();
+}
+
+using A = AMAppController;
+using O = MenuOutlet;
+constexpr MenuRow kSeparator{};
+
+// [tables] ---------------------------------------------------------------------------------
+
+constexpr MenuRow kXelo[] = {
+    {"About Xelo", on<&AMController::showAboutPanel>},
+    kSeparator,
+    {"Quit Xelo", quit, O::none, "q"},
+};
+
+constexpr MenuRow kFile[] = {
+    {"New", on<&A::setNewMenuAction>},
+    kSeparator,
+    {"Save Brain Note", on<&A::setSaveAsBrainNote>},
+    {"Save Whole Recording", on<&A::setSaveStartToMaxAction>},
+    {"Save and Start from Zero", on<&A::setBufferZeroNewBrainNote>},
+    {"Save, Start from Zero and Close", on<&A::setBufferZeroNewBrainNoteCloseW>},
+    kSeparator,
+    {"Save as Reference", on<&A::setSaveAsReference>},
+    {"Save Settings to Reference", on<&A::setSaveToReferenceAction>},
+    {"Save Settings as New Reference", on<&A::setSaveAsReferenceAction>},
+    kSeparator,
+    {"Next Open: Recorded Data Only", on<&A::setOpenBrainDataOnlyAction>},
+    {"Next Open: Settings Only", on<&A::setOpenPreferencesOnlyAction>},
+    {"Next Open: Settings and Ports", on<&A::setOpenPreferencesOnlyAndPortAction>},
+    {"Next Open: Port Recording", on<&A::setOpenPortRecordingAction>},
+    kSeparator,
+    {"Run Script File...", on<&A::setRunAppleScriptAction>},
+    {"Close Script Window", on<&A::setOnWindowScriptAction>},
+};
+
+constexpr MenuRow kTransport[] = {
+    {"Record", on<&A::setRecModeAction>},
+    {"Play", on<&A::setPlayModeAction>},
+    {"Pause", on<&A::setPauseAction>},
+    {"Loop", on<&A::setLoopModeAction>},
+    kSeparator,
+    {"Go to Beginning", on<&A::setGoToBeginningAction>},
+    {"Go to End", on<&A::setGoToEndAction>},
+    {"Go to Time Point...", on<&A::setgotoTimePoint>},
+    kSeparator,
+    {"Record from Beginning", on<&A::setRecBeginToMaxAction>},
+    {"Stop Recording", on<&A::setStopAction>},
+};
+
+constexpr MenuRow kBuffer[] = {
+    {"3 Minutes", on<&A::setMaxTime3mAction>, O::setMaxTime3mMenuItem},
+    {"5 Minutes", on<&A::setMaxTime5mAction>, O::setMaxTime5mMenuItem},
+    {"10 Minutes", on<&A::setMaxTime10mAction>, O::setMaxTime10mMenuItem},
+    {"30 Minutes", on<&A::setMaxTime30mAction>, O::setMaxTime30mMenuItem},
+    {"1 Hour", on<&A::setMaxTime1hAction>, O::setMaxTime1hMenuItem},
+    {"2 Hours", on<&A::setMaxTime2hAction>, O::setMaxTime2hMenuItem},
+    {"4 Hours", on<&A::setMaxTime4hAction>, O::setMaxTime4hMenuItem},
+    {"8 Hours", on<&A::setMaxTime8hAction>, O::setMaxTime8hMenuItem},
+    {"16 Hours", on<&A::setMaxTime16hAction>, O::setMaxTime16hMenuItem},
+    {"24 Hours", on<&A::setMaxTime24hAction>, O::setMaxTime24hMenuItem},
+    {"Other Length...", on<&A::setMaxBufferTimeOthers>},
+    kSeparator,
+    {"Clear All Data...", on<&A::setAllBufferClearAction>},
+    {"Clear Events...", on<&A::setEventBufferClearAction>},
+    kSeparator,
+    {"Clear Waterfall", on<&A::setClear3DWaterFallImageAction>},
+    {"Clear Brain-State Waterfall", on<&A::setClear3DWaterFallMixerImageAction>},
+};
+
+constexpr MenuRow kPort[] = {
+    {"Port On", on<&A::setPortONAction>},
+    {"Port On and Save to PreSet", on<&A::setPortONandLoadPrefAction>},
+    {"Port Off", on<&A::setPortOFFAction>},
+};
+
+constexpr MenuRow kBrainNote[] = {
+    {"Erase All Boxes", on<&A::setEraseAllBS>},
+    kSeparator,
+    {"Rhythm Boxes L/R (Default)", on<&A::set8BSRhythmLRBrainNoteDefault>},
+    {"Rhythm Boxes L/R", on<&A::set8BSRhythmLRBrainNote>},
+    {"Rhythm Boxes Coherence (Default)", on<&A::set8BSRhythmCoherenceBrainNoteDefault>},
+    {"Rhythm Boxes Coherence", on<&A::set8BSRhythmCoherenceBrainNote>},
+    kSeparator,
+    {"Tool Palette", on<&Xelo4DrawAppDelegate::showToolPaletteAction>},
+    {"Inspector", on<&Xelo4DrawAppDelegate::showInspectorPanelAction>},
+    {"Grid", on<&Xelo4DrawAppDelegate::showGridPanelAction>},
+    {"Arrow Tool", on<&Xelo4DrawAppDelegate::selectArrowToolAction>},
+};
+
+constexpr MenuRow kEEGRhythm[] = {
+    {"Eye 0.5 Hz", on<&A::setEyeSinWave>, O::setEyeSinWaveMenuItem},
+    {"Delta 2.5 Hz", on<&A::setDeltaSinWave>, O::setDeltaSinWaveMenuItem},
+    {"Theta 5.5 Hz", on<&A::setThetaSinWave>, O::setThetaSinWaveMenuItem},
+    {"Alpha 10 Hz", on<&A::setAlphaSinWave>, O::setAlphaSinWaveMenuItem},
+    {"Beta Low 14 Hz", on<&A::setBetaLSinWave>, O::setBetaLSinWaveMenuItem},
+    {"Beta Mid 18 Hz", on<&A::setBetaMSinWave>, O::setBetaMSinWaveMenuItem},
+    {"Beta High 25 Hz", on<&A::setBetaHSinWave>, O::setBetaHSinWaveMenuItem},
+    {"Gamma 35 Hz", on<&A::setGammaSinWave>, O::setGammaSinWaveMenuItem},
+    {"Mains 50 Hz", on<&A::setAC50HzSinWave>, O::setAC50HzSinWaveMenuItem},
+    {"Mains 60 Hz", on<&A::setAC60HzSinWave>, O::setAC60HzSinWaveMenuItem},
+};
+constexpr MenuRow kEEGAmplitude[] = {
+    {"5 µV", on<&A::set5microV>, O::set5microVMenuItem},
+    {"10 µV", on<&A::set10microV>, O::set10microVMenuItem},
+    {"20 µV", on<&A::set20microV>, O::set20microVMenuItem},
+    {"30 µV", on<&A::set30microV>, O::set30microVMenuItem},
+};
+constexpr MenuRow kEEGPhase[] = {
+    {"0°", on<&A::setPhase0>, O::setPhase0MenuItem},
+    {"30°", on<&A::setPhase30>, O::setPhase30MenuItem},
+    {"45°", on<&A::setPhase45>, O::setPhase45MenuItem},
+    {"50°", on<&A::setPhase50>, O::setPhase50MenuItem},
+    {"60°", on<&A::setPhase60>, O::setPhase60MenuItem},
+    {"70°", on<&A::setPhase70>, O::setPhase70MenuItem},
+    {"80°", on<&A::setPhase80>, O::setPhase80MenuItem},
+    {"90°", on<&A::setPhase90>, O::setPhase90MenuItem},
+    {"135°", on<&A::setPhase135>, O::setPhase135MenuItem},
+    {"180°", on<&A::setPhase180>, O::setPhase180MenuItem},
+    {"225°", on<&A::setPhase225>, O::setPhase225MenuItem},
+    {"270°", on<&A::setPhase270>, O::setPhase270MenuItem},
+    {"315°", on<&A::setPhase315>, O::setPhase315MenuItem},
+    {"360°", on<&A::setPhase360>, O::setPhase360MenuItem},
+};
+constexpr MenuRow kSoundTone[] = {
+    {"8.18 Hz", on<&A::set8_18HzSinWave>, O::set8_18HzSinWaveMenuItem},
+    {"13.75 Hz", on<&A::set13_75HzSinWave>, O::set13_75HzSinWaveMenuItem},
+    {"27 Hz", on<&A::set27HzSinWave>, O::set27HzSinWaveMenuItem},
+    {"55 Hz", on<&A::set55HzSinWave>, O::set55HzSinWaveMenuItem},
+    {"110 Hz", on<&A::set110HzSinWave>, O::set110HzSinWaveMenuItem},
+    {"220 Hz", on<&A::set220HzSinWave>, O::set220HzSinWaveMenuItem},
+    {"440 Hz", on<&A::set440HzSinWave>, O::set440HzSinWaveMenuItem},
+    {"880 Hz", on<&A::set880HzSinWave>, O::set880HzSinWaveMenuItem},
+    {"1760 Hz", on<&A::set1760HzSinWave>, O::set1760HzSinWaveMenuItem},
+    {"3520 Hz", on<&A::set3520HzSinWave>, O::set3520HzSinWaveMenuItem},
+    {"7040 Hz", on<&A::set7040HzSinWave>, O::set7040HzSinWaveMenuItem},
+    {"12544 Hz", on<&A::set12544HzSinWave>, O::set12544HzSinWaveMenuItem},
+    {"14080 Hz", on<&A::set14080HzSinWave>, O::set14080HzSinWaveMenuItem},
+    {"21120 Hz", on<&A::set21120HzSinWave>, O::set21120HzSinWaveMenuItem},
+};
+constexpr MenuRow kSoundAmplitude[] = {
+    {"3 mV", on<&A::set3mV>, O::set3mVMenuItem},       {"10 mV", on<&A::set10mV>, O::set10mVMenuItem},
+    {"30 mV", on<&A::set30mV>, O::set30mVMenuItem},    {"100 mV", on<&A::set100mV>, O::set100mVMenuItem},
+    {"300 mV", on<&A::set300mV>, O::set300mVMenuItem}, {"1 V", on<&A::set1V>, O::set1VMenuItem},
+};
+constexpr MenuRow kSoundPhase[] = {
+    {"0°", on<&A::setSoundPhase0>, O::setSoundPhase0MenuItem},
+    {"30°", on<&A::setSoundPhase30>, O::setSoundPhase30MenuItem},
+    {"45°", on<&A::setSoundPhase45>, O::setSoundPhase45MenuItem},
+    {"50°", on<&A::setSoundPhase50>, O::setSoundPhase50MenuItem},
+    {"60°", on<&A::setSoundPhase60>, O::setSoundPhase60MenuItem},
+    {"70°", on<&A::setSoundPhase70>, O::setSoundPhase70MenuItem},
+    {"80°", on<&A::setSoundPhase80>, O::setSoundPhase80MenuItem},
+    {"90°", on<&A::setSoundPhase90>, O::setSoundPhase90MenuItem},
+    {"135°", on<&A::setSoundPhase135>, O::setSoundPhase135MenuItem},
+    {"180°", on<&A::setSoundPhase180>, O::setSoundPhase180MenuItem},
+    {"225°", on<&A::setSoundPhase225>, O::setSoundPhase225MenuItem},
+    {"270°", on<&A::setSoundPhase270>, O::setSoundPhase270MenuItem},
+    {"315°", on<&A::setSoundPhase315>, O::setSoundPhase315MenuItem},
+    {"360°", on<&A::setSoundPhase360>, O::setSoundPhase360MenuItem},
+};
+constexpr MenuRow kTestSignal[] = {
+    {.title = "EEG Rhythm", .submenu = kEEGRhythm},
+    {.title = "EEG Amplitude", .submenu = kEEGAmplitude},
+    {.title = "EEG Phase", .submenu = kEEGPhase},
+    kSeparator,
+    {.title = "Sound Tone", .submenu = kSoundTone},
+    {.title = "Sound Amplitude", .submenu = kSoundAmplitude},
+    {.title = "Sound Phase", .submenu = kSoundPhase},
+};
+
+// The Preferences window's tabs in the order of its tab view, then the preference files.
+constexpr MenuRow kPreferences[] = {
+    {"Control Panel", on<&A::setControlPanelAction>},
+    {"PreSet", on<&A::setPreSetAction>},
+    {"Device", on<&A::setDeviceAction>},
+    {"Analyze", on<&A::setAnalyzeAction>},
+    {"Display", on<&A::setDisplayAction>},
+    {"Internet", on<&A::setInternetAction>},
+    {"Brain peak MIDI", on<&A::setBrainPeakMIDIAction>},
+    {"Brain rhythm MIDI", on<&A::setBrainRhythmAction>},
+    {"External Port", on<&A::setExPortAction>},
+    kSeparator,
+    {"Load Preferences...", on<&A::setLoadPreferenceAction>},
+    {"Save Preferences...", on<&A::setSavePreferenceAction>},
+};
+
+constexpr MenuRow kMoreFrontWindows[] = {
+    {"Wave CH1 CH2 Mirrored", on<&A::showFrontWindowWaveC>},
+    {"Round Brain", on<&A::showFrontWindowWaveB>},
+    {"Close Front Window", on<&A::closeFrontWindowWave>},
+};
+constexpr MenuRow kMoreCompositions[] = {
+    {"Composition Graph", on<&A::startQCgraph>},
+    {"Composition Graph with Speech", on<&A::startQCBSgraphSpeech>},
+    {"Brain-State Composition Graph", on<&A::startQCgraphBS>},
+    kSeparator,
+    {"With Text", on<&A::startQCgraphWithText>},
+    {"With Text: Butterfly", on<&A::startQCgraphWithText8>},
+    {"With Text: Rings", on<&A::startQCgraphWithText16>},
+    {"With Text: Lines", on<&A::startQCgraphWithText32>},
+    {"With Text: Radar", on<&A::startQCgraphWithTextA>},
+    {"With Text: Heat Map", on<&A::startQCgraphWithTextB>},
+    {"With Text: Mirror", on<&A::startQCgraphWithTextC>},
+    {"With Text from File...", on<&A::startQCgraphWithText64>},
+    {"Brain-State with Text", on<&A::startQCgraphWithTextBS>},
+};
+constexpr MenuRow kPhoneLink[] = {
+    {"Phone Link Window", on<&A::showIphoneServer>},
+    {"Send Brain Rhythm to Phone", on<&A::sendBrainRhythmToIphone>},
+    {"Phone Auto Connection", on<&A::sendiPhoneAutoConnection>},
+};
+
+// The window commands; the stand-in list of open windows follows them (window_menu.h).
+constexpr MenuRow kWindow[] = {
+    {"Rawwave Window", on<&A::showAMRawwaveGraph>},
+    {"Rawwave Window in Front", on<&A::showAMRawwaveGraphFront>},
+    {"Bargraph Window", on<&A::showAM2DBarGarph>},
+    {"Bargraph Window in Front", on<&A::showAM2DBarGarphFront>},
+    {"Waterfall Window", on<&A::showAM2DSpectrum>},
+    {"Waterfall Window in Front", on<&A::showAM2DSpectrumFront>},
+    {"Waterfall Window in Stereo", on<&A::showAM2DSpectrumFrontStereo>},
+    {"Front Window: Wave CH1 CH2", on<&A::showFrontWindowWave>},
+    {"Front Window: Wave CH3 CH4", on<&A::showFrontWindowWave2>},
+    {"Front Window: Bars CH1 CH2", on<&A::showFrontWindowWaveD>},
+    {"Front Window: Mirrored Bars CH1 CH2", on<&A::showFrontWindowWaveE>},
+    {"Front Window: Bars CH3 CH4", on<&A::showFrontWindowWaveD2>},
+    {"Front Window: Mirrored Bars CH3 CH4", on<&A::showFrontWindowWaveE2>},
+    {"Composition Graph: Butterfly", on<&A::startQCgraph8>},
+    {"Composition Graph: Rings", on<&A::startQCgraph16>},
+    {"Composition Graph: Lines", on<&A::startQCgraph32>},
+    {"Composition Graph: Radar", on<&A::startQCgraphA>},
+    {"Composition Graph: Heat Map", on<&A::startQCgraphB>},
+    {"Composition Graph: Mirror", on<&A::startQCgraphC>},
+    {"Composition Graph from File...", on<&A::startQCgraph64>},
+    {.title = "More Front Windows", .submenu = kMoreFrontWindows},
+    {.title = "More Composition Graphs", .submenu = kMoreCompositions},
+    {.title = "Phone Link", .submenu = kPhoneLink},
+    {"Speech Window", on<&A::startSpeech>},
+    {"URL Loader", on<&A::showURLLoader>},
+};
+
+constexpr MenuTable kMenus[] = {
+    {"Xelo", kXelo},
+    {"File", kFile},
+    {"Transport", kTransport},
+    {"Buffer", kBuffer},
+    {"Port", kPort},
+    {"Brain Note", kBrainNote},
+    {"Test Signal", kTestSignal},
+    {"Preferences", kPreferences},
+    {"Window", kWindow},
+};
+
+// [dialogs] --------------------------------------------------------------------------------
+
+struct TimeDialog {
+    std::unique_ptr<platform::Window> window;
+    platform::TextField *hours = nullptr, *minutes = nullptr, *seconds = nullptr;
+};
+
+// A small window of three time fields (hours, minutes, seconds) with OK and Cancel.
+TimeDialog makeTimeDialog(AMAppController& owner, const char* title, const char* prompt,
+                          void (AMAppController::*ok)(platform::Control*),
+                          void (AMAppController::*cancel)(platform::Control*)) {
+    using platform::NSMakeRect;
+    TimeDialog d;
+    d.window =
+        std::make_unique<platform::Window>(NSMakeRect(0, 0, 300, 150), platform::NSTitledWindowMask, title);
+    d.window->center();
+    platform::View& v = d.window->contentView();
+    v.addSubview(platform::TextField::label(NSMakeRect(20, 110, 260, 20), prompt));
+    auto field = [&](const char* identifier, double x, const char* unit) {
+        auto* f = v.add<platform::TextField>(NSMakeRect(x, 76, 44, 22), "0", true);
+        f->setIdentifier(identifier);
+        v.addSubview(platform::TextField::label(NSMakeRect(x + 46, 76, 40, 22), unit));
+        return f;
+    };
+    d.hours = field("hours", 20, "h");
+    d.minutes = field("minutes", 110, "min");
+    d.seconds = field("seconds", 200, "s");
+    auto* cancelButton = v.add<platform::Button>(NSMakeRect(100, 20, 90, 28), "Cancel");
+    cancelButton->setIdentifier("cancel");
+    cancelButton->setAction(&owner, cancel);
+    auto* okButton = v.add<platform::Button>(NSMakeRect(196, 20, 90, 28), "OK");
+    okButton->setIdentifier("ok");
+    okButton->setKeyEquivalent("\r");
+    okButton->setAction(&owner, ok);
+    return d;
+}
+
+// [build] ----------------------------------------------------------------------------------
+
+struct MainMenuInterface {
+    AMAppController controller;
+    TimeDialog goToTime, bufferLength;
+    bool made = false;
+};
+
+// Never released (the menu instance lives as long as the program), so nothing of it is
+// torn down after the application's window list at exit.
+MainMenuInterface& interface() {
+    static MainMenuInterface& i = *new MainMenuInterface;
+    return i;
+}
+
+void addRows(platform::Menu& menu, std::span<const MenuRow> rows, AMAppController& target, int tag) {
+    for (const MenuRow& row : rows) {
+        if (!row.title) {
+            menu.addSeparator();
+            continue;
+        }
+        platform::MenuItem* item = nullptr;
+        if (!row.submenu.empty()) {
+            platform::Menu* sub = menu.addSubmenu(row.title);
+            addRows(*sub, row.submenu, target, tag);
+            item = sub->supermenuItem();
+        } else {
+            const MenuCommand command = row.command;
+            item = menu.addItem(
+                row.title, [command, &target](platform::Control* sender) { command(target, sender); },
+                row.key ? row.key : "");
+            if (row.outlet != MenuOutlet::none) target.setMenuItem(row.outlet, item);
+        }
+        if (item) item->setTag(tag);
+    }
+}
+
+void buildMainMenu() {
+    MainMenuInterface& i = interface();
+    AMAppController& c = i.controller;
+    if (!i.made) {
+        i.made = true;
+        // The first init of the process: this instance alone observes the notifications.
+        c.init();
+        i.goToTime = makeTimeDialog(c, "Go to Time Point",
+                                    "Go to the time point:", &AMAppController::selectsetOKGoToTimePoint,
+                                    &AMAppController::selectsetCancelGoToTimePoint);
+        i.bufferLength = makeTimeDialog(c, "Buffer Length",
+                                        "Record buffer length:", &AMAppController::selectsetOKSetMaxBuffer,
+                                        &AMAppController::selectsetCancelSetMaxBuffer);
+        c.GoToTimePointWindow = i.goToTime.window.get();
+        c.GoToTimePointHHField = i.goToTime.hours;
+        c.GoToTimePointMMField = i.goToTime.minutes;
+        c.GoToTimePointSSField = i.goToTime.seconds;
+        c.SetMaxBufferWindow = i.bufferLength.window.get();
+        c.SetMaxBufferHHField = i.bufferLength.hours;
+        c.SetMaxBufferMMField = i.bufferLength.minutes;
+        c.SetMaxBufferSSField = i.bufferLength.seconds;
+        // The document reader clears the length ticks through the menu instance.
+        documentHooks().offAllMaxTime = [&c] { c.offAllMaxTime(); };
+    }
+    platform::Menu& bar = platform::Application::shared().mainMenu();
+    bar.removeAllItems();
+    for (const MenuTable& t : kMenus) addMainMenuTable(bar, t.title);
+    // The interface's initial ticks: the length the buffers start with, the test signals'
+    // first choices.
+    c.tickRadio(MenuOutlet::setMaxTime1hMenuItem);
+    c.tickRadio(MenuOutlet::setPhase0MenuItem);
+    c.tickRadio(MenuOutlet::setSoundPhase0MenuItem);
+}
+
+}  // namespace
+
+std::span<const MenuTable> mainMenuTables() { return kMenus; }
+
+AMAppController* menuInstance() { return interface().made ? &interface().controller : nullptr; }
+
+platform::Menu* addMainMenuTable(platform::Menu& bar, const char* title) {
+    for (const MenuTable& t : kMenus) {
+        if (std::string_view(t.title) != title) continue;
+        platform::Menu* menu = bar.addSubmenu(t.title);
+        const bool windows = std::string_view(t.title) == "Window";
+        addRows(*menu, t.rows, interface().controller, windows ? kWindowCommandTag : 0);
+        if (windows) menu->addSeparator();
+        return menu;
+    }
+    return nullptr;
+}
+
+void registerMainMenuInterface() {
+    platform::InterfaceRegistry::shared().add("MainMenu", [] { buildMainMenu(); });
+}
+
+void loadMainMenu() {
+    if (!platform::InterfaceRegistry::shared().contains("MainMenu")) registerMainMenuInterface();
+    platform::loadNibNamed("MainMenu");
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The main menu's items that the application controller ticks: one outlet per item, named
+// as the item, in radio groups that stand together. Only the menu instance has them
+// connected; on the shared instance every outlet is null, so its commands tick nothing.
+#include <cstddef>
+
+// clang-format off
+enum class MenuOutlet : int {
+    // Buffer length.
+    setMaxTime3mMenuItem, setMaxTime5mMenuItem, setMaxTime10mMenuItem, setMaxTime30mMenuItem,
+    setMaxTime1hMenuItem, setMaxTime2hMenuItem, setMaxTime4hMenuItem, setMaxTime8hMenuItem,
+    setMaxTime16hMenuItem, setMaxTime24hMenuItem,
+    // EEG test rhythms.
+    setEyeSinWaveMenuItem, setDeltaSinWaveMenuItem, setThetaSinWaveMenuItem, setAlphaSinWaveMenuItem,
+    setBetaLSinWaveMenuItem, setBetaMSinWaveMenuItem, setBetaHSinWaveMenuItem, setGammaSinWaveMenuItem,
+    setAC50HzSinWaveMenuItem, setAC60HzSinWaveMenuItem,
+    // EEG test amplitudes.
+    set5microVMenuItem, set10microVMenuItem, set20microVMenuItem, set30microVMenuItem,
+    // Sound test tones.
+    set8_18HzSinWaveMenuItem, set13_75HzSinWaveMenuItem, set27HzSinWaveMenuItem, set55HzSinWaveMenuItem,
+    set110HzSinWaveMenuItem, set220HzSinWaveMenuItem, set440HzSinWaveMenuItem, set880HzSinWaveMenuItem,
+    set1760HzSinWaveMenuItem, set3520HzSinWaveMenuItem, set7040HzSinWaveMenuItem, set12544HzSinWaveMenuItem,
+    set14080HzSinWaveMenuItem, set21120HzSinWaveMenuItem,
+    // Sound test amplitudes.
+    set3mVMenuItem, set10mVMenuItem, set30mVMenuItem, set100mVMenuItem, set300mVMenuItem, set1VMenuItem,
+    // EEG phases.
+    setPhase0MenuItem, setPhase50MenuItem, setPhase60MenuItem, setPhase80MenuItem, setPhase30MenuItem,
+    setPhase45MenuItem, setPhase70MenuItem, setPhase90MenuItem, setPhase135MenuItem, setPhase180MenuItem,
+    setPhase225MenuItem, setPhase270MenuItem, setPhase315MenuItem, setPhase360MenuItem,
+    // Sound phases.
+    setSoundPhase0MenuItem, setSoundPhase50MenuItem, setSoundPhase60MenuItem, setSoundPhase80MenuItem,
+    setSoundPhase30MenuItem, setSoundPhase45MenuItem, setSoundPhase70MenuItem, setSoundPhase90MenuItem,
+    setSoundPhase135MenuItem, setSoundPhase180MenuItem, setSoundPhase225MenuItem, setSoundPhase270MenuItem,
+    setSoundPhase315MenuItem, setSoundPhase360MenuItem,
+    count,
+    none = -1,
+};
+// clang-format on
+
+inline constexpr size_t kMenuOutletCount = static_cast<size_t>(MenuOutlet::count);
+
+// A radio group: `count` outlets from `first` on.
+struct MenuRadioGroup {
+    MenuOutlet first;
+    int count;
+    bool contains(MenuOutlet o) const {
+        return static_cast<int>(o) >= static_cast<int>(first) &&
+               static_cast<int>(o) < static_cast<int>(first) + count;
+    }
+};
+
+namespace menu_groups {
+inline constexpr MenuRadioGroup kMaxTime{MenuOutlet::setMaxTime3mMenuItem, 10};
+inline constexpr MenuRadioGroup kSinWave{MenuOutlet::setEyeSinWaveMenuItem, 10};
+inline constexpr MenuRadioGroup kTestPower{MenuOutlet::set5microVMenuItem, 4};
+inline constexpr MenuRadioGroup kSoundSinWave{MenuOutlet::set8_18HzSinWaveMenuItem, 14};
+inline constexpr MenuRadioGroup kSoundTestPower{MenuOutlet::set3mVMenuItem, 6};
+inline constexpr MenuRadioGroup kPhase{MenuOutlet::setPhase0MenuItem, 14};
+inline constexpr MenuRadioGroup kSoundPhase{MenuOutlet::setSoundPhase0MenuItem, 14};
+inline constexpr MenuRadioGroup kAll[] = {kMaxTime,        kSinWave, kTestPower, kSoundSinWave,
+                                          kSoundTestPower, kPhase,   kSoundPhase};
+}  // namespace menu_groups

@@ -1,0 +1,76 @@
+// The main menu on a virtual X screen at 1280 x 800 and 1024 x 768: a buffer length and a
+// test rhythm (two submenus deep) chosen from the menu bar, the go-to-time dialog opened and
+// cancelled, and screenshots with the "Buffer" menu and the test rhythms open. The PNGs stay
+// in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+class MenuScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(MenuScreen, ItemsAreChosenFromTheMenuBarAndTheirTicksShow) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
+        GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("shell");
+    const fs::path buffer = dir / ("menu-buffer-" + shot.name() + ".png");
+    const fs::path rhythm = dir / ("menu-test-signal-" + shot.name() + ".png");
+    for (const fs::path& p : {buffer, rhythm}) fs::remove(p);
+    int status = -1;
+    // The launch windows float over the menus' popups: they go first.
+    const std::string output = runXeloOnScreen(dir.string(), "menu", shot.width, shot.height,
+                                               "frames 10\n"
+                                               "close \"Control Panel\"\n"
+                                               "close \"Device\"\n"
+                                               "frames 4\n"
+                                               "menu \"Buffer\" \"24 Hours\"\n"
+                                               "frames 4\n"
+                                               "menu \"Test Signal\" \"EEG Rhythm\" \"Alpha 10 Hz\"\n"
+                                               "frames 4\n"
+                                               "menu \"Transport\" \"Go to Time Point...\"\n"
+                                               "frames 6\n"
+                                               "windows\n"
+                                               "click \"Go to Time Point\" cancel\n"
+                                               "frames 4\n"
+                                               "note cancelled\n"
+                                               "windows\n"
+                                               "openmenu \"Buffer\"\n"
+                                               "frames 6\n"
+                                               "screenshot \"" +
+                                                   buffer.string() +
+                                                   "\"\n"
+                                                   "openmenu \"Test Signal\" \"EEG Rhythm\"\n"
+                                                   "frames 6\n"
+                                                   "screenshot \"" +
+                                                   rhythm.string() +
+                                                   "\"\n"
+                                                   "quit\n",
+                                               "", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(output.find("GUI: no menu"), std::string::npos);
+    // The dialog came from its menu item and went with its Cancel button.
+    const size_t shown = output.find("GUI: window Go to Time Point\n");
+    const size_t cancelled = output.find("GUI: note cancelled");
+    ASSERT_NE(shown, std::string::npos);
+    ASSERT_NE(cancelled, std::string::npos);
+    EXPECT_LT(shown, cancelled);
+    EXPECT_EQ(output.find("GUI: window Go to Time Point\n", cancelled), std::string::npos);
+    for (const fs::path& p : {buffer, rhythm}) {
+        auto image = platform::readPNG(p.string());
+        ASSERT_TRUE(image) << p;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
