@@ -1,32 +1,13 @@
 // The sound card's default output through RtAudio, float32 interleaved stereo.
 #include <RtAudio.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/audio/audio.h"
+#include "platform/audio/rtaudio_probe.h"
 #include "platform/foundation/log.h"
 
 namespace platform::audio {
 
 namespace {
-
-// Whether any sound system RtAudio could reach is there: a sound card, a sound server's
-// socket or a JACK server. RtAudio itself prints to standard error while it looks for
-// them, so a machine with none is told in our one line instead.
-bool soundSystemPresent() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists("/dev/snd", ec)) return true;
-    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        if (fs::exists(fs::path(runtime) / "pulse" / "native", ec)) return true;
-        if (fs::exists(fs::path(runtime) / "pipewire-0", ec)) return true;
-    }
-    for (fs::directory_iterator it("/dev/shm", ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind("jack", 0) == 0) return true;
-    return false;
-}
 
 class RtAudioBackend final : public AudioBackend {
   public:

@@ -37,4 +37,16 @@ struct SoundFileContents {
 // Any sound file libsndfile reads; nothing when it cannot.
 std::optional<SoundFileContents> readSoundFile(const std::string& path);
 
+// The same as 32-bit floats (a float file's samples as stored, integer ones scaled to
+// -1..1).
+struct FloatSoundFile {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved
+};
+std::optional<FloatSoundFile> readSoundFileFloat(const std::string& path);
+// Writes a WAV file of 32-bit float samples; false when it cannot.
+bool writeFloatWav(const std::string& path, int sampleRate, int channels,
+                   const std::vector<float>& interleaved);
+
 }  // namespace platform::audio
