@@ -24,6 +24,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/peak_rows.h"
 #include "desktop/analysis/record_access.h"
+#include "desktop/analysis/sound_handoff.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 
@@ -703,8 +704,9 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
 
 void AMFFT::stageSound(int input, double* work, int n) {
     const double g = soundGain(setGain1NumberSound) * 3.05 * 0.25;
-    if (startGetFromBuffer.load() == 1) {
-        if (startSound.load() != 0) startGetFromBuffer = 0;
+    // A whole window is there while the flag is 1; the input tap writes the next one
+    // only after the flag is cleared, so it is cleared after copying.
+    if (startGetFromBuffer.load(std::memory_order_acquire) == 1) {
         const float gainAJ = FFTGainAJ;
         const int count = std::min(n, kSoundBufferSize);
         if (ReversChannelSoundX == 0) {
@@ -718,6 +720,7 @@ void AMFFT::stageSound(int input, double* work, int n) {
                 outputBuffer2R[i] = outputBuffer[i] * 100.0f * gainAJ;
             }
         }
+        if (startSound.load() != 0) startGetFromBuffer.store(0, std::memory_order_release);
     }
     const auto table = wind2.load();
     const int tableSize = table ? static_cast<int>(table->size()) : 0;
@@ -821,7 +824,8 @@ void AMFFT::soundStep(int input, int, int co, int bs) {
 void AMFFT::sinwaveSoundTestPower(float level) { PPvoltSound = static_cast<float>(level * 0.1085 / 100); }
 
 void AMFFT::sinwaveSoundTest(float x, int offsetPoint) {
-    startGetFromBuffer = 1;
+    // The input tap is writing a window right now: the next call writes the sine.
+    if (!soundhandoff::claim()) return;
     const int n = std::min(validPoints(fftpSound), kSoundBufferSize);
     int d = 0;
     // A 0 Hz tone is silence with no delay (the delay would divide by zero).
@@ -849,4 +853,6 @@ void AMFFT::sinwaveSoundTest(float x, int offsetPoint) {
         const float s = static_cast<float>(volt * sign * std::sin(ix / 7000.0));
         outputBufferR[d + i] = outputBufferBarR[d + i] = outputBufferRawR[d + i] = s;
     }
+    startGetFromBuffer.store(1, std::memory_order_release);
+    soundhandoff::release();
 }

@@ -63,6 +63,7 @@ float outputBuffer[kSoundBufferSize], outputBufferR[kSoundBufferSize];
 float outputBufferBar[kSoundBufferSize], outputBufferBarR[kSoundBufferSize];
 float outputBufferRaw[kSoundBufferSize], outputBufferRawR[kSoundBufferSize];
 std::atomic<int> startGetFromBuffer{0};
+std::atomic<int> startGetFromBufferRaw{0};
 std::atomic<int> startSound{0};
 std::atomic<int> mSampleRateSound{44100};
 std::atomic<int> fftpSound{512};
@@ -70,7 +71,7 @@ std::atomic<int> fftpXSound{9};
 int setGain1NumberSound = 8;
 float FFTGainAJ = 4.0f;
 int ReversChannelSoundX = 0;
-int ReversPolaritySoundX = 0;
+std::atomic<int> ReversPolaritySoundX{0};
 int ACcutAJX = 0;
 int LowFrequencyAJX = 0;
 float setRecordingC1SliderX = 1.0f, setRecordingC2SliderX = 1.0f, setRecordingC3SliderX = 1.0f,

@@ -136,21 +136,27 @@ extern std::atomic<int> UsePeakModeX[kMIDISetups], UsePeakModeXZ[kMIDISetups];
 // ==== Sound input ==========================================================================
 // The two sound inputs' sample windows, which the sound input fills and the sound steps
 // read, and the sound analysis parameters (the sound set-up window edits them).
+//
+// The windows are handed over whole (sound_handoff.h): a writer fills outputBuffer,
+// outputBufferR and the bar copies only while startGetFromBuffer is 0, and the raw copies
+// only while startGetFromBufferRaw is 0, then sets the flag (release); a reader copies
+// while its flag is 1 (acquire) and clears it after copying.
 constexpr int kSoundBufferSize = 65536;
 extern float outputBuffer[kSoundBufferSize], outputBufferR[kSoundBufferSize];
 extern float outputBufferBar[kSoundBufferSize], outputBufferBarR[kSoundBufferSize];
 extern float outputBufferRaw[kSoundBufferSize], outputBufferRawR[kSoundBufferSize];
 extern std::atomic<int> startGetFromBuffer;
+extern std::atomic<int> startGetFromBufferRaw;
 extern std::atomic<int> startSound;
-extern std::atomic<int> mSampleRateSound;  // 44100
-extern std::atomic<int> fftpSound;         // 128 .. 65536, 512
-extern std::atomic<int> fftpXSound;        // log2 of fftpSound, 9
-extern int setGain1NumberSound;            // 0..14, 8
-extern float FFTGainAJ;                    // 4.0
-extern int ReversChannelSoundX;            // 0 or 1
-extern int ReversPolaritySoundX;           // 0 or 1
-extern int ACcutAJX;                       // 0, 50, 51, 52, 60, 61, 62
-extern int LowFrequencyAJX;                // 0 or 1
+extern std::atomic<int> mSampleRateSound;      // 44100
+extern std::atomic<int> fftpSound;             // 128 .. 65536, 512
+extern std::atomic<int> fftpXSound;            // log2 of fftpSound, 9
+extern int setGain1NumberSound;                // 0..14, 8
+extern float FFTGainAJ;                        // 4.0
+extern int ReversChannelSoundX;                // 0 or 1
+extern std::atomic<int> ReversPolaritySoundX;  // 0 or 1 (the input tap reads it)
+extern int ACcutAJX;                           // 0, 50, 51, 52, 60, 61, 62
+extern int LowFrequencyAJX;                    // 0 or 1
 extern float setRecordingC1SliderX, setRecordingC2SliderX, setRecordingC3SliderX, setRecordingC4SliderX,
     setRecordingC5SliderX, setRecordingC8SliderX, setRecordingC10SliderX, setRecordingC20SliderX,
     setRecordingC30SliderX;

@@ -1,0 +1,6 @@
+#include "desktop/sound-input/globals.h"
+
+float inputBuffer[kTapBufferSize], inputBufferR[kTapBufferSize];
+float outputBufferA[kTapBufferSize], outputBufferAR[kTapBufferSize];
+int BufferLoop = 0;
+std::atomic<int> NoSoundOptput{0};

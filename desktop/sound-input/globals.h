@@ -1,0 +1,18 @@
+#pragma once
+// Process-wide state of the sound input: the analysis tap's staging and history (input
+// thread only; tests reset them with no engine running) and the play-through switch.
+// The windows the tap publishes, their flags and the sound analysis settings live with
+// the analysis (desktop/analysis/globals.h).
+#include <atomic>
+
+constexpr int kTapBufferSize = 32768;
+
+// Staging of the left and right channel: block b (0..3) at b × 512 .. b × 512 + 511.
+extern float inputBuffer[kTapBufferSize], inputBufferR[kTapBufferSize];
+// The previous window, the history of the next one.
+extern float outputBufferA[kTapBufferSize], outputBufferAR[kTapBufferSize];
+// Index of the next block to stage.
+extern int BufferLoop;
+// 1 = the play-through is audible; any other value plays silence. Written by the sound
+// monitor window, read by the output thread.
+extern std::atomic<int> NoSoundOptput;
