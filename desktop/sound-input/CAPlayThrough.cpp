@@ -244,6 +244,7 @@ OSStatus CAPlayThrough::OutputProc(float* const* channels, int channelCount, int
 // [host] --------------------------------------------------------------------------
 
 struct CAPlayThroughHost::Token {
+    explicit Token(CAPlayThroughHost* h) : host(h) {}
     CAPlayThroughHost* host;
     std::atomic<bool> resetPending{false};
 };
