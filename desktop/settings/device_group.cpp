@@ -3,6 +3,7 @@
 // with the port section, device type and the ports the file had open).
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
@@ -27,7 +28,8 @@ bool portSection() { return setDeviceportsetupX == 1 || setOpenPortRecordingActi
 
 void setDeviceConfig(int, int, int v) {
     DeviceConfig = v;
-    totalchannelnumberOpenTextStr = intText(v + 1);
+    // Whatever a file holds: the channel count is the configuration plus one, never an overflow.
+    totalchannelnumberOpenTextStr = std::to_string(static_cast<long long>(v) + 1);
 }
 
 void setFilterRatio(int, int, float v) {

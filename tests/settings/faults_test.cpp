@@ -83,3 +83,17 @@ TEST_F(SettingsTest, CountsAboveAndBelowTheKnownRows) {
     decodeGroup(publishGroup(), document("Xelo4Publish", p), kCurrentVersion);
     EXPECT_EQ(traces(), "putXelo4Publish totalNumberOfInfoX=0\n");
 }
+
+// Any number a file may hold in any row decodes without an overflow (the sanitizers stop
+// the test on one): the largest and smallest ints, and reals far out of range.
+TEST_F(SettingsTest, ExtremeNumbersInEveryRowDecodeWithoutOverflow) {
+    for (const char* extreme : {"2147483647", "-2147483648", "99999999999", "1e39", "-1e39", "nan"}) {
+        for (const Group* g : allGroups()) {
+            SCOPED_TRACE(std::string(g->key) + " " + extreme);
+            Array elements = encoded(*g);
+            for (size_t i = 1; i < elements.size(); ++i) elements[i] = platform::PlistValue(extreme);
+            auto result = decodeGroup(*g, document(g->key, elements), kCurrentVersion);
+            EXPECT_EQ(result.count, static_cast<int>(g->rows.size()));
+        }
+    }
+}
