@@ -20,6 +20,17 @@
 inline constexpr int kOutputRows = 12;     // rows 0..3 CH1..CH4, 4..9 pairs, 10..11 stored only
 inline constexpr int kEvaluatedRows = 10;  // the rows that are published and evaluated
 inline constexpr int kBrainStates = 9;     // BS0..BS8
+// The evaluated rows as the row pop-ups name them.
+inline constexpr const char* kOutputRowNames[kEvaluatedRows] = {"CH 1",
+                                                                "CH 2",
+                                                                "CH 3",
+                                                                "CH 4",
+                                                                "Coherence CH 1 & CH 2",
+                                                                "Coherence CH 3 & CH 4",
+                                                                "Coherence CH 1 & CH 3",
+                                                                "Coherence CH 2 & CH 4",
+                                                                "Coherence CH 1 & CH 4",
+                                                                "Coherence CH 2 & CH 3"};
 
 // [notifications]
 extern std::atomic<double> newLevel;  // 0

@@ -102,23 +102,48 @@ double distributePeriodSeconds(int index) {
     return kPeriods[index];
 }
 
+LevelWindowHooks& levelWindowHooks() {
+    static LevelWindowHooks hooks;
+    return hooks;
+}
+
+namespace {
+void refreshWindow() {
+    if (auto& refresh = levelWindowHooks().refresh) refresh();
+}
+}  // namespace
+
 void setPublishAll(int on) {
     PublishAllX = on;
+    refreshWindow();
     platform::NotificationCenter::defaultCenter().post(
         on ? "setDistributeONMenuItemXNotification" : "setDistributeOFFMenuItemXNotification",
         &kDistributeSender);
 }
 
-void setLRV(int on) { LRVX = on; }
-void setLRF(int on) { LRFX = on; }
-void setLR2V(int on) { LRV2X = on; }
-void setLR2F(int on) { LRF2X = on; }
+void setLRV(int on) {
+    LRVX = on;
+    refreshWindow();
+}
+void setLRF(int on) {
+    LRFX = on;
+    refreshWindow();
+}
+void setLR2V(int on) {
+    LRV2X = on;
+    refreshWindow();
+}
+void setLR2F(int on) {
+    LRF2X = on;
+    refreshWindow();
+}
 
 void setBS(int state, int on) {
     if (state < 0 || state >= kBrainStates) return;
     BSX[state] = on;
     int row = XelochannelY;
     if (row >= 0 && row < kOutputRows) BSXA[state][row] = on;
+    refreshWindow();
 }
 
 void setAllBSON(int) {
@@ -133,7 +158,10 @@ void setpopupXelochannel(int row) {
     for (int n = 0; n < kBrainStates; ++n) setBS(n, BSXA[n][row]);
 }
 
-void setpopupDistributeTiming(int index) { DistributeTimingX = index; }
+void setpopupDistributeTiming(int index) {
+    DistributeTimingX = index;
+    refreshWindow();
+}
 
 void setAllPublishMode() {
     setPublishAll(PublishAllX);
@@ -147,12 +175,14 @@ void setAllPublishMode() {
 
 void ShowPulviNotificationsSetup() {
     platform::logf("ShowPulviNotificationsSetup \n");
+    if (auto& show = levelWindowHooks().show) show(0);
     RerizEreriModeX = 0;
     setAllPublishMode();
 }
 
 void ShowPulviNotificationsSetup2() {
     platform::logf("ShowPulviNotificationsSetup2 \n");
+    if (auto& show = levelWindowHooks().show) show(1);
     RerizEreriModeX = 1;
     setAllPublishMode();
 }
@@ -162,21 +192,35 @@ void DistributeShowPulviQ() {
     platform::logf("DistributeShowPulviQ\n");
 }
 
+void setDistributeONMenuItemX() {
+    if (auto& tick = levelWindowHooks().tickMenu) tick(1);
+}
+
+void setDistributeOFFMenuItemX() {
+    if (auto& tick = levelWindowHooks().tickMenu) tick(0);
+}
+
 void setONDistributePulviNotifications() {
+    setDistributeONMenuItemX();
     platform::NotificationCenter::defaultCenter().post("setDistributeONXNotification", &kDistributeSender);
 }
 
 void setOFFDistributePulviNotifications() {
+    setDistributeOFFMenuItemX();
     platform::NotificationCenter::defaultCenter().post("setDistributeOFFXNotification", &kDistributeSender);
 }
 
+void setShowPulviNotificationsSetup() { ShowPulviNotificationsSetup(); }
+
 void DistributeONXQ() {
     PublishAllX = 1;
+    refreshWindow();
     platform::logf("PublishAllX = %d\n", 1);
 }
 
 void DistributeOFFXQ() {
     PublishAllX = 0;
+    refreshWindow();
     platform::logf("PublishAllX = %d\n", 0);
 }
 

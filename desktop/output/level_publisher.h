@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // The level publisher: on each period it posts every switched-on peak and brain-state
 // level whose value changed since it was last posted (level_notification.h).
 //
@@ -36,7 +38,20 @@ void needupdateNotification();
 int setDistributeTiming();
 double distributePeriodSeconds(int index);  // 1, 0.5, 0.333, 0.25, 0.2, 0.1, 0.01; other 1
 
-// Main thread: the set-up window's switches.
+// The set-up window, when the program has one (the window layer installs these; empty:
+// the switches only store). Main thread.
+struct LevelWindowHooks {
+    // Shows the window in its EEG (0) or sound (1) variant and fills its row pop-up for the
+    // device's channels.
+    std::function<void(int variant)> show;
+    // Shows the stored switches on the window's controls.
+    std::function<void()> refresh;
+    // Ticks the Distribute ON (1) or OFF (0) menu item and unticks the other.
+    std::function<void(int on)> tickMenu;
+};
+LevelWindowHooks& levelWindowHooks();
+
+// Main thread: the set-up window's switches; each shows the stored value on the window.
 void setPublishAll(int on);
 void setLRV(int on);
 void setLRF(int on);
@@ -56,6 +71,10 @@ void DistributeShowPulviQ();
 // Menu items and their notifications.
 void setONDistributePulviNotifications();
 void setOFFDistributePulviNotifications();
+void setShowPulviNotificationsSetup();
+// Tick the menu items (observers of "setDistributeON/OFFMenuItemXNotification").
+void setDistributeONMenuItemX();
+void setDistributeOFFMenuItemX();
 void DistributeONXQ();
 void DistributeOFFXQ();
 // Registers DistributeONXQ / DistributeOFFXQ for "setDistributeONXNotification" and

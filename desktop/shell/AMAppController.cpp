@@ -78,8 +78,14 @@ void AMAppController::openMovieAndPlaywithBrainwaveQ() { call(shellHooks().openM
 void AMAppController::setOptionPort1Q() { setOptionPortQ(1); }
 void AMAppController::setOptionPort2Q() { setOptionPortQ(2); }
 void AMAppController::setOptionPort3Q() { setOptionPortQ(3); }
-void AMAppController::DistributeONMenuItemXQ() { call(shellHooks().DistributeONMenuItemXQ); }
-void AMAppController::DistributeOFFMenuItemXQ() { call(shellHooks().DistributeOFFMenuItemXQ); }
+void AMAppController::DistributeONMenuItemXQ() {
+    ::setDistributeONMenuItemX();
+    call(shellHooks().DistributeONMenuItemXQ);
+}
+void AMAppController::DistributeOFFMenuItemXQ() {
+    ::setDistributeOFFMenuItemX();
+    call(shellHooks().DistributeOFFMenuItemXQ);
+}
 void AMAppController::setOptionModeQ() { ::setOptionModeQ(); }
 void AMAppController::DistributeONXQ() { ::DistributeONXQ(); }
 void AMAppController::DistributeOFFXQ() { ::DistributeOFFXQ(); }

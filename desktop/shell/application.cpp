@@ -30,6 +30,7 @@
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
 #include "desktop/network/AMSoundControllerX.h"
+#include "desktop/output-windows/level_window.h"
 #include "desktop/output/output_hooks.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
@@ -206,6 +207,7 @@ void installShell() {
         registerBluetoothInterfaces();
         AMSoundControllerX::registerInterface();
         registerSpeechInterfaces();
+        installLevelPublishWindow();
         registerWaterfall2D();
         // A brain note's window graphic of kind 3 opens a waterfall window.
         documents.showGraphWindow = [previous = documents.showGraphWindow](int kind) {
