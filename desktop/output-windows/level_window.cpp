@@ -151,11 +151,6 @@ void LevelPublishWindow::refresh() {
         popupDistributeTiming->selectItemAtIndex(timing);
 }
 
-void LevelPublishWindow::tickMenu(int on) {
-    if (setDistributeONMenuItem) setDistributeONMenuItem->setState(on ? 1 : 0);
-    if (setDistributeOFFMenuItem) setDistributeOFFMenuItem->setState(on ? 0 : 1);
-}
-
 void LevelPublishWindow::PublishAll(platform::Control* sender) { ::setPublishAll(stateOf(sender)); }
 void LevelPublishWindow::LRV(platform::Control* sender) { ::setLRV(stateOf(sender)); }
 void LevelPublishWindow::LRF(platform::Control* sender) { ::setLRF(stateOf(sender)); }
@@ -177,17 +172,6 @@ void installLevelPublishWindow() {
     auto& hooks = levelWindowHooks();
     hooks.show = [](int variant) { LevelPublishWindow::shared().show(variant); };
     hooks.refresh = [] { LevelPublishWindow::shared().refresh(); };
-    hooks.tickMenu = [](int on) { LevelPublishWindow::shared().tickMenu(on); };
     platform::InterfaceRegistry::shared().add("DistributedPulviWindow",
                                               [] { ShowPulviNotificationsSetup(); });
-}
-
-void addLevelPublishMenuItems(platform::Menu& menu) {
-    auto& w = LevelPublishWindow::shared();
-    w.setDistributeONMenuItem =
-        menu.addItem("Distribute ON", [](platform::Control*) { setONDistributePulviNotifications(); });
-    w.setDistributeOFFMenuItem =
-        menu.addItem("Distribute OFF", [](platform::Control*) { setOFFDistributePulviNotifications(); });
-    menu.addItem("Publish Set-up...", [](platform::Control*) { setShowPulviNotificationsSetup(); });
-    w.tickMenu(PublishAllX.load() != 0);
 }

@@ -1,13 +1,11 @@
 #pragma once
 // The level-publish set-up window (DistributedPulviWindow): what the level publisher
-// posts, its period, the brain-state switches of one row, and the Distribute ON / OFF
-// menu items' ticks. One window for the whole process; the EEG and sound variants differ
+// posts, its period and the brain-state switches of one row. One window for the whole process; the EEG and sound variants differ
 // in where the window stands and which source the publisher reads. Main thread only.
 #include <array>
 #include <memory>
 
 #include "platform/appkit/controls.h"
-#include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 
 class LevelPublishWindow {
@@ -24,9 +22,6 @@ class LevelPublishWindow {
     platform::Button* setAllBSON = nullptr;
     platform::PopUpButton* popupXelochannel = nullptr;
     platform::PopUpButton* popupDistributeTiming = nullptr;
-    // The menu items whose ticks follow the publishing switch (set by the menu's builder).
-    platform::MenuItem* setDistributeONMenuItem = nullptr;
-    platform::MenuItem* setDistributeOFFMenuItem = nullptr;
 
     platform::Window& DistributedPulviWindow();
 
@@ -37,7 +32,6 @@ class LevelPublishWindow {
     void fillRowPopup();
     // Shows the stored switches on the controls.
     void refresh();
-    void tickMenu(int on);
 
     // Actions.
     void PublishAll(platform::Control* sender);
@@ -56,10 +50,7 @@ class LevelPublishWindow {
     std::unique_ptr<platform::Window> window_;
 };
 
-// Builds the window and connects it to the level publisher's switches and menu items;
-// registers it as the interface "DistributedPulviWindow" (loading it shows the EEG
-// variant). Main thread, at launch.
+// Connects the window to the level publisher's switches and registers it as the
+// interface "DistributedPulviWindow" (loading it shows the EEG variant). The Distribute
+// ON / OFF ticks belong to the main menu. Main thread, at launch.
 void installLevelPublishWindow();
-// Adds "Distribute ON", "Distribute OFF" and "Publish Set-up..." to the menu and makes
-// the first two the window's menu-item outlets.
-void addLevelPublishMenuItems(platform::Menu& menu);

@@ -86,6 +86,15 @@ void AMAppController::DistributeOFFMenuItemXQ() {
     ::setDistributeOFFMenuItemX();
     call(shellHooks().DistributeOFFMenuItemXQ);
 }
+void AMAppController::setONDistributePulviNotifications(platform::Control*) {
+    ::setONDistributePulviNotifications();
+}
+void AMAppController::setOFFDistributePulviNotifications(platform::Control*) {
+    ::setOFFDistributePulviNotifications();
+}
+void AMAppController::setShowPulviNotificationsSetup(platform::Control*) {
+    ::setShowPulviNotificationsSetup();
+}
 void AMAppController::setOptionModeQ() { ::setOptionModeQ(); }
 void AMAppController::DistributeONXQ() { ::DistributeONXQ(); }
 void AMAppController::DistributeOFFXQ() { ::DistributeOFFXQ(); }

@@ -225,6 +225,10 @@ class AMAppController {
     void setPortONAction(platform::Control* sender);
     void setPortONandLoadPrefAction(platform::Control* sender);
     void setPortOFFAction(platform::Control* sender);
+    // Level publishing (Distribute ON / OFF and the publish set-up window).
+    void setONDistributePulviNotifications(platform::Control* sender);
+    void setOFFDistributePulviNotifications(platform::Control* sender);
+    void setShowPulviNotificationsSetup(platform::Control* sender);
     void setSaveStartToMaxAction(platform::Control* sender);
     void setSaveAsBrainNote(platform::Control* sender);
     void setBufferZeroNewBrainNote(platform::Control* sender);

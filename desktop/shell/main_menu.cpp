@@ -13,6 +13,8 @@
 #include <type_traits>
 
 #include "desktop/document/hooks.h"
+#include "desktop/output/globals.h"
+#include "desktop/output/level_publisher.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
@@ -132,6 +134,10 @@ constexpr MenuRow kPort[] = {
     {"Port On", on<&A::setPortONAction>},
     {"Port On and Save to PreSet", on<&A::setPortONandLoadPrefAction>},
     {"Port Off", on<&A::setPortOFFAction>},
+    kSeparator,
+    {"Distribute ON", on<&A::setONDistributePulviNotifications>, O::setDistributeONMenuItem},
+    {"Distribute OFF", on<&A::setOFFDistributePulviNotifications>, O::setDistributeOFFMenuItem},
+    {"Publish Set-up...", on<&A::setShowPulviNotificationsSetup>},
 };
 
 constexpr MenuRow kBrainNote[] = {
@@ -409,6 +415,10 @@ void buildMainMenu() {
         c.SetMaxBufferSSField = i.bufferLength.seconds;
         // The document reader clears the length ticks through the menu instance.
         documentHooks().offAllMaxTime = [&c] { c.offAllMaxTime(); };
+        // The level publisher ticks Distribute ON or OFF through it too.
+        levelWindowHooks().tickMenu = [&c](int on) {
+            c.tickRadio(on ? MenuOutlet::setDistributeONMenuItem : MenuOutlet::setDistributeOFFMenuItem);
+        };
     }
     platform::Menu& bar = platform::Application::shared().mainMenu();
     bar.removeAllItems();
@@ -418,6 +428,8 @@ void buildMainMenu() {
     c.tickRadio(MenuOutlet::setMaxTime1hMenuItem);
     c.tickRadio(MenuOutlet::setPhase0MenuItem);
     c.tickRadio(MenuOutlet::setSoundPhase0MenuItem);
+    c.tickRadio(PublishAllX.load() != 0 ? MenuOutlet::setDistributeONMenuItem
+                                        : MenuOutlet::setDistributeOFFMenuItem);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ enum class MenuOutlet : int {
     setSoundPhase30MenuItem, setSoundPhase45MenuItem, setSoundPhase70MenuItem, setSoundPhase90MenuItem,
     setSoundPhase135MenuItem, setSoundPhase180MenuItem, setSoundPhase225MenuItem, setSoundPhase270MenuItem,
     setSoundPhase315MenuItem, setSoundPhase360MenuItem,
+    // Level publishing.
+    setDistributeONMenuItem, setDistributeOFFMenuItem,
     count,
     none = -1,
 };
@@ -57,6 +59,7 @@ inline constexpr MenuRadioGroup kSoundSinWave{MenuOutlet::set8_18HzSinWaveMenuIt
 inline constexpr MenuRadioGroup kSoundTestPower{MenuOutlet::set3mVMenuItem, 6};
 inline constexpr MenuRadioGroup kPhase{MenuOutlet::setPhase0MenuItem, 14};
 inline constexpr MenuRadioGroup kSoundPhase{MenuOutlet::setSoundPhase0MenuItem, 14};
-inline constexpr MenuRadioGroup kAll[] = {kMaxTime,        kSinWave, kTestPower, kSoundSinWave,
-                                          kSoundTestPower, kPhase,   kSoundPhase};
+inline constexpr MenuRadioGroup kDistribute{MenuOutlet::setDistributeONMenuItem, 2};
+inline constexpr MenuRadioGroup kAll[] = {kMaxTime,        kSinWave, kTestPower,  kSoundSinWave,
+                                          kSoundTestPower, kPhase,   kSoundPhase, kDistribute};
 }  // namespace menu_groups

@@ -28,10 +28,7 @@ class LevelWindowTest : public ::testing::Test {
         DeviceConfig = 3;
         w().DistributedPulviWindow().orderOut();
     }
-    void TearDown() override {
-        DeviceConfig = 1;
-        w().setDistributeONMenuItem = w().setDistributeOFFMenuItem = nullptr;
-    }
+    void TearDown() override { DeviceConfig = 1; }
     static LevelPublishWindow& w() { return LevelPublishWindow::shared(); }
     platform::LogCapture log;
 };
@@ -121,24 +118,24 @@ TEST_F(LevelWindowTest, SwitchesReachTheSettingsAndTheSettingsReachTheControls) 
     EXPECT_DOUBLE_EQ(distributePeriodSeconds(DistributeTimingX), 0.01);
 }
 
-TEST_F(LevelWindowTest, MenuItemsTickWithThePublishingSwitch) {
-    platform::Menu menu("Publish");
-    addLevelPublishMenuItems(menu);
-    ASSERT_NE(w().setDistributeONMenuItem, nullptr);
-    EXPECT_EQ(w().setDistributeOFFMenuItem->state(), 1);
+TEST_F(LevelWindowTest, DistributeCommandsTickTheMenuAndShowOnTheWindow) {
+    std::vector<int> ticks;
+    auto& hooks = levelWindowHooks();
+    const auto saved = hooks.tickMenu;
+    hooks.tickMenu = [&](int on) { ticks.push_back(on); };
     installLevelPublisherObservers();
-    menu.itemWithTitle("Distribute ON")->performClick();
-    EXPECT_EQ(w().setDistributeONMenuItem->state(), 1);
-    EXPECT_EQ(w().setDistributeOFFMenuItem->state(), 0);
+    setONDistributePulviNotifications();
     EXPECT_EQ(PublishAllX.load(), 1);
     EXPECT_EQ(w().setPublishAll->state(), 1);  // the observer shows it on the window
-    menu.itemWithTitle("Distribute OFF")->performClick();
-    EXPECT_EQ(w().setDistributeONMenuItem->state(), 0);
-    EXPECT_EQ(w().setDistributeOFFMenuItem->state(), 1);
+    setOFFDistributePulviNotifications();
     EXPECT_EQ(PublishAllX.load(), 0);
     EXPECT_EQ(w().setPublishAll->state(), 0);
-    menu.itemWithTitle("Publish Set-up...")->performClick();
+    // The check box ticks the menu through the menu-item notifications' observers, which
+    // the application controller holds; here the two menu commands tick it themselves.
+    EXPECT_EQ(ticks, (std::vector<int>{1, 0}));
+    setShowPulviNotificationsSetup();
     EXPECT_TRUE(w().DistributedPulviWindow().isVisible());
+    hooks.tickMenu = saved;
 }
 
 TEST_F(LevelWindowTest, SoundVariantStandsBesideTheSoundMonitorAndReadsSound) {

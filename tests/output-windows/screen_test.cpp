@@ -1,6 +1,6 @@
-// The level-publish set-up window of the running program on a virtual X screen, at
-// 1280 x 800 and 1024 x 768, after a click on one of its switches; the PNGs stay in the
-// build folder for a look. Skips without Xvfb.
+// The level-publish set-up window, opened from the Port menu of the running program on a
+// virtual X screen at 1280 x 800 and 1024 x 768, after clicks on two of its switches; the
+// PNGs stay in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -27,7 +27,7 @@ TEST_P(LevelWindowScreen, TheWindowShowsItsSwitchesAndTakesAClick) {
                                                "frames 10\n"
                                                "close \"Control Panel\"\n"
                                                "close \"Device\"\n"
-                                               "load DistributedPulviWindow\n"
+                                               "menu \"Port\" \"Publish Set-up...\"\n"
                                                "frames 6\n"
                                                "click \"Publish Levels\" setLRV\n"
                                                "click \"Publish Levels\" setBS2\n"
