@@ -7,6 +7,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/midi/AMAUMIDI.h"
 #include "desktop/midi/AMMidiPort.h"
 #include "desktop/midi/analysis_inputs.h"
 #include "desktop/midi/destinations.h"
@@ -171,13 +172,6 @@ void SetMIDI::stopEngine() {
 void SetMIDI::timerUpdateX() {
     if (::setBrainpeakMIDIOpend.load() != 0 && !midiTransportHeld())
         platform::NotificationCenter::defaultCenter().post(kNeedUpdateInputData, this);
-}
-
-void SetMIDI::needUpdateInputDataQ() {
-    int s = current();
-    if (ONInputX[s].load() != 1) return;
-    // The frequency side is shown only; the level side is stored and mapped.
-    setInputVSlider(InputVX[s].load(), s);
 }
 
 void SetMIDI::needUpdateSetupQ() { setSetupN(SetupNX.load()); }
@@ -476,6 +470,7 @@ void SetMIDI::setCancel(int) {
 }
 
 void SetMIDI::setSolo(int on) {
+    midiwindow::showState(out(PeakButton::setSolo), on);
     setSoloX.store(on);
     MIDIAll.store(on != 0 ? 1 : 0);
 }
@@ -506,11 +501,9 @@ void SetMIDI::waitTimeForSetup() { midiSleep(0.003); }
 
 // [destinations and shut-down] --------------------------------------------------------
 void SetMIDI::initPortStr() { ::initPortStr(peakGeneratorArrays()); }
-void SetMIDI::setGetOutMIDIPort() { ::setGetOutMIDIPort(peakGeneratorArrays()); }
 void SetMIDI::convertPortNameToInt() { ::convertPortNameToInt(peakGeneratorArrays()); }
 int SetMIDI::midiPortReturn(int setup) { return midiPortIndex(peakGeneratorArrays(), setup); }
 void SetMIDI::setGetSetup() { ::setGetSetup(peakGeneratorArrays()); }
-void SetMIDI::setSetupPopup() { ::setSetupPopup(peakGeneratorArrays()); }
 
 void SetMIDI::shutDownSetup(int s) {
     int channel = MIDIchannelX[s].load(std::memory_order_relaxed);
@@ -570,12 +563,34 @@ void SetMIDI::sendMidiStart() { MidiStart(); }
 void SetMIDI::sendSetChannel(int channel) { SetChannel(channel); }
 
 // [window model] ----------------------------------------------------------------------
+platform::Button* SetMIDI::out(PeakButton b) const { return window ? (*window)[b] : nullptr; }
+platform::Button* SetMIDI::out(PeakSwitch b) const { return window ? (*window)[b] : nullptr; }
+platform::Stepper* SetMIDI::out(PeakStepper b) const { return window ? (*window)[b] : nullptr; }
+platform::PopUpButton* SetMIDI::out(PeakPopup b) const { return window ? (*window)[b] : nullptr; }
+platform::Slider* SetMIDI::out(PeakSlider b) const { return window ? (*window)[b] : nullptr; }
+
+const midiwindow::FieldPair& SetMIDI::field(PeakField f) const {
+    static const midiwindow::FieldPair none;
+    return window ? (*window)[f] : none;
+}
+
+void SetMIDI::redraw() {
+    if (view) view->setNeedsDisplay();
+}
+
 void SetMIDI::setSetupN(int n) {
     n = clampSetup(n);
     SetupNX.store(n);
     SetupNumberX.store(n);
     setMIDIoff(1);
+    midiwindow::selectItem(out(PeakPopup::popupSetupN), n);
+    if (auto* popup = out(PeakPopup::popupSetupN))
+        field(PeakField::SetupNstringField).show(popup->titleOfSelectedItem());
     setMIDIsetupWindow(n);
+    field(PeakField::SetupNField).showInt(n + 1);
+    field(PeakField::SetupNinputField).showInt(n + 1);
+    midiwindow::showValue(out(PeakStepper::setSetCountX), n);
+    redraw();
 }
 
 void SetMIDI::setMIDIsetupWindow(int n) { showSetup(clampSetup(n), false); }
@@ -620,23 +635,45 @@ void SetMIDI::showSetup(int n, bool z) {
     setInputFSlider(pickF(InputFX, InputFXZ), current()), pause();
     setInputVSlider(pickF(InputVX, InputVXZ), current()), pause();
     setInputFrequencyRange(pick(InputFrequencyRangeX, InputFrequencyRangeXZ)), pause();
-    setUsePeakMode(pick(UsePeakModeX, UsePeakModeXZ));
-    if (z) setSolo(setSoloX.load());
+    setUsePeakMode(pick(UsePeakModeX, UsePeakModeXZ)), pause();
+    if (z) {
+        setSolo(setSoloX.load());
+    } else {
+        field(PeakField::XelodataChannelField).show(midiwindow::dataChannelTitle(XelochannelX[n].load()));
+        pause();
+    }
+    redraw();
 }
 
 void SetMIDI::setMIDIoff(int) { sendMidiShutDown(); }
 
 void SetMIDI::setResetMIDI(int) { sendsetMIDIRestart(); }
 
-void SetMIDI::setMIDIport(int) { setMIDIoff(1); }
+void SetMIDI::setMIDIport(int index) {
+    setMIDIoff(1);
+    midiwindow::selectItem(out(PeakPopup::popupMIDIport), index);
+    field(PeakField::MIDIoutPortField).show(MIDIportXstr[current()]);
+    redraw();
+}
 
-void SetMIDI::setMIDIchannel(int) { setProgramChange(0); }
+void SetMIDI::setMIDIchannel(int) {
+    const int channel = MIDIchannelX[current()].load();
+    midiwindow::selectItem(out(PeakPopup::popupMIDIchannel), channel);
+    field(PeakField::MIDIchannelField).showInt(channel + 1);
+    midiwindow::showValue(out(PeakStepper::setSetMIDIchannel), channel);
+    setProgramChange(0);
+}
 
 void SetMIDI::setProgramChange(int) {
     setMIDIoutTempON(0);
     int s = current();
-    sendMidiCprogram(ProgramChangeXXX[s].load(), s, MIDIchannelX[s].load(), midiPortReturn(s), 1);
+    const int program = ProgramChangeXXX[s].load();
+    midiwindow::selectItem(out(PeakPopup::popupProgramChange), program);
+    field(PeakField::MIDIprogramchangeField).showInt(program);
+    midiwindow::showValue(out(PeakStepper::setSetMIDIprogramC), program);
+    sendMidiCprogram(program, s, MIDIchannelX[s].load(), midiPortReturn(s), 1);
     setMIDIoutTempON(1);
+    redraw();
 }
 
 // The engine's calls leave the main thread's remembered switch alone: a tick that
@@ -650,43 +687,86 @@ void SetMIDI::setMIDIoutTempON(int phase) {
     } else if (!inEngineTick) {
         MIDIoutONX[s].store(MIDIoutTempOX.load());
     }
+    midiwindow::showState(out(PeakButton::setMIDIoutON), MIDIoutONX[s].load());
 }
 
 void SetMIDI::setMIDIoutON(int on) {
     MIDIoutONX[current()].store(on);
+    midiwindow::showState(out(PeakButton::setMIDIoutON), on);
     if (on)
         setMIDIchannel(0);
     else
         setMIDIoff(1);
+    redraw();
 }
 
 void SetMIDI::setXelochannel(int channel) {
+    midiwindow::selectItem(out(PeakPopup::popupXelochannel), channel);
     if (channel > 3) setUsePeakMode(3);
+    redraw();
+}
+
+void SetMIDI::setBSchannel(int state) {
+    midiwindow::selectItem(out(PeakPopup::popupBSchannel), state);
+    midiwindow::showValue(out(PeakStepper::setSetBSCH), state);
+    redraw();
+}
+
+void SetMIDI::setSetBSCH(int state) {
+    BSchannelX[current()].store(std::clamp(state, 0, 8));
+    setBSchannel(BSchannelX[current()].load());
 }
 
 void SetMIDI::setSendMIDItiming(int index) {
-    if (index >= 0 && index < 16) TempoX[current()].store(kTimings[index].tempo);
+    int s = current();
+    midiwindow::selectItem(out(PeakPopup::popupSendMIDItiming), index);
+    if (index >= 0 && index < 16) {
+        const float tempo = kTimings[index].tempo;
+        midiwindow::showValue(out(PeakSlider::setTempoSlider), tempo);
+        field(PeakField::TempoField).showInt(static_cast<int>(tempo));
+        TempoX[s].store(tempo);
+    } else if (index == 16) {
+        midiwindow::showValue(out(PeakSlider::setTempoSlider), TempoX[s].load());
+        field(PeakField::TempoField).showNumber(TempoX[s].load());
+    }
+    redraw();
 }
 
-void SetMIDI::setUseQTMIDI(int v) { UseQTMIDIX[current()].store(v); }
+namespace {
+// A switch setter: the array of the current set-up and the switch that shows it.
+void storeSwitch(std::atomic<int>* array, platform::Button* button, int v) {
+    array[current()].store(v);
+    midiwindow::showState(button, v);
+}
+}  // namespace
+
+void SetMIDI::setUseQTMIDI(int v) { storeSwitch(UseQTMIDIX, out(PeakButton::setUseQTMIDI), v), redraw(); }
 void SetMIDI::setPlay3Peaks(int v) {
     setMIDIoff(1);
-    Play3PeaksX[current()].store(v);
+    storeSwitch(Play3PeaksX, out(PeakButton::setPlay3Peaks), v), redraw();
 }
-void SetMIDI::setNoteOnOff(int v) { NoteOnOffX[current()].store(v); }
-void SetMIDI::setNoteOffOn(int v) { NoteOffOnX[current()].store(v); }
-void SetMIDI::setONInput(int v) { ONInputX[current()].store(v); }
-void SetMIDI::setPlayOnlyNoteChanged(int v) { PlayOnlyNoteChangedX[current()].store(v); }
+void SetMIDI::setNoteOnOff(int v) { storeSwitch(NoteOnOffX, out(PeakButton::setNoteOnOff), v), redraw(); }
+void SetMIDI::setNoteOffOn(int v) { storeSwitch(NoteOffOnX, out(PeakButton::setNoteOffOn), v), redraw(); }
+void SetMIDI::setONInput(int v) { storeSwitch(ONInputX, out(PeakButton::setONInput), v), redraw(); }
+void SetMIDI::setPlayOnlyNoteChanged(int v) {
+    storeSwitch(PlayOnlyNoteChangedX, out(PeakButton::setPlayOnlyNoteChanged), v), redraw();
+}
 void SetMIDI::setPeakPower(int v) {
-    PeakPowerX[current()].store(v);
-    AveragePowerX[current()].store(v ? 0 : 1);
+    storeSwitch(PeakPowerX, out(PeakButton::setPeakPower), v);
+    storeSwitch(AveragePowerX, out(PeakButton::setAveragePower), v ? 0 : 1);
+    redraw();
 }
 void SetMIDI::setAveragePower(int v) {
-    AveragePowerX[current()].store(v);
-    PeakPowerX[current()].store(v ? 0 : 1);
+    storeSwitch(AveragePowerX, out(PeakButton::setAveragePower), v);
+    storeSwitch(PeakPowerX, out(PeakButton::setPeakPower), v ? 0 : 1);
+    redraw();
+}
+void SetMIDI::setMappingSwitch(PeakSwitch which, int v) {
+    const auto i = static_cast<size_t>(which);
+    if (i < std::size(kMappingSwitches)) storeSwitch(kMappingSwitches[i], out(which), v), redraw();
 }
 void SetMIDI::setMappingSwitch(int index, int v) {
-    if (index >= 0 && index < 14) kMappingSwitches[index][current()].store(v);
+    if (index >= 0 && index < 14) setMappingSwitch(static_cast<PeakSwitch>(index), v);
 }
 
 void SetMIDI::setTempoSlider(float tempo) {
@@ -694,6 +774,31 @@ void SetMIDI::setTempoSlider(float tempo) {
     TempoX[s].store(tempo);
     SendMIDItimingX[s].store(16);
     tlongX[s].store(60.0 / static_cast<double>(tempo));
+    midiwindow::selectItem(out(PeakPopup::popupSendMIDItiming), 16);
+    midiwindow::showValue(out(PeakSlider::setTempoSlider), tempo);
+    field(PeakField::TempoField).showNumber(tempo);
+    redraw();
+}
+
+void SetMIDI::setInstrument(int state) {
+    midiwindow::showState(out(PeakButton::setInstrument), state);
+    int s = current();
+    const int channel = MIDIchannelX[s].load();
+    // A picker's answer below 0 would index no program; it becomes program 0.
+    InstrumentNumber[s].store(std::max(0, AMMidiPort::sharedAMMidiPort().setInstrumentN(channel)));
+    const unsigned char* text = mProgramText[channel >= 0 && channel < 16 ? channel : 0];
+    const std::string name = ": " + std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    field(PeakField::InstrumentField).show(name);
+    if (InstrumentNumber[s].load() > 127) InstrumentNumber[s].store(127);
+    ProgramChangeXXX[s].store(InstrumentNumber[s].load());
+    setProgramChange(0);
+    field(PeakField::InstrumentField).show(name);
+    redraw();
+}
+
+void SetMIDI::setSmallWindow(int state) {
+    if (window && window->setTheWindow) window->setTheWindow(state);
+    redraw();
 }
 
 void SetMIDI::setProgramChangeToAllSetup() {
@@ -734,6 +839,11 @@ float SetMIDI::mapOutput(float x, float a, float b, float c, float d, float prev
     return out;
 }
 
+float SetMIDI::reverseMap(float y, float a, float b, float c, float d) {
+    if ((b - a) * (d - c) == 0.0f) return a;
+    return a + (y - c) / (d - c) * (b - a);
+}
+
 void SetMIDI::setInputFCalc(float v, int n) {
     n = clampSetup(n);
     InputFX[n].store(v, std::memory_order_relaxed);
@@ -754,35 +864,166 @@ void SetMIDI::setInputVCalc(float v, int n) {
         std::memory_order_relaxed);
 }
 
-void SetMIDI::setInputFSlider(float v, int n) { setInputFCalc(v, n); }
-void SetMIDI::setInputVSlider(float v, int n) { setInputVCalc(v, n); }
+// The two sides of the mapping: input and output arrays with their sliders and fields.
+struct SetMIDI::MappingSide {
+    std::atomic<float>*input, *output;
+    PeakSlider inputSlider, outputSlider;
+    PeakField inputField, outputField;
+};
+namespace {
+constexpr SetMIDI::MappingSide kFSide{InputFX,
+                                      OutputFX,
+                                      PeakSlider::setInputFSlider,
+                                      PeakSlider::setOutputFSlider,
+                                      PeakField::InputFSliderField,
+                                      PeakField::OutputFSliderField};
+constexpr SetMIDI::MappingSide kVSide{InputVX,
+                                      OutputVX,
+                                      PeakSlider::setInputVSlider,
+                                      PeakSlider::setOutputVSlider,
+                                      PeakField::InputVSliderField,
+                                      PeakField::OutputVSliderField};
+}  // namespace
 
-#define XELO_RANGE_SETTER(setter, array, remap) \
-    void SetMIDI::setter(float v) {             \
-        int s = current();                      \
-        array[s].store(v);                      \
-        remap;                                  \
+void SetMIDI::setInputFSlider(float v, int n) {
+    setInputFCalc(v, n);
+    showMapping(kFSide, clampSetup(n));
+}
+
+void SetMIDI::setInputVSlider(float v, int n) {
+    setInputVCalc(v, n);
+    showMapping(kVSide, clampSetup(n));
+}
+
+void SetMIDI::showMapping(const MappingSide& side, int n) {
+    if (!window) return;
+    const float in = side.input[n].load(), outValue = side.output[n].load();
+    midiwindow::showValue(out(side.inputSlider), in);
+    field(side.inputField).showNumber(in);
+    midiwindow::showValue(out(side.outputSlider), outValue);
+    field(side.outputField).showNumber(outValue);
+    redraw();
+}
+
+void SetMIDI::setInputFSliderX(float v) {
+    int s = current();
+    const float mapped =
+        mapOutput(v, LowFX[s].load(), HighFX[s].load(), LowFNX[s].load(), HighFNX[s].load(), 0.0f);
+    midiwindow::showValue(out(PeakSlider::setInputFSlider), v);
+    field(PeakField::InputFSliderField).showNumber(v);
+    midiwindow::showValue(out(PeakSlider::setOutputFSlider), mapped);
+    field(PeakField::OutputFSliderField).showNumber(mapped);
+    redraw();
+}
+
+void SetMIDI::setOutputFSlider(float v) {
+    int s = current();
+    OutputFX[s].store(v);
+    InputFX[s].store(reverseMap(v, LowFX[s].load(), HighFX[s].load(), LowFNX[s].load(), HighFNX[s].load()));
+    showMapping(kFSide, s);
+}
+
+void SetMIDI::setOutputVSlider(float v) {
+    int s = current();
+    OutputVX[s].store(v);
+    InputVX[s].store(reverseMap(v, LowVX[s].load(), HighVX[s].load(), LowVNX[s].load(), HighVNX[s].load()));
+    showMapping(kVSide, s);
+}
+
+namespace {
+// The eight range sliders: their array, display field and the side they re-map; the
+// two frequency sliders also move the input frequency slider's range.
+struct RangeSlider {
+    std::atomic<float>* array;
+    PeakField field;
+    bool frequencySide;
+    bool band;
+};
+const RangeSlider kRangeSliders[8] = {
+    {LowFX, PeakField::LowFSliderField, true, true},
+    {HighFX, PeakField::HighFSliderField, true, true},
+    {LowFNX, PeakField::LowFNSliderField, true, false},
+    {HighFNX, PeakField::HighFNSliderField, true, false},
+    {LowVX, PeakField::LowVSliderField, false, false},
+    {HighVX, PeakField::HighVSliderField, false, false},
+    {LowVNX, PeakField::LowVNSliderField, false, false},
+    {HighVNX, PeakField::HighVNSliderField, false, false},
+};
+}  // namespace
+
+void SetMIDI::setRangeSlider(PeakSlider slider, float v) {
+    const auto i = static_cast<size_t>(slider);
+    if (i >= std::size(kRangeSliders)) return;
+    const RangeSlider& r = kRangeSliders[i];
+    int s = current();
+    midiwindow::showValue(out(slider), v);
+    r.array[s].store(v);
+    field(r.field).showNumber(v);
+    if (r.band) reSetsetInputFSlider();
+    if (r.frequencySide)
+        setInputFSlider(InputFX[s].load(), s);
+    else
+        setInputVSlider(InputVX[s].load(), s);
+}
+
+void SetMIDI::reSetsetInputFSlider() {
+    int s = current();
+    if (UsePeakModeX[s].load() == 1) {
+        midiwindow::setRange(out(PeakSlider::setInputFSlider), LowFX[s].load(), HighFX[s].load());
+        field(PeakField::MaxFInputField).showNumber(HighFX[s].load());
+        field(PeakField::MiniFInputField).showNumber(LowFX[s].load());
+    } else {
+        midiwindow::setRange(out(PeakSlider::setInputFSlider), 0, 60);
+        field(PeakField::MaxFInputField).showInt(60);
+        field(PeakField::MiniFInputField).showInt(0);
     }
-XELO_RANGE_SETTER(setLowFSlider, LowFX, setInputFSlider(InputFX[s].load(), s))
-XELO_RANGE_SETTER(setHighFSlider, HighFX, setInputFSlider(InputFX[s].load(), s))
-XELO_RANGE_SETTER(setLowFNSlider, LowFNX, setInputFSlider(InputFX[s].load(), s))
-XELO_RANGE_SETTER(setHighFNSlider, HighFNX, setInputFSlider(InputFX[s].load(), s))
-XELO_RANGE_SETTER(setLowVSlider, LowVX, setInputVSlider(InputVX[s].load(), s))
-XELO_RANGE_SETTER(setHighVSlider, HighVX, setInputVSlider(InputVX[s].load(), s))
-XELO_RANGE_SETTER(setLowVNSlider, LowVNX, setInputVSlider(InputVX[s].load(), s))
-XELO_RANGE_SETTER(setHighVNSlider, HighVNX, setInputVSlider(InputVX[s].load(), s))
-#undef XELO_RANGE_SETTER
+}
 
 void SetMIDI::setInputFrequencyRange(int r) {
+    midiwindow::selectCell(window ? window->setInputFrequencyRange : nullptr, r);
     InputFrequencyRangeX[current()].store(r);
-    if (r == 10) return;
+    if (r == 10) return redraw();
     const FrequencyPreset& p = r >= 0 && r < 10 ? kFrequencyPresets[r] : kFrequencyPresets[0];
     setLowFSlider(p.low);
     setHighFSlider(p.high);
 }
 
+namespace {
+// The level side's labels by peak mode and data channel.
+struct LevelLabels {
+    const char *name, *max, *min, *range, *unit;
+    float sliderMax;
+};
+constexpr LevelLabels kPowerLabels{"Peak Power microV", "100 microV", "0 microV", "0 to 100", "microV", 100};
+constexpr LevelLabels kCoherenceLabels{"Peak Coherence %", "100 %", "0 %", "0 to 100", "%", 100};
+constexpr LevelLabels kCountLabels{"Peak Total Count", "64", "0", "0 to 64", "", 64};
+}  // namespace
+
 void SetMIDI::setUsePeakMode(int m) {
     int s = current();
+    midiwindow::selectCell(window ? window->setUsePeakMode : nullptr, m);
     UsePeakModeX[s].store(m);
-    if (m >= 0 && m <= 3) setInputVSlider(50.0f, s);
+    if (auto* b = out(PeakButton::setAveragePower)) b->setHidden(m == 0);
+    if (auto* b = out(PeakButton::setPlay3Peaks)) b->setHidden(m == 1);
+    if (m >= 0 && m <= 3) {
+        const int channel = XelochannelX[s].load();
+        const LevelLabels* labels = m >= 2                         ? &kCountLabels
+                                    : channel >= 0 && channel <= 3 ? &kPowerLabels
+                                    : channel >= 4 && channel <= 9 ? &kCoherenceLabels
+                                                                   : nullptr;
+        if (labels) {
+            field(PeakField::NameField).show(labels->name);
+            field(PeakField::MaxInputField).show(labels->max);
+            field(PeakField::MiniInputField).show(labels->min);
+            field(PeakField::InputNameField).show(labels->range);
+            field(PeakField::InputUnitField).show(labels->unit);
+        }
+        const float top = labels ? labels->sliderMax : 100.0f;
+        for (PeakSlider slider :
+             {PeakSlider::setInputVSlider, PeakSlider::setLowVSlider, PeakSlider::setHighVSlider})
+            midiwindow::setRange(out(slider), 0, top);
+        setInputVSlider(50.0f, s);
+    }
+    reSetsetInputFSlider();
+    redraw();
 }

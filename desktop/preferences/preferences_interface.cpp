@@ -6,6 +6,7 @@
 
 #include "desktop/preferences/SetDisplay.h"
 #include "desktop/preferences/SetFFTController.h"
+#include "desktop/preferences/SetMIDI_interface.h"
 #include "desktop/preferences/SetPreSet.h"
 #include "desktop/preferences/WindowController.h"
 #include "platform/appkit/controls.h"
@@ -86,4 +87,5 @@ void registerPreferencesInterfaces() {
     registerSetFFTInterface();
     registerSetDisplayInterface();
     registerSetPreSetInterface();
+    registerSetMIDIInterface();
 }
