@@ -138,6 +138,17 @@ std::string OutputASendTextStr() { return lastChosenText.get(); }
 
 // [port settings] ------------------------------------------------------------------------
 
+OutputPortWindowHooks& outputPortWindowHooks() {
+    static OutputPortWindowHooks hooks;
+    return hooks;
+}
+
+namespace {
+void refreshPortWindow() {
+    if (auto& refresh = outputPortWindowHooks().refresh) refresh();
+}
+}  // namespace
+
 namespace {
 
 std::atomic<int>* firstPortFlag(int port) {
@@ -177,6 +188,7 @@ void setDataBits(int code, int on, const char* name) {
     const int p = editedPort();
     if (p < 0 || p > 2) return;
     if (on != 0) OutportDatabit[p] = code;
+    refreshPortWindow();
     logf("%s = %d OutportDatabit = %d\n", name, on, OutportDatabit[p].load());
 }
 
@@ -184,18 +196,23 @@ void setParity(int code, int on) {
     const int p = editedPort();
     if (p < 0 || p > 2 || on == 0) return;
     OutportParity[p] = code;
+    refreshPortWindow();
 }
 
 void setCtsFlow(int code, int on) {
     const int p = editedPort();
     if (p < 0 || p > 2 || on == 0) return;
     OutportCTSflowControl[p] = code;
+    refreshPortWindow();
 }
 
 }  // namespace
 
 void setOptionPortQ(int port) {
     if (port < 1 || port > 3) return;
+    auto& window = outputPortWindowHooks();
+    if (OptionPortWindowNumber > 0 && window.close) window.close();
+    if (window.show) window.show();
     OptionPortWindowNumber = port;
     logf("OptionPortWindowNumber = %d\n", port);
     if (firstPortFlag(port)->exchange(0) != 0) setPortDefaults(port - 1);
@@ -203,6 +220,7 @@ void setOptionPortQ(int port) {
 }
 
 void CloseOptionPortSetup() {
+    if (auto& close = outputPortWindowHooks().close) close();
     OptionPortWindowNumber = 0;
     logf("OptionPortWindowNumber = %d\n", 0);
 }
@@ -211,6 +229,7 @@ void setpopupOutportBPS(int index) {
     const int p = editedPort();
     if (p < 0 || p > 2) return;
     OutportBPS[p] = index;
+    refreshPortWindow();
 }
 
 void setOptionOutputData6bit(int on) { setDataBits(0, on, "setOptionOutputData6bit"); }

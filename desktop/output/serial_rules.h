@@ -6,6 +6,7 @@
 // state as their first argument: setOptionOutputSendBS(3, v) is setOptionOutputSendBS3:.
 //
 // Sections: [engine] [port settings] [output mode] [rules]
+#include <functional>
 #include <string>
 
 // [engine] -------------------------------------------------------------------------------
@@ -20,6 +21,15 @@ double serialOutputPeriodSeconds(int index);  // 4, 2, 1, 0.5, 0.333 .. 0.01; ot
 // Any thread. The last line built with a value, and the text chosen for the last rule.
 std::string OutputBSendTextStr();
 std::string OutputASendTextStr();
+
+// The output-port window, when the program has one (the window layer installs these; empty:
+// the setters only store). Main thread.
+struct OutputPortWindowHooks {
+    std::function<void()> show;     // shows the window
+    std::function<void()> close;    // closes it
+    std::function<void()> refresh;  // shows the edited port's settings on the controls
+};
+OutputPortWindowHooks& outputPortWindowHooks();
 
 // [port settings] Main thread. The port whose settings are edited is OptionPortWindowNumber.
 // Opens the output-port window's settings for port 1..3 (first time: the defaults).

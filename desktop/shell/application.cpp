@@ -31,6 +31,7 @@
 #include "desktop/midi/hooks.h"
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/output-windows/level_window.h"
+#include "desktop/output-windows/port_window.h"
 #include "desktop/output/output_hooks.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
@@ -208,6 +209,7 @@ void installShell() {
         AMSoundControllerX::registerInterface();
         registerSpeechInterfaces();
         installLevelPublishWindow();
+        installOutputPortWindow();
         registerWaterfall2D();
         // A brain note's window graphic of kind 3 opens a waterfall window.
         documents.showGraphWindow = [previous = documents.showGraphWindow](int kind) {

@@ -1,10 +1,11 @@
-// The level-publish set-up window, opened from the Port menu of the running program on a
-// virtual X screen at 1280 x 800 and 1024 x 768, after clicks on two of its switches; the
-// PNGs stay in the build folder for a look. Skips without Xvfb.
+// The output windows of the running program on a virtual X screen at 1280 x 800 and
+// 1024 x 768: each opened as a user opens it, a few of its boxes clicked, and what the
+// controls then show; the PNGs stay in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -12,46 +13,64 @@
 
 namespace fs = std::filesystem;
 
-class LevelWindowScreen : public ::testing::TestWithParam<ScreenSize> {};
+namespace {
 
-TEST_P(LevelWindowScreen, TheWindowShowsItsSwitchesAndTakesAClick) {
+struct WindowShot {
+    const char* name;  // of the PNG and the run's home
+    const char* title;
+    std::vector<const char*> steps;     // how the window is opened and used
+    std::vector<const char*> expected;  // lines the run prints
+};
+
+const WindowShot kShots[] = {
+    {"publish-levels",
+     "Publish Levels",
+     {"menu \"Port\" \"Publish Set-up...\"", "frames 6", "click \"Publish Levels\" setLRV",
+      "click \"Publish Levels\" setBS2", "frames 6", "print \"Publish Levels\" setLRV",
+      "print \"Publish Levels\" setBS2", "print \"Publish Levels\" popupXelochannel"},
+     {"GUI: Publish Levels/setLRV = 1", "GUI: Publish Levels/setBS2 = 1",
+      "GUI: Publish Levels/popupXelochannel = CH 1 (L)"}},
+    {"output-port",
+     "Output Port",
+     {"load OptionPortWindow", "frames 6", "click \"Output Port\" setOptionOutputData7bit",
+      "click \"Output Port\" setOptionOutputOddParity", "frames 6",
+      "print \"Output Port\" setOptionOutputData7bit", "print \"Output Port\" setOptionOutputData8bit",
+      "print \"Output Port\" popupOutportBPS"},
+     {"GUI: Output Port/setOptionOutputData7bit = 1", "GUI: Output Port/setOptionOutputData8bit = 0",
+      "GUI: Output Port/popupOutportBPS = 9600"}},
+};
+
+}  // namespace
+
+class OutputWindowScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(OutputWindowScreen, EachWindowOpensAndTakesClicks) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("output-windows");
-    const fs::path png = dir / ("publish-levels-" + shot.name() + ".png");
-    fs::remove(png);
-    int status = -1;
-    const std::string output = runXeloOnScreen(dir.string(), "publish", shot.width, shot.height,
-                                               "frames 10\n"
-                                               "close \"Control Panel\"\n"
-                                               "close \"Device\"\n"
-                                               "menu \"Port\" \"Publish Set-up...\"\n"
-                                               "frames 6\n"
-                                               "click \"Publish Levels\" setLRV\n"
-                                               "click \"Publish Levels\" setBS2\n"
-                                               "frames 6\n"
-                                               "windows\n"
-                                               "print \"Publish Levels\" setLRV\n"
-                                               "print \"Publish Levels\" setBS2\n"
-                                               "print \"Publish Levels\" popupXelochannel\n"
-                                               "screenshot \"" +
-                                                   png.string() +
-                                                   "\"\n"
-                                                   "quit\n",
-                                               "", status);
-    SCOPED_TRACE(output);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Publish Levels\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: Publish Levels/setLRV = 1\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: Publish Levels/setBS2 = 1\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: Publish Levels/popupXelochannel = CH 1 (L)\n"), std::string::npos);
-    auto image = platform::readPNG(png.string());
-    ASSERT_TRUE(image) << "no screenshot at " << png;
-    EXPECT_EQ(image->width, shot.width);
-    EXPECT_EQ(image->height, shot.height);
+    for (const WindowShot& w : kShots) {
+        SCOPED_TRACE(w.name);
+        const fs::path png = dir / (std::string(w.name) + "-" + shot.name() + ".png");
+        fs::remove(png);
+        std::string commands = "frames 10\nclose \"Control Panel\"\nclose \"Device\"\n";
+        for (const char* step : w.steps) commands += std::string(step) + "\n";
+        commands += "windows\nscreenshot \"" + png.string() + "\"\nquit\n";
+        int status = -1;
+        const std::string output =
+            runXeloOnScreen(dir.string(), w.name, shot.width, shot.height, commands, "", status);
+        SCOPED_TRACE(output);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_NE(output.find(std::string("GUI: window ") + w.title + "\n"), std::string::npos);
+        for (const char* line : w.expected)
+            EXPECT_NE(output.find(std::string(line) + "\n"), std::string::npos) << line;
+        auto image = platform::readPNG(png.string());
+        ASSERT_TRUE(image) << "no screenshot at " << png;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LevelWindowScreen, ::testing::ValuesIn(kScreenSizes),
+INSTANTIATE_TEST_SUITE_P(Sizes, OutputWindowScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });
