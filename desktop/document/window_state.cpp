@@ -29,10 +29,13 @@ int Open3DWaterFallBS = 0;
 WindowFrame boundsWaterFallBS{400, 400, 655, 552};
 int selectXCHNX = 0, selectBXCHNX = 0;
 int showFFTPanelFront = 0;
+int stereoView3D = 0;
 float W3DAlphaValue = 1.0f;
 int windowColor3DNOX = 0;
 
 WindowFrame NomalQTSizeR{400, 400, 655, 552};
+int ShowQTWindow = 0;
+int showAMVideoX = 0;
 float WQTAlphaValue = 1.0f;
 int showQTFront = 0;
 
@@ -51,6 +54,8 @@ int SoundMonitorControllerX = 0;
 WindowFrame boundsSoundMonitorControlWindow{400, 400, 636, 90};
 int onlyFirstTime = 0;
 int Open3DWaterFallBSSound = 0;
+int ShowWindow3DWaterFallBSSound = 0;
+int QCSoundgraphWithText = 0;
 
 int firsttimeAMSoundController = 0;
 int RowsCountA[kSoundPlayerSlots] = {};

@@ -43,6 +43,7 @@ extern int Open3DWaterFallBS;
 extern WindowFrame boundsWaterFallBS;
 extern int selectXCHNX, selectBXCHNX;
 extern int showFFTPanelFront;
+extern int stereoView3D;  // 1: the next 3D spectrum window draws in stereo
 extern float W3DAlphaValue;
 extern int windowColor3DNOX;
 
@@ -51,6 +52,8 @@ extern int windowColor3DNOX;
 extern WindowFrame NomalQTSizeR;
 extern float WQTAlphaValue;
 extern int showQTFront;
+extern int ShowQTWindow;  // non-zero while the movie window is shown
+extern int showAMVideoX;  // 1 while the video capture window is open
 
 // [switch panel] Save switches of the panel's sliders.
 extern int setmaxBScountSaveX, setcoherenceSWoffsetSaveX, setBSMaxVsliderSaveX, setsetBSMaxFsliderSaveX;
@@ -68,7 +71,9 @@ extern int selectXCHNXYSound[kMaxNumberedWindows + 1];
 extern int SoundMonitorControllerX;  // 1 while the sound monitor control window is set up
 extern WindowFrame boundsSoundMonitorControlWindow;
 extern int onlyFirstTime;
-extern int Open3DWaterFallBSSound;  // count of open sound composition-graph windows
+extern int Open3DWaterFallBSSound;        // count of open sound composition-graph windows
+extern int ShowWindow3DWaterFallBSSound;  // non-zero while a sound composition graph is shown
+extern int QCSoundgraphWithText;          // composition choice of the next sound composition graph
 
 // [sound players] -----------------------------------------------------------------------
 constexpr int kSoundPlayerSlots = 10;

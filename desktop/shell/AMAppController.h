@@ -10,7 +10,10 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "desktop/shell/menu_outlets.h"
 
@@ -21,6 +24,36 @@ class TextField;
 class Timer;
 class Window;
 }  // namespace platform
+
+// What a window command sets before its load: the switches the next window of the kind
+// reads when it wakes.
+enum class WindowSwitch : unsigned char {
+    none,
+    rawFront,       // showAMRawwaveGraphFront
+    barFront,       // showAM2DBarGarphFront
+    spectrumFront,  // showAM2DSpectrumFront
+    stereo,         // stereoView
+    fftFront,       // showFFTPanelFront
+    stereo3D,       // stereoView3D
+    qc,             // QCgraphWithText
+    qcSound,        // QCSoundgraphWithText
+    roundMode,      // the round view's drawing mode
+};
+// The condition or extra step of a window command.
+enum class WindowOpenRule : unsigned char {
+    plain,
+    unlessVideoOpen,      // nothing while showAMVideoX; twice "setOptionNotification" after
+    unlessMonitorOpen,    // nothing while SoundMonitorControllerX
+    eventMonitorFirst,    // the input event monitor first, whatever it answers
+    resetFsPath,          // fsPath = 0 before the load and after a successful one
+    firstSoundWaterfall,  // the first-open rule of the sound 3D waterfall
+};
+struct WindowOpener {
+    const char* command;
+    const char* interface;
+    std::pair<WindowSwitch, int> switches[2] = {};
+    WindowOpenRule rule = WindowOpenRule::plain;
+};
 
 class AMAppController {
   public:
@@ -65,9 +98,7 @@ class AMAppController {
     int showSaveWarning();
     int showNoPortWarning();
 
-    // Phone link menu commands (sender: the menu item, whose check mark follows the switch).
-    // Opens the phone link window ("AMDrawerSoundXA").
-    void showIphoneServer(platform::Control* sender);
+    // Phone link switches (their menu items' ticks follow them).
     // Toggles sendToIphoneY (switching on also runs the band generator's easy play), then
     // posts "needSendMIDIbandIphoneNotification".
     void sendBrainRhythmToIphone(platform::Control* sender);
@@ -76,10 +107,6 @@ class AMAppController {
 
     // Opens the URL loader window ("URLLoader").
     void showURLLoader(platform::Control* sender);
-
-    // Menu command: opens one more free speech window ("MainMenuSpeech") each time; a
-    // failed load logs "Failed to load MainMenuSpeech.nib" and beeps.
-    void startSpeech(platform::Control* sender);
 
     // Preferences windows (AMAppController_preferences.cpp). Each opener passes the tab and
     // the frame for the next window (cascaded by numberPreferences, placed on the main
@@ -103,54 +130,225 @@ class AMAppController {
     void setLoadPreferenceAction(platform::Control* sender);
     void setSavePreferenceAction(platform::Control* sender);
 
-    // Graph windows (AMAppController_graphs.cpp): each opens one more window; the Front forms
-    // float it at the status level. A missing interface logs "Failed to load NAME.nib".
-    void showAMRawwaveGraph(platform::Control* sender);
-    void showAMRawwaveGraphFront(platform::Control* sender);
-    void showAM2DBarGarph(platform::Control* sender);
-    void showAM2DBarGarphFront(platform::Control* sender);
-    // Front windows: each sets the drawing mode of the next one (B: none) and opens it.
-    void showFrontWindowWave(platform::Control* sender);
-    void showFrontWindowWaveC(platform::Control* sender);
-    void showFrontWindowWaveD(platform::Control* sender);
-    void showFrontWindowWaveE(platform::Control* sender);
-    void showFrontWindowWave2(platform::Control* sender);
-    void showFrontWindowWaveD2(platform::Control* sender);
-    void showFrontWindowWaveE2(platform::Control* sender);
-    void showFrontWindowWaveB(platform::Control* sender);
+    // ---- Window commands (AMAppController_windows.cpp) -------------------------------------
+    // One routine over one table: the switches the next window reads when it wakes, then
+    // the interface loaded with this controller as owner (a missing one logs "Failed to load
+    // NAME.nib" and beeps; the switches stay set). False when nothing was loaded.
+    bool openWindow(std::string_view command);
+    static std::span<const WindowOpener> windowOpeners();
+    static const WindowOpener* windowOpener(std::string_view command);
+#define XELO_OPENER(name) \
+    void name(platform::Control*) { openWindow(#name); }
+    // Analysis windows.
+    XELO_OPENER(showAMRawwaveGraph)
+    XELO_OPENER(showAMRawwaveGraphFront)
+    XELO_OPENER(showAM2DBarGarph)
+    XELO_OPENER(showAM2DBarGarphFront)
+    XELO_OPENER(showAM2DSpectrum)
+    XELO_OPENER(showAM2DSpectrumFront)
+    XELO_OPENER(showAM2DSpectrumFrontStereo)
+    XELO_OPENER(showFFTPanel)
+    XELO_OPENER(showFFTPanelFront)
+    XELO_OPENER(showFFTPanelFrontStereo)
+    // Round front windows (the drawing mode of the next one).
+    XELO_OPENER(showFrontWindowWave)
+    XELO_OPENER(showFrontWindowWaveC)
+    XELO_OPENER(showFrontWindowWaveD)
+    XELO_OPENER(showFrontWindowWaveE)
+    XELO_OPENER(showFrontWindowWave2)
+    XELO_OPENER(showFrontWindowWaveD2)
+    XELO_OPENER(showFrontWindowWaveE2)
+    XELO_OPENER(showFrontWindowWaveB)
+    // Windows of one interface each.
+    XELO_OPENER(showAboutPanel)
+    XELO_OPENER(showAMVideo)
+    XELO_OPENER(showVideoMixer)
+    XELO_OPENER(showAMTolvaBrain)
+    XELO_OPENER(showSelectDrawWindow)
+    XELO_OPENER(showSelectFileRunPanel)
+    XELO_OPENER(showSelectFilePanel)
+    XELO_OPENER(showSelectCLPanel)
+    XELO_OPENER(showSelectDotPanel)
+    XELO_OPENER(showSelectBezierPath)
+    XELO_OPENER(showSelectBezierPathSound)
+    XELO_OPENER(showSelectDrawer)
+    XELO_OPENER(showSelectAMPirowlogo)
+    XELO_OPENER(showSelectEasyExportBrainData)
+    XELO_OPENER(showSoundSetup)
+    XELO_OPENER(showSelectAMnewave)
+    XELO_OPENER(showAMEEGSpectrum)
+    XELO_OPENER(showAMVesk)
+    XELO_OPENER(showIphoneServer)
+    XELO_OPENER(startSpeech)
+    XELO_OPENER(startSpeechText)
+    XELO_OPENER(stopSpeechText)
+    XELO_OPENER(startAudioUnitHosting)
+    XELO_OPENER(startAudioMonitor)
+    XELO_OPENER(startAudioRawwaveMonitor)
+    XELO_OPENER(startAudioBargraphMonitor)
+    XELO_OPENER(startAudioSpectrumMonitor)
+    XELO_OPENER(startAudio3DSpectrumMonitor)
+    // Composition graphs (the choice of the next graph window, or none).
+    XELO_OPENER(startQCgraph)
+    XELO_OPENER(startQCBSgraphSpeech)
+    XELO_OPENER(startQCgraphBS)
+    XELO_OPENER(startQCgraph8)
+    XELO_OPENER(startQCgraph16)
+    XELO_OPENER(startQCgraph32)
+    XELO_OPENER(startQCgraph64)
+    XELO_OPENER(startQCgraphA)
+    XELO_OPENER(startQCgraphB)
+    XELO_OPENER(startQCgraphC)
+    XELO_OPENER(startQCgraphWithText)
+    XELO_OPENER(startQCgraphWithTextBS)
+    XELO_OPENER(startQCgraphWithText8)
+    XELO_OPENER(startQCgraphWithText16)
+    XELO_OPENER(startQCgraphWithText32)
+    XELO_OPENER(startQCgraphWithText64)
+    XELO_OPENER(startQCgraphWithTextA)
+    XELO_OPENER(startQCgraphWithTextB)
+    XELO_OPENER(startQCgraphWithTextC)
+    XELO_OPENER(startQCSoundgraph)
+    XELO_OPENER(startQCSoundgraphBS)
+    XELO_OPENER(startQCSoundgraph8)
+    XELO_OPENER(startQCSoundgraph16)
+    XELO_OPENER(startQCSoundgraph32)
+    XELO_OPENER(startQCSoundgraph64)
+    XELO_OPENER(startQCSoundgraphA)
+    XELO_OPENER(startQCSoundgraphB)
+    XELO_OPENER(startQCSoundgraphC)
+    XELO_OPENER(startQCSoundgraphWithText)
+    XELO_OPENER(startQCSoundgraphWithTextBS)
+    XELO_OPENER(startQCSoundgraphWithText8)
+    XELO_OPENER(startQCSoundgraphWithText16)
+    XELO_OPENER(startQCSoundgraphWithText32)
+    XELO_OPENER(startQCSoundgraphWithText64)
+    XELO_OPENER(startQCSoundgraphWithTextA)
+    XELO_OPENER(startQCSoundgraphWithTextB)
+    XELO_OPENER(startQCSoundgraphWithTextC)
+#undef XELO_OPENER
     // Closes the class-wide front window, which is never shown: nothing visible happens.
     void closeFrontWindowWave(platform::Control* sender);
     void closeFrontWindowWaveB(platform::Control*) {}
-    // Composition graph windows: each sets the composition variant QCgraphWithText (or keeps
-    // it) and opens one more window from its interface.
-    void startQCgraphWithText(platform::Control* sender);
-    void startQCgraphWithText8(platform::Control* sender);
-    void startQCgraphWithText16(platform::Control* sender);
-    void startQCgraphWithText32(platform::Control* sender);
-    void startQCgraphWithText64(platform::Control* sender);
-    void startQCgraphWithTextA(platform::Control* sender);
-    void startQCgraphWithTextB(platform::Control* sender);
-    void startQCgraphWithTextC(platform::Control* sender);
-    void startQCgraph(platform::Control* sender);
-    void startQCBSgraphSpeech(platform::Control* sender);
-    void startQCgraph8(platform::Control* sender);
-    void startQCgraph16(platform::Control* sender);
-    void startQCgraph32(platform::Control* sender);
-    void startQCgraph64(platform::Control* sender);
-    void startQCgraphA(platform::Control* sender);
-    void startQCgraphB(platform::Control* sender);
-    void startQCgraphC(platform::Control* sender);
-    void startQCgraphWithTextBS(platform::Control* sender);
-    void startQCgraphBS(platform::Control* sender);
-    // The 2D waterfall (AMAppController_waterfall.cpp). Each opener sets the front and
-    // stereo switches (0/0, 1/0, 1/1) and loads one more "Waterfall Window"; a failed load
-    // logs "Failed to load AM2DSpectrum.nib" and beeps.
-    void showAM2DSpectrum(platform::Control* sender);
-    void showAM2DSpectrumFront(platform::Control* sender);
-    void showAM2DSpectrumFrontStereo(platform::Control* sender);
+    // Speech window families: 0 brain switch (1..8), 1 sound (1..8), 2 neurofeedback (0..2).
+    // Opening loads every closed member in order and stops at the first that fails;
+    // closing closes the open ones by title.
+    void startSpeechFamily(int family);
+    void closeSpeechFamily(int family);
+    void startSpeechBS(platform::Control*) { startSpeechFamily(0); }
+    void closeAllSpeechBS(platform::Control*) { closeSpeechFamily(0); }
+    void startSpeechBSsound(platform::Control*) { startSpeechFamily(1); }
+    void closeAllSpeechBSsound(platform::Control*) { closeSpeechFamily(1); }
+    void startEEGSpeech(platform::Control*) { startSpeechFamily(2); }
+    void closeAllEEGSpeech(platform::Control*) { closeSpeechFamily(2); }
+    // Closing by title: a script to the program itself closes its first window of that title.
+    void closeWindowTitled(const std::string& title);
+    void closeAllBrainWindow(int);
+    void closeAllRerizEreriWindow(int);
+    void closeAllWindow(int);
+    void MenucloseAllRerizEreriWindow(int);
+    void MenucloseAllWindow(int);
+    // Steps 2 to 6 of closeAllRerizEreriWindow: the first two numbered sound windows of
+    // each kind.
+    void closeSoundWindows();
+    void closeAllWindowAction(platform::Control*) { closeAllWindow(1); }
+    void MenucloseAllWindowAction(platform::Control*) { MenucloseAllWindow(1); }
+    void MenucloseAllRerizEreriWindowAction(platform::Control*) { MenucloseAllRerizEreriWindow(1); }
+    void closeAllBrainWindowAction(platform::Control*) { closeAllBrainWindow(1); }
+    // Stereo eye distance 1..6 of the stereo views.
+    void setStereoEyeDistance(int distance);
+    void setStereoEyeDistanceItem(int distance);
+    void offAllStereoEyeDistancMenu() { offAllMenuItems(menu_groups::kStereo); }
+    void setStereo1EyeDistance(platform::Control*) { setStereoEyeDistanceItem(1); }
+    void setStereo2EyeDistance(platform::Control*) { setStereoEyeDistanceItem(2); }
+    void setStereo3EyeDistance(platform::Control*) { setStereoEyeDistanceItem(3); }
+    void setStereo4EyeDistance(platform::Control*) { setStereoEyeDistanceItem(4); }
+    void setStereo5EyeDistance(platform::Control*) { setStereoEyeDistanceItem(5); }
+    void setStereo6EyeDistance(platform::Control*) { setStereoEyeDistanceItem(6); }
+    // Starts the flight-scene program and publishes the levels it flies by.
+    void showAMGlidewave(platform::Control* sender);
+    void showEEGneurofeedbackWindow(platform::Control* sender);
+    void closeAMVesk(platform::Control* sender);
     // Clears the 2D spectrum history.
     void setClear3DWaterFallImage();
     void setClear3DWaterFallImageAction(platform::Control*) { setClear3DWaterFallImage(); }
+
+    // ---- Help, MIDI, sound-instance and quit commands (AMAppController_help.cpp) --------
+    // Help pages in the web browser: page 0 the index .. 29, 30 update information, 31 the
+    // maker's page.
+    static std::string helpPageScript(int page);
+    void openHelpPage(int page);
+    void setOpenManual(platform::Control*) { openHelpPage(0); }
+    void setOpenManual1(platform::Control*) { openHelpPage(1); }
+    void setOpenManual2(platform::Control*) { openHelpPage(2); }
+    void setOpenManual3(platform::Control*) { openHelpPage(3); }
+    void setOpenManual4(platform::Control*) { openHelpPage(4); }
+    void setOpenManual5(platform::Control*) { openHelpPage(5); }
+    void setOpenManual6(platform::Control*) { openHelpPage(6); }
+    void setOpenManual7(platform::Control*) { openHelpPage(7); }
+    void setOpenManual8(platform::Control*) { openHelpPage(8); }
+    void setOpenManual9(platform::Control*) { openHelpPage(9); }
+    void setOpenManual10(platform::Control*) { openHelpPage(10); }
+    void setOpenManual11(platform::Control*) { openHelpPage(11); }
+    void setOpenManual12(platform::Control*) { openHelpPage(12); }
+    void setOpenManual13(platform::Control*) { openHelpPage(13); }
+    void setOpenManual14(platform::Control*) { openHelpPage(14); }
+    void setOpenManual15(platform::Control*) { openHelpPage(15); }
+    void setOpenManual16(platform::Control*) { openHelpPage(16); }
+    void setOpenManual17(platform::Control*) { openHelpPage(17); }
+    void setOpenManual18(platform::Control*) { openHelpPage(18); }
+    void setOpenManual19(platform::Control*) { openHelpPage(19); }
+    void setOpenManual20(platform::Control*) { openHelpPage(20); }
+    void setOpenManual21(platform::Control*) { openHelpPage(21); }
+    void setOpenManual22(platform::Control*) { openHelpPage(22); }
+    void setOpenManual23(platform::Control*) { openHelpPage(23); }
+    void setOpenManual24(platform::Control*) { openHelpPage(24); }
+    void setOpenManual25(platform::Control*) { openHelpPage(25); }
+    void setOpenManual26(platform::Control*) { openHelpPage(26); }
+    void setOpenManual27(platform::Control*) { openHelpPage(27); }
+    void setOpenManual28(platform::Control*) { openHelpPage(28); }
+    void setOpenManual29(platform::Control*) { openHelpPage(29); }
+    void setOpenUpdateInfo(platform::Control*) { openHelpPage(30); }
+    void setOpenTandor(platform::Control*) { openHelpPage(31); }
+    void setOpenApplescript(platform::Control* sender);
+    void setIfHelpNotWork(platform::Control* sender);
+    void setOpenDownload(platform::Control* sender);
+    void setCloseUpdateInfoWindow(platform::Control* sender);
+    // The peak MIDI generator.
+    void setONMIDIout(platform::Control* sender);
+    void setOFFMIDIout(platform::Control* sender);
+    void setMIDIInstrument(platform::Control* sender);
+    void setMIDItimeStamp(platform::Control*) { setMIDItimeStampX(); }
+    void setMIDItimeStampX();
+    void setSimpleMIDIplay(int preset);
+    void offAllSimpleMIDIplayMenu() { offAllMenuItems(menu_groups::kSimpleMIDIplay); }
+    void setSimpleMIDIplayOFF(platform::Control*) { setSimpleMIDIplay(0); }
+    void setSimpleMIDIplay1(platform::Control*) { setSimpleMIDIplay(1); }
+    void setSimpleMIDIplay2(platform::Control*) { setSimpleMIDIplay(2); }
+    void setSimpleMIDIplay3(platform::Control*) { setSimpleMIDIplay(3); }
+    void setSimpleMIDIplay4(platform::Control*) { setSimpleMIDIplay(4); }
+    void setSimpleMIDIplay5(platform::Control*) { setSimpleMIDIplay(5); }
+    void setSimpleMIDIplay6(platform::Control*) { setSimpleMIDIplay(6); }
+    // The sound players.
+    void setResetSoundBankIndex(platform::Control* sender);
+    void setStartAllSound(platform::Control* sender);
+    void setStopAllSound(platform::Control* sender);
+    // Sound instances A, B, C (0, 1, 2): start or activate, quit.
+    void runRerizEreri(int instance);
+    void QuitRerizEreri(int instance);
+    void runRerizEreriA(platform::Control*) { runRerizEreri(0); }
+    void runRerizEreriB(platform::Control*) { runRerizEreri(1); }
+    void runRerizEreriC(platform::Control*) { runRerizEreri(2); }
+    void QuitRerizEreriA(platform::Control*) { QuitRerizEreri(0); }
+    void QuitRerizEreriB(platform::Control*) { QuitRerizEreri(1); }
+    void QuitRerizEreriC(platform::Control*) { QuitRerizEreri(2); }
+    // Quitting the running instances and the program.
+    void QuitXelo(platform::Control* sender);
+    void QuitXelowithoutASKandResore(platform::Control* sender);
+    void QuitXelowithoutASK(platform::Control* sender);
+    void SaveAllQuitXelo(platform::Control* sender);
+    void setSave(platform::Control* sender);
+    void setOpenQuickTimePlayer(platform::Control* sender);
 
     // ---- Main menu outlets (main_menu.cpp connects them on the menu instance) ----------
     platform::MenuItem* menuItem(MenuOutlet outlet) const;

@@ -7,26 +7,20 @@
 #include "platform/appkit/menu.h"
 #include "platform/foundation/notification.h"
 
-namespace {
-void checkMark(platform::Control* sender, int on) {
-    if (auto* item = dynamic_cast<platform::MenuItem*>(sender)) item->setState(on);
-}
-}  // namespace
-
-void AMAppController::showIphoneServer(platform::Control*) { AMSoundControllerX::showIphoneServer(); }
-
 void AMAppController::showURLLoader(platform::Control*) { URLController::showURLLoader(); }
 
-void AMAppController::sendBrainRhythmToIphone(platform::Control* sender) {
+void AMAppController::sendBrainRhythmToIphone(platform::Control*) {
     const int on = sendToIphoneY.load() == 0 ? 1 : 0;
     sendToIphoneY.store(on);
-    checkMark(sender, on);
+    if (platform::MenuItem* item = menuItem(MenuOutlet::setsendBrainRhythmToIphoneMenuItem))
+        item->setState(on);
     if (on) SetMIDIband::sharedSetMIDIband().easyplaySetup(1);
     platform::NotificationCenter::defaultCenter().post("needSendMIDIbandIphoneNotification", this);
 }
 
-void AMAppController::sendiPhoneAutoConnection(platform::Control* sender) {
+void AMAppController::sendiPhoneAutoConnection(platform::Control*) {
     iPhoneAutoReconnect = iPhoneAutoReconnect == 0 ? 1 : 0;
-    checkMark(sender, iPhoneAutoReconnect);
+    if (platform::MenuItem* item = menuItem(MenuOutlet::setsendIphoneAutoConnectionMenuItem))
+        item->setState(iPhoneAutoReconnect);
     platform::NotificationCenter::defaultCenter().post("needsetIphoneAutoConnectionNotification", this);
 }

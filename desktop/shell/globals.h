@@ -12,3 +12,10 @@ extern std::atomic<int32_t> AppleScriptON;
 extern std::atomic<int> firstTimeInitDeviceX;
 // 1 only while the end-of-recording save runs its scripted save.
 extern std::atomic<int> StartAutoSaveProcess;
+
+// Window commands.
+extern int fsPath;                         // root folder choice of the media browser (0: the root)
+extern int firsttimeOpenSoundWaterfallBS;  // 1 until the sound 3D waterfall's first-open rule ran
+// 1 after the program started or activated sound instance A, B, C; 0 after it asked it to
+// quit (runRerizEreriAstate .. runRerizEreriCstate).
+extern int runRerizEreriState[3];

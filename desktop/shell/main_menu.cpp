@@ -72,6 +72,12 @@ constexpr MenuRow kSeparator{};
 constexpr MenuRow kXelo[] = {
     {"About Xelo", on<&AMController::showAboutPanel>},
     kSeparator,
+    {"Save", on<&A::setSave>},
+    kSeparator,
+    {"Quit Xelo and Instances...", on<&A::QuitXelo>},
+    {"Quit Without Asking", on<&A::QuitXelowithoutASK>},
+    {"Quit Without Asking, Closing Documents", on<&A::QuitXelowithoutASKandResore>},
+    {"Save All and Quit", on<&A::SaveAllQuitXelo>},
     {"Quit Xelo", quit, O::none, "q"},
 };
 
@@ -251,6 +257,19 @@ constexpr MenuRow kPreferences[] = {
     {"Save Preferences...", on<&A::setSavePreferenceAction>},
 };
 
+constexpr MenuRow kWaterfall3D[] = {
+    {"3D Waterfall Window", on<&A::showFFTPanel>},
+    {"3D Waterfall Window in Front", on<&A::showFFTPanelFront>},
+    {"3D Waterfall Window in Stereo", on<&A::showFFTPanelFrontStereo>},
+};
+constexpr MenuRow kEyeDistance[] = {
+    {"1", on<&A::setStereo1EyeDistance>, O::setStereo1EyeDistanceMenuItem},
+    {"2", on<&A::setStereo2EyeDistance>, O::setStereo2EyeDistanceMenuItem},
+    {"3", on<&A::setStereo3EyeDistance>, O::setStereo3EyeDistanceMenuItem},
+    {"4", on<&A::setStereo4EyeDistance>, O::setStereo4EyeDistanceMenuItem},
+    {"5", on<&A::setStereo5EyeDistance>, O::setStereo5EyeDistanceMenuItem},
+    {"6", on<&A::setStereo6EyeDistance>, O::setStereo6EyeDistanceMenuItem},
+};
 constexpr MenuRow kMoreFrontWindows[] = {
     {"Wave CH1 CH2 Mirrored", on<&A::showFrontWindowWaveC>},
     {"Round Brain", on<&A::showFrontWindowWaveB>},
@@ -271,10 +290,81 @@ constexpr MenuRow kMoreCompositions[] = {
     {"With Text from File...", on<&A::startQCgraphWithText64>},
     {"Brain-State with Text", on<&A::startQCgraphWithTextBS>},
 };
+constexpr MenuRow kSoundCompositions[] = {
+    {"Sound Composition Graph", on<&A::startQCSoundgraph>},
+    {"Sound Brain-State Composition Graph", on<&A::startQCSoundgraphBS>},
+    {"Butterfly", on<&A::startQCSoundgraph8>},
+    {"Rings", on<&A::startQCSoundgraph16>},
+    {"Lines", on<&A::startQCSoundgraph32>},
+    {"Radar", on<&A::startQCSoundgraphA>},
+    {"Heat Map", on<&A::startQCSoundgraphB>},
+    {"Mirror", on<&A::startQCSoundgraphC>},
+    {"From File...", on<&A::startQCSoundgraph64>},
+    kSeparator,
+    {"With Text", on<&A::startQCSoundgraphWithText>},
+    {"Brain-State with Text", on<&A::startQCSoundgraphWithTextBS>},
+    {"With Text: Butterfly", on<&A::startQCSoundgraphWithText8>},
+    {"With Text: Rings", on<&A::startQCSoundgraphWithText16>},
+    {"With Text: Lines", on<&A::startQCSoundgraphWithText32>},
+    {"With Text: Radar", on<&A::startQCSoundgraphWithTextA>},
+    {"With Text: Heat Map", on<&A::startQCSoundgraphWithTextB>},
+    {"With Text: Mirror", on<&A::startQCSoundgraphWithTextC>},
+    {"With Text from File...", on<&A::startQCSoundgraphWithText64>},
+};
+constexpr MenuRow kSoundWindows[] = {
+    {"Sound Monitor", on<&A::startAudioMonitor>},
+    {"Sound Rawwave Window", on<&A::startAudioRawwaveMonitor>},
+    {"Sound Bargraph Window", on<&A::startAudioBargraphMonitor>},
+    {"Sound Waterfall Window", on<&A::startAudioSpectrumMonitor>},
+    {"Sound 3D Waterfall Window", on<&A::startAudio3DSpectrumMonitor>},
+    {"Sound Brain-State Editor", on<&A::showSelectBezierPathSound>},
+    {"Sound Settings", on<&A::showSoundSetup>},
+    {"Audio Unit Host", on<&A::startAudioUnitHosting>},
+    {.title = "Sound Composition Graphs", .submenu = kSoundCompositions},
+};
+constexpr MenuRow kSpeech[] = {
+    {"Speech Window", on<&A::startSpeech>},
+    {"Text Speech Window", on<&A::startSpeechText>},
+    {"Stop Text Speech", on<&A::stopSpeechText>},
+    kSeparator,
+    {"Brain Switch Speech Windows", on<&A::startSpeechBS>},
+    {"Close Brain Switch Speech Windows", on<&A::closeAllSpeechBS>},
+    {"Sound Speech Windows", on<&A::startSpeechBSsound>},
+    {"Close Sound Speech Windows", on<&A::closeAllSpeechBSsound>},
+    {"Neurofeedback Speech Windows", on<&A::startEEGSpeech>},
+    {"Close Neurofeedback Speech Windows", on<&A::closeAllEEGSpeech>},
+};
+constexpr MenuRow kOtherWindows[] = {
+    {"Brain Note Window", on<&A::showSelectDrawWindow>},
+    {"Brain-State Switch Panel", on<&A::showSelectBezierPath>},
+    {"Export Recorded Data", on<&A::showSelectEasyExportBrainData>},
+    {"Media Browser", on<&A::showSelectFilePanel>},
+    {"Clipboard Viewer", on<&A::showSelectCLPanel>},
+    {"Dot Window", on<&A::showSelectDotPanel>},
+    {"Drawer Window", on<&A::showSelectDrawer>},
+    kSeparator,
+    {"Video Capture", on<&A::showAMVideo>},
+    {"Video Mixer", on<&A::showVideoMixer>},
+    {"Wave Mesh Scene", on<&A::showSelectAMnewave>},
+    {"Letter Logo", on<&A::showSelectAMPirowlogo>},
+    {"Tolva Brain", on<&A::showAMTolvaBrain>},
+    kSeparator,
+    {"Neurofeedback", on<&A::showEEGneurofeedbackWindow>},
+    {"Threshold Training Set-up", on<&A::showAMEEGSpectrum>},
+    {"Training Protocol Set-up", on<&A::showAMVesk>},
+    {"Close Training Protocol Graph", on<&A::closeAMVesk>},
+    kSeparator,
+    {"About Window", on<&A::showAboutPanel>},
+};
 constexpr MenuRow kPhoneLink[] = {
     {"Phone Link Window", on<&A::showIphoneServer>},
-    {"Send Brain Rhythm to Phone", on<&A::sendBrainRhythmToIphone>},
-    {"Phone Auto Connection", on<&A::sendiPhoneAutoConnection>},
+    {"Send Brain Rhythm to Phone", on<&A::sendBrainRhythmToIphone>, O::setsendBrainRhythmToIphoneMenuItem},
+    {"Phone Auto Connection", on<&A::sendiPhoneAutoConnection>, O::setsendIphoneAutoConnectionMenuItem},
+};
+constexpr MenuRow kCloseWindows[] = {
+    {"Close All Windows", on<&A::MenucloseAllWindowAction>},
+    {"Close Analysis Windows", on<&A::closeAllBrainWindowAction>},
+    {"Close Sound Windows and Instances", on<&A::MenucloseAllRerizEreriWindowAction>},
 };
 
 // The window commands; the stand-in list of open windows follows them (window_menu.h).
@@ -299,11 +389,90 @@ constexpr MenuRow kWindow[] = {
     {"Composition Graph: Heat Map", on<&A::startQCgraphB>},
     {"Composition Graph: Mirror", on<&A::startQCgraphC>},
     {"Composition Graph from File...", on<&A::startQCgraph64>},
+    {.title = "3D Waterfall", .submenu = kWaterfall3D},
+    {.title = "Stereo Eye Distance", .submenu = kEyeDistance},
     {.title = "More Front Windows", .submenu = kMoreFrontWindows},
     {.title = "More Composition Graphs", .submenu = kMoreCompositions},
+    {.title = "Sound Windows", .submenu = kSoundWindows},
+    {.title = "Speech", .submenu = kSpeech},
+    {.title = "Other Windows", .submenu = kOtherWindows},
     {.title = "Phone Link", .submenu = kPhoneLink},
-    {"Speech Window", on<&A::startSpeech>},
+    {"Glidewave", on<&A::showAMGlidewave>},
+    {.title = "Close", .submenu = kCloseWindows},
     {"URL Loader", on<&A::showURLLoader>},
+};
+
+constexpr MenuRow kHelpPages[] = {
+    {"Index", on<&A::setOpenManual>},
+    {"Installation", on<&A::setOpenManual1>},
+    {"Start", on<&A::setOpenManual2>},
+    {"Play MIDI", on<&A::setOpenManual3>},
+    {"Menu", on<&A::setOpenManual4>},
+    {"Preferences", on<&A::setOpenManual5>},
+    {"Rawwave", on<&A::setOpenManual6>},
+    {"Bar Graph", on<&A::setOpenManual7>},
+    {"Waterfall", on<&A::setOpenManual8>},
+    {"Brain-State Waterfall", on<&A::setOpenManual9>},
+    {"Neurofeedback", on<&A::setOpenManual10>},
+    {"New Brain Note", on<&A::setOpenManual11>},
+    {"Phone Companion", on<&A::setOpenManual12>},
+    {"Sound and Video", on<&A::setOpenManual13>},
+    {"Brain-State Mixer", on<&A::setOpenManual14>},
+    {"Phone Link", on<&A::setOpenManual15>},
+    {"Sound Monitor", on<&A::setOpenManual16>},
+    {"Glidewave", on<&A::setOpenManual17>},
+    {"Level Notifications", on<&A::setOpenManual18>},
+    {"Simple Peak MIDI", on<&A::setOpenManual19>},
+    {"Front Rawwave", on<&A::setOpenManual20>},
+    {"Brain Switch Inspector", on<&A::setOpenManual21>},
+    {"Export", on<&A::setOpenManual22>},
+    {"Composition Plug-in", on<&A::setOpenManual23>},
+    {"Effect Plug-in", on<&A::setOpenManual24>},
+    {"Max External", on<&A::setOpenManual25>},
+    {"Scripting", on<&A::setOpenManual26>},
+    {"Specification", on<&A::setOpenManual27>},
+    {"Electrodes", on<&A::setOpenManual28>},
+    {"Speed", on<&A::setOpenManual29>},
+};
+constexpr MenuRow kHelp[] = {
+    {.title = "Manual", .submenu = kHelpPages},
+    {"Scripting Dictionary", on<&A::setOpenApplescript>},
+    {"If Help Isn't Working", on<&A::setIfHelpNotWork>},
+    kSeparator,
+    {"Update Information", on<&A::setOpenUpdateInfo>},
+    {"Close Update Information", on<&A::setCloseUpdateInfoWindow>},
+    {"Download...", on<&A::setOpenDownload>},
+    {"Maker's Page", on<&A::setOpenTandor>},
+};
+constexpr MenuRow kSimplePlay[] = {
+    {"Off", on<&A::setSimpleMIDIplayOFF>, O::setSimpleMIDIplayOFFMenuItem},
+    {"Preset 1", on<&A::setSimpleMIDIplay1>, O::setSimpleMIDIplay1MenuItem},
+    {"Preset 2", on<&A::setSimpleMIDIplay2>, O::setSimpleMIDIplay2MenuItem},
+    {"Preset 3", on<&A::setSimpleMIDIplay3>, O::setSimpleMIDIplay3MenuItem},
+    {"Preset 4", on<&A::setSimpleMIDIplay4>, O::setSimpleMIDIplay4MenuItem},
+    {"Preset 5", on<&A::setSimpleMIDIplay5>, O::setSimpleMIDIplay5MenuItem},
+    {"Preset 6", on<&A::setSimpleMIDIplay6>, O::setSimpleMIDIplay6MenuItem},
+};
+constexpr MenuRow kMIDI[] = {
+    {"MIDI Out On", on<&A::setONMIDIout>},
+    {"MIDI Out Off", on<&A::setOFFMIDIout>},
+    {"Send Instruments", on<&A::setMIDIInstrument>},
+    {"Time Stamps", on<&A::setMIDItimeStamp>, O::SetMIDItimeStampMenuItem},
+    {.title = "Simple Play", .submenu = kSimplePlay},
+};
+constexpr MenuRow kSound[] = {
+    {"Start All Sound Players", on<&A::setStartAllSound>},
+    {"Stop All Sound Players", on<&A::setStopAllSound>},
+    {"Reset Sound Bank", on<&A::setResetSoundBankIndex>},
+    kSeparator,
+    {"Start Xelosound A", on<&A::runRerizEreriA>},
+    {"Start Xelosound B", on<&A::runRerizEreriB>},
+    {"Start Xelosound C", on<&A::runRerizEreriC>},
+    {"Quit Xelosound A", on<&A::QuitRerizEreriA>},
+    {"Quit Xelosound B", on<&A::QuitRerizEreriB>},
+    {"Quit Xelosound C", on<&A::QuitRerizEreriC>},
+    kSeparator,
+    {"New Movie Recording in the Player", on<&A::setOpenQuickTimePlayer>},
 };
 
 constexpr MenuTable kMenus[] = {
@@ -316,6 +485,9 @@ constexpr MenuTable kMenus[] = {
     {"Test Signal", kTestSignal},
     {"Preferences", kPreferences},
     {"Window", kWindow},
+    {"MIDI", kMIDI},
+    {"Sound", kSound},
+    {"Help", kHelp},
 };
 
 // [dialogs] --------------------------------------------------------------------------------

@@ -34,6 +34,15 @@ enum class MenuOutlet : int {
     setSoundPhase315MenuItem, setSoundPhase360MenuItem,
     // Level publishing.
     setDistributeONMenuItem, setDistributeOFFMenuItem,
+    // Stereo eye distance.
+    setStereo1EyeDistanceMenuItem, setStereo2EyeDistanceMenuItem, setStereo3EyeDistanceMenuItem,
+    setStereo4EyeDistanceMenuItem, setStereo5EyeDistanceMenuItem, setStereo6EyeDistanceMenuItem,
+    // Simple MIDI play presets.
+    setSimpleMIDIplayOFFMenuItem, setSimpleMIDIplay1MenuItem, setSimpleMIDIplay2MenuItem,
+    setSimpleMIDIplay3MenuItem, setSimpleMIDIplay4MenuItem, setSimpleMIDIplay5MenuItem,
+    setSimpleMIDIplay6MenuItem,
+    // Switches ticked on their own.
+    setsendBrainRhythmToIphoneMenuItem, setsendIphoneAutoConnectionMenuItem, SetMIDItimeStampMenuItem,
     count,
     none = -1,
 };
@@ -60,6 +69,8 @@ inline constexpr MenuRadioGroup kSoundTestPower{MenuOutlet::set3mVMenuItem, 6};
 inline constexpr MenuRadioGroup kPhase{MenuOutlet::setPhase0MenuItem, 14};
 inline constexpr MenuRadioGroup kSoundPhase{MenuOutlet::setSoundPhase0MenuItem, 14};
 inline constexpr MenuRadioGroup kDistribute{MenuOutlet::setDistributeONMenuItem, 2};
-inline constexpr MenuRadioGroup kAll[] = {kMaxTime,        kSinWave, kTestPower,  kSoundSinWave,
-                                          kSoundTestPower, kPhase,   kSoundPhase, kDistribute};
+inline constexpr MenuRadioGroup kStereo{MenuOutlet::setStereo1EyeDistanceMenuItem, 6};
+inline constexpr MenuRadioGroup kSimpleMIDIplay{MenuOutlet::setSimpleMIDIplayOFFMenuItem, 7};
+inline constexpr MenuRadioGroup kAll[] = {kMaxTime,    kSinWave, kTestPower,  kSoundSinWave, kSoundTestPower,
+                                          kSoundPhase, kPhase,   kDistribute, kStereo,       kSimpleMIDIplay};
 }  // namespace menu_groups

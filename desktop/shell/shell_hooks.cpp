@@ -35,6 +35,8 @@ ShellHooks defaults() {
     };
     h.showAMRawwaveGraph = [](int) { AMAppController::sharedAMAppController().showAMRawwaveGraph(nullptr); };
     h.documents = registryDocuments();
+    // Until the input event monitor exists it answers 1.
+    h.DomainEventMonitor = [] { return 1; };
     // Scripted saves write their file at once, so no save panel waits for the Return key.
     h.keystrokeReturn = [] { return 0; };
     return h;

@@ -26,6 +26,13 @@ struct ShellHooks {
     std::function<void(int tab)> showPanelMIDIX;  // Preferences on the brain-peak MIDI tab
     std::function<void(int tab)> showPanelX;      // Preferences on a tab
     std::function<void()> showAboutPanel;
+    // The input event monitor window (the video mixer opens it first); answers 1 until the
+    // monitor exists.
+    std::function<int()> DomainEventMonitor;
+    // The sound players' sound bank back to its first entry.
+    std::function<void()> ResetSoundBankIndex;
+    // Closes the training-protocol graph window (the neurofeedback windows fill it in).
+    std::function<void()> closeProtocolGraph;
 
     // Editor panels (the delegate's menu actions).
     std::function<void()> showToolPalette, showInspectorPanel, showGridPanel, selectArrowTool;

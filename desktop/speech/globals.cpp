@@ -23,3 +23,7 @@ std::string BSMixerSpeechTextStr[kSpeechBrainStates] = {
     "awareness",
 };
 std::atomic<int> popupVoiceBS[kSpeechBrainStates];
+
+int MainMenuSpeechBSwindow[kSpeechBrainStates] = {};
+int MainMenuSpeechBSsoundwindow[kSpeechBrainStates] = {};
+int MainMenuSpeechBSEEGwindow[3] = {};
