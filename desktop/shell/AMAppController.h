@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "desktop/document/window_frame.h"
 #include "desktop/shell/menu_outlets.h"
 
 namespace platform {
@@ -53,6 +54,24 @@ struct WindowOpener {
     const char* interface;
     std::pair<WindowSwitch, int> switches[2] = {};
     WindowOpenRule rule = WindowOpenRule::plain;
+};
+
+// The screen layout presets: the five main windows, and what a preset does after them.
+enum class LayoutWindow : unsigned char { preferences, rawwave, bargraph, spectrum2D, spectrum3D };
+enum class LayoutExtra : unsigned char {
+    none,
+    composition,              // a composition graph ("Graph3")
+    activate,                 // the sound instances of the size
+    compositionThenActivate,  // the instances only when the graph loaded
+    activateThenComposition,
+};
+struct LayoutPreset {
+    const char* name;
+    bool closeAll;  // closeAllWindow (EEG and sound windows) instead of closeAllBrainWindow
+    std::array<LayoutWindow, 5> order;
+    std::array<WindowFrame, 5> frames;  // by LayoutWindow
+    LayoutExtra extra = LayoutExtra::none;
+    int instances = 0;  // XelosoundA .. this many are activated
 };
 
 class AMAppController {
@@ -272,6 +291,41 @@ class AMAppController {
     // Clears the 2D spectrum history.
     void setClear3DWaterFallImage();
     void setClear3DWaterFallImageAction(platform::Control*) { setClear3DWaterFallImage(); }
+
+    // ---- Screen layout presets (AMAppController_layouts.cpp) ------------------------------
+    // Closes what is open, then for each of the five windows in the preset's order gives
+    // its frame to the kind's class-wide controller and loads it (a failed load is quiet),
+    // then the preset's extra steps. False for an unknown name.
+    bool showLayout(std::string_view name);
+    static std::span<const LayoutPreset> layoutPresets();
+    static const char* layoutInterface(LayoutWindow kind);
+#define XELO_LAYOUT(name) \
+    void name(platform::Control*) { showLayout(#name); }
+    XELO_LAYOUT(showAll1900)
+    XELO_LAYOUT(showAll1900B)
+    XELO_LAYOUT(showAll1600)
+    XELO_LAYOUT(showAll1440)
+    XELO_LAYOUT(showAll1280)
+    XELO_LAYOUT(showAll1280B)
+    XELO_LAYOUT(showAll1024)
+    XELO_LAYOUT(showAll1024B)
+    XELO_LAYOUT(showAllBrain1680)
+    XELO_LAYOUT(showAllBrainQC1680)
+    XELO_LAYOUT(showAllBrain1Sound1680)
+    XELO_LAYOUT(showAllBrain1SoundQC1680)
+    XELO_LAYOUT(showAllBrain1920)
+    XELO_LAYOUT(showAllBrainQC1920)
+    XELO_LAYOUT(showAllBrain1Sound1920)
+    XELO_LAYOUT(showAllBrain1SoundQC1920)
+    XELO_LAYOUT(showAllBrain1920B)
+    XELO_LAYOUT(showAllBrainQC1920B)
+    XELO_LAYOUT(showAllBrain1Sound1920B)
+    XELO_LAYOUT(showAllBrain1SoundQC1920B)
+    XELO_LAYOUT(showAllBrain2560)
+    XELO_LAYOUT(showAllBrainQC2560)
+    XELO_LAYOUT(showAllBrain1Sound2560)
+    XELO_LAYOUT(showAllBrain1SoundQC2560)
+#undef XELO_LAYOUT
 
     // ---- Help, MIDI, sound-instance and quit commands (AMAppController_help.cpp) --------
     // Help pages in the web browser: page 0 the index .. 29, 30 update information, 31 the

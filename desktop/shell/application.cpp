@@ -211,13 +211,19 @@ void installShell() {
         installLevelPublishWindow();
         installOutputPortWindow();
         registerWaterfall2D();
-        // A brain note's window graphic of kind 3 opens a waterfall window.
-        documents.showGraphWindow = [previous = documents.showGraphWindow](int kind) {
-            if (kind == 3)
-                AMAppController::sharedAMAppController().showAM2DSpectrum(nullptr);
-            else if (previous)
-                previous(kind);
+        // A brain note's window graphic opens an analysis window of its kind; before a brain
+        // note reopens its saved windows every window closes.
+        documents.showGraphWindow = [](int kind) {
+            AMAppController& c = AMAppController::sharedAMAppController();
+            switch (kind) {
+                case 1: c.showAMRawwaveGraph(nullptr); break;
+                case 2: c.showAM2DBarGarph(nullptr); break;
+                case 3: c.showAM2DSpectrum(nullptr); break;
+                case 4: c.showFFTPanel(nullptr); break;
+                default: break;
+            }
         };
+        documents.closeAllWindow = [] { AMAppController::sharedAMAppController().closeAllWindow(1); };
         shellHooks().initDisplay = [previous = shellHooks().initDisplay](const char* view) {
             if (std::string_view(view) == "AM2DSpectrumGLView")
                 AM2DSpectrumGLView::sharedAM2DSpectrumGLView().initDisplay();

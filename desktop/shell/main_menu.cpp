@@ -475,6 +475,46 @@ constexpr MenuRow kSound[] = {
     {"New Movie Recording in the Player", on<&A::setOpenQuickTimePlayer>},
 };
 
+constexpr MenuRow kBrain1680[] = {
+    {"Plain", on<&A::showAllBrain1680>},
+    {"With Composition Graph", on<&A::showAllBrainQC1680>},
+    {"With Sound Instances", on<&A::showAllBrain1Sound1680>},
+    {"With Composition Graph and Sound Instances", on<&A::showAllBrain1SoundQC1680>},
+};
+constexpr MenuRow kBrain1920[] = {
+    {"Plain", on<&A::showAllBrain1920>},
+    {"With Composition Graph", on<&A::showAllBrainQC1920>},
+    {"With Sound Instances", on<&A::showAllBrain1Sound1920>},
+    {"With Composition Graph and Sound Instances", on<&A::showAllBrain1SoundQC1920>},
+};
+constexpr MenuRow kBrain1920B[] = {
+    {"Plain", on<&A::showAllBrain1920B>},
+    {"With Composition Graph", on<&A::showAllBrainQC1920B>},
+    {"With Sound Instances", on<&A::showAllBrain1Sound1920B>},
+    {"With Composition Graph and Sound Instances", on<&A::showAllBrain1SoundQC1920B>},
+};
+constexpr MenuRow kBrain2560[] = {
+    {"Plain", on<&A::showAllBrain2560>},
+    {"With Composition Graph", on<&A::showAllBrainQC2560>},
+    {"With Sound Instances", on<&A::showAllBrain1Sound2560>},
+    {"With Composition Graph and Sound Instances", on<&A::showAllBrain1SoundQC2560>},
+};
+constexpr MenuRow kLayout[] = {
+    {"All Windows 1900", on<&A::showAll1900>},
+    {"All Windows 1900 B", on<&A::showAll1900B>},
+    {"All Windows 1600", on<&A::showAll1600>},
+    {"All Windows 1440", on<&A::showAll1440>},
+    {"All Windows 1280", on<&A::showAll1280>},
+    {"All Windows 1280 B", on<&A::showAll1280B>},
+    {"All Windows 1024", on<&A::showAll1024>},
+    {"All Windows 1024 B", on<&A::showAll1024B>},
+    kSeparator,
+    {.title = "Brain Column 1680", .submenu = kBrain1680},
+    {.title = "Brain Column 1920", .submenu = kBrain1920},
+    {.title = "Brain Column 1920 B", .submenu = kBrain1920B},
+    {.title = "Brain Column 2560", .submenu = kBrain2560},
+};
+
 constexpr MenuTable kMenus[] = {
     {"Xelo", kXelo},
     {"File", kFile},
@@ -485,6 +525,7 @@ constexpr MenuTable kMenus[] = {
     {"Test Signal", kTestSignal},
     {"Preferences", kPreferences},
     {"Window", kWindow},
+    {"Layout", kLayout},
     {"MIDI", kMIDI},
     {"Sound", kSound},
     {"Help", kHelp},

@@ -1,5 +1,7 @@
 #include "desktop/spectrum3d/globals.h"
 
+#include "desktop/spectrum3d/AM3DSpectrumAppController.h"
+
 int waving = 0;
 int editing = 0;
 int drawFaceNorms = 0;
@@ -25,3 +27,6 @@ int flushC2 = 0;
 float izzzz = 64.0f;
 float fDisplayDA = 4.0f;
 float izzz = 64.0f;
+
+WindowFrame AM3DSpectrumX;
+int setWframeCotrol3D = 0;

@@ -74,3 +74,40 @@ TEST_P(MenuScreen, ItemsAreChosenFromTheMenuBarAndTheirTicksShow) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });
+
+// The layout preset for a 1280-wide screen, chosen from the "Layout" menu: the windows that
+// exist so far (Preferences, raw wave, bar graph, 2D waterfall) at the preset's frames.
+TEST_P(MenuScreen, TheLayoutPresetPlacesTheWindowsThatExist) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
+        GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("shell");
+    const fs::path png = dir / ("layout-1280-" + shot.name() + ".png");
+    fs::remove(png);
+    int status = -1;
+    const std::string output = runXeloOnScreen(dir.string(), "layout", shot.width, shot.height,
+                                               "frames 10\n"
+                                               "close \"Control Panel\"\n"
+                                               "close \"Device\"\n"
+                                               "frames 4\n"
+                                               "menu \"Layout\" \"All Windows 1280\"\n"
+                                               "frames 90\n"
+                                               "windows\n"
+                                               "geometry\n"
+                                               "screenshot \"" +
+                                                   png.string() +
+                                                   "\"\n"
+                                                   "quit\n",
+                                               "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* window : {"Rawwave Window", "Bargraph Window", "Waterfall Window"})
+        EXPECT_NE(output.find(std::string("GUI: window ") + window + "\n"), std::string::npos) << window;
+    // The raw wave at (0, 600) and 640 x 400 from the bottom left of the screen.
+    EXPECT_NE(output.find("GUI: frame Rawwave Window 0 " + std::to_string(shot.height - 1000) + " 640 400"),
+              std::string::npos);
+    auto image = platform::readPNG(png.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, shot.width);
+}
