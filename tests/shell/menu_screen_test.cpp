@@ -23,7 +23,8 @@ TEST_P(MenuScreen, ItemsAreChosenFromTheMenuBarAndTheirTicksShow) {
     const fs::path dir = testOutputFolder("shell");
     const fs::path buffer = dir / ("menu-buffer-" + shot.name() + ".png");
     const fs::path rhythm = dir / ("menu-test-signal-" + shot.name() + ".png");
-    for (const fs::path& p : {buffer, rhythm}) fs::remove(p);
+    const fs::path windows = dir / ("menu-window-" + shot.name() + ".png");
+    for (const fs::path& p : {buffer, rhythm, windows}) fs::remove(p);
     int status = -1;
     // The launch windows float over the menus' popups: they go first.
     const std::string output = runXeloOnScreen(dir.string(), "menu", shot.width, shot.height,
@@ -52,6 +53,11 @@ TEST_P(MenuScreen, ItemsAreChosenFromTheMenuBarAndTheirTicksShow) {
                                                    "screenshot \"" +
                                                    rhythm.string() +
                                                    "\"\n"
+                                                   "openmenu \"Window\" \"Speech\"\n"
+                                                   "frames 6\n"
+                                                   "screenshot \"" +
+                                                   windows.string() +
+                                                   "\"\n"
                                                    "quit\n",
                                                "", status);
     SCOPED_TRACE(output);
@@ -64,7 +70,7 @@ TEST_P(MenuScreen, ItemsAreChosenFromTheMenuBarAndTheirTicksShow) {
     ASSERT_NE(cancelled, std::string::npos);
     EXPECT_LT(shown, cancelled);
     EXPECT_EQ(output.find("GUI: window Go to Time Point\n", cancelled), std::string::npos);
-    for (const fs::path& p : {buffer, rhythm}) {
+    for (const fs::path& p : {buffer, rhythm, windows}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << p;
         EXPECT_EQ(image->width, shot.width);
