@@ -138,6 +138,11 @@ std::string OutputASendTextStr() { return lastChosenText.get(); }
 
 // [port settings] ------------------------------------------------------------------------
 
+OutputModeWindowHooks& outputModeWindowHooks() {
+    static OutputModeWindowHooks hooks;
+    return hooks;
+}
+
 OutputPortWindowHooks& outputPortWindowHooks() {
     static OutputPortWindowHooks hooks;
     return hooks;
@@ -264,6 +269,7 @@ int getOutportCTSflowControl(int i) { return i >= 0 && i < 3 ? OutportCTSflowCon
 // [output mode] --------------------------------------------------------------------------
 
 void setOptionModeQ() {
+    if (auto& show = outputModeWindowHooks().show) show();
     if (firstTimesetOptionModeQ != 0 && openfromFileOutputPortX == 0) {
         firstRunReset();
         for (int n = 0; n < kBrainStates; ++n)
@@ -285,6 +291,7 @@ void setOptionModeQ() {
     setNewLineChar(setNewLineCharX);
     setpopupSerialOutputTiming(SerialOutTimingX);
     setpopupBrainChannel(row);
+    if (auto& refresh = outputModeWindowHooks().refresh) refresh();
 }
 
 void setSerialOutputON(int on) {
@@ -400,6 +407,7 @@ void setpopupBrainChannel(int row) {
     for (int n = 0; n < kBrainStates; ++n) setOptionOutputXSendBS(n, BSConditionEX[n][row]);
     for (int n = 0; n < kBrainStates; ++n) setNumberOutputXSendBS(n, BSNumberOutoutEX[n][row]);
     for (int n = 0; n < kBrainStates; ++n) setpopupBSCondition(n, BSConditionX[n][row]);
+    if (auto& refresh = outputModeWindowHooks().refresh) refresh();
 }
 
 void applySerialRuleDefaults() {

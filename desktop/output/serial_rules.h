@@ -31,6 +31,13 @@ struct OutputPortWindowHooks {
 };
 OutputPortWindowHooks& outputPortWindowHooks();
 
+// The output-mode window, likewise.
+struct OutputModeWindowHooks {
+    std::function<void()> show;
+    std::function<void()> refresh;  // shows the settings and row brainChannelX on the controls
+};
+OutputModeWindowHooks& outputModeWindowHooks();
+
 // [port settings] Main thread. The port whose settings are edited is OptionPortWindowNumber.
 // Opens the output-port window's settings for port 1..3 (first time: the defaults).
 void setOptionPortQ(int port);

@@ -31,6 +31,7 @@
 #include "desktop/midi/hooks.h"
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/output-windows/level_window.h"
+#include "desktop/output-windows/mode_window.h"
 #include "desktop/output-windows/port_window.h"
 #include "desktop/output/output_hooks.h"
 #include "desktop/preferences/SetFFTController.h"
@@ -210,6 +211,7 @@ void installShell() {
         registerSpeechInterfaces();
         installLevelPublishWindow();
         installOutputPortWindow();
+        installOutputModeWindow();
         registerWaterfall2D();
         // A brain note's window graphic opens an analysis window of its kind; before a brain
         // note reopens its saved windows every window closes.

@@ -38,6 +38,17 @@ const WindowShot kShots[] = {
       "print \"Output Port\" popupOutportBPS"},
      {"GUI: Output Port/setOptionOutputData7bit = 1", "GUI: Output Port/setOptionOutputData8bit = 0",
       "GUI: Output Port/popupOutportBPS = 9600"}},
+    {"output-mode",
+     "Serial Output Mode",
+     {"load OptionOutPutWindow", "frames 6", "click \"Serial Output Mode\" setOptionOutputSendBS2",
+      "click \"Serial Output Mode\" setOptionOutputSendRawdata", "frames 6",
+      "print \"Serial Output Mode\" setOptionOutputSendBS2",
+      "print \"Serial Output Mode\" OptionOutputSendBS2Str", "print \"Serial Output Mode\" popupBS2Condition",
+      "print \"Serial Output Mode\" setOptionOutputSendRawdata"},
+     {"GUI: Serial Output Mode/setOptionOutputSendBS2 = 1",
+      "GUI: Serial Output Mode/OptionOutputSendBS2Str = string2",
+      "GUI: Serial Output Mode/popupBS2Condition = v > N",
+      "GUI: Serial Output Mode/setOptionOutputSendRawdata = 1"}},
 };
 
 }  // namespace
