@@ -24,6 +24,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/editor/editor_interfaces.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/settings/groups.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
             for (size_t i = launchWindows.windows().size(); i < shown.size(); ++i) shown[i]->orderFront();
             // The main menu's window list keeps the launch windows.
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });
+            installBrainNoteMenus(platform::Application::shared().mainMenu());
         });
     };
     options.quitWindows = [] { platform::gui::quit(); };

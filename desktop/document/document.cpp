@@ -87,7 +87,10 @@ void Xelo4DrawDocument::invalidateGraphic(const GraphicPtr& graphic) {
 
 void Xelo4DrawDocument::updateChangeCount(int kind) {
     constexpr int kChangeCleared = 2;
-    if (kind == kChangeCleared) undo_.removeAllActions();
+    if (kind == kChangeCleared) {
+        undo_.removeAllActions();
+        markSaved();
+    }
 }
 
 int Xelo4DrawDocument::appropriateWindowForDocModalOperations() const {
@@ -200,6 +203,7 @@ bool Xelo4DrawDocument::saveToFile(const std::string& path, std::string_view typ
         setBufferZeroNewBrainNoteAction = 0;
         return false;
     }
+    markSaved();
     if (clearRequested) clearAndNewBrainNote();
     return true;
 }
@@ -229,7 +233,9 @@ bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view typeN
         if (error) *error = fileError("The document could not be opened.", path);
         return false;
     }
-    return readFromData(*data, typeName, error);
+    if (!readFromData(*data, typeName, error)) return false;
+    markSaved();
+    return true;
 }
 
 // ---- conversions and scripted windows -----------------------------------------------------

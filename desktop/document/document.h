@@ -64,6 +64,10 @@ class Xelo4DrawDocument {
     platform::UndoManager& undoManager() { return undo_; }
     // Kind 2 (cleared, as after a save) also empties the undo stack.
     void updateChangeCount(int kind);
+    // Whether the drawing changed since the document was last saved or read (an undone
+    // change counts as none).
+    bool isDocumentEdited() const { return undo_.changeCount() != savedChangeCount_; }
+    void markSaved() { savedChangeCount_ = undo_.changeCount(); }
 
     std::vector<DocumentWindowLink>& windowControllers() { return windowControllers_; }
     // The window of the first controller that has one; -1 when none has.
@@ -144,6 +148,7 @@ class Xelo4DrawDocument {
     std::vector<DocumentWindowLink> windowControllers_;
     PrintInfo printInfo_;
     int keptPloop_ = 0;
+    long savedChangeCount_ = 0;
 };
 
 // Sets the record-buffer length through AMSerialPort::initMalloc, clamped to 0 .. MAXbuffer.

@@ -51,8 +51,17 @@ std::string DocumentRegistry::path(size_t index) const {
 
 int DocumentRegistry::make(const std::string& name, bool atBeginning) {
     auto document = std::make_shared<Xelo4DrawDocument>();
-    std::lock_guard lock(mutex_);
     std::string chosen = name;
+    {
+        std::lock_guard lock(mutex_);
+        makeLocked(document, chosen, atBeginning);
+    }
+    if (windowLinks.opened) windowLinks.opened(document, chosen);
+    return 0;
+}
+
+void DocumentRegistry::makeLocked(const std::shared_ptr<Xelo4DrawDocument>& document, std::string& chosen,
+                                  bool atBeginning) {
     auto taken = [this](const std::string& n) {
         return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == n; });
     };
@@ -60,18 +69,32 @@ int DocumentRegistry::make(const std::string& name, bool atBeginning) {
         chosen = "Untitled";
         for (int n = 2; taken(chosen); ++n) chosen = "Untitled " + std::to_string(n);
     }
-    Entry entry{chosen, {}, std::move(document)};
+    Entry entry{chosen, {}, document};
     entries_.insert(atBeginning ? entries_.begin() : entries_.end(), std::move(entry));
-    return 0;
 }
 
 int DocumentRegistry::close(size_t index) {
     std::shared_ptr<Xelo4DrawDocument> closing;  // released after the lock
-    std::lock_guard lock(mutex_);
-    if (index >= entries_.size()) return platform::errAENoSuchObject;
-    closing = std::move(entries_[index].document);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    {
+        std::lock_guard lock(mutex_);
+        if (index >= entries_.size()) return platform::errAENoSuchObject;
+        closing = std::move(entries_[index].document);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    if (windowLinks.closed) windowLinks.closed(closing);
     return 0;
+}
+
+std::optional<size_t> DocumentRegistry::indexOf(const Xelo4DrawDocument* document) const {
+    std::lock_guard lock(mutex_);
+    for (size_t k = 0; k < entries_.size(); ++k)
+        if (entries_[k].document.get() == document) return k;
+    return std::nullopt;
+}
+
+std::string DocumentRegistry::name(size_t index) const {
+    std::lock_guard lock(mutex_);
+    return index < entries_.size() ? entries_[index].name : std::string();
 }
 
 int DocumentRegistry::save(size_t index) {
@@ -101,9 +124,12 @@ int DocumentRegistry::save(size_t index) {
 bool DocumentRegistry::open(const std::string& path, DocumentError* error) {
     auto document = std::make_shared<Xelo4DrawDocument>();
     if (!document->openFile(path, Xelo4DrawDocumentType, error)) return false;
-    std::lock_guard lock(mutex_);
-    entries_.insert(entries_.begin(),
-                    Entry{std::filesystem::path(path).stem().string(), path, std::move(document)});
+    const std::string name = std::filesystem::path(path).stem().string();
+    {
+        std::lock_guard lock(mutex_);
+        entries_.insert(entries_.begin(), Entry{name, path, document});
+    }
+    if (windowLinks.opened) windowLinks.opened(document, name);
     return true;
 }
 
@@ -116,6 +142,10 @@ std::string DocumentRegistry::documentsFolder() {
 
 void DocumentRegistry::reset() {
     std::vector<Entry> closing;
-    std::lock_guard lock(mutex_);
-    closing.swap(entries_);
+    {
+        std::lock_guard lock(mutex_);
+        closing.swap(entries_);
+    }
+    if (windowLinks.closed)
+        for (const auto& e : closing) windowLinks.closed(e.document);
 }

@@ -5,8 +5,10 @@
 //
 // A document stays alive while it is being saved even when the save closes it: the
 // clear-and-new step after a save runs the "close the first document" script.
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,18 @@ class DocumentRegistry {
 
     // No documents (tests).
     void reset();
+    // The index of a document; none when it is not open.
+    std::optional<size_t> indexOf(const Xelo4DrawDocument* document) const;
+    std::string name(size_t index) const;
+
+    // The windows of the documents: the editor opens one for each document made or opened
+    // and closes it with the document. Called on the main thread, outside the lock.
+    struct WindowLinks {
+        std::function<void(const std::shared_ptr<Xelo4DrawDocument>& document, const std::string& name)>
+            opened;
+        std::function<void(const std::shared_ptr<Xelo4DrawDocument>& document)> closed;
+    };
+    WindowLinks windowLinks;
 
   private:
     struct Entry {
@@ -50,6 +64,8 @@ class DocumentRegistry {
         std::string path;
         std::shared_ptr<Xelo4DrawDocument> document;
     };
+    void makeLocked(const std::shared_ptr<Xelo4DrawDocument>& document, std::string& chosen,
+                    bool atBeginning);
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };

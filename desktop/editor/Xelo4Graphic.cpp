@@ -384,36 +384,47 @@ const platform::Cursor& Xelo4Graphic::creationCursor() {
     return cursor;
 }
 
-bool Xelo4Graphic::createWithEvent(const platform::Event& mouseDown, GraphicCanvas& canvas) {
-    const bool snaps = canvas.snapsToGrid();
-    const double spacing = canvas.gridSpacing();
-    const bool rulers = canvas.rulersVisible();
-    auto location = [&](const platform::Event& e) {
-        platform::Point p = canvas.view().convertFromWindow(e.locationInWindow);
-        if (snaps && spacing > 0) {
-            p.x = spacing * std::floor(0.5 + p.x / spacing);
-            p.y = spacing * std::floor(0.5 + p.y / spacing);
-        }
-        return p;
-    };
-    int knob = LowerRightKnob;
-    startBoundsManipulation();
-    platform::Point start = location(mouseDown);
-    setBounds({start.x, start.y, 0, 0});
-    if (rulers) canvas.beginEchoingMoveToRulers(bounds_);
-    while (auto e = canvas.nextTrackingEvent()) {
-        if (e->type != platform::EventType::LeftMouseDragged && e->type != platform::EventType::LeftMouseUp)
-            continue;
-        platform::Point p = location(*e);
-        canvas.setNeedsDisplayInRect(drawingBounds());
-        knob = resizeByMovingKnob(knob, p);
-        canvas.setNeedsDisplayInRect(drawingBounds());
-        if (rulers) canvas.continueEchoingMoveToRulers(bounds_);
-        if (e->type == platform::EventType::LeftMouseUp) break;
+// The creation drag is three steps, so that a canvas fed one event at a time and the
+// tracking loop below run the same code.
+platform::Point Xelo4Graphic::creationPoint(const platform::Event& e, GraphicCanvas& canvas) const {
+    platform::Point p = canvas.view().convertFromWindow(e.locationInWindow);
+    if (creation_.snaps && creation_.spacing > 0) {
+        p.x = creation_.spacing * std::floor(0.5 + p.x / creation_.spacing);
+        p.y = creation_.spacing * std::floor(0.5 + p.y / creation_.spacing);
     }
-    if (rulers) canvas.stopEchoingMoveToRulers();
+    return p;
+}
+
+void Xelo4Graphic::beginCreation(const platform::Event& mouseDown, GraphicCanvas& canvas) {
+    creation_ = {LowerRightKnob, canvas.snapsToGrid(), canvas.gridSpacing(), canvas.rulersVisible()};
+    startBoundsManipulation();
+    platform::Point start = creationPoint(mouseDown, canvas);
+    setBounds({start.x, start.y, 0, 0});
+    if (creation_.rulers) canvas.beginEchoingMoveToRulers(bounds_);
+}
+
+void Xelo4Graphic::continueCreation(const platform::Event& e, GraphicCanvas& canvas) {
+    if (e.type != platform::EventType::LeftMouseDragged && e.type != platform::EventType::LeftMouseUp) return;
+    platform::Point p = creationPoint(e, canvas);
+    canvas.setNeedsDisplayInRect(drawingBounds());
+    creation_.knob = resizeByMovingKnob(creation_.knob, p);
+    canvas.setNeedsDisplayInRect(drawingBounds());
+    if (creation_.rulers) canvas.continueEchoingMoveToRulers(bounds_);
+}
+
+bool Xelo4Graphic::endCreation(GraphicCanvas& canvas) {
+    if (creation_.rulers) canvas.stopEchoingMoveToRulers();
     stopBoundsManipulation();
     return bounds_.width > 0 || bounds_.height > 0;
+}
+
+bool Xelo4Graphic::createWithEvent(const platform::Event& mouseDown, GraphicCanvas& canvas) {
+    beginCreation(mouseDown, canvas);
+    while (auto e = canvas.nextTrackingEvent()) {
+        continueCreation(*e, canvas);
+        if (e->type == platform::EventType::LeftMouseUp) break;
+    }
+    return endCreation(canvas);
 }
 
 // ---- scripting accessors --------------------------------------------------------------------------

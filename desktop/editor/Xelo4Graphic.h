@@ -150,6 +150,11 @@ class Xelo4Graphic : public DocumentGraphic, public std::enable_shared_from_this
     // Tracks the mouse from a mouse-down until it is released, sizing the new graphic from
     // the click to the pointer; answers whether it has any size (the canvas keeps it).
     virtual bool createWithEvent(const platform::Event& mouseDown, GraphicCanvas& canvas);
+    // The same drag one event at a time: the mouse-down, each drag and the mouse-up, then
+    // the end, which answers whether the graphic has any size.
+    void beginCreation(const platform::Event& mouseDown, GraphicCanvas& canvas);
+    void continueCreation(const platform::Event& event, GraphicCanvas& canvas);
+    bool endCreation(GraphicCanvas& canvas);
     virtual bool isEditable() const { return false; }
     virtual void startEditingWithEvent(const platform::Event* /*event*/, GraphicCanvas& /*canvas*/) {}
     virtual void endEditingInView(GraphicCanvas& /*canvas*/) {}
@@ -221,6 +226,15 @@ class Xelo4Graphic : public DocumentGraphic, public std::enable_shared_from_this
                   const std::optional<platform::Color>& color, bool fill);
     void setBoundsComponent(int component, float value);
 
+    platform::Point creationPoint(const platform::Event& e, GraphicCanvas& canvas) const;
+
+    struct CreationDrag {
+        int knob = LowerRightKnob;
+        bool snaps = false;
+        double spacing = 8;
+        bool rulers = false;
+    };
+    CreationDrag creation_;
     Xelo4DrawDocument* document_ = nullptr;
     GraphicRect bounds_;
     GraphicRect origBounds_;

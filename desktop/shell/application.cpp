@@ -24,6 +24,10 @@
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/registry.h"
+#include "desktop/editor/Xelo4GridPanelController.h"
+#include "desktop/editor/Xelo4ToolPaletteController.h"
+#include "desktop/editor/editor_hooks.h"
+#include "desktop/editor/editor_interfaces.h"
 #include "desktop/editor/graphic_classes.h"
 #include "desktop/graphs/install.h"
 #include "desktop/midi/SetMIDI.h"
@@ -46,6 +50,7 @@
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "desktop/speech/NSSpeechExampleWindow.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
+#include "desktop/transport/SetPortView.h"
 #include "desktop/transport/hooks.h"
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
@@ -198,8 +203,23 @@ void installShell() {
             return AMAppController::sharedAMAppController().showNoPortWarning();
         };
         documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
-        // Brain notes hold and draw the editor's graphics.
+        // Brain notes hold and draw the editor's graphics, each in a window of its own.
         registerGraphicClasses();
+        registerEditorInterfaces();
+        editorHooks().initSharedControllers = [] {
+            SetPortView::sharedSetPortView().init();
+            AMController::sharedAMController().init();
+            AMAppController::sharedAMAppController().init();
+        };
+        shellHooks().showToolPalette = [] {
+            Xelo4ToolPaletteController::sharedXelo4ToolPaletteController().showWindow(nullptr);
+        };
+        shellHooks().showGridPanel = [] {
+            Xelo4GridPanelController::sharedGridPanelController().showWindow(nullptr);
+        };
+        shellHooks().selectArrowTool = [] {
+            Xelo4ToolPaletteController::sharedXelo4ToolPaletteController().selectArrowTool();
+        };
         installTransportHooks();
         installPreferencesHooks();
         installGraphs();

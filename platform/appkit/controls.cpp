@@ -490,10 +490,47 @@ View* ScrollView::setDocumentView(std::unique_ptr<View> document) {
     return raw;
 }
 
+void RulerView::moveRulerlineFromLocation(double from, double to) {
+    auto it = std::find(lines_.begin(), lines_.end(), from);
+    if (from != -1.0 && it != lines_.end()) lines_.erase(it);
+    if (to != -1.0) lines_.push_back(to);
+}
+
+void ScrollView::setHasHorizontalRuler(bool flag) {
+    if (flag && !horizontalRuler_)
+        horizontalRuler_ = std::make_unique<RulerView>(RulerView::Orientation::Horizontal);
+    if (!flag) horizontalRuler_.reset();
+    place();
+}
+
+void ScrollView::setHasVerticalRuler(bool flag) {
+    if (flag && !verticalRuler_)
+        verticalRuler_ = std::make_unique<RulerView>(RulerView::Orientation::Vertical);
+    if (!flag) verticalRuler_.reset();
+    place();
+}
+
+void ScrollView::setRulersVisible(bool flag) {
+    rulersVisible_ = flag;
+    place();
+}
+
+double ScrollView::horizontalRulerThickness() const {
+    return rulersVisible_ && horizontalRuler_ ? horizontalRuler_->requiredThickness() : 0;
+}
+
+double ScrollView::verticalRulerThickness() const {
+    return rulersVisible_ && verticalRuler_ ? verticalRuler_->requiredThickness() : 0;
+}
+
+Size ScrollView::ownSize() const {
+    return {frame().size.width - verticalRulerThickness(), frame().size.height - horizontalRulerThickness()};
+}
+
 bool ScrollView::hasVerticalScroller() const {
     const View* d = documentView();
     if (!d) return false;
-    const Size doc = d->frame().size, own = frame().size;
+    const Size doc = d->frame().size, own = ownSize();
     if (doc.height > own.height) return true;
     // A horizontal scroller can take the room that made the document fit.
     return doc.width > own.width && doc.height > own.height - kScrollerWidth;
@@ -502,16 +539,17 @@ bool ScrollView::hasVerticalScroller() const {
 bool ScrollView::hasHorizontalScroller() const {
     const View* d = documentView();
     if (!d) return false;
-    const Size doc = d->frame().size, own = frame().size;
+    const Size doc = d->frame().size, own = ownSize();
     if (doc.width > own.width) return true;
     return doc.height > own.height && doc.width > own.width - kScrollerWidth;
 }
 
 Rect ScrollView::contentRect() const {
-    const double w = frame().size.width - (hasVerticalScroller() ? kScrollerWidth : 0);
-    const double h = frame().size.height - (hasHorizontalScroller() ? kScrollerWidth : 0);
+    const Size own = ownSize();
+    const double w = own.width - (hasVerticalScroller() ? kScrollerWidth : 0);
+    const double h = own.height - (hasHorizontalScroller() ? kScrollerWidth : 0);
     const double bottom = hasHorizontalScroller() ? kScrollerWidth : 0;
-    return {{0, bottom}, {std::max(0.0, w), std::max(0.0, h)}};
+    return {{verticalRulerThickness(), bottom}, {std::max(0.0, w), std::max(0.0, h)}};
 }
 
 Rect ScrollView::documentVisibleRect() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/appkit/cursor.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view.h"
 
@@ -519,6 +520,37 @@ class ColorWell : public Control {
     bool bordered_ = true;
 };
 
+// ---- RulerView -------------------------------------------------------------------------
+
+// A ruler along the top (horizontal) or the left (vertical) edge of a scroll view. It
+// measures the document in the document's units from the visible part's left (top) edge,
+// shows its client's markers and the lines a client echoes on it.
+class RulerView {
+  public:
+    enum class Orientation { Horizontal, Vertical };
+    explicit RulerView(Orientation orientation) : orientation_(orientation) {}
+    Orientation orientation() const { return orientation_; }
+    static constexpr double kRuleThickness = 16;
+    double reservedThicknessForMarkers() const { return markers_; }
+    void setReservedThicknessForMarkers(double t) { markers_ = t; }
+    double reservedThicknessForAccessoryView() const { return accessory_; }
+    void setReservedThicknessForAccessoryView(double t) { accessory_ = t; }
+    double requiredThickness() const { return kRuleThickness + markers_ + accessory_; }
+
+    // Moves a line from one location to another; -1 stands for no line (a new line, or a
+    // line taken away).
+    void moveRulerlineFromLocation(double from, double to);
+    const std::vector<double>& rulerlines() const { return lines_; }
+    void setMarkers(std::vector<double> markers) { markerLocations_ = std::move(markers); }
+    const std::vector<double>& markers() const { return markerLocations_; }
+
+  private:
+    Orientation orientation_;
+    double markers_ = 0, accessory_ = 0;
+    std::vector<double> lines_;
+    std::vector<double> markerLocations_;
+};
+
 // ---- ScrollView ------------------------------------------------------------------------
 
 // Shows part of a larger document view, its one subview, and scrolls it. A scroller
@@ -550,8 +582,31 @@ class ScrollView : public View {
     void scrollByLines(double dx, double dy);
     void frameChanged() override;
 
+    // Rulers: made by setHasHorizontalRuler / setHasVerticalRuler, shown while visible;
+    // shown rulers take room from the top and the left edges.
+    void setHasHorizontalRuler(bool flag);
+    void setHasVerticalRuler(bool flag);
+    RulerView* horizontalRulerView() const { return horizontalRuler_.get(); }
+    RulerView* verticalRulerView() const { return verticalRuler_.get(); }
+    bool rulersVisible() const { return rulersVisible_; }
+    void setRulersVisible(bool flag);
+    // The room the shown rulers take (height of the top ruler, width of the left one).
+    double horizontalRulerThickness() const;
+    double verticalRulerThickness() const;
+    // The picture the pointer takes over the document; none shows the arrow.
+    const std::optional<Cursor>& documentCursor() const { return documentCursor_; }
+    void setDocumentCursor(std::optional<Cursor> cursor) { documentCursor_ = std::move(cursor); }
+    enum class BorderType { None, Line, Bezel };
+    BorderType borderType() const { return border_; }
+    void setBorderType(BorderType type) { border_ = type; }
+
   private:
     void place();
+    Size ownSize() const;
+    std::unique_ptr<RulerView> horizontalRuler_, verticalRuler_;
+    bool rulersVisible_ = false;
+    std::optional<Cursor> documentCursor_;
+    BorderType border_ = BorderType::Bezel;
     Point visible_{0, 0};  // bottom-left corner of the visible part
     bool fromTop_ = true;  // keeps the top in sight until the user scrolls
 };

@@ -43,6 +43,7 @@ struct Color {
     static Color white() { return {1, 1, 1, 1}; }
     static Color clear() { return {0, 0, 0, 0}; }
     static Color windowBackground() { return {0.93, 0.93, 0.93, 1}; }
+    static Color lightGray() { return {2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1}; }
     // The system's colours of resize knobs and of the dark shadow under them.
     static Color knob() { return {0.45, 0.45, 0.45, 1}; }
     static Color controlDarkShadow() { return {0, 0, 0, 1}; }

@@ -1,7 +1,10 @@
 #include "platform/appkit/pasteboard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+
+#include "platform/foundation/plist.h"
 
 namespace platform {
 
@@ -57,6 +60,51 @@ std::optional<std::string> Pasteboard::stringForType(std::string_view type) cons
 int Pasteboard::changeCount() const {
     std::lock_guard lock(mutex_);
     return changeCount_;
+}
+
+std::string Pasteboard::availableTypeFromArray(const std::vector<std::string>& types) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& t : types)
+        if (std::find(types_.begin(), types_.end(), t) != types_.end()) return t;
+    return {};
+}
+
+bool Pasteboard::offersImage() const {
+    return !availableTypeFromArray({std::begin(kImagePboardTypes), std::end(kImagePboardTypes)}).empty();
+}
+
+bool Pasteboard::setFileNames(const std::vector<std::string>& paths) {
+    PlistValue::Array list;
+    for (const auto& p : paths) list.emplace_back(p);
+    return setString(writePlist(PlistValue(std::move(list))), NSFilenamesPboardType);
+}
+
+std::optional<std::vector<std::string>> Pasteboard::fileNames() const {
+    auto text = stringForType(NSFilenamesPboardType);
+    if (!text) return std::nullopt;
+    auto value = parsePlist(*text);
+    if (!value || !value->array()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const auto& e : *value->array()) {
+        if (!e.string()) return std::nullopt;
+        out.push_back(*e.string());
+    }
+    return out;
+}
+
+bool Pasteboard::setColor(const Color& c) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g", c.red, c.green, c.blue, c.alpha);
+    return setString(text, NSColorPboardType);
+}
+
+std::optional<Color> Pasteboard::color() const {
+    auto text = stringForType(NSColorPboardType);
+    if (!text) return std::nullopt;
+    Color c;
+    if (std::sscanf(text->c_str(), "%lf %lf %lf %lf", &c.red, &c.green, &c.blue, &c.alpha) != 4)
+        return std::nullopt;
+    return c;
 }
 
 }  // namespace platform

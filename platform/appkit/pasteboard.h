@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/appkit/geometry.h"
 #include "platform/foundation/data.h"
 
 namespace platform {
@@ -15,7 +16,12 @@ namespace platform {
 inline constexpr const char* NSStringPboardType = "NSStringPboardType";
 inline constexpr const char* NSPDFPboardType = "NSPDFPboardType";
 inline constexpr const char* NSTIFFPboardType = "NSTIFFPboardType";
+inline constexpr const char* NSPNGPboardType = "Apple PNG pasteboard type";
+inline constexpr const char* NSFilenamesPboardType = "NSFilenamesPboardType";
+inline constexpr const char* NSColorPboardType = "NSColorPboardType";
 inline constexpr const char* NSGeneralPboard = "Apple CFPasteboard general";
+// The picture types the image class reads from a pasteboard, in order of preference.
+inline constexpr const char* kImagePboardTypes[] = {NSTIFFPboardType, NSPNGPboardType};
 
 class Pasteboard {
   public:
@@ -33,6 +39,17 @@ class Pasteboard {
     std::optional<Data> dataForType(std::string_view type) const;
     std::optional<std::string> stringForType(std::string_view type = NSStringPboardType) const;
     int changeCount() const;
+    // The first of the types that the pasteboard offers; empty when it offers none.
+    std::string availableTypeFromArray(const std::vector<std::string>& types) const;
+    // Whether it offers one of the picture types.
+    bool offersImage() const;
+
+    // File names as a property list of texts; none when the type is absent or no such list.
+    bool setFileNames(const std::vector<std::string>& paths);
+    std::optional<std::vector<std::string>> fileNames() const;
+    // A colour as four numbers "red green blue alpha" (0..1).
+    bool setColor(const Color& color);
+    std::optional<Color> color() const;
 
     explicit Pasteboard(std::string name) : name_(std::move(name)) {}
 
@@ -42,6 +59,20 @@ class Pasteboard {
     std::vector<std::string> types_;
     std::map<std::string, Data, std::less<>> contents_;
     int changeCount_ = 0;
+};
+
+// What a drop hands the view it lands on: the dragging pasteboard and, in window
+// coordinates, where the pointer is and where the dragged picture's corner is.
+struct DraggingInfo {
+    Pasteboard* pasteboard = nullptr;
+    Point location;
+    Point imageLocation;
+};
+
+enum DragOperation : unsigned {
+    NSDragOperationNone = 0,
+    NSDragOperationCopy = 1,
+    NSDragOperationGeneric = 4,
 };
 
 }  // namespace platform

@@ -15,7 +15,10 @@ void UndoManager::registerUndo(Action action) {
     }
     // Outside a group: a group of its own. A new action (not an undo or redo) makes
     // the redo stack stale.
-    if (state_ == State::Normal) redoStack_.clear();
+    if (state_ == State::Normal) {
+        redoStack_.clear();
+        ++changeCount_;
+    }
     target().push_back(Group{{}, {std::move(action)}});
     trim();
 }
@@ -37,7 +40,10 @@ void UndoManager::beginUndoGrouping() {
 void UndoManager::endUndoGrouping() {
     if (groupingLevel_ == 0) return;
     if (--groupingLevel_ > 0 || !hasOpen_) return;
-    if (state_ == State::Normal) redoStack_.clear();
+    if (state_ == State::Normal) {
+        redoStack_.clear();
+        ++changeCount_;
+    }
     target().push_back(std::move(open_));
     open_ = Group{};
     hasOpen_ = false;
@@ -55,6 +61,7 @@ void UndoManager::undo() {
     open_.name = g.name;
     endUndoGrouping();
     state_ = State::Normal;
+    --changeCount_;
 }
 
 void UndoManager::redo() {
@@ -67,6 +74,7 @@ void UndoManager::redo() {
     open_.name = g.name;
     endUndoGrouping();
     state_ = State::Normal;
+    ++changeCount_;
 }
 
 void UndoManager::setLevelsOfUndo(int levels) {

@@ -35,6 +35,9 @@ class UndoManager {
     // 0 means unlimited.
     void setLevelsOfUndo(int levels);
     void removeAllActions();
+    // Done minus undone: up by one for each new or redone step, down by one for each undone
+    // one. A document compares it with its value when last saved to tell it is edited.
+    long changeCount() const { return changeCount_; }
 
   private:
     struct Group {
@@ -52,6 +55,7 @@ class UndoManager {
     int groupingLevel_ = 0;
     int disabled_ = 0;
     int levels_ = 0;
+    long changeCount_ = 0;
     State state_ = State::Normal;
 };
 

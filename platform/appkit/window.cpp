@@ -155,8 +155,11 @@ void Window::makeKeyWindow() {
     Application& app = Application::shared();
     if (app.key_ == this) return;
     app.key_ = this;
+    if (canBecomeMain_) app.setMainWindow(this);
     if (didBecomeKey) didBecomeKey(*this);
 }
+
+bool Window::isMainWindow() const { return Application::shared().main_ == this; }
 
 void Window::close() {
     if (sheet_) endSheet(sheet_, 0);
@@ -303,6 +306,15 @@ void Application::sendToBack(Window* w) {
 void Application::remove(Window* w) {
     std::erase(order_, w);
     if (key_ == w) key_ = nullptr;
+    if (main_ == w) setMainWindow(nullptr);
+}
+
+void Application::setMainWindow(Window* w) {
+    if (main_ == w) return;
+    Window* old = main_;
+    main_ = w;
+    if (old) NotificationCenter::defaultCenter().post("NSWindowDidResignMainNotification", old);
+    if (w) NotificationCenter::defaultCenter().post("NSWindowDidBecomeMainNotification", w);
 }
 
 void Application::reset() {
@@ -312,6 +324,7 @@ void Application::reset() {
     }
     order_.clear();
     key_ = nullptr;
+    main_ = nullptr;
     mainMenu_.removeAllItems();
 }
 

@@ -162,6 +162,14 @@ class Window {
     void orderOut();
     bool isKeyWindow() const;
     void makeKeyWindow();
+    // The main window is the key window unless the key window is a panel that cannot be
+    // main (floating panels); it then stays the window that was main before.
+    bool canBecomeMainWindow() const { return canBecomeMain_; }
+    void setCanBecomeMainWindow(bool flag) { canBecomeMain_ = flag; }
+    bool isMainWindow() const;
+    // Panels that take the keyboard only when a control in them needs it.
+    bool becomesKeyOnlyIfNeeded() const { return keyOnlyIfNeeded_; }
+    void setBecomesKeyOnlyIfNeeded(bool flag) { keyOnlyIfNeeded_ = flag; }
     bool isMiniaturized() const { return miniaturized_; }
     void miniaturize() { miniaturized_ = true; }
     void deminiaturize() { miniaturized_ = false; }
@@ -215,6 +223,8 @@ class Window {
     bool visible_ = false;
     bool open_ = false;
     bool miniaturized_ = false;
+    bool canBecomeMain_ = true;
+    bool keyOnlyIfNeeded_ = false;
     std::vector<std::unique_ptr<Drawer>> drawers_;
     Window* sheet_ = nullptr;
     Window* sheetParent_ = nullptr;
@@ -234,6 +244,9 @@ class Application {
     std::vector<Window*> windows() const;
     std::vector<Window*> visibleWindows() const;
     Window* keyWindow() const { return key_; }
+    // Posts "NSWindowDidResignMainNotification" and "NSWindowDidBecomeMainNotification"
+    // (object: the window) when it changes.
+    Window* mainWindow() const { return main_; }
     Window* windowWithNumber(int number) const;
     Window* windowWithTitle(std::string_view title) const;
 
@@ -252,8 +265,10 @@ class Application {
     void bringToFront(Window* w);
     void sendToBack(Window* w);
     void remove(Window* w);
+    void setMainWindow(Window* w);
     std::vector<Window*> order_;  // front to back, open windows only
     Window* key_ = nullptr;
+    Window* main_ = nullptr;
     Menu mainMenu_;
     Rect screen_ = {{0, 0}, {1280, 800}};
 };

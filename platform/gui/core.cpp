@@ -609,7 +609,12 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                         bool on = cell->state() == NSOnState;
                         clicked = ImGui::Checkbox(cell->title().c_str(), &on);
                     } else {
+                        // A cell that is on shows pressed.
+                        const bool on = cell->state() == NSOnState;
+                        if (on)
+                            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetColorU32(ImGuiCol_ButtonActive));
                         clicked = ImGui::Button(cell->title().c_str(), ImVec2(cw - 2, ch - 2));
+                        if (on) ImGui::PopStyleColor();
                     }
                     if (clicked) {
                         Matrix* raw = &m;

@@ -1,0 +1,6 @@
+#include "desktop/editor/editor_hooks.h"
+
+EditorHooks& editorHooks() {
+    static EditorHooks hooks;
+    return hooks;
+}
