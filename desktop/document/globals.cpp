@@ -4,7 +4,6 @@ int SaveAsPreferenceX = 0;
 int XeloversionNumber = 0;
 std::shared_ptr<const platform::PlistValue> doc;
 int openFromBrainNote = 0;
-int BufferZeroNewBrainNoteCloseW = 0;
 int HW_BYTEORDERX = 0;
 std::string HW_MACHINEStr;
 int OpenPreferenceX = 0, OpenRawwaveX = 0, Open2DBarGraphX = 0, Open3DWaterFallX = 0, Open3DWaterFallBSX = 0,

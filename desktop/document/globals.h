@@ -15,9 +15,6 @@ extern int XeloversionNumber;
 extern std::shared_ptr<const platform::PlistValue> doc;
 // 1 right after a document was read: its window then reopens the saved windows.
 extern int openFromBrainNote;
-// Set by the menu command that closes the first document and makes and saves a new one: the
-// next brain-note window that loads reopens the saved analysis windows and clears it.
-extern int BufferZeroNewBrainNoteCloseW;
 // Writer's byte order (1234 / 4321) and machine type of the document last read.
 extern int HW_BYTEORDERX;
 extern std::string HW_MACHINEStr;
