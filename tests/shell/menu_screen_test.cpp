@@ -117,3 +117,46 @@ TEST_P(MenuScreen, TheLayoutPresetPlacesTheWindowsThatExist) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, shot.width);
 }
+
+// The two time dialogs of the main menu, each opened from its menu item and shown.
+TEST_P(MenuScreen, TheTimeDialogsOpenFromTheirItems) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
+        GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("shell");
+    const fs::path goTo = dir / ("dialog-go-to-time-" + shot.name() + ".png");
+    const fs::path length = dir / ("dialog-buffer-length-" + shot.name() + ".png");
+    for (const fs::path& p : {goTo, length}) fs::remove(p);
+    int status = -1;
+    const std::string output = runXeloOnScreen(dir.string(), "dialogs", shot.width, shot.height,
+                                               "frames 10\n"
+                                               "close \"Control Panel\"\n"
+                                               "close \"Device\"\n"
+                                               "frames 4\n"
+                                               "menu \"Transport\" \"Go to Time Point...\"\n"
+                                               "frames 6\n"
+                                               "screenshot \"" +
+                                                   goTo.string() +
+                                                   "\"\n"
+                                                   "click \"Go to Time Point\" cancel\n"
+                                                   "frames 4\n"
+                                                   "menu \"Buffer\" \"Other Length...\"\n"
+                                                   "frames 6\n"
+                                                   "windows\n"
+                                                   "screenshot \"" +
+                                                   length.string() +
+                                                   "\"\n"
+                                                   "click \"Buffer Length\" cancel\n"
+                                                   "frames 4\n"
+                                                   "quit\n",
+                                               "", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Buffer Length\n"), std::string::npos);
+    for (const fs::path& p : {goTo, length}) {
+        auto image = platform::readPNG(p.string());
+        ASSERT_TRUE(image) << p;
+        EXPECT_EQ(image->width, shot.width);
+    }
+}
