@@ -1,6 +1,7 @@
 // A real stream (optional): a private PulseAudio server with a null sink, reached through
 // RtAudio, feeds the engine; windows are published. Skipped where pulseaudio is not
 // installed or the server does not come up.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,26 +33,39 @@ class PulseServer {
         hadRuntime_ = runtime != nullptr;
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
         setenv("HOME", folder_.c_str(), 1);
+        // Its own process group (so the whole of it can be ended), its output in a file
+        // (so it holds no pipe of the test runner open), and an idle time after which it
+        // ends by itself should this process die first.
         const char* argv[] = {"pulseaudio",
                               "-n",
                               "--daemonize=no",
-                              "--exit-idle-time=-1",
+                              "--exit-idle-time=10",
                               "--use-pid-file=no",
-                              "--log-target=stderr",
-                              "--log-level=0",
                               "-L",
                               "module-null-sink sink_name=xelo_null",
                               "-L",
                               "module-native-protocol-unix",
                               nullptr};
-        if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        const std::string log = (folder_ / "server.log").string();
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawnp(&pid_, "pulseaudio", &files, &attributes, const_cast<char**>(argv), environ) != 0)
             pid_ = 0;
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
         for (int i = 0; pid_ && i < 100 && !ready(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ~PulseServer() {
         if (pid_) {
-            kill(pid_, SIGTERM);
+            kill(-pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
         if (hadRuntime_)
@@ -74,6 +88,11 @@ class PulseServer {
 }  // namespace
 
 TEST_F(SoundInputTest, RealStreamFromAPulseAudioNullSinkPublishesWindows) {
+#if defined(__SANITIZE_THREAD__)
+    // libpulse hands data between its threads in ways the thread sanitizer cannot see
+    // and reports inside the library; the engine's threads are covered by threads_test.
+    GTEST_SKIP() << "not under the thread sanitizer";
+#endif
     if (std::system("command -v pulseaudio > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "pulseaudio is not installed";
     PulseServer server;

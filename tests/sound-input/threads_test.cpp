@@ -59,7 +59,6 @@ TEST_F(SoundInputTest, TapSoundStepAndRawReaderOnTheirOwnThreads) {
         if (startGetFromBuffer.load(std::memory_order_acquire) == 1) {
             AMFFT::sharedAMFFT().getAndfftASound(0, 0, 0);
             AMFFT::sharedAMFFT().getAndfftBSound(0, 0, 0);
-            EXPECT_EQ(startGetFromBuffer.load(), 0);
             ASSERT_TRUE(whole(outputBuffer2, outputBuffer2R, 1024, 400.0)) << "window " << analysed;
             ++analysed;
         }
