@@ -585,6 +585,45 @@ class AMAppController {
     XELO_TEST_SIGNAL(setSoundPhase315)
     XELO_TEST_SIGNAL(setSoundPhase360)
 #undef XELO_TEST_SIGNAL
+    // Screen and window grabs (AMAppController_capture.cpp). The one-shot grabs put the
+    // image on the general pasteboard and, when it changed, open an image window that
+    // saves it at once as the next "GrabOutput%d.jpg".
+    void setGrabScreenAction(platform::Control* sender);
+    void setGrabSelectionAction(platform::Control* sender);
+    void setGrabWindowAction(platform::Control* sender);
+    // The whole screen ten seconds later (on the main run loop); GrabSound does not apply.
+    void setGrabTimedScreenAction(platform::Control* sender);
+    // Silent grabs onto the pasteboard alone.
+    void setCopyWindowAction(platform::Control* sender);
+    void setCopySelectionAction(platform::Control* sender);
+    void setGrabSoundAction(platform::Control* sender);
+    void setPrintGrabImageAction(platform::Control* sender);
+    void setSaveGrabImageAction(platform::Control* sender);
+    // Grabs the whole screen (by GrabSound); true when the pasteboard changed.
+    bool getpboardToclipboard();
+    // Image auto-save: start on the whole screen or on a selection, stop, pause, period.
+    void setAutoScreenImage(platform::Control* sender);
+    void setAutoSaveWindowImage(platform::Control* sender);
+    void setTimerStop(platform::Control* sender);
+    void setTimerPause(platform::Control* sender);
+    void setTimer01(platform::Control* sender);
+    void setTimer02(platform::Control* sender);
+    void setTimer05(platform::Control* sender);
+    void setTimer10(platform::Control* sender);
+    void setTimer20(platform::Control* sender);
+    void setTimer30(platform::Control* sender);
+    void setTimer60(platform::Control* sender);
+    void setTimer120(platform::Control* sender);
+    void setTimer180(platform::Control* sender);
+    void setTimer300(platform::Control* sender);
+    void setTimer600(platform::Control* sender);
+    void offAllAutoSaveSetMenu();
+    void offAllTimerMenu();
+    // The outside capture utility saves a fixed rectangle.
+    void setPrintWindowImage(platform::Control* sender);
+    void setSaveWindowImage(platform::Control*) {}
+    void setSaveScreenImage(platform::Control*) {}
+    void setPrintScreenImage(platform::Control*) {}
 
     // The notification names, in registration order.
     static const char* const kObservedNotifications[11];

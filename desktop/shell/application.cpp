@@ -41,7 +41,9 @@
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
+#include "desktop/shell/AMCopyAController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/event_monitor.h"
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/preferences_commands.h"
 #include "desktop/shell/shell_hooks.h"
@@ -52,6 +54,7 @@
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/hooks.h"
+#include "desktop/video/MainController.h"
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
 #include "platform/foundation/log.h"
@@ -233,6 +236,10 @@ void installShell() {
         installOutputPortWindow();
         installOutputModeWindow();
         registerWaterfall2D();
+        registerVideoInterfaces();
+        registerCopyFrameInterface();
+        registerEventMonitorInterface();
+        shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         // A brain note's window graphic opens an analysis window of its kind; before a brain
         // note reopens its saved windows every window closes.
         documents.showGraphWindow = [](int kind) {
@@ -296,6 +303,8 @@ void terminateApplication() {
     SetMIDIband::sharedSetMIDIband().stopEngine();
     AMController::sharedAMController().stop();
     platform::speech::shutdownSpeech();
+    // The input event monitor's reader of the X server ends here.
+    platform::gui::EventDispatcher::shared().stopMonitorSource();
     platform::audio::AudioOutput::shared().stop();
 }
 

@@ -7,3 +7,4 @@ std::atomic<int> StartAutoSaveProcess{0};
 int fsPath = 0;
 int firsttimeOpenSoundWaterfallBS = 1;
 int runRerizEreriState[3] = {0, 0, 0};
+int GrabSound = 1;

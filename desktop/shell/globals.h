@@ -19,3 +19,7 @@ extern int firsttimeOpenSoundWaterfallBS;  // 1 until the sound 3D waterfall's f
 // 1 after the program started or activated sound instance A, B, C; 0 after it asked it to
 // quit (runRerizEreriAstate .. runRerizEreriCstate).
 extern int runRerizEreriState[3];
+
+// Screen grabs (main thread).
+// 1: the one-shot grabs sound when they start; 0: silent.
+extern int GrabSound;

@@ -515,6 +515,41 @@ constexpr MenuRow kLayout[] = {
     {.title = "Brain Column 2560", .submenu = kBrain2560},
 };
 
+constexpr MenuRow kAutoSavePeriod[] = {
+    {"1 s", on<&A::setTimer01>},
+    {"2 s", on<&A::setTimer02>},
+    {"5 s", on<&A::setTimer05>},
+    {"10 s", on<&A::setTimer10>, O::setTimer10MenuItem},
+    {"20 s", on<&A::setTimer20>, O::setTimer20MenuItem},
+    {"30 s", on<&A::setTimer30>, O::setTimer30MenuItem},
+    {"60 s", on<&A::setTimer60>, O::setTimer60MenuItem},
+    {"120 s", on<&A::setTimer120>, O::setTimer120MenuItem},
+    {"180 s", on<&A::setTimer180>, O::setTimer180MenuItem},
+    {"300 s", on<&A::setTimer300>, O::setTimer300MenuItem},
+    {"600 s", on<&A::setTimer600>, O::setTimer600MenuItem},
+};
+constexpr MenuRow kCapture[] = {
+    {"Grab Screen", on<&A::setGrabScreenAction>},
+    {"Grab Selection", on<&A::setGrabSelectionAction>},
+    {"Grab Window", on<&A::setGrabWindowAction>},
+    {"Grab Timed Screen", on<&A::setGrabTimedScreenAction>},
+    kSeparator,
+    {"Copy Window", on<&A::setCopyWindowAction>},
+    {"Copy Selection", on<&A::setCopySelectionAction>},
+    {"Grab Sound On/Off", on<&A::setGrabSoundAction>},
+    kSeparator,
+    {"Save Grab Image", on<&A::setSaveGrabImageAction>},
+    {"Print Grab Image", on<&A::setPrintGrabImageAction>},
+    kSeparator,
+    {"Auto-Save Screen Images", on<&A::setAutoScreenImage>, O::setAutoSaveScreenImageMenuItem},
+    {"Auto-Save Selection Images", on<&A::setAutoSaveWindowImage>, O::setAutoSaveSelectionImageMenuItem},
+    {"Pause Auto-Save", on<&A::setTimerPause>, O::setPauseAutoSaveMenuItem},
+    {"Stop Auto-Save", on<&A::setTimerStop>, O::setStopAutoSaveMenuItem},
+    {.title = "Auto-Save Period", .submenu = kAutoSavePeriod},
+    kSeparator,
+    {"FreeSnap Window Image", on<&A::setPrintWindowImage>},
+};
+
 constexpr MenuTable kMenus[] = {
     {"Xelo", kXelo},
     {"File", kFile},
@@ -525,6 +560,7 @@ constexpr MenuTable kMenus[] = {
     {"Test Signal", kTestSignal},
     {"Preferences", kPreferences},
     {"Window", kWindow},
+    {"Capture", kCapture},
     {"Layout", kLayout},
     {"MIDI", kMIDI},
     {"Sound", kSound},

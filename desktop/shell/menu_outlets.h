@@ -41,6 +41,12 @@ enum class MenuOutlet : int {
     setSimpleMIDIplayOFFMenuItem, setSimpleMIDIplay1MenuItem, setSimpleMIDIplay2MenuItem,
     setSimpleMIDIplay3MenuItem, setSimpleMIDIplay4MenuItem, setSimpleMIDIplay5MenuItem,
     setSimpleMIDIplay6MenuItem,
+    // Image auto-save modes.
+    setAutoSaveSelectionImageMenuItem, setAutoSaveScreenImageMenuItem, setStopAutoSaveMenuItem,
+    setPauseAutoSaveMenuItem,
+    // Image auto-save periods from 10 s on.
+    setTimer10MenuItem, setTimer20MenuItem, setTimer30MenuItem, setTimer60MenuItem, setTimer120MenuItem,
+    setTimer180MenuItem, setTimer300MenuItem, setTimer600MenuItem,
     // Switches ticked on their own.
     setsendBrainRhythmToIphoneMenuItem, setsendIphoneAutoConnectionMenuItem, SetMIDItimeStampMenuItem,
     count,
@@ -71,6 +77,9 @@ inline constexpr MenuRadioGroup kSoundPhase{MenuOutlet::setSoundPhase0MenuItem, 
 inline constexpr MenuRadioGroup kDistribute{MenuOutlet::setDistributeONMenuItem, 2};
 inline constexpr MenuRadioGroup kStereo{MenuOutlet::setStereo1EyeDistanceMenuItem, 6};
 inline constexpr MenuRadioGroup kSimpleMIDIplay{MenuOutlet::setSimpleMIDIplayOFFMenuItem, 7};
-inline constexpr MenuRadioGroup kAll[] = {kMaxTime,    kSinWave, kTestPower,  kSoundSinWave, kSoundTestPower,
-                                          kSoundPhase, kPhase,   kDistribute, kStereo,       kSimpleMIDIplay};
+inline constexpr MenuRadioGroup kAutoSave{MenuOutlet::setAutoSaveSelectionImageMenuItem, 4};
+inline constexpr MenuRadioGroup kAutoSaveTimer{MenuOutlet::setTimer10MenuItem, 8};
+inline constexpr MenuRadioGroup kAll[] = {kMaxTime,        kSinWave,        kTestPower, kSoundSinWave,
+                                          kSoundTestPower, kSoundPhase,     kPhase,     kDistribute,
+                                          kStereo,         kSimpleMIDIplay, kAutoSave,  kAutoSaveTimer};
 }  // namespace menu_groups

@@ -5,6 +5,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/image_view.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"

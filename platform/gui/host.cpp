@@ -2,10 +2,13 @@
 // application's windows.
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "platform/appkit/appkit.h"
+#include "platform/capture/screen_capture.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/gl/displays.h"
@@ -21,6 +25,7 @@
 #include "platform/gui/core.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_check.h"
+#include "platform/gui/input_events.h"
 #include "platform/gui/keys.h"
 #include "platform/quartz/canvas2d.h"
 
@@ -43,7 +48,92 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// ---- This program's own low-level events, for the input event monitor ----
+
+uint32_t carbonModifiers(int mods) {
+    uint32_t bits = 0;
+    if (mods & GLFW_MOD_SHIFT) bits |= shiftKey;
+    if (mods & GLFW_MOD_CONTROL) bits |= controlKey;
+    if (mods & GLFW_MOD_ALT) bits |= optionKey;
+    if (mods & GLFW_MOD_SUPER) bits |= cmdKey;
+    if (mods & GLFW_MOD_CAPS_LOCK) bits |= alphaLock;
+    return bits;
+}
+
+// To the application target, when a handler takes the type.
+void sendOwn(InputEvent e) {
+    EventDispatcher& d = EventDispatcher::shared();
+    if (d.wants(EventTarget::Application, e.type())) d.send(EventTarget::Application, e);
+}
+
+void pointerAt(GLFWwindow* w, InputEvent& e) {
+    double x = 0, y = 0;
+    int wx = 0, wy = 0;
+    glfwGetCursorPos(w, &x, &y);
+    glfwGetWindowPos(w, &wx, &wy);
+    e.h = wx + static_cast<int>(x);
+    e.v = wy + static_cast<int>(y);
+}
+
+GLFWcursorposfun previousCursorPos = nullptr;
+GLFWmousebuttonfun previousMouseButton = nullptr;
+GLFWscrollfun previousScroll = nullptr;
+GLFWwindowfocusfun previousFocus = nullptr;
+int buttonsDown = 0;
+
+void cursorPosCallback(GLFWwindow* w, double x, double y) {
+    InputEvent e;
+    e.eventClass = kEventClassMouse;
+    e.eventKind = buttonsDown > 0 ? kEventMouseDragged : kEventMouseMoved;
+    pointerAt(w, e);
+    sendOwn(e);
+    if (previousCursorPos) previousCursorPos(w, x, y);
+}
+
+void mouseButtonCallback(GLFWwindow* w, int button, int action, int mods) {
+    buttonsDown = std::max(0, buttonsDown + (action == GLFW_PRESS ? 1 : -1));
+    InputEvent e;
+    e.eventClass = kEventClassMouse;
+    e.eventKind = action == GLFW_PRESS ? kEventMouseDown : kEventMouseUp;
+    pointerAt(w, e);
+    sendOwn(e);
+    if (previousMouseButton) previousMouseButton(w, button, action, mods);
+}
+
+void scrollCallback(GLFWwindow* w, double dx, double dy) {
+    InputEvent e;
+    e.eventClass = kEventClassMouse;
+    e.eventKind = kEventMouseWheelMoved;
+    e.wheelDelta = static_cast<int>(dy != 0 ? dy : dx);
+    pointerAt(w, e);
+    sendOwn(e);
+    if (previousScroll) previousScroll(w, dx, dy);
+}
+
+void focusCallback(GLFWwindow* w, int focused) {
+    EventDispatcher::shared().setApplicationActive(focused != 0);
+    if (previousFocus) previousFocus(w, focused);
+}
+
+void sendOwnKey(int key, int action, int mods) {
+    const uint16_t code = macKeyCode(key);
+    InputEvent e;
+    e.eventClass = kEventClassKeyboard;
+    e.keyCode = code == kNoMacKeyCode ? 0 : code;
+    e.modifiers = carbonModifiers(mods);
+    const bool modifier =
+        key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_CONTROL ||
+        key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
+        key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER || key == GLFW_KEY_CAPS_LOCK;
+    e.eventKind = modifier                ? kEventRawKeyModifiersChanged
+                  : action == GLFW_PRESS  ? kEventRawKeyDown
+                  : action == GLFW_REPEAT ? kEventRawKeyRepeat
+                                          : kEventRawKeyUp;
+    sendOwn(e);
+}
+
 void keyCallback(GLFWwindow*, int key, int scancode, int action, int mods) {
+    sendOwnKey(key, action, mods);
     if (!currentHost || !currentHost->core) return;
     if (ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput) return;
     uint16_t code = macKeyCode(key);
@@ -186,12 +276,21 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         return false;
     }
     Application::shared().setScreenFrame(screen);
+    // Grabs of the screen need the X server itself; without one each grab says so.
+    capture::useX11ScreenCapture();
     glfwMakeContextCurrent(host.window);
     glfwSwapInterval(0);
     auto core = std::make_unique<GuiCore>();
     host.core = core.get();
     currentHost = &host;
     glfwSetKeyCallback(host.window, keyCallback);  // before ImGui's, which chains to it
+    previousCursorPos = glfwSetCursorPosCallback(host.window, cursorPosCallback);
+    previousMouseButton = glfwSetMouseButtonCallback(host.window, mouseButtonCallback);
+    previousScroll = glfwSetScrollCallback(host.window, scrollCallback);
+    previousFocus = glfwSetWindowFocusCallback(host.window, focusCallback);
+    // The monitor of other programs' events leaves the screen window's events to us.
+    setOwnX11Windows({static_cast<unsigned long>(glfwGetX11Window(host.window))});
+    EventDispatcher::shared().setApplicationActive(glfwGetWindowAttrib(host.window, GLFW_FOCUSED) != 0);
     ImGui_ImplGlfw_InitForOpenGL(host.window, true);
     ImGui_ImplOpenGL2_Init();
 
@@ -249,6 +348,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     while (!glfwWindowShouldClose(host.window) && !quitRequested) turn(host, kDefaultRunLoopMode);
 
     gl::setDisplaySource({});
+    capture::setScreenCaptureBackend(nullptr);
     Alert::resetAnswerPolicy();
     FilePanels::resetPolicy();
     ImGui_ImplOpenGL2_Shutdown();

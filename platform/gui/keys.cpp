@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <iterator>
 #include <utility>
 
 #include "platform/appkit/event.h"
@@ -114,6 +115,143 @@ uint16_t macKeyCode(int key) {
     for (auto& [glfw, mac] : table)
         if (glfw == key) return mac;
     return kNoMacKeyCode;
+}
+
+uint16_t macKeyCodeOfXKey(unsigned xKeyCode) {
+    // The keys of a standard keyboard by their Linux input code (X key code less 8).
+    static const int byInputCode[] = {
+        -1,  // 0
+        GLFW_KEY_ESCAPE,
+        GLFW_KEY_1,
+        GLFW_KEY_2,
+        GLFW_KEY_3,
+        GLFW_KEY_4,
+        GLFW_KEY_5,
+        GLFW_KEY_6,
+        GLFW_KEY_7,
+        GLFW_KEY_8,
+        GLFW_KEY_9,
+        GLFW_KEY_0,
+        GLFW_KEY_MINUS,
+        GLFW_KEY_EQUAL,
+        GLFW_KEY_BACKSPACE,
+        GLFW_KEY_TAB,
+        GLFW_KEY_Q,
+        GLFW_KEY_W,
+        GLFW_KEY_E,
+        GLFW_KEY_R,
+        GLFW_KEY_T,
+        GLFW_KEY_Y,
+        GLFW_KEY_U,
+        GLFW_KEY_I,
+        GLFW_KEY_O,
+        GLFW_KEY_P,
+        GLFW_KEY_LEFT_BRACKET,
+        GLFW_KEY_RIGHT_BRACKET,
+        GLFW_KEY_ENTER,
+        GLFW_KEY_LEFT_CONTROL,
+        GLFW_KEY_A,
+        GLFW_KEY_S,
+        GLFW_KEY_D,
+        GLFW_KEY_F,
+        GLFW_KEY_G,
+        GLFW_KEY_H,
+        GLFW_KEY_J,
+        GLFW_KEY_K,
+        GLFW_KEY_L,
+        GLFW_KEY_SEMICOLON,
+        GLFW_KEY_APOSTROPHE,
+        GLFW_KEY_GRAVE_ACCENT,
+        GLFW_KEY_LEFT_SHIFT,
+        GLFW_KEY_BACKSLASH,
+        GLFW_KEY_Z,
+        GLFW_KEY_X,
+        GLFW_KEY_C,
+        GLFW_KEY_V,
+        GLFW_KEY_B,
+        GLFW_KEY_N,
+        GLFW_KEY_M,
+        GLFW_KEY_COMMA,
+        GLFW_KEY_PERIOD,
+        GLFW_KEY_SLASH,
+        GLFW_KEY_RIGHT_SHIFT,
+        GLFW_KEY_KP_MULTIPLY,
+        GLFW_KEY_LEFT_ALT,
+        GLFW_KEY_SPACE,
+        GLFW_KEY_CAPS_LOCK,
+        GLFW_KEY_F1,
+        GLFW_KEY_F2,
+        GLFW_KEY_F3,
+        GLFW_KEY_F4,
+        GLFW_KEY_F5,
+        GLFW_KEY_F6,
+        GLFW_KEY_F7,
+        GLFW_KEY_F8,
+        GLFW_KEY_F9,
+        GLFW_KEY_F10,
+        GLFW_KEY_NUM_LOCK,
+        -1,
+        GLFW_KEY_KP_7,
+        GLFW_KEY_KP_8,
+        GLFW_KEY_KP_9,
+        GLFW_KEY_KP_SUBTRACT,
+        GLFW_KEY_KP_4,
+        GLFW_KEY_KP_5,
+        GLFW_KEY_KP_6,
+        GLFW_KEY_KP_ADD,
+        GLFW_KEY_KP_1,
+        GLFW_KEY_KP_2,
+        GLFW_KEY_KP_3,
+        GLFW_KEY_KP_0,
+        GLFW_KEY_KP_DECIMAL,
+        -1,
+        -1,
+        -1,
+        GLFW_KEY_F11,
+        GLFW_KEY_F12,  // 84..88
+        -1,
+        -1,
+        -1,
+        -1,
+        -1,
+        -1,
+        -1,
+        GLFW_KEY_KP_ENTER,  // 89..96
+        GLFW_KEY_RIGHT_CONTROL,
+        GLFW_KEY_KP_DIVIDE,
+        -1,
+        GLFW_KEY_RIGHT_ALT,
+        -1,
+        GLFW_KEY_HOME,
+        GLFW_KEY_UP,
+        GLFW_KEY_PAGE_UP,
+        GLFW_KEY_LEFT,
+        GLFW_KEY_RIGHT,
+        GLFW_KEY_END,
+        GLFW_KEY_DOWN,
+        GLFW_KEY_PAGE_DOWN,
+        -1,
+        GLFW_KEY_DELETE,
+        -1,  // 109..112
+        -1,
+        -1,
+        -1,
+        -1,
+        GLFW_KEY_KP_EQUAL,
+        -1,
+        -1,
+        -1,  // 113..120
+        -1,
+        -1,
+        -1,
+        -1,
+        GLFW_KEY_LEFT_SUPER,
+        GLFW_KEY_RIGHT_SUPER,  // 121..126
+    };
+    if (xKeyCode < 8) return kNoMacKeyCode;
+    const unsigned input = xKeyCode - 8;
+    if (input >= std::size(byInputCode) || byInputCode[input] < 0) return kNoMacKeyCode;
+    return macKeyCode(byInputCode[input]);
 }
 
 unsigned macModifierFlags(int mods) {

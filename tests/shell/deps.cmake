@@ -1,2 +1,5 @@
 # The program tests start xelo and xelo-script.
 add_dependencies(${test_target} xelo xelo-script)
+# The input event monitor's test moves the pointer of its own virtual screen.
+pkg_check_modules(XELO_SHELL_TEST_X REQUIRED IMPORTED_TARGET x11 xtst)
+target_link_libraries(${test_target} PRIVATE PkgConfig::XELO_SHELL_TEST_X)

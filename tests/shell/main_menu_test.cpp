@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -10,10 +13,14 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/shell/AMAppController.h"
+#include "desktop/shell/AMCopyAController.h"
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/window_menu.h"
+#include "desktop/video/MainController.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "platform/capture/screen_capture.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -90,6 +97,17 @@ TEST_F(MainMenuTest, EveryRowIsBoundAndEveryOutletConnectedOnceOnTheMenuInstance
 
 TEST_F(MainMenuTest, ChoosingARadioItemTicksExactlyThatItemOfItsGroup) {
     AMAppController& menu = *menuInstance();
+    // The image auto-save modes tick once their grab gave an image; the images are saved
+    // in a home of the test's own.
+    const std::string home = (testOutputFolder("shell") / "main-menu-home").string();
+    std::filesystem::create_directories(home + "/Desktop");
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    auto grabs = std::make_unique<platform::capture::ScriptedCapture>();
+    for (int i = 0; i < 4; ++i) grabs->pushColour(8, 8, 0, 0, 0);
+    platform::capture::setScreenCaptureBackend(std::move(grabs));
+    registerVideoInterfaces();
+    registerCopyFrameInterface();
     for (const MenuRadioGroup& group : menu_groups::kAll) {
         // The last item first: the buffers end at 3 minutes before the test signals fill them.
         for (int chosen = group.count - 1; chosen >= 0; chosen -= group.count - 1) {
@@ -106,6 +124,9 @@ TEST_F(MainMenuTest, ChoosingARadioItemTicksExactlyThatItemOfItsGroup) {
             EXPECT_EQ(item->state(), platform::NSOnState) << item->title();
         }
     }
+    platform::capture::setScreenCaptureBackend(nullptr);
+    for (platform::Window* w : platform::Application::shared().windows()) w->close();
+    if (!oldHome.empty()) setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST_F(MainMenuTest, TheSharedInstanceChangesTheGlobalsButTicksNothing) {

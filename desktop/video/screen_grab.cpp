@@ -1,0 +1,41 @@
+#include "desktop/video/screen_grab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/appkit/pasteboard.h"
+#include "platform/quartz/drawing_export.h"
+#include "platform/quartz/image_decode.h"
+
+bool grabToPasteboard(platform::capture::CaptureKind kind, bool silent) {
+    auto image = platform::capture::screenCapture().capture(kind, silent);
+    if (!image || image->empty()) return false;
+    auto tiff = platform::tiffOfImage(image->width, image->height, image->pixels);
+    if (!tiff) return false;
+    auto& board = platform::Pasteboard::generalPasteboard();
+    board.declareTypes({platform::NSTIFFPboardType});
+    board.setData(*tiff, platform::NSTIFFPboardType);
+    return true;
+}
+
+std::optional<platform::ImageRGBA> imageFromPasteboard() {
+    auto data = platform::Pasteboard::generalPasteboard().dataForType(platform::NSTIFFPboardType);
+    if (!data || data->empty()) return std::nullopt;
+    return platform::decodeImage(data->span());
+}
+
+platform::ImageRGBA cropToScreenRect(const platform::ImageRGBA& image, const float rect[4]) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(rect[0])));
+    const int x1 = std::min(image.width, static_cast<int>(std::ceil(rect[0] + rect[2])));
+    // Screen rectangles count from the bottom; image rows from the top.
+    const int top = image.height - static_cast<int>(std::ceil(rect[1] + rect[3]));
+    const int y0 = std::max(0, top);
+    const int y1 = std::min(image.height, image.height - static_cast<int>(std::floor(rect[1])));
+    if (x1 <= x0 || y1 <= y0) return image;
+    platform::ImageRGBA out(x1 - x0, y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(out.row(y - y0), &image.pixels[(static_cast<size_t>(y) * image.width + x0) * 4],
+                    static_cast<size_t>(x1 - x0) * 4);
+    return out;
+}
