@@ -182,3 +182,32 @@ TEST_F(TransportCommands, ClearingAsksFirstAndKeepsThePlayHead) {
     EXPECT_EQ(port.getIntFromBuffer(3, 10), 0);
     EXPECT_EQ(ploop.load(), 1234);
 }
+
+TEST_F(TransportCommands, PlayTellsAFollowingMovieAndStopEndsTheRecording) {
+    int movieJumps = 0;
+    const int observer = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, "setCurrentTimeMovieNotification", [&](const platform::Notification&) { ++movieJumps; });
+    ploopSyncX = 0;
+    OpenQT = 1;
+    menu->setPlayModeAction(nullptr);
+    EXPECT_EQ(movieJumps, 0);
+    ploopSyncX = 1;
+    menu->setPlayModeAction(nullptr);
+    EXPECT_EQ(movieJumps, 1);
+    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+    ploopSyncX = 0;
+
+    BrainWaveOnly = 1;
+    menu->setStopAction(nullptr);
+    EXPECT_EQ(OpenQT.load(), 0);
+    EXPECT_EQ(BrainWaveOnly, 0);
+    setPauseX = 1;
+    setRecModeX = 0;
+    menu->setRecBeginToMaxAction(nullptr);
+    EXPECT_EQ(setRecModeX.load(), 1);
+    EXPECT_EQ(setPauseX.load(), 0);
+    EXPECT_EQ(BrainWaveOnly, 1);
+    EXPECT_EQ(OpenQT.load(), 0);
+    BrainWaveOnly = 0;
+}
