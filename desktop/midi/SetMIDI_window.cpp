@@ -23,19 +23,13 @@ using midiwindow::typedFloat;
 using midiwindow::typedInt;
 
 // [outlet names] ------------------------------------------------------------------------
-#define XELO_NAME(name) #name,
-#define XELO_ENTRY_NAME(entry, display) #entry,
-#define XELO_DISPLAY_NAME(entry, display) #display,
-const char* const SetMIDIControls::kButtonNames[] = {XELO_PEAK_BUTTONS(XELO_NAME)};
-const char* const SetMIDIControls::kStepperNames[] = {XELO_PEAK_STEPPERS(XELO_NAME)};
-const char* const SetMIDIControls::kSwitchNames[] = {XELO_PEAK_MAPPING_SWITCHES(XELO_NAME)};
-const char* const SetMIDIControls::kPopupNames[] = {XELO_PEAK_POPUPS(XELO_NAME)};
-const char* const SetMIDIControls::kSliderNames[] = {XELO_PEAK_SLIDERS(XELO_NAME)};
+const char* const SetMIDIControls::kButtonNames[] = {XELO_PEAK_BUTTONS(XELO_OUTLET_NAME)};
+const char* const SetMIDIControls::kStepperNames[] = {XELO_PEAK_STEPPERS(XELO_OUTLET_NAME)};
+const char* const SetMIDIControls::kSwitchNames[] = {XELO_PEAK_MAPPING_SWITCHES(XELO_OUTLET_NAME)};
+const char* const SetMIDIControls::kPopupNames[] = {XELO_PEAK_POPUPS(XELO_OUTLET_NAME)};
+const char* const SetMIDIControls::kSliderNames[] = {XELO_PEAK_SLIDERS(XELO_OUTLET_NAME)};
 const char* const SetMIDIControls::kEntryNames[] = {XELO_PEAK_FIELD_PAIRS(XELO_ENTRY_NAME)};
 const char* const SetMIDIControls::kDisplayNames[] = {XELO_PEAK_FIELD_PAIRS(XELO_DISPLAY_NAME)};
-#undef XELO_NAME
-#undef XELO_ENTRY_NAME
-#undef XELO_DISPLAY_NAME
 
 namespace {
 
@@ -151,11 +145,7 @@ void SetMIDI::sendTextSetupNstringField(platform::Control* sender) {
     const std::string name = NSStringToCXXX(sender ? sender->stringValue() : std::string());
     field(PeakField::SetupNstringField).show(name);
     const int s = current();
-    if (auto* popup = out(PeakPopup::popupSetupN)) {
-        popup->removeItemAtIndex(s);
-        popup->menu().insertItem(std::make_unique<platform::MenuItem>(name), s);
-        popup->selectItemAtIndex(s);
-    }
+    midiwindow::renameItem(out(PeakPopup::popupSetupN), s, name);
     strX[s] = outputCFStringFromC(name.c_str());
     setSetupPopup();
 }

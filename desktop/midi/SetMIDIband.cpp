@@ -172,12 +172,6 @@ void SetMIDIband::timerUpdateX() {
         platform::NotificationCenter::defaultCenter().post(kNeedUpdateInputBandData, this);
 }
 
-void SetMIDIband::needUpdateInputBandDataQ() {
-    // The levels are shown by the window's band table; the model only forwards them.
-    if (sendToIphoneX.load() != 0 && PlaymodeX.load() == 0)
-        platform::NotificationCenter::defaultCenter().post(kNeedUpdateIphone, this);
-}
-
 // [set-ups] ---------------------------------------------------------------------------
 void SetMIDIband::setSetToDefault(int mode) {
     if (::setBrainrhythmMIDISetName.load() == 0) {
@@ -248,6 +242,7 @@ void SetMIDIband::setCancel(int) {
 }
 
 void SetMIDIband::setSolo(int on) {
+    midiwindow::showState(out(BandButton::setSolo), on);
     setSoloBandX.store(on);
     MIDIbandAll.store(on != 0 ? 1 : 0);
 }
@@ -283,6 +278,7 @@ void SetMIDIband::setSliderFromBS() {
 void SetMIDIband::setUsePeakMode(int source) {
     int s = current();
     UsePeakModeEX[s].store(source);
+    setUsePeakModeShown(source);
     if (source == 0) {
         for (int k = 1; k <= kMIDIBands; ++k) {
             setLowFSlider(k, bandLowFZ[k - 1][s].load());
@@ -299,11 +295,9 @@ void SetMIDIband::setUsePeakMode(int source) {
 
 // [destinations and shut-down] --------------------------------------------------------
 void SetMIDIband::initPortStr() { ::initPortStr(bandGeneratorArrays()); }
-void SetMIDIband::setGetOutMIDIPort() { ::setGetOutMIDIPort(bandGeneratorArrays()); }
 void SetMIDIband::convertPortNameToInt() { ::convertPortNameToInt(bandGeneratorArrays()); }
 int SetMIDIband::midiPortReturn(int setup) { return midiPortIndex(bandGeneratorArrays(), setup); }
 void SetMIDIband::setGetSetup() { ::setGetSetup(bandGeneratorArrays()); }
-void SetMIDIband::setSetupPopup() { ::setSetupPopup(bandGeneratorArrays()); }
 
 void SetMIDIband::shutDownSetup(int s) {
     int port = midiPortReturn(s);
@@ -341,77 +335,4 @@ void SetMIDIband::sendMidiOutOn(int n, int v, int s, int c, int d, int q) { Midi
 void SetMIDIband::sendMidiOutOff(int n, int s, int c, int d, int q) { MidiOutOff(n, s, c, d, q); }
 void SetMIDIband::sendMidiControlChange(int controller, int number, int s, int c, int d, int q) {
     MidiControlChange(controller, number, s, c, d, q);
-}
-
-// [window model] ----------------------------------------------------------------------
-void SetMIDIband::setSetupN(int n) {
-    SetupBandNX.store(clampSetup(n));
-    setMIDIoff(1);
-    setMIDIsetupWindow(current());
-}
-
-// Showing a set-up stores what it shows: channels into 0..15, notes into 0..127,
-// levels capped at 300, and the level source applied again.
-void SetMIDIband::setMIDIsetupWindow(int n) {
-    n = clampSetup(n);
-    auto pause = [] { midiSleep(0.003); };
-    setXelochannel(XelochannelEX[n].load()), pause();
-    setMIDIport(midiPortReturn(n)), pause();
-    pause();  // brain-state channel
-    setMIDIoutON(MIDIoutONEX[n].load()), pause();
-    NoteOnOffEX[current()].store(NoteOnOffEX[n].load()), pause();
-    NoteOffOnEX[current()].store(NoteOffOnEX[n].load());
-    ControlEX[current()].store(ControlEX[n].load()), pause();
-    setAveragePower(AveragePowerEX[n].load()), pause();
-    setPeakPower(PeakPowerEX[n].load()), pause();
-    setONInput(ONInputEX[n].load()), pause();
-    pause(), pause();
-    int s = current();
-    for (int k = 0; k < kMIDIBands; ++k)
-        bandChannel[k][s].store(std::clamp(bandChannel[k][n].load(), 0, 15)), pause(), pause();
-    gainNoteX[s].store(gainNoteX[n].load()), pause();
-    for (int k = 1; k <= kMIDIBands; ++k) {
-        setLowFSlider(k, bandLowF[k - 1][n].load()), pause();
-        setHighFSlider(k, bandHighF[k - 1][n].load()), pause();
-    }
-    for (int k = 1; k <= kMIDIBands; ++k) bandSlider(k, bandOut[k - 1][n].load()), pause();
-    setUsePeakMode(UsePeakModeEX[n].load()), pause();
-    for (int k = 0; k < kMIDIBands; ++k) bandNote[k][s].store(std::clamp(bandNote[k][n].load(), 0, 127));
-    pause();
-}
-
-void SetMIDIband::setMIDIport(int) { setMIDIoff(1); }
-
-void SetMIDIband::setMIDIoutON(int on) {
-    MIDIoutONEX[current()].store(on);
-    if (on == 0) setMIDIoff(1);
-}
-
-void SetMIDIband::setONInput(int on) { ONInputEX[current()].store(on); }
-
-void SetMIDIband::setXelochannel(int row) {
-    if (row > 3) setUsePeakMode(1);
-}
-
-void SetMIDIband::setPeakPower(int v) {
-    PeakPowerEX[current()].store(v);
-    AveragePowerEX[current()].store(v ? 0 : 1);
-}
-
-void SetMIDIband::setAveragePower(int v) {
-    AveragePowerEX[current()].store(v);
-    PeakPowerEX[current()].store(v ? 0 : 1);
-}
-
-void SetMIDIband::setLowFSlider(int k, float hz) {
-    if (k >= 1 && k <= kMIDIBands) bandLowF[k - 1][current()].store(hz);
-}
-
-void SetMIDIband::setHighFSlider(int k, float hz) {
-    if (k >= 1 && k <= kMIDIBands) bandHighF[k - 1][current()].store(hz);
-}
-
-void SetMIDIband::bandSlider(int k, float level) {
-    if (k >= 1 && k <= kMIDIBands)
-        bandOut[k - 1][current()].store(std::min(level, 300.0f), std::memory_order_relaxed);
 }

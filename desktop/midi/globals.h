@@ -22,20 +22,22 @@ inline constexpr int kMIDIPortSlots = 24;
 #define XELO_PEAK_FLOAT_ARRAYS(X) \
     X(LowFNX)                     \
     X(HighFNX) X(LowVX) X(HighVX) X(LowVNX) X(HighVNX) X(InputFX) X(InputVX) X(OutputFX) X(OutputVX) X(TempoX)
-#define XELO_PEAK_SWITCH_ARRAYS(X)                                                                           \
-    X(MIDInoteFX)                                                                                            \
-    X(MIDIvelocityFX)                                                                                        \
-    X(MIDIchannelFX)                                                                                         \
-    X(MIDIprogramchangeFX) X(MIDIpitchbendFX) X(MIDIcontrolchangeVFX) X(MIDIcontrolchangeNFX) X(MIDInoteVX)  \
-        X(MIDIvelocityVX) X(MIDIchannelVX) X(MIDIprogramchangeVX) X(MIDIpitchbendVX) X(MIDIcontrolchangeVVX) \
+#define XELO_PEAK_SWITCH_ARRAYS(X)                                                                     \
+    X(MIDInoteFX)                                                                                      \
+    X(MIDIvelocityFX)                                                                                  \
+    X(MIDIchannelFX)                                                                                   \
+    X(MIDIprogramchangeFX)                                                                             \
+    X(MIDIpitchbendFX) X(MIDIcontrolchangeVFX) X(MIDIcontrolchangeNFX) X(MIDInoteVX) X(MIDIvelocityVX) \
+        X(MIDIchannelVX) X(MIDIprogramchangeVX) X(MIDIpitchbendVX) X(MIDIcontrolchangeVVX)             \
             X(MIDIcontrolchangeNVX)
-#define XELO_PEAK_INT_ARRAYS(X)                                                                          \
-    X(XelochannelX)                                                                                      \
-    X(BSchannelX)                                                                                        \
-    X(PeakPowerX)                                                                                        \
-    X(AveragePowerX) X(Play3PeaksX) X(ONInputX) X(MIDIoutONX) X(NoteOnOffX) X(NoteOffOnX)                \
-        X(PlayOnlyNoteChangedX) X(UseQTMIDIX) X(MIDIchannelX) X(InputFrequencyRangeX) X(SendMIDItimingX) \
-            X(MIDIportX) XELO_PEAK_SWITCH_ARRAYS(X)
+#define XELO_PEAK_INT_ARRAYS(X)                                                                  \
+    X(XelochannelX)                                                                              \
+    X(BSchannelX)                                                                                \
+    X(PeakPowerX)                                                                                \
+    X(AveragePowerX)                                                                             \
+    X(Play3PeaksX) X(ONInputX) X(MIDIoutONX) X(NoteOnOffX) X(NoteOffOnX) X(PlayOnlyNoteChangedX) \
+        X(UseQTMIDIX) X(MIDIchannelX) X(InputFrequencyRangeX) X(SendMIDItimingX) X(MIDIportX)    \
+            XELO_PEAK_SWITCH_ARRAYS(X)
 #define XELO_PEAK_DOUBLE_ARRAYS(X) X(tlongX) X(tsaveX)
 
 #define XELO_DECLARE_FLOAT(name) extern std::atomic<float> name[kMIDISetups], name##Z[kMIDISetups];
@@ -90,20 +92,20 @@ extern std::atomic<float> bandOut[kMIDIBands][kMIDISetups], bandOutZ[kMIDIBands]
 extern std::atomic<int> bandNote[kMIDIBands][kMIDISetups], bandNoteZ[kMIDIBands][kMIDISetups];
 extern std::atomic<int> bandChannel[kMIDIBands][kMIDISetups], bandChannelZ[kMIDIBands][kMIDISetups];
 
-#define XELO_BAND_ROW_NAMES(F, k)                                                           \
-    F(LowF##k##X, bandLowF, k, Float)                                                       \
-    F(LowF##k##XZ, bandLowFZ, k, Float)                                                     \
-    F(HighF##k##X, bandHighF, k, Float)                                                     \
-    F(HighF##k##XZ, bandHighFZ, k, Float) F(bandOut##k##X, bandOut, k, Float)               \
-        F(bandOut##k##XZ, bandOutZ, k, Float) F(bandNote##k##X, bandNote, k, Int)           \
-            F(bandNote##k##XZ, bandNoteZ, k, Int) F(MIDIchannel##k##X, bandChannel, k, Int) \
-                F(MIDIchannel##k##XZ, bandChannelZ, k, Int)
-#define XELO_BAND_ALL_ROW_NAMES(F)                                                                          \
-    XELO_BAND_ROW_NAMES(F, 1)                                                                               \
-    XELO_BAND_ROW_NAMES(F, 2)                                                                               \
-    XELO_BAND_ROW_NAMES(F, 3)                                                                               \
-    XELO_BAND_ROW_NAMES(F, 4) XELO_BAND_ROW_NAMES(F, 5) XELO_BAND_ROW_NAMES(F, 6) XELO_BAND_ROW_NAMES(F, 7) \
-        XELO_BAND_ROW_NAMES(F, 8)
+#define XELO_BAND_ROW_NAMES(F, k)                                                 \
+    F(LowF##k##X, bandLowF, k, Float)                                             \
+    F(LowF##k##XZ, bandLowFZ, k, Float)                                           \
+    F(HighF##k##X, bandHighF, k, Float)                                           \
+    F(HighF##k##XZ, bandHighFZ, k, Float)                                         \
+    F(bandOut##k##X, bandOut, k, Float) F(bandOut##k##XZ, bandOutZ, k, Float)     \
+        F(bandNote##k##X, bandNote, k, Int) F(bandNote##k##XZ, bandNoteZ, k, Int) \
+            F(MIDIchannel##k##X, bandChannel, k, Int) F(MIDIchannel##k##XZ, bandChannelZ, k, Int)
+#define XELO_BAND_ALL_ROW_NAMES(F) \
+    XELO_BAND_ROW_NAMES(F, 1)      \
+    XELO_BAND_ROW_NAMES(F, 2)      \
+    XELO_BAND_ROW_NAMES(F, 3)      \
+    XELO_BAND_ROW_NAMES(F, 4)      \
+    XELO_BAND_ROW_NAMES(F, 5) XELO_BAND_ROW_NAMES(F, 6) XELO_BAND_ROW_NAMES(F, 7) XELO_BAND_ROW_NAMES(F, 8)
 #define XELO_DECLARE_BAND_ROW(name, table, k, kind) extern MIDI##kind##Row& name;
 XELO_BAND_ALL_ROW_NAMES(XELO_DECLARE_BAND_ROW)
 

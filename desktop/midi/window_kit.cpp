@@ -123,6 +123,13 @@ void rebuildSetupMenu(platform::PopUpButton* popup, const std::string* names, in
     name.show(popup ? popup->titleOfSelectedItem() : std::string());
 }
 
+void renameItem(platform::PopUpButton* popup, int index, const std::string& name) {
+    if (!popup) return;
+    popup->removeItemAtIndex(index);
+    popup->menu().insertItem(std::make_unique<platform::MenuItem>(name), index);
+    popup->selectItemAtIndex(index);
+}
+
 void rebuildPortMenu(platform::PopUpButton* popup) {
     if (!popup) return;
     const int selected = popup->indexOfSelectedItem();

@@ -9,6 +9,11 @@
 
 #include "platform/appkit/controls.h"
 
+// Turn an outlet X-list into its list of names: XELO_PEAK_BUTTONS(XELO_OUTLET_NAME).
+#define XELO_OUTLET_NAME(name) #name,
+#define XELO_ENTRY_NAME(entry, display) #entry,
+#define XELO_DISPLAY_NAME(entry, display) #display,
+
 namespace midiwindow {
 
 // The items of a data-channel pop-up for a channel configuration (0..3 one to four
@@ -56,6 +61,8 @@ void fill(platform::PopUpButton* popup, const std::vector<std::string>& items, i
 // set-up selected, its number (1-based) in `number` and its name in `name`.
 void rebuildSetupMenu(platform::PopUpButton* popup, const std::string* names, int count, int current,
                       const FieldPair& number, const FieldPair& name);
+// Renames item `index` of a set-up menu in place and selects it.
+void renameItem(platform::PopUpButton* popup, int index, const std::string& name);
 // The destination menu: the first listed destinations (at most 24) by name.
 void rebuildPortMenu(platform::PopUpButton* popup);
 

@@ -88,4 +88,5 @@ void registerPreferencesInterfaces() {
     registerSetDisplayInterface();
     registerSetPreSetInterface();
     registerSetMIDIInterface();
+    registerSetMIDIbandInterface();
 }

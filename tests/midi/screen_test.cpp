@@ -24,6 +24,7 @@ struct MidiPane {
 };
 constexpr MidiPane kPanes[] = {
     {"7", "peak", "displayHereSetupNstring", "1"},
+    {"8", "band", "displayHereSetupNstring", "1"},
 };
 
 struct PaneShot {
