@@ -290,7 +290,7 @@ class AMSerialPort {
     void uploadCopy();
     void uploadCopyWindow();
     // Four-port and nibble: ploop advance at the end of the buffer (port 1's pace).
-    void advanceDeviceSample(int& p);
+    void advanceDeviceSample();
     // Reader thread: makes the collected batch pending and asks for its parse.
     void handOverBatchLocked(std::unique_lock<std::mutex>& lock);
 
@@ -306,6 +306,12 @@ class AMSerialPort {
     std::vector<uint8_t> pendingBatch_ = std::vector<uint8_t>(kCollectSize);  // handed over
     int packetListSizeBluetooth = 0;                                          // bytes in pendingBatch_
     int k = 0;  // reads collected into the current batch
+    // Work buffers of the thread that owns the recording position (see position.h), made
+    // once: the bytes of one read and their four-port sample values. The hand-over's
+    // notification is built once too, so a read-and-decode step allocates nothing.
+    std::vector<uint8_t> readBuffer_ = std::vector<uint8_t>(kReadSize);
+    std::vector<int> sampleWork_ = std::vector<int>(kReadSize);
+    const platform::Notification needUpdateNotification_{"needUpdateDataBuffer", this, {}};
     std::atomic<bool> endOfRecordingPending_{false};
     std::atomic<int> liveBlocksDropped_{0};
     // Old files: reads, checks and stores; `repair` replaces missing samples.

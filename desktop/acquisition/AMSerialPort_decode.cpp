@@ -13,6 +13,7 @@
 #include "desktop/acquisition/devices.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/acquisition/position.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/serial/serial.h"
@@ -54,7 +55,7 @@ void transportGotoStart() {
 // ---- Read step and batches ----------------------------------------------------------------
 
 void AMSerialPort::getFromPortNew() {
-    int p = ploop;
+    position::Step step;
     if (setRecModeX != 0) {
         const std::atomic<int>* open[] = {&openPort, &openPort2, &openPort3, &openPort4};
         const std::atomic<int>* fds[] = {&fileDescriptor1, &fileDescriptor2, &fileDescriptor3,
@@ -66,18 +67,19 @@ void AMSerialPort::getFromPortNew() {
     } else if (auto& clock = acquisitionHooks().getLengthofTime) {
         ploop = clock();
     }
+    position::applyWaiting();
     if (setRecModeX != 1) {
         const int m = maxploop;
-        if (setLoopModeX != 0 && ploop >= m) {
+        if (position::looping() && ploop >= m) {
             transportGotoStart();
-        } else if (setLoopModeX == 0 && ploop >= m) {
+        } else if (!position::looping() && ploop >= m) {
             ploop = m;
-            setPauseX = 1;
+            position::pauseHere();
             AutoSaveX = 0;
-            p = m;
+            position::hold(m);
         }
     }
-    if (setPauseX != 0) ploop = p;
+    if (position::paused()) ploop = position::held();
 }
 
 void AMSerialPort::getFromModemNew(int fd, int portN) {
@@ -85,10 +87,12 @@ void AMSerialPort::getFromModemNew(int fd, int portN) {
     const int device = SelectDevice;
     if (device < 0 || device > 3) return;
     if (!platform::serial::waitReadable(fd, kReadWait)) return;
-    std::vector<uint8_t> local(kReadSize);
-    const ssize_t m = platform::serial::readSome(fd, local.data(), local.size());
+    // The work buffer belongs to the thread that owns the position, so it is made once.
+    position::Step step;
+    uint8_t* local = readBuffer_.data();
+    const ssize_t m = platform::serial::readSome(fd, local, readBuffer_.size());
     if (device == 1) {
-        if (m > 0) printXNumberSTR(local.data(), static_cast<int>(m), portN);
+        if (m > 0) printXNumberSTR(local, static_cast<int>(m), portN);
         return;
     }
     if (m < 0) {
@@ -99,7 +103,7 @@ void AMSerialPort::getFromModemNew(int fd, int portN) {
         return;
     }
     if (m == 0) return;
-    collectBytes(local.data(), static_cast<int>(m));
+    collectBytes(local, static_cast<int>(m));
 }
 
 void AMSerialPort::collectBytes(const uint8_t* bytes, int m) {
@@ -132,7 +136,7 @@ void AMSerialPort::handOverBatchLocked(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     // Delivered at once on this thread: the registered handler parses the batch before
     // the post returns; the shell's transfer request finds nothing left to do then.
-    platform::NotificationCenter::defaultCenter().post(needUpdateDataBufferNotification, this);
+    platform::NotificationCenter::defaultCenter().post(needUpdateNotification_);
     if (auto& hook = acquisitionHooks().doSomethingSlow) hook(1);
     lock.lock();
 }
@@ -141,6 +145,7 @@ void AMSerialPort::needUpdateDataBuffer(const platform::Notification&) { putToDa
 
 void AMSerialPort::putToData() {
     if (onBuffer.exchange(0, std::memory_order_acq_rel) != 1) return;
+    position::Step step;  // the reader takes it before the batch lock too
     std::lock_guard lock(batchMutex_);
     printNumberSTR(pendingBatch_.data(), packetListSizeBluetooth, SplitSource::Serial);
 }
@@ -150,13 +155,14 @@ void putToDataX() { onBuffer.exchange(0, std::memory_order_acq_rel); }
 void AMSerialPort::getFromModem(int fd, int portN) {
     if (setNoPortAccess != 0) return;
     if (!platform::serial::waitReadable(fd, kReadWait)) return;
-    std::vector<uint8_t> local(kReadSize);
-    const ssize_t m = platform::serial::readSome(fd, local.data(), local.size());
+    position::Step step;
+    uint8_t* local = readBuffer_.data();
+    const ssize_t m = platform::serial::readSome(fd, local, readBuffer_.size());
     const int device = SelectDevice;
     if (device == 1) {
-        if (m > 0) printXNumberSTR(local.data(), static_cast<int>(m), portN);
+        if (m > 0) printXNumberSTR(local, static_cast<int>(m), portN);
     } else if (m > 0) {
-        printNumberSTR(local.data(), static_cast<int>(m), SplitSource::Serial);
+        printNumberSTR(local, static_cast<int>(m), SplitSource::Serial);
     }
 }
 
@@ -176,6 +182,7 @@ void AMSerialPort::resetDecoderState() {
 
 void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
     if (setNoPortAccess != 0 || !d || n <= 0) return;
+    position::Step step;  // before the decoder's lock, as every decoding entry takes them
     std::lock_guard lock(decodeMutex_);
     BufferHold hold;
     PartialRecord& partial = partial_[static_cast<int>(source)];
@@ -274,9 +281,11 @@ void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
 // ---- Record decode ------------------------------------------------------------------------
 
 void AMSerialPort::printHNumber(const uint8_t* r) {
+    position::Step step;
+    position::applyWaiting();
     BufferHold hold;
     const int p = ploop;
-    const int at = ploop;
+    const int at = p;
     auto slot = [&](int offset) { return reternHusb(r[offset], r[offset + 1], r[offset + 2]); };
     const int config = DeviceConfig;
     if (oldBluetooth == 1) {
@@ -300,14 +309,14 @@ void AMSerialPort::printHNumber(const uint8_t* r) {
             putIntToBuffer(4, at, -s2);
         }
     }
-    ploop += 1;
-    advanceAfterRecord(p);
+    ploop = at + 1;
+    advanceAfterRecord(at);
     uploadCopy();
 }
 
 void AMSerialPort::advanceAfterRecord(int p) {
     const int m = maxploop;
-    const bool loop = setLoopModeX != 0;
+    const bool loop = position::looping();
     if (setRecModeX == 1) {
         if (loop && ploop >= m) {
             if (AutoSaveX != 0) {
@@ -324,7 +333,7 @@ void AMSerialPort::advanceAfterRecord(int p) {
         } else if (!loop && ploop >= m) {
             ploop = m;
             p = m;
-            setPauseX = 1;
+            position::pauseHere();
             if (AutoSaveX != 0) shellStopRecording();
             AutoSaveX = 0;
         }
@@ -333,10 +342,13 @@ void AMSerialPort::advanceAfterRecord(int p) {
             ploop = ploopStart.load();
         } else if (ploop >= m) {
             ploop = m;
-            setPauseX = 1;
+            position::pauseHere();
         }
     }
-    if (setPauseX != 0) ploop = p;
+    if (position::paused()) {
+        ploop = p;
+        position::hold(p);
+    }
 }
 
 void AMSerialPort::uploadCopy() {

@@ -9,6 +9,7 @@
 #include "desktop/acquisition/devices.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/acquisition/position.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -51,9 +52,10 @@ void resetNibbleAssembler() {
     gSkip = 0;
 }
 
-void AMSerialPort::advanceDeviceSample(int& p) {
+void AMSerialPort::advanceDeviceSample() {
+    position::applyWaiting();
     const int m = maxploop;
-    if (setLoopModeX != 0) {
+    if (position::looping()) {
         if (ploop >= m) {
             ploop = ploopStart.load();
             const int passes = ++loopCount;
@@ -62,29 +64,32 @@ void AMSerialPort::advanceDeviceSample(int& p) {
         }
     } else if (ploop >= m) {
         ploop = m;
-        setPauseX = 1;
-        p = m;
+        position::pauseHere();
+        position::hold(m);
         if (AutoSaveX != 0 && setRecModeX == 1) AutoSaveWhenRecEnd();
     }
-    if (setPauseX != 0) ploop = p;
+    // A pause holds the position where it landed (the step's start, the buffer end, or
+    // where a jump put it).
+    if (position::paused()) ploop = position::held();
 }
 
 void AMSerialPort::printXNumberSTR(const uint8_t* d, int n, int portN) {
     if (setNoPortAccess != 0 || !d || n <= 0) return;
-    std::vector<int> values(static_cast<size_t>(n));
+    position::Step step;  // the converted values live in the owner's work buffer
+    n = std::min(n, kReadSize);
+    int* values = sampleWork_.data();
     const double gain = GainOr;
     const auto& table = bitrev;
     for (int i = 0; i < n; ++i)
-        values[static_cast<size_t>(i)] =
-            saturatingInt(gain * (table[d[i]].load(std::memory_order_relaxed) - 128));
-    printHXNumber(values.data(), n, portN);
+        values[i] = saturatingInt(gain * (table[d[i]].load(std::memory_order_relaxed) - 128));
+    printHXNumber(values, n, portN);
 }
 
 void AMSerialPort::printHXNumber(const int* v, int n, int portN) {
     if (portN < 1 || portN > 4) return;
+    position::Step step;
     std::lock_guard lock(decodeMutex_);
     BufferHold hold;
-    int p = ploop;
     if (portN == 1) ploopRock = ploop.load();
     const int rock = ploopRock;
     const int config = DeviceConfig;
@@ -94,7 +99,7 @@ void AMSerialPort::printHXNumber(const int* v, int n, int portN) {
             case 1:
                 putIntToBuffer(1, ploop, sample);
                 ploop += 1;
-                advanceDeviceSample(p);
+                advanceDeviceSample();
                 break;
             case 2: putIntToBuffer(2, rock + i, sample); break;
             case 3:
@@ -110,15 +115,14 @@ void AMSerialPort::printHXNumber(const int* v, int n, int portN) {
 
 void AMSerialPort::printXWiredNumberSTR(const uint8_t* d, int n, int /*portN*/) {
     if (setNoPortAccess != 0 || !d || n <= 0) return;
-    std::vector<uint8_t> copy(d, d + std::min(n, kCollectSize));
-    getDtoBuffer(copy.data(), static_cast<int>(copy.size()));
+    getDtoBuffer(d, std::min(n, kCollectSize));
 }
 
 int AMSerialPort::getDtoBuffer(const uint8_t* d, int n) {
     n = std::min(n, 40000);
+    position::Step step;
     std::lock_guard lock(decodeMutex_);
     BufferHold hold;
-    int p = ploop;
     int value = 0;
     int channel = 0;
     // The frame walk as a state machine over single bytes, so a batch that ends inside a
@@ -153,7 +157,7 @@ int AMSerialPort::getDtoBuffer(const uint8_t* d, int n) {
         putIntToBuffer(2, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH2))) * 4 - 512);
         putIntToBuffer(1, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH1))) * 4 - 512);
         ploop += 1;
-        advanceDeviceSample(p);
+        advanceDeviceSample();
         gStage = NibbleStage::Skip;
         gSkip = 5;  // the frame's other channels (four bytes) and one more
     }

@@ -16,6 +16,7 @@
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/acquisition/position.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -239,7 +240,7 @@ int AMSerialPort::openWebLiveXeloFileToBuffer(int) {
     place(1000, at - 1001, BrainN1, 2);  // channel 2 two samples earlier
     numberOutZ = at;
     if (LivePlayTimePointSetupX == 1) {
-        if (ploop > 1000) ploop = at - 1000;
+        if (ploop > 1000) position::moveTo(at - 1000);
         LivePlayTimePointSetupX = 0;
     }
     return 1000;
@@ -251,11 +252,11 @@ void AMSerialPort::AutoSaveWhenRecEnd() {
     // The reader no longer blocks on the prompt, so later samples at the buffer end would
     // ask again; one hand-over per end is what the blocking form gave.
     if (endOfRecordingPending_.exchange(true)) return;
-    setPauseX = 0;
+    position::setPause(0);
     if (auto& setPause = acquisitionHooks().setPause) {
         setPause(1);  // toggles the transport into pause and updates its buttons
     } else {
-        setPauseX = 1;
+        position::setPause(1);
     }
     OpenQT = 1;
     ploopSyncX = 1;

@@ -8,6 +8,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
@@ -211,12 +212,12 @@ bool Xelo4DrawDocument::saveToFile(const std::string& path, std::string_view typ
 void Xelo4DrawDocument::clearAndNewBrainNote() {
     auto& hooks = documentHooks();
     if (hooks.showWarning() == 1) {
-        ploop = 0;
+        position::moveTo(0);
         AMSerialPort::sharedAMSerialPort().recCleare();
-        ploop = keptPloop_;
+        position::moveTo(keptPloop_);
     }
     hooks.setGotoBeginning(1);
-    ploop = 0;
+    position::moveTo(0);
     hooks.SimpleRunAppleScript(
         "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\n"
         "end try\nend tell");

@@ -8,6 +8,7 @@
 
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/format.h"
 #include "desktop/document/globals.h"
@@ -239,21 +240,21 @@ RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, R
             case 9:
                 ploopMaxRec = clampSamples(v);
                 ploopMaxRecX = ploopMaxRec.load();
-                if (rec) ploop = clampSamples(v);
+                if (rec) position::moveTo(clampSamples(v));
                 break;
             case 10:
                 result.entry10 = v;
                 result.bufferLength = max ? clampSamples(v) : ploopMaxRec.load();
                 break;
             case 11:
-                if (rec) setPauseX = v != 0;
+                if (rec) position::setPause(v != 0);
                 break;
             case 12:
                 if (rec) setRecModeX = v != 0;
                 break;
             case 13:
                 result.entry13 = v;
-                if (rec) setLoopModeX = v;
+                if (rec) position::setLoopMode(v);
                 break;
             case 14:
                 if (rec) tploop = std::max(v, 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/document.h"
 #include "desktop/document/general_record.h"
@@ -244,11 +245,11 @@ void Xelo4DrawDocument::placeTransportAfterReading() {
     auto& hooks = documentHooks();
     if (setRecModeX == 0 && setRecordingmodeX == 0) tploop = 4;
     if (setRecordingmodeX != 0) {
-        ploop = ploopMaxRec.load();
+        position::moveTo(ploopMaxRec.load());
         hooks.needupdatePloop();
     } else {
-        ploop = 0;
-        setPauseX = 0;
+        position::moveTo(0);
+        position::setPause(0);
         hooks.setCalendarDate();
         hooks.setPlay(1);
     }

@@ -6,6 +6,7 @@
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hold.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/document/document.h"
 #include "desktop/document/general_record.h"
 #include "desktop/document/globals.h"
@@ -134,8 +135,8 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     if (reference) {
         setMaxrecordingtimeX = 1;
         setRecordingmodeX = 1;
-        setLoopModeX = walk.entry13;
-        ploop = 0;
+        position::setLoopMode(walk.entry13);
+        position::moveTo(0);
         ploopMaxRec = 0;
         ploopMaxRecX = 0;
     }
@@ -183,8 +184,8 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     } else {
         placeTransportAfterReading();
         if (portMode) {
-            ploop = 0;
-            setPauseX = 0;
+            position::moveTo(0);
+            position::setPause(0);
             setRecModeX = 1;
             hooks.setCalendarDate();
             samplingModeXZ = samplingModeX.load();

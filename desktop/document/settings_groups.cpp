@@ -3,6 +3,7 @@
 #include <map>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/version_gates.h"
@@ -145,12 +146,12 @@ void writeSettingsGroups(platform::PlistValue::Dictionary& out) {
 
 void whileSavingSettings(const std::function<void()>& write) {
     int pause = setPauseX;
-    setPauseX = 1;
+    position::setPause(1);
     setNoPortAccess = 1;
     write();
     startToSaveData = 0;
     setNoPortAccess = 0;
-    setPauseX = pause;
+    position::setPause(pause);
 }
 
 bool applySettingsGroup(std::string_view key, const platform::PlistValue& document, bool oldLayout) {

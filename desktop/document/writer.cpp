@@ -3,6 +3,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/document/document.h"
 #include "desktop/document/general_record.h"
 #include "desktop/document/globals.h"
@@ -30,7 +31,7 @@ void capSpan(Xelo4DrawDocument& document, int twoChannelCap, int fourChannelCap)
     auto cap = spanCap(DeviceConfig, twoChannelCap, fourChannelCap);
     if (!cap || span <= *cap) return;
     document.saveLongMasage(DeviceConfig + 1);
-    ploop = ploopStart + *cap;
+    position::moveTo(ploopStart + *cap);
 }
 
 bool channelSaveSwitch(int channel) {

@@ -2,6 +2,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/document/globals.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/output/output_hooks.h"
@@ -114,7 +115,7 @@ void AMAppController::StartRecord2VideoandBrainwave(int ask) {
     if (BrainWaveOnly == 0) call(shellHooks().startMovieRecording);
     AMSerialPort::sharedAMSerialPort().recCleare();
     setRecModeX = 1;
-    setPauseX = 0;
+    position::setPause(0);
     call(shellHooks().saveDatedDocument);
     AutoSaveX = 1;
 }

@@ -7,6 +7,7 @@
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/output/globals.h"
 #include "desktop/preferences/SetPreSet.h"
@@ -229,7 +230,7 @@ void SetPortView::samplingF(platform::Control* sender) {
     const int tag = selectedTag(sender);
     samplingModeXZ = tag;
     if (setRecModeX != 0) {
-        ploop = 0;
+        position::moveTo(0);
         tploopAA = 0;
         tploopBB = 0;
     }
@@ -242,7 +243,7 @@ void SetPortView::DeviceSelect(platform::Control* sender) {
         setsamplingF(4);
         samplingModeXZ = 4;
         if (setRecModeX != 0) {
-            ploop = 0;
+            position::moveTo(0);
             tploopAA = 0;
             tploopBB = 0;
         }

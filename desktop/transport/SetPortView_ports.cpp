@@ -11,6 +11,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/output/globals.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
@@ -222,7 +223,7 @@ void SetPortView::setonSerialN(int index) {
     showStatus(p.success);
     showPortIndicator(index, true);
     *p.open = 1;
-    ploop = 0;  // recording restarts at the beginning of the buffers
+    position::moveTo(0);  // recording restarts at the beginning of the buffers
     platform::Button* on[4] = {setonSerialX_, setonSerial2X_, setonSerial3X_, setonSerial4X_};
     platform::Button* off[4] = {setoffSerialX_, setoffSerial2X_, setoffSerial3X_, setoffSerial4X_};
     ui([on = on[index], off = off[index]] {

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/globals.h"
@@ -151,7 +152,7 @@ void TypeTextHere::resumeBookkeeping() {
 
 void TypeTextHere::sliderTakeOver() {
     if (setupSlider != 1) return;
-    setPauseX = 0;
+    position::setPause(0);
     setPause(1);
     PauseAnyway();
     clockReanchor();
@@ -164,7 +165,7 @@ void TypeTextHere::clockSecondsUpdate(float position) {
 }
 
 void TypeTextHere::recordPreparation() {
-    setPauseX = 0;
+    position::setPause(0);
     ui([this] { showButton(setPauseButton, 0, kIdle); });
     const int device = SelectDevice;
     SetPortView::sharedSetPortView().setsamplingF(
@@ -259,7 +260,7 @@ void TypeTextHere::SetselectsetPlay() {
     setupSlider = 1;
     if (setPauseX == 1) setPauseMovie();
     if (setPlayX == 1 && setPauseX != 0) resumeBookkeeping();
-    setPauseX = 0;
+    position::setPause(0);
     ui([this] { showButton(setPauseButton, 0, kIdle); });
     setPlay(1);
 }
@@ -273,7 +274,7 @@ void TypeTextHere::selectsetPlay(platform::Control*) {
 
 void TypeTextHere::setPause(int n) {
     const int paused = setPauseX == 0 ? 1 : 0;
-    setPauseX = paused;
+    position::setPause(paused);
     if (paused) midiShutDownNow();
     if (n == 2) {
         if (paused)
@@ -312,7 +313,7 @@ void TypeTextHere::selectsetPause(platform::Control*) { setselectsetPause(); }
 // ---- Loop ---------------------------------------------------------------------------------------
 
 void TypeTextHere::setLoopMode(int) {
-    ::setLoopModeX = ::setLoopModeX == 0 ? 1 : 0;
+    position::setLoopMode(::setLoopModeX == 0 ? 1 : 0);
     ui([this] {
         showLoopButton();
         redisplay();
@@ -320,7 +321,7 @@ void TypeTextHere::setLoopMode(int) {
 }
 
 void TypeTextHere::setLoopModeX(int x) {
-    ::setLoopModeX = x;
+    position::setLoopMode(x);
     ui([this] {
         showLoopButton();
         redisplay();
@@ -343,7 +344,7 @@ void TypeTextHere::setGotoBeginning(int b) {
     ui([this, b] {
         if (setGotoBeginningButton) setGotoBeginningButton->setState(b);
     });
-    ploop = ploopStart.load();
+    position::moveTo(ploopStart.load());
     tploopAA = 0;
     tploopBB = 0;
     setTimeSliderNow(static_cast<float>(ploopStart.load()));
@@ -352,7 +353,7 @@ void TypeTextHere::setGotoBeginning(int b) {
         AM2DSpectrum::sharedAM2DSpectrum().initPositionZ();
         AM3DSpectrum::sharedAM3DSpectrum().initPosition();
     });
-    setPauseX = p == 0 ? 1 : 0;
+    position::setPause(p == 0 ? 1 : 0);
     setPause(1);
     setupSlider = 1;
     char date[64];
@@ -381,11 +382,11 @@ void TypeTextHere::SetselectsetGotoEnd() {
     clockReanchor();
     waitTime = 0.0;
     TimeSlider = 0.0;
-    ploop = maxploop.load();
+    position::moveTo(maxploop.load());
     tploopAA = 0;
     tploopBB = 0;
     setTimeSliderNow(static_cast<float>(maxploop.load()));
-    setPauseX = p == 0 ? 1 : 0;
+    position::setPause(p == 0 ? 1 : 0);
     setPause(1);
     setupSlider = 1;
     ui([this] { redisplay(); });
@@ -396,7 +397,7 @@ void TypeTextHere::setTimeSlider(float x) { showTimeSlider(x, true); }
 void TypeTextHere::showTimeSlider(float x, bool movePosition) {
     // The tick shows the position the reader has just written; storing it back would undo
     // the reader's steps made meanwhile.
-    if (movePosition) ploop = static_cast<int>(x);
+    if (movePosition) position::moveTo(static_cast<int>(x));
     tploopAA = 0;
     tploopBB = 0;
     ui([this, x] {
@@ -408,7 +409,7 @@ void TypeTextHere::showTimeSlider(float x, bool movePosition) {
 }
 
 void TypeTextHere::setTimeSliderNow(float x) {
-    ploop = static_cast<int>(x);
+    position::moveTo(static_cast<int>(x));
     tploopAA = 0;
     tploopBB = 0;
     ui([this, x] {
@@ -440,9 +441,9 @@ void TypeTextHere::setSetDatepicker(int v) {
         tploopAA = 0;
         tploopBB = 0;
     }
-    ploop = static_cast<int>(p);
+    position::moveTo(static_cast<int>(p));
     sliderTakeOver();
-    clockSecondsUpdate(static_cast<float>(ploop.load()));
+    clockSecondsUpdate(static_cast<float>(p));
     setToCurrentTimeMovie();
     ui([this] {
         timerStamp(ploop, maxploop);
@@ -457,12 +458,15 @@ void TypeTextHere::setDatepicker(platform::Control* sender) {
 void TypeTextHere::setStartTimeSlider(float x) {
     if (setStartTimeSliderControl) setStartTimeSliderControl->setDoubleValue(x);
     ploopStart = static_cast<int>(x);
-    if (ploop < ploopStart) {
-        ploop = ploopStart.load();
-        setTimeSlider(static_cast<float>(ploopStart.load()));
+    // A jump waits for the reader's next record, so the clock takes the target itself.
+    int at = ploop;
+    if (at < ploopStart) {
+        at = ploopStart;
+        position::moveTo(at);
+        setTimeSlider(static_cast<float>(at));
     }
     sliderTakeOver();
-    clockSecondsUpdate(static_cast<float>(ploop.load()));
+    clockSecondsUpdate(static_cast<float>(at));
     setToCurrentTimeMovie();
     if (StartToMaxTime) StartToMaxTime->setStringValue(getStartfromMaxTimePointTextStrX());
     if (ploopStart == 0) setCalendarDate();
@@ -479,7 +483,7 @@ void TypeTextHere::setSetDatepickerStart(int v) {
     long long s = (static_cast<long long>(v) + ploopStart.load() / speed) * speed;
     s = std::clamp<long long>(s, 0, maxploop.load());
     ploopStart = static_cast<int>(s);
-    if (ploop < ploopStart) ploop = ploopStart.load();
+    if (ploop < ploopStart) position::moveTo(ploopStart.load());
     startStamp(ploopStart);
     if (StartToMaxTime) StartToMaxTime->setStringValue(getStartfromMaxTimePointTextStrX());
     if (setStartTimeSliderControl) setStartTimeSliderControl->setDoubleValue(ploopStart);
@@ -505,7 +509,7 @@ void TypeTextHere::setTimeSliderNowQ() {
     const int before = setPauseX;
     setTimeSliderNow(static_cast<float>(ploopZZZ.load()));
     if (setRecModeX != 1) SetselectsetPlay();
-    setPauseX = before;
+    position::setPause(before);
     setPause(before);
 }
 
@@ -529,13 +533,13 @@ void TypeTextHere::RecXXXQ() {
 
 void TypeTextHere::RecPauseQ() {
     if (!takeGate(PauseNotificationActive)) return;
-    setPauseX = 1;
+    position::setPause(1);
     ui([this] { showButton(setPauseButton, 1, kPaused); });
 }
 
 void TypeTextHere::PlayXXXQ() {
     if (!takeGate(PlayNotificationActive)) return;
-    setPauseX = 0;
+    position::setPause(0);
     ui([this] { showButton(setPauseButton, 0, kIdle); });
     setPlay(1);
 }

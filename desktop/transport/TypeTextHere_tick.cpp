@@ -5,6 +5,7 @@
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "platform/appkit/window.h"
@@ -94,7 +95,7 @@ void TypeTextHere::setOpenGroupHidden(bool hidden) {
 void TypeTextHere::timerUpdate() {
     // 1. A recording a document brought in.
     if (setRecordingmodeX != 0 && ::needupdatePloop != 0) {
-        ploop = ploopMaxRec.load();
+        position::moveTo(ploopMaxRec.load());
         ::needupdatePloop = 0;
     }
     // 2., 3. Sliders.
@@ -185,7 +186,7 @@ void TypeTextHere::gotoStartWhenLoopmodeAndEnd() {
         setupSlider = 0;
         setPauseMovie();
     }
-    setPauseX = 1;
+    position::setPause(1);
     setPause(1);
     if (setRecModeX != 0)
         setRec(1);

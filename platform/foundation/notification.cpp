@@ -1,6 +1,7 @@
 #include "platform/foundation/notification.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -50,16 +51,26 @@ void NotificationCenter::removeObserverId(ObserverId id) {
 }
 
 void NotificationCenter::post(const Notification& notification) {
-    std::vector<std::shared_ptr<Entry>> targets;
+    // The first observers are gathered on the stack: a post to a few observers allocates
+    // nothing (the device reader posts once a batch).
+    std::array<std::shared_ptr<Entry>, 8> few;
+    size_t nFew = 0;
+    std::vector<std::shared_ptr<Entry>> more;
     {
         std::lock_guard lock(mutex_);
         for (auto& e : entries_)
             if ((e->name.empty() || e->name == notification.name) &&
-                (!e->object || e->object == notification.object))
-                targets.push_back(e);
+                (!e->object || e->object == notification.object)) {
+                if (nFew < few.size())
+                    few[nFew++] = e;
+                else
+                    more.push_back(e);
+            }
     }
     // Delivered without the lock, so observers may post or remove observers.
-    for (auto& e : targets)
+    for (size_t i = 0; i < nFew; ++i)
+        if (few[i]->alive) few[i]->callback(notification);
+    for (auto& e : more)
         if (e->alive) e->callback(notification);
 }
 
