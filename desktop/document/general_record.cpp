@@ -1,10 +1,11 @@
-// The general record.
-// [SECTION] writing: getXelo4Data
-// [SECTION] reading: the walk
+// The general record: one table of its 107 entries. Each row says how the entry is
+// written from the program and how it is applied when read, so the writer and the reader
+// walk the same rows and cannot drift apart.
 #include "desktop/document/general_record.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using namespace version;
+
 constexpr WindowFrame kDefaultFrame{400, 400, 655, 552};
 constexpr WindowFrame kDefaultSoundMonitorFrame{400, 400, 636, 90};
 constexpr const char* kDefaultMoviePath = "/Users/Shared/Xelo.mov";
@@ -25,127 +28,275 @@ constexpr int kMaxTimeChoices = 10;
 constexpr int kLast2DSource = 11;   // the 2D window's source popup
 constexpr int kLast3DDisplay = 13;  // the 3D window's display popup
 
-// A frame is stored width, height, x, y, each truncated toward zero.
-std::string frameComponent(const WindowFrame& f, int component) {
-    const float values[4] = {f.width, f.height, f.x, f.y};
-    return decimalText(saturatingInt(values[component]));
-}
+int clampCount(int n) { return std::clamp(n, 0, kMaxNumberedWindows); }
+int clampSamples(int n) { return std::clamp(n, 0, MAXbuffer); }
+std::string d(int v) { return decimalText(v); }
+std::string f(double v) { return realText(v); }
 
-float& frameField(WindowFrame& f, int component) {
+// The writer's and the reader's switches.
+bool recSaved() { return setRecordingmodeSaveX != 0; }
+bool movieOpen() { return OpenQT != 0; }
+bool graphOpen() { return QCGraphWindow != 0; }
+
+// One entry as it is read: its text, the text as a number, and what the walk knows.
+struct Walk {
+    const std::string& text;
+    int v;
+    float r;
+    int ver;   // the record's folded version
+    bool rec;  // the transport state is applied
+    bool max;  // the buffer length is applied
+    RecordWalkResult& result;
+    DocumentHooks& hooks;
+};
+
+// A window frame is stored in four entries: width, height, x, y, each truncated toward
+// zero. Written from the window while it is open, else the default frame; read from files
+// at least as new as the gate, else the default frame.
+struct FrameSlot {
+    WindowFrame* frame;
+    bool (*open)();
+    WindowFrame fallback;
+    int gate;
+};
+float& frameField(WindowFrame& fr, int component) {
     switch (component) {
-        case 0: return f.width;
-        case 1: return f.height;
-        case 2: return f.x;
-        default: return f.y;
+        case 0: return fr.width;
+        case 1: return fr.height;
+        case 2: return fr.x;
+        default: return fr.y;
     }
 }
-
-struct FrameEntry {
-    int first;
-    WindowFrame* frame;
+const FrameSlot kFrames[] = {
+    {&NomalQTSizeR, movieOpen, kDefaultFrame, kWindowFrames},                                   // 48
+    {&boundsRawwave, [] { return OpenRawwave != 0; }, kDefaultFrame, kWindowFrames},            // 52
+    {&boundsBargraph, [] { return Open2DBarGraph != 0; }, kDefaultFrame, kWindowFrames},        // 56
+    {&boundsWaterFall, [] { return Open3DWaterFall != 0; }, kDefaultFrame, kWindowFrames},      // 60
+    {&boundsWaterFallBS, [] { return Open3DWaterFallBS != 0; }, kDefaultFrame, kWindowFrames},  // 64
+    {&boundsPreference, [] { return OpenPreference != 0; }, kDefaultFrame, kWindowFrames},      // 68
+    {&boundsQCGraphWindow, graphOpen, kDefaultFrame, kCompositionGraph},                        // 77
+    {&boundsSoundMonitorControlWindow, [] { return SoundMonitorControllerX != 0; }, kDefaultSoundMonitorFrame,
+     kSoundMonitorFrame},  // 89
 };
+
+// Which walks apply a row.
+enum Flags : unsigned {
+    kWindow = 1,  // window choices and frames: left alone when only the brain data is opened
+    kPort = 2,    // read by the port-preference walk
+};
+
+struct Entry {
+    std::string (*write)();
+    void (*read)(Walk&);  // null: the entry is only written
+    unsigned flags = 0;
+    int frameSlot = -1;  // a frame row: kFrames[frameSlot], component `component`
+    int component = 0;
+};
+
+constexpr Entry frameRow(int slot, int component) {
+    return Entry{nullptr, nullptr, kWindow, slot, component};
+}
+#define XELO_FRAME(slot) frameRow(slot, 0), frameRow(slot, 1), frameRow(slot, 2), frameRow(slot, 3)
+
+// Version-gated reads: the value from files at least as new as the gate, else `old`.
+#define XELO_GATED(gate, target, old) [](Walk& w) { target = w.ver >= (gate) ? w.v : (old); }
+#define XELO_GATED_REAL(gate, target, old) [](Walk& w) { target = w.ver >= (gate) ? w.r : (old); }
+#define XELO_IF_NEWER(gate, statement)  \
+    [](Walk& w) {                       \
+        if (w.ver >= (gate)) statement; \
+    }
+
+const Entry kEntries[] = {
+    // 0: the count
+    {[] { return d(kGeneralRecordEntries); }, nullptr},
+    // 1..8: texts of the recording
+    {[] { return documentHooks().getdataTimeTextStr(); }, [](Walk& w) { dataTimeOpenTextStr = w.text; },
+     kPort},
+    {[] { return documentHooks().getcurrentTimePointTextStrX(); },
+     [](Walk& w) { RecordingFiledataTimelengthOpenTextStr = w.text; }, kPort},
+    {[] { return MaxTimeTextStr; }, nullptr},
+    {[] { return nameTextStr; }, [](Walk& w) { nameOpenTextStr = w.text; }, kPort},
+    {[] { return XeloversionTextStr; },
+     [](Walk& w) {
+         XeloversionOpenTextStr = w.text;
+         XeloversionNumber = foldVersion(w.text).number;
+     },
+     kPort},
+    {[] { return infoTextStr; }, [](Walk& w) { infoOpenTextStr = w.text; }, kPort},
+    {[] { return comment1TextStr; }, [](Walk& w) { comment1OpenTextStr = w.text; }, kPort},
+    {[] { return comment2TextStr; }, [](Walk& w) { comment2OpenTextStr = w.text; }, kPort},
+    // 9..14: transport state
+    {[] { return d(recSaved() ? ploop - ploopStart : 0); },
+     [](Walk& w) {
+         ploopMaxRec = clampSamples(w.v);
+         ploopMaxRecX = ploopMaxRec.load();
+         if (w.rec) position::moveTo(clampSamples(w.v));
+     },
+     kPort},
+    {[] { return d(setMaxrecordingtimeSaveX ? maxploop.load() : 432000); },
+     [](Walk& w) {
+         w.result.entry10 = w.v;
+         w.result.bufferLength = w.max ? clampSamples(w.v) : ploopMaxRec.load();
+     },
+     kPort},
+    {[] { return d(recSaved() ? setPauseX.load() : 0); },
+     [](Walk& w) {
+         if (w.rec) position::setPause(w.v != 0);
+     },
+     kPort},
+    {[] { return d(recSaved() ? setRecModeX.load() : 1); },
+     [](Walk& w) {
+         if (w.rec) setRecModeX = w.v != 0;
+     },
+     kPort},
+    {[] { return d(recSaved() ? setLoopModeX.load() : 0); },
+     [](Walk& w) {
+         w.result.entry13 = w.v;
+         if (w.rec) position::setLoopMode(w.v);
+     },
+     kPort},
+    {[] { return d(recSaved() ? tploop.load() : 0); },
+     [](Walk& w) {
+         if (w.rec) tploop = std::max(w.v, 1);
+     },
+     kPort},
+    // 15..18: device link, MIDI generators, maximum time
+    {[] { return d(SelectDevice == 0 || SelectDevice == 2 || SelectDevice == 3 ? 1 : 0); },
+     [](Walk& w) { BlueToothIOX = w.v; }, kPort},
+    {[] { return d(documentHooks().peakMIDIOpened() ? 1 : 0); }, [](Walk& w) { w.result.entry16 = w.v; }},
+    {[] { return d(documentHooks().bandMIDIOpened() ? 1 : 0); }, [](Walk& w) { w.result.entry17 = w.v; }},
+    {[] { return d(MaxTimeActionX); },
+     [](Walk& w) {
+         if (w.max) MaxTimeActionX = std::clamp(w.v, 0, kMaxTimeChoices - 1);
+     },
+     kPort},
+    // 19..23: windows open
+    {[] { return d(OpenPreference); }, [](Walk& w) { OpenPreferenceX = w.v; }},
+    {[] { return d(OpenRawwave); }, [](Walk& w) { OpenRawwaveX = w.v; }},
+    {[] { return d(Open2DBarGraph); }, [](Walk& w) { Open2DBarGraphX = w.v; }},
+    {[] { return d(Open3DWaterFall); }, [](Walk& w) { Open3DWaterFallX = w.v; }},
+    {[] { return d(Open3DWaterFallBS); }, [](Walk& w) { Open3DWaterFallBSX = w.v; }},
+    // 24..35: window choices and view modes
+    {[] { return d(selectCHXX); }, [](Walk& w) { selectCHXX = w.v; }, kWindow},
+    {[] { return d(selectCHX); }, [](Walk& w) { selectCHX = w.v; }, kWindow},
+    {[] { return d(selectXCHNXY); }, [](Walk& w) { selectXCHNXY = std::clamp(w.v, 0, kLast2DSource); },
+     kWindow},
+    {[] { return d(selectXCHNX); }, [](Walk& w) { selectXCHNX = std::clamp(w.v, 0, kLast3DDisplay); },
+     kWindow},
+    {[] { return d(selectBCHXX); }, [](Walk& w) { selectBCHXX = w.v; }, kWindow},
+    {[] { return d(selectBCHX); }, [](Walk& w) { selectBCHX = w.v; }, kWindow},
+    {[] { return d(selectBXCHNXY); }, [](Walk& w) { selectBXCHNXY = w.v; }, kWindow},
+    {[] { return d(selectBXCHNX); }, [](Walk& w) { selectBXCHNX = w.v; }, kWindow},
+    {[] { return d(documentHooks().getViewMode(WindowKind::Rawwave)); },
+     [](Walk& w) { w.hooks.setViewMode(WindowKind::Rawwave, w.v); }, kWindow},
+    {[] { return d(documentHooks().getViewMode(WindowKind::Bargraph)); },
+     [](Walk& w) { w.hooks.setViewMode(WindowKind::Bargraph, w.v); }, kWindow},
+    {[] { return d(documentHooks().getViewMode(WindowKind::Spectrum2D)); },
+     [](Walk& w) { w.hooks.setViewMode(WindowKind::Spectrum2D, w.v); }, kWindow},
+    {[] { return d(documentHooks().getViewMode(WindowKind::Spectrum3D)); },
+     [](Walk& w) { w.hooks.setViewMode(WindowKind::Spectrum3D, w.v); }, kWindow},
+    // 36..47: fronts, gains, alpha values, the movie
+    {[] { return d(showAMRawwaveGraphFront); }, [](Walk& w) { showAMRawwaveGraphFront = w.v; }},
+    {[] { return d(showAM2DBarGarphFront); }, [](Walk& w) { showAM2DBarGarphFront = w.v; }},
+    {[] { return d(showAM2DSpectrumFront); }, [](Walk& w) { showAM2DSpectrumFront = w.v; }},
+    {[] { return d(showFFTPanelFront); }, [](Walk& w) { showFFTPanelFront = w.v; }},
+    {[] { return f(setWRawGain); }, [](Walk& w) { setWRawGain = w.r; }},
+    {[] { return f(setWBarGain); }, [](Walk& w) { setWBarGain = w.r; }},
+    {[] { return f(W2DAlphaValue); }, [](Walk& w) { W2DAlphaValue = w.r; }},
+    {[] { return f(W3DAlphaValue); }, [](Walk& w) { W3DAlphaValue = w.r; }},
+    {[] { return d(OpenQT.load()); }, [](Walk& w) { OpenQTX = w.v; }},
+    {[] { return f(WQTAlphaValue); },
+     [](Walk& w) {
+         WQTAlphaValue = w.r;
+         w.hooks.setWindowAlphaValue(w.r);
+     }},
+    {[] { return d(showQTFront); }, [](Walk& w) { showQTFront = w.v; }},
+    {[] { return d(movieOpen() ? ploopSyncX.load() : 0); }, [](Walk& w) { ploopSyncX = w.v; }},
+    // 48..71: frames of the movie, raw-wave, bar-graph, both waterfalls and Preferences windows
+    XELO_FRAME(0),
+    XELO_FRAME(1),
+    XELO_FRAME(2),
+    XELO_FRAME(3),
+    XELO_FRAME(4),
+    XELO_FRAME(5),
+    // 72..76: movie path, the writer's byte order and machine, open-file modes
+    {[] { return movieOpen() ? std::string(outCHAR, strnlen(outCHAR, kPathBufferSize)) : kDefaultMoviePath; },
+     [](Walk& w) { putoutCHAR(w.ver >= kWindowFrames ? w.text : std::string(kDefaultMoviePath)); }},
+    {[] { return d(hostByteOrder()); }, XELO_IF_NEWER(kByteOrderRecorded, HW_BYTEORDERX = w.v), kPort},
+    {[] { return hostMachineType(); }, XELO_IF_NEWER(kByteOrderRecorded, HW_MACHINEStr = w.text), kPort},
+    {[] { return d(setAutoPortSetupWhenOpenFileSaveX); },
+     XELO_IF_NEWER(kByteOrderRecorded, setAutoPortSetupWhenOpenFileSaveX = w.v)},
+    {[] { return d(setMultiApModeWhenOpenFileSaveX); },
+     XELO_IF_NEWER(kMultiApMode, setMultiApModeWhenOpenFileSaveX = w.v)},
+    // 77..80: the composition graph's frame
+    XELO_FRAME(6),
+    // 81..88: the composition graph's options (88 repeats 86)
+    {[] { return d(graphOpen() ? LineModeX : 5); }, XELO_GATED(kCompositionGraph, LineModeX, 5), kWindow},
+    {[] { return d(graphOpen() ? BrainChannelX : 3); }, XELO_GATED(kCompositionGraph, BrainChannelX, 3),
+     kWindow},
+    {[] { return d(graphOpen() ? FontSizeX : 3); }, XELO_GATED(kCompositionGraph, FontSizeX, 3), kWindow},
+    {[] { return d(graphOpen() ? TopSideImageONXX : 1); }, XELO_GATED(kCompositionGraph, TopSideImageONXX, 0),
+     kWindow},
+    {[] { return d(graphOpen() ? ColorImageX : 0); }, XELO_GATED(kCompositionGraph, ColorImageX, 1), kWindow},
+    {[] { return d(graphOpen() ? QCGraphWindow : 0); }, XELO_GATED(kCompositionGraph, QCGraphWindow, 0),
+     kWindow},
+    {[] { return d(graphOpen() ? QCgraphWithText : 3); }, XELO_GATED(kCompositionGraph, QCgraphWithText, 3),
+     kWindow},
+    {[] { return d(graphOpen() ? QCGraphWindow : 0); }, XELO_GATED(kCompositionGraph, QCGraphWindow, 0),
+     kWindow},
+    // 89..92: the sound monitor control window's frame
+    XELO_FRAME(7),
+    // 93..97: sound windows
+    {[] { return d(OpenRawwaveSound); }, XELO_IF_NEWER(kSoundWindows, OpenRawwaveSound = clampCount(w.v))},
+    {[] { return d(Open2DBarGraphSound); },
+     XELO_IF_NEWER(kSoundWindows, Open2DBarGraphSound = clampCount(w.v))},
+    {[] { return d(Open3DWaterFallSound); },
+     XELO_IF_NEWER(kSoundWindows, Open3DWaterFallSound = clampCount(w.v))},
+    {[] { return d(Open3DWaterFallBSSound); },
+     XELO_IF_NEWER(kSoundCompositionGraph, Open3DWaterFallBSSound = clampCount(w.v))},
+    {[] { return d(selectXCHNXYSound[0]); }, XELO_IF_NEWER(kSoundDisplays, selectXCHNXYSound[0] = w.v)},
+    // 98: saved as a preference file
+    {[] { return d(SaveAsPreferenceX); },
+     [](Walk& w) { SaveAsPreferenceX = w.ver >= kDeviceGroups ? (w.v == 1 ? 1 : 0) : 0; }, kPort},
+    // 99..106: window scales and the round-brain windows
+    {[] { return f(setWRawTime); }, XELO_GATED_REAL(kWindowScales, setWRawTime, 0)},
+    {[] { return f(setWBarFrequency); }, XELO_GATED_REAL(kWindowScales, setWBarFrequency, 0)},
+    {[] { return f(setWRawSoundGain); }, XELO_GATED_REAL(kWindowScales, setWRawSoundGain, 10)},
+    {[] { return f(setWBarSoundGain); }, XELO_GATED_REAL(kWindowScales, setWBarSoundGain, 10)},
+    {[] { return f(setWRawSoundTime); }, XELO_GATED_REAL(kWindowScales, setWRawSoundTime, 0)},
+    {[] { return f(setWBarSoundFrequency); }, XELO_GATED_REAL(kWindowScales, setWBarSoundFrequency, 0)},
+    {[] { return d(OpenRoundBrain); }, XELO_IF_NEWER(kWindowScales, OpenRoundBrain = clampCount(w.v))},
+    {[] { return d(OpenRoundRerizEreri); },
+     XELO_IF_NEWER(kWindowScales, OpenRoundRerizEreri = clampCount(w.v))},
+};
+static_assert(std::size(kEntries) == kGeneralRecordEntries, "one row per entry");
+
+#undef XELO_FRAME
+#undef XELO_GATED
+#undef XELO_GATED_REAL
+#undef XELO_IF_NEWER
+
+std::string writeFrame(const Entry& e) {
+    const FrameSlot& slot = kFrames[e.frameSlot];
+    WindowFrame shown = slot.open() ? *slot.frame : slot.fallback;
+    return d(saturatingInt(frameField(shown, e.component)));
+}
+
+void readFrame(const Entry& e, const Walk& w) {
+    const FrameSlot& slot = kFrames[e.frameSlot];
+    WindowFrame fallback = slot.fallback;
+    frameField(*slot.frame, e.component) =
+        w.ver >= slot.gate ? static_cast<float>(w.v) : frameField(fallback, e.component);
+}
 
 }  // namespace
 
-// [SECTION] writing: getXelo4Data --------------------------------------------------------
+// [SECTION] writing ------------------------------------------------------------------------
 
 std::optional<std::string> getXelo4Data(int i) {
     if (i < 0 || i >= kGeneralRecordEntries) return std::nullopt;
-    auto& hooks = documentHooks();
-    auto d = [](int v) { return decimalText(v); };
-    auto f = [](double v) { return realText(v); };
-    const bool rec = setRecordingmodeSaveX != 0;
-    const bool movie = OpenQT != 0;
-    const bool graph = QCGraphWindow != 0;
-    if (i >= 48 && i <= 51) return frameComponent(movie ? NomalQTSizeR : kDefaultFrame, i - 48);
-    if (i >= 52 && i <= 55) return frameComponent(OpenRawwave ? boundsRawwave : kDefaultFrame, i - 52);
-    if (i >= 56 && i <= 59) return frameComponent(Open2DBarGraph ? boundsBargraph : kDefaultFrame, i - 56);
-    if (i >= 60 && i <= 63) return frameComponent(Open3DWaterFall ? boundsWaterFall : kDefaultFrame, i - 60);
-    if (i >= 64 && i <= 67)
-        return frameComponent(Open3DWaterFallBS ? boundsWaterFallBS : kDefaultFrame, i - 64);
-    if (i >= 68 && i <= 71) return frameComponent(OpenPreference ? boundsPreference : kDefaultFrame, i - 68);
-    if (i >= 77 && i <= 80) return frameComponent(graph ? boundsQCGraphWindow : kDefaultFrame, i - 77);
-    if (i >= 89 && i <= 92)
-        return frameComponent(
-            SoundMonitorControllerX ? boundsSoundMonitorControlWindow : kDefaultSoundMonitorFrame, i - 89);
-    switch (i) {
-        case 0: return d(kGeneralRecordEntries);
-        case 1: return hooks.getdataTimeTextStr();
-        case 2: return hooks.getcurrentTimePointTextStrX();
-        case 3: return MaxTimeTextStr;
-        case 4: return nameTextStr;
-        case 5: return XeloversionTextStr;
-        case 6: return infoTextStr;
-        case 7: return comment1TextStr;
-        case 8: return comment2TextStr;
-        case 9: return d(rec ? ploop - ploopStart : 0);
-        case 10: return d(setMaxrecordingtimeSaveX ? maxploop.load() : 432000);
-        case 11: return d(rec ? setPauseX.load() : 0);
-        case 12: return d(rec ? setRecModeX.load() : 1);
-        case 13: return d(rec ? setLoopModeX.load() : 0);
-        case 14: return d(rec ? tploop.load() : 0);
-        case 15: return d(SelectDevice == 0 || SelectDevice == 2 || SelectDevice == 3 ? 1 : 0);
-        case 16: return d(hooks.peakMIDIOpened() ? 1 : 0);
-        case 17: return d(hooks.bandMIDIOpened() ? 1 : 0);
-        case 18: return d(MaxTimeActionX);
-        case 19: return d(OpenPreference);
-        case 20: return d(OpenRawwave);
-        case 21: return d(Open2DBarGraph);
-        case 22: return d(Open3DWaterFall);
-        case 23: return d(Open3DWaterFallBS);
-        case 24: return d(selectCHXX);
-        case 25: return d(selectCHX);
-        case 26: return d(selectXCHNXY);
-        case 27: return d(selectXCHNX);
-        case 28: return d(selectBCHXX);
-        case 29: return d(selectBCHX);
-        case 30: return d(selectBXCHNXY);
-        case 31: return d(selectBXCHNX);
-        case 32: return d(hooks.getViewMode(WindowKind::Rawwave));
-        case 33: return d(hooks.getViewMode(WindowKind::Bargraph));
-        case 34: return d(hooks.getViewMode(WindowKind::Spectrum2D));
-        case 35: return d(hooks.getViewMode(WindowKind::Spectrum3D));
-        case 36: return d(showAMRawwaveGraphFront);
-        case 37: return d(showAM2DBarGarphFront);
-        case 38: return d(showAM2DSpectrumFront);
-        case 39: return d(showFFTPanelFront);
-        case 40: return f(setWRawGain);
-        case 41: return f(setWBarGain);
-        case 42: return f(W2DAlphaValue);
-        case 43: return f(W3DAlphaValue);
-        case 44: return d(OpenQT.load());
-        case 45: return f(WQTAlphaValue);
-        case 46: return d(showQTFront);
-        case 47: return d(movie ? ploopSyncX.load() : 0);
-        case 72: return movie ? std::string(outCHAR, strnlen(outCHAR, kPathBufferSize)) : kDefaultMoviePath;
-        case 73: return d(hostByteOrder());
-        case 74: return hostMachineType();
-        case 75: return d(setAutoPortSetupWhenOpenFileSaveX);
-        case 76: return d(setMultiApModeWhenOpenFileSaveX);
-        case 81: return d(graph ? LineModeX : 5);
-        case 82: return d(graph ? BrainChannelX : 3);
-        case 83: return d(graph ? FontSizeX : 3);
-        case 84: return d(graph ? TopSideImageONXX : 1);
-        case 85: return d(graph ? ColorImageX : 0);
-        case 86: return d(graph ? QCGraphWindow : 0);
-        case 87: return d(graph ? QCgraphWithText : 3);
-        case 88: return d(graph ? QCGraphWindow : 0);
-        case 93: return d(OpenRawwaveSound);
-        case 94: return d(Open2DBarGraphSound);
-        case 95: return d(Open3DWaterFallSound);
-        case 96: return d(Open3DWaterFallBSSound);
-        case 97: return d(selectXCHNXYSound[0]);
-        case 98: return d(SaveAsPreferenceX);
-        case 99: return f(setWRawTime);
-        case 100: return f(setWBarFrequency);
-        case 101: return f(setWRawSoundGain);
-        case 102: return f(setWBarSoundGain);
-        case 103: return f(setWRawSoundTime);
-        case 104: return f(setWBarSoundFrequency);
-        case 105: return d(OpenRoundBrain);
-        case 106: return d(OpenRoundRerizEreri);
-    }
-    return std::nullopt;
+    const Entry& e = kEntries[i];
+    return e.frameSlot >= 0 ? writeFrame(e) : e.write();
 }
 
 platform::PlistValue::Array generalRecord() {
@@ -162,7 +313,7 @@ void putoutCHAR(const std::string& path) {
     outCHAR[n] = '\0';
 }
 
-// [SECTION] reading: the walk ------------------------------------------------------------
+// [SECTION] reading ------------------------------------------------------------------------
 
 int takeRecordVersion(const platform::PlistValue::Array& record) {
     const std::string* count = record.size() > 0 ? record[0].string() : nullptr;
@@ -171,183 +322,28 @@ int takeRecordVersion(const platform::PlistValue::Array& record) {
     return readInt(count);
 }
 
-namespace {
-
-bool isWindowEntry(int i) { return (i >= 24 && i <= 35) || (i >= 48 && i <= 71) || (i >= 77 && i <= 92); }
-
-bool portPreferenceEntry(int i) {
-    return i == 1 || i == 2 || (i >= 4 && i <= 15) || i == 18 || i == 73 || i == 74 || i == 98;
-}
-
-int clampCount(int n) { return std::clamp(n, 0, kMaxNumberedWindows); }
-int clampSamples(int n) { return std::clamp(n, 0, MAXbuffer); }
-
-}  // namespace
-
 RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, RecordWalk walk,
                                     bool brainDataOnly) {
-    using namespace version;
     auto& hooks = documentHooks();
     RecordWalkResult result;
     result.count = readInt(record.empty() ? nullptr : record[0].string());
     const int last = std::min({result.count, static_cast<int>(record.size()), kGeneralRecordEntries});
     const bool rec = setRecordingmodeX != 0;
     const bool max = setMaxrecordingtimeX != 0;
-
-    const FrameEntry frames[] = {{48, &NomalQTSizeR},        {52, &boundsRawwave},
-                                 {56, &boundsBargraph},      {60, &boundsWaterFall},
-                                 {64, &boundsWaterFallBS},   {68, &boundsPreference},
-                                 {77, &boundsQCGraphWindow}, {89, &boundsSoundMonitorControlWindow}};
-
     for (int i = 0; i < last; ++i) {
-        if (walk == RecordWalk::PortPreference && !portPreferenceEntry(i)) continue;
-        if (brainDataOnly && isWindowEntry(i)) {
-            bool appliedAnyway = walk == RecordWalk::AllPreferences && i <= 71;
-            if (!appliedAnyway) continue;
-        }
+        const Entry& e = kEntries[i];
+        if (walk == RecordWalk::PortPreference && !(e.flags & kPort)) continue;
+        // The brain-data-only mode leaves the windows alone, but the all-preferences walk
+        // applies the window choices and the frames up to entry 71 anyway.
+        if (brainDataOnly && (e.flags & kWindow) && !(walk == RecordWalk::AllPreferences && i <= 71))
+            continue;
         const std::string* t = record[static_cast<size_t>(i)].string();
         const std::string text = t ? *t : std::string();
-        const int v = readInt(t);
-        const float r = readFloat(t);
-        const int ver = XeloversionNumber;
-
-        bool isFrame = false;
-        for (const auto& fe : frames) {
-            if (i < fe.first || i > fe.first + 3) continue;
-            isFrame = true;
-            int gate = fe.first == 77   ? kCompositionGraph
-                       : fe.first == 89 ? kSoundMonitorFrame
-                                        : kWindowFrames;
-            bool current = ver >= gate;
-            const WindowFrame& fallback = fe.first == 89 ? kDefaultSoundMonitorFrame : kDefaultFrame;
-            WindowFrame defaults = fallback;
-            frameField(*fe.frame, i - fe.first) =
-                current ? static_cast<float>(v) : frameField(defaults, i - fe.first);
-        }
-        if (isFrame) continue;
-
-        switch (i) {
-            case 1: dataTimeOpenTextStr = text; break;
-            case 2: RecordingFiledataTimelengthOpenTextStr = text; break;
-            case 4: nameOpenTextStr = text; break;
-            case 5:
-                XeloversionOpenTextStr = text;
-                XeloversionNumber = foldVersion(text).number;
-                break;
-            case 6: infoOpenTextStr = text; break;
-            case 7: comment1OpenTextStr = text; break;
-            case 8: comment2OpenTextStr = text; break;
-            case 9:
-                ploopMaxRec = clampSamples(v);
-                ploopMaxRecX = ploopMaxRec.load();
-                if (rec) position::moveTo(clampSamples(v));
-                break;
-            case 10:
-                result.entry10 = v;
-                result.bufferLength = max ? clampSamples(v) : ploopMaxRec.load();
-                break;
-            case 11:
-                if (rec) position::setPause(v != 0);
-                break;
-            case 12:
-                if (rec) setRecModeX = v != 0;
-                break;
-            case 13:
-                result.entry13 = v;
-                if (rec) position::setLoopMode(v);
-                break;
-            case 14:
-                if (rec) tploop = std::max(v, 1);
-                break;
-            case 15: BlueToothIOX = v; break;
-            case 16: result.entry16 = v; break;
-            case 17: result.entry17 = v; break;
-            case 18:
-                if (max) MaxTimeActionX = std::clamp(v, 0, kMaxTimeChoices - 1);
-                break;
-            case 19: OpenPreferenceX = v; break;
-            case 20: OpenRawwaveX = v; break;
-            case 21: Open2DBarGraphX = v; break;
-            case 22: Open3DWaterFallX = v; break;
-            case 23: Open3DWaterFallBSX = v; break;
-            case 24: selectCHXX = v; break;
-            case 25: selectCHX = v; break;
-            case 26: selectXCHNXY = std::clamp(v, 0, kLast2DSource); break;
-            case 27: selectXCHNX = std::clamp(v, 0, kLast3DDisplay); break;
-            case 28: selectBCHXX = v; break;
-            case 29: selectBCHX = v; break;
-            case 30: selectBXCHNXY = v; break;
-            case 31: selectBXCHNX = v; break;
-            case 32: hooks.setViewMode(WindowKind::Rawwave, v); break;
-            case 33: hooks.setViewMode(WindowKind::Bargraph, v); break;
-            case 34: hooks.setViewMode(WindowKind::Spectrum2D, v); break;
-            case 35: hooks.setViewMode(WindowKind::Spectrum3D, v); break;
-            case 36: showAMRawwaveGraphFront = v; break;
-            case 37: showAM2DBarGarphFront = v; break;
-            case 38: showAM2DSpectrumFront = v; break;
-            case 39: showFFTPanelFront = v; break;
-            case 40: setWRawGain = r; break;
-            case 41: setWBarGain = r; break;
-            case 42: W2DAlphaValue = r; break;
-            case 43: W3DAlphaValue = r; break;
-            case 44: OpenQTX = v; break;
-            case 45:
-                WQTAlphaValue = r;
-                hooks.setWindowAlphaValue(r);
-                break;
-            case 46: showQTFront = v; break;
-            case 47: ploopSyncX = v; break;
-            case 72: putoutCHAR(ver >= kWindowFrames ? text : std::string(kDefaultMoviePath)); break;
-            case 73:
-                if (ver >= kByteOrderRecorded) HW_BYTEORDERX = v;
-                break;
-            case 74:
-                if (ver >= kByteOrderRecorded) HW_MACHINEStr = text;
-                break;
-            case 75:
-                if (ver >= kByteOrderRecorded) setAutoPortSetupWhenOpenFileSaveX = v;
-                break;
-            case 76:
-                if (ver >= kMultiApMode) setMultiApModeWhenOpenFileSaveX = v;
-                break;
-            case 81: LineModeX = ver >= kCompositionGraph ? v : 5; break;
-            case 82: BrainChannelX = ver >= kCompositionGraph ? v : 3; break;
-            case 83: FontSizeX = ver >= kCompositionGraph ? v : 3; break;
-            case 84: TopSideImageONXX = ver >= kCompositionGraph ? v : 0; break;
-            case 85: ColorImageX = ver >= kCompositionGraph ? v : 1; break;
-            case 86: QCGraphWindow = ver >= kCompositionGraph ? v : 0; break;
-            case 87: QCgraphWithText = ver >= kCompositionGraph ? v : 3; break;
-            case 88: QCGraphWindow = ver >= kCompositionGraph ? v : 0; break;
-            case 93:
-                if (ver >= kSoundWindows) OpenRawwaveSound = clampCount(v);
-                break;
-            case 94:
-                if (ver >= kSoundWindows) Open2DBarGraphSound = clampCount(v);
-                break;
-            case 95:
-                if (ver >= kSoundWindows) Open3DWaterFallSound = clampCount(v);
-                break;
-            case 96:
-                if (ver >= kSoundCompositionGraph) Open3DWaterFallBSSound = clampCount(v);
-                break;
-            case 97:
-                if (ver >= kSoundDisplays) selectXCHNXYSound[0] = v;
-                break;
-            case 98: SaveAsPreferenceX = ver >= kDeviceGroups ? (v == 1 ? 1 : 0) : 0; break;
-            case 99: setWRawTime = ver >= kWindowScales ? r : 0; break;
-            case 100: setWBarFrequency = ver >= kWindowScales ? r : 0; break;
-            case 101: setWRawSoundGain = ver >= kWindowScales ? r : 10; break;
-            case 102: setWBarSoundGain = ver >= kWindowScales ? r : 10; break;
-            case 103: setWRawSoundTime = ver >= kWindowScales ? r : 0; break;
-            case 104: setWBarSoundFrequency = ver >= kWindowScales ? r : 0; break;
-            case 105:
-                if (ver >= kWindowScales) OpenRoundBrain = clampCount(v);
-                break;
-            case 106:
-                if (ver >= kWindowScales) OpenRoundRerizEreri = clampCount(v);
-                break;
-            default: break;  // 0 and 3: nothing
-        }
+        Walk w{text, readInt(t), readFloat(t), XeloversionNumber, rec, max, result, hooks};
+        if (e.frameSlot >= 0)
+            readFrame(e, w);
+        else if (e.read)
+            e.read(w);
     }
     return result;
 }

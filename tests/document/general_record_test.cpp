@@ -158,3 +158,39 @@ TEST_F(DocumentTest, TextsWithPercentSignsAndNonAsciiSurviveASave) {
     EXPECT_EQ(nameOpenTextStr, nameTextStr);
     EXPECT_EQ(comment1OpenTextStr, comment1TextStr);
 }
+
+// The writer and the reader walk one table: what the program writes, it reads back into
+// the same places, every frame to its own window.
+TEST_F(DocumentTest, ARecordTheProgramWroteReadsBackIntoTheSamePlaces) {
+    WindowFrame* frames[] = {
+        &NomalQTSizeR,      &boundsRawwave,    &boundsBargraph,      &boundsWaterFall,
+        &boundsWaterFallBS, &boundsPreference, &boundsQCGraphWindow, &boundsSoundMonitorControlWindow};
+    OpenQT = 1;
+    OpenRawwave = Open2DBarGraph = Open3DWaterFall = Open3DWaterFallBS = OpenPreference = 1;
+    QCGraphWindow = 1;
+    SoundMonitorControllerX = 1;
+    for (int k = 0; k < 8; ++k) *frames[k] = {float(10 + k), float(20 + k), float(300 + k), float(200 + k)};
+    LineModeX = 2;
+    FontSizeX = 4;
+    setWRawSoundGain = 7;
+    selectXCHNX = 9;
+    OpenRoundBrain = 3;
+    putoutCHAR("/movie/here.mov");
+    const Array written = generalRecord();
+
+    for (auto* fr : frames) *fr = {};
+    LineModeX = FontSizeX = selectXCHNX = OpenRoundBrain = 0;
+    setWRawSoundGain = 0;
+    putoutCHAR("");
+    takeRecordVersion(written);
+    applyGeneralRecord(written, RecordWalk::Document, false);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(*frames[k], (WindowFrame{float(10 + k), float(20 + k), float(300 + k), float(200 + k)}))
+            << k;
+    EXPECT_EQ(LineModeX, 2);
+    EXPECT_EQ(FontSizeX, 4);
+    EXPECT_EQ(setWRawSoundGain, 7);
+    EXPECT_EQ(selectXCHNX, 9);
+    EXPECT_EQ(OpenRoundBrain, 3);
+    EXPECT_STREQ(outCHAR, "/movie/here.mov");
+}
