@@ -135,9 +135,8 @@ constexpr int kOldFileHeader = 4096;
 
 int AMSerialPort::openOldFileToBuffer() {
     platform::NSLog("openOldFileToBuffer");
-    char path[sizeof outCHAR + 1] = {};
-    std::memcpy(path, outCHAR, sizeof outCHAR);
-    return readOldFile(path, false);
+    const auto path = outCHAR.load();  // kept alive while the file is read
+    return readOldFile(path->c_str(), false);
 }
 
 int AMSerialPort::openOldXeloFileToBuffer(const char* path) {

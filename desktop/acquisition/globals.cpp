@@ -113,7 +113,7 @@ std::atomic<int> loopCount{0};
 std::atomic<int> startRecordVideoandBrainwaveByMenuXXX{0};
 std::atomic<int> OpenQT{0};
 std::atomic<int> ploopSyncX{0};
-char outCHAR[kPathBufferSize];
+platform::SharedText<kPathBufferSize - 1> outCHAR;
 
 std::atomic<int> setNoPortAccess{0};
 std::atomic<int> startToSaveData{0};

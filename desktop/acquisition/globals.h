@@ -8,6 +8,8 @@
 #include <atomic>
 #include <string>
 
+#include "platform/foundation/shared_text.h"
+
 // Record buffers (see AMSerialPort.h).
 extern std::atomic<int> ploop;         // current sample index: write position / play head
 extern std::atomic<int> maxploop;      // recording length in samples; channels hold at least maxploop + 1
@@ -171,9 +173,11 @@ extern std::atomic<int> startRecordVideoandBrainwaveByMenuXXX;
 // The movie window is open (OpenQT) and the movie follows the position (ploopSyncX).
 extern std::atomic<int> OpenQT;
 extern std::atomic<int> ploopSyncX;
-// Scratch path: the media browser puts the selected file's path here before opening it.
+// Scratch path: the media browser puts the selected file's path here before opening it;
+// a document brings the movie's path. The download thread reads it while the main thread
+// may replace it, so it is a shared text swapped whole (at most 1,023 bytes).
 constexpr int kPathBufferSize = 1024;
-extern char outCHAR[kPathBufferSize];
+extern platform::SharedText<kPathBufferSize - 1> outCHAR;
 
 // [document input and output] While a document is written or read the data road holds off.
 // 1 while a document or preference file is written: no acquisition port is read or written.

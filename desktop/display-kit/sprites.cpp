@@ -297,7 +297,8 @@ int ShadowApp::InitAXS(int n) {
         return 0;
     }
     slots_[static_cast<size_t>(n)].reset();
-    return load(n, outCHAR, sizeof outCHAR);
+    const auto path = outCHAR.load();
+    return load(n, path->c_str(), path->size() + 1);
 }
 
 int ShadowApp::InitAXMX(int n) {

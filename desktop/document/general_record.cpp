@@ -4,7 +4,6 @@
 #include "desktop/document/general_record.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "desktop/acquisition/conversion.h"
@@ -220,7 +219,7 @@ const Entry kEntries[] = {
     XELO_FRAME(4),
     XELO_FRAME(5),
     // 72..76: movie path, the writer's byte order and machine, open-file modes
-    {[] { return movieOpen() ? std::string(outCHAR, strnlen(outCHAR, kPathBufferSize)) : kDefaultMoviePath; },
+    {[] { return movieOpen() ? outCHAR.get() : kDefaultMoviePath; },
      [](Walk& w) { putoutCHAR(w.ver >= kWindowFrames ? w.text : std::string(kDefaultMoviePath)); }},
     {[] { return d(hostByteOrder()); }, XELO_IF_NEWER(kByteOrderRecorded, HW_BYTEORDERX = w.v), kPort},
     {[] { return hostMachineType(); }, XELO_IF_NEWER(kByteOrderRecorded, HW_MACHINEStr = w.text), kPort},
@@ -307,11 +306,7 @@ platform::PlistValue::Array generalRecord() {
     return record;
 }
 
-void putoutCHAR(const std::string& path) {
-    size_t n = std::min(path.size(), static_cast<size_t>(kPathBufferSize - 1));
-    std::memcpy(outCHAR, path.data(), n);
-    outCHAR[n] = '\0';
-}
+void putoutCHAR(const std::string& path) { outCHAR.store(path); }
 
 // [SECTION] reading ------------------------------------------------------------------------
 

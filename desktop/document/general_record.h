@@ -35,5 +35,5 @@ int takeRecordVersion(const platform::PlistValue::Array& record);
 RecordWalkResult applyGeneralRecord(const platform::PlistValue::Array& record, RecordWalk walk,
                                     bool brainDataOnly);
 
-// Copies a path into outCHAR (at most 1023 characters and a terminating zero).
+// Replaces outCHAR with a path (at most 1,023 bytes of it).
 void putoutCHAR(const std::string& path);

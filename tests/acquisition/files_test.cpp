@@ -184,7 +184,7 @@ TEST_F(FilesTest, OldFileReadsTwoChannels) {
         ch2[size_t(i)] = static_cast<uint8_t>(bitRevRev8MK(static_cast<unsigned>(50 + i % 100)));
     }
     const fs::path path = writeOldFile(root, ch1, ch2);
-    std::strcpy(outCHAR, path.c_str());
+    outCHAR.store(path.string());
     port.putIntToBuffer(1, 0, 99);
     platform::LogCapture log;
     EXPECT_EQ(port.openOldFileToBuffer(), 500);

@@ -243,8 +243,7 @@ TEST_F(Sprites, AReplacedSlotLetsGoOfItsBufferAndTexture) {
 
     // The single-picture load takes outCHAR into slot 0 and draws it.
     std::string single = writePicture("single.png", 16, 16);
-    std::memset(outCHAR, 0, sizeof outCHAR);
-    std::memcpy(outCHAR, single.data(), single.size());
+    outCHAR.store(single);
     auto vertices = feedback([] { textureInitReadS(); });
     EXPECT_FALSE(vertices.empty());
     ASSERT_NE(shadow_app.slot(0), nullptr);

@@ -202,7 +202,7 @@ TEST_F(DocumentTest, TextConversionsCutAtTheirLimits) {
     EXPECT_EQ(Xelo4DrawDocument::outputNSStringFromC(longText.c_str()).size(), 511u);
     EXPECT_EQ(Xelo4DrawDocument::outputNSStringFromC(nullptr), "");
     putoutCHAR(std::string(2000, 'm'));
-    EXPECT_EQ(std::strlen(outCHAR), 1023u);
+    EXPECT_EQ(outCHAR.get().size(), 1023u);
     Xelo4DrawDocument::printNSString("name", "value");
     EXPECT_NE(log.text().find("name = value\n"), std::string::npos);
 }

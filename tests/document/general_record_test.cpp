@@ -74,13 +74,13 @@ TEST_F(DocumentTest, OldDocumentsGetDefaultsForGatedEntries) {
     EXPECT_EQ(XeloversionNumber, 40308);
     EXPECT_EQ(boundsRawwave, (WindowFrame{400, 400, 655, 552}));
     EXPECT_EQ(NomalQTSizeR, (WindowFrame{400, 400, 655, 552}));
-    EXPECT_STREQ(outCHAR, "/Users/Shared/Xelo.mov");
+    EXPECT_EQ(outCHAR.get(), "/Users/Shared/Xelo.mov");
 
     Array current =
         recordWith({{52, "900"}, {53, "800"}, {54, "7"}, {55, "6"}, {72, "/movie.mov"}}, 107, "4.3.0.9");
     applyGeneralRecord(current, RecordWalk::Document, false);
     EXPECT_EQ(boundsRawwave, (WindowFrame{7, 6, 900, 800}));
-    EXPECT_STREQ(outCHAR, "/movie.mov");
+    EXPECT_EQ(outCHAR.get(), "/movie.mov");
 }
 
 TEST_F(DocumentTest, GraphAndSoundMonitorEntriesDefaultBelowTheirVersions) {
@@ -192,5 +192,5 @@ TEST_F(DocumentTest, ARecordTheProgramWroteReadsBackIntoTheSamePlaces) {
     EXPECT_EQ(setWRawSoundGain, 7);
     EXPECT_EQ(selectXCHNX, 9);
     EXPECT_EQ(OpenRoundBrain, 3);
-    EXPECT_STREQ(outCHAR, "/movie/here.mov");
+    EXPECT_EQ(outCHAR.get(), "/movie/here.mov");
 }

@@ -1,0 +1,40 @@
+#pragma once
+// A text that one thread replaces while others read or send it: each value is an
+// immutable shared string, swapped in whole, so a reader keeps the text it loaded alive
+// for as long as it uses it and never sees half of a replacement. Texts longer than
+// MaxBytes are cut (the longest text the original fixed buffer held). Any thread.
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+template <size_t MaxBytes>
+class SharedText {
+  public:
+    static constexpr size_t kMaxBytes = MaxBytes;
+
+    SharedText() : value_(empty()) {}
+    explicit SharedText(std::string_view text) : value_(make(text)) {}
+    SharedText(const SharedText&) = delete;
+    SharedText& operator=(const SharedText&) = delete;
+
+    std::shared_ptr<const std::string> load() const { return value_.load(std::memory_order_acquire); }
+    std::string get() const { return *load(); }
+    void store(std::string_view text) { value_.store(make(text), std::memory_order_release); }
+
+    static std::shared_ptr<const std::string> make(std::string_view text) {
+        return std::make_shared<const std::string>(text.substr(0, MaxBytes));
+    }
+
+  private:
+    static std::shared_ptr<const std::string> empty() {
+        static const auto e = std::make_shared<const std::string>();
+        return e;
+    }
+    std::atomic<std::shared_ptr<const std::string>> value_;
+};
+
+}  // namespace platform
