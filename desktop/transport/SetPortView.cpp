@@ -43,7 +43,7 @@ SetPortView::SetPortView() = default;
 SetPortView::~SetPortView() {
     platform::logText("dealloc SetPortView\n");
     if (timer_) timer_->invalidate();
-    joinPortThreads();
+    portWork_.stop();
     waitForEnumeration();
 }
 

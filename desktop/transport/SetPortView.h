@@ -19,7 +19,8 @@
 //
 // Threads: main thread unless a method says otherwise. Acquisition ports switch on the
 // calling thread (the battery poll hands its close and reopen to the main thread);
-// external ports switch on one-shot threads of their own; the enumeration runs on a
+// external ports open, close and send on the pane's port worker, one job after another;
+// the enumeration runs on a
 // thread of its own and hands its pop-up changes to the main run loop.
 #include <array>
 #include <atomic>
@@ -32,6 +33,7 @@
 
 #include "platform/appkit/controls.h"
 #include "platform/appkit/view.h"
+#include "platform/foundation/work_queue.h"
 
 namespace platform {
 class Timer;
@@ -122,7 +124,8 @@ class SetPortView {
     void offSerial4X(platform::Control* sender);
     void offPortByManualy();
     void setoffSerialALL();
-    // External output ports 1..3 (index 0..2), each on a one-shot thread.
+    // External output ports 1..3 (index 0..2). The pane opens, closes and sends on one
+    // worker queue, in the order asked; the main thread never waits for a port.
     void setonSerialOutX(int state) { setonSerialOut(0, state); }
     void setonSerialOut2X(int state) { setonSerialOut(1, state); }
     void setonSerialOut3X(int state) { setonSerialOut(2, state); }
@@ -137,10 +140,6 @@ class SetPortView {
     void offSerialOutX(platform::Control* sender);
     void offSerialOut2X(platform::Control* sender);
     void offSerialOut3X(platform::Control* sender);
-    // Waits for the port's last opening, closing or sending thread and forgets it.
-    void releaseOnSerialProcessThread(int port);
-    void releaseOffSerialProcessThread(int port);
-    void releaseOutINstrProcessThread(int port);
     void sendOutputStrP1(platform::Control* sender) { sendOutputStr(0, sender); }
     void sendOutputStrP2(platform::Control* sender) { sendOutputStr(1, sender); }
     void sendOutputStrP3(platform::Control* sender) { sendOutputStr(2, sender); }
@@ -152,10 +151,11 @@ class SetPortView {
     void NewLneCharSelectP1(platform::Control* sender);
     void NewLneCharSelectP2(platform::Control* sender);
     void NewLneCharSelectP3(platform::Control* sender);
-    // The pause of the off buttons between their two tries (1.5 s); tests shorten it.
+    // The pauses of the port worker (before a close of ports 1 and 2, between the off
+    // buttons' two tries); tests shorten or hold them.
     static void setOffButtonWait(std::function<void(double seconds)> wait);
-    // Tests: waits until every external-port thread of this pane has ended.
-    void joinPortThreads();
+    // Tests, and the pane going away: waits until the port work asked so far is done.
+    void waitForPortWork();
 
     // ---- [port list] ------------------------------------------------------------------------
     void setGetINPort(int state);  // starts an enumeration thread
@@ -291,13 +291,17 @@ class SetPortView {
     void setoffSerialN(int index);
     void onSerialProcess(int port, const std::string& path);
     void offSerialProcess(int port);
+    void offButton(int port);
+    // Posts a close of external port `port`; until it has run, an open asked meanwhile
+    // treats the port as closed.
+    void postClose(int port, std::function<void()> close);
     void refillPopups(const PortTable& table);
     void reselectOpenPorts();
     void detect(bool secondForm);
 
     std::shared_ptr<platform::Timer> timer_;
-    std::mutex threadsMutex_;
-    std::thread onThread_[3], offThread_[3], sendThread_[3];
+    platform::WorkQueue portWork_;
+    std::atomic<int> closesWaiting_[3] = {0, 0, 0};
     std::mutex enumerationMutex_;
     std::vector<std::thread> enumerations_;
     bool observing_ = false;

@@ -260,51 +260,17 @@ void SetPortView::offSerial4X(platform::Control*) { setoffSerialN(3); }
 
 // ---- External output ports ------------------------------------------------------------------------
 
-void SetPortView::releaseOnSerialProcessThread(int port) {
-    std::thread t;
-    {
-        std::lock_guard lock(threadsMutex_);
-        t = std::move(onThread_[port]);
-    }
-    if (t.joinable()) t.join();
-}
-
-void SetPortView::releaseOffSerialProcessThread(int port) {
-    std::thread t;
-    {
-        std::lock_guard lock(threadsMutex_);
-        t = std::move(offThread_[port]);
-    }
-    if (t.joinable()) t.join();
-}
-
-void SetPortView::releaseOutINstrProcessThread(int port) {
-    std::thread t;
-    {
-        std::lock_guard lock(threadsMutex_);
-        t = std::move(sendThread_[port]);
-    }
-    if (t.joinable()) t.join();
-}
-
-void SetPortView::joinPortThreads() {
-    for (int port = 0; port < 3; ++port) {
-        releaseOnSerialProcessThread(port);
-        releaseOffSerialProcessThread(port);
-        releaseOutINstrProcessThread(port);
-    }
-}
+void SetPortView::waitForPortWork() { portWork_.waitIdle(); }
 
 // The port's name is looked up and remembered here, on the main thread that owns the
-// names; the thread opens the device and reports back through the main run loop.
+// names; the worker opens the device and reports back through the main run loop. A close
+// still waiting on the worker counts as done: it runs first.
 void SetPortView::setonSerialOut(int port, int state) {
     if (port < 0 || port > 2) return;
-    releaseOffSerialProcessThread(port);
-    releaseOnSerialProcessThread(port);  // a second press waits for the first
     const ExternalPort& p = kExternalPorts[port];
     *p.state = state;
     std::string path;
-    if (*p.open == 0) {
+    if (*p.open == 0 || closesWaiting_[port] > 0) {
         if (displayOUTPortStatus[port]) displayOUTPortStatus[port]->setStringValue(p.waiting);
         redisplay();
         if (p.firstTime && state == 0) *p.firstTime = 0;
@@ -318,13 +284,13 @@ void SetPortView::setonSerialOut(int port, int state) {
         setPortText(p.fullPath, calloutPath(name));
         if (name != "no port" && !name.empty()) path = p.fullPath;
     }
-    std::lock_guard lock(threadsMutex_);
-    onThread_[port] = std::thread([this, port, path] { onSerialProcess(port, path); });
+    portWork_.async([this, port, path](std::stop_token) { onSerialProcess(port, path); });
 }
 
 void SetPortView::onSerialProcess(int port, const std::string& path) {
     const ExternalPort& p = kExternalPorts[port];
-    if (!path.empty()) {
+    // A second press queued behind the first finds the port open and leaves it so.
+    if (!path.empty() && *p.open == 0) {
         const int fd = AMSerialPort::sharedAMSerialPort().SerialOpenOutPort(path.c_str(), port);
         *p.fd = fd;
         logf("SerialOpenOutPort %d fileDescriptor %d\n", port + 1, fd);
@@ -350,13 +316,16 @@ void SetPortView::onSerialProcess(int port, const std::string& path) {
 }
 
 void SetPortView::setoffSerialOut(int port, int start) {
-    if (port < 0 || port > 2) return;
-    releaseOnSerialProcessThread(port);
-    releaseOutINstrProcessThread(port);
-    releaseOffSerialProcessThread(port);
-    if (start == 0) return;
-    std::lock_guard lock(threadsMutex_);
-    offThread_[port] = std::thread([this, port] { offSerialProcess(port); });
+    if (port < 0 || port > 2 || start == 0) return;
+    postClose(port, [this, port] { offSerialProcess(port); });
+}
+
+void SetPortView::postClose(int port, std::function<void()> close) {
+    closesWaiting_[port] += 1;
+    portWork_.async([this, port, close = std::move(close)](std::stop_token) {
+        close();
+        closesWaiting_[port] -= 1;
+    });
 }
 
 void SetPortView::offSerialProcess(int port) {
@@ -376,38 +345,24 @@ void SetPortView::offSerialProcess(int port) {
     }
 }
 
-void SetPortView::offSerialOutX(platform::Control*) {
-    const int kept = SerialOutX;
-    setoffSerialOutX(1);
-    waitSeconds(1.5);
-    releaseOffSerialProcessThread(0);
-    if (openPort5 == 1) {
-        setoffSerialOutX(1);
-        waitSeconds(1.5);
-        releaseOffSerialProcessThread(0);
-    }
-    SerialOutX = kept;
+// The off buttons close their port on the worker, and try once more, after a pause, when
+// it is still open; ports 1 and 2 then put their output switch back as it was.
+void SetPortView::offButton(int port) {
+    std::atomic<int>* switches[3] = {&SerialOutX, &SerialOutPXZ, nullptr};
+    std::atomic<int>* open[3] = {&openPort5, &openPort6, &openPort7};
+    std::atomic<int>* outputSwitch = switches[port];
+    const int kept = outputSwitch ? outputSwitch->load() : 0;
+    postClose(port, [this, port, outputSwitch, kept, stillOpen = open[port]] {
+        offSerialProcess(port);
+        waitSeconds(0.5);
+        if (*stillOpen == 1) offSerialProcess(port);
+        if (outputSwitch) *outputSwitch = kept;
+    });
 }
 
-void SetPortView::offSerialOut2X(platform::Control*) {
-    const int kept = SerialOutPXZ;
-    setoffSerialOut2X(1);
-    waitSeconds(1.5);
-    releaseOffSerialProcessThread(1);
-    if (openPort6 == 1) {
-        setoffSerialOut2X(1);
-        waitSeconds(1.5);
-        releaseOffSerialProcessThread(1);
-    }
-    SerialOutPXZ = kept;
-}
-
-void SetPortView::offSerialOut3X(platform::Control*) {
-    setoffSerialOut3X(1);
-    waitSeconds(1.5);
-    releaseOffSerialProcessThread(2);
-    if (openPort7 == 1) setoffSerialOut3X(1);
-}
+void SetPortView::offSerialOutX(platform::Control*) { offButton(0); }
+void SetPortView::offSerialOut2X(platform::Control*) { offButton(1); }
+void SetPortView::offSerialOut3X(platform::Control*) { offButton(2); }
 
 void SetPortView::sendOutputStr(int port, platform::Control* sender) {
     if (port < 0 || port > 2 || !sender) return;
@@ -415,9 +370,7 @@ void SetPortView::sendOutputStr(int port, platform::Control* sender) {
     if (displayOUTPortSent[port]) displayOUTPortSent[port]->setStringValue(text);
     kExternalPorts[port].sentText->store(text);
     if (port == 2) setAutoloopInputON(0);
-    releaseOutINstrProcessThread(port);
-    std::lock_guard lock(threadsMutex_);
-    sendThread_[port] = std::thread([port, text] {
+    portWork_.async([port, text](std::stop_token) {
         AMSerialPort& serial = AMSerialPort::sharedAMSerialPort();
         if (port == 0) serial.sendSerialOutText1(text);
         if (port == 1) serial.sendSerialOutText2(text);

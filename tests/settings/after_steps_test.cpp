@@ -183,7 +183,7 @@ class SettingsOnThePortPane : public SettingsTest {
         AMSerialPort::sharedAMSerialPort().initMalloc(432000);
     }
     void TearDown() override {
-        SetPortView::sharedSetPortView().setoffSerialOutX(0);  // joins the pane's port threads
+        SetPortView::sharedSetPortView().waitForPortWork();
         platform::RunLoop::main().runOnce();
         SetPortView::sharedSetPortView().setsamplingF(4);
         SettingsTest::TearDown();

@@ -3,6 +3,10 @@
 // automatic detection, and the pane's start-up.
 #include <fcntl.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "tests/transport/fixture.h"
 
 #include "desktop/acquisition/globals.h"
@@ -249,7 +253,7 @@ TEST_F(PortPane, ReopeningAnOpenPortClosesTheOldDescriptorFirst) {
     EXPECT_EQ(offSerialByManualy, 1);
 }
 
-TEST_F(PortPane, ExternalPortsOpenOnTheirOwnThreads) {
+TEST_F(PortPane, ExternalPortsOpenOnThePortWorker) {
     PortFolder folder;
     folder.add("ext-a");
     auto pane = SetPortView::loadInterface();
@@ -260,7 +264,7 @@ TEST_F(PortPane, ExternalPortsOpenOnTheirOwnThreads) {
     setPortText(AutoSerialPortON2menuName, "no port");
     firstTimesetonSerialOUT2X = 0;
     pane->setonSerialOut2X(0);
-    pane->joinPortThreads();
+    pane->waitForPortWork();
     platform::RunLoop::main().runOnce();
     EXPECT_EQ(openPort6, 0);
     EXPECT_EQ(pane->displayOUTPortStatus[1]->stringValue(), "Wait for External Port 2 initialize");
@@ -268,7 +272,7 @@ TEST_F(PortPane, ExternalPortsOpenOnTheirOwnThreads) {
     // Picked in the pop-up: looked up by its index.
     pane->popupOutPorts[1]->clickItemAtIndex(0);
     pane->onSerialOut[1]->performClick();
-    pane->joinPortThreads();
+    pane->waitForPortWork();
     platform::RunLoop::main().runOnce();
     EXPECT_EQ(openPort6, 1);
     EXPECT_EQ(pane->displayOUTPortStatus[1]->stringValue(), "External Port 2 initialized successfully");
@@ -278,6 +282,7 @@ TEST_F(PortPane, ExternalPortsOpenOnTheirOwnThreads) {
 
     SerialOutPXZ = 1;
     pane->offSerialOut[1]->performClick();
+    pane->waitForPortWork();
     platform::RunLoop::main().runOnce();
     EXPECT_EQ(openPort6, 0);
     EXPECT_EQ(pane->displayOUTPortStatus[1]->stringValue(), "External Port 2 closed");
@@ -287,10 +292,60 @@ TEST_F(PortPane, ExternalPortsOpenOnTheirOwnThreads) {
     // Sending to port 3 switches its loop input off first.
     SerialOut3X = 1;
     pane->sendOutputField[2]->userEdit("hello");
-    pane->joinPortThreads();
+    pane->waitForPortWork();
     EXPECT_EQ(SerialOut3X, 0);
     EXPECT_EQ(pane->displayOUTPortSent[2]->stringValue(), "hello");
     EXPECT_EQ(Output3SendTextStr.get(), "Error writing") << "port 3 is not open";
+}
+
+// The main thread only asks: the worker waits for the line, and a close asked before an
+// open runs before it, so the port opens again.
+TEST_F(PortPane, TheMainThreadNeverWaitsForAPort) {
+    PortFolder folder;
+    folder.add("ext-a");
+    auto pane = SetPortView::loadInterface();
+    enumerate(*pane);
+    openPort6 = 0;
+    pane->popupOutPorts[1]->clickItemAtIndex(0);
+    pane->onSerialOut[1]->performClick();
+    pane->waitForPortWork();
+    platform::RunLoop::main().runOnce();
+    ASSERT_EQ(openPort6, 1);
+    platform::LogCapture log;
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    int waits = 0;
+    SetPortView::setOffButtonWait([&](double) {
+        std::unique_lock lock(m);
+        ++waits;
+        cv.notify_all();
+        cv.wait(lock, [&] { return released; });
+    });
+    const auto before = std::chrono::steady_clock::now();
+    pane->setoffSerialOut2X(1);
+    pane->setonSerialOut2X(1);  // as a settings group re-applies the port
+    pane->offSerialOut[1]->performClick();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return waits > 0; });  // the worker is held in the close
+        EXPECT_EQ(openPort6, 1);
+        released = true;
+    }
+    cv.notify_all();
+    pane->waitForPortWork();
+    SetPortView::setOffButtonWait([](double) {});
+    platform::RunLoop::main().runOnce();
+    // Closed, opened again, and closed by the off button.
+    const std::string text = log.text();
+    const auto opened = text.find("SerialOpenOutPort 2 fileDescriptor");
+    EXPECT_NE(opened, std::string::npos) << text;
+    EXPECT_EQ(text.find("SerialOpenOutPort 2", opened + 1), std::string::npos) << text;
+    EXPECT_EQ(openPort6, 0);
+    EXPECT_EQ(fileDescriptor6, -1);
+    EXPECT_EQ(pane->displayOUTPortStatus[1]->stringValue(), "External Port 2 closed");
 }
 
 TEST_F(PortPane, LineEndChoices) {
