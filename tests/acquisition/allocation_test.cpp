@@ -11,18 +11,10 @@
 
 #include "platform/serial/serial.h"
 #include "tests/acquisition/decode_fixture.h"
+#include "tests/acquisition/line.h"
 #include "tests/support/count_allocations.h"
 
 namespace {
-
-bool waitForBytes(int fd, size_t n) {
-    for (int i = 0; i < 5000; ++i) {
-        int available = 0;
-        if (::ioctl(fd, FIONREAD, &available) == 0 && static_cast<size_t>(available) >= n) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 struct ReadStepCase {
     const char* name;
@@ -39,9 +31,7 @@ TEST_P(NoAllocation, ReadAndDecodeStep) {
     port.recCleare();
     ploop = 0;
     SelectDevice = c.device;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, needUpdateDataBufferNotification,
-        [this](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
+    parseHandedOverBatches();
     platform::serial::PtyPair pty;
     ASSERT_TRUE(pty.open());
     openPort = 1;

@@ -64,6 +64,12 @@ class DecodeTest : public RecordBufferTest {
         port.printNumberSTR(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
                             source);
     }
+    // A batch the reader hands over is parsed at once, as the port does once it is open.
+    void parseHandedOverBatches() {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, needUpdateDataBufferNotification,
+            [this](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
+    }
     // Runs the work handed to the main run loop.
     void drainMain() {
         while (platform::RunLoop::main().runOnce() > 0) {}

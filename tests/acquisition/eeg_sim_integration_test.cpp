@@ -20,22 +20,10 @@
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 #include "platform/serial/serial.h"
+#include "tests/acquisition/line.h"
 #include "tools/eeg-sim/device.h"
 
 namespace serial = platform::serial;
-
-namespace {
-// Waits until the line holds at least n unread bytes (the pseudo-terminal hands a write
-// to the reading side a moment later).
-bool waitForBytes(int fd, size_t n) {
-    for (int i = 0; i < 5000; ++i) {
-        int available = 0;
-        if (::ioctl(fd, FIONREAD, &available) == 0 && static_cast<size_t>(available) >= n) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-}  // namespace
 
 TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNothingLost) {
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();

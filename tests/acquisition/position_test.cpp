@@ -15,6 +15,7 @@
 #include "desktop/acquisition/position.h"
 #include "platform/serial/serial.h"
 #include "tests/acquisition/decode_fixture.h"
+#include "tests/acquisition/line.h"
 #include "tools/eeg-sim/simulator.h"
 
 namespace {
@@ -147,16 +148,6 @@ TEST_F(PositionTest, ALoopChangeDuringAStepTakesEffectAtTheNextRecord) {
     ploopStart = 0;
 }
 
-// Waits until the line holds at least n unread bytes.
-bool waitForBytes(int fd, size_t n) {
-    for (int i = 0; i < 5000; ++i) {
-        int available = 0;
-        if (::ioctl(fd, FIONREAD, &available) == 0 && static_cast<size_t>(available) >= n) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
-
 // The record's number, carried by channels 1 and 2; channel 3 marks a stored record.
 constexpr int kMark = 998;
 std::vector<int> numberedRow(int n) { return {2 * (n % 500) - 500, 2 * (n / 500) - 500, kMark, 0}; }
@@ -171,9 +162,7 @@ TEST_F(PositionTest, JumpsFromTheMainThreadWhileTheSimulatorStreamsAt1920Records
     port.initMalloc(kRegion * (kJumps + 1));
     port.recCleare();
     ploop = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, needUpdateDataBufferNotification,
-        [this](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
+    parseHandedOverBatches();
 
     platform::serial::PtyPair pty;
     ASSERT_TRUE(pty.open());
@@ -183,9 +172,7 @@ TEST_F(PositionTest, JumpsFromTheMainThreadWhileTheSimulatorStreamsAt1920Records
     for (int n = 0; n < 20000; ++n) options.samples.push_back(numberedRow(n));
     eegsim::Simulator simulator(pty.master(), options);
     simulator.start();
-    char c;
-    for (int crs = 0; crs < 2 && platform::serial::waitReadable(pty.slave(), 2.0);)
-        if (platform::serial::readSome(pty.slave(), &c, 1) == 1 && c == '\r') ++crs;
+    skipGreeting(pty.slave());
     openPort = 1;
     fileDescriptor1 = pty.slave();
 

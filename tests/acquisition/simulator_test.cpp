@@ -10,6 +10,7 @@
 
 #include "platform/serial/serial.h"
 #include "tests/acquisition/decode_fixture.h"
+#include "tests/acquisition/line.h"
 #include "tools/eeg-sim/device.h"
 #include "tools/eeg-sim/simulator.h"
 
@@ -70,9 +71,7 @@ class SimulatorRoadTest : public DecodeTest {};
 // Time passes for real here, but nothing is asserted about it: the test waits for a
 // number of records and compares them with the simulator's own signal.
 TEST_F(SimulatorRoadTest, SimulatedDeviceFillsTheRecordBuffers) {
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, needUpdateDataBufferNotification,
-        [this](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
+    parseHandedOverBatches();
     platform::serial::PtyPair pty;
     ASSERT_TRUE(pty.open());
     eegsim::Options options;
@@ -83,11 +82,7 @@ TEST_F(SimulatorRoadTest, SimulatedDeviceFillsTheRecordBuffers) {
     simulator.start();
 
     // Skip the greeting lines, then read as the reader thread does.
-    char line[64];
-    int crs = 0;
-    while (crs < 2 && platform::serial::waitReadable(pty.slave(), 2.0)) {
-        if (platform::serial::readSome(pty.slave(), line, 1) == 1 && line[0] == '\r') ++crs;
-    }
+    skipGreeting(pty.slave());
     openPort = 1;
     fileDescriptor1 = pty.slave();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
