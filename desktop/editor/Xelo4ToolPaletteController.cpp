@@ -1,5 +1,7 @@
 #include "desktop/editor/Xelo4ToolPaletteController.h"
 
+#include <algorithm>
+
 #include "desktop/document/window_state.h"
 #include "desktop/editor/globals.h"
 #include "platform/appkit/interface.h"
@@ -35,7 +37,12 @@ void Xelo4ToolPaletteController::windowDidLoad() {
     window_->setContentSize(toolButtons->frame().size);
     // Below the sound-monitor control window.
     const WindowFrame& below = boundsSoundMonitorControlWindow;
-    window_->setFrame({{below.x + 15, below.y - 280}, {42, 225}});
+    platform::Rect frame{{below.x + 15, below.y - 280}, {42, 225}};
+    // Kept on the screen: with no sound-monitor window known yet it would open below it.
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    frame.origin.x = std::clamp(frame.origin.x, screen.minX(), std::max(screen.minX(), screen.maxX() - 42));
+    frame.origin.y = std::clamp(frame.origin.y, screen.minY(), std::max(screen.minY(), screen.maxY() - 225));
+    window_->setFrame(frame);
 }
 
 void Xelo4ToolPaletteController::selectToolAction(platform::Control*) {

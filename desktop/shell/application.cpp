@@ -208,7 +208,7 @@ void installShell() {
         documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
         // Brain notes hold and draw the editor's graphics, each in a window of its own.
         registerGraphicClasses();
-        registerEditorInterfaces();
+        installBrainNoteWindows();
         editorHooks().initSharedControllers = [] {
             SetPortView::sharedSetPortView().init();
             AMController::sharedAMController().init();

@@ -140,6 +140,54 @@ bool Automation::step(const GuiCore& core) {
             phase_ = 3;
             return true;
         }
+        // The pointer held down: moved to a point, pressed, moved, released, one frame each.
+        if (verb == "moveto" && c.size() > 2) {
+            const bool down = mouse_ && mouse_->down;
+            mouse_ = Mouse{std::atof(c[1].c_str()), std::atof(c[2].c_str()), down};
+            wait_ = 1;
+            return true;
+        }
+        if ((verb == "down" || verb == "up") && mouse_) {
+            mouse_->down = verb == "down";
+            wait_ = 1;
+            return true;
+        }
+        // A press (and a drag) at points of a control, counted from its top-left corner.
+        if ((verb == "clickin" && c.size() > 4) || (verb == "dragin" && c.size() > 6)) {
+            View* view = findControl(c[1], c[2]);
+            double cx = 0, cy = 0;
+            if (!view || !core.screenCenterOf(*view, cx, cy)) {
+                NSLog("GUI: no control %s in %s", c[2].c_str(), c[1].c_str());
+                continue;
+            }
+            const double left = cx - view->frame().size.width / 2, top = cy - view->frame().size.height / 2;
+            auto x = [&](size_t i) { return std::to_string(left + std::atof(c[i].c_str())); };
+            auto y = [&](size_t i) { return std::to_string(top + std::atof(c[i].c_str())); };
+            std::vector<std::string> then;
+            if (verb == "clickin") {
+                mouse_ = Mouse{left + std::atof(c[3].c_str()), top + std::atof(c[4].c_str()), false};
+                phase_ = 3;
+                return true;
+            }
+            then = {"drag", x(3), y(4), x(5), y(6)};
+            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_), then);
+            continue;
+        }
+        if (verb == "drag" && c.size() > 4) {
+            const double x0 = std::atof(c[1].c_str()), y0 = std::atof(c[2].c_str());
+            const double x1 = std::atof(c[3].c_str()), y1 = std::atof(c[4].c_str());
+            mouse_ = Mouse{x0, y0, false};
+            std::vector<std::vector<std::string>> then{{"frames", "1"}, {"down"}, {"frames", "1"}};
+            constexpr int kSteps = 6;
+            for (int k = 1; k <= kSteps; ++k)
+                then.push_back({"moveto", std::to_string(x0 + (x1 - x0) * k / kSteps),
+                                std::to_string(y0 + (y1 - y0) * k / kSteps)});
+            then.push_back({"up"});
+            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_), then.begin(),
+                             then.end());
+            wait_ = 1;
+            return true;
+        }
         if (verb == "clickat" && c.size() > 2) {
             mouse_ = Mouse{std::atof(c[1].c_str()), std::atof(c[2].c_str()), false};
             phase_ = 3;

@@ -20,6 +20,11 @@
 //                              way under the pointer, then click ITEM
 //   openmenu "MENU" ["SUB" ...] open MENU (and the submenus) and leave them open
 //   clickat X Y                click the screen point (origin top left)
+//   drag X1 Y1 X2 Y2           press at the first screen point, move to the second in
+//                              steps, release there
+//   moveto X Y, down, up       the same one step at a time
+//   clickin "TITLE" CONTROL X Y             click, or drag, at points of a control counted
+//   dragin "TITLE" CONTROL X1 Y1 X2 Y2      from its top-left corner
 //   screenshot PATH            save the screen as a PNG file
 //   note TEXT                  log "GUI: note TEXT" (marks how far a script got)
 //   quit                       end the GUI

@@ -789,6 +789,67 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             };
             if (scroll.hasVerticalScroller()) scroller(true);
             if (scroll.hasHorizontalScroller()) scroller(false);
+            // Rulers: ticks every 10 points of the document, numbers every 50, and the
+            // lines a client echoes on them.
+            const double hThick = scroll.horizontalRulerThickness(), vThick = scroll.verticalRulerThickness();
+            const ImU32 rulerBg = IM_COL32(236, 236, 236, 255), tick = IM_COL32(90, 90, 90, 255);
+            const ImU32 echo = IM_COL32(220, 40, 40, 255);
+            const double docHeight = whole.height;
+            const double visibleTop = docHeight - (seen.origin.y + seen.size.height);
+            if (const RulerView* ruler = scroll.horizontalRulerView(); ruler && hThick > 0) {
+                const ImVec2 a(topLeft.x + static_cast<float>(vThick), topLeft.y);
+                const ImVec2 b(bottomRight.x, topLeft.y + static_cast<float>(hThick));
+                list->AddRectFilled(a, b, rulerBg);
+                list->AddLine(ImVec2(a.x, b.y - 1), ImVec2(b.x, b.y - 1), tick);
+                list->PushClipRect(a, b, true);
+                for (double v = std::floor(seen.origin.x / 10) * 10; v <= seen.origin.x + seen.size.width;
+                     v += 10) {
+                    const float x = a.x + static_cast<float>(v - seen.origin.x);
+                    const bool major = std::fmod(v, 50.0) == 0;
+                    list->AddLine(ImVec2(x, b.y - (major ? 9.0f : 4.0f)), ImVec2(x, b.y), tick);
+                    if (major && std::fmod(v, 100.0) == 0)
+                        list->AddText(ImVec2(x + 2, a.y), tick, std::to_string(static_cast<int>(v)).c_str());
+                }
+                for (double at : ruler->rulerlines())
+                    list->AddLine(ImVec2(a.x + static_cast<float>(at), a.y),
+                                  ImVec2(a.x + static_cast<float>(at), b.y), echo);
+                list->PopClipRect();
+            }
+            if (const RulerView* ruler = scroll.verticalRulerView(); ruler && vThick > 0) {
+                const ImVec2 a(topLeft.x, topLeft.y + static_cast<float>(hThick));
+                const ImVec2 b(topLeft.x + static_cast<float>(vThick), bottomRight.y);
+                list->AddRectFilled(a, b, rulerBg);
+                list->AddLine(ImVec2(b.x - 1, a.y), ImVec2(b.x - 1, b.y), tick);
+                list->PushClipRect(a, b, true);
+                for (double v = std::floor(visibleTop / 10) * 10; v <= visibleTop + seen.size.height;
+                     v += 10) {
+                    const float y = a.y + static_cast<float>(v - visibleTop);
+                    const bool major = std::fmod(v, 50.0) == 0;
+                    list->AddLine(ImVec2(b.x - (major ? 9.0f : 4.0f), y), ImVec2(b.x, y), tick);
+                    if (major && std::fmod(v, 100.0) == 0)
+                        list->AddText(ImVec2(a.x + 1, y + 1), tick,
+                                      std::to_string(static_cast<int>(v)).c_str());
+                }
+                for (double at : ruler->rulerlines())
+                    list->AddLine(ImVec2(a.x, a.y + static_cast<float>(at)),
+                                  ImVec2(b.x, a.y + static_cast<float>(at)), echo);
+                list->PopClipRect();
+            }
+            // The document's cursor: a cross drawn at the pointer over the document.
+            if (scroll.documentCursor()) {
+                const ImVec2 m = ImGui::GetIO().MousePos;
+                const ImVec2 c0(topLeft.x + static_cast<float>(content.origin.x),
+                                topLeft.y + size.y - static_cast<float>(content.maxY()));
+                const ImVec2 c1(c0.x + static_cast<float>(content.size.width),
+                                c0.y + static_cast<float>(content.size.height));
+                if (m.x >= c0.x && m.x < c1.x && m.y >= c0.y && m.y < c1.y &&
+                    ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+                    ImGui::SetMouseCursor(ImGuiMouseCursor_None);
+                    ImDrawList* front = ImGui::GetForegroundDrawList();
+                    front->AddLine(ImVec2(m.x - 8, m.y), ImVec2(m.x + 9, m.y), IM_COL32(0, 0, 0, 255), 1.0f);
+                    front->AddLine(ImVec2(m.x, m.y - 8), ImVec2(m.x, m.y + 9), IM_COL32(0, 0, 0, 255), 1.0f);
+                }
+            }
             break;
         }
 

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the screen run does: the launch windows first (the transport panel's Pause clicked
-// through the GUI); then every window closed with its close box and one opened again
+// through the GUI) and the new brain note; then every window closed with its close box and one opened again
 // from the menu bar; the check window of every kind of view; and Quit from the menu bar.
 std::string script(const std::string& panesShot, const std::string& checkShot) {
     return "frames 10\n"
@@ -35,6 +35,8 @@ std::string script(const std::string& panesShot, const std::string& checkShot) {
            panesShot +
            "\"\n"
            "closebox \"Rawwave Window\"\n"
+           "frames 3\n"
+           "closebox \"Untitled\"\n"
            "frames 3\n"
            "closebox \"Control Panel\"\n"
            "frames 3\n"

@@ -1,0 +1,107 @@
+// The brain-note window on a virtual X screen at 1280 x 800 and 1024 x 768: the program
+// opens a new note at launch; a rectangle is drawn with the mouse through the GUI with the
+// palette's rectangle tool, moved with the arrow and the move undone from the Edit menu; the
+// grid panel and the palette are shown. Screenshots are saved in the build folder for a look.
+// Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+class NoteScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(NoteScreen, ARectangleIsDrawnMovedAndTheMoveUndone) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
+    const fs::path dir = testOutputFolder("editor");
+    const fs::path drawn = dir / ("note-drawn-" + size + ".png");
+    const fs::path moved = dir / ("note-moved-" + size + ".png");
+    const fs::path undone = dir / ("note-undone-" + size + ".png");
+    const fs::path panels = dir / ("note-panels-" + size + ".png");
+    for (const fs::path& p : {drawn, moved, undone, panels}) fs::remove(p);
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "close \"Rawwave Window\"\n"
+        "menu \"Arrange\" \"Tool Palette\"\n"
+        "frames 10\n"
+        "clickin \"Tools\" toolButtons 21 60\n"
+        "frames 5\n"
+        "dragin \"Untitled\" graphicView 60 60 200 160\n"
+        "frames 10\n"
+        "screenshot \"" +
+        drawn.string() +
+        "\"\n"
+        "clickin \"Tools\" toolButtons 21 20\n"
+        "frames 5\n"
+        "dragin \"Untitled\" graphicView 100 100 160 140\n"
+        "frames 10\n"
+        "screenshot \"" +
+        moved.string() +
+        "\"\n"
+        "menu \"Edit\" \"Undo Move\"\n"
+        "frames 10\n"
+        "screenshot \"" +
+        undone.string() +
+        "\"\n"
+        "print \"Untitled\" displayHereploop\n"
+        "print \"Untitled\" displayHereFFTpoint\n"
+        "menu \"Arrange\" \"Grid Panel\"\n"
+        "frames 10\n"
+        "windows\n"
+        "geometry\n"
+        "screenshot \"" +
+        panels.string() +
+        "\"\n"
+        "quit\n";
+    int status = -1;
+    const std::string output = runXeloOnScreen(dir.string(), "note", shot.width, shot.height, commands,
+                                               "--verbose --simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_NE(output.find("GUI: window Untitled\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Tools\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Grid\n"), std::string::npos);
+    EXPECT_EQ(output.find("GUI: no "), std::string::npos);
+    // The press on the drawn rectangle selected it and moved it.
+    EXPECT_NE(output.find("moveSelectedGraphicsWithEvent =1"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Untitled/displayHereFFTpoint = 256"), std::string::npos);
+
+    auto a = platform::readPNG(drawn.string());
+    auto b = platform::readPNG(moved.string());
+    auto c = platform::readPNG(undone.string());
+    ASSERT_TRUE(a && b && c) << "no screenshots at " << drawn;
+    EXPECT_EQ(a->width, shot.width);
+    EXPECT_EQ(a->height, shot.height);
+    std::smatch frame;
+    ASSERT_TRUE(std::regex_search(output, frame,
+                                  std::regex("GUI: frame Untitled ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)")));
+    const int x = std::stoi(frame[1].str()), y = std::stoi(frame[2].str());
+    const int w = std::stoi(frame[3].str()), h = std::stoi(frame[4].str());
+    // The canvas: below the toolbar, the pop-up and the read-outs, left of where the
+    // palette may float.
+    auto differing = [&](const platform::ImageRGBA& p, const platform::ImageRGBA& q) {
+        int n = 0;
+        for (int py = std::max(0, y + 150); py < std::min(shot.height, y + h - 4); ++py)
+            for (int px = std::max(0, x + 4); px < std::min(shot.width, x + std::min(w, 370)); ++px)
+                n += p.at(px, py) != q.at(px, py);
+        return n;
+    };
+    // Moving changed the window's picture; undoing the move brought the drawn one back.
+    EXPECT_GT(differing(*a, *b), 100);
+    EXPECT_LT(differing(*a, *c), differing(*a, *b) / 4);
+    EXPECT_TRUE(platform::readPNG(panels.string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NoteScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
