@@ -193,7 +193,7 @@ void Xelo4DrawWindowController::windowDidLoad() {
     setUpGraphicView();
     scrollView->setHasHorizontalRuler(true);
     scrollView->setHasVerticalRuler(true);
-    scrollView->setBorderType(platform::ScrollView::BorderType::None);
+    scrollView->setBorderType(platform::ScrollView::BorderType::NoBorder);
     window_->makeFirstResponder(graphicView);
     selectedToolDidChange();
     platform::NotificationCenter::defaultCenter().addObserver(

@@ -596,7 +596,7 @@ class ScrollView : public View {
     // The picture the pointer takes over the document; none shows the arrow.
     const std::optional<Cursor>& documentCursor() const { return documentCursor_; }
     void setDocumentCursor(std::optional<Cursor> cursor) { documentCursor_ = std::move(cursor); }
-    enum class BorderType { None, Line, Bezel };
+    enum class BorderType { NoBorder, LineBorder, BezelBorder };
     BorderType borderType() const { return border_; }
     void setBorderType(BorderType type) { border_ = type; }
 
@@ -606,7 +606,7 @@ class ScrollView : public View {
     std::unique_ptr<RulerView> horizontalRuler_, verticalRuler_;
     bool rulersVisible_ = false;
     std::optional<Cursor> documentCursor_;
-    BorderType border_ = BorderType::Bezel;
+    BorderType border_ = BorderType::BezelBorder;
     Point visible_{0, 0};  // bottom-left corner of the visible part
     bool fromTop_ = true;  // keeps the top in sight until the user scrolls
 };
