@@ -3,7 +3,7 @@
 # behaviour sanitizers (build/fuzz) and runs each for a fixed time, starting from its
 # committed corpus in tests/fuzz/corpus. New inputs go to a scratch folder, never into the
 # corpus; a crash leaves its input in build/fuzz/findings. XELO_FUZZ_SECONDS sets the time
-# per target (default 30).
+# per target (default 30); the seed is fixed so that a run is repeatable.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
@@ -19,7 +19,7 @@ mkdir -p "$build/findings"
 for target in "${targets[@]}"; do
   scratch=$(mktemp -d)
   echo "fuzz_$target: ${seconds}s"
-  "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+  "$build/tests/fuzz/fuzz_$target" -seed=1 -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" "$scratch" "$root/tests/fuzz/corpus/$target"
   rm -rf "$scratch"
 done
