@@ -9,6 +9,7 @@
 #include "desktop/brainstate/box_scripts.h"
 #include "desktop/document/document.h"
 #include "desktop/document/hooks.h"
+#include "platform/foundation/log.h"
 #include "platform/script/script_forms.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/test_output.h"
@@ -245,5 +246,21 @@ TEST_F(ScriptCommands, PortOnWithoutAPreferenceFileAsksAndCancelWritesNothing) {
     answer(0);
     menu->setPortONandLoadPrefAction(nullptr);
     EXPECT_TRUE(fs::exists(folder / kPortPreferenceFileName));
+    documents.preferencesFolder = previous;
+}
+
+TEST_F(ScriptCommands, PortOnWithAStoredAutomaticPortOpensItWithoutAsking) {
+    const fs::path folder = testOutputFolder("shell") / "port-on-stored";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto& documents = documentHooks();
+    const auto previous = documents.preferencesFolder;
+    documents.preferencesFolder = [folder] { return folder.string(); };
+    ASSERT_TRUE(
+        Xelo4DrawDocument::sharedXelo4DrawDocument().saveDataForPortPreference(kPortPreferenceFileName, 1));
+    platform::LogCapture log;
+    menu->setPortONAction(nullptr);
+    EXPECT_TRUE(platform::Alert::shown().empty());
+    EXPECT_NE(log.text().find("Just Port ON :  PortSetupMonitor = 1"), std::string::npos);
     documents.preferencesFolder = previous;
 }
