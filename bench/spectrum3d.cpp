@@ -2,7 +2,7 @@
 // companion surfaces smooth shaded on both sides, every element, label and mark on, the
 // brain-state step included, drawn offscreen at 800 x 600 on the machine's OpenGL
 // (llvmpipe here) from camera preset 0 of its layout. "median_ms" is the median frame and
-// "x_goal_33ms" that median over the 33 ms goal.
+// "x_goal_33ms" that median over the 33 ms goal. Then one pass of the view's text overlay.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -15,12 +15,14 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/spectrum3d/globals.h"
 #include "desktop/spectrum3d/mesh_kit.h"
 #include "desktop/spectrum3d/scene.h"
+#include "desktop/spectrum3d/view_controls.h"
 #include "platform/gl/offscreen.h"
 
 namespace {
@@ -102,5 +104,46 @@ void BM_FourChannelFrameEveryElement(benchmark::State& state) {
     platform::gl::OffscreenContext::clearCurrent();
 }
 BENCHMARK(BM_FourChannelFrameEveryElement)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+namespace {
+
+// One pass of the 3D view's overlay in selection 2 ("CH 1") with the brain-state columns on,
+// over an empty scene, 800 x 600: every text re-formatted, changed ones re-rendered.
+// "median_ms" is the median pass and "x_goal_5ms" that median over the 5 ms goal.
+void BM_OverlayOfASingleSourceWithBrainStateInfo(benchmark::State& state) {
+    if (!platform::gl::offscreenAvailable()) {
+        state.SkipWithError("no offscreen OpenGL here");
+        return;
+    }
+    sceneDrawStandIn() = [](const DisplayArgs3D& a) { return a.ImageNX; };
+    initbrainSWX();
+    AM3DSpectrumGLView view(platform::NSMakeRect(0, 0, 800, 600));
+    view.setBSinfo(1);
+    platform::ImageRGBA first;
+    view.renderContent(first);
+    view.setDemoNumber(2);
+    view.setResetPositionXActive = 0;
+    view.makeCurrentContext();
+    int step = 0;
+    std::vector<double> passes;
+    for (auto _ : state) {
+        // Live values: the value lines change every pass.
+        peakSWfftCount[0][1 + step % 8][0].level = static_cast<float>(step % 64);
+        ++step;
+        const auto start = std::chrono::steady_clock::now();
+        view.drawRect(view.bounds());
+        glFinish();
+        passes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(passes.begin(), passes.end());
+    const double median = passes.empty() ? 0.0 : passes[passes.size() / 2];
+    state.counters["median_ms"] = median * 1000.0;
+    state.counters["x_goal_5ms"] = median / 0.005;
+    sceneDrawStandIn() = nullptr;
+    platform::gl::OffscreenContext::clearCurrent();
+}
+BENCHMARK(BM_OverlayOfASingleSourceWithBrainStateInfo)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

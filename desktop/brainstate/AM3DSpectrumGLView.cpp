@@ -1,6 +1,6 @@
-// The process-wide 3D view object: its selection setters, the brain-state analysis entry
-// every output calls just before it reads the count tables, and the paced entry of the
-// view's own selection.
+// The 3D view's brain-state entries: the process-wide view object, the brain-state
+// analysis entry every output calls just before it reads the count tables, and the paced
+// entry of the view's own selection. The rest of the view is in desktop/spectrum3d.
 #include "desktop/brainstate/AM3DSpectrumGLView.h"
 
 #include "desktop/acquisition/globals.h"
@@ -8,37 +8,8 @@
 #include "desktop/brainstate/globals.h"
 
 AM3DSpectrumGLView& AM3DSpectrumGLView::sharedAM3DSpectrumGLView() {
-    static AM3DSpectrumGLView view;
-    return view;
-}
-
-void AM3DSpectrumGLView::setDemoNumber(int n) {
-    if (n == 0) {
-        oneBrainwave = 1, towBrainwave = 0, shapeChange = 0;
-    } else if (n == 1) {
-        oneBrainwave = 1, towBrainwave = 0, shapeChange = 1;
-    } else if (n >= 2 && n <= 11) {
-        oneBrainwave = 0, towBrainwave = 0, shapeChange = n;
-    } else if (n == 12) {
-        oneBrainwave = 0, towBrainwave = 0, shapeChange = 0;
-    } else if (n == 13) {
-        oneBrainwave = 0, towBrainwave = 1, shapeChange = 0;
-    }
-    AM3DSpectrum::sharedAM3DSpectrum().initPosition();
-}
-
-void AM3DSpectrumGLView::setViewX(int x) {
-    if (x == 0) {
-        oneBrainwave = 1, towBrainwave = 0, shapeChange = 0;
-    } else if (x == 1) {
-        oneBrainwave = 1, towBrainwave = 0, shapeChange = 1;
-    } else if (x == 2) {
-        oneBrainwave = 0, towBrainwave = 0, shapeChange = 0;
-    } else if (x == 3) {
-        oneBrainwave = 0, towBrainwave = 1, shapeChange = 0;
-    } else if (x >= 4 && x <= 11) {
-        oneBrainwave = 0, towBrainwave = 0, shapeChange = x - 2;
-    }
+    static AM3DSpectrumGLView* view = new AM3DSpectrumGLView;  // never shown, kept for the process
+    return *view;
 }
 
 void AM3DSpectrumGLView::waven3DBSQC(int n) {

@@ -30,3 +30,14 @@ float izzz = 64.0f;
 
 WindowFrame AM3DSpectrumX;
 int setWframeCotrol3D = 0;
+int setDemoNumberA = 0, setDemoNumberDidChanged = 0;
+int setDemoNumber3B = 0, setDemoNumber3BDidChanged = 0;
+float clear_rgbaB[4] = {0, 0, 0, 0};
+int WinBSColor = 0;
+double FPSXXnewwave = 0;
+int smozeloopBS = 0;
+int setdisplayStateFirstTimeBS = 0;
+float gErrorTime = 0;
+BrainSWWord brainSWXZ[bsw::Rows][bsw::RowWords];
+float RotateSpeedUp_valueZ[bsw::Rows] = {}, RotateSpeedDown_valueZ[bsw::Rows] = {},
+      RotateSpeedLeft_valueZ[bsw::Rows] = {}, RotateSpeedRight_valueZ[bsw::Rows] = {};

@@ -6,6 +6,7 @@
 //
 // The brain-state half of the model keeps the mesh size `grid`, the pass marker
 // `FirstOne` and the time-stamp ring `timeRec` (desktop/brainstate/globals.h).
+#include "desktop/brainstate/globals.h"
 
 // [mesh kit]
 extern int waving;         // 1 once a 3D view has set the mesh going [0]
@@ -45,3 +46,19 @@ extern int flushC2;     // colour step 0..64 of the flashing squares [0]
 extern float izzzz;
 extern float fDisplayDA;
 extern float izzz;
+
+// [view] Shared by every 3D view (desktop/brainstate/AM3DSpectrumGLView.h); the stereo
+// switch `stereoView3D` is in desktop/document/window_state.h.
+extern int setDemoNumberA, setDemoNumberDidChanged;     // pending selection request [0]
+extern int setDemoNumber3B, setDemoNumber3BDidChanged;  // pending camera request [0]
+extern float clear_rgbaB[4];                            // clear colour in colour mode 1 [0]
+extern int WinBSColor;                  // calls of setBackgroundColorA since the last colour [0]
+extern double FPSXXnewwave;             // frame rate of the last redraw [0]
+extern int smozeloopBS;                 // step 0..10 of the camera glide [0]
+extern int setdisplayStateFirstTimeBS;  // 0 until the first selection [0]
+extern float gErrorTime;                // time of the last OpenGL error report [0]
+// Box editing: the snapshot each record's resizes are measured against, and the size
+// sliders last applied to each record.
+extern BrainSWWord brainSWXZ[bsw::Rows][bsw::RowWords];
+extern float RotateSpeedUp_valueZ[bsw::Rows], RotateSpeedDown_valueZ[bsw::Rows],
+    RotateSpeedLeft_valueZ[bsw::Rows], RotateSpeedRight_valueZ[bsw::Rows];
