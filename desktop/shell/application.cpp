@@ -20,6 +20,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/hooks.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
@@ -50,6 +51,7 @@
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
+#include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "desktop/speech/NSSpeechExampleWindow.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
@@ -240,6 +242,7 @@ void installShell() {
         registerCopyFrameInterface();
         registerEventMonitorInterface();
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
+        registerWaterfall3D();
         // A brain note's window graphic opens an analysis window of its kind; before a brain
         // note reopens its saved windows every window closes.
         documents.showGraphWindow = [](int kind) {
@@ -256,6 +259,8 @@ void installShell() {
         shellHooks().initDisplay = [previous = shellHooks().initDisplay](const char* view) {
             if (std::string_view(view) == "AM2DSpectrumGLView")
                 AM2DSpectrumGLView::sharedAM2DSpectrumGLView().initDisplay();
+            else if (std::string_view(view) == "AM3DSpectrumGLView")
+                AM3DSpectrumGLView::sharedAM3DSpectrumGLView().initDisplay();
             else if (previous)
                 previous(view);
         };

@@ -43,46 +43,39 @@ const WaterfallElement kWaterfallElementTable[kWaterfallElements] = {
 namespace {
 
 constexpr int kCoherenceHighElement = 10;
-constexpr int kRequestTicks = 3;
-// The waterfall's entry in the brain-note window colours (kind 3).
-AnalysisWindowColor& waterfallColor() { return analysisWindowColors()[2]; }
 
-platform::Rect rectOf(const WindowFrame& f) { return platform::NSMakeRect(f.x, f.y, f.width, f.height); }
-WindowFrame frameOf(const platform::Rect& r) {
-    return {static_cast<float>(r.origin.x), static_cast<float>(r.origin.y), static_cast<float>(r.size.width),
-            static_cast<float>(r.size.height)};
-}
-
-// Window-alpha animations 1..3: lower and upper bound.
-struct AlphaRange {
-    float low, high;
+const WaterfallProfile kProfile2D{
+    "Open3DWaterFall=%d\n",
+    3,
+    2.0f,
+    3,
+    &Open3DWaterFall,
+    &boundsWaterFall,
+    &AM2DSpectrumX,
+    &setWframeCotrol2D,
+    &W2DAlphaValue,
+    &delta2D,
+    &bkColorC,
+    &needUpdateColorC,
+    &windowColor2DNOX,
+    &setDemoNumber3DCA,
+    &setDemoNumber3DCADidChanged,
+    &setDemoNumber3DACount,
+    &setDemoNumber3DCB,
+    &setDemoNumber3DCBDidChanged,
+    &setDemoNumber3DBCount,
+    &selectBXCHNXY,
+    &ColorGainSliderX,
+    &ColorOffsetSliderX,
+    &setColorGainAnimationX,
+    &setColorOffsetAnimationX,
+    &ColorGainSliderXUp,
+    &ColorOffsetSliderXUp,
+    &showAM2DSpectrumFront,
+    &FPSXXnewwaveZ,
+    "Waterfallupdate",
+    "WaterfallCloseWindowNotification",
 };
-constexpr AlphaRange kAlphaRanges[3] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 0.8f}};
-
-// One step of a colour animation: modes 1, 2 wrap from above `top` to `restart`; modes 3,
-// 4 turn at the ends. `tops` holds the top of modes 1/3 and 2/4.
-template <class T>
-void animate(T& value, int mode, T step, const T (&tops)[2], T low, T restart, int& up) {
-    if (mode == 1 || mode == 2) {
-        value += step;
-        if (value > tops[mode - 1]) value = restart;
-    } else if (mode == 3 || mode == 4) {
-        const T top = tops[mode - 3];
-        if (up) {
-            value += step;
-            if (value > top) {
-                value = top;
-                up = 0;
-            }
-        } else {
-            value -= step;
-            if (value < low) {
-                value = low;
-                up = 1;
-            }
-        }
-    }
-}
 
 void setText(platform::TextField* field, const char* format, double value) {
     if (!field) return;
@@ -95,15 +88,8 @@ void setText(platform::TextField* field, const char* format, double value) {
 
 // ---- [shared instance and requests] ---------------------------------------------------------
 
-AM2DSpectrumAppController::AM2DSpectrumAppController() : WindowAlphaKeeper(W2DAlphaValue) {
-    timer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(1.0f / 30.0f), true,
-                                                     [this] { timerUpdateX(); });
+AM2DSpectrumAppController::AM2DSpectrumAppController() : WaterfallWindowController(kProfile2D) {
     platform::logText("init AM2DSpectumAppController\n");
-}
-
-AM2DSpectrumAppController::~AM2DSpectrumAppController() {
-    if (timer_) timer_->invalidate();
-    if (observing_) platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 AM2DSpectrumAppController& AM2DSpectrumAppController::sharedAM2DSpectrumAppController() {
@@ -111,30 +97,9 @@ AM2DSpectrumAppController& AM2DSpectrumAppController::sharedAM2DSpectrumAppContr
     return *controller;
 }
 
-void AM2DSpectrumAppController::setWframe(const WindowFrame& frame) {
-    AM2DSpectrumX = frame;
-    setWframeCotrol2D = 1;
-}
-
 void AM2DSpectrumAppController::setWindowColorValue(int) {
     ::setWindowColorValue(3);
     windowColor2DDidChanged = 1;
-}
-
-void AM2DSpectrumAppController::setDemoNumberAto3DC(int n) {
-    setDemoNumber3DCA = n;
-    setDemoNumber3DACount = kRequestTicks;
-}
-
-void AM2DSpectrumAppController::setDemoNumberBto3DC(int n) {
-    setDemoNumber3DCB = n;
-    setDemoNumber3DBCount = kRequestTicks;
-}
-
-void AM2DSpectrumAppController::setBackgroundColorWellA(platform::Color c) {
-    if (backgroundColorWell) backgroundColorWell->setColor(c);
-    bkColorC = c;
-    needUpdateColorC = 1;
 }
 
 AM2DSpectrumGLView* AM2DSpectrumAppController::currentView() const {
@@ -168,18 +133,6 @@ void AM2DSpectrumAppController::select(platform::Control*) {
     const int n = popup ? popup->indexOfSelectedItem() : 0;
     selectX(n);
     setshowDisplayall(n);
-}
-
-void AM2DSpectrumAppController::select2(platform::Control*) {
-    if (AM2DSpectrumGLView* view = currentView()) {
-        view->setDemoNumber2(popup2 ? popup2->indexOfSelectedItem() : 0);
-        view->setNeedsDisplay(true);
-    }
-    platform::NotificationCenter::defaultCenter().post("setMovieSpeedNotification", this);
-}
-
-void AM2DSpectrumAppController::select3(platform::Control*) {
-    selectX3(popup3 ? popup3->indexOfSelectedItem() : 0);
 }
 
 void AM2DSpectrumAppController::button(platform::Control* sender) {
@@ -243,19 +196,15 @@ void AM2DSpectrumAppController::changeBackgroundColor(platform::Control* sender)
     windowColor2DNOX = 0;
 }
 
-void AM2DSpectrumAppController::sendTextStartFrequencyField(platform::Control* sender) {
-    const int points = fftp.load();
-    const float scale =
-        static_cast<float>(points / 128) / (static_cast<float>(SampleSpeed.load()) / 2.0f / 64.0f);
-    float f = std::clamp(sender ? sender->floatValue() : 0.0f, 0.0f, 1000.0f);
-    int bin = scene2d::whole(f * scale);
-    const int highest = points / 2 - 64;
-    if (bin > highest) {
-        bin = highest;
-        f = static_cast<float>(bin) / scale;
+void AM2DSpectrumAppController::setStartBand(int band) {
+    if (AM2DSpectrumGLView* v = currentView()) v->StartFrequecy(band);
+}
+
+void AM2DSpectrumAppController::setSpeed(int index) {
+    if (AM2DSpectrumGLView* view = currentView()) {
+        view->setDemoNumber2(index);
+        view->setNeedsDisplay(true);
     }
-    if (AM2DSpectrumGLView* v = currentView()) v->StartFrequecy(bin);
-    if (displayHereStartFrequency) displayHereStartFrequency->setIntValue(scene2d::whole(f));
 }
 
 void AM2DSpectrumAppController::elementAction(platform::Control* sender) {
@@ -301,22 +250,14 @@ void AM2DSpectrumAppController::refreshCurrentView() {
     v->setNeedsDisplay(true);
 }
 
+void AM2DSpectrumAppController::chooseView(int n) {
+    viewA2D = n;
+    setViewMode(n);
+    AM2DSpectrumGLView::sharedAM2DSpectrumGLView().setviewA2D(n);
+}
+
 void AM2DSpectrumAppController::selectX3(int n) {
-    if (popup3) popup3->selectItemAtIndex(n);
-    if (n > 1) selectBXCHNXY = n;
-    static constexpr float kAlphas[5] = {1.0f, 0.8f, 0.6f, 0.4f, 0.2f};
-    if (n == 0 || n == 1) {
-        viewA2D = n;
-        setViewMode(n);
-        AM2DSpectrumGLView::sharedAM2DSpectrumGLView().setviewA2D(n);
-    } else if (n >= 2 && n <= 6) {
-        AlphaAnime2D = 0;
-        if (myParentWindow) myParentWindow->setAlphaValue(kAlphas[n - 2]);
-    } else if (n >= 7 && n <= 10) {
-        AlphaAnime2D = n - 6;
-    } else {
-        platform::logText("Invalid item\n");
-    }
+    viewItem(n);
     showCurrentView();
     refreshCurrentView();
 }
@@ -335,17 +276,6 @@ void AM2DSpectrumAppController::setDemoNumberA(int n) {
 void AM2DSpectrumAppController::setDemoNumberB(int n) {
     selectX3(n);
     setDemoNumber3DCBDidChanged = 1;
-}
-
-void AM2DSpectrumAppController::setSpeedPopupMenu(int n) {
-    if (popup2) popup2->selectItemAtIndex(n);
-    platform::logf("setSpeedPopupMenu 2D = %dmenuN\n", n);
-}
-
-void AM2DSpectrumAppController::timerStamp(int samples) {
-    char text[32];
-    scene2d::timeStampText(samples, SampleSpeed.load(), text, sizeof text);
-    if (displayHereploop) displayHereploop->setStringValue(text);
 }
 
 // ---- [tick] ---------------------------------------------------------------------------------
@@ -367,87 +297,27 @@ void AM2DSpectrumAppController::writePeaks() {
     }
 }
 
-void AM2DSpectrumAppController::animateColours() {
-    static constexpr double kGainTops[2] = {2.0, 5.0};
-    double gain = ColorGainSliderX;
-    animate(gain, setColorGainAnimationX, 0.2, kGainTops, 0.2, 0.2, ColorGainSliderXUp);
-    ColorGainSliderX = static_cast<float>(gain);
-    static constexpr float kOffsetTops[2] = {50.0f, 100.0f};
-    animate(ColorOffsetSliderX, setColorOffsetAnimationX, 2.0f, kOffsetTops, 0.0f, 0.0f,
-            ColorOffsetSliderXUp);
+void AM2DSpectrumAppController::takeWindowColour() {
+    if (backgroundColorWell && windowColor) backgroundColorWell->setColor(*windowColor);
+    if (AM2DSpectrumGLView* v = currentView(); v && backgroundColorWell)
+        v->setBackgroundColor(backgroundColorWell->color());
 }
 
 void AM2DSpectrumAppController::timerUpdateX() {
-    // 1. Transparency animation; the window gets the value clamped to 0..1.
-    if (AlphaAnime2D >= 1 && AlphaAnime2D <= 3) {
-        const AlphaRange& r = kAlphaRanges[AlphaAnime2D - 1];
-        if (myParentWindow) myParentWindow->setAlphaValue(std::clamp(W2DAlphaValue, 0.0f, 1.0f));
-        W2DAlphaValue += delta2D;
-        if (W2DAlphaValue > r.high) delta2D = -0.01f;
-        if (W2DAlphaValue < r.low) delta2D = 0.01f;
-    }
-    // 2-5. Requests left by other subsystems, unless a document cancelled them.
-    if (windowColor2DNOX == 1) {
-        setDemoNumber3DCADidChanged = setDemoNumber3DACount = 0;
-        setDemoNumber3DCBDidChanged = setDemoNumber3DBCount = 0;
-        waterfallColor().changed = waterfallColor().count = 0;
-    }
-    if (setDemoNumber3DCADidChanged || setDemoNumber3DACount > 0) {
-        setDemoNumberA(setDemoNumber3DCA);
-        setDemoNumber3DCADidChanged = 0;
-        setDemoNumber3DACount = std::max(0, setDemoNumber3DACount - 1);
-    }
-    if (setDemoNumber3DCBDidChanged || setDemoNumber3DBCount > 0) {
-        setDemoNumberB(setDemoNumber3DCB);
-        setDemoNumber3DCBDidChanged = 0;
-        setDemoNumber3DBCount = std::max(0, setDemoNumber3DBCount - 1);
-    }
-    AnalysisWindowColor& colour = waterfallColor();
-    if (colour.changed || colour.count > 0) {
-        if (backgroundColorWell && windowColor) backgroundColorWell->setColor(*windowColor);
-        if (AM2DSpectrumGLView* v = currentView(); v && backgroundColorWell)
-            v->setBackgroundColor(backgroundColorWell->color());
-        colour.changed = 0;
-        colour.count = std::max(0, colour.count - 1);
-    }
-    windowColor2DNOX = 0;
-    // 6-10. Readouts.
-    timerStamp(ploop.load());
-    if (displayHereFFTpoint) displayHereFFTpoint->setIntValue(fftp.load());
-    if (displayHereSampleSpeed) displayHereSampleSpeed->setIntValue(SampleSpeed.load());
-    if (Open3DWaterFall > 0)
-        setText(displayHereFPS, "%.1f",
-                static_cast<float>(FPSXXnewwaveZ) / static_cast<float>(Open3DWaterFall));
-    if (fftp.load() > 0)
-        setText(displayHereFez, "%g",
-                static_cast<float>(SampleSpeed.load()) / static_cast<float>(fftp.load()));
+    alphaStep();
+    requestsStep();
+    readoutsStep();
     writePeaks();
-    // 11. Redraw, unless a document is being built.
+    // Redraw, unless a document is being built.
     if (startToSaveData.load() == 0)
         if (AM2DSpectrumGLView* v = currentView()) v->setNeedsDisplay(true);
-    // 12, 13. Colour animations.
     animateColours();
 }
 
 // ---- [window] -------------------------------------------------------------------------------
 
-void AM2DSpectrumAppController::setWindow(std::unique_ptr<platform::Window> window) {
-    ownedWindow_ = std::move(window);
-    myParentWindow = ownedWindow_.get();
-}
-
 void AM2DSpectrumAppController::awakeFromNib() {
-    ++Open3DWaterFall;
-    platform::logf("Open3DWaterFall=%d\n", Open3DWaterFall);
-    auto& center = platform::NotificationCenter::defaultCenter();
-    observing_ = true;
-    center.addObserver(this, "Waterfallupdate", [this](const platform::Notification&) { timerUpdateX(); });
-    center.addObserver(this, "WaterfallCloseWindowNotification",
-                       [this](const platform::Notification&) { closeXWindow(); });
-    if (needUpdateColorC > 0) {
-        if (backgroundColorWell && bkColorC) backgroundColorWell->setColor(*bkColorC);
-        needUpdateColorC = 0;
-    }
+    countOpening();
     showCurrentView();
     // The source popup: the default items, relabelled by the device's channel configuration
     // (the index always means the source of the default list).
@@ -468,14 +338,8 @@ void AM2DSpectrumAppController::awakeFromNib() {
         {"LR Brain", "LR Brain Play only", "CH 1 (L)", "CH 2 (R)", "CH 1 (L) Play only", "CH 2 (R) Play only",
          "Coherence", "Coherence Play only"},
         {"LR Brain", "-", "CH 1", "CH 2", "CH 3", "--", "Coherence", "---"}};
+    fillSourcePopup(kDefault, kByConfig);
     const int config = DeviceConfig.load();
-    if (popup) {
-        // Through the menu: the short lists repeat titles, and each position must stay.
-        popup->removeAllItems();
-        for (const std::string& title : config >= 0 && config <= 2 ? kByConfig[config] : kDefault)
-            popup->menu().addItem(title);
-        popup->selectItemAtIndex(0);
-    }
     if (config == 0) {
         if (popup) popup->selectItemAtIndex(2);
         if (AM2DSpectrumGLView* v = currentView()) {
@@ -484,36 +348,14 @@ void AM2DSpectrumAppController::awakeFromNib() {
         }
         selectX(2);
     }
-    if (popup2) {
-        popup2->removeAllItems();
-        popup2->addItemsWithTitles({"X 0.25", "X 0.5", "X 1", "X 1.25", "X 1.67", "X 2", "X 2.5", "X 5",
-                                    "X 10", "X 20", "X 100", "X 200", "X 1000", "X 2000", "X 5000",
-                                    "X 10000"});
-        popup2->selectItemAtIndex(tlongE.load());
-    }
-    if (popup3) {
-        popup3->removeAllItems();
-        popup3->addItemsWithTitles({"Normal View", "Full View", "Alpha 1.0", "Alpha 0.8", "Alpha 0.6",
-                                    "Alpha 0.4", "Alpha 0.2", "Alpha Animation 1.0 .. 0.0",
-                                    "Alpha Animation 1.0 .. 0.2", "Alpha Animation 0.8 .. 0.4"});
-    }
+    fillSpeedAndViewPopups();
     if (windowColor2DDidChanged) {
         if (backgroundColorWell && windowColor) backgroundColorWell->setColor(*windowColor);
         windowColor2DDidChanged = 0;
     }
     if (AM2DSpectrumGLView* v = currentView(); v && backgroundColorWell)
         v->setBackgroundColor(backgroundColorWell->color());
-    if (myParentWindow) {
-        showTheWindow(myParentWindow);
-        myParentWindow->didMove = [this](platform::Window&) { windowDidMove(); };
-        myParentWindow->didResize = [this](platform::Window&) { windowDidMove(); };
-        if (setWframeCotrol2D) {
-            myParentWindow->setFrame(rectOf(AM2DSpectrumX));
-            setWframeCotrol2D = 0;
-        }
-        myParentWindow->setAlphaValue(std::clamp(W2DAlphaValue, 0.0f, 1.0f));
-        if (showAM2DSpectrumFront) myParentWindow->setLevel(platform::NSStatusWindowLevel);
-    }
+    presentWindow();
     ShowWindow3DWaterFall = 1;
     if (Open3DWaterFall <= 1) {
         alphaZ = selectBXCHNXY;
@@ -526,40 +368,16 @@ void AM2DSpectrumAppController::awakeFromNib() {
             elementBoxes[kCoherenceHighElement]->setIntValue(displayMode2DX[selectXCHNXY][11]);
     }
     platform::logText("AM2Dnib\n");
-    center.addObserver(this, "setMovieSpeedNotification",
-                       [this](const platform::Notification&) { setSpeedPopupMenu(tlongE.load()); });
-}
-
-void AM2DSpectrumAppController::closeXWindow() { closeTheWindow(myParentWindow); }
-
-void AM2DSpectrumAppController::closeTheWindow(platform::Window* window) {
-    if (!window) return;
-    window->close();
-    platform::logText("closeTheWindow\n");
-}
-
-void AM2DSpectrumAppController::showTheWindow(platform::Window* window) {
-    if (!window) return;
-    if (!window->isVisible()) window->setFrame(window->frame());
-    window->makeKeyAndOrderFront();
-    boundsWaterFall = frameOf(window->frame());
-}
-
-void AM2DSpectrumAppController::windowDidMove() {
-    if (myParentWindow) boundsWaterFall = frameOf(myParentWindow->frame());
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "setMovieSpeedNotification",
+        [this](const platform::Notification&) { setSpeedPopupMenu(tlongE.load()); });
 }
 
 void AM2DSpectrumAppController::windowWillClose() {
     ShowWindow3DWaterFall = 0;
-    // One window closed: the count goes down by one, so the windows still open keep
-    // their frame-rate readout and documents count them.
-    Open3DWaterFall = std::max(0, Open3DWaterFall - 1);
-    platform::logf("Open3DWaterFall=%d\n", Open3DWaterFall);
     if (viewA2D == 1) selectX3(0);
     AlphaAnime2D = 0;
     viewA2D = 0;
     platform::logText("dealloc AM2DSpectumAppController\n");
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
-    observing_ = false;
-    if (timer_) timer_->invalidate();
+    countClosing();
 }

@@ -6,15 +6,17 @@
 // windowless shared instance carries what other subsystems send and ticks too.
 // Main thread only.
 //
+// What it shares with the 3D window's controller is in waterfall_window.h.
+//
 // Sections: [globals] [controller: shared instance, requests, elements, actions, internal,
-//           tick, window, accessors, outlets]
+//           window, accessors, outlets]
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "desktop/display-kit/window_alpha.h"
 #include "desktop/document/window_frame.h"
 #include "desktop/document/window_state.h"
+#include "desktop/spectrum2d/waterfall_window.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/plist.h"
 #include "platform/foundation/runloop.h"
@@ -44,22 +46,17 @@ struct WaterfallElement {
 inline constexpr int kWaterfallElements = 11;
 extern const WaterfallElement kWaterfallElementTable[kWaterfallElements];
 
-class AM2DSpectrumAppController : public WindowAlphaKeeper {
+class AM2DSpectrumAppController : public WaterfallWindowController {
   public:
     // init: starts the 1/30 s tick.
     AM2DSpectrumAppController();
-    ~AM2DSpectrumAppController();
-    AM2DSpectrumAppController(const AM2DSpectrumAppController&) = delete;
-    AM2DSpectrumAppController& operator=(const AM2DSpectrumAppController&) = delete;
 
     // ---- shared instance and requests from other subsystems ----
     static AM2DSpectrumAppController& sharedAM2DSpectrumAppController();
-    void setWframe(const WindowFrame& frame);
     void setWindowColorValue(int);
     void setViewMode(int mode) { viewA2DX = mode; }
-    void setDemoNumberAto3DC(int n);
-    void setDemoNumberBto3DC(int n);
-    void setBackgroundColorWellA(platform::Color c);
+    void setDemoNumberAto3DC(int n) { requestSelection(n); }
+    void setDemoNumberBto3DC(int n) { requestView(n); }
 
     // ---- display elements ----
     // The setter of element `index` of kWaterfallElementTable: box state, state field,
@@ -82,8 +79,6 @@ class AM2DSpectrumAppController : public WindowAlphaKeeper {
 
     // ---- actions (sender may be null) ----
     void select(platform::Control* sender);
-    void select2(platform::Control* sender);
-    void select3(platform::Control* sender);
     void button(platform::Control* sender);
     void ViewShowBrainSWX(platform::Control* sender);
     void DrawSurfaceLineX(platform::Control* sender);
@@ -96,7 +91,6 @@ class AM2DSpectrumAppController : public WindowAlphaKeeper {
     void setPColorX(platform::Control* sender);
     void setFColorX(platform::Control* sender);
     void changeBackgroundColor(platform::Control* sender);
-    void sendTextStartFrequencyField(platform::Control* sender);
     // Any element box: its setter with the box's state.
     void elementAction(platform::Control* sender);
 
@@ -104,53 +98,24 @@ class AM2DSpectrumAppController : public WindowAlphaKeeper {
     void selectX(int n);
     void selectX3(int n);
     void setshowDisplayall(int row);
-    void setDemoNumberA(int n);
-    void setDemoNumberB(int n);
-    void setSpeedPopupMenu(int n);
-    void timerUpdateX();
-    void timerStamp(int samples);
+    void timerUpdateX() override;
     // The surface settings go to: the full view when viewA2D is 1, else the normal one.
     AM2DSpectrumGLView* currentView() const;
 
     // ---- window ----
     // Opening, once the builder has connected the outlets.
     void awakeFromNib();
-    void closeXWindow();
-    void closeTheWindow(platform::Window* window);
-    void showTheWindow(platform::Window* window);
     void windowWillClose();
-    void windowDidMove();
-    platform::Window* window() const { return myParentWindow; }
-    void setWindow(std::unique_ptr<platform::Window> window);
 
-    // ---- accessors of the readouts ----
-    platform::TextField* textploopField() const { return displayHereploop; }
-    platform::TextField* textFPSField() const { return displayHereFPS; }
-    platform::TextField* textFezField() const { return displayHereFez; }
-    platform::TextField* textFFTpointField() const { return displayHereFFTpoint; }
-    platform::TextField* textSampleSpeedField() const { return displayHereSampleSpeed; }
+    // ---- accessors of the peak readouts ----
     platform::TextField* textpeakLVField() const { return displayHerepeakLV; }
     platform::TextField* textpeakLFField() const { return displayHerepeakLF; }
     platform::TextField* textpeakRVField() const { return displayHerepeakRV; }
     platform::TextField* textpeakRFField() const { return displayHerepeakRF; }
-    platform::TextField* textStartFrequencyField() const { return displayHereStartFrequency; }
-    platform::TextField* ploopField() const { return textploopField(); }
-    platform::TextField* FPSField() const { return textFPSField(); }
-    platform::TextField* FezField() const { return textFezField(); }
-    platform::TextField* FFTpointField() const { return textFFTpointField(); }
-    platform::TextField* SampleSpeedField() const { return textSampleSpeedField(); }
-    platform::TextField* StartFrequencyField() const { return textStartFrequencyField(); }
 
-    // ---- outlets (null where not connected, always in the shared instance) ----
+    // ---- outlets of the 2D window (the shared ones are in WaterfallWindowController) ----
     AM2DSpectrumGLView* _glView = nullptr;
     AM2DSpectrumGLView* _gl2View = nullptr;
-    platform::PopUpButton* popup = nullptr;
-    platform::PopUpButton* popup2 = nullptr;
-    platform::PopUpButton* popup3 = nullptr;
-    platform::ColorWell* backgroundColorWell = nullptr;
-    platform::Window* myParentWindow = nullptr;
-    platform::TextField *displayHereploop = nullptr, *displayHereFPS = nullptr, *displayHereFez = nullptr,
-                        *displayHereFFTpoint = nullptr, *displayHereSampleSpeed = nullptr;
     platform::TextField *peakLVField = nullptr, *peakLFField = nullptr, *peakRVField = nullptr,
                         *peakRFField = nullptr;
     platform::TextField *displayHerepeakLV = nullptr, *displayHerepeakLF = nullptr,
@@ -158,24 +123,24 @@ class AM2DSpectrumAppController : public WindowAlphaKeeper {
     platform::TextField *peakLText = nullptr, *microVLText = nullptr, *HzLText = nullptr,
                         *peakRText = nullptr, *microVRText = nullptr, *HzRText = nullptr;
     platform::Button* elementBoxes[kWaterfallElements] = {};
-    platform::Button* setFFT512Band = nullptr;
-    platform::TextField* displayHereStartFrequency = nullptr;
 
-    int popupselectX = 0;
     int viewA2D = 0;
-    int AlphaAnime2D = 0;
-    int alphaZ = 0;
+    int& AlphaAnime2D = AlphaAnime;
+
+  protected:
+    void setDemoNumberA(int n) override;
+    void setDemoNumberB(int n) override;
+    void chooseView(int n) override;
+    void takeWindowColour() override;
+    void setSpeed(int index) override;
+    void setStartBand(int band) override;
 
   private:
     void showCurrentView();
     void refreshCurrentView();
     void setPeakFieldsHidden(bool left, bool hidden);
     void writePeaks();
-    void animateColours();
     int elementStates_[kWaterfallElements] = {};  // setFrequencylineX .. setPowerlabelX
-    std::shared_ptr<platform::Timer> timer_;
-    std::unique_ptr<platform::Window> ownedWindow_;
-    bool observing_ = false;
 };
 
 // The settings group "Xelo4DisplayWaterfall": row 0 the count 13, rows 1..12 the rows of

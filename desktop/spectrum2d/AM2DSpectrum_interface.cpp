@@ -13,6 +13,7 @@
 #include "desktop/settings/settings_group.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
+#include "desktop/spectrum2d/element_table_group.h"
 #include "platform/appkit/interface.h"
 
 using platform::Button;
@@ -24,19 +25,7 @@ using platform::TextField;
 
 namespace {
 
-template <int R>
-int cell(int setup, int) {
-    return displayMode2DX[R][setup];
-}
-template <int R>
-void setCell(int setup, int, int value) {
-    displayMode2DX[R][setup] = value;
-}
-template <int... R>
-constexpr std::array<settings::Row, sizeof...(R) + 1> waterfallRows(std::integer_sequence<int, R...>) {
-    return {settings::Row{}, settings::intCell(cell<R>, setCell<R>)...};
-}
-constexpr auto kWaterfallRows = waterfallRows(std::make_integer_sequence<int, 12>{});
+constexpr auto kWaterfallRows = waterfallui::elementTableRows<displayMode2DX>();
 static_assert(kWaterfallRows.size() == 13);
 
 const settings::Group kWaterfallGroup{"Xelo4DisplayWaterfall",
@@ -62,34 +51,13 @@ void putXelo4DisplayWaterfall(const platform::PlistValue& document) {
 
 namespace {
 
-std::vector<std::unique_ptr<AM2DSpectrumAppController>>& openWindows() {
-    static std::vector<std::unique_ptr<AM2DSpectrumAppController>> windows;
-    return windows;
-}
-
 constexpr double kWidth = 1000, kHeight = 660;
 constexpr double kSide = 745;    // left edge of the control column
 constexpr double kColumn = 240;  // its width
 
-template <class Action>
-Button* pushButton(platform::View& v, platform::Rect frame, const char* title, int tag,
-                   AM2DSpectrumAppController* c, Action action, ButtonType type = ButtonType::MomentaryPush) {
-    auto* b = v.add<Button>(frame, title, type);
-    b->setIdentifier(title);
-    b->setTag(tag);
-    b->setAction(c, action);
-    return b;
-}
-
-TextField* readout(platform::View& v, platform::Rect frame, const char* identifier) {
-    auto* f = v.add<TextField>(frame, "", false);
-    f->setIdentifier(identifier);
-    return f;
-}
-
-TextField* caption(platform::View& v, platform::Rect frame, const char* text) {
-    return static_cast<TextField*>(v.addSubview(TextField::label(frame, text)));
-}
+using waterfallui::caption;
+using waterfallui::pushButton;
+using waterfallui::readout;
 
 void buildWaterfallWindow() {
     auto controller = std::make_unique<AM2DSpectrumAppController>();
@@ -162,36 +130,11 @@ void buildWaterfallWindow() {
     c->setFFT512Band->setAction(c, &AM2DSpectrumAppController::DrawLargeGridX);
     y -= 30;
 
-    caption(v, NSMakeRect(kSide, y, 110, 20), "Start Hz");
-    c->displayHereStartFrequency = v.add<TextField>(NSMakeRect(kSide + 110, y, kColumn - 110, 22), "0");
-    c->displayHereStartFrequency->setIdentifier("StartFrequencyField");
-    c->displayHereStartFrequency->setAction(c, &AM2DSpectrumAppController::sendTextStartFrequencyField);
-    y -= 30;
-    caption(v, NSMakeRect(kSide, y, 110, 20), "Background");
-    c->backgroundColorWell = v.add<platform::ColorWell>(NSMakeRect(kSide + 110, y, kColumn - 110, 22),
-                                                        platform::Color{0.543744, 0.652981, 0.897959, 1});
-    c->backgroundColorWell->setIdentifier("backgroundColorWell");
+    waterfallui::addStartAndBackground(v, *c, kSide, y, kColumn,
+                                       platform::Color{0.543744, 0.652981, 0.897959, 1});
     c->backgroundColorWell->setAction(c, &AM2DSpectrumAppController::changeBackgroundColor);
-
     // Readouts under the normal view.
-    struct Readout {
-        const char* caption;
-        TextField* AM2DSpectrumAppController::*field;
-        const char* identifier;
-    };
-    const Readout readouts[] = {
-        {"Time", &AM2DSpectrumAppController::displayHereploop, "ploopField"},
-        {"FPS", &AM2DSpectrumAppController::displayHereFPS, "FPSField"},
-        {"Hz/bin", &AM2DSpectrumAppController::displayHereFez, "FezField"},
-        {"FFT", &AM2DSpectrumAppController::displayHereFFTpoint, "FFTpointField"},
-        {"Rate", &AM2DSpectrumAppController::displayHereSampleSpeed, "SampleSpeedField"},
-    };
-    double x = 10;
-    for (const Readout& r : readouts) {
-        caption(v, NSMakeRect(x, 98, 50, 20), r.caption);
-        c->*r.field = readout(v, NSMakeRect(x + 50, 98, 90, 22), r.identifier);
-        x += 146;
-    }
+    waterfallui::addReadouts(v, *c, 98);
     // The peak readouts of the left and right channel.
     struct Side {
         double y;
@@ -221,29 +164,18 @@ void buildWaterfallWindow() {
     c->peakRFField = c->displayHerepeakRF;
 
     c->setWindow(std::move(window));
-    c->window()->willClose = [c](platform::Window&) {
-        c->windowWillClose();
-        auto& windows = openWindows();
-        for (auto it = windows.begin(); it != windows.end(); ++it) {
-            if (it->get() != c) continue;
-            // Let go once the close has run its course.
-            std::shared_ptr<AM2DSpectrumAppController> closing(std::move(*it));
-            windows.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
-    };
-    openWindows().push_back(std::move(controller));
+    waterfallui::keepOpen(std::move(controller));
     c->window()->center();
     c->awakeFromNib();
 }
 
 }  // namespace
 
-size_t openWaterfallWindowCount() { return openWindows().size(); }
+size_t openWaterfallWindowCount() { return waterfallui::openWindows<AM2DSpectrumAppController>().size(); }
 
 AM2DSpectrumAppController* openWaterfallWindow(size_t index) {
-    return index < openWindows().size() ? openWindows()[index].get() : nullptr;
+    auto& windows = waterfallui::openWindows<AM2DSpectrumAppController>();
+    return index < windows.size() ? windows[index].get() : nullptr;
 }
 
 // ---- registration ---------------------------------------------------------------------------

@@ -283,6 +283,22 @@ bool Automation::step(const GuiCore& core) {
             phase_ = 3;
             return true;
         }
+        if (verb == "choose" && c.size() > 3) {
+            View* v = findControl(c[1], c[2]);
+            const long item = std::strtol(c[3].c_str(), nullptr, 10);
+            auto* popup = dynamic_cast<PopUpButton*>(v);
+            auto* matrix = dynamic_cast<Matrix*>(v);
+            if (popup && item >= 0 && item < popup->numberOfItems()) {
+                popup->selectItemAtIndex(static_cast<int>(item));
+                popup->sendAction();
+            } else if (matrix && matrix->selectCellWithTag(static_cast<int>(item))) {
+                matrix->sendAction();
+            } else {
+                NSLog("GUI: no item %s of a pop-up or matrix %s in a window titled %s", c[3].c_str(),
+                      c[2].c_str(), c[1].c_str());
+            }
+            continue;
+        }
         if (verb == "screenshot" && c.size() > 1) {
             screenshot_ = c[1];
             wait_ = 1;

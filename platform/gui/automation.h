@@ -13,6 +13,9 @@
 //                              (screen points, origin top left, title bar included)
 //   tab "TITLE" IDENTIFIER     choose the tab IDENTIFIER of the tab view of the window
 //                              titled TITLE, as a click on it does
+//   choose "TITLE" CONTROL N   choose item N of the pop-up CONTROL (the cell with tag N of
+//                              the matrix CONTROL) of the window titled TITLE, as a user's
+//                              choice does (its action runs)
 //   close "TITLE"              close the window titled TITLE
 //   closebox "TITLE"           click the close box of the window titled TITLE
 //   menu "MENU" ["SUB" ...] "ITEM"
