@@ -77,13 +77,6 @@ const WaterfallProfile kProfile2D{
     "WaterfallCloseWindowNotification",
 };
 
-void setText(platform::TextField* field, const char* format, double value) {
-    if (!field) return;
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    field->setStringValue(text);
-}
-
 }  // namespace
 
 // ---- [shared instance and requests] ---------------------------------------------------------
@@ -292,8 +285,8 @@ void AM2DSpectrumAppController::writePeaks() {
         const int channel = left + side;
         const PeakRecord& peak = PeakfftPower[channel][0][0];
         const float gain = displayGainX[channel].load(std::memory_order_relaxed);
-        setText(fields[side][0], "%g", gain != 0.0f ? peak.value / gain : 0.0);
-        setText(fields[side][1], "%g", peak.hz);
+        waterfallui::setText(fields[side][0], "%g", gain != 0.0f ? peak.value / gain : 0.0);
+        waterfallui::setText(fields[side][1], "%g", peak.hz);
     }
 }
 

@@ -69,14 +69,14 @@ void animate(T& value, int mode, T step, T turnStep, const T (&tops)[2], T low, 
     }
 }
 
-void setText(platform::TextField* field, const char* format, double value) {
+}  // namespace
+
+void waterfallui::setText(platform::TextField* field, const char* format, double value) {
     if (!field) return;
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     field->setStringValue(text);
 }
-
-}  // namespace
 
 // ---- [requests] -------------------------------------------------------------------------------
 
@@ -233,11 +233,12 @@ void WaterfallWindowController::readoutsStep() {
     if (displayHereFFTpoint) displayHereFFTpoint->setIntValue(fftp.load());
     if (displayHereSampleSpeed) displayHereSampleSpeed->setIntValue(SampleSpeed.load());
     if (*profile_.openCount > 0)
-        setText(displayHereFPS, "%.1f",
-                static_cast<float>(*profile_.frameRate) / static_cast<float>(*profile_.openCount));
+        waterfallui::setText(
+            displayHereFPS, "%.1f",
+            static_cast<float>(*profile_.frameRate) / static_cast<float>(*profile_.openCount));
     if (fftp.load() > 0)
-        setText(displayHereFez, "%g",
-                static_cast<float>(SampleSpeed.load()) / static_cast<float>(fftp.load()));
+        waterfallui::setText(displayHereFez, "%g",
+                             static_cast<float>(SampleSpeed.load()) / static_cast<float>(fftp.load()));
 }
 
 void WaterfallWindowController::animateColours() {

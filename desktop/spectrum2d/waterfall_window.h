@@ -150,6 +150,9 @@ class WaterfallWindowController : public WindowAlphaKeeper {
 // ---- [building the windows] -------------------------------------------------------------------
 namespace waterfallui {
 
+// A readout's text: `format` with one number; nothing without a field.
+void setText(platform::TextField* field, const char* format, double value);
+
 template <class Controller, class Action>
 platform::Button* pushButton(platform::View& v, platform::Rect frame, const char* title, int tag,
                              Controller* c, Action action,

@@ -480,6 +480,11 @@ void AM3DSpectrumAppController::showCurrentView() {
 
 void AM3DSpectrumAppController::awakeFromNib() {
     countOpening();
+    platform::NotificationCenter::defaultCenter().addObserver(this, "WaterfallBSFrontWindowNotification",
+                                                              [this](const platform::Notification&) {
+                                                                  if (myParentWindow)
+                                                                      myParentWindow->miniaturize();
+                                                              });
     AM3DSpectrum::sharedAM3DSpectrum().setOpen3DWaterFallBSX(Open3DWaterFallBS);
     if (reloadTexture == 10) viewA3D = viewA3DX;
     elementStates_[11] = 1;

@@ -323,6 +323,14 @@ TEST_F(WaterfallBSControllerTest, OpenAndCloseCountByOne) {
     AM3DSpectrumAppController* second = open();
     EXPECT_EQ(Open3DWaterFallBS, 2);
     EXPECT_EQ(second->popupselectX, 0);  // only the first window restores the selection
+    platform::NotificationCenter::defaultCenter().post("WaterfallBSFrontWindowNotification", nullptr);
+    EXPECT_TRUE(second->window()->isMiniaturized());
+    platform::NotificationCenter::defaultCenter().post("WaterfallBSCloseWindowNotification", nullptr);
+    platform::RunLoop::main().advance(0.1);
+    EXPECT_EQ(Open3DWaterFallBS, 0);  // the close notification closes every window
+    EXPECT_EQ(openWaterfallBSWindowCount(), 0u);
+    first = open();
+    second = open();
     second->window()->close();
     platform::RunLoop::main().advance(0.1);
     EXPECT_EQ(Open3DWaterFallBS, 1);
