@@ -4,6 +4,8 @@
 //
 // Sections: read step and batches | splitter | record decode | replies and digit groups
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -387,9 +389,10 @@ int reternHrs(int a, int b, int c, int d, int n) {
 
 int reternBov(const uint8_t digits[10], int n) {
     if (n < 4 || n > 10) return 0;
-    int value = 0;
+    // Ten digits outgrow an int: the device's bytes are not trusted, so the value saturates.
+    int64_t value = 0;
     for (int i = 0; i < n; ++i) value = value * 10 + CharToInt10(digits[i]);
-    return value;
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 double reternHbl(int h0, int h1, int h2) {

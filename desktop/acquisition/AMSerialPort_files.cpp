@@ -52,8 +52,7 @@ std::string AMSerialPort::backupFolder() {
 
 bool AMSerialPort::saveDataBackup() {
     const fs::path folder = backupFolder();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    platform::makePrivateFolder(folder.string());
     const std::atomic<int>* saveSwitch[] = {nullptr, &setBrainDataCH1SaveX, &setBrainDataCH2SaveX,
                                             &setBrainDataCH3SaveX, &setBrainDataCH4SaveX};
     const int samples = ploop;

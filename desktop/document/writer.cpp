@@ -49,6 +49,9 @@ bool channelSaveSwitch(int channel) {
 void addChannels(Dictionary& out, bool backupEveryChannel) {
     auto& port = AMSerialPort::sharedAMSerialPort();
     std::string folder = documentHooks().backupsFolder();
+    // A fresh account has no backup folder yet; the backups are the user's own data.
+    if (std::string why = platform::makePrivateFolder(folder); !why.empty())
+        platform::NSLog("Could not create the backup folder %s: %s", folder.c_str(), why.c_str());
     for (int channel = 0; channel < 5; ++channel) {
         bool keep = channelSaveSwitch(channel);
         if (!keep && !backupEveryChannel) continue;

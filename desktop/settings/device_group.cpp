@@ -1,6 +1,7 @@
 // "Xelo4Device": the acquisition device and port set-up, 27 single rows, and the steps
 // that re-apply it after reading (sampling rate, preset pane, channel configuration and,
 // with the port section, device type and the ports the file had open).
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -27,9 +28,10 @@ bool portSetupSaved() { return setDeviceportsetupSaveX == 1; }
 bool portSection() { return setDeviceportsetupX == 1 || setOpenPortRecordingActionX == 1; }
 
 void setDeviceConfig(int, int, int v) {
-    DeviceConfig = v;
-    // Whatever a file holds: the channel count is the configuration plus one, never an overflow.
-    totalchannelnumberOpenTextStr = std::to_string(static_cast<long long>(v) + 1);
+    // A file may hold any number: the configuration is one of four (1..4 channels) before the
+    // port pane, the transport panel and the writer count channels from it.
+    DeviceConfig = std::clamp(v, 0, 3);
+    totalchannelnumberOpenTextStr = std::to_string(DeviceConfig + 1);
 }
 
 void setFilterRatio(int, int, float v) {
@@ -125,6 +127,9 @@ const Group kGroup{"Xelo4Device",
 void reapply(int version) {
     auto& hooks = settingsHooks();
     trace("load preset samplingModeX = %d  maxploop = %d \n", samplingModeX.load(), maxploop.load());
+    // The restored rate becomes the pane's own selection too, so the next record preparation
+    // keeps it instead of sending the rate the pane held before.
+    samplingModeXZ = samplingModeX.load();
     hooks.setsamplingF(samplingModeX);
     hooks.initPresetPane();
     hooks.setDeviceConfigSelect(DeviceConfig);

@@ -94,7 +94,7 @@ void SetPortView::setDeviceConfigSelect(int c) {
         setCH4X = c >= 3 ? 1 : 0;
     }
     if (SelectDevice != 1) return;
-    const int n = DeviceConfig + 1;
+    const int n = std::clamp(DeviceConfig.load(), 0, 3) + 1;
     for (int k = 0; k < 4; ++k) setHidden({popupXeloP[k]}, k >= n);
     setHidden({popupNxeloP, popupFilterHCRatio, FilterHCRatioFieldX, displayHereFilterHCRatio,
                CommentFHCFratio, CommentInputNumber, CommentrationEX, CommentDefault, cutOffFrequncyFieldX,

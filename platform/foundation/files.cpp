@@ -10,6 +10,18 @@
 
 namespace platform {
 
+std::string makePrivateFolder(const std::string& path) {
+    if (path.empty()) return std::strerror(ENOENT);
+    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+        if (at == std::string::npos) break;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? std::string() : std::string(std::strerror(ENOTDIR));
+}
+
 std::string writeFileAtomically(const std::string& path, const void* bytes, size_t length, unsigned mode) {
     std::string name = path + ".XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // created 0600

@@ -16,6 +16,11 @@ std::string writeFileAtomically(const std::string& path, const void* bytes, size
                                 unsigned mode = 0644);
 std::string writeFileAtomically(const std::string& path, const Data& bytes, unsigned mode = 0644);
 
+// Makes the folder at `path` and any missing parent; the folders it creates get mode 0700
+// (an existing folder is left as it is). Returns an empty text when the folder exists
+// afterwards, else why not.
+std::string makePrivateFolder(const std::string& path);
+
 // The whole of a regular file, or nothing when it cannot be read.
 std::optional<Data> readWholeFile(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 #include "desktop/acquisition/globals.h"
@@ -99,10 +100,11 @@ TEST_F(DecodeTest, Replies) {
     split("sr 0256\r");
     split("ov 123\r");
     split(record(0x200, 0x200, 0x200, 0x200) + "ov 12345\r" + "fr 0.3333\r" + "bl 0C0\r" + "sr 1920\r");
+    split("ov 9999999999\r");  // more than an int holds: saturates
     EXPECT_DOUBLE_EQ(batteryMonitor.load(), 3.0);
     EXPECT_EQ(log.text(),
               "printHrsNumber = 256\nprintHrsNumber = 256\nprintHovNumber = 123\nprintHovBNumber = 12345\n"
-              "printHrsNumber = 1920\n");
+              "printHrsNumber = 1920\nprintHovBNumber = 2147483647\n");
     EXPECT_EQ(ploop.load(), 1);  // replies store nothing
 }
 
@@ -122,6 +124,9 @@ TEST_F(DecodeTest, DigitGroups) {
     EXPECT_EQ(reternBov(ten, 4), 1234);
     EXPECT_EQ(reternBov(ten, 10), 1234567890);
     EXPECT_EQ(reternBov(ten, 3), 0);
+    // ten digits beyond the int range saturate instead of overflowing
+    const uint8_t nines[10] = {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9'};
+    EXPECT_EQ(reternBov(nines, 10), INT_MAX);
     EXPECT_DOUBLE_EQ(reternHbl('4', '0', '0'), 16.0);
 }
 

@@ -71,9 +71,25 @@ TEST_F(DocumentTest, SaveRestoresPauseAndClearsMarks) {
     EXPECT_EQ(OpenQT, 0);
 }
 
-TEST_F(DocumentTest, MissingBackupFolderBeepsOncePerFileAndStillSaves) {
+TEST_F(DocumentTest, MissingBackupFolderIsCreatedPrivate) {
     record(10);
-    std::filesystem::remove_all(folder / "XeloBackups");
+    const auto backups = folder / "XeloBackups";
+    std::filesystem::remove_all(backups);
+    int beeps = platform::beepCount();
+    Xelo4DrawDocument document;
+    auto d = parse(document.drawDocumentDataForGraphics({}));
+    EXPECT_EQ(platform::beepCount(), beeps);
+    EXPECT_TRUE(d.find("Xelo4dataCH4"));
+    EXPECT_EQ(std::filesystem::status(backups).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(fileText(backups / "CH0DATA.xelo").size(), 4u * 10);
+}
+
+TEST_F(DocumentTest, UnusableBackupFolderBeepsOncePerFileAndStillSaves) {
+    record(10);
+    const auto backups = folder / "XeloBackups";
+    std::filesystem::remove_all(backups);
+    { std::ofstream(backups) << "a file where the folder belongs"; }
     int beeps = platform::beepCount();
     Xelo4DrawDocument document;
     auto d = parse(document.drawDocumentDataForGraphics({}));

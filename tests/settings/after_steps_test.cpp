@@ -1,5 +1,8 @@
 // What the decoders do after storing: the device group's re-apply and port steps, the
 // output groups' port-1 step and flags, the peak generator's timing.
+#include <algorithm>
+#include <utility>
+
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
@@ -28,12 +31,36 @@ TEST_F(SettingsTest, DeviceGroupReappliesAndOpensTheRequestedPorts) {
     openPort5 = 0;
     DeviceConfig = 0;
     samplingModeX = 0;
+    samplingModeXZ = 0;
     putXelo4Device(document("Xelo4Device", a), kCurrentVersion);
     EXPECT_EQ(totalchannelnumberOpenTextStr, "4");
     EXPECT_EQ(calls, (std::vector<std::string>{"setsamplingF 6", "SetPreSet init", "setDeviceConfigSelect 3",
                                                "showPanelX 3", "setDeviceSelect 2", "setCalendarDate",
                                                "setonSerial1 1", "setonSerialOutX 1"}));
     EXPECT_EQ(onSerialByManualy, 1);
+    EXPECT_EQ(samplingModeXZ, 6);  // the pane's selection follows the restored rate
+}
+
+// A channel configuration out of its four choices is bounded before anything counts
+// channels from it.
+TEST_F(SettingsTest, DeviceGroupBoundsTheChannelConfiguration) {
+    const Array a = encoded(deviceGroup());
+    for (auto [stored, bounded] : {std::pair<const char*, int>{"99999999999", 3},
+                                   {"2147483647", 3},
+                                   {"4", 3},
+                                   {"-1", 0},
+                                   {"-2147483648", 0},
+                                   {"2", 2}}) {
+        SCOPED_TRACE(stored);
+        Array b = a;
+        b[7] = platform::PlistValue(stored);
+        calls.clear();
+        putXelo4Device(document("Xelo4Device", b), kCurrentVersion);
+        EXPECT_EQ(DeviceConfig, bounded);
+        EXPECT_EQ(totalchannelnumberOpenTextStr, std::to_string(bounded + 1));
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "setDeviceConfigSelect " + std::to_string(bounded)),
+                  calls.end());
+    }
 }
 
 TEST_F(SettingsTest, DeviceGroupWithoutThePortSection) {

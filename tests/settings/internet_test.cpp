@@ -76,6 +76,20 @@ TEST_F(SettingsTest, CredentialFileEntries) {
     EXPECT_EQ(fileMode(credentialFilePath()), 0600);
 }
 
+// Passwords that look like property-list syntax are stored as text and never cost the
+// other entries of the file.
+TEST_F(SettingsTest, CredentialFileKeepsPasswordsThatLookLikeSyntax) {
+    EXPECT_TRUE(storeInternetPassword("a", "b", "kept"));
+    const char* const kPasswords[] = {"//secret",   "/*secret", "//",  "+1",
+                                      "\"secret\"", "a;b=c",    "{x}", "<0a>"};
+    for (const char* password : kPasswords) EXPECT_TRUE(storeInternetPassword(password, "u", password));
+    for (const char* password : kPasswords) {
+        SCOPED_TRACE(password);
+        EXPECT_EQ(loadInternetPassword(password, "u").value_or("(none)"), password);
+    }
+    EXPECT_EQ(loadInternetPassword("a", "b").value_or("(none)"), "kept");
+}
+
 TEST_F(SettingsTest, GroupsPlugIntoTheDocumentRegistry) {
     clearSettingsGroups();
     registerSettingsGroups();

@@ -2,6 +2,9 @@
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/settings/groups.h"
+#include "desktop/settings/settings_group.h"
+#include "desktop/transport/hooks.h"
 #include "tests/transport/fixture.h"
 
 namespace {
@@ -199,3 +202,21 @@ TEST_F(DeviceSettings, PaneActionsRestartRecordingOnlyInRecordMode) {
 }
 
 }  // namespace
+
+// A brain note sets 1920/s while the pane's own selection was 120/s: the next record
+// preparation keeps the note's rate.
+TEST_F(DeviceSettings, ARestoredSamplingRateSurvivesTheRecordPreparation) {
+    installTransportHooks();
+    SelectDevice = 0;
+    samplingModeX = 10;
+    auto elements = settings::encodeGroup(settings::deviceGroup());
+    shared.setsamplingF(4);
+    samplingModeXZ = 4;
+    platform::PlistValue::Dictionary note;
+    note.emplace("Xelo4Device", platform::PlistValue(std::move(elements)));
+    putXelo4Device(platform::PlistValue(std::move(note)), 50115);
+    EXPECT_EQ(SampleSpeed, 1920);
+    TypeTextHere::sharedTypeTextHere().selectsetRec(nullptr);
+    EXPECT_EQ(samplingModeX, 10);
+    EXPECT_EQ(SampleSpeed, 1920);
+}
