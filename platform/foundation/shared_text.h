@@ -3,9 +3,9 @@
 // immutable shared string, swapped in whole, so a reader keeps the text it loaded alive
 // for as long as it uses it and never sees half of a replacement. Texts longer than
 // MaxBytes are cut (the longest text the original fixed buffer held). Any thread.
-#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -21,9 +21,16 @@ class SharedText {
     SharedText(const SharedText&) = delete;
     SharedText& operator=(const SharedText&) = delete;
 
-    std::shared_ptr<const std::string> load() const { return value_.load(std::memory_order_acquire); }
+    std::shared_ptr<const std::string> load() const {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
     std::string get() const { return *load(); }
-    void store(std::string_view text) { value_.store(make(text), std::memory_order_release); }
+    void store(std::string_view text) {
+        auto next = make(text);
+        std::lock_guard lock(mutex_);
+        value_.swap(next);  // the old text goes when `next` does, outside the lock
+    }
 
     static std::shared_ptr<const std::string> make(std::string_view text) {
         return std::make_shared<const std::string>(text.substr(0, MaxBytes));
@@ -34,7 +41,10 @@ class SharedText {
         static const auto e = std::make_shared<const std::string>();
         return e;
     }
-    std::atomic<std::shared_ptr<const std::string>> value_;
+    // Only the pointer is swapped under the lock: the standard library's atomic shared
+    // pointer hides its own lock from the thread sanitizer.
+    mutable std::mutex mutex_;
+    std::shared_ptr<const std::string> value_;
 };
 
 }  // namespace platform
