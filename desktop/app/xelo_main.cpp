@@ -1,11 +1,10 @@
 // The program entry.
 //
-//   xelo [--headless] [--verbose] [--levels] [--simulate | --port PATH] [BRAIN-NOTE ...]
+//   xelo [--headless] [--verbose] [--simulate | --port PATH] [BRAIN-NOTE ...]
 //
 // --headless   no windows, even when a display exists
 // --verbose    the log on the terminal too (it always goes to xelo.log in the state folder);
 //              so does a run driven by a GUI script (XELO_GUI_SCRIPT)
-// --levels     publishes the peak levels of CH1 and CH2 on the session bus from the start
 // --simulate   serves the simulated acquisition device on a pseudo-terminal and reads it
 //              as the device port, for a first look without a device
 // --port PATH  reads the acquisition device on PATH
@@ -51,9 +50,8 @@ struct Device {
 };
 
 void usage() {
-    std::fprintf(
-        stderr,
-        "usage: xelo [--headless] [--verbose] [--levels] [--simulate | --port PATH] [BRAIN-NOTE ...]\n");
+    std::fprintf(stderr,
+                 "usage: xelo [--headless] [--verbose] [--simulate | --port PATH] [BRAIN-NOTE ...]\n");
 }
 
 // What the port pane does when the user opens the device port.
@@ -84,7 +82,8 @@ void tellLevels(int& told) {
     if (on == told) return;
     told = on;
     if (!on)
-        platform::tellUser("Level notifications off (xelo --levels publishes the peak levels)");
+        platform::tellUser(
+            "Level notifications off (a brain note saved with publishing on switches them on)");
     else if (platform::DistributedNotificationCenter::defaultCenter().isBus())
         platform::tellUser("Level notifications on, on the session bus");
     else
@@ -108,7 +107,6 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     bool simulate = false;
     bool verbose = false;
-    bool levels = false;
     std::string portPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -116,8 +114,6 @@ int main(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--verbose") {
             verbose = true;
-        } else if (arg == "--levels") {
-            levels = true;
         } else if (arg == "--simulate") {
             simulate = true;
         } else if (arg == "--port" && i + 1 < argc) {
@@ -142,11 +138,6 @@ int main(int argc, char** argv) {
     LaunchWindows launchWindows;
     int levelsTold = -1;
     options.afterLaunch = [&]() -> OpenTally {
-        if (levels) {
-            // As the flight-scene launch does: the peak values, and publishing on.
-            setLRV(1);
-            setONDistributePulviNotifications();
-        }
         tellLevels(levelsTold);
         device.levelsWatch =
             platform::RunLoop::main().scheduleTimer(1.0, true, [&levelsTold] { tellLevels(levelsTold); });

@@ -99,7 +99,9 @@ TEST_F(Terminal, TheDefaultIsTheShortStoryAndVerboseAddsTheLogLinesUnchanged) {
     EXPECT_TRUE(hasLine(out, "Xelo 5.1.1.5: the log is in " + logPath + " (--verbose shows it here too)"))
         << out;
     EXPECT_NE(out.find("opened: 120 samples per second\n"), std::string::npos) << out;
-    EXPECT_TRUE(hasLine(out, "Level notifications off (xelo --levels publishes the peak levels)")) << out;
+    EXPECT_TRUE(
+        hasLine(out, "Level notifications off (a brain note saved with publishing on switches them on)"))
+        << out;
     EXPECT_TRUE(hasLine(out, "Xelo ended")) << out;
     EXPECT_TRUE(err.empty()) << err;
     // The program's own lines stay out of the terminal but are all in the log.
