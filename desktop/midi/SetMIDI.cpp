@@ -652,7 +652,9 @@ void SetMIDI::setResetMIDI(int) { sendsetMIDIRestart(); }
 void SetMIDI::setMIDIport(int index) {
     setMIDIoff(1);
     midiwindow::selectItem(out(PeakPopup::popupMIDIport), index);
-    field(PeakField::MIDIoutPortField).show(MIDIportXstr[current()]);
+    // The names belong to the main thread; the program-change walk runs this on a worker
+    // of the class-wide instance, which shows nothing.
+    if (window) field(PeakField::MIDIoutPortField).show(MIDIportXstr[current()]);
     redraw();
 }
 
