@@ -2,8 +2,6 @@
 // application's windows.
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
-#define GLFW_EXPOSE_NATIVE_X11
-#include <GLFW/glfw3native.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl2.h>
@@ -30,6 +28,10 @@
 #include "platform/quartz/canvas2d.h"
 
 namespace platform::gui {
+
+// The X window behind a GLFW window (0 when it is not on X11); x11_window.cpp, which keeps
+// X11's macros away from the rest of the host.
+unsigned long x11WindowOf(GLFWwindow* window);
 
 namespace {
 
@@ -289,7 +291,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     previousScroll = glfwSetScrollCallback(host.window, scrollCallback);
     previousFocus = glfwSetWindowFocusCallback(host.window, focusCallback);
     // The monitor of other programs' events leaves the screen window's events to us.
-    setOwnX11Windows({static_cast<unsigned long>(glfwGetX11Window(host.window))});
+    setOwnX11Windows({x11WindowOf(host.window)});
     EventDispatcher::shared().setApplicationActive(glfwGetWindowAttrib(host.window, GLFW_FOCUSED) != 0);
     ImGui_ImplGlfw_InitForOpenGL(host.window, true);
     ImGui_ImplOpenGL2_Init();

@@ -4,10 +4,6 @@
 // screen.
 #include <gtest/gtest.h>
 
-// After the test headers: X11's macros (None, Bool) would break them.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 #include <chrono>
 #include <thread>
 
@@ -18,6 +14,10 @@
 #include "platform/gui/input_events.h"
 #include "platform/gui/keys.h"
 #include "tests/support/virtual_display.h"
+
+// Last: X11's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 using namespace platform::gui;
 
