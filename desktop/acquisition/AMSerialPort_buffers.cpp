@@ -176,6 +176,7 @@ void AMSerialPort::putDataToBuffer(int channel, int samplepoint, const platform:
             if (words > 0) std::memcpy(buffer.data(), dataX.bytes(), words * sizeof(int32_t));
             const int newMax = static_cast<int>(std::min<size_t>(words, INT32_MAX - kMargin));
             maxploop.store(newMax, std::memory_order_relaxed);
+            recordedEnd.store(newMax, std::memory_order_relaxed);
             // Writers may store at index maxploop: keep every channel long enough.
             ensureAllChannelsHoldLocked(newMax);
         }
@@ -186,6 +187,8 @@ void AMSerialPort::clearRange(int from, bool channel0Only) {
     SharedIfNeeded lock(bufferMutex_);
     const int m = maxploop.load(std::memory_order_relaxed);
     const size_t first = static_cast<size_t>(std::max(from, 0));
+    if (!channel0Only && recordedEnd.load(std::memory_order_relaxed) > static_cast<int>(first))
+        recordedEnd.store(static_cast<int>(first), std::memory_order_relaxed);
     if (from >= m) return;
     const int channels = channel0Only ? 1 : kChannels;
     for (int c = 0; c < channels; ++c) {

@@ -71,7 +71,8 @@ void AMSerialPort::getFromPortNew() {
     }
     position::applyWaiting();
     if (setRecModeX != 1) {
-        const int m = maxploop;
+        // Play ends where the recording does, not at the end of the room kept for it.
+        const int m = setRecModeX == 0 ? position::playEnd() : maxploop.load();
         if (position::looping() && ploop >= m) {
             transportGotoStart();
         } else if (!position::looping() && ploop >= m) {
@@ -312,6 +313,7 @@ void AMSerialPort::printHNumber(const uint8_t* r) {
         }
     }
     ploop = at + 1;
+    position::recorded(at + 1);
     advanceAfterRecord(at);
     uploadCopy();
 }

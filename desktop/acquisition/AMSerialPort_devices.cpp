@@ -99,6 +99,7 @@ void AMSerialPort::printHXNumber(const int* v, int n, int portN) {
             case 1:
                 putIntToBuffer(1, ploop, sample);
                 ploop += 1;
+                position::recorded(ploop);
                 advanceDeviceSample();
                 break;
             case 2: putIntToBuffer(2, rock + i, sample); break;
@@ -157,6 +158,7 @@ int AMSerialPort::getDtoBuffer(const uint8_t* d, int n) {
         putIntToBuffer(2, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH2))) * 4 - 512);
         putIntToBuffer(1, ploop, static_cast<int>(bitRevRev8MK(static_cast<unsigned>(CH1))) * 4 - 512);
         ploop += 1;
+        position::recorded(ploop);
         advanceDeviceSample();
         gStage = NibbleStage::Skip;
         gSkip = 5;  // the frame's other channels (four bytes) and one more

@@ -198,6 +198,7 @@ int AMSerialPort::readOldFile(const char* path, bool repair) {
     place(1, kOldFileHeader, 1, BrainN0);  // channel 1 is one sample later than channel 2
     place(2, kOldFileHeader + H, 0, BrainN1);
     maxploop = H;
+    recordedEnd = H;
     return H;
 }
 

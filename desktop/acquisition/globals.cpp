@@ -42,6 +42,7 @@ std::atomic<int> numberOutZ{0};
 
 std::atomic<int> maxploopZ{432000};
 std::atomic<int> ploopMaxRec{0}, ploopMaxRecX{0};
+std::atomic<int> recordedEnd{0};
 std::atomic<int> samplingModeX{4}, samplingModeXZ{4};
 std::atomic<int> BlueToothIOX{0};
 std::atomic<int> setAutoPortONfromPortONActionXXX{0};

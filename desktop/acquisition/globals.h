@@ -17,6 +17,8 @@ extern std::atomic<int> ploopStart;    // index where recording or playback star
 extern std::atomic<int> SampleSpeed;   // samples per second of the device
 extern std::atomic<int> DeviceConfig;  // channel configuration 0..3 = 1..4 EEG channels
 extern const int MAXbuffer;            // cap on maxploop
+// One past the last sample a recording or a load put into the buffers; 0: nothing recorded.
+extern std::atomic<int> recordedEnd;
 
 // Acquisition ports 1..4: 1 while open.
 extern std::atomic<int> openPort, openPort2, openPort3, openPort4;

@@ -1,8 +1,11 @@
 #include "desktop/acquisition/position.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 
+#include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 
 namespace position {
@@ -128,6 +131,34 @@ void hold(int p) { heldPosition = p; }
 void pauseHere() {
     setPauseX = 1;
     pausedInEffect = true;
+}
+
+void recorded(int end) {
+    if (end > recordedEnd.load(std::memory_order_relaxed)) recordedEnd.store(end, std::memory_order_relaxed);
+}
+
+int playEnd() {
+    const int m = maxploop;
+    const int end = recordedEnd;
+    return end > 0 ? std::min(m, end) : m;
+}
+
+std::string progressLine() {
+    AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
+    const int p = ploop;
+    const bool playing = setRecModeX == 0;
+    const int at = playing ? p : std::max(p - 1, 0);
+    char text[160];
+    std::snprintf(text, sizeof text, "Recorded %d samples; ", recordedEnd.load());
+    std::string line = text;
+    if (playing) {
+        std::snprintf(text, sizeof text, "playing at %d; ", p);
+        line += text;
+    }
+    std::snprintf(text, sizeof text, "%s CH1 %d CH2 %d CH3 %d CH4 %d", playing ? "at the play head" : "last",
+                  port.getIntFromBuffer(1, at), port.getIntFromBuffer(2, at), port.getIntFromBuffer(3, at),
+                  port.getIntFromBuffer(4, at));
+    return line + text;
 }
 
 }  // namespace position

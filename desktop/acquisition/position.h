@@ -11,6 +11,8 @@
 // back sees its own change; the stepping thread goes by its own copies, which change only
 // when the command is applied. Commands coalesce: of two jumps asked within one gap
 // between records, the later one lands.
+#include <string>
+
 namespace position {
 
 // Any thread. Moves the position to p.
@@ -43,5 +45,15 @@ int held();
 void hold(int p);
 // The owning thread: the reader pauses itself at the buffer end (sets setPauseX too).
 void pauseHere();
+
+// The owning thread, after each recorded sample: the recorded end reaches `end`.
+void recorded(int end);
+// Where play stops or loops: the recorded end when something was recorded, never past the
+// buffer end; with nothing recorded (signals written straight into the buffers) the buffer end.
+int playEnd();
+
+// The progress line shown without windows: the samples recorded and, in play mode, the play
+// head apart from them, with the four channels' values at the latest sample.
+std::string progressLine();
 
 }  // namespace position

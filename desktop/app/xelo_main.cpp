@@ -23,6 +23,7 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/editor/editor_interfaces.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_publisher.h"
@@ -156,14 +157,8 @@ int main(int argc, char** argv) {
         if (portPath.empty()) return {};
         if (!openDevicePort(portPath)) return {1, 0};
         // A line every five seconds shows the acquisition going on without windows.
-        device.report = platform::RunLoop::main().scheduleTimer(5.0, true, [] {
-            AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
-            const int p = ploop.load();
-            const int last = p > 0 ? p - 1 : 0;
-            platform::tellUser("Acquired %d samples; last CH1 %d CH2 %d CH3 %d CH4 %d", p,
-                               port.getIntFromBuffer(1, last), port.getIntFromBuffer(2, last),
-                               port.getIntFromBuffer(3, last), port.getIntFromBuffer(4, last));
-        });
+        device.report = platform::RunLoop::main().scheduleTimer(
+            5.0, true, [] { platform::tellUser("%s", position::progressLine().c_str()); });
         return {1, 1};
     };
     options.afterTermination = [&] {

@@ -160,6 +160,7 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
         ploopMaxRec = std::min(ploopMaxRec + ploopStart, MAXbuffer);
         AMSerialPort::sharedAMSerialPort().initMalloc(ploopMaxRec);
         putAllBrainData(ploopMaxRec);
+        recordedEnd = ploopMaxRec.load();
     } else if (walk.bufferLength) {
         setRecordBufferLength(*walk.bufferLength);
     }

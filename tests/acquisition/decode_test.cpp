@@ -4,6 +4,7 @@
 #include <random>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "tests/acquisition/decode_fixture.h"
 
 namespace {
@@ -283,6 +284,71 @@ TEST_F(DecodeTest, ReadStepInPlayModeFollowsThePlaybackClock) {
     clock = kLength + 1;
     port.getFromPortNew();
     EXPECT_EQ(calls, (std::vector<std::string>{"gotoStart"}));
+}
+
+// Play after a short recording stops (or loops) where the recording ends, not at the end
+// of the room kept for it; clearing the recording gives the whole buffer back to play.
+TEST_F(DecodeTest, PlayEndsWhereTheRecordingEnds) {
+    std::string stream;
+    for (int i = 0; i < 20; ++i) stream += record(0x200 + i, 0x200, 0x200, 0x200);
+    split(stream);
+    ASSERT_EQ(ploop.load(), 20);
+    EXPECT_EQ(recordedEnd.load(), 20);
+
+    setRecModeX = 0;
+    int clock = 300;
+    acquisitionHooks().getLengthofTime = [&] { return clock; };
+    port.getFromPortNew();
+    EXPECT_EQ(ploop.load(), 20);
+    EXPECT_EQ(setPauseX.load(), 1);
+
+    setPauseX = 0;
+    clock = 12;  // inside the recording: the clock rules
+    port.getFromPortNew();
+    EXPECT_EQ(ploop.load(), 12);
+
+    setLoopModeX = 1;
+    clock = 25;
+    port.getFromPortNew();
+    EXPECT_EQ(calls, (std::vector<std::string>{"gotoStart"}));
+
+    setLoopModeX = 0;
+    port.recCleare();
+    EXPECT_EQ(recordedEnd.load(), 0);
+    clock = 300;
+    port.getFromPortNew();
+    EXPECT_EQ(ploop.load(), 300);
+}
+
+TEST_F(DecodeTest, LoadsSetTheRecordedEndAndClearingFromAnIndexCutsIt) {
+    std::vector<int32_t> words(37, 5);
+    port.putDataToBuffer(1, 0, platform::Data(words.data(), words.size() * sizeof(int32_t)), 0);
+    EXPECT_EQ(recordedEnd.load(), 37);
+    port.recCleareX(30);
+    EXPECT_EQ(recordedEnd.load(), 30);
+    port.recCleareX(33);  // past the end: stays
+    EXPECT_EQ(recordedEnd.load(), 30);
+    port.initMalloc(kLength);
+}
+
+// The line shown without windows keeps the recorded count apart from the play head, which
+// moves backwards when play jumps.
+TEST_F(DecodeTest, ProgressLineReportsRecordedSamplesAndPlayHeadApart) {
+    std::string stream;
+    for (int i = 0; i < 20; ++i) stream += record(0x200 + i, 0x200, 0x200, 0x200);
+    split(stream);
+    auto values = [&](int at) {
+        char t[100];
+        std::snprintf(t, sizeof t, "CH1 %d CH2 %d CH3 %d CH4 %d", port.getIntFromBuffer(1, at),
+                      port.getIntFromBuffer(2, at), port.getIntFromBuffer(3, at),
+                      port.getIntFromBuffer(4, at));
+        return std::string(t);
+    };
+    EXPECT_EQ(position::progressLine(), "Recorded 20 samples; last " + values(19));
+
+    setRecModeX = 0;
+    position::moveTo(7);
+    EXPECT_EQ(position::progressLine(), "Recorded 20 samples; playing at 7; at the play head " + values(7));
 }
 
 }  // namespace
