@@ -156,6 +156,7 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
         int length = std::clamp(walk.entry10, 0, MAXbuffer);
         ploopMaxRec = length;
         AMSerialPort::sharedAMSerialPort().initMalloc(length);
+        recordedEnd = 0;  // a reference brings no recording: play runs to the buffer end
     } else if (!preferencesOnly) {
         ploopMaxRec = std::min(ploopMaxRec + ploopStart, MAXbuffer);
         AMSerialPort::sharedAMSerialPort().initMalloc(ploopMaxRec);
