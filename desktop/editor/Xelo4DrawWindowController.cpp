@@ -442,6 +442,10 @@ void Xelo4DrawWindowController::setupToolbar() {
     window_->contentView().addSubview(std::move(toolbar));
     raw->installInWindow(*window_);
     toolbar_ = raw;
+    if (platform::ToolbarItem* print = toolbar_->itemWithIdentifier(platform::NSToolbarPrintItemIdentifier))
+        print->action = [this](platform::Control*) {
+            if (auto& hook = editorHooks().printDocument) hook(*this);
+        };
     toolbar_->validateVisibleItems();
 }
 

@@ -9,7 +9,9 @@
 #include "desktop/editor/Xelo4GraphicView.h"
 #include "desktop/editor/Xelo4GridPanelController.h"
 #include "desktop/editor/Xelo4ToolPaletteController.h"
+#include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/globals.h"
+#include "desktop/editor/printing.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/menu.h"
 #include "platform/foundation/runloop.h"
@@ -199,6 +201,9 @@ void installBrainNoteWindows() {
     auto& links = DocumentRegistry::shared().windowLinks;
     links.opened = openNoteWindow;
     links.closed = closeNoteWindow;
+    editorHooks().printDocument = [](Xelo4DrawWindowController& c) {
+        if (c.document()) printDocument(*c.document(), c.window() ? c.window()->title() : "", c.window());
+    };
 }
 
 Xelo4DrawWindowController* noteWindowController(const Xelo4DrawDocument* document) {

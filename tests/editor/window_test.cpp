@@ -124,7 +124,7 @@ TEST_F(NoteWindow, SaveEnablesAfterAnEditAndWritesThisWindowsDocument) {
     ASSERT_TRUE(save);
     c->toolbar()->validateVisibleItems();
     EXPECT_FALSE(save->isEnabled());
-    EXPECT_FALSE(c->toolbar()->itemWithIdentifier(platform::NSToolbarPrintItemIdentifier)->isEnabled());
+    EXPECT_TRUE(c->toolbar()->itemWithIdentifier(platform::NSToolbarPrintItemIdentifier)->isEnabled());
 
     // A rectangle drawn with the tool.
     Xelo4ToolPaletteController::sharedXelo4ToolPaletteController().selectRow(1);
