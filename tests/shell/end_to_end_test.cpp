@@ -30,7 +30,7 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
             << "'" << xelo << "' --headless --verbose --simulate > '" << log << "' 2>&1 &\n"
             << "pid=$!\n"
             // A few seconds of acquisition: the first report line comes after five.
-            << "for i in $(seq 1 150); do grep -q 'Acquired' '" << log << "' && break; sleep 0.1; done\n"
+            << "for i in $(seq 1 150); do grep -q 'Recorded ' '" << log << "' && break; sleep 0.1; done\n"
             << "echo \"activate=$('" << client << "' $'tell application \"Xelo\"\\nactivate\\nend tell')\"\n"
             << "echo \"unknown=$('" << client << "' 'do shell script \"touch " << dir.string()
             << "/owned\"')\"\n"
@@ -56,8 +56,8 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
 
     EXPECT_NE(xeloLog.find("firstTimeRunAplication"), std::string::npos) << xeloLog;
     EXPECT_NE(xeloLog.find("Modem initialized successfully."), std::string::npos) << xeloLog;
-    EXPECT_NE(xeloLog.find("Acquired"), std::string::npos) << xeloLog;
-    EXPECT_EQ(xeloLog.find("Acquired 0 samples"), std::string::npos) << xeloLog;
+    EXPECT_NE(xeloLog.find("Recorded "), std::string::npos) << xeloLog;
+    EXPECT_EQ(xeloLog.find("Recorded 0 samples"), std::string::npos) << xeloLog;
     EXPECT_NE(xeloLog.find("applicationWillTerminate"), std::string::npos) << xeloLog;
     EXPECT_NE(xeloLog.find("Xelo ended"), std::string::npos) << xeloLog;
     fs::remove_all(dir);
