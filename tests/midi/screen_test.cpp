@@ -45,6 +45,11 @@ std::vector<PaneShot> shots() {
 class MidiPaneScreen : public ::testing::TestWithParam<PaneShot> {};
 
 TEST_P(MidiPaneScreen, TheTabShowsThePane) {
+#if defined(__SANITIZE_THREAD__)
+    // The whole program draws through Mesa's software renderer, whose worker threads the
+    // thread sanitizer cannot follow; the address-sanitizer run covers this test.
+    GTEST_SKIP() << "not under the thread sanitizer";
+#endif
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo")) GTEST_SKIP() << "no program";
     const PaneShot shot = GetParam();
