@@ -81,7 +81,7 @@ TEST(GuiFont, EveryCharacterOfTheProgramsTextsHasAGlyph) {
             if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h"))
                 literalCharacters(entry.path(), found);
         }
-    // The transport symbols at least, and the texts of the specification's windows.
+    // The transport symbols at least, and the symbols the windows' own texts use.
     for (char32_t c : {U'▶', U'●', U'▮', U'◀', U'❚', U'↻', U'µ', U'→', U'…', U'−', U'×', U'θ', U'≤'})
         found.emplace(c, "expected");
 
