@@ -45,21 +45,13 @@ void powerNumberDrawZ(float x, float y, int channel, int level, int angles) {
 }
 
 void labelfftBigZ(float x, float y, float /*z*/, int kind, int channel) {
-    struct BandLabel {
-        const char* number;
-        float numberDy;
-        const char* name;
-        float nameDx, bandDy, normalDy;
-    };
+    using scenekit::BandLabel;
     static constexpr BandLabel kBandLabels[10] = {
         {"0", 0, "Eye", -3, -3, 0},     {"2", -1, "Delta", -3, -4, -2}, {"4", 0, "Theta", -3, -4, -2.4f},
         {"8", 0, "Alpha", -3, -3, -1},  {"12", 1, "BetaL", -3, -1, 0},  {"15", 1, "BetaM", -3, -1, -1},
         {"20", 1, "BetaH", -3, -1, -4}, {"30", 1, "Gamma", -3, -2, 0},  {"45", 1, "AC", -3, -2, -4},
         {"60", 1, "Hz", -1, -2, -2},
     };
-    static constexpr const char* kHighNumbers[17] = {"60",  "120", "180", "240", "300", "360",
-                                                     "420", "480", "540", "600", "660", "720",
-                                                     "780", "840", "900", "960", "90"};
     glPushMatrix();
     glColor3f(0.0f, 0.0f, 0.0f);
     const bool bands = fftp512Band.load() != 0;
@@ -70,7 +62,7 @@ void labelfftBigZ(float x, float y, float /*z*/, int kind, int channel) {
         if (kind == 9 && !bands && SampleSpeed.load() != 120) nameDy = -4;
         outputSSZ(x + l.nameDx, y + nameDy, l.name);
     } else if (kind >= 50 && kind <= 66) {
-        output(GLUT_BITMAP_HELVETICA_18, x, y, kHighNumbers[kind - 50]);
+        output(GLUT_BITMAP_HELVETICA_18, x, y, scenekit::kHighFrequencyNumbers[kind - 50]);
     } else if (kind >= 20 && kind <= 22) {
         powerNumberDrawZ(x - 1, y - 1, channel, kind - 20, 0);
     } else if (kind >= 30 && kind <= 32) {

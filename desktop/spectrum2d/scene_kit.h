@@ -25,6 +25,19 @@ struct Profile {
 };
 const Profile& profile(Scene scene);
 
+// One band label of a frequency axis: its number (none when null) with its rise, its name
+// with its shift, and the name's rise in 64-band and in normal mode.
+struct BandLabel {
+    const char* number;
+    float numberDy;
+    const char* name;
+    float nameDx, bandDy, normalDy;
+};
+// The axis numbers past the bands, kinds 50..66 of both scenes' label routines.
+inline constexpr const char* kHighFrequencyNumbers[17] = {"60",  "120", "180", "240", "300", "360",
+                                                          "420", "480", "540", "600", "660", "720",
+                                                          "780", "840", "900", "960", "90"};
+
 // The scenes' common OpenGL set-up: depth test (less or equal), black clear colour,
 // polygon offset 1/1, culling, nicest hints, colour material on the front diffuse, light 0
 // at `light` and switched on.

@@ -41,21 +41,13 @@ void powerNumberDraw(float x, float y, int channel, int level, int angles) {
 }
 
 void labelfftBig(float x, float y, float /*z*/, int kind, int channel) {
-    struct BandLabel {
-        const char* number;
-        float numberDy;
-        const char* name;
-        float nameDx, bandDy, normalDy;
-    };
+    using scenekit::BandLabel;
     static constexpr BandLabel kBandLabels[10] = {
         {"0", 0, "E", -1, -4, -2},     {"2", 0, "D", -1, -4, -2},  {"4", 0, "T", -1, -4, -2},
         {"8", 0, "A", -1, -4, -2},     {"13", 1, "L", -1, -2, -2}, {"16", 1, "M", -1, -2, -2},
         {"21", 1, "H", -1, -2, -4},    {"30", -1, "G", -1, 0, -4}, {"40", 1, "AC", -1, -2, -14},
         {nullptr, 0, "Hz", 0, -1, -4},
     };
-    static constexpr const char* kHighNumbers[17] = {"60",  "120", "180", "240", "300", "360",
-                                                     "420", "480", "540", "600", "660", "720",
-                                                     "780", "840", "900", "960", "90"};
     void* numberFont = selectXCHNX > 1 ? GLUT_BITMAP_HELVETICA_18 : GLUT_BITMAP_HELVETICA_10;
     glPushMatrix();
     glColor3f(0.0f, 0.0f, 0.0f);
@@ -64,7 +56,7 @@ void labelfftBig(float x, float y, float /*z*/, int kind, int channel) {
         if (l.number) output(numberFont, x, y + l.numberDy, l.number);
         outputSS(x + l.nameDx, y + (fftp512Band.load() != 0 ? l.bandDy : l.normalDy), l.name);
     } else if (kind >= 50 && kind <= 66) {
-        output(numberFont, x, y, kHighNumbers[kind - 50]);
+        output(numberFont, x, y, scenekit::kHighFrequencyNumbers[kind - 50]);
     } else if (kind >= 20 && kind <= 22) {
         powerNumberDraw(x - 1, y - 1, channel, kind - 20, 0);
     } else if (kind >= 30 && kind <= 32) {
