@@ -121,7 +121,9 @@ class AMSerialPort {
 
     // Reader thread (record mode) or playback stepper (play mode): one read step.
     void getFromPortNew();
-    // Reader thread: one read of acquisition port portN (1..4) on descriptor fd.
+    // Reader thread: one read of acquisition port portN (1..4) on descriptor fd. A read
+    // that fails, or finds the line hung up, while recording is a disconnect: port 1
+    // closes and a reopen is asked for.
     void getFromModemNew(int fd, int portN);
     // Reader thread: adds the bytes of one read to the current batch; the eighth read (or
     // a full collection buffer) hands the batch over.
@@ -293,6 +295,11 @@ class AMSerialPort {
     void advanceDeviceSample();
     // Reader thread: makes the collected batch pending and asks for its parse.
     void handOverBatchLocked(std::unique_lock<std::mutex>& lock);
+    // Reader thread, under deviceLineMutex(): one bounded wait and read into readBuffer_;
+    // nothing when the line had nothing to read.
+    std::optional<std::ptrdiff_t> readDevice(int fd);
+    // Reader thread, after the lease is let go: what one read of port portN brought.
+    void tookFromModem(std::ptrdiff_t m, int portN);
 
     struct PartialRecord {
         uint8_t bytes[24] = {};

@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/AMSerialPort_port.h"
 #include "desktop/acquisition/bitrev.h"
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/decode.h"
@@ -63,8 +65,17 @@ void AMSerialPort::getFromPortNew() {
         const std::atomic<int>* fds[] = {&fileDescriptor1, &fileDescriptor2, &fileDescriptor3,
                                          &fileDescriptor4};
         for (int port = 0; port < 4; ++port) {
-            const int fd = *fds[port];
-            if (*open[port] != 0 && fd >= 0) getFromModemNew(fd, port + 1);
+            if (setNoPortAccess != 0) break;
+            std::optional<std::ptrdiff_t> m;
+            {
+                // The descriptor is read where it is published, under the lease that its
+                // closer takes: a number closed meanwhile is never read (nor its reuse).
+                std::lock_guard lease(deviceLineMutex());
+                const int fd = *fds[port];
+                if (*open[port] == 0 || fd < 0) continue;
+                m = readDevice(fd);
+            }
+            if (m) tookFromModem(*m, port + 1);
         }
     } else if (auto& clock = acquisitionHooks().getLengthofTime) {
         ploop = clock();
@@ -85,27 +96,41 @@ void AMSerialPort::getFromPortNew() {
     if (position::paused()) ploop = position::held();
 }
 
+std::optional<std::ptrdiff_t> AMSerialPort::readDevice(int fd) {
+    if (!platform::serial::waitReadable(fd, kReadWait)) return std::nullopt;
+    return platform::serial::readSome(fd, readBuffer_.data(), readBuffer_.size());
+}
+
 void AMSerialPort::getFromModemNew(int fd, int portN) {
     if (setNoPortAccess != 0) return;
+    std::optional<std::ptrdiff_t> m;
+    {
+        std::lock_guard lease(deviceLineMutex());
+        m = readDevice(fd);
+    }
+    if (m) tookFromModem(*m, portN);
+}
+
+void AMSerialPort::tookFromModem(std::ptrdiff_t m, int portN) {
     const int device = SelectDevice;
     if (device < 0 || device > 3) return;
-    if (!platform::serial::waitReadable(fd, kReadWait)) return;
     // The work buffer belongs to the thread that owns the position, so it is made once.
     position::Step step;
     uint8_t* local = readBuffer_.data();
-    const ssize_t m = platform::serial::readSome(fd, local, readBuffer_.size());
     if (device == 1) {
         if (m > 0) printXNumberSTR(local, static_cast<int>(m), portN);
         return;
     }
-    if (m < 0) {
+    // A line that polls readable and then gives nothing has hung up (end of file): the
+    // device is gone as surely as when the read fails.
+    if (m <= 0) {
         if (setPauseX == 0 && setRecModeX != 0) {
+            reportDeviceDisconnected();
             if (auto& hook = acquisitionHooks().setoffSerialX) hook(1);
             if (auto& hook = acquisitionHooks().autoReONport) hook(1);
         }
         return;
     }
-    if (m == 0) return;
     collectBytes(local, static_cast<int>(m));
 }
 

@@ -56,6 +56,16 @@ void forgetDescriptor(int fd) {
 
 }  // namespace
 
+std::mutex& deviceLineMutex() {
+    static std::mutex m;
+    return m;
+}
+
+void reportDeviceDisconnected() {
+    NSLog("device disconnected");
+    platform::tellUser("Device disconnected: the samples taken are kept; trying to reopen it");
+}
+
 // ---- [enumeration]
 
 int FindModems(ModemIterator* iterator) {
@@ -278,9 +288,19 @@ int AMSerialPort::SerialOpenPort(const char* path) {
 
 namespace {
 
-void writeCommand(const char* text, size_t length, const char* errorFormat) {
+// Writes to the port commands go to, under the descriptor lease; -1 (EBADF) when it is closed.
+ssize_t writeToCommandPort(const char* bytes, size_t length) {
+    std::lock_guard lease(deviceLineMutex());
     const int fd = fileDescriptorBAK.load();
-    const ssize_t n = fd >= 0 ? serial::writeAll(fd, text, length) : (errno = EBADF, -1);
+    if (fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return serial::writeAll(fd, bytes, length);
+}
+
+void writeCommand(const char* text, size_t length, const char* errorFormat) {
+    const ssize_t n = writeToCommandPort(text, length);
     if (n == -1) {
         const int error = errno;
         logf(errorFormat, std::strerror(error), error);
@@ -328,8 +348,7 @@ float AMSerialPort::FilterHCRatioSet(float ratio) {
 int AMSerialPort::sendBL() {
     if (openPort.load() == 1 && singlePortDevice(SelectDevice.load()) && oldBluetooth.load() == 0) {
         if (setNoPortAccess.load() != 0) return 0;
-        const int fd = fileDescriptorBAK.load();
-        const ssize_t n = fd >= 0 ? serial::writeAll(fd, "BL\r", 3) : (errno = EBADF, -1);
+        const ssize_t n = writeToCommandPort("BL\r", 3);
         if (n == -1) {
             const int error = errno;
             logf("Error writing to modem sendBL - %s(%d).\n", std::strerror(error), error);
@@ -344,8 +363,7 @@ int AMSerialPort::sendBL() {
 }
 
 void AMSerialPort::putCHtoCurrentPort(const char* c) {
-    const int fd = fileDescriptorBAK.load();
-    if (openPort.load() == 1 && fd >= 0 && c) serial::writeAll(fd, c, 1);
+    if (openPort.load() == 1 && c) writeToCommandPort(c, 1);
 }
 
 // ---- [closing]
@@ -371,8 +389,12 @@ void AMSerialPort::CloseSerialPort(int fd) {
     }
     NSLog("CloseSerialPort2.");
     if (fd != -1) {
-        forgetDescriptor(fd);
-        serial::closeLine(fd);
+        {
+            // Waits for a read or write in progress on it to end.
+            std::lock_guard lease(deviceLineMutex());
+            forgetDescriptor(fd);
+            serial::closeLine(fd);
+        }
         NSLog("inside close.");
     }
 }

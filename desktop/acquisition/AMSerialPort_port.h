@@ -2,6 +2,7 @@
 // Plain functions of the acquisition port: serial device enumeration and the printable
 // form of commands and replies. Any thread.
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,3 +38,12 @@ platform::serial::OpenObserver serialOpenLog(const char* path, const SerialOpenT
 // feed, carriage return and escape as \t \n \r \e, any other byte as \ and three octal
 // digits. Empty while setNoPortAccess is set.
 std::string LogString(std::string_view text);
+
+// The lease on the acquisition descriptors: held by a thread while it reads or writes one
+// (bounded: a read waits at most a few hundredths of a second), and by the closer while
+// it forgets and closes one. So no thread is inside read() on a descriptor being closed,
+// and none uses a number after its close, when it may already name another file.
+std::mutex& deviceLineMutex();
+
+// The log line "device disconnected" and its words for the terminal. Any thread.
+void reportDeviceDisconnected();

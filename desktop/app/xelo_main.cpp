@@ -47,7 +47,8 @@ struct Device {
     std::unique_ptr<platform::serial::PtyPair> pty;
     std::unique_ptr<eegsim::Simulator> simulator;
     std::shared_ptr<platform::Timer> report;
-    std::shared_ptr<platform::Timer> levelsWatch;
+    std::shared_ptr<platform::Timer> levelsWatch;  // also watches whether the device is read
+    std::string opened;                            // the device path once it opened
 };
 
 void usage() {
@@ -89,6 +90,23 @@ void tellLevels(int& told) {
         platform::tellUser("Level notifications on, on the session bus");
     else
         platform::tellUser("Level notifications on, inside this program only: there is no session bus");
+}
+
+// Tells the terminal when the open device is not being read: only record mode reads it,
+// and a brain note that opens leaves the transport playing the note. Quiet while it reads
+// as it should, and once again when reading starts after such a line.
+void tellReading(int& told, const std::string& path) {
+    if (path.empty() || openPort.load() != 1) return;
+    const int reading = setRecModeX.load() != 0 ? 1 : 0;
+    if (reading == told) return;
+    if (!reading)
+        platform::tellUser(
+            "The device on %s is open but not being read: the transport plays the brain note (a "
+            "preference file named instead of the note leaves it recording)",
+            path.c_str());
+    else if (told == 0)
+        platform::tellUser("The device on %s is being read", path.c_str());
+    told = reading;
 }
 
 // The log goes to xelo.log in the state folder; the terminal keeps the short story.
@@ -138,10 +156,13 @@ int main(int argc, char** argv) {
     Device device;
     LaunchWindows launchWindows;
     int levelsTold = -1;
+    int readingTold = -1;
     options.afterLaunch = [&]() -> OpenTally {
         tellLevels(levelsTold);
-        device.levelsWatch =
-            platform::RunLoop::main().scheduleTimer(1.0, true, [&levelsTold] { tellLevels(levelsTold); });
+        device.levelsWatch = platform::RunLoop::main().scheduleTimer(1.0, true, [&] {
+            tellLevels(levelsTold);
+            tellReading(readingTold, device.opened);
+        });
         if (simulate) {
             device.pty = std::make_unique<platform::serial::PtyPair>();
             if (!device.pty->open()) {
@@ -156,6 +177,8 @@ int main(int argc, char** argv) {
         }
         if (portPath.empty()) return {};
         if (!openDevicePort(portPath)) return {1, 0};
+        device.opened = portPath;
+        tellReading(readingTold, device.opened);
         // A line every five seconds shows the acquisition going on without windows.
         device.report = platform::RunLoop::main().scheduleTimer(
             5.0, true, [] { platform::tellUser("%s", position::progressLine().c_str()); });

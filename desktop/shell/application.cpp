@@ -304,6 +304,8 @@ void terminateApplication() {
         busService.reset();
     }
     AMInputStream::sharedAMInputStream().stopThreads();
+    // The pane lives on after this; its worker threads do not.
+    SetPortView::sharedSetPortView().stopWorkers();
     SetMIDI::sharedSetMIDI().stopEngine();
     SetMIDIband::sharedSetMIDIband().stopEngine();
     AMController::sharedAMController().stop();

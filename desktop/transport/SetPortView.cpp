@@ -43,8 +43,7 @@ SetPortView::SetPortView() = default;
 SetPortView::~SetPortView() {
     platform::logText("dealloc SetPortView\n");
     if (timer_) timer_->invalidate();
-    portWork_.stop();
-    waitForEnumeration();
+    stopWorkers();
 }
 
 bool SetPortView::hasTimer() const { return timer_ != nullptr; }

@@ -156,6 +156,9 @@ class SetPortView {
     static void setOffButtonWait(std::function<void(double seconds)> wait);
     // Tests, and the pane going away: waits until the port work asked so far is done.
     void waitForPortWork();
+    // The program ending: stops the port worker (dropping work not yet begun) and joins
+    // it and the enumeration threads. Not from those threads.
+    void stopWorkers();
 
     // ---- [port list] ------------------------------------------------------------------------
     void setGetINPort(int state);  // starts an enumeration thread

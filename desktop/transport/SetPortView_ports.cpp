@@ -262,6 +262,11 @@ void SetPortView::offSerial4X(platform::Control*) { setoffSerialN(3); }
 
 void SetPortView::waitForPortWork() { portWork_.waitIdle(); }
 
+void SetPortView::stopWorkers() {
+    portWork_.stop();
+    waitForEnumeration();
+}
+
 // The port's name is looked up and remembered here, on the main thread that owns the
 // names; the worker opens the device and reports back through the main run loop. A close
 // still waiting on the worker counts as done: it runs first.

@@ -75,8 +75,10 @@ class TypeTextHere {
     static int setsamplingFnumber(int tag);
     // The battery poll thread's body; returns when stopped.
     void runAutoPortThread(std::stop_token token);
-    // One pass of it: the microseconds to sleep next.
+    // One pass of it: the microseconds to sleep next (5 s; while the device is lost,
+    // kReconnectPollMicros between reopen attempts).
     int64_t autoPortPass();
+    static constexpr int64_t kReconnectPollMicros = 2000000;
     // The poll on this thread stops waiting for the main thread once this token asks.
     static void setPollStopToken(std::stop_token token);
     void showTheWindow(platform::Window* window);

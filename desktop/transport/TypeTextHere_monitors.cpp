@@ -5,12 +5,14 @@
 #include <future>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/AMSerialPort_port.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/transport/AMshowMS.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "platform/appkit/alert.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 
@@ -43,8 +45,17 @@ void TypeTextHere::setPollStopToken(std::stop_token token) { pollToken = std::mo
 
 void TypeTextHere::batteryOperation() {
     if (offSerialByManualy == 1) return;
-    if (setRecModeX != 0 && (openPort == 1 || openBluetooth != 0 || BLreturn < 0) && oldBluetooth == 0) {
+    // A disconnect the reader noticed asks for the reopen at once, as a failed request does.
+    const bool reopenAsked = autoReONportX != 0 && openPort != 1 && openBluetooth == 0;
+    if (setRecModeX != 0 && (openPort == 1 || openBluetooth != 0 || BLreturn < 0 || reopenAsked) &&
+        oldBluetooth == 0) {
+        const bool failing = BLreturn < 0 || reopenAsked;
         BLreturn = AMSerialPort::sharedAMSerialPort().sendBL();
+        // A port that is still closed writes nothing: that is no answer from the device, so
+        // the monitor stays and the reopen is tried again.
+        if (failing && BLreturn == 0 && openPort != 1 && openBluetooth == 0) BLreturn = -1;
+        if (BLreturn < 0 && !failing) reportDeviceDisconnected();
+        if (BLreturn > 0) autoReONportX = 0;
         if (startToSave != 1) {
             if (BLreturn < 0) {
                 auto monitorMissing = std::make_shared<std::atomic<bool>>(false);
@@ -58,6 +69,9 @@ void TypeTextHere::batteryOperation() {
                         SetPortView& pane = SetPortView::sharedSetPortView();
                         pane.setoffSerialX(1);
                         pane.setonSerialX(1);
+                        if (openPort == 1)
+                            platform::tellUser("Device reopened on %s: recording goes on",
+                                               static_cast<const char*>(AutoPortONfullpassName));
                     }
                 });
                 if (*monitorMissing) return;

@@ -205,7 +205,8 @@ int64_t TypeTextHere::autoPortPass() {
     const int device = SelectDevice;
     if (device == 0 || device == 2 || device == 3) {
         batteryOperation();
-        return 5000000;
+        // While the device is lost its port is tried again sooner than the battery is read.
+        return BLreturn < 0 ? kReconnectPollMicros : 5000000;
     }
     return 10000000;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "platform/serial/serial.h"
@@ -63,6 +64,41 @@ TEST(EegSimDevice, SamplesFromAFile) {
     device.nextSamples(s);  // loops
     EXPECT_EQ(s[1], 10);
     EXPECT_FALSE(eegsim::loadSamples("/nonexistent/samples", &options.samples));
+}
+
+// A device streaming into a line nobody reads fills it, and its thread waits for room;
+// stopping must not wait for a reader that never comes.
+TEST(EegSimSimulator, StopsAtOnceWhileNothingReadsTheLine) {
+    platform::serial::PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    eegsim::Options options;
+    options.streamAtOnce = true;
+    options.rate = 20000;
+    eegsim::Simulator simulator(pty.master(), options);
+    simulator.start();
+    // The line is full once the count stops moving.
+    long before = -1;
+    for (int i = 0; i < 100 && simulator.recordsSent() != before; ++i) {
+        before = simulator.recordsSent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(simulator.recordsSent(), before) << "the line never filled";
+    ASSERT_GT(before, 0);
+
+    std::promise<void> stopped;
+    std::future<void> done = stopped.get_future();
+    std::thread stopper([&] {
+        simulator.stop();
+        stopped.set_value();
+    });
+    const bool inTime = done.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    // A simulator stuck in its write is freed by reading the line, so the test still ends.
+    char sink[4096];
+    while (!inTime && done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        if (platform::serial::waitReadable(pty.slave(), 0.05))
+            platform::serial::readSome(pty.slave(), sink, sizeof sink);
+    stopper.join();
+    EXPECT_TRUE(inTime) << "stop() waited for a reader";
 }
 
 class SimulatorRoadTest : public DecodeTest {};

@@ -98,6 +98,101 @@ TEST_F(Monitors, BatteryPollReadsTheDeviceAndALostConnectionIsReopened) {
     device->stop();
 }
 
+// The device stays away for a while: a reopen that fails leaves port 1 closed, and a
+// request to a closed port writes nothing. That is no answer: the monitor stays and each
+// poll, sooner than the battery poll's 5 s, tries the same name again until the device
+// is back.
+TEST_F(Monitors, AReopenThatFailsKeepsTheMonitorAndTriesAgainUntilTheDeviceIsBack) {
+    PortFolder folder;
+    auto* pty = &folder.add("BlueVision-SPP");
+    auto device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
+    device->start();
+    SetPortView& pane = SetPortView::sharedSetPortView();
+    setPortText(AutoPortONmenuName, "BlueVision-SPP");
+    pane.setonSerialX(1);
+    ASSERT_EQ(openPort, 1);
+    shared.BLreturn = 0;
+    autoReONportX = 0;
+
+    device.reset();
+    folder.remove("BlueVision-SPP");
+    PostRecorder posts({RecNotification, setCloseShowMSWindowXNotification});
+    platform::LogCapture log;
+    const std::string attempt = "Error opening serial port " + folder.devicePath("BlueVision-SPP");
+    for (int poll = 1; poll <= 3; ++poll) {
+        SCOPED_TRACE(poll);
+        shared.batteryOperation();
+        EXPECT_LT(shared.BLreturn, 0);
+        EXPECT_EQ(openPort, 0);
+        EXPECT_EQ(showConnectionMonitorWindow, 1);
+        size_t attempts = 0;
+        for (size_t at = log.text().find(attempt); at != std::string::npos;
+             at = log.text().find(attempt, at + 1))
+            ++attempts;
+        EXPECT_EQ(attempts, static_cast<size_t>(poll)) << "each poll tries the same path again";
+    }
+    EXPECT_EQ(posts.count(setCloseShowMSWindowXNotification), 0);
+    EXPECT_EQ(posts.count(RecNotification), 0);
+    EXPECT_EQ(shared.autoPortPass(), TypeTextHere::kReconnectPollMicros);
+    EXPECT_EQ(std::string(AutoPortONmenuName), "BlueVision-SPP") << "the name is kept for the retries";
+
+    pty = &folder.add("BlueVision-SPP");
+    device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
+    device->start();
+    shared.batteryOperation();  // reopens
+    EXPECT_EQ(openPort, 1);
+    EXPECT_EQ(posts.count(RecNotification), 1);
+    shared.batteryOperation();  // the device answers
+    EXPECT_EQ(shared.BLreturn, 3);
+    EXPECT_EQ(showConnectionMonitorWindow, 0);
+    EXPECT_EQ(posts.count(setCloseShowMSWindowXNotification), 1);
+    EXPECT_EQ(shared.autoPortPass(), 5000000);
+    device->stop();
+}
+
+// A device that hangs up is noticed by the read that finds the line at its end, not five
+// seconds later by the battery request: port 1 closes, the samples stay, the log and the
+// terminal say so, and the next poll reopens the port under the same name.
+TEST_F(Monitors, AHangUpIsADisconnectAtOnceAndThePollReopensThePort) {
+    TypeTextHere::installHooks();
+    PortFolder folder;
+    auto* pty = &folder.add("BlueVision-SPP");
+    auto device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
+    device->start();
+    SetPortView& pane = SetPortView::sharedSetPortView();
+    setPortText(AutoPortONmenuName, "BlueVision-SPP");
+    pane.setonSerialX(1);
+    ASSERT_EQ(openPort, 1);
+    setPauseX = 0;
+    autoReONportX = 0;
+    const int before = ploop;
+
+    device.reset();
+    pty->close();  // the far end hangs up
+    platform::LogCapture log;
+    for (int i = 0; i < 20 && openPort == 1; ++i) port.getFromPortNew();
+    EXPECT_EQ(openPort, 0);
+    EXPECT_EQ(fileDescriptor1, -1);
+    EXPECT_EQ(autoReONportX, 1);
+    EXPECT_EQ(setPauseX, 1);
+    EXPECT_GE(ploop, before) << "the samples taken are kept";
+    EXPECT_NE(log.text().find("device disconnected"), std::string::npos) << log.text();
+
+    pty = &folder.replace("BlueVision-SPP");
+    device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
+    device->start();
+    shared.BLreturn = 3;  // the last request before the hang-up got through
+    shared.batteryOperation();
+    EXPECT_EQ(openPort, 1) << log.text();
+    EXPECT_EQ(showConnectionMonitorWindow, 1);
+    shared.batteryOperation();
+    EXPECT_EQ(shared.BLreturn, 3);
+    EXPECT_EQ(autoReONportX, 0);
+    EXPECT_EQ(showConnectionMonitorWindow, 0);
+    acquisitionHooks() = AcquisitionHooks{};
+    device->stop();
+}
+
 TEST_F(Monitors, NothingIsPolledWhileThePortsWereClosedByHandOrForTheOlderUnit) {
     openPort = 1;
     SelectDevice = 0;

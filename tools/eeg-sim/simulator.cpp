@@ -1,6 +1,8 @@
 #include "tools/eeg-sim/simulator.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,28 @@ namespace {
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+// Writes every byte unless a stop is asked for first: a terminal nobody reads fills up,
+// and a blocking write there would keep stop() from ever returning. False when stopped
+// or when the line went away.
+bool writeWhileRunning(int fd, const std::string& bytes, const std::stop_token& token) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        if (token.stop_requested()) return false;
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            struct pollfd w {
+                fd, POLLOUT, 0
+            };
+            ::poll(&w, 1, 20);
+        } else if (n < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Simulator::Simulator(int fd, Options options) : fd_(fd), device_(std::move(options)) {
@@ -24,6 +48,8 @@ Simulator::~Simulator() { stop(); }
 
 void Simulator::start() {
     if (thread_.joinable()) return;
+    // Writes wait for room in slices, so the thread sees its stop request.
+    if (const int flags = ::fcntl(fd_, F_GETFL); flags != -1) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     thread_ = std::jthread([this](std::stop_token token) { run(token); });
 }
 
@@ -37,7 +63,7 @@ void Simulator::run(std::stop_token token) {
     namespace serial = platform::serial;
     const auto start = std::chrono::steady_clock::now();
     const std::string greeting = device_.greeting();
-    serial::writeAll(fd_, greeting.data(), greeting.size());
+    if (!writeWhileRunning(fd_, greeting, token)) return;
     char buffer[256];
     while (!token.stop_requested()) {
         // Wake for commands, and at least every 5 ms to send the records due.
@@ -46,12 +72,12 @@ void Simulator::run(std::stop_token token) {
             if (n < 0 && errno != EAGAIN && errno != EINTR) break;  // the line went away
             if (n > 0) {
                 const std::string replies = device_.receive(std::string(buffer, static_cast<size_t>(n)));
-                if (!replies.empty() && serial::writeAll(fd_, replies.data(), replies.size()) < 0) break;
+                if (!replies.empty() && !writeWhileRunning(fd_, replies, token)) break;
                 rate_ = device_.rate();
             }
         }
         const std::string records = device_.recordsUntil(secondsSince(start));
-        if (!records.empty() && serial::writeAll(fd_, records.data(), records.size()) < 0) break;
+        if (!records.empty() && !writeWhileRunning(fd_, records, token)) break;
         recordsSent_ = device_.recordsSent();
     }
 }
