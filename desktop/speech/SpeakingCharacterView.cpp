@@ -1,5 +1,7 @@
 #include "desktop/speech/SpeakingCharacterView.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -118,8 +120,13 @@ void SpeakingCharacterView::animateNextExpressionFrame() {
 
 void SpeakingCharacterView::drawRect(platform::Canvas2D& canvas, platform::Rect dirty) {
     if (!curFrameImage_ || curFrameImage_->empty()) return;
-    const float w = static_cast<float>(curFrameImage_->width), h = static_cast<float>(curFrameImage_->height);
+    float w = static_cast<float>(curFrameImage_->width), h = static_cast<float>(curFrameImage_->height);
     const float W = static_cast<float>(dirty.size.width), H = static_cast<float>(dirty.size.height);
+    if (shrinksToFit_ && W > 0 && H > 0 && (w > W || h > H)) {
+        const float scale = std::min(W / w, H / h);
+        w *= scale;
+        h *= scale;
+    }
     const float x = W >= w ? (W - w) / 2 : 0.0f;
     const float y = H >= h ? (H - h) / 2 : 0.0f;
     canvas.drawImage(platform::NSMakeRect(x, y, w, h), *curFrameImage_);

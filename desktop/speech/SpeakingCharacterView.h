@@ -95,6 +95,9 @@ class SpeakingCharacterView : public platform::QuartzView {
     void display();
 
     const SpeakingCharacterProfile& profile() const { return *profile_; }
+    // Frames larger than the view are drawn shrunk to fit (the small speech windows'
+    // views), instead of from the left edge and clipped.
+    void setShrinksToFit(bool shrinks) { shrinksToFit_ = shrinks; }
     const std::string& currentExpression() const { return currentExpression_; }
     int curFrameIndex() const { return curFrameIndex_; }
     // File name of the frame on screen ("" when none).
@@ -108,6 +111,7 @@ class SpeakingCharacterView : public platform::QuartzView {
   private:
     const SpeakingCharacterProfile* profile_;
     std::string currentExpression_;
+    bool shrinksToFit_ = false;
     std::shared_ptr<platform::Timer> idleStartTimer_;
     std::shared_ptr<platform::Timer> expressionFrameTimer_;
     int curFrameIndex_ = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "desktop/speech/NSSpeechExampleWindow.h"
+#include "desktop/speech/TriggeredSpeechWindow.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/runloop.h"
 #include "platform/speech/speech.h"
@@ -151,4 +152,5 @@ NSSpeechExampleWindow* freeSpeechWindow(size_t index) {
 
 void registerSpeechInterfaces() {
     platform::InterfaceRegistry::shared().add("MainMenuSpeech", buildSpeechWindow);
+    registerTriggeredSpeechInterfaces();
 }

@@ -13,6 +13,7 @@
 //
 // Everything here is main thread only, except where a line says otherwise.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,10 @@ class SpeechSynthesizer {
 enum class VoiceEngine { Espeak, Silent };
 void useVoiceEngine(VoiceEngine engine);
 VoiceEngine voiceEngine();
+// Tests: sees every text a synthesizer starts, with the voice it starts with ("" for the
+// default voice). Null stops it.
+void setStartObserverForTesting(
+    std::function<void(std::string_view text, const std::string& voice)> observer);
 // Any thread: waits until the worker has synthesized every text handed to it.
 void waitUntilSynthesized();
 // Stops the synthesis worker (program end); it starts again on the next use.

@@ -62,7 +62,20 @@ SpeechStatus SpeechSynthesizer::status() const {
     return s;
 }
 
+namespace {
+std::function<void(std::string_view, const std::string&)>& startObserver() {
+    static std::function<void(std::string_view, const std::string&)> observer;
+    return observer;
+}
+}  // namespace
+
+void setStartObserverForTesting(
+    std::function<void(std::string_view text, const std::string& voice)> observer) {
+    startObserver() = std::move(observer);
+}
+
 bool SpeechSynthesizer::startSpeakingString(std::string_view text) {
+    if (startObserver()) startObserver()(text, channel_->settings.voice);
     auto& engine = Engine::shared();
     engine.drop(*channel_);
     auto& output = audio::AudioOutput::shared();
@@ -77,6 +90,7 @@ bool SpeechSynthesizer::startSpeakingString(std::string_view text) {
 }
 
 bool SpeechSynthesizer::startSpeakingString(std::string_view text, const std::string& path) {
+    if (startObserver()) startObserver()(text, channel_->settings.voice);
     auto& engine = Engine::shared();
     engine.drop(*channel_);
     auto file = audio::AiffWriter::create(path, kSynthesisSampleRate, 1);

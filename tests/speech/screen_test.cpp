@@ -73,3 +73,38 @@ TEST_P(SpeechScreen, FreeSpeechWindowSpeaksAndShowsItsLog) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SpeechScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });
+
+// The triggered speech windows: the text window, the three neurofeedback ones and the
+// brain-switch column (beside a panel never shown: below the screen's bottom edge).
+TEST_P(SpeechScreen, TriggeredSpeechWindowsShowTheirTextsAndCharacters) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("speech");
+    const fs::path png = dir / ("triggered-speech-" + shot.name() + ".png");
+    fs::remove(png);
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "load MainMenuSpeechBS0eeg\n"
+        "load MainMenuSpeechBS1eeg\n"
+        "load MainMenuSpeechBS2eeg\n"
+        "load MainMenuSpeechText\n"
+        "load MainMenuSpeechBS4\n"
+        "frames 10\n"
+        "windows\n"
+        "screenshot \"" +
+        png.string() + "\"\nquit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "triggered", shot.width, shot.height, commands, "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* title :
+         {"EEG neurofeedback Speech Window 0", "EEG neurofeedback Speech Window 2",
+          "Text Speech Synthesizer Window", "Brain Switch Mixer Speech Synthesizer Window 4"})
+        EXPECT_NE(output.find("GUI: window " + std::string(title) + "\n"), std::string::npos) << title;
+    auto image = platform::readPNG(png.string());
+    ASSERT_TRUE(image) << "no screenshot at " << png;
+    EXPECT_EQ(image->width, shot.width);
+}
