@@ -372,15 +372,7 @@ void buildTriggeredSpeechWindow(const TriggeredSpeechMember& member) {
     }
     w.willClose = [c](platform::Window&) {
         c->windowWillClose();
-        auto& windows = openWindows();
-        for (auto it = windows.begin(); it != windows.end(); ++it) {
-            if (it->get() != c) continue;
-            // Let go once the close has run its course.
-            std::shared_ptr<TriggeredSpeechWindow> closing(std::move(*it));
-            windows.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
+        speech_kit::releaseClosed(openWindows(), c);
     };
     c->awakeFromNib();
     if (!placed) {

@@ -4,6 +4,7 @@
 
 #include "desktop/speech/NSSpeechExampleWindow.h"
 #include "desktop/speech/TriggeredSpeechWindow.h"
+#include "desktop/speech/speech_window_kit.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/runloop.h"
 #include "platform/speech/speech.h"
@@ -126,15 +127,7 @@ void buildSpeechWindow() {
     c->setOptionsSheet(buildOptionsSheet());
     c->window().willClose = [c](platform::Window&) {
         c->windowWillClose();
-        auto& windows = openWindows();
-        for (auto it = windows.begin(); it != windows.end(); ++it) {
-            if (it->get() != c) continue;
-            // Let go once the close has run its course.
-            std::shared_ptr<NSSpeechExampleWindow> closing(std::move(*it));
-            windows.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
+        speech_kit::releaseClosed(openWindows(), c);
     };
     c->awakeFromNib();
     c->window().center();
