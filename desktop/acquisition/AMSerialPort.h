@@ -216,6 +216,9 @@ class AMSerialPort {
 
     // How long the greeting waits for each line of a silent device.
     static std::atomic<double> greetingTimeoutSeconds;
+    // Set when the program is to end (any thread): a greeting still waiting gives up
+    // within a tenth of a second, as for a silent device.
+    static std::atomic<bool> stopGreeting;
     // The link speed of a device type, or 0 when the type keeps the port's speed.
     static int speedForDevice(int selectDevice);
 

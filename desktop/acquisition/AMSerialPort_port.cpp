@@ -7,6 +7,7 @@
 // [closing]      CloseSerialPort, mainCloseSerial
 #include "desktop/acquisition/AMSerialPort_port.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@ using platform::logf;
 using platform::NSLog;
 
 std::atomic<double> AMSerialPort::greetingTimeoutSeconds{3.0};
+std::atomic<bool> AMSerialPort::stopGreeting{false};
 
 namespace {
 
@@ -42,6 +44,19 @@ bool singlePortDevice(int selectDevice) {
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 void sendRateCommand(int rate);
+
+// The wait for the device's next greeting bytes, in slices, so that the program ending
+// does not wait for a silent device (the reopen of a lost device runs on the main thread).
+bool waitForGreeting(int fd) {
+    const double limit = AMSerialPort::greetingTimeoutSeconds.load();
+    double waited = 0.0;
+    do {
+        const double slice = std::clamp(limit - waited, 0.0, 0.1);
+        if (serial::waitReadable(fd, slice)) return true;
+        waited += slice;
+    } while (waited < limit && !AMSerialPort::stopGreeting.load());
+    return false;
+}
 
 // Every descriptor variable that names a closed descriptor goes back to -1, so that
 // nothing writes to it once the number is reused.
@@ -230,7 +245,7 @@ bool AMSerialPort::InitializeModem(int fd) {
                         break;
                     }
                     ssize_t n = 0;
-                    if (serial::waitReadable(fd, greetingTimeoutSeconds.load()))
+                    if (waitForGreeting(fd))
                         n = serial::readSome(fd, chunk, std::min(sizeof chunk, kCapacity - pending.size()));
                     if (n == -1) {
                         const int error = errno;

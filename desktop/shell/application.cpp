@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "desktop/acquisition/AMInputStream.h"
+#include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
@@ -289,6 +290,7 @@ void installShell() {
 // [run] ----------------------------------------------------------------------------------
 
 void requestTermination() {
+    AMSerialPort::stopGreeting.store(true);
     runStop.request_stop();
     platform::performOnMainThread([] {
         if (guiRunning && quitWindows) quitWindows();

@@ -4,6 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -236,6 +238,23 @@ TEST_F(SerialPortTest, ALongGreetingIsBoundedPerLine) {
     port.mainCloseSerial(fd);
 }
 
+// The program ending does not wait out the greeting of a silent device.
+TEST_F(SerialPortTest, AGreetingWaitingForASilentDeviceGivesUpWhenTheProgramEnds) {
+    auto p = pty();
+    AMSerialPort::greetingTimeoutSeconds = 30.0;
+    std::thread ending([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        AMSerialPort::stopGreeting = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.SerialOpenPort(p.slavePath().c_str()), -1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ending.join();
+    AMSerialPort::stopGreeting = false;
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(fileDescriptorBAK, -1);
+}
+
 TEST_F(SerialPortTest, SilentDeviceTimesOutAsNothingRead) {
     auto p = pty();
     deviceSays(p, "ONE LINE ONLY\r");
@@ -335,6 +354,40 @@ TEST_F(SerialPortTest, NothingIsWrittenToAClosedAndReusedDescriptor) {
     EXPECT_NE(log.text().find("Error writing to modem sendBL - Bad file descriptor(9).\n"),
               std::string::npos);
     ::close(reused);
+}
+
+// The reader waits on port 1's descriptor while another thread closes the port; the number
+// is at once reused by a pipe. The close waits for the reader to let go, and the reader,
+// coming back, finds no descriptor: it never reads the pipe that now has the number.
+TEST_F(SerialPortTest, APortIsClosedOnlyAfterItsReaderLetsGo) {
+    setRecModeX = 1;
+    setPauseX = 1;  // a failed read asks for nothing here
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        auto p = pty();
+        const int fd = ::open(p.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        fileDescriptor1 = fd;
+        openPort = 1;
+        std::atomic<bool> stop{false};
+        std::thread reader([&] {
+            while (!stop) port.getFromPortNew();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // inside its wait
+        openPort = 0;
+        fileDescriptor1.exchange(-1);
+        port.mainCloseSerial(fd);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ASSERT_EQ(::write(pipeEnds[1], "stolen?", 7), 7);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));  // longer than one read's wait
+        stop = true;
+        reader.join();
+        EXPECT_TRUE(serial::waitReadable(pipeEnds[0], 0.0)) << "the reader read the reused descriptor " << fd;
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+    }
+    setPauseX = 0;
 }
 
 TEST_F(SerialPortTest, WithOnlyTheBluetoothLinkOpenCommandsTravelOverIt) {

@@ -93,6 +93,20 @@ TEST_F(Terminal, OneThingOpenedKeepsItRunningUntilAskedToEnd) {
     EXPECT_TRUE(hasLine(out, "Xelo ended")) << out;
 }
 
+// A brain note with a recording leaves the transport playing it: the device opens but
+// nothing reads it, and the terminal says so instead of a count that never moves.
+TEST_F(Terminal, ADeviceOpenedBesideABrainNoteIsReportedAsNotBeingRead) {
+    const fs::path note =
+        fs::path(XELO_SOURCE_DIR) / "tests" / "document" / "fixtures" / "bigendian-40605.brainnote";
+    EXPECT_EQ(run("'" + note.string() + "' --simulate", 3), 0) << out << err;
+    EXPECT_NE(out.find("opened: "), std::string::npos) << out;
+    EXPECT_NE(out.find(" is open but not being read: the transport plays the brain note"), std::string::npos)
+        << out;
+    // Alone, the device is read and nothing of the kind is said.
+    EXPECT_EQ(run("--simulate", 3), 0) << out << err;
+    EXPECT_EQ(out.find("not being read"), std::string::npos) << out;
+}
+
 TEST_F(Terminal, TheDefaultIsTheShortStoryAndVerboseAddsTheLogLinesUnchanged) {
     EXPECT_EQ(run("--simulate", 3), 0) << out << err;
     const std::string logPath = (dir / "state" / "Xelo" / "xelo.log").string();
