@@ -61,11 +61,14 @@ class AudioBackend {
     virtual double sampleRate() const = 0;
     // Frames pulled so far.
     virtual int64_t framesRendered() const = 0;
+    // What a capturing backend pulled since the last call (interleaved stereo).
+    virtual std::vector<float> takeCaptured() { return {}; }
 };
 
 // The null output: on a virtual clock a timer of the main run loop pulls the frames due
 // (pumped by the loop's own clock); on a real clock a thread of its own does.
-std::unique_ptr<AudioBackend> makeNullBackend(bool onMainRunLoop);
+// Capturing, it also keeps every frame it pulled (tests read them back).
+std::unique_ptr<AudioBackend> makeNullBackend(bool onMainRunLoop, bool capture = false);
 // The sound card's default output through RtAudio; start fails when there is none.
 std::unique_ptr<AudioBackend> makeRtAudioBackend();
 
@@ -79,6 +82,9 @@ class AudioOutput {
     void ensureStarted();
     // Main thread. Tests: restarts as the null output pumped by the main run loop.
     void startNullOnMainRunLoop();
+    // Main thread. Tests: the same, keeping what it plays; takeCaptured() hands it over.
+    void startCaptureOnMainRunLoop();
+    std::vector<float> takeCaptured();
     // Main thread. Stops the output (sources stay in the mixer).
     void stop();
     bool isRunning() const;

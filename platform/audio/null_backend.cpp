@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stop_token>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/audio.h"
 #include "platform/foundation/runloop.h"
@@ -13,10 +14,11 @@ namespace {
 
 class NullBackend final : public AudioBackend {
   public:
-    explicit NullBackend(bool onMainRunLoop) : onMainRunLoop_(onMainRunLoop) {}
+    NullBackend(bool onMainRunLoop, bool capture) : onMainRunLoop_(onMainRunLoop), capture_(capture) {}
     ~NullBackend() override { stop(); }
 
-    const char* name() const override { return "null"; }
+    const char* name() const override { return capture_ ? "capture" : "null"; }
+    std::vector<float> takeCaptured() override { return std::exchange(captured_, {}); }
     double sampleRate() const override { return rate_; }
     int64_t framesRendered() const override { return rendered_.load(std::memory_order_relaxed); }
 
@@ -66,12 +68,16 @@ class NullBackend final : public AudioBackend {
         while (frames > 0) {
             const int n = static_cast<int>(std::min<int64_t>(frames, blockFrames_));
             mixer_->render(block_.data(), n, rate_);
+            if (capture_)
+                captured_.insert(captured_.end(), block_.begin(), block_.begin() + n * kOutputChannels);
             rendered_.fetch_add(n, std::memory_order_relaxed);
             frames -= n;
         }
     }
 
     bool onMainRunLoop_;
+    bool capture_;
+    std::vector<float> captured_;  // interleaved stereo, while capturing
     Mixer* mixer_ = nullptr;
     double rate_ = kDefaultSampleRate;
     int blockFrames_ = kDefaultBlockFrames;
@@ -86,8 +92,8 @@ class NullBackend final : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> makeNullBackend(bool onMainRunLoop) {
-    return std::make_unique<NullBackend>(onMainRunLoop);
+std::unique_ptr<AudioBackend> makeNullBackend(bool onMainRunLoop, bool capture) {
+    return std::make_unique<NullBackend>(onMainRunLoop, capture);
 }
 
 }  // namespace platform::audio

@@ -27,6 +27,10 @@ void AudioOutput::ensureStarted() {
 }
 
 void AudioOutput::startNullOnMainRunLoop() { startWith(makeNullBackend(true)); }
+void AudioOutput::startCaptureOnMainRunLoop() { startWith(makeNullBackend(true, true)); }
+std::vector<float> AudioOutput::takeCaptured() {
+    return backend_ ? backend_->takeCaptured() : std::vector<float>{};
+}
 
 void AudioOutput::stop() {
     if (backend_) backend_->stop();
