@@ -1,5 +1,6 @@
 // [tick] The panel's set-up, its 0.3 s tick, the loop restart at the end of the buffer,
 // the battery poll loop and the hooks that connect them to the data road.
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/acquisition/AMInputStream.h"
@@ -214,8 +215,17 @@ int64_t TypeTextHere::autoPortPass() {
 void TypeTextHere::runAutoPortThread(std::stop_token token) {
     setPollStopToken(token);
     for (;;) {
-        const int64_t micros = autoPortPass();
-        if (!platform::sleepFor(static_cast<double>(micros) / 1e6, token)) return;
+        double left = static_cast<double>(autoPortPass()) / 1e6;
+        // A disconnect the reader notices meanwhile is taken up at once, not at the next
+        // poll (one the pass left as it was waits for the next poll as before).
+        auto newlyLost = [this] { return autoReONportX != 0 && BLreturn >= 0; };
+        const bool lostBefore = newlyLost();
+        while (left > 0.0 && (lostBefore || !newlyLost())) {
+            const double slice = std::min(left, 0.25);
+            if (!platform::sleepFor(slice, token)) return;
+            left -= slice;
+        }
+        if (token.stop_requested()) return;
     }
 }
 

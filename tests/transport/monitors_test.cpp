@@ -332,6 +332,41 @@ TEST_F(Monitors, NoiseWatchSwitchesTheHighCutAndAlertsAtMostEvery31Ticks) {
     EXPECT_TRUE(panel->setNoiseCheckButton->isHidden());
 }
 
+// The poll sleeps five seconds between battery requests; a disconnect the reader notices
+// in between is taken up at once.
+TEST_F(Monitors, ThePollTakesUpADisconnectWithoutWaitingForItsNextRound) {
+    PortFolder folder;
+    auto* pty = &folder.add("BlueVision-SPP");
+    eegsim::Simulator device(pty->master(), eegsim::Options{});
+    device.start();
+    SetPortView& pane = SetPortView::sharedSetPortView();
+    setPortText(AutoPortONmenuName, "BlueVision-SPP");
+    pane.setonSerialX(1);
+    ASSERT_EQ(openPort, 1);
+    shared.BLreturn = 0;
+    autoReONportX = 0;
+    auto pumpUntil = [](double seconds, auto done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            platform::RunLoop::main().runOnce();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    std::jthread poll([&](std::stop_token token) { shared.runAutoPortThread(token); });
+    ASSERT_TRUE(pumpUntil(3.0, [&] { return shared.BLreturn == 3; }));
+
+    // What the reader does when the line hangs up.
+    pane.setoffSerialX(1);
+    autoReONportX = 1;
+    const auto lost = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pumpUntil(3.0, [] { return showConnectionMonitorWindow == 1; }));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - lost).count(), 1.0);
+    poll.request_stop();
+    poll.join();
+    device.stop();
+}
+
 TEST_F(Monitors, ThePollThreadStopsWhileWaitingForTheMainThread) {
     SelectDevice = 0;
     openPort = 1;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 #include "tests/transport/fixture.h"
@@ -251,6 +252,25 @@ TEST_F(PortPane, ReopeningAnOpenPortClosesTheOldDescriptorFirst) {
     pane->offPortByManualy();
     EXPECT_EQ(openPort, 0);
     EXPECT_EQ(offSerialByManualy, 1);
+}
+
+// The shared pane lives for the process, so its workers end when the program ends: the
+// port worker a restored output port started is joined, not left running.
+TEST_F(PortPane, StoppingTheWorkersJoinsThePortWorker) {
+    auto threads = [] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+        return n;
+    };
+    SetPortView& pane = SetPortView::sharedSetPortView();
+    pane.stopWorkers();
+    const size_t before = threads();
+    setPortText(AutoSerialPortONmenuName, "no port");
+    pane.setonSerialOutX(0);  // what a restored brain note does
+    pane.waitForPortWork();
+    EXPECT_EQ(threads(), before + 1) << "the port worker runs";
+    pane.stopWorkers();
+    EXPECT_EQ(threads(), before) << "and is joined";
 }
 
 TEST_F(PortPane, ExternalPortsOpenOnThePortWorker) {
