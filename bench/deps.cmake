@@ -6,3 +6,8 @@ foreach(name analysis_fft analysis_tick)
     target_link_libraries(bench_${name} PRIVATE PkgConfig::FFTW3)
   endif()
 endforeach()
+# The idle benchmark runs the program itself.
+if(TARGET bench_idle AND TARGET xelo)
+  target_compile_definitions(bench_idle PRIVATE XELO_PROGRAM="$<TARGET_FILE:xelo>")
+  add_dependencies(bench_idle xelo)
+endif()

@@ -1,10 +1,21 @@
-// Saving and opening a full-length four-channel recording (6,912,000 samples per channel),
-// against copying a file of the same size. Goal: each within 3x of the copy.
+// Saving and opening a full-length four-channel recording (6,912,000 samples per channel)
+// beside a real copy of a file of the document's size, timed alternately in one loop.
+// Each row prints ours / copy as x_copy (goals: save <= 2, open <= 1.5) and the memory
+// the step took beyond what the process held before it (the recording) as extra_MB
+// (goal: <= 64).
+//
+// The copy reads the file a megabyte at a time and writes it the way documents are
+// written: a temporary file beside the target, flushed to disk, renamed into place.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "bench/side_by_side.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/document.h"
@@ -16,12 +27,13 @@ namespace {
 
 struct Workspace {
     std::filesystem::path folder;
-    std::string document;
+    std::string document, copy;
     Workspace() {
         char pattern[] = "/tmp/xelo-document-bench-XXXXXX";
         folder = mkdtemp(pattern);
         std::filesystem::create_directories(folder / "XeloBackups");
         document = (folder / "full.xelo").string();
+        copy = (folder / "copy.xelo").string();
         auto& hooks = documentHooks();
         hooks.backupsFolder = [this] { return (folder / "XeloBackups").string(); };
         hooks.preferencesFolder = [this] { return folder.string(); };
@@ -30,6 +42,9 @@ struct Workspace {
         setBrainDataCH1SaveX = setBrainDataCH2SaveX = setBrainDataCH3SaveX = setBrainDataCH4SaveX = 1;
         setBrainDataCH1X = setBrainDataCH2X = setBrainDataCH3X = setBrainDataCH4X = 1;
         fill();
+        platform::LogCapture quiet;
+        Xelo4DrawDocument writer;
+        writer.saveToFile(document, Xelo4DrawDocumentType, nullptr);
     }
     ~Workspace() {
         std::error_code ec;
@@ -57,52 +72,75 @@ Workspace& workspace() {
     return w;
 }
 
+// The yardstick: a real file copy, written as documents are.
+bool copyFile(const std::string& from, const std::string& to) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    platform::AtomicFileWriter out(to);
+    std::vector<char> chunk(size_t{1} << 20);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (!out.write(chunk.data(), static_cast<size_t>(n))) ok = false;
+    }
+    ::close(fd);
+    return ok && out.commit().empty();
+}
+
+size_t statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1)) * 1024;
+    return 0;
+}
+
+// Memory the step takes beyond what the process held before it: the peak resident size
+// during the step (the kernel's high-water mark, reset first) less the size before it.
+double extraMegabytes(const std::function<void()>& step) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = statusBytes("VmRSS");
+    step();
+    const size_t peak = statusBytes("VmHWM");
+    return peak > before ? static_cast<double>(peak - before) / (1024.0 * 1024.0) : 0.0;
+}
+
 void BM_SaveFullRecording(benchmark::State& state) {
     auto& w = workspace();
     platform::LogCapture quiet;
     Xelo4DrawDocument document;
-    for (auto _ : state) {
+    bool failed = false;
+    auto save = [&] {
         ploop = MAXbuffer;
-        if (!document.saveToFile(w.document, Xelo4DrawDocumentType, nullptr))
-            state.SkipWithError("save failed");
-    }
+        failed |= !document.saveToFile(w.document, Xelo4DrawDocumentType, nullptr);
+    };
+    const double extra = extraMegabytes(save);
+    sidebyside::run(state, save, {{"x_copy", [&] { failed |= !copyFile(w.document, w.copy); }}});
+    if (failed) state.SkipWithError("save or copy failed");
+    state.counters["extra_MB"] = extra;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(w.document));
 }
 
 void BM_OpenFullRecording(benchmark::State& state) {
     auto& w = workspace();
     platform::LogCapture quiet;
-    if (!std::filesystem::exists(w.document)) {
-        Xelo4DrawDocument writer;
-        writer.saveToFile(w.document, Xelo4DrawDocumentType, nullptr);
-    }
-    for (auto _ : state) {
+    bool failed = false;
+    auto open = [&] {
         Xelo4DrawDocument document;
-        if (!document.openFile(w.document, Xelo4DrawDocumentType, nullptr))
-            state.SkipWithError("open failed");
+        failed |= !document.openFile(w.document, Xelo4DrawDocumentType, nullptr);
         ploopStart = 0;
-    }
+    };
+    const double extra = extraMegabytes(open);
+    sidebyside::run(state, open, {{"x_copy", [&] { failed |= !copyFile(w.document, w.copy); }}});
+    if (failed) state.SkipWithError("open or copy failed");
+    state.counters["extra_MB"] = extra;
     w.fill();
-}
-
-// The yardstick: reading a file of the document's size and writing it elsewhere the same
-// way documents are written (temporary file, flushed, renamed).
-void BM_CopyFileOfTheSameSize(benchmark::State& state) {
-    auto& w = workspace();
-    if (!std::filesystem::exists(w.document)) {
-        Xelo4DrawDocument writer;
-        platform::LogCapture quiet;
-        writer.saveToFile(w.document, Xelo4DrawDocumentType, nullptr);
-    }
-    std::string copy = (w.folder / "copy.xelo").string();
-    for (auto _ : state) {
-        auto bytes = platform::readWholeFile(w.document);
-        if (!bytes || !platform::writeFileAtomically(copy, *bytes).empty()) state.SkipWithError("copy failed");
-    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_CopyFileOfTheSameSize)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveFullRecording)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenFullRecording)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

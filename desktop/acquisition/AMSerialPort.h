@@ -79,6 +79,10 @@ class AMSerialPort {
     // dataSwap != 0), or the whole block as the new recording (samplepoint 0, no swap:
     // maxploop = words in the block). Every channel keeps at least maxploop + 1 entries.
     void putDataToBuffer(int channel, int samplepoint, const platform::Data& dataX, int dataSwap);
+    // The same import for a block that is not in memory: `length` bytes, of which
+    // `read(into, n)` decodes the first n straight into the channel (false: it could not).
+    using BlockReader = std::function<bool(uint8_t* into, size_t n)>;
+    void putDataToBuffer(int channel, int samplepoint, size_t length, const BlockReader& read, int dataSwap);
 
     // Any thread. Clear indices 0..maxploop-1 (from..maxploop-1): channel 0 = 49, 1..4 = 0.
     void recCleare();

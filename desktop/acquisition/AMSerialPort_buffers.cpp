@@ -144,22 +144,29 @@ std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplep
 }
 
 void AMSerialPort::putDataToBuffer(int channel, int samplepoint, const platform::Data& dataX, int dataSwap) {
+    putDataToBuffer(
+        channel, samplepoint, dataX.length(),
+        [&dataX](uint8_t* into, size_t n) {
+            if (n > 0) std::memcpy(into, dataX.bytes(), n);
+            return true;
+        },
+        dataSwap);
+}
+
+void AMSerialPort::putDataToBuffer(int channel, int samplepoint, size_t length, const BlockReader& read,
+                                   int dataSwap) {
     platform::NSLog("process putDataToBuffer ");
     if (channel < 0 || channel >= kChannels) return;
+    bool readFailed = false;
     withExclusive([&] {
         const int m = maxploop.load(std::memory_order_relaxed);
         const int start = ploopStart.load(std::memory_order_relaxed);
         const int n = std::clamp(m - start, 0, std::max(m, 0));
         const int p = std::clamp(samplepoint, 0, std::max(m, 0));
-        const size_t words = dataX.length() / sizeof(int32_t);
+        const size_t words = length / sizeof(int32_t);
         std::vector<int32_t>& buffer = channels_[channel];
         buffer.resize(static_cast<size_t>(p) + words, clearedValue(channel));
 
-        auto wordAt = [&](size_t i) {
-            int32_t w;
-            std::memcpy(&w, dataX.bytes() + i * sizeof(int32_t), sizeof w);
-            return w;
-        };
         if (dataSwap != 0 || p != 0) {
             // The block may be shorter than the part behind the start point, and the
             // channel may be too: copy what both hold.
@@ -167,13 +174,14 @@ void AMSerialPort::putDataToBuffer(int channel, int samplepoint, const platform:
             const size_t first = static_cast<size_t>(std::max(start, 0));
             size_t count = std::min(static_cast<size_t>(n), words);
             count = std::min(count, buffer.size() > first ? buffer.size() - first : 0);
-            for (size_t i = 0; i < count; ++i) {
-                int32_t w = wordAt(i);
-                if (dataSwap != 0) w = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(w)));
-                buffer[first + i] = w;
-            }
+            int32_t* into = buffer.data() + first;
+            readFailed = count > 0 && !read(reinterpret_cast<uint8_t*>(into), count * sizeof(int32_t));
+            if (dataSwap != 0)
+                for (size_t i = 0; i < count; ++i)
+                    into[i] = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(into[i])));
         } else {
-            if (words > 0) std::memcpy(buffer.data(), dataX.bytes(), words * sizeof(int32_t));
+            readFailed =
+                words > 0 && !read(reinterpret_cast<uint8_t*>(buffer.data()), words * sizeof(int32_t));
             const int newMax = static_cast<int>(std::min<size_t>(words, INT32_MAX - kMargin));
             maxploop.store(newMax, std::memory_order_relaxed);
             recordedEnd.store(newMax, std::memory_order_relaxed);
@@ -181,6 +189,7 @@ void AMSerialPort::putDataToBuffer(int channel, int samplepoint, const platform:
             ensureAllChannelsHoldLocked(newMax);
         }
     });
+    if (readFailed) platform::NSLog("Channel %d: the recorded samples could not all be read", channel);
 }
 
 void AMSerialPort::clearRange(int from, bool channel0Only) {

@@ -190,13 +190,18 @@ std::optional<platform::Data> Xelo4DrawDocument::dataOfType(std::string_view typ
 }
 
 bool Xelo4DrawDocument::saveToFile(const std::string& path, std::string_view typeName, DocumentError* error) {
-    auto data = dataOfType(typeName, error);
     bool clearRequested = setBufferZeroNewBrainNoteAction == 1;
-    if (!data) {
-        setBufferZeroNewBrainNoteAction = 0;
-        return false;
+    std::string why;
+    if (typeName == Xelo4DrawDocumentType || typeName == Xelo4refType) {
+        why = streamDocumentToFile(path, typeName);
+    } else {
+        auto data = dataOfType(typeName, error);
+        if (!data) {
+            setBufferZeroNewBrainNoteAction = 0;
+            return false;
+        }
+        why = platform::writeFileAtomically(path, *data);
     }
-    std::string why = platform::writeFileAtomically(path, *data);
     if (!why.empty()) {
         platform::NSLog("Could not save %s: %s", path.c_str(), why.c_str());
         if (error) *error = fileError("The document could not be saved.", why);
@@ -207,6 +212,24 @@ bool Xelo4DrawDocument::saveToFile(const std::string& path, std::string_view typ
     markSaved();
     if (clearRequested) clearAndNewBrainNote();
     return true;
+}
+
+// The bytes dataOfType gives for a brain note or reference, written as they are made: the
+// text goes out a megabyte at a time and each channel is taken only when its turn comes.
+std::string Xelo4DrawDocument::streamDocumentToFile(const std::string& path, std::string_view typeName) {
+    auto& hooks = documentHooks();
+    keptPloop_ = ploop;
+    Graphics drawing = graphics_;
+    hooks.StartToSave(1);
+    SaveAsPreferenceX = typeName == Xelo4refType ? 1 : 0;
+    platform::PlistLaterValues later;
+    platform::PlistValue dictionary = drawDocumentDictionaryForGraphics(drawing, &later);
+    platform::AtomicFileWriter file(path);
+    platform::writePlist(dictionary, later,
+                         [&file](std::string_view piece) { return file.write(piece.data(), piece.size()); });
+    std::string why = file.commit();
+    hooks.StartToSave(0);
+    return why;
 }
 
 void Xelo4DrawDocument::clearAndNewBrainNote() {
@@ -228,13 +251,35 @@ void Xelo4DrawDocument::clearAndNewBrainNote() {
     setBufferZeroNewBrainNoteAction = 0;
 }
 
-bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view typeName, DocumentError* error) {
-    auto data = platform::readWholeFile(path);
-    if (!data) {
+bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view, DocumentError* error) {
+    // The recording's blocks stay in the file until the buffers are ready for them, and
+    // are then decoded straight into place.
+    platform::PlistFile file;
+    if (!file.open(path)) {
         if (error) *error = fileError("The document could not be opened.", path);
         return false;
     }
-    if (!readFromData(*data, typeName, error)) return false;
+    platform::PlistDataLeftInFile left;
+    startToOpenData = 1;
+    auto isChannel = [](std::string_view key) {
+        return std::find(std::begin(Xelo4dataCHInfoKeys), std::end(Xelo4dataCHInfoKeys), key) !=
+               std::end(Xelo4dataCHInfoKeys);
+    };
+    auto parsed = file.parse(isChannel, &left);
+    if (!parsed || !parsed->isDictionary()) {
+        startToOpenData = 0;
+        if (error) *error = documentUnreadableError();
+        return false;
+    }
+    ChannelBlocks blocks = [&](std::string_view key) -> std::optional<ChannelBlock> {
+        auto it = left.find(key);
+        if (it == left.end()) return std::nullopt;
+        const platform::PlistDataInFile where = it->second;
+        return ChannelBlock{static_cast<size_t>(where.length), [&file, where](uint8_t* into, size_t n) {
+                                return file.readData(where, into, n);
+                            }};
+    };
+    if (!readDictionary(std::move(*parsed), blocks, error)) return false;
     markSaved();
     return true;
 }

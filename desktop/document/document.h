@@ -90,21 +90,34 @@ class Xelo4DrawDocument {
     // empty TIFF or an unknown type.
     std::optional<platform::Data> dataOfType(std::string_view typeName, DocumentError* error);
     void SetSaveAsPreference();
-    // Saves to a file: the bytes of dataOfType written atomically; the clear-and-new step
-    // requested by the shell runs only once the file is confirmed on disk.
+    // Saves to a file: the bytes of dataOfType written atomically (a brain note or reference
+    // streamed as it is made); the clear-and-new step requested by the shell runs only once
+    // the file is confirmed on disk.
     bool saveToFile(const std::string& path, std::string_view typeName, DocumentError* error);
-    // Reads a file with readFromData.
+    // Reads a file as readFromData reads its bytes, the recording's blocks decoded from the
+    // file straight into the buffers.
     bool openFile(const std::string& path, std::string_view typeName, DocumentError* error);
 
     // ---- writer ------------------------------------------------------------------------------
     platform::Data drawDocumentDataForGraphics(const Graphics& graphics);
-    platform::PlistValue drawDocumentDictionaryForGraphics(const Graphics& graphics);
+    // With `later`, the channel blocks are left to be taken while the dictionary is streamed.
+    platform::PlistValue drawDocumentDictionaryForGraphics(const Graphics& graphics,
+                                                           platform::PlistLaterValues* later = nullptr);
     platform::Data drawDocumentDataForGraphicsX();
     platform::PlistValue drawDocumentDictionaryForGraphicsX();
     void saveLongMasage(int channels);
 
     // ---- reader ------------------------------------------------------------------------------
     bool readFromData(const platform::Data& data, std::string_view typeName, DocumentError* error);
+    // A channel block still in the file being read: its length and how to decode it.
+    struct ChannelBlock {
+        size_t length = 0;
+        std::function<bool(uint8_t* into, size_t n)> read;
+    };
+    using ChannelBlocks = std::function<std::optional<ChannelBlock>(std::string_view key)>;
+    // Applies a parsed document; a channel `blocks` knows is taken from there rather than
+    // from the dictionary.
+    bool readDictionary(platform::PlistValue dictionary, const ChannelBlocks& blocks, DocumentError* error);
     void putAllBrainData(int end);
 
     // ---- preference files --------------------------------------------------------------------
@@ -148,6 +161,8 @@ class Xelo4DrawDocument {
     std::vector<DocumentWindowLink> windowControllers_;
     PrintInfo printInfo_;
     int keptPloop_ = 0;
+    const ChannelBlocks* channelBlocks_ = nullptr;  // while a file is read
+    std::string streamDocumentToFile(const std::string& path, std::string_view typeName);
     long savedChangeCount_ = 0;
 };
 

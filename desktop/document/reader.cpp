@@ -82,6 +82,17 @@ Xelo4DrawDocument::Graphics Xelo4DrawDocument::graphicsFromDrawDocumentDictionar
 }
 
 bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_view, DocumentError* error) {
+    startToOpenData = 1;
+    auto parsed = drawDocumentDictionaryFromData(data, error);
+    if (!parsed) {
+        startToOpenData = 0;
+        return false;
+    }
+    return readDictionary(std::move(*parsed), {}, error);
+}
+
+bool Xelo4DrawDocument::readDictionary(platform::PlistValue parsed, const ChannelBlocks& blocks,
+                                       DocumentError* error) {
     using namespace version;
     auto& hooks = documentHooks();
     startToOpenData = 1;
@@ -89,13 +100,13 @@ bool Xelo4DrawDocument::readFromData(const platform::Data& data, std::string_vie
     // The read re-sizes the buffers and sets the transport step by step: no read step may
     // move the position from the clock or store samples in between.
     acquisition::Hold hold;
+    channelBlocks_ = blocks ? &blocks : nullptr;
+    struct Forget {
+        const ChannelBlocks*& blocks;
+        ~Forget() { blocks = nullptr; }
+    } forget{channelBlocks_};
 
-    auto parsed = drawDocumentDictionaryFromData(data, error);
-    if (!parsed) {
-        startToOpenData = 0;
-        return false;
-    }
-    auto dictionary = std::make_shared<const platform::PlistValue>(std::move(*parsed));
+    auto dictionary = std::make_shared<const platform::PlistValue>(std::move(parsed));
 
     setGraphics(graphicsFromDrawDocumentDictionary(*dictionary));
 
@@ -351,15 +362,19 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
         if (!t.load) continue;
         const platform::PlistValue* value = dictionary->find(Xelo4dataCHInfoKeys[t.documentChannel]);
         if (!value || !value->isData()) continue;
-        platform::Data samples = *value->data();
-        size_t usable = std::min(samples.length() / 4, static_cast<size_t>(span)) * 4;
-        if (usable != samples.length()) samples = platform::Data(samples.bytes(), usable);
-        for (int k = 0; k < t.targetCount; ++k) {
-            if (start == 0)
-                port.putDataToBuffer(t.targets[k], 0, samples, swap);
-            else
-                port.putDataToBuffer(t.targets[k], start + span, samples, swap);
+        // The block itself, or where it still is in the file being read.
+        std::optional<ChannelBlock> block;
+        if (channelBlocks_) block = (*channelBlocks_)(Xelo4dataCHInfoKeys[t.documentChannel]);
+        if (!block) {
+            const platform::Data samples = *value->data();
+            block = ChannelBlock{samples.length(), [samples](uint8_t* into, size_t n) {
+                                     if (n > 0) std::memcpy(into, samples.bytes(), n);
+                                     return true;
+                                 }};
         }
+        const size_t usable = std::min(block->length / 4, static_cast<size_t>(span)) * 4;
+        for (int k = 0; k < t.targetCount; ++k)
+            port.putDataToBuffer(t.targets[k], start == 0 ? 0 : start + span, usable, block->read, swap);
     }
     // A channel shorter than the recorded span must not shorten the buffers.
     if (maxploop != start + span) setRecordBufferLength(start + span);

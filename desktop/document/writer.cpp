@@ -44,25 +44,39 @@ bool channelSaveSwitch(int channel) {
     }
 }
 
+// Takes the span of a channel and writes its backup file: the samples the document holds.
+platform::Data channelSpanWithBackup(int channel, int start, int end, const std::string& folder) {
+    auto samples = AMSerialPort::sharedAMSerialPort().getDataFromBuffer(channel, start, end);
+    platform::Data data = samples.value_or(platform::Data());
+    std::string path = folder + "/CH" + std::to_string(channel) + "DATA.xelo";
+    std::string why = platform::writeFileAtomically(path, data);
+    if (!why.empty()) {
+        platform::NSLog("Could not write the backup %s: %s", path.c_str(), why.c_str());
+        platform::NSBeep();
+    }
+    return data;
+}
+
 // Takes the span of every channel, writes the backup files of `backups` and inserts the keys
-// of channel 0 and the switched-on channels.
-void addChannels(Dictionary& out, bool backupEveryChannel) {
-    auto& port = AMSerialPort::sharedAMSerialPort();
+// of channel 0 and the switched-on channels. With `later` the kept channels are taken (and
+// their backups written) only when a streamed write reaches them, one at a time, over the
+// span as it is now.
+void addChannels(Dictionary& out, bool backupEveryChannel, platform::PlistLaterValues* later = nullptr) {
     std::string folder = documentHooks().backupsFolder();
     // A fresh account has no backup folder yet; the backups are the user's own data.
     if (std::string why = platform::makePrivateFolder(folder); !why.empty())
         platform::NSLog("Could not create the backup folder %s: %s", folder.c_str(), why.c_str());
+    const int start = ploopStart, end = ploop;
     for (int channel = 0; channel < 5; ++channel) {
         bool keep = channelSaveSwitch(channel);
         if (!keep && !backupEveryChannel) continue;
-        auto samples = port.getDataFromBuffer(channel, ploopStart, ploop);
-        platform::Data data = samples.value_or(platform::Data());
-        std::string path = folder + "/CH" + std::to_string(channel) + "DATA.xelo";
-        std::string why = platform::writeFileAtomically(path, data);
-        if (!why.empty()) {
-            platform::NSLog("Could not write the backup %s: %s", path.c_str(), why.c_str());
-            platform::NSBeep();
+        if (keep && later) {
+            later->insert_or_assign(Xelo4dataCHInfoKeys[channel], [channel, start, end, folder] {
+                return platform::PlistValue(channelSpanWithBackup(channel, start, end, folder));
+            });
+            continue;
         }
+        platform::Data data = channelSpanWithBackup(channel, start, end, folder);
         if (keep) out.insert_or_assign(Xelo4dataCHInfoKeys[channel], platform::PlistValue(std::move(data)));
     }
 }
@@ -83,7 +97,8 @@ void Xelo4DrawDocument::saveLongMasage(int channels) {
                                   : "Can not save all data ( max 8 hour 2ch when 120Hz sampling )");
 }
 
-platform::PlistValue Xelo4DrawDocument::drawDocumentDictionaryForGraphics(const Graphics& graphics) {
+platform::PlistValue Xelo4DrawDocument::drawDocumentDictionaryForGraphics(const Graphics& graphics,
+                                                                          platform::PlistLaterValues* later) {
     Dictionary out;
     if (BrainWaveOnly == 1) OpenQT = 0;
     OpenQTZ = OpenQT;
@@ -96,7 +111,7 @@ platform::PlistValue Xelo4DrawDocument::drawDocumentDictionaryForGraphics(const 
     whileSavingSettings([&] {
         if (!copyModeA) {
             if (SaveAsPreferenceX == 0)
-                addChannels(out, false);
+                addChannels(out, false, later);
             else
                 SaveAsPreferenceX = 0;
             writeSettingsGroups(out);

@@ -160,7 +160,8 @@ void SetMIDI::startEngine() {
                       inEngineTick = true;
                       timerUpdate();
                       inEngineTick = false;
-                  });
+                  },
+                  [] { return sendTickBusy(MIDIoutONX, needOffNote); });
 }
 
 void SetMIDI::stopEngine() {

@@ -82,7 +82,8 @@ SetMIDIband& SetMIDIband::init() {
 }
 
 void SetMIDIband::startEngine() {
-    engine_.start([this] { timerUpdateX(); }, [this] { timerUpdate(); });
+    engine_.start([this] { timerUpdateX(); }, [this] { timerUpdate(); },
+                  [] { return sendTickBusy(MIDIoutONEX, needOffNoteB); });
 }
 
 void SetMIDIband::stopEngine() { engine_.stop(); }

@@ -1,27 +1,67 @@
 #include "desktop/midi/generator_engine.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/midi/midi_flags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
+
+namespace {
+constexpr unsigned kModes = platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode;
+}
 
 struct MIDISendEngine::SendThread {
     platform::RunLoop loop;
     std::jthread thread;
+    std::function<void()> tick;
+    std::function<bool()> busy;
+    std::shared_ptr<platform::Timer> timer;  // the send thread's own
+    std::atomic<bool> asleep{false};
+
+    // On the send thread (or before it starts).
+    void arm() {
+        timer = loop.scheduleTimer(
+            static_cast<double>(0.001f), true,
+            [this] {
+                tick();
+                if (busy && !busy()) {
+                    timer->invalidate();
+                    asleep.store(true, std::memory_order_release);
+                }
+            },
+            kModes);
+    }
+    // Main thread, from the window timer.
+    void wakeIfBusy() {
+        if (asleep.load(std::memory_order_acquire) && busy()) {
+            asleep.store(false, std::memory_order_relaxed);
+            loop.perform([this] { arm(); });
+        }
+    }
 };
 
 MIDISendEngine::MIDISendEngine() = default;
 
 MIDISendEngine::~MIDISendEngine() { stop(); }
 
-void MIDISendEngine::start(std::function<void()> windowTick, std::function<void()> sendTick) {
-    const unsigned modes = platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode;
-    windowTimer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(0.1f), true,
-                                                           std::move(windowTick), modes);
+void MIDISendEngine::start(std::function<void()> windowTick, std::function<void()> sendTick,
+                           std::function<bool()> busy) {
     thread_ = std::make_unique<SendThread>();
-    platform::RunLoop* loop = &thread_->loop;
-    loop->scheduleTimer(static_cast<double>(0.001f), true, std::move(sendTick), modes);
-    thread_->thread = std::jthread([loop](std::stop_token token) { loop->run(token); });
+    SendThread* send = thread_.get();
+    send->tick = std::move(sendTick);
+    send->busy = std::move(busy);
+    send->arm();
+    windowTimer_ = platform::RunLoop::main().scheduleTimer(
+        static_cast<double>(0.1f), true,
+        [send, windowTick = std::move(windowTick)] {
+            windowTick();
+            if (send->busy) send->wakeIfBusy();
+        },
+        kModes);
+    send->thread = std::jthread([send](std::stop_token token) { send->loop.run(token); });
 }
+
+bool MIDISendEngine::sending() const { return thread_ && !thread_->asleep.load(std::memory_order_acquire); }
 
 void MIDISendEngine::stop() {
     if (windowTimer_) windowTimer_->invalidate();
@@ -32,6 +72,12 @@ void MIDISendEngine::stop() {
         if (thread_->thread.joinable()) thread_->thread.join();
         thread_.reset();
     }
+}
+
+bool sendTickBusy(std::span<const std::atomic<int>> outputOn, const std::atomic<int>& needOff) {
+    for (const auto& on : outputOn)
+        if (on.load(std::memory_order_relaxed) == 1) return true;
+    return (needOff.load(std::memory_order_relaxed) == 1) == midiTransportHeld();
 }
 
 int midiValueToInt(float v) {

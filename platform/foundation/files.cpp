@@ -22,31 +22,66 @@ std::string makePrivateFolder(const std::string& path) {
     return S_ISDIR(st.st_mode) ? std::string() : std::string(std::strerror(ENOTDIR));
 }
 
-std::string writeFileAtomically(const std::string& path, const void* bytes, size_t length, unsigned mode) {
-    std::string name = path + ".XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // created 0600
-    if (fd < 0) return std::strerror(errno);
-    auto fail = [&](int error, bool open) {
-        if (open) ::close(fd);
-        ::unlink(name.c_str());
-        return std::string(std::strerror(error));
-    };
-    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail(errno, true);
+AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode)
+    : path_(std::move(path)), temporary_(path_ + ".XXXXXX") {
+    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);  // created 0600
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
+        temporary_.clear();
+        return;
+    }
+    if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) fail(errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void AtomicFileWriter::fail(int error) {
+    if (error_.empty()) error_ = std::strerror(error);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool AtomicFileWriter::write(const void* bytes, size_t length) {
+    if (fd_ < 0) return false;
     const char* p = static_cast<const char*>(bytes);
-    size_t left = length;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+    while (length > 0) {
+        const ssize_t n = ::write(fd_, p, length);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(errno, true);
+            fail(errno);
+            return false;
         }
         p += n;
-        left -= static_cast<size_t>(n);
+        length -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail(errno, true);
-    if (::close(fd) != 0) return fail(errno, false);
-    if (::rename(name.c_str(), path.c_str()) != 0) return fail(errno, false);
+    return true;
+}
+
+std::string AtomicFileWriter::commit() {
+    if (fd_ < 0) return error_.empty() ? std::string(std::strerror(EBADF)) : error_;
+    if (::fsync(fd_) != 0) {
+        fail(errno);
+        return error_;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        fail(errno);
+        return error_;
+    }
+    temporary_.clear();
     return {};
+}
+
+std::string writeFileAtomically(const std::string& path, const void* bytes, size_t length, unsigned mode) {
+    AtomicFileWriter file(path, mode);
+    file.write(bytes, length);
+    return file.commit();
 }
 
 std::string writeFileAtomically(const std::string& path, const Data& bytes, unsigned mode) {

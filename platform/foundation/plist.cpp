@@ -2,9 +2,16 @@
 // [SECTION] character classes and UTF-8
 // [SECTION] writer
 // [SECTION] parser
+// [SECTION] files
 #include "platform/foundation/plist.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -155,21 +162,77 @@ void appendString(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-void appendData(std::string& out, const Data& d) {
-    const uint8_t* p = d.bytes();
-    size_t n = d.length();
-    size_t start = out.size();
-    // Two digits per byte, a blank after every fourth byte but the last.
-    size_t textLength = 2 + 2 * n + (n > 0 ? (n - 1) / 4 : 0);
-    out.resize(start + textLength);
-    char* w = out.data() + start;
-    *w++ = '<';
-    for (size_t k = 0; k < n; ++k) {
-        if (k > 0 && (k & 3) == 0) *w++ = ' ';
-        *w++ = kHex[p[k] >> 4];
-        *w++ = kHex[p[k] & 0xF];
+// Two hex digits per byte, looked up rather than computed.
+constexpr std::array<std::array<char, 2>, 256> makeHexPairs() {
+    std::array<std::array<char, 2>, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = {kHex[b >> 4], kHex[b & 0xF]};
+    return t;
+}
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = makeHexPairs();
+
+// Characters the bytes from..to-1 of a block take: two digits per byte, a blank before
+// every fourth byte but the first.
+size_t hexTextLength(size_t from, size_t to) {
+    auto blanksBefore = [](size_t k) { return k > 0 ? (k - 1) / 4 : 0; };
+    return 2 * (to - from) + blanksBefore(to) - blanksBefore(from);
+}
+
+// Writes the bytes from..to-1 of a block as their text at w; returns the end.
+char* writeHex(char* w, const uint8_t* p, size_t k, size_t to) {
+    auto pair = [&](size_t i) {
+        std::memcpy(w, kHexPairs[p[i]].data(), 2);
+        w += 2;
+    };
+    for (; k < to && (k == 0 || (k & 3) != 0); ++k) pair(k);  // the group already begun
+    for (; k + 4 <= to; k += 4) {
+        *w++ = ' ';
+        pair(k), pair(k + 1), pair(k + 2), pair(k + 3);
     }
-    *w++ = '>';
+    if (k < to) {
+        *w++ = ' ';
+        for (; k < to; ++k) pair(k);
+    }
+    return w;
+}
+
+// The text being written: either all of it in memory, or pieces handed to a sink.
+class TextOut {
+  public:
+    static constexpr size_t kPiece = size_t{1} << 20;
+    explicit TextOut(const PlistTextSink* sink = nullptr) : sink_(sink) {
+        if (sink_) text.reserve(2 * kPiece);
+    }
+    std::string text;
+    bool failed = false;
+
+    // With a sink, passes on the text once a piece has gathered.
+    void piece() {
+        if (sink_ && text.size() >= kPiece) flush();
+    }
+    void flush() {
+        if (sink_ && !failed && !text.empty() && !(*sink_)(text)) failed = true;
+        text.clear();
+    }
+    bool streaming() const { return sink_ != nullptr; }
+
+  private:
+    const PlistTextSink* sink_;
+};
+
+void appendData(TextOut& out, const Data& d) {
+    const uint8_t* p = d.bytes();
+    const size_t n = d.length();
+    // Streamed, a block goes out a slice at a time so its text is never held whole.
+    const size_t slice = out.streaming() ? TextOut::kPiece / 4 : std::max<size_t>(n, 1);
+    out.text.push_back('<');
+    for (size_t k = 0; k < n && !out.failed; k += slice) {
+        const size_t to = std::min(n, k + slice);
+        const size_t start = out.text.size();
+        out.text.resize(start + hexTextLength(k, to));
+        writeHex(out.text.data() + start, p, k, to);
+        out.piece();
+    }
+    out.text.push_back('>');
 }
 
 // Bytes a value will take, roughly, so big documents are written without regrowing.
@@ -193,42 +256,48 @@ size_t estimateSize(const PlistValue& v) {
 
 void appendIndent(std::string& out, int level) { out.append(static_cast<size_t>(level) * 4, ' '); }
 
-void appendValue(std::string& out, const PlistValue& v, int level) {
+void appendValue(TextOut& out, const PlistValue& v, int level);
+
+void appendEntry(TextOut& out, std::string_view key, const PlistValue& e, int level) {
+    appendIndent(out.text, level + 1);
+    appendString(out.text, key);
+    out.text += " = ";
+    appendValue(out, e, level + 1);
+    out.text += ";\n";
+    out.piece();
+}
+
+void appendValue(TextOut& out, const PlistValue& v, int level) {
     switch (v.kind()) {
-        case PlistValue::Kind::String: appendString(out, *v.string()); break;
+        case PlistValue::Kind::String: appendString(out.text, *v.string()); break;
         case PlistValue::Kind::Data: appendData(out, *v.data()); break;
         case PlistValue::Kind::Array: {
             const auto& a = *v.array();
             if (a.empty()) {
-                out += "()";
+                out.text += "()";
                 break;
             }
-            out += "(\n";
+            out.text += "(\n";
             for (size_t k = 0; k < a.size(); ++k) {
-                appendIndent(out, level + 1);
+                appendIndent(out.text, level + 1);
                 appendValue(out, a[k], level + 1);
-                out += k + 1 < a.size() ? ",\n" : "\n";
+                out.text += k + 1 < a.size() ? ",\n" : "\n";
+                out.piece();
             }
-            appendIndent(out, level);
-            out += ")";
+            appendIndent(out.text, level);
+            out.text += ")";
             break;
         }
         case PlistValue::Kind::Dictionary: {
             const auto& d = *v.dictionary();
             if (d.empty()) {
-                out += "{}";
+                out.text += "{}";
                 break;
             }
-            out += "{\n";
-            for (const auto& [key, e] : d) {
-                appendIndent(out, level + 1);
-                appendString(out, key);
-                out += " = ";
-                appendValue(out, e, level + 1);
-                out += ";\n";
-            }
-            appendIndent(out, level);
-            out += "}";
+            out.text += "{\n";
+            for (const auto& [key, e] : d) appendEntry(out, key, e, level);
+            appendIndent(out.text, level);
+            out.text += "}";
             break;
         }
     }
@@ -243,11 +312,39 @@ std::string quotePlistString(std::string_view s) {
 }
 
 std::string writePlist(const PlistValue& value) {
-    std::string out;
-    out.reserve(estimateSize(value) + 16);
+    TextOut out;
+    out.text.reserve(estimateSize(value) + 16);
     appendValue(out, value, 0);
-    if (value.isArray() || value.isDictionary()) out.push_back('\n');
-    return out;
+    if (value.isArray() || value.isDictionary()) out.text.push_back('\n');
+    return std::move(out.text);
+}
+
+bool writePlist(const PlistValue& value, const PlistLaterValues& later, const PlistTextSink& sink) {
+    TextOut out(&sink);
+    const PlistValue::Dictionary* d = value.dictionary();
+    if (!d || later.empty()) {
+        appendValue(out, value, 0);
+        if (value.isArray() || value.isDictionary()) out.text.push_back('\n');
+        out.flush();
+        return !out.failed;
+    }
+    // Both maps walked in key order, as one dictionary.
+    out.text += "{\n";
+    auto a = d->begin();
+    auto b = later.begin();
+    while ((a != d->end() || b != later.end()) && !out.failed) {
+        if (b == later.end() || (a != d->end() && a->first < b->first)) {
+            appendEntry(out, a->first, a->second, 0);
+            ++a;
+            continue;
+        }
+        if (a != d->end() && a->first == b->first) ++a;
+        appendEntry(out, b->first, b->second(), 0);
+        ++b;
+    }
+    out.text += "}\n";
+    out.flush();
+    return !out.failed;
 }
 
 // [SECTION] parser -------------------------------------------------------------------------
@@ -264,31 +361,179 @@ constexpr std::array<int8_t, 256> makeHexTable() {
 }
 constexpr std::array<int8_t, 256> kHexValue = makeHexTable();
 
+// Two characters at once (the first in the low byte of the index): the byte their digits
+// spell, or -1 when either is no hex digit.
+const int16_t* hexPairValues() {
+    static const std::vector<int16_t> table = [] {
+        std::vector<int16_t> t(65536, -1);
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                if (kHexValue[a] >= 0 && kHexValue[b] >= 0)
+                    t[static_cast<size_t>(a | (b << 8))] =
+                        static_cast<int16_t>(kHexValue[a] * 16 + kHexValue[b]);
+        return t;
+    }();
+    return table.data();
+}
+
+constexpr bool isSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// One run of data text decoded: hex digits (white space between them ignored) go into
+// `into` (when given, at most `room` bytes), up to '>' or a character data cannot hold.
+// `high` carries a digit waiting for its partner from one run to the next.
+struct HexRun {
+    enum Stop { More, End, Bad };
+    size_t used = 0;   // characters taken
+    size_t bytes = 0;  // bytes made
+    Stop stop = More;
+};
+
+HexRun decodeHex(const char* s, size_t n, uint8_t* into, size_t room, int& high) {
+    const int16_t* pairs = hexPairValues();
+    size_t i = 0, b = 0;
+    while (i < n && b < room) {
+        if (high < 0 && i + 1 < n) {
+            const int v =
+                pairs[static_cast<unsigned char>(s[i]) | (static_cast<unsigned char>(s[i + 1]) << 8)];
+            if (v >= 0) {
+                if (into) into[b] = static_cast<uint8_t>(v);
+                ++b;
+                i += 2;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int v = kHexValue[c];
+        if (v >= 0) {
+            if (high < 0) {
+                high = v;
+            } else {
+                if (into) into[b] = static_cast<uint8_t>((high << 4) | v);
+                ++b;
+                high = -1;
+            }
+        } else if (c == '>') {
+            return {i, b, HexRun::End};
+        } else if (!isSpace(c)) {
+            return {i, b, HexRun::Bad};
+        }
+        ++i;
+    }
+    return {i, b, HexRun::More};
+}
+
+ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
+    for (;;) {
+        const ssize_t n = ::pread(fd, into, length, static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+// The parser's view of its text: positions count from the start of the text.
+class TextSource {
+  public:
+    explicit TextSource(std::string_view text) : s_(text) {}
+    bool has(size_t p) { return p < s_.size(); }
+    char at(size_t p) const { return s_[p]; }
+    std::string_view view(size_t from, size_t to) const { return s_.substr(from, to - from); }
+    // The text from p on that is at hand without reading further.
+    std::string_view rest(size_t p) const { return s_.substr(p); }
+    void release(size_t) {}
+    bool readFailed() const { return false; }
+    size_t lineOf(size_t p) const {
+        return 1 + static_cast<size_t>(std::count(
+                       s_.begin(), s_.begin() + static_cast<std::ptrdiff_t>(std::min(p, s_.size())), '\n'));
+    }
+
+  private:
+    std::string_view s_;
+};
+
+// A file read a piece at a time; the text before the last released position may be dropped.
+class FileSource {
+  public:
+    explicit FileSource(int fd) : fd_(fd) {}
+    bool has(size_t p) {
+        while (p >= base_ + buf_.size())
+            if (!more()) return false;
+        return true;
+    }
+    char at(size_t p) const { return buf_[p - base_]; }
+    std::string_view view(size_t from, size_t to) const {
+        return std::string_view(buf_).substr(from - base_, to - from);
+    }
+    std::string_view rest(size_t p) const { return std::string_view(buf_).substr(p - base_); }
+    void release(size_t p) { keep_ = std::max(keep_, p); }
+    bool readFailed() const { return failed_; }
+    // Only for a fault: the dropped text is read again to count its lines.
+    size_t lineOf(size_t p) const {
+        size_t lines = 1;
+        std::vector<char> chunk(kChunk);
+        for (uint64_t at = 0; at < p;) {
+            const ssize_t n = readAt(fd_, chunk.data(), std::min<uint64_t>(kChunk, p - at), at);
+            if (n <= 0) break;
+            lines += static_cast<size_t>(std::count(chunk.begin(), chunk.begin() + n, '\n'));
+            at += static_cast<uint64_t>(n);
+        }
+        return lines;
+    }
+
+  private:
+    static constexpr size_t kChunk = size_t{1} << 20;
+    bool more() {
+        if (eof_) return false;
+        if (keep_ > base_) {
+            const size_t drop = std::min(keep_ - base_, buf_.size());
+            buf_.erase(0, drop);
+            base_ += drop;
+        }
+        const size_t old = buf_.size();
+        buf_.resize(old + kChunk);
+        const ssize_t n = readAt(fd_, buf_.data() + old, kChunk, base_ + old);
+        if (n <= 0) {
+            failed_ = n < 0;
+            eof_ = true;
+            buf_.resize(old);
+            return false;
+        }
+        buf_.resize(old + static_cast<size_t>(n));
+        return true;
+    }
+    int fd_;
+    std::string buf_;
+    size_t base_ = 0, keep_ = 0;
+    bool eof_ = false, failed_ = false;
+};
+
 // Deep enough for any real document; keeps hostile input from exhausting the stack.
 constexpr int kMaxDepth = 200;
 
+template <class Source>
 class Parser {
   public:
-    explicit Parser(std::string_view text) : s_(text) {}
+    Parser(Source& source, const std::function<bool(std::string_view)>* leaveInFile = nullptr,
+           PlistDataLeftInFile* left = nullptr)
+        : src_(source), leaveInFile_(leaveInFile), left_(left) {}
 
     std::optional<PlistValue> parseDocument() {
         skipSpace();
         if (failed_) return std::nullopt;
-        if (pos_ >= s_.size()) return fail("empty text");
+        if (!src_.has(pos_)) return fail(src_.readFailed() ? "the text could not be read" : "empty text");
         auto v = parseValue(0);
         if (!v) return std::nullopt;
         skipSpace();
         if (failed_) return std::nullopt;
-        if (pos_ < s_.size()) return fail("unexpected text after the value");
+        if (src_.has(pos_)) return fail("unexpected text after the value");
+        if (src_.readFailed()) return fail("the text could not be read");
         return v;
     }
 
     PlistParseError error() const {
         PlistParseError e;
         e.message = message_;
-        e.line = 1;
-        for (size_t k = 0; k < errorPos_ && k < s_.size(); ++k)
-            if (s_[k] == '\n') ++e.line;
+        e.line = src_.lineOf(errorPos_);
         return e;
     }
 
@@ -304,17 +549,18 @@ class Parser {
 
     // White space and both comment forms.
     void skipSpace() {
-        while (pos_ < s_.size()) {
-            char c = s_[pos_];
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+        while (src_.has(pos_)) {
+            src_.release(pos_);
+            char c = src_.at(pos_);
+            if (isSpace(static_cast<unsigned char>(c))) {
                 ++pos_;
-            } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
-                while (pos_ < s_.size() && s_[pos_] != '\n' && s_[pos_] != '\r') ++pos_;
-            } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '*') {
-                size_t end = s_.find("*/", pos_ + 2);
-                if (end == std::string_view::npos) {
+            } else if (c == '/' && src_.has(pos_ + 1) && src_.at(pos_ + 1) == '/') {
+                while (src_.has(pos_) && src_.at(pos_) != '\n' && src_.at(pos_) != '\r') ++pos_;
+            } else if (c == '/' && src_.has(pos_ + 1) && src_.at(pos_ + 1) == '*') {
+                size_t end = pos_ + 2;
+                while (src_.has(end + 1) && !(src_.at(end) == '*' && src_.at(end + 1) == '/')) ++end;
+                if (!src_.has(end + 1)) {
                     fail("unterminated comment");
-                    pos_ = s_.size();
                     return;
                 }
                 pos_ = end + 2;
@@ -326,11 +572,12 @@ class Parser {
 
     std::optional<PlistValue> parseValue(int depth) {
         if (depth > kMaxDepth) return fail("nesting too deep");
-        if (pos_ >= s_.size()) return fail("unexpected end of text");
-        char c = s_[pos_];
+        if (!src_.has(pos_)) return fail("unexpected end of text");
+        src_.release(pos_);
+        char c = src_.at(pos_);
         if (c == '{') return parseDictionary(depth);
         if (c == '(') return parseArray(depth);
-        if (c == '<') return parseData();
+        if (c == '<') return parseData(false);
         if (c == '"') return parseQuoted();
         if (kUnquoted[static_cast<unsigned char>(c)]) return parseUnquoted();
         return fail("unexpected character");
@@ -342,33 +589,42 @@ class Parser {
         for (;;) {
             skipSpace();
             if (failed_) return std::nullopt;
-            if (pos_ >= s_.size()) return fail("unterminated dictionary");
-            if (s_[pos_] == '}') {
+            if (!src_.has(pos_)) return fail("unterminated dictionary");
+            if (src_.at(pos_) == '}') {
                 ++pos_;
                 return PlistValue(std::move(d));
             }
             std::optional<PlistValue> key;
-            if (s_[pos_] == '"')
+            if (src_.at(pos_) == '"')
                 key = parseQuoted();
-            else if (kUnquoted[static_cast<unsigned char>(s_[pos_])])
+            else if (kUnquoted[static_cast<unsigned char>(src_.at(pos_))])
                 key = parseUnquoted();
             else
                 return fail("dictionary key expected");
             if (!key) return std::nullopt;
             skipSpace();
             if (failed_) return std::nullopt;
-            if (pos_ >= s_.size() || s_[pos_] != '=') return fail("'=' expected after a dictionary key");
+            if (!src_.has(pos_) || src_.at(pos_) != '=') return fail("'=' expected after a dictionary key");
             ++pos_;
             skipSpace();
             if (failed_) return std::nullopt;
-            auto value = parseValue(depth + 1);
+            // A large block of the top level may stay in the file.
+            const bool leave = depth == 0 && leaveInFile_ && src_.has(pos_) && src_.at(pos_) == '<' &&
+                               (*leaveInFile_)(*key->string());
+            auto value = leave ? parseData(true) : parseValue(depth + 1);
             if (!value) return std::nullopt;
+            if (depth == 0 && left_) {
+                if (leave)
+                    left_->insert_or_assign(*key->string(), lastLeft_);
+                else
+                    left_->erase(*key->string());
+            }
             d.insert_or_assign(std::move(*key->string()), std::move(*value));
             skipSpace();
             if (failed_) return std::nullopt;
-            if (pos_ < s_.size() && s_[pos_] == ';') {
+            if (src_.has(pos_) && src_.at(pos_) == ';') {
                 ++pos_;
-            } else if (pos_ >= s_.size() || s_[pos_] != '}') {
+            } else if (!src_.has(pos_) || src_.at(pos_) != '}') {
                 return fail("';' expected after a dictionary entry");
             }
         }
@@ -380,8 +636,8 @@ class Parser {
         for (;;) {
             skipSpace();
             if (failed_) return std::nullopt;
-            if (pos_ >= s_.size()) return fail("unterminated array");
-            if (s_[pos_] == ')') {
+            if (!src_.has(pos_)) return fail("unterminated array");
+            if (src_.at(pos_) == ')') {
                 ++pos_;
                 return PlistValue(std::move(a));
             }
@@ -390,48 +646,51 @@ class Parser {
             a.push_back(std::move(*value));
             skipSpace();
             if (failed_) return std::nullopt;
-            if (pos_ < s_.size() && s_[pos_] == ',') {
+            if (src_.has(pos_) && src_.at(pos_) == ',') {
                 ++pos_;
-            } else if (pos_ >= s_.size() || s_[pos_] != ')') {
+            } else if (!src_.has(pos_) || src_.at(pos_) != ')') {
                 return fail("',' expected between array elements");
             }
         }
     }
 
-    std::optional<PlistValue> parseData() {
-        ++pos_;
-        size_t end = s_.find('>', pos_);
-        if (end == std::string_view::npos) return fail("unterminated data");
+    // `leave`: the block is only checked and measured (lastLeft_ says where it is).
+    std::optional<PlistValue> parseData(bool leave) {
+        const size_t open = pos_++;
         std::vector<uint8_t> bytes;
-        bytes.reserve((end - pos_) / 2);
+        uint64_t length = 0;
         int high = -1;
-        for (size_t k = pos_; k < end; ++k) {
-            auto c = static_cast<unsigned char>(s_[k]);
-            int v = kHexValue[c];
-            if (v < 0) {
-                if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') continue;
-                pos_ = k;
-                return fail("bad character in data");
+        for (;;) {
+            if (!src_.has(pos_)) {
+                pos_ = open + 1;
+                return fail("unterminated data");
             }
-            if (high < 0) {
-                high = v;
-            } else {
-                bytes.push_back(static_cast<uint8_t>((high << 4) | v));
-                high = -1;
-            }
+            std::string_view run = src_.rest(pos_);
+            if (size_t end = run.find('>'); end != std::string_view::npos) run = run.substr(0, end + 1);
+            const size_t before = bytes.size();
+            if (!leave) bytes.resize(before + run.size() / 2 + 1);
+            HexRun r =
+                decodeHex(run.data(), run.size(), leave ? nullptr : bytes.data() + before, SIZE_MAX, high);
+            if (!leave) bytes.resize(before + r.bytes);
+            length += r.bytes;
+            pos_ += r.used;
+            if (r.stop == HexRun::Bad) return fail("bad character in data");
+            if (r.stop == HexRun::End) break;
+            src_.release(pos_);
         }
-        if (high >= 0) {
-            pos_ = end;
-            return fail("odd number of hex digits in data");
+        if (high >= 0) return fail("odd number of hex digits in data");
+        ++pos_;
+        if (leave) {
+            lastLeft_ = {open, length};
+            return PlistValue(Data());
         }
-        pos_ = end + 1;
         return PlistValue(Data(std::move(bytes)));
     }
 
     std::optional<PlistValue> parseUnquoted() {
         size_t start = pos_;
-        while (pos_ < s_.size() && kUnquoted[static_cast<unsigned char>(s_[pos_])]) ++pos_;
-        return PlistValue(std::string(s_.substr(start, pos_ - start)));
+        while (src_.has(pos_) && kUnquoted[static_cast<unsigned char>(src_.at(pos_))]) ++pos_;
+        return PlistValue(std::string(src_.view(start, pos_)));
     }
 
     std::optional<PlistValue> parseQuoted() {
@@ -444,27 +703,28 @@ class Parser {
         };
         for (;;) {
             size_t run = pos_;
-            while (run < s_.size() && s_[run] != '"' && s_[run] != '\\') ++run;
+            while (src_.has(run) && src_.at(run) != '"' && src_.at(run) != '\\') ++run;
             if (run > pos_) {
                 flushHigh();
-                out.append(s_.substr(pos_, run - pos_));
+                out.append(src_.view(pos_, run));
                 pos_ = run;
             }
-            if (pos_ >= s_.size()) return fail("unterminated string");
-            if (s_[pos_] == '"') {
+            if (!src_.has(pos_)) return fail("unterminated string");
+            if (src_.at(pos_) == '"') {
                 ++pos_;
                 flushHigh();
                 return PlistValue(std::move(out));
             }
             ++pos_;  // the backslash
-            if (pos_ >= s_.size()) return fail("unterminated string");
-            char e = s_[pos_++];
+            if (!src_.has(pos_)) return fail("unterminated string");
+            char e = src_.at(pos_++);
             if (e == 'U') {
                 uint32_t unit = 0;
                 int digits = 0;
-                while (digits < 4 && pos_ < s_.size() &&
-                       kHexValue[static_cast<unsigned char>(s_[pos_])] >= 0) {
-                    unit = unit * 16 + static_cast<uint32_t>(kHexValue[static_cast<unsigned char>(s_[pos_])]);
+                while (digits < 4 && src_.has(pos_) &&
+                       kHexValue[static_cast<unsigned char>(src_.at(pos_))] >= 0) {
+                    unit = unit * 16 +
+                           static_cast<uint32_t>(kHexValue[static_cast<unsigned char>(src_.at(pos_))]);
                     ++pos_;
                     ++digits;
                 }
@@ -490,8 +750,8 @@ class Parser {
             flushHigh();
             if (e >= '0' && e <= '7') {
                 uint32_t v = static_cast<uint32_t>(e - '0');
-                for (int k = 0; k < 2 && pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '7'; ++k)
-                    v = v * 8 + static_cast<uint32_t>(s_[pos_++] - '0');
+                for (int k = 0; k < 2 && src_.has(pos_) && src_.at(pos_) >= '0' && src_.at(pos_) <= '7'; ++k)
+                    v = v * 8 + static_cast<uint32_t>(src_.at(pos_++) - '0');
                 appendUtf8(out, v & 0xFF);
                 continue;
             }
@@ -508,7 +768,10 @@ class Parser {
         }
     }
 
-    std::string_view s_;
+    Source& src_;
+    const std::function<bool(std::string_view)>* leaveInFile_;
+    PlistDataLeftInFile* left_;
+    PlistDataInFile lastLeft_;
     size_t pos_ = 0;
     bool failed_ = false;
     std::string message_;
@@ -518,10 +781,68 @@ class Parser {
 }  // namespace
 
 std::optional<PlistValue> parsePlist(std::string_view text, PlistParseError* error) {
-    Parser parser(text);
+    TextSource source(text);
+    Parser parser(source);
     auto v = parser.parseDocument();
     if (!v && error) *error = parser.error();
     return v;
+}
+
+// [SECTION] files --------------------------------------------------------------------------
+
+PlistFile::~PlistFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool PlistFile::open(const std::string& path) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return true;
+}
+
+std::optional<PlistValue> PlistFile::parse(const std::function<bool(std::string_view key)>& leaveInFile,
+                                           PlistDataLeftInFile* left, PlistParseError* error) {
+    if (left) left->clear();
+    if (fd_ < 0) {
+        if (error) *error = {1, "no file"};
+        return std::nullopt;
+    }
+    FileSource source(fd_);
+    Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left);
+    auto v = parser.parseDocument();
+    if (!v) {
+        if (error) *error = parser.error();
+        if (left) left->clear();
+    }
+    return v;
+}
+
+bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t length) const {
+    length = static_cast<size_t>(std::min<uint64_t>(length, block.length));
+    if (length == 0) return true;
+    if (fd_ < 0) return false;
+    constexpr size_t kChunk = size_t{1} << 20;
+    std::vector<char> chunk(kChunk);
+    uint64_t at = block.offset + 1;  // past the '<'
+    size_t got = 0;
+    int high = -1;
+    while (got < length) {
+        const ssize_t n = readAt(fd_, chunk.data(), kChunk, at);
+        if (n <= 0) return false;
+        HexRun r = decodeHex(chunk.data(), static_cast<size_t>(n), into + got, length - got, high);
+        got += r.bytes;
+        at += r.used;
+        if (got < length && r.stop != HexRun::More) return false;
+    }
+    return true;
 }
 
 }  // namespace platform

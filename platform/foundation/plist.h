@@ -10,6 +10,7 @@
 // (\n, \t and friends, \Uxxxx for the rest); a byte that is not part of valid UTF-8 is
 // written as the Latin-1 character of the same number.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +71,49 @@ std::optional<PlistValue> parsePlist(std::string_view text, PlistParseError* err
 
 // The deterministic ASCII text of a value (a line feed follows a top-level container).
 std::string writePlist(const PlistValue& value);
+
+// Streaming. A document of hundreds of megabytes is written and read a piece at a time, so
+// neither its text nor its large data blocks are ever held whole.
+
+// Values of the top-level dictionary made only when the writer reaches their key, and
+// dropped once written: a large data block exists only while it is being written.
+using PlistLaterValues = std::map<std::string, std::function<PlistValue()>, std::less<>>;
+// Receives the text in pieces of about a megabyte; returning false stops the writing.
+using PlistTextSink = std::function<bool(std::string_view piece)>;
+// Writes exactly the text writePlist() gives for `value` with the `later` entries added to
+// it (a later entry replaces a key `value` also has). False when the sink stopped it.
+bool writePlist(const PlistValue& value, const PlistLaterValues& later, const PlistTextSink& sink);
+
+// A data block of the top-level dictionary that a file parse left in the file: where its
+// text starts (the '<') and how many bytes it holds.
+struct PlistDataInFile {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+};
+using PlistDataLeftInFile = std::map<std::string, PlistDataInFile, std::less<>>;
+
+// A property-list file read a piece at a time. parse() gives the same value as parsePlist()
+// on the file's text, except that the data blocks of top-level keys `leaveInFile` accepts
+// are checked and measured but stay in the file: the dictionary holds an empty data value
+// for them and `left` says where they are; readData() decodes one later.
+class PlistFile {
+  public:
+    PlistFile() = default;
+    ~PlistFile();
+    PlistFile(const PlistFile&) = delete;
+    PlistFile& operator=(const PlistFile&) = delete;
+
+    // False when the path is no readable regular file.
+    bool open(const std::string& path);
+    std::optional<PlistValue> parse(const std::function<bool(std::string_view key)>& leaveInFile,
+                                    PlistDataLeftInFile* left, PlistParseError* error = nullptr);
+    // Decodes the first `length` bytes (at most the block's own length) of a block left in
+    // the file into `into`. False when the file no longer holds them.
+    bool readData(const PlistDataInFile& block, uint8_t* into, size_t length) const;
+
+  private:
+    int fd_ = -1;
+};
 
 // The string as the writer puts it: unquoted when every character is safe, else quoted.
 std::string quotePlistString(std::string_view s);

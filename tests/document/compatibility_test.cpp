@@ -149,3 +149,47 @@ TEST_F(Compatibility, OversizedRecordedSpanIsClampedToTheLargestBuffer) {
     EXPECT_EQ(maxploop, MAXbuffer);
     AMSerialPort::sharedAMSerialPort().initMalloc(0);
 }
+
+// Opening the file itself, its recorded blocks decoded from the file straight into the
+// buffers, loads exactly what opening its bytes loads: with and without a start point,
+// swapped, legacy arrays, references and short records alike.
+TEST_F(Compatibility, OpeningTheFileLoadsWhatOpeningItsBytesLoads) {
+    struct Loaded {
+        int maxploop, ploop, swap;
+        std::vector<std::vector<int32_t>> channels;
+        bool operator==(const Loaded&) const = default;
+    };
+    auto load = [&](const char* name, int start, bool fromFile) {
+        AMSerialPort::sharedAMSerialPort().initMalloc(10);
+        AMSerialPort::sharedAMSerialPort().recCleare();
+        ploopStart = start;
+        DeviceConfig = 3;
+        Xelo4DrawDocument reader;
+        const std::string path = std::string(XELO_SOURCE_DIR) + "/tests/document/fixtures/" + name;
+        EXPECT_TRUE(fromFile ? reader.openFile(path, Xelo4DrawDocumentType, nullptr)
+                             : reader.readFromData(fixture(name), Xelo4DrawDocumentType, nullptr));
+        Loaded l{maxploop, ploop, DataSwap, {}};
+        for (int c = 0; c < 5; ++c) l.channels.push_back(channel(c, 0, std::min<int>(maxploop, 64)));
+        return l;
+    };
+    for (const char* name :
+         {"bigendian-40605.brainnote", "bigendian-40604.brainnote", "legacy-40309.brainnote",
+          "legacy-40100.brainnote", "reordered-short.brainnote", "reference-50115.brainnote"}) {
+        for (int start : {0, 4}) {
+            SCOPED_TRACE(std::string(name) + " from " + std::to_string(start));
+            const Loaded bytes = load(name, start, false);
+            const Loaded file = load(name, start, true);
+            EXPECT_TRUE(file == bytes);
+            EXPECT_EQ(file.maxploop, bytes.maxploop);
+            EXPECT_EQ(file.channels, bytes.channels);
+        }
+    }
+    DocumentError error;
+    Xelo4DrawDocument garbage;
+    EXPECT_FALSE(garbage.openFile(std::string(XELO_SOURCE_DIR) + "/tests/document/fixtures/garbage.brainnote",
+                                  Xelo4DrawDocumentType, &error));
+    EXPECT_EQ(error.code, 1);
+    EXPECT_EQ(startToOpenData, 0);
+    EXPECT_FALSE(garbage.openFile("/nonexistent.brainnote", Xelo4DrawDocumentType, &error));
+    EXPECT_EQ(error.code, 3);
+}

@@ -352,3 +352,24 @@ TEST_F(DocumentTest, PortPreferenceAppliesOnlyItsEntries) {
     EXPECT_EQ(OpenRawwaveX, 0);  // entry 20 is not a port-preference entry
     EXPECT_EQ(selectCHXX, 0);
 }
+
+// A recording of several megabytes of text saved to a file and opened from it: every
+// channel comes back, read across many pieces of the file.
+TEST_F(DocumentTest, LargeRecordingSavedToAFileOpensWhole) {
+    record(300000);
+    std::vector<std::vector<int32_t>> saved;
+    for (int c = 0; c < 5; ++c) saved.push_back(channel(c, 0, 300000));
+    const std::string path = (folder / "large.xelo").string();
+    Xelo4DrawDocument writer;
+    ASSERT_TRUE(writer.saveToFile(path, Xelo4DrawDocumentType, nullptr));
+    AMSerialPort::sharedAMSerialPort().initMalloc(10);
+    AMSerialPort::sharedAMSerialPort().recCleare();
+    Xelo4DrawDocument reader;
+    DocumentError error;
+    ASSERT_TRUE(reader.openFile(path, Xelo4DrawDocumentType, &error)) << error.localizedDescription;
+    EXPECT_EQ(maxploop, 300000);
+    for (int c = 0; c < 5; ++c) EXPECT_TRUE(channel(c, 0, 300000) == saved[static_cast<size_t>(c)]) << c;
+    // The opened note keeps no copy of the recording.
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->find(Xelo4dataCHInfoKeys[1])->data()->empty());
+}

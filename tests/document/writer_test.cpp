@@ -1,5 +1,6 @@
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
@@ -214,4 +215,58 @@ TEST_F(DocumentTest, CopyFormTakesAllChannelsAndNoGraphicsOrFrontDisplays) {
     for (int c = 0; c < 5; ++c)
         EXPECT_TRUE(
             std::filesystem::exists(folder / "XeloBackups" / ("CH" + std::to_string(c) + "DATA.xelo")));
+}
+
+// A brain note or reference saved to a file is streamed as it is made; the file holds
+// exactly the bytes of the same document made in memory, and the backups are the same.
+TEST_F(DocumentTest, SavedFileHoldsExactlyTheDocumentsBytes) {
+    registerFakeGroups();
+    peakOpened = bandOpened = true;
+    nameTextStr = "Jo \"the\" subject";
+    const auto backups = folder / "XeloBackups";
+    for (const char* type : {Xelo4DrawDocumentType, Xelo4refType}) {
+        SCOPED_TRACE(type);
+        std::filesystem::remove_all(backups);
+        record(3001, 17);  // a start point, and a length that is no multiple of four
+        setBrainDataCH3SaveX = 0;
+        Xelo4DrawDocument document;
+        document.setGraphics({graphicWithPropertyListRepresentation(platform::PlistValue::Dictionary{
+            {"Class", "Xelo4Rectangle"}, {"Bounds", "{{10, 20}, {30, 40}}"}})});
+        const auto bytes = document.dataOfType(type, nullptr);
+        ASSERT_TRUE(bytes);
+        std::map<std::string, std::string> inMemoryBackups;
+        for (int c = 0; c < 5; ++c) {
+            const auto path = backups / ("CH" + std::to_string(c) + "DATA.xelo");
+            inMemoryBackups[path.string()] = fileText(path);
+            std::filesystem::remove(path);
+        }
+        record(3001, 17);
+        const auto path = (folder / "saved.xelo").string();
+        DocumentError error;
+        ASSERT_TRUE(document.saveToFile(path, type, &error)) << error.localizedFailureReason;
+        const std::string saved = fileText(path);
+        EXPECT_EQ(saved.size(), bytes->length());
+        EXPECT_TRUE(saved ==
+                    std::string_view(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()));
+        for (const auto& [backup, text] : inMemoryBackups) EXPECT_TRUE(fileText(backup) == text) << backup;
+        EXPECT_EQ(startToSaveData, 0);
+        setBrainDataCH3SaveX = 1;
+    }
+}
+
+TEST_F(DocumentTest, AFailedStreamedSaveKeepsTheRecordingAndTheOldFile) {
+    record(100);
+    const auto path = folder / "taken";
+    std::filesystem::create_directory(path);
+    std::ofstream(path / "inside") << "x";
+    setBufferZeroNewBrainNoteAction = 1;
+    Xelo4DrawDocument document;
+    DocumentError error;
+    EXPECT_FALSE(document.saveToFile(path.string(), Xelo4DrawDocumentType, &error));
+    EXPECT_EQ(error.code, 3);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(setBufferZeroNewBrainNoteAction, 0);
+    EXPECT_EQ(channel(1, 0, 3),
+              (std::vector<int32_t>{sampleValue(1, 0), sampleValue(1, 1), sampleValue(1, 2)}));
+    EXPECT_EQ(startToSaveData, 0);
 }

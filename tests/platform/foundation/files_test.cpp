@@ -57,6 +57,31 @@ TEST_F(FilesTest, AFailedWriteSaysWhyAndLeavesWhatWasThere) {
     EXPECT_EQ(entries(), 2) << "no temporary file is left";
 }
 
+// Written piece by piece, the file appears whole at commit and not before; a writer given
+// up on (or whose file could not be made) leaves what was there and no temporary file.
+TEST_F(FilesTest, APieceByPieceWriteReplacesTheFileOnlyAtCommit) {
+    const fs::path path = folder / "note";
+    std::ofstream(path) << "kept";
+    {
+        platform::AtomicFileWriter abandoned(path.string());
+        EXPECT_TRUE(abandoned.write("half", 4));
+    }
+    EXPECT_EQ(text(path), "kept");
+    EXPECT_EQ(entries(), 1);
+    {
+        platform::AtomicFileWriter writer(path.string(), 0600);
+        EXPECT_TRUE(writer.write("one, ", 5));
+        EXPECT_TRUE(writer.write("two", 3));
+        EXPECT_EQ(text(path), "kept");
+        EXPECT_EQ(writer.commit(), "");
+    }
+    EXPECT_EQ(text(path), "one, two");
+    EXPECT_EQ(entries(), 1);
+    platform::AtomicFileWriter nowhere((folder / "missing" / "note").string());
+    EXPECT_FALSE(nowhere.write("x", 1));
+    EXPECT_EQ(nowhere.commit(), std::strerror(ENOENT));
+}
+
 TEST_F(FilesTest, OnlyRegularFilesAreRead) {
     EXPECT_FALSE(platform::readWholeFile((folder / "missing").string()));
     EXPECT_FALSE(platform::readWholeFile(folder.string()));

@@ -1,0 +1,244 @@
+// Streamed writing and file reading of property lists: the same text and values as the
+// in-memory writer and parser, with large blocks never held whole.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/plist.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<uint8_t> pattern(size_t n, unsigned seed) {
+    std::vector<uint8_t> bytes(n);
+    for (size_t k = 0; k < n; ++k) bytes[k] = static_cast<uint8_t>((k * 2654435761u + seed) >> 11);
+    return bytes;
+}
+
+// Streams `value` with `later` and gathers the pieces, counting them.
+std::string streamed(const PlistValue& value, const PlistLaterValues& later, size_t* pieces = nullptr) {
+    std::string text;
+    size_t count = 0;
+    EXPECT_TRUE(writePlist(value, later, [&](std::string_view piece) {
+        EXPECT_LE(piece.size(), size_t{3} << 20) << "a piece is about a megabyte, never a whole block";
+        text.append(piece);
+        ++count;
+        return true;
+    }));
+    if (pieces) *pieces = count;
+    return text;
+}
+
+struct TempFile {
+    std::filesystem::path path;
+    explicit TempFile(const std::string& text) {
+        char name[] = "/tmp/xelo-plist-XXXXXX";
+        const int fd = ::mkstemp(name);
+        ::close(fd);
+        path = name;
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~TempFile() { std::filesystem::remove(path); }
+};
+
+}  // namespace
+
+// The data text is pinned byte for byte: two digits per byte, a blank before every fourth
+// byte but the first, at every length around the group size.
+TEST(PlistStream, DataTextOfEveryShortLength) {
+    const char* expected[] = {"<>",
+                              "<00>",
+                              "<0001>",
+                              "<000102>",
+                              "<00010203>",
+                              "<00010203 04>",
+                              "<00010203 0405>",
+                              "<00010203 040506>",
+                              "<00010203 04050607>",
+                              "<00010203 04050607 08>"};
+    for (size_t n = 0; n < std::size(expected); ++n) {
+        std::vector<uint8_t> bytes(n);
+        for (size_t k = 0; k < n; ++k) bytes[k] = static_cast<uint8_t>(k);
+        EXPECT_EQ(writePlist(PlistValue(Data(bytes))), expected[n]);
+        EXPECT_EQ(streamed(PlistValue(Data(bytes)), {}), expected[n]);
+    }
+    EXPECT_EQ(writePlist(PlistValue(Data(std::vector<uint8_t>{0xab, 0xcd, 0xef, 0x90, 0x5f}))),
+              "<abcdef90 5f>");
+}
+
+// A later entry is written where its key sorts, replaces a key the dictionary also has, and
+// the text is the in-memory writer's for the merged dictionary, across piece boundaries.
+TEST(PlistStream, StreamedTextIsTheWholeTextOfTheMergedDictionary) {
+    PlistValue::Dictionary top{
+        {"Xelo4data", PlistValue::Array{"107", "", "5.1.1.5"}},
+        {"Xelo4dataCH1", Data(pattern(10, 1))},  // replaced by the later one
+        {"Xelo5", "505"},
+        {"list", PlistValue::Array{PlistValue::Dictionary{{"a", "one two"}}}},
+    };
+    const auto big = pattern((size_t{5} << 20) + 3, 7);  // several pieces, ends mid-group
+    const auto small = pattern(9, 3);
+    int made = 0;
+    PlistLaterValues later{
+        {"Xelo4dataCH0",
+         [&] {
+             ++made;
+             return PlistValue(Data(big));
+         }},
+        {"Xelo4dataCH1",
+         [&] {
+             ++made;
+             return PlistValue(Data(small));
+         }},
+        {"zzz",
+         [&] {
+             ++made;
+             return PlistValue("last");
+         }},
+    };
+    PlistValue::Dictionary merged = top;
+    merged.insert_or_assign("Xelo4dataCH0", Data(big));
+    merged.insert_or_assign("Xelo4dataCH1", Data(small));
+    merged.insert_or_assign("zzz", "last");
+
+    size_t pieces = 0;
+    const std::string text = streamed(PlistValue(top), later, &pieces);
+    EXPECT_EQ(made, 3);
+    EXPECT_GT(pieces, 5u);
+    EXPECT_EQ(text, writePlist(PlistValue(merged)));
+    // Without later entries, and for a value that is no dictionary, the same as writePlist.
+    EXPECT_EQ(streamed(PlistValue(top), {}), writePlist(PlistValue(top)));
+    EXPECT_EQ(streamed(PlistValue(PlistValue::Array{"a", Data(small)}), later),
+              writePlist(PlistValue(PlistValue::Array{"a", Data(small)})));
+}
+
+TEST(PlistStream, ASinkThatStopsEndsTheWriting) {
+    int calls = 0, made = 0;
+    PlistLaterValues later{
+        {"a",
+         [&] {
+             ++made;
+             return PlistValue(Data(pattern(size_t{4} << 20, 1)));
+         }},
+        {"b",
+         [&] {
+             ++made;
+             return PlistValue(Data(pattern(size_t{4} << 20, 2)));
+         }},
+    };
+    EXPECT_FALSE(writePlist(PlistValue(PlistValue::Dictionary{}), later, [&](std::string_view) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(made, 1) << "nothing more is made once the sink refused";
+}
+
+// A file parse gives what parsing its text gives; blocks left in the file decode to the
+// same bytes, whole or in part, whatever white space the hex digits carry.
+TEST(PlistStream, FileParseLeavesTopLevelBlocksInTheFile) {
+    const auto big = pattern((size_t{3} << 20) + 1, 5);
+    PlistValue::Dictionary top{
+        {"CH0", Data(big)},
+        {"CH1", Data(pattern(6, 9))},
+        {"kept", Data(pattern(5, 2))},
+        {"nested", PlistValue::Dictionary{{"CH0", Data(pattern(4, 4))}}},
+        {"text", "a \"quoted\" string"},
+    };
+    std::string text = writePlist(PlistValue(top));
+    text.insert(0, "// a comment\n/* and\nanother */ ");
+    // Hand-written data: upper case, line breaks and blanks anywhere between digits.
+    text.insert(text.size() - 2, "    CH2 = <0A0b\n0 c 0d>;\n");
+    TempFile file(text);
+
+    PlistFile reader;
+    ASSERT_TRUE(reader.open(file.path.string()));
+    PlistDataLeftInFile left;
+    auto value = reader.parse([](std::string_view key) { return key.starts_with("CH"); }, &left);
+    ASSERT_TRUE(value);
+    auto whole = parsePlist(text);
+    ASSERT_TRUE(whole);
+
+    ASSERT_EQ(left.size(), 3u);
+    for (const char* key : {"CH0", "CH1", "CH2"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(left.count(key));
+        EXPECT_EQ(*value->find(key)->data(), Data()) << "the dictionary holds an empty block";
+        const Data& expected = *whole->find(key)->data();
+        ASSERT_EQ(left[key].length, expected.length());
+        std::vector<uint8_t> bytes(expected.length());
+        ASSERT_TRUE(reader.readData(left[key], bytes.data(), bytes.size()));
+        EXPECT_EQ(Data(bytes), expected);
+        std::vector<uint8_t> part(expected.length() / 2);
+        ASSERT_TRUE(reader.readData(left[key], part.data(), part.size()));
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), expected.bytes()));
+    }
+    // Everything else is parsed as ever.
+    for (const char* key : {"kept", "nested", "text"}) EXPECT_EQ(*value->find(key), *whole->find(key)) << key;
+    EXPECT_EQ(*whole->find("CH2")->data(), Data(std::vector<uint8_t>{0x0a, 0x0b, 0x0c, 0x0d}));
+
+    // Without a choice, the file parse is the text parse.
+    PlistFile again;
+    ASSERT_TRUE(again.open(file.path.string()));
+    EXPECT_EQ(again.parse({}, nullptr), whole);
+}
+
+// A later duplicate of a left block wins, also when it is no block at all.
+TEST(PlistStream, LaterDuplicateKeyReplacesALeftBlock) {
+    TempFile file("{ CH0 = <01020304>; CH0 = <0506>; CH1 = <07>; CH1 = seven; }");
+    PlistFile reader;
+    ASSERT_TRUE(reader.open(file.path.string()));
+    PlistDataLeftInFile left;
+    auto value = reader.parse([](std::string_view) { return true; }, &left);
+    ASSERT_TRUE(value);
+    ASSERT_EQ(left.size(), 1u);
+    std::vector<uint8_t> bytes(2);
+    ASSERT_TRUE(reader.readData(left["CH0"], bytes.data(), 2));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{5, 6}));
+    EXPECT_EQ(*value->find("CH1")->string(), "seven");
+}
+
+TEST(PlistStream, BrokenFilesFailWithTheLineOfTheFault) {
+    struct Case {
+        const char* text;
+        size_t line;
+    } cases[] = {
+        {"{ CH0 = <0102 030>; }", 1},     // odd digit count in a left block
+        {"{\n CH0 = <01\n02 0g>; }", 3},  // bad character in a left block
+        {"{ CH0 = <0102", 1},             // unterminated left block
+        {"{\n\n a = \"open", 3},          // unterminated string
+        {"", 1},                          // empty file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempFile file(c.text);
+        PlistFile reader;
+        ASSERT_TRUE(reader.open(file.path.string()));
+        PlistDataLeftInFile left{{"stale", {}}};
+        PlistParseError error;
+        EXPECT_FALSE(reader.parse([](std::string_view) { return true; }, &left, &error));
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_FALSE(error.message.empty());
+        EXPECT_TRUE(left.empty());
+    }
+    PlistFile missing;
+    EXPECT_FALSE(missing.open("/nonexistent/xelo.plist"));
+    EXPECT_FALSE(missing.open("/tmp"));
+}
+
+// A block whose file was cut short after the parse reports that it could not be read.
+TEST(PlistStream, ReadingABlockFromAShortenedFileFails) {
+    TempFile file("{ CH0 = <01020304 05060708>; }");
+    PlistFile reader;
+    ASSERT_TRUE(reader.open(file.path.string()));
+    PlistDataLeftInFile left;
+    ASSERT_TRUE(reader.parse([](std::string_view) { return true; }, &left));
+    std::filesystem::resize_file(file.path, 15);
+    std::vector<uint8_t> bytes(8);
+    EXPECT_FALSE(reader.readData(left["CH0"], bytes.data(), bytes.size()));
+}
