@@ -213,7 +213,8 @@ class AMSerialPort {
     int sendBL();
     // Writes one byte to the command port while acquisition port 1 is open.
     void putCHtoCurrentPort(const char* c);
-    // Waits for output to drain, restores the port's own saved line settings, closes.
+    // Waits (at most a second) for output to drain, restores the port's own saved line
+    // settings, closes.
     void CloseSerialPort(int fileDescriptor);
     int mainCloseSerial(int fileDescriptor);  // always 1
     void initbitrevAndFFT();

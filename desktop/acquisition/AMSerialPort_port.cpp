@@ -303,7 +303,8 @@ int AMSerialPort::SerialOpenPort(const char* path) {
 
 namespace {
 
-// Writes to the port commands go to, under the descriptor lease; -1 (EBADF) when it is closed.
+// Writes to the port commands go to, under the descriptor lease; -1 (EBADF) when it is
+// closed.
 ssize_t writeToCommandPort(const char* bytes, size_t length) {
     std::lock_guard lease(deviceLineMutex());
     const int fd = fileDescriptorBAK.load();
@@ -311,7 +312,9 @@ ssize_t writeToCommandPort(const char* bytes, size_t length) {
         errno = EBADF;
         return -1;
     }
-    return serial::writeAll(fd, bytes, length);
+    // Bounded: a device that takes nothing for a second (its flow control held, a terminal
+    // nobody reads) fails the command instead of holding the lease and its caller.
+    return serial::writeAllWithin(fd, bytes, length, 1.0);
 }
 
 void writeCommand(const char* text, size_t length, const char* errorFormat) {
@@ -393,7 +396,8 @@ void AMSerialPort::CloseSerialPort(int fd) {
             savedAttributes.erase(it);
         }
     }
-    if (fd >= 0 && serial::drain(fd) == -1) {
+    // Output the device never takes is dropped after a second, so the close cannot hang.
+    if (fd >= 0 && serial::drainWithin(fd, 1.0) == -1) {
         const int error = errno;
         logf("Error waiting for drain - %s(%d).\n", std::strerror(error), error);
     }

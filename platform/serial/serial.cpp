@@ -4,10 +4,12 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 namespace platform::serial {
 
@@ -252,7 +255,72 @@ ssize_t writeAll(int fd, const void* bytes, size_t size) {
     return static_cast<ssize_t>(done);
 }
 
+namespace {
+int millisecondsLeft(std::chrono::steady_clock::time_point end) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+}
+std::chrono::steady_clock::time_point after(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+               std::chrono::duration<double>(std::clamp(seconds, 0.0, 1e6)));
+}
+}  // namespace
+
+ssize_t writeAllWithin(int fd, const void* bytes, size_t size, double timeoutSeconds) {
+    const auto end = after(timeoutSeconds);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1) return -1;
+    // Non-blocking while writing, so a write never waits past the end; the flags go back.
+    if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    size_t done = 0;
+    int error = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, p + done, size - done);
+        if (n >= 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) {
+            error = errno;
+            break;
+        }
+        struct pollfd w {
+            fd, POLLOUT, 0
+        };
+        const int left = millisecondsLeft(end);
+        if (left == 0 || ::poll(&w, 1, left) == 0) {
+            error = ETIMEDOUT;
+            break;
+        }
+    }
+    if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<ssize_t>(done);
+}
+
 int drain(int fd) { return ::tcdrain(fd); }
+
+int drainWithin(int fd, double timeoutSeconds) {
+    const auto end = after(timeoutSeconds);
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) == -1) return errno == ENOTTY || errno == EINVAL ? drain(fd) : -1;
+        if (queued <= 0) return 0;
+        if (millisecondsLeft(end) == 0) {
+            ::tcflush(fd, TCOFLUSH);
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 int closeLine(int fd) { return ::close(fd); }
 

@@ -83,8 +83,15 @@ ssize_t readSome(int fd, void* buffer, size_t size);
 bool waitReadable(int fd, double timeoutSeconds);
 // Writes everything (retried on EINTR and short writes): the count, or -1.
 ssize_t writeAll(int fd, const void* bytes, size_t size);
+// Writes everything unless the line takes nothing for timeoutSeconds (a device holding
+// its flow control, a terminal nobody reads): the count, or -1 (errno ETIMEDOUT then).
+ssize_t writeAllWithin(int fd, const void* bytes, size_t size, double timeoutSeconds);
 // Waits until queued output has been sent (tcdrain).
 int drain(int fd);
+// Waits up to timeoutSeconds for queued output to be sent, then drops what is left: 0 when
+// everything went, -1 otherwise (errno ETIMEDOUT when output was dropped). Lines that cannot
+// tell their queue wait as drain() does.
+int drainWithin(int fd, double timeoutSeconds);
 int closeLine(int fd);
 
 // ---- Line settings and the open sequence ----------------------------------------------------

@@ -1,9 +1,11 @@
 #include "platform/serial/serial.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -174,7 +176,8 @@ TEST(OpenConfigured, SetsTheLineUpReportingEachStepAndKeepsWhatItHad) {
     const OpenedLine line = openConfigured(pty.slavePath().c_str(), settings, observer);
     ASSERT_GE(line.fd, 0);
     // A pseudo-terminal has no modem lines: those steps are skipped, and nothing failed.
-    EXPECT_EQ(steps, (std::vector<std::string>{"opened", "found 9600 9600", "wanted 115200", "no modem lines"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"opened", "found 9600 9600", "wanted 115200", "no modem lines"}));
     EXPECT_TRUE(failed.empty());
     EXPECT_FALSE(hasModemLines(line.fd));
     EXPECT_EQ(inputBaud(line.saved), 9600);
@@ -206,6 +209,31 @@ TEST(OpenConfigured, AFailedStepClosesTheLineAndNamesTheStep) {
         EXPECT_EQ(openDescriptors(), descriptors) << c.path;
     }
     fs::remove_all(dir);
+}
+
+// A line nobody reads fills up; a bounded write gives up at its limit instead of waiting
+// for a reader, leaves the line blocking as it was, and writes normally once there is room.
+TEST(SerialLine, ABoundedWriteGivesUpOnALineNobodyReads) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open());
+    const int fd = pty.slave();
+    const std::string chunk(4096, 'x');
+    size_t written = 0;
+    for (ssize_t n = 0; (n = writeAllWithin(fd, chunk.data(), chunk.size(), 0.05)) > 0;)
+        written += static_cast<size_t>(n);
+    EXPECT_EQ(errno, ETIMEDOUT);
+    EXPECT_GT(written, 0u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(writeAllWithin(fd, "BL\r", 3, 0.3), -1);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 0.25);
+    EXPECT_LT(waited, 2.0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "the line stays blocking";
+    // The device reads: there is room again.
+    char sink[65536];
+    while (waitReadable(pty.master(), 0.0) && ::read(pty.master(), sink, sizeof sink) > 0) {}
+    EXPECT_EQ(writeAllWithin(fd, "BL\r", 3, 0.3), 3);
+    EXPECT_EQ(drainWithin(fd, 0.3), 0);
 }
 
 TEST(SerialLine, WaitReadableTimesOutWithoutData) {
