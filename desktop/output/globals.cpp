@@ -80,7 +80,7 @@ namespace {
 }();
 }  // namespace
 
-std::atomic<int> SerialOutTimingPXZ{0};
+std::atomic<int> SerialOutTimingPXZ{3};
 std::atomic<int> brainChannelPXZ{0};
 std::atomic<int> OptionOutputSendBSPXZ[kBrainStates][kMotionEntries]{};
 std::atomic<int> OptionOutputSendBSPPXintZ[kBrainStates][kMotionEntries]{};
@@ -89,9 +89,7 @@ SharedText OptionOutputSendBSPPXstrZ[kBrainStates][kMotionEntries];
 std::atomic<int> OptionOutputElsePXZ[kBrainStates][kMotionEntries]{};
 std::atomic<int> openfromFileOutputPortPXZ{0};
 
-namespace {
-// The motion panel's defaults, so a document read before the panel exists finds them.
-[[maybe_unused]] const bool motionRulesStartWithDefaults = [] {
+void applyMotionRuleDefaults(int entries) {
     static constexpr int kNumbers[kBrainStates] = {55, 6, 0, 9, 20, 20, 20, 20, 55};
     static constexpr int kConditions[kBrainStates] = {2, 11, 3, 3, 2, 2, 2, 2, 13};
     static constexpr const char* kCommands[kBrainStates] = {"AHB, ALB",
@@ -104,11 +102,48 @@ namespace {
                                                             "AHC50000, AHD50000",
                                                             "AHB, ALB"};
     for (int n = 0; n < kBrainStates; ++n)
-        for (int e = 0; e < kMotionEntries; ++e) {
+        for (int e = 0; e < entries && e < kMotionEntries; ++e) {
             OptionOutputSendBSPPXintZ[n][e] = kNumbers[n];
             BSConditionPXZ[n][e] = kConditions[n];
             OptionOutputSendBSPPXstrZ[n][e].store(kCommands[n]);
         }
+}
+
+namespace {
+// The motion panel's defaults, so a document read before the panel exists finds them.
+[[maybe_unused]] const bool motionRulesStartWithDefaults = [] {
+    applyMotionRuleDefaults(kMotionEntries);
     return true;
 }();
 }  // namespace
+
+std::atomic<int> sendCharZZ[12]{};
+std::atomic<float> eyePeakL{0}, deltaPeakL{0}, thetaPeakL{0}, alphaPeakL{0}, lowbetaPeakL{0}, midbetaPeakL{0},
+    highbetaPeakL{0}, gammaPeakL{0}, acPeakL{0};
+std::atomic<float> eyePeakR{0}, deltaPeakR{0}, thetaPeakR{0}, alphaPeakR{0}, lowbetaPeakR{0}, midbetaPeakR{0},
+    highbetaPeakR{0}, gammaPeakR{0}, acPeakR{0};
+std::atomic<float>* const kBandPeaksL[kMotionBands] = {&eyePeakL,      &deltaPeakL,   &thetaPeakL,
+                                                       &alphaPeakL,    &lowbetaPeakL, &midbetaPeakL,
+                                                       &highbetaPeakL, &gammaPeakL,   &acPeakL};
+std::atomic<float>* const kBandPeaksR[kMotionBands] = {&eyePeakR,      &deltaPeakR,   &thetaPeakR,
+                                                       &alphaPeakR,    &lowbetaPeakR, &midbetaPeakR,
+                                                       &highbetaPeakR, &gammaPeakR,   &acPeakR};
+std::atomic<float> NumberOutFront1{0}, NumberOutFront2{0}, NumberOutL1{0}, NumberOutL2{0}, NumberOutR1{0},
+    NumberOutR2{0}, NumberOutLR1{0}, NumberOutLR2{0}, NumberOutBack1{0}, NumberOutBack2{0}, NumberOutFly1{0},
+    NumberOutFly2{0}, NumberOutStop1{0}, NumberOutStop2{0};
+std::atomic<float> FFTBetaOutputZBKZ{0}, FFTEyeOutputZBKZ{0};
+std::atomic<int> FrontState{0}, BackState{0}, LeftState{0}, RightState{0}, FlyState{0};
+std::atomic<int> StopSate{0};
+std::atomic<int> moveModeSelect{5};
+std::atomic<int> ButtonON{0};
+std::atomic<int> ButtonONcount{10};
+
+std::atomic<int> brainChannelPX{0};
+std::atomic<int> SerialOutPX{0};
+std::atomic<int> SerialOutTimingPX{1};
+std::atomic<int> setReturnCharPX{1};
+std::atomic<int> setNewLineCharPX{0};
+std::atomic<int> OptionOutputSendBSPX[kBrainStates][kOutputRows]{};
+SharedText OptionOutputSendBSPPXstr[kBrainStates][kOutputRows];
+std::atomic<int> OptionOutputSendBSPPXint[kBrainStates][kOutputRows]{};
+std::atomic<int> BSConditionPX[kBrainStates][kOutputRows]{};

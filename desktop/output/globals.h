@@ -9,6 +9,8 @@
 //   [ports]         external output ports 1..3: descriptors, open flags, line settings, texts
 //   [mode]          output-mode window: main switch, period, reports, number forms
 //   [rules]         per-row serial rules, BS0..BS8 of rows 0..11
+//   [motion]        motion-command rules on port 2, their measurements and the motion state
+//   [pane]          the port pane's own command rows for port 2 (its "PX" half)
 //
 // A family of nine tables named with the brain state's digit (BS0XA .. BS8XA,
 // OptionOutputSendBS0X .. OptionOutputSendBS8X, ...) is one array indexed [state][row]:
@@ -101,7 +103,7 @@ extern std::atomic<int> setNewLineCharX;       // 0
 // (entry = brainChannelPXZ, 0..15; the settings groups carry entries 0 and 1). Each table
 // is [state][entry], as the serial rules above.
 inline constexpr int kMotionEntries = 16;
-extern std::atomic<int> SerialOutTimingPXZ;  // 0; output period menu index
+extern std::atomic<int> SerialOutTimingPXZ;  // 3; period index 0..9 of the motion-rule thread
 extern std::atomic<int> brainChannelPXZ;     // 0; the entry the panel shows (checked before use)
 extern std::atomic<int> OptionOutputSendBSPXZ[kBrainStates][kMotionEntries];  // rule on, 0
 extern std::atomic<int> OptionOutputSendBSPPXintZ[kBrainStates]
@@ -110,3 +112,41 @@ extern std::atomic<int> BSConditionPXZ[kBrainStates][kMotionEntries];       // c
 extern SharedText OptionOutputSendBSPPXstrZ[kBrainStates][kMotionEntries];  // command text ("AHB, ALB" ..)
 extern std::atomic<int> OptionOutputElsePXZ[kBrainStates][kMotionEntries];  // else switch, 0
 extern std::atomic<int> openfromFileOutputPortPXZ;  // 0; 1 once the motion settings came from a file
+// The default text, number and condition of every rule of entries 0..entries-1.
+void applyMotionRuleDefaults(int entries);
+
+// The motion rules' last results (index = rule number) and what they measured, for the
+// status scene: the nine normalised band peaks of each side and the last value (..1) and
+// distance to the rule number (..2) of the rules.
+inline constexpr int kMotionBands = 9;  // eye, delta, theta, alpha, low, mid, high beta, gamma, ac
+extern std::atomic<int> sendCharZZ[12];
+extern std::atomic<float> eyePeakL, deltaPeakL, thetaPeakL, alphaPeakL, lowbetaPeakL, midbetaPeakL,
+    highbetaPeakL, gammaPeakL, acPeakL;
+extern std::atomic<float> eyePeakR, deltaPeakR, thetaPeakR, alphaPeakR, lowbetaPeakR, midbetaPeakR,
+    highbetaPeakR, gammaPeakR, acPeakR;
+// The nine of each side in band order, for the loops over them.
+extern std::atomic<float>* const kBandPeaksL[kMotionBands];
+extern std::atomic<float>* const kBandPeaksR[kMotionBands];
+extern std::atomic<float> NumberOutFront1, NumberOutFront2, NumberOutL1, NumberOutL2, NumberOutR1,
+    NumberOutR2, NumberOutLR1, NumberOutLR2, NumberOutBack1, NumberOutBack2, NumberOutFly1, NumberOutFly2,
+    NumberOutStop1, NumberOutStop2;
+extern std::atomic<float> FFTBetaOutputZBKZ;  // last 13-30 Hz peak sum of rule BS1
+extern std::atomic<float> FFTEyeOutputZBKZ;   // last 1-8 Hz peak sum of rules BS5..BS7
+
+// The motion state shared by both command sets, the rules and the scene's keys.
+extern std::atomic<int> FrontState, BackState, LeftState, RightState, FlyState;  // 0
+extern std::atomic<int> StopSate;                                                // 0; 1 after Stop or Reset
+extern std::atomic<int> moveModeSelect;  // 5; 0 Fly, 1 Left, 2 Front, 3 Right, 4 Back, 5 none
+extern std::atomic<int> ButtonON;        // 0; the scene's flash counter
+extern std::atomic<int> ButtonONcount;   // 10
+
+// [pane] Rows 0..11 of the port pane's nine command rows; [state][row] as above.
+extern std::atomic<int> brainChannelPX;                                       // 0
+extern std::atomic<int> SerialOutPX;                                          // 0
+extern std::atomic<int> SerialOutTimingPX;                                    // 1
+extern std::atomic<int> setReturnCharPX;                                      // 1
+extern std::atomic<int> setNewLineCharPX;                                     // 0
+extern std::atomic<int> OptionOutputSendBSPX[kBrainStates][kOutputRows];      // switch, 0
+extern SharedText OptionOutputSendBSPPXstr[kBrainStates][kOutputRows];        // command text
+extern std::atomic<int> OptionOutputSendBSPPXint[kBrainStates][kOutputRows];  // number
+extern std::atomic<int> BSConditionPX[kBrainStates][kOutputRows];             // condition code

@@ -5,6 +5,7 @@
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/output/VUdedadazeveAppController.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_notification.h"
 #include "desktop/output/level_publisher.h"
@@ -24,6 +25,12 @@ void installOutputHooks() {
         if (serialOutRouteOpen()) needupdateSerialOutNotification();
     };
     hooks.getSerialOutputTiming = [] { return getSerialOutputTiming(); };
+    hooks.motionNeedupdateSerialOutNotification = [] {
+        VUdedadazeveAppController::sharedVUdedadazeveAppController().needupdateSerialOutNotification();
+    };
+    hooks.motionGetSerialOutputTiming = [] {
+        return VUdedadazeveAppController::sharedVUdedadazeveAppController().getSerialOutputTiming();
+    };
     hooks.inSerialOutBS = [] { AMSerialPort::sharedAMSerialPort().inSerialOutBS(); };
     hooks.inSerialOut2BS = [] { AMSerialPort::sharedAMSerialPort().inSerialOut2BS(); };
     hooks.inSerialOut3BS = [] { AMSerialPort::sharedAMSerialPort().inSerialOut3BS(); };

@@ -38,7 +38,9 @@
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/output-windows/level_window.h"
 #include "desktop/output-windows/mode_window.h"
+#include "desktop/output-windows/motion_panel.h"
 #include "desktop/output-windows/port_window.h"
+#include "desktop/output/VUdedadazeveAppController.h"
 #include "desktop/output/output_hooks.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
@@ -238,6 +240,8 @@ void installShell() {
         installLevelPublishWindow();
         installOutputPortWindow();
         installOutputModeWindow();
+        installMotionPanel();
+        shellHooks().initSL = [] { VUdedadazeveAppController::sharedVUdedadazeveAppController().initSL(); };
         registerWaterfall2D();
         registerVideoInterfaces();
         registerCopyFrameInterface();

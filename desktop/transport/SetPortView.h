@@ -227,6 +227,54 @@ class SetPortView {
     // positions inside them. Any thread.
     static void resizeRecordBuffers(int n);
 
+    // ---- [serial-output half] The command rows for port 2 (desktop/output-windows/
+    // SetPortView_output.cpp). Rule n = 0..8 of row brainChannelPX. ------------------------
+    void setOptionOutputSendBS(int n, int state);  // when on, sends the row's text once
+    void OptionOutputSendBS(int n, platform::Control* sender);
+    int getOptionOutputSendBS(int n);
+    void sendBSStr(int n, platform::Control* sender);
+    void sendBSInt(int n, platform::Control* sender);
+    void setpopupBSCondition(int n, int code);
+    void selectpopupBSCondition(int n, platform::Control* sender);
+    int getpopupBSCondition(int n);
+    // Row 0..11: its switched-on rules send their texts, its settings are shown.
+    void setpopupBrainChannel(int row);
+    void selectpopupBrainChannel(platform::Control* sender);
+    void setSerialOutputON(int on);
+    void SerialOutputON(platform::Control* sender);
+    int getSerialOutputON();
+    void setReturnChar(int on);
+    void sendReturnChar(platform::Control* sender);
+    int getReturnChar();
+    void setNewLineChar(int on);
+    void sendNewLineChar(platform::Control* sender);
+    int getNewLineChar();
+    void setpopupSerialOutputTiming(int index);
+    void selectpopupSerialOutputTiming(platform::Control* sender);
+    int getSerialOutputTiming();
+    void setSetAllOutputOFFSetup(int ignored);
+    void SetAllOutputOFFSetup(platform::Control* sender);
+    // Fixed motion commands on port 2, sent on every press.
+    void setFrontButton(int ignored);
+    void setLeftButton(int ignored);
+    void setRightButton(int ignored);
+    void setBackButton(int ignored);
+    void setFlyButton(int ignored);
+    void FrontButton(platform::Control*) { setFrontButton(0); }
+    void LeftButton(platform::Control*) { setLeftButton(0); }
+    void RightButton(platform::Control*) { setRightButton(0); }
+    void BackButton(platform::Control*) { setBackButton(0); }
+    void FlyButton(platform::Control*) { setFlyButton(0); }
+    // Opens the motion-command rule panel ("VUdedadazeve").
+    void OpenLS(platform::Control* sender);
+    // Any thread: the last text sent on port 2, which the pane shows.
+    void putStrToOutPort2(const std::string& text);
+    // Text conversions: at most 511 bytes.
+    static std::string outputCFStringFromC(const char* text);
+    static std::string outputNSStringFromC(const char* text) { return outputCFStringFromC(text); }
+    static std::string outputCFStringFromNSString(const std::string& text);
+    static const char* NSStringToCXXX(const std::string& text) { return text.c_str(); }
+
     // ---- Controls (null in the shared instance) ------------------------------------------
     std::unique_ptr<platform::View> view;  // the pane's root view
     platform::Button *setoffSerialX_ = nullptr, *setonSerialX_ = nullptr, *setoffSerial2X_ = nullptr,
@@ -265,15 +313,15 @@ class SetPortView {
     platform::Button* OptionPortSetupButton[3] = {};
     platform::Button* OptionOutputModeButton = nullptr;
     // The serial-output half's controls (wired by that half).
-    platform::Button* setSerialOutputON = nullptr;
-    platform::Button *setReturnChar = nullptr, *setNewLineChar = nullptr;
+    platform::Button* setSerialOutputON_ = nullptr;
+    platform::Button *setReturnChar_ = nullptr, *setNewLineChar_ = nullptr;
     platform::PopUpButton *popupSerialOutputTiming = nullptr, *popupBrainChannel = nullptr;
     platform::PopUpButton* popupBSCondition[9] = {};
-    platform::Button* setOptionOutputSendBS[9] = {};
+    platform::Button* setOptionOutputSendBS_[9] = {};
     platform::TextField* OptionOutputSendBSStr[9] = {};
     platform::TextField* OptionOutputSendBSInt[9] = {};
-    platform::Button *setFrontButton = nullptr, *setLeftButton = nullptr, *setRightButton = nullptr,
-                     *setBackButton = nullptr, *setFlyButton = nullptr, *openLS = nullptr;
+    platform::Button *setFrontButton_ = nullptr, *setLeftButton_ = nullptr, *setRightButton_ = nullptr,
+                     *setBackButton_ = nullptr, *setFlyButton_ = nullptr, *openLS = nullptr;
 
     // Field getters of the status texts.
     platform::TextField* displayINPortField() const { return displayINPortHere; }

@@ -396,23 +396,23 @@ void buildOutputPage(SetPortView& p, View& page, double width, double top) {
     for (const char* title : {"CH 1", "CH 2", "CH 3", "CH 4", "CH 1 & CH 2", "CH 3 & CH 4", "CH 1 & CH 3",
                               "CH 2 & CH 4", "CH 1 & CH 4", "CH 2 & CH 3", "Row 11", "Row 12"})
         p.popupBrainChannel->addItemWithTitle(title);
-    p.setSerialOutputON = r.add<Button>(60, "ON", ButtonType::Switch);
-    p.setReturnChar = r.add<Button>(50, "CR", ButtonType::Switch);
-    p.setNewLineChar = r.add<Button>(50, "LF", ButtonType::Switch);
+    p.setSerialOutputON_ = r.add<Button>(60, "ON", ButtonType::Switch);
+    p.setReturnChar_ = r.add<Button>(50, "CR", ButtonType::Switch);
+    p.setNewLineChar_ = r.add<Button>(50, "LF", ButtonType::Switch);
     p.popupSerialOutputTiming = r.add<PopUpButton>(90);
     r.newRow();
     for (int s = 0; s < 9; ++s) {
-        p.setOptionOutputSendBS[s] = r.add<Button>(50, "BS" + std::to_string(s), ButtonType::Switch);
+        p.setOptionOutputSendBS_[s] = r.add<Button>(50, "BS" + std::to_string(s), ButtonType::Switch);
         p.OptionOutputSendBSStr[s] = r.add<TextField>(200, "", true);
         p.OptionOutputSendBSInt[s] = r.add<TextField>(50, "", true);
         p.popupBSCondition[s] = r.add<PopUpButton>(90);
         r.newRow(22);
     }
-    p.setFrontButton = r.add<Button>(50, "Front");
-    p.setLeftButton = r.add<Button>(50, "Left");
-    p.setRightButton = r.add<Button>(50, "Right");
-    p.setBackButton = r.add<Button>(50, "Back");
-    p.setFlyButton = r.add<Button>(50, "Fly");
+    p.setFrontButton_ = r.add<Button>(50, "Front");
+    p.setLeftButton_ = r.add<Button>(50, "Left");
+    p.setRightButton_ = r.add<Button>(50, "Right");
+    p.setBackButton_ = r.add<Button>(50, "Back");
+    p.setFlyButton_ = r.add<Button>(50, "Fly");
     p.openLS = r.add<Button>(80, "Rules");
 }
 

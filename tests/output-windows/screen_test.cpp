@@ -49,6 +49,18 @@ const WindowShot kShots[] = {
       "GUI: Serial Output Mode/OptionOutputSendBS2Str = string2",
       "GUI: Serial Output Mode/popupBS2Condition = v > N",
       "GUI: Serial Output Mode/setOptionOutputSendRawdata = 1"}},
+    {"motion-rules",
+     "Motion Command Rules",
+     {"load VUdedadazeve", "frames 6", "click \"Motion Command Rules\" setOptionOutputElse2",
+      "click \"Motion Command Rules\" setFlyButton", "frames 12",
+      "print \"Motion Command Rules\" setOptionOutputElse2",
+      "print \"Motion Command Rules\" OptionOutputSendBS4Str",
+      "print \"Motion Command Rules\" popupBS8Condition",
+      "print \"Motion Command Rules\" popupSerialOutputTiming"},
+     {"GUI: Motion Command Rules/setOptionOutputElse2 = 1",
+      "GUI: Motion Command Rules/OptionOutputSendBS4Str = AHF50000",
+      "GUI: Motion Command Rules/popupBS8Condition = steady 3 / other >",
+      "GUI: Motion Command Rules/popupSerialOutputTiming = 0.333 s"}},
 };
 
 }  // namespace
