@@ -145,6 +145,10 @@ class AMFFT {
     // [bands] ----------------------------------------------------------------
     // Any thread. Source 0..9, mode 0 band sum, 1 band peak; sets peakFrequencyX.
     float peakFFTband(int source, float lowF, float highF, int mode);
+    // Any thread. The strongest peak value of source 0..9 in each of `count` bands
+    // (limits in Hz), from one staging and transform: what peakFFTband mode 1 gives for
+    // each band. Leaves peakFrequencyX alone.
+    void peakFFTbands(int source, const float (*limits)[2], int count, float* out);
     // Pair arrays of n samples (x read; the mean is removed in place).
     void SpectrumPeak(complexDouble* data, int numberOfS, double lowF, double highF, double& peakF,
                       double& peakV);
@@ -180,6 +184,9 @@ class AMFFT {
   private:
     AMFFT();
     ~AMFFT();
+    // The band queries' staging of source 0..9 into this thread's block (spare: the
+    // pair's store array the mean-free samples go back to, else null).
+    complexDouble* stageBand(int source, int n, complexDouble*& spare);
     void channelStep(int c, int position, int co, int bs);
     void soundStep(int input, int position, int co, int bs);
     void stageSound(int input, double* work, int n);

@@ -248,16 +248,11 @@ void AMFFT::FFTpackB(double* data, int numberOfS, double, double) {
     prepareDoubles(data, numberOfS, scalerX, complexDataPackB);
 }
 
-float AMFFT::peakFFTband(int source, float lowF, float highF, int mode) {
-    const int n = fftp.load();
-    if (source < 0 || source > 9 || (mode != 0 && mode != 1) || !validBlock(n)) {
-        peakFrequencyX = 0.0f;
-        return 0.0f;
-    }
-    // Each call stages into its own thread's block, so two threads asking at once do
-    // not mix their samples.
+// Stages the newest samples of source 0..3, or the spare array of pair source 4..9, into
+// this thread's block; spare is set for a pair (its mean-free samples go back there).
+complexDouble* AMFFT::stageBand(int source, int n, complexDouble*& spare) {
     complexDouble* block = bandScratch().block.get();
-    complexDouble* spare = nullptr;
+    spare = nullptr;
     if (source <= 3) {
         const double g = [&] {
             static constexpr double kGains[9] = {10, 5, 3, 2, 1.5, 1, 0.5, 0.2, 0.1};
@@ -279,6 +274,19 @@ float AMFFT::peakFFTband(int source, float lowF, float highF, int mode) {
         spare = impl_->arrays[kSpareTypes[source - 4]].get();
         for (int i = 0; i < n; ++i) block[i] = {loadRelaxed(spare[i].x), 0.0};
     }
+    return block;
+}
+
+float AMFFT::peakFFTband(int source, float lowF, float highF, int mode) {
+    const int n = fftp.load();
+    if (source < 0 || source > 9 || (mode != 0 && mode != 1) || !validBlock(n)) {
+        peakFrequencyX = 0.0f;
+        return 0.0f;
+    }
+    // Each call stages into its own thread's block, so two threads asking at once do
+    // not mix their samples.
+    complexDouble* spare = nullptr;
+    complexDouble* block = stageBand(source, n, spare);
     double result = 0.0, peakF = 0.0, peakV = 0.0;
     if (mode == 1) {
         SpectrumPeak(block, n, lowF, highF, peakF, peakV);
@@ -294,6 +302,25 @@ float AMFFT::peakFFTband(int source, float lowF, float highF, int mode) {
     }
     peakFrequencyX = static_cast<float>(peakF);
     return static_cast<float>(result);
+}
+
+void AMFFT::peakFFTbands(int source, const float (*limits)[2], int count, float* out) {
+    const int n = fftp.load();
+    if (source < 0 || source > 9 || !validBlock(n)) {
+        for (int b = 0; b < count; ++b) out[b] = 0.0f;
+        return;
+    }
+    complexDouble* spare = nullptr;
+    complexDouble* block = stageBand(source, n, spare);
+    double* fft = bandScratch().fft.get();
+    preparePairs(block, n, scalerX, fft);
+    for (int b = 0; b < count; ++b) {
+        double peakF = 0.0, peakV = 0.0;
+        Peak(fft, n, limits[b][0], limits[b][1], peakF, peakV);
+        out[b] = static_cast<float>(peakV);
+    }
+    if (spare != nullptr)
+        for (int i = 0; i < n; ++i) storeRelaxed(spare[i].x, block[i].x);
 }
 
 // [64-band mode] -------------------------------------------------------------------------

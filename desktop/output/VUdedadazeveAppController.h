@@ -39,6 +39,10 @@ class MotionSource {
     virtual ~MotionSource() = default;
     // Strongest spectral value of analysis source 0..9 between the limits (Hz).
     virtual float bandPeak(int source, float lowF, float highF) = 0;
+    // The same for several bands of one source at once.
+    virtual void bandPeaks(int source, const float (*limits)[2], int count, float* out) {
+        for (int b = 0; b < count; ++b) out[b] = bandPeak(source, limits[b][0], limits[b][1]);
+    }
     // One brain-state step for count row 0..9; the count tables then hold its result.
     virtual void brainStateStep(int row) = 0;
     // Frequency (Hz) of the strongest peak of CH1 (0) or CH2 (1).

@@ -30,6 +30,9 @@ class AnalysisMotionSource final : public MotionSource {
     float bandPeak(int source, float lowF, float highF) override {
         return AMFFT::sharedAMFFT().peakFFTband(source, lowF, highF, 1);
     }
+    void bandPeaks(int source, const float (*limits)[2], int count, float* out) override {
+        AMFFT::sharedAMFFT().peakFFTbands(source, limits, count, out);
+    }
     void brainStateStep(int row) override { AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(row); }
     float peakFrequency(int channel) override { return (channel == 0 ? peakFFTA : peakFFTB)[0].hz.load(); }
 };
@@ -61,20 +64,16 @@ int selectedChannel() {
 int clampSamples(int n) { return std::clamp(n, 0, kPeakSamples - 1); }
 
 // The nine bands of the band-peak step, in Hz.
-struct Band {
-    float low, high;
-};
-constexpr Band kBands[kMotionBands] = {{0.f, 1.9f},   {2.f, 3.9f},   {4.f, 7.9f},
-                                       {8.f, 11.9f},  {12.f, 14.9f}, {15.f, 19.9f},
-                                       {20.f, 30.9f}, {31.f, 48.9f}, {49.f, 120.f}};
+constexpr float kBands[kMotionBands][2] = {{0.f, 1.9f},   {2.f, 3.9f},   {4.f, 7.9f},
+                                           {8.f, 11.9f},  {12.f, 14.9f}, {15.f, 19.9f},
+                                           {20.f, 30.9f}, {31.f, 48.9f}, {49.f, 120.f}};
 
 void bandPeaks(MotionSource& src, int side, std::atomic<float>* const (&out)[kMotionBands]) {
     float v[kMotionBands];
-    float m = 0.f;
-    for (int b = 0; b < kMotionBands; ++b) {
-        v[b] = src.bandPeak(side, kBands[b].low, kBands[b].high);
-        if (b == 0 || v[b] > m) m = v[b];
-    }
+    src.bandPeaks(side, kBands, kMotionBands, v);
+    float m = v[0];
+    for (int b = 1; b < kMotionBands; ++b)
+        if (v[b] > m) m = v[b];
     for (int b = 0; b < kMotionBands; ++b) {
         float x = double(m) > 1e-6 ? v[b] / m : 0.f;
         if (x > 1.0f) x = 1.0f;
@@ -186,7 +185,21 @@ void VUdedadazeveAppController::needupdateSerialOutNotification() {
 
     const int a = 2 * S, b = 2 * S + 1;
     // Channels past 4 name sources the analysis does not have: they read 0.
-    auto peak = [&](float lo, float hi, int s) { return s >= 0 && s <= 9 ? src.bandPeak(s, lo, hi) : 0.f; };
+    // Several rules ask the same band of the same source: each is asked once a pass.
+    struct Asked {
+        int source;
+        float lo, hi, value;
+    };
+    Asked asked[8];
+    int askedCount = 0;
+    auto peak = [&](float lo, float hi, int s) {
+        if (s < 0 || s > 9) return 0.f;
+        for (int i = 0; i < askedCount; ++i)
+            if (asked[i].source == s && asked[i].lo == lo && asked[i].hi == hi) return asked[i].value;
+        const float v = src.bandPeak(s, lo, hi);
+        if (askedCount < 8) asked[askedCount++] = {s, lo, hi, v};
+        return v;
+    };
     auto on = [&](int n) { return OptionOutputSendBSPXZ[n][S].load() == 1; };
     auto number = [&](int n) { return OptionOutputSendBSPPXintZ[n][S].load(); };
     auto code = [&](int n) { return BSConditionPXZ[n][S].load(); };

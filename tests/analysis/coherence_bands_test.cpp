@@ -338,6 +338,25 @@ TEST_F(BandQueries, SpareSourceGetsItsMeanRemoved) {
     EXPECT_NEAR(engine().getcomplexDoubleFromBuffer(kStoreC, 0).x, 1.0, 1e-9);
 }
 
+TEST_F(BandQueries, SeveralBandsAtOnceGiveWhatEachBandQueryGives) {
+    fillChannel(1, 256, [](int i) {
+        return 1000 * std::cos(2.0 * M_PI * 9 * i / 256) + 300 * std::cos(2.0 * M_PI * 25 * i / 256);
+    });
+    for (int i = 0; i < 256; ++i)
+        engine().putcomplexDoubleToBuffer(kStoreC, i, 5.0 + std::cos(2.0 * M_PI * 20 * i / 256));
+    ploop = 256;
+    const float limits[4][2] = {{0, 1.9f}, {4, 11.9f}, {20, 30.9f}, {49, 120}};
+    for (int source : {0, 4, 10}) {
+        float many[4];
+        engine().peakFFTbands(source, limits, 4, many);
+        for (int b = 0; b < 4; ++b) {
+            const float one = engine().peakFFTband(source, limits[b][0], limits[b][1], 1);
+            // A pair's samples are made mean-free again by each query: equal up to rounding.
+            EXPECT_NEAR(many[b], one, 1e-6 * (1 + std::fabs(one))) << "source " << source << " band " << b;
+        }
+    }
+}
+
 TEST_F(BandQueries, ConcurrentCallersDoNotMixTheirSamples) {
     fillChannel(1, 256, [](int i) { return 1000 * std::cos(2.0 * M_PI * 9 * i / 256); });
     fillChannel(2, 256, [](int i) { return 1000 * std::cos(2.0 * M_PI * 30 * i / 256); });
