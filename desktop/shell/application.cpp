@@ -51,6 +51,7 @@
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/preferences_commands.h"
 #include "desktop/shell/shell_hooks.h"
+#include "desktop/sound-control/HostingWindowController.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
@@ -237,6 +238,7 @@ void installShell() {
         registerBluetoothInterfaces();
         AMSoundControllerX::registerInterface();
         registerSpeechInterfaces();
+        registerAudioUnitHostInterface();
         installLevelPublishWindow();
         installOutputPortWindow();
         installOutputModeWindow();

@@ -372,7 +372,7 @@ void buildTriggeredSpeechWindow(const TriggeredSpeechMember& member) {
     }
     w.willClose = [c](platform::Window&) {
         c->windowWillClose();
-        speech_kit::releaseClosed(openWindows(), c);
+        platform::releaseClosed(openWindows(), c);
     };
     c->awakeFromNib();
     if (!placed) {

@@ -145,10 +145,11 @@ TriggeredSpeechWindow& sharedTriggeredSpeechWindow(const TriggeredSpeechMember& 
             return sharedTriggeredSpeechWindow(*triggeredSpeechMember("AMNSSpeechExampleWindow" #suffix)); \
         }                                                                                                  \
     };
-#define XELO_SPEECH_MEMBER_SUFFIXES(X)                                                                     \
-    X(BS0)                                                                                                 \
-    X(BS1)                                                                                                 \
-    X(BS2) X(BS3) X(BS4) X(BS5) X(BS6) X(BS7) X(BS8) X(BS0eeg) X(BS1eeg) X(BS2eeg) X(BS0sound) X(BS1sound) \
+#define XELO_SPEECH_MEMBER_SUFFIXES(X)                                                              \
+    X(BS0)                                                                                          \
+    X(BS1)                                                                                          \
+    X(BS2)                                                                                          \
+    X(BS3) X(BS4) X(BS5) X(BS6) X(BS7) X(BS8) X(BS0eeg) X(BS1eeg) X(BS2eeg) X(BS0sound) X(BS1sound) \
         X(BS2sound) X(BS3sound) X(BS4sound) X(BS5sound) X(BS6sound) X(BS7sound) X(BS8sound)
 XELO_SPEECH_MEMBER_SUFFIXES(XELO_SPEECH_MEMBER_CLASS)
 #undef XELO_SPEECH_MEMBER_CLASS

@@ -127,7 +127,7 @@ void buildSpeechWindow() {
     c->setOptionsSheet(buildOptionsSheet());
     c->window().willClose = [c](platform::Window&) {
         c->windowWillClose();
-        speech_kit::releaseClosed(openWindows(), c);
+        platform::releaseClosed(openWindows(), c);
     };
     c->awakeFromNib();
     c->window().center();

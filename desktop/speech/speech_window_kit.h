@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/appkit/controls.h"
-#include "platform/foundation/runloop.h"
 #include "platform/speech/speech.h"
 
 namespace speech_kit {
@@ -35,19 +34,6 @@ void fillVoicePopup(platform::PopUpButton& popup, int fixedItems,
 
 // A modal save panel with the prompt "Save" proposing `fileName`; the chosen path.
 std::optional<std::string> askSavePath(std::string_view fileName);
-
-// Takes a closing window's controller off its list of open windows and lets it go on the
-// main run loop's next turn, once the close has run its course.
-template <class Controller>
-void releaseClosed(std::vector<std::unique_ptr<Controller>>& open, Controller* closing) {
-    for (auto it = open.begin(); it != open.end(); ++it) {
-        if (it->get() != closing) continue;
-        std::shared_ptr<Controller> last(std::move(*it));
-        open.erase(it);
-        platform::RunLoop::main().perform([last] {});
-        return;
-    }
-}
 
 // Local date and time as log lines begin: "2012-04-05 14:03:27 +0900". Tests fix it.
 std::string logDate();

@@ -67,11 +67,14 @@ struct DraggingInfo {
     Pasteboard* pasteboard = nullptr;
     Point location;
     Point imageLocation;
+    // The operations the drag's source allows (every one unless it says otherwise).
+    unsigned sourceOperationMask = ~0u;
 };
 
 enum DragOperation : unsigned {
     NSDragOperationNone = 0,
     NSDragOperationCopy = 1,
+    NSDragOperationLink = 2,
     NSDragOperationGeneric = 4,
 };
 

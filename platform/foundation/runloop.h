@@ -158,4 +158,17 @@ void performOnMainThread(std::function<void()> fn, bool wait = false);
 // Sleeps up to `seconds`, waking early when a stop is requested. Returns false when stopped.
 bool sleepFor(double seconds, std::stop_token token);
 
+// Main thread: takes a closing window's controller off the list of open ones and lets
+// it go on the main run loop's next turn, once the close has run its course.
+template <class Controller>
+void releaseClosed(std::vector<std::unique_ptr<Controller>>& open, Controller* closing) {
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        if (it->get() != closing) continue;
+        std::shared_ptr<Controller> last(std::move(*it));
+        open.erase(it);
+        RunLoop::main().perform([last] {});
+        return;
+    }
+}
+
 }  // namespace platform
