@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,20 +31,20 @@ constexpr bool kThreadSanitizer = false;
 constexpr bool kThreadSanitizer = false;
 #endif
 
-// The value of "name=N" in the script's output; -1 when missing.
+// The value of "name=N" on a line of its own in the script's output; -1 when missing.
 long valueOf(const std::string& output, const std::string& name) {
-    const std::regex re("(^|\n)" + name + "=(-?[0-9]+)");
-    std::smatch m;
-    return std::regex_search(output, m, re) ? std::stol(m[2].str()) : -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(name + "=", 0) == 0) return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
+    return -1;
 }
 
-// The sample counts of the progress lines ("Recorded N samples") in the text.
-std::vector<long> recordedCounts(const std::string& text) {
-    std::vector<long> counts;
-    const std::regex re("Recorded ([0-9]+) samples");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-        counts.push_back(std::stol((*it)[1].str()));
-    return counts;
+// The numbers that follow each `marker` in the text, in order.
+std::vector<long> numbersAfter(const std::string& text, const std::string& marker) {
+    std::vector<long> numbers;
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        numbers.push_back(std::strtol(text.c_str() + at + marker.size(), nullptr, 10));
+    return numbers;
 }
 
 TEST(XeloDevice, HeadlessPortReadsTheDeviceAcrossAnUnplugAndEndsPromptly) {
@@ -124,20 +125,22 @@ TEST(XeloDevice, HeadlessPortReadsTheDeviceAcrossAnUnplugAndEndsPromptly) {
     const size_t gone = xeloLog.find("Device disconnected");
     const size_t back = xeloLog.find("Device reopened");
     if (gone != std::string::npos && back != std::string::npos) {
-        const std::vector<long> before = recordedCounts(xeloLog.substr(0, gone));
-        const std::vector<long> after = recordedCounts(xeloLog.substr(back));
+        const std::vector<long> before = numbersAfter(xeloLog.substr(0, gone), "Recorded ");
+        const std::vector<long> after = numbersAfter(xeloLog.substr(back), "Recorded ");
         ASSERT_FALSE(before.empty()) << context;
         ASSERT_FALSE(after.empty()) << context;
         EXPECT_GT(after.back(), before.back()) << context;
     }
     // Every record arrived whole: each report shows the one record the device sends (the
     // default channel configuration keeps two channels).
-    const std::regex last("last CH1 (-?[0-9]+) CH2 (-?[0-9]+)");
-    int reports = 0;
-    for (auto it = std::sregex_iterator(xeloLog.begin(), xeloLog.end(), last); it != std::sregex_iterator();
-         ++it, ++reports)
-        EXPECT_EQ((*it)[1].str() + " " + (*it)[2].str(), "100 -200") << context;
-    EXPECT_GE(reports, 2) << context;
+    size_t reports = 0;
+    for (size_t at = xeloLog.find("last CH1 "); at != std::string::npos;
+         at = xeloLog.find("last CH1 ", at + 1)) {
+        const size_t end = xeloLog.find(" CH3 ", at);
+        EXPECT_EQ(xeloLog.substr(at, end - at), "last CH1 100 CH2 -200") << context;
+        ++reports;
+    }
+    EXPECT_GE(reports, 2u) << context;
 
     EXPECT_EQ(output.find("hung=1"), std::string::npos) << "SIGTERM did not end the program\n" << context;
     const long ended = valueOf(output, "ended");
