@@ -262,15 +262,14 @@ TEST_F(PortPane, StoppingTheWorkersJoinsThePortWorker) {
         for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
         return n;
     };
+    PortFolder folder;  // no devices: nothing is opened
     SetPortView& pane = SetPortView::sharedSetPortView();
-    pane.stopWorkers();
-    const size_t before = threads();
-    setPortText(AutoSerialPortONmenuName, "no port");
     pane.setonSerialOutX(0);  // what a restored brain note does
     pane.waitForPortWork();
-    EXPECT_EQ(threads(), before + 1) << "the port worker runs";
+    const size_t running = threads();
     pane.stopWorkers();
-    EXPECT_EQ(threads(), before) << "and is joined";
+    EXPECT_EQ(threads(), running - 1) << "the port worker is joined";
+    EXPECT_EQ(openPort5, 0);
 }
 
 TEST_F(PortPane, ExternalPortsOpenOnThePortWorker) {
