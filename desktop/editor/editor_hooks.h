@@ -14,6 +14,17 @@ struct EditorHooks {
     std::function<void(Xelo4DrawWindowController& controller, int page)> setSelect;
     // Prints the window's document; empty while the program cannot print.
     std::function<void(Xelo4DrawWindowController& controller)> printDocument;
+
+    // What a script's brain-channel and view settings reach: the shared view of an analysis
+    // window (kind 1 raw wave, 2 bar graph, 3 waterfall, 4 waterfall BS), the FFT pane, the
+    // application controller's transport and the port pane. The shell fills them in.
+    struct ScriptedWindows {
+        std::function<void(int kind, int number)> setDemoNumberA, setDemoNumberB;
+        std::function<void(int index)> setFFTpoint;
+        std::function<void(int state)> setPause;
+        std::function<void()> setPlayMode, setRecMode, offPortByManualy, setAutoPortON;
+        std::function<void(int mode)> setsamplingF;
+    } scripted;
 };
 
 EditorHooks& editorHooks();

@@ -32,6 +32,28 @@ class Xelo4Rectangle : public Xelo4Graphic {
     // only; -10000 otherwise).
     Xelo4Rectangle& rotate(platform::ScriptCommand& command);
 
+    // ---- brain rhythm, channel and view (brain_rhythm.cpp) ----------------------------------
+    // The band of the backdrop the rectangle covers ('eye ' .. 'ganm', 'beta').
+    uint32_t brainRhythm() const;
+    // Adds a new box over that band to document 1 by script; -1700 for any other code.
+    void setBrainRhythm(uint32_t code);
+    static void makeEyeRhythm();
+    static void makeDeltaRhythm();
+    static void makeThetaRhythm();
+    static void makeAlphaRhythm();
+    static void makeBetaRhythm();
+    static void makeBetaLRhythm();
+    static void makeBetaMRhythm();
+    static void makeBetaHRhythm();
+    static void makeGammaRhythm();
+    uint32_t brainChannel() const;
+    // Chooses the channel of the analysis window a script addressed (graphicWindowClass),
+    // or drives the transport, FFT size, port or sampling rate; -1700 for any other code.
+    void setBrainChannel(uint32_t code);
+    uint32_t view() const;
+    // Chooses the view or window style of the analysis window a script addressed.
+    void setView(uint32_t code);
+
   protected:
     std::shared_ptr<Xelo4Graphic> newInstance() const override { return std::make_shared<Xelo4Rectangle>(); }
 };

@@ -31,6 +31,9 @@
 #include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/editor_interfaces.h"
 #include "desktop/editor/graphic_classes.h"
+#include "desktop/editor/scripting_model.h"
+#include "desktop/graphs/AM2DBarGraphView.h"
+#include "desktop/graphs/AMRawwaveGraphView.h"
 #include "desktop/graphs/install.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
@@ -162,9 +165,12 @@ int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std:
             window->close();
             return 0;
         }
-        case K::makeBox:
-        case K::setBoxProperties:
-        case K::deleteBox: return hooks.boxCommand ? hooks.boxCommand(c) : platform::errAEEventFailed;
+        case K::objectCommand: {
+            std::string result;
+            const int status = hooks.boxCommand ? hooks.boxCommand(c, result) : platform::errAEEventFailed;
+            if (!result.empty()) variables.emplace_back("result", result);
+            return status;
+        }
         case K::keystrokeReturn:
             return hooks.keystrokeReturn ? hooks.keystrokeReturn() : platform::errAEEventFailed;
     }
@@ -172,6 +178,38 @@ int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std:
 }
 
 // [install] ------------------------------------------------------------------------------
+
+namespace {
+
+// Scripts reach the brain notes' graphics, and through a box's brain channel and view the
+// shared analysis views, the FFT pane, the transport and the port pane.
+void installScriptedWindows() {
+    shellHooks().boxCommand = [](const SelfCommand& c, std::string& result) {
+        return c.object ? runObjectCommand(*c.object, result) : platform::errAEEventFailed;
+    };
+    auto& s = editorHooks().scripted;
+    auto view = [](int kind, int number, bool a) {
+        auto send = [&](auto& v) { a ? v.setDemoNumberA(number) : v.setDemoNumberB(number); };
+        switch (kind) {
+            case 1: send(AMRawwaveGraphView::sharedAMRawwaveGraphView()); break;
+            case 2: send(AM2DBarGraphView::sharedAM2DBarGraphView()); break;
+            case 3: send(AM2DSpectrumGLView::sharedAM2DSpectrumGLView()); break;
+            case 4: send(AM3DSpectrumGLView::sharedAM3DSpectrumGLView()); break;
+            default: break;
+        }
+    };
+    s.setDemoNumberA = [view](int kind, int n) { view(kind, n, true); };
+    s.setDemoNumberB = [view](int kind, int n) { view(kind, n, false); };
+    s.setFFTpoint = [](int index) { SetFFTController::sharedSetFFTController().setFFTpoint(index); };
+    s.setPause = [](int state) { AMAppController::sharedAMAppController().setPause(state); };
+    s.setPlayMode = [] { AMAppController::sharedAMAppController().setPlayMode(); };
+    s.setRecMode = [] { AMAppController::sharedAMAppController().setRecMode(); };
+    s.offPortByManualy = [] { SetPortView::sharedSetPortView().offPortByManualy(); };
+    s.setAutoPortON = [] { SetPortView::sharedSetPortView().setAutoPortON(); };
+    s.setsamplingF = [](int mode) { SetPortView::sharedSetPortView().setsamplingF(mode); };
+}
+
+}  // namespace
 
 void installShell() {
     static const bool installed = [] {
@@ -215,6 +253,7 @@ void installShell() {
         // Brain notes hold and draw the editor's graphics, each in a window of its own.
         registerGraphicClasses();
         installBrainNoteWindows();
+        installScriptedWindows();
         editorHooks().initSharedControllers = [] {
             SetPortView::sharedSetPortView().init();
             AMController::sharedAMController().init();

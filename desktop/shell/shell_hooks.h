@@ -55,8 +55,10 @@ struct ShellHooks {
         std::function<int(size_t index)> save;
     } documents;
 
-    // Box commands of the brain-state rectangles; the Return key for a save sheet.
-    std::function<int(const platform::script::SelfCommand&)> boxCommand;
+    // Commands of the brain notes' object model (boxes and other graphics); a value the
+    // command gives, or the message it fails with, goes to `result`. The Return key for a
+    // save sheet.
+    std::function<int(const platform::script::SelfCommand&, std::string& result)> boxCommand;
     std::function<int()> keystrokeReturn;
 
     // Any thread: asks the program to end (the quit command); the run loop ends and the

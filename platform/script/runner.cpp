@@ -116,24 +116,27 @@ const char* statusMeaning(int status) {
     return "unknown status";
 }
 
-int AppleScriptRunner::run(std::string_view text) {
+int AppleScriptRunner::run(std::string_view text) { return runScript(text, nullptr); }
+
+int AppleScriptRunner::runScript(std::string_view text, std::string* result) {
     auto script = script::parseScript(text);
     if (!script || script->nodes.empty() || !check(script->nodes, Target::unknown)) return errOSAScriptError;
-    return runNodes(*script, script->nodes);
+    return runNodes(*script, script->nodes, result);
 }
 
-int AppleScriptRunner::runNodes(const script::ParsedScript& script, const std::vector<Node>& nodes) {
+int AppleScriptRunner::runNodes(const script::ParsedScript& script, const std::vector<Node>& nodes,
+                                std::string* result) {
     for (const Node& node : nodes) {
-        const int status =
-            node.kind == Node::Kind::tryBlock ? (runNodes(script, node.body), 0) : runTell(script, node);
+        const int status = node.kind == Node::Kind::tryBlock ? (runNodes(script, node.body, result), 0)
+                                                             : runTell(script, node, result);
         if (status != 0) return status;
     }
     return 0;
 }
 
-int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& tell) {
+int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& tell, std::string* result) {
     switch (targetOf(tell.application)) {
-        case Target::self: return runSelf(tell.body);
+        case Target::self: return runSelf(tell.body, result);
         case Target::events: {
             script::SelfCommand c;
             c.kind = script::SelfCommand::Kind::keystrokeReturn;
@@ -200,9 +203,11 @@ int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& t
     return errOSAScriptError;
 }
 
-int AppleScriptRunner::runSelf(const std::vector<Node>& body) {
-    // The body is copied: a caller that gives up at termination leaves before it runs.
-    return onMainThread([this, body] {
+int AppleScriptRunner::runSelf(const std::vector<Node>& body, std::string* result) {
+    // The body is copied and the result kept apart: a caller that gives up at termination
+    // leaves before it runs.
+    auto value = std::make_shared<std::string>();
+    const int status = onMainThread([this, body, value] {
         std::vector<std::pair<std::string, std::string>> variables;
         std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& nodes) {
             for (const Node& node : nodes) {
@@ -217,13 +222,20 @@ int AppleScriptRunner::runSelf(const std::vector<Node>& body) {
             }
             return 0;
         };
-        return walk(body);
+        const int status = walk(body);
+        // "result" holds what the last statement that gives a value gave, as in any script.
+        for (const auto& [name, text] : variables)
+            if (name == "result") *value = text;
+        return status;
     });
+    if (result && status != userCanceledErr) *result = *value;
+    return status;
 }
 
 int AppleScriptRunner::runWithReply(std::string_view text, std::string& reply) {
-    const int status = run(text);
-    reply = status == errOSAScriptError ? statusMeaning(status) : "";
+    std::string result;
+    const int status = runScript(text, &result);
+    reply = status == errOSAScriptError ? statusMeaning(status) : result;
     return status;
 }
 

@@ -45,7 +45,8 @@ class AppleScriptRunner final : public ScriptRunner {
         std::vector<std::string> openers = {"Safari", "AppleScript Editor"};
 
         // Main thread. Runs one command; `variables` holds what earlier statements of the
-        // same script set (documentName writes its variable there).
+        // same script set (documentName writes its variable there; a command that gives a
+        // value, or fails with a message, writes it to "result").
         std::function<int(const script::SelfCommand&,
                           std::vector<std::pair<std::string, std::string>>& variables)>
             self;
@@ -59,7 +60,9 @@ class AppleScriptRunner final : public ScriptRunner {
 
     explicit AppleScriptRunner(Config config) : config_(std::move(config)) {}
     int run(std::string_view text) override;
-    // The reply of a refused or failing script is what its status means.
+    // The reply of a refused script is what its status means; otherwise the value of the
+    // last statement to the program itself that gave one (the variable "result"), or the
+    // message of the error a command to it failed with.
     int runWithReply(std::string_view text, std::string& reply) override;
 
     // Once set (at termination), a script waiting for the main thread gives up with
@@ -70,9 +73,11 @@ class AppleScriptRunner final : public ScriptRunner {
     enum class Target { self, program, player, opener, events, unknown };
     Target targetOf(const std::string& application) const;
     bool check(const std::vector<script::Node>& nodes, Target target) const;
-    int runNodes(const script::ParsedScript& script, const std::vector<script::Node>& nodes);
-    int runTell(const script::ParsedScript& script, const script::Node& tell);
-    int runSelf(const std::vector<script::Node>& body);
+    int runScript(std::string_view text, std::string* result);
+    int runNodes(const script::ParsedScript& script, const std::vector<script::Node>& nodes,
+                 std::string* result);
+    int runTell(const script::ParsedScript& script, const script::Node& tell, std::string* result);
+    int runSelf(const std::vector<script::Node>& body, std::string* result);
     int onMainThread(std::function<int()> fn);
 
     Config config_;

@@ -1,5 +1,7 @@
 #include "platform/script/script_forms.h"
 
+#include "platform/script/object_forms.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -93,12 +95,6 @@ std::optional<DocumentRef> parseDocumentRef(std::string_view text) {
     return std::nullopt;
 }
 
-// A number of any length: one too large for an int is held at the int's limit (no throw).
-int number(const std::csub_match& m) {
-    const long long v = std::strtoll(m.str().c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 std::string lowerText(std::string_view text) {
@@ -142,14 +138,6 @@ std::optional<SelfCommand> parseSelfStatement(std::string_view statement) {
         R"re(^make\s+new\s+document\s+at\s+(beginning|the\s+end\s+of\s+documents|end\s+of\s+documents|end)(\s+with\s+properties\s+\{\s*name\s*:\s*"([^"]*)"\s*\})?$)re",
         std::regex::icase);
     static const std::regex window(R"re(^(close|print)\s+(the\s+)?window\s+"([^"]*)"$)re", std::regex::icase);
-    static const std::regex makeBox(
-        R"re(^make\s+new\s+box\s+at\s+end\s+of\s+(document\s+1|front\s+document)\s+with\s+properties\s+\{\s*fill\s+color\s*:\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}\s*,\s*x\s+position\s*:\s*(-?\d+)\s*,\s*y\s+position\s*:\s*(-?\d+)\s*,\s*width\s*:\s*(-?\d+)\s*,\s*height\s*:\s*(-?\d+)\s*\}$)re",
-        std::regex::icase);
-    static const std::regex setBox(
-        R"re(^set\s+the\s+properties\s+of\s+box\s+(\d+)\s+of\s+front\s+document\s+to\s+\{\s*x\s+position\s*:\s*(-?\d+)\s*,\s*y\s+position\s*:\s*(-?\d+)\s*,\s*width\s*:\s*(-?\d+)\s*,\s*height\s*:\s*(-?\d+)\s*\}$)re",
-        std::regex::icase);
-    static const std::regex deleteBox(R"re(^delete\s+box\s+of\s+front\s+document$)re", std::regex::icase);
-
     statement = trim(statement);
     SelfCommand c;
     std::cmatch m;
@@ -175,28 +163,6 @@ std::optional<SelfCommand> parseSelfStatement(std::string_view statement) {
         if (m[2].matched) c.name = m[3].str();
         return c;
     }
-    if (std::regex_match(statement.begin(), statement.end(), m, makeBox)) {
-        c.kind = K::makeBox;
-        for (int i = 0; i < 3; ++i) c.fill[i] = number(m[2 + i]);
-        c.x = number(m[5]);
-        c.y = number(m[6]);
-        c.width = number(m[7]);
-        c.height = number(m[8]);
-        return c;
-    }
-    if (std::regex_match(statement.begin(), statement.end(), m, setBox)) {
-        c.kind = K::setBoxProperties;
-        c.box = number(m[1]);
-        c.x = number(m[2]);
-        c.y = number(m[3]);
-        c.width = number(m[4]);
-        c.height = number(m[5]);
-        return c;
-    }
-    if (std::regex_match(statement.begin(), statement.end(), m, deleteBox)) {
-        c.kind = K::deleteBox;
-        return c;
-    }
     if (std::regex_match(statement.begin(), statement.end(), m, window)) {
         c.kind = sameWord(m[1].str(), "close") ? K::closeWindow : K::printWindow;
         c.name = m[3].str();
@@ -208,6 +174,11 @@ std::optional<SelfCommand> parseSelfStatement(std::string_view statement) {
         if (!ref) return std::nullopt;
         c.kind = sameWord(statement.substr(0, 5), "close") ? K::closeDocument : K::saveDocument;
         c.document = *ref;
+        return c;
+    }
+    if (auto object = parseObjectStatement(statement)) {
+        c.kind = K::objectCommand;
+        c.object = std::make_shared<const ObjectCommand>(std::move(*object));
         return c;
     }
     return std::nullopt;

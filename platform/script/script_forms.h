@@ -2,12 +2,15 @@
 // The script forms the programs send. A script text is read into blocks ("tell
 // application", "try") and plain statements; statements addressed to a Xelo program
 // itself become typed commands. Nothing here runs anything. Any thread.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::script {
+
+struct ObjectCommand;
 
 struct Node {
     enum class Kind { statement, tryBlock, tellBlock };
@@ -49,21 +52,17 @@ struct SelfCommand {
         closeDocument,
         makeNewDocument,  // at beginning / at the end, optionally named
         saveDocument,
-        closeWindow,       // by title
-        printWindow,       // by title
-        makeBox,           // new box of the front document with fill colour and frame
-        setBoxProperties,  // frame of box n of the front document
-        deleteBox,         // the front document's box
-        keystrokeReturn,   // the Return key to the key window (event scripting)
+        closeWindow,      // by title
+        printWindow,      // by title
+        objectCommand,    // the object model of brain notes (object_forms.h)
+        keystrokeReturn,  // the Return key to the key window (event scripting)
     };
     Kind kind = Kind::activate;
     DocumentRef document;
     bool atBeginning = false;
-    std::string name;      // new document's name; window title
-    std::string variable;  // documentName: the variable set
-    int box = 0;
-    int fill[3] = {0, 0, 0};
-    int x = 0, y = 0, width = 0, height = 0;
+    std::string name;                             // new document's name; window title
+    std::string variable;                         // documentName: the variable set
+    std::shared_ptr<const ObjectCommand> object;  // objectCommand
 };
 
 // The command a statement to the program itself stands for, or nothing.

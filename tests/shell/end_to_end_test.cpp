@@ -11,48 +11,81 @@
 
 #include "tests/support/screen_run.h"
 
-TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
-    namespace fs = std::filesystem;
-    if (!fs::exists("/usr/bin/dbus-run-session")) GTEST_SKIP() << "dbus-run-session is not installed";
-    const std::string xelo = std::string(XELO_BINARY_DIR) + "/desktop/app/xelo";
-    const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
-    if (!fs::exists(xelo) || !fs::exists(client)) GTEST_SKIP() << "xelo and xelo-script are not built";
+namespace {
 
-    const fs::path dir = fs::temp_directory_path() / ("xelo-e2e-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string log = (dir / "xelo.log").string();
-    const std::string script = (dir / "run.sh").string();
-    {
-        std::ofstream out(script);
-        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
-            << "/config' XDG_DATA_HOME='" << dir.string() << "/data'\n"
-            << "'" << xelo << "' --headless --verbose --simulate > '" << log << "' 2>&1 &\n"
-            << "pid=$!\n"
-            // A few seconds of acquisition: the first report line comes after five.
-            << "for i in $(seq 1 150); do grep -q 'Recorded ' '" << log << "' && break; sleep 0.1; done\n"
-            << "echo \"activate=$('" << client << "' $'tell application \"Xelo\"\\nactivate\\nend tell')\"\n"
-            << "echo \"unknown=$('" << client << "' 'do shell script \"touch " << dir.string()
-            << "/owned\"')\"\n"
-            << "echo \"quit=$('" << client << "' $'tell application \"Xelo\"\\nquit\\nend tell')\"\n"
-            << "wait $pid\n"
-            << "echo \"exit=$?\"\n";
+namespace fs = std::filesystem;
+
+// One run of the program in a private home folder: `body` is the shell script that starts
+// it (with $XELO, $CLIENT and $LOG set) and drives it; what the script prints and the
+// program's log come back.
+struct Session {
+    fs::path dir;
+    std::string output, log;
+    int status = -1;
+    bool ready = false;
+
+    Session(const char* name, bool bus, const std::string& body) {
+        const std::string xelo = std::string(XELO_BINARY_DIR) + "/desktop/app/xelo";
+        const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
+        if (!fs::exists(xelo) || !fs::exists(client) || (bus && !fs::exists("/usr/bin/dbus-run-session")))
+            return;
+        ready = true;
+        dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string logPath = (dir / "xelo.log").string();
+        const std::string script = (dir / "run.sh").string();
+        {
+            std::ofstream out(script);
+            out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
+                << "/config' XDG_DATA_HOME='" << dir.string() << "/data'\n"
+                << "XELO='" << xelo << "' CLIENT='" << client << "' LOG='" << logPath << "'\n"
+                << body;
+        }
+        const std::string command = bus ? "timeout 60 dbus-run-session -- bash '" + script + "' 2>/dev/null"
+                                        : "timeout 60 bash '" + script + "' 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        status = pclose(pipe);
+        log = readTextFile(logPath);
     }
-    FILE* pipe = popen(("timeout 60 dbus-run-session -- bash '" + script + "' 2>/dev/null").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    const std::string xeloLog = readTextFile(log);
+    ~Session() {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+};
 
-    EXPECT_EQ(status, 0) << output;
+// Waits up to `tenths` tenths of a second for a line of the program's log.
+std::string waitForLog(const char* text, int tenths) {
+    return "for i in $(seq 1 " + std::to_string(tenths) + "); do grep -q '" + text +
+           "' \"$LOG\" && break; sleep 0.1; done\n";
+}
+
+}  // namespace
+
+TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
+    Session run("xelo-e2e", true,
+                "\"$XELO\" --headless --verbose --simulate > \"$LOG\" 2>&1 &\n"
+                "pid=$!\n"
+                    // A few seconds of acquisition: the first report line comes after five.
+                    + waitForLog("Recorded ", 150) +
+                    "echo \"activate=$(\"$CLIENT\" $'tell application \"Xelo\"\\nactivate\\nend tell')\"\n"
+                    "echo \"unknown=$(\"$CLIENT\" 'do shell script \"touch '\"$HOME\"'/owned\"')\"\n"
+                    "echo \"quit=$(\"$CLIENT\" $'tell application \"Xelo\"\\nquit\\nend tell')\"\n"
+                    "[ -e \"$HOME/owned\" ] && echo owned\n"
+                    "wait $pid\n"
+                    "echo \"exit=$?\"\n");
+    if (!run.ready) GTEST_SKIP() << "xelo, xelo-script or dbus-run-session is missing";
+    const std::string& output = run.output;
+    const std::string& xeloLog = run.log;
+    EXPECT_EQ(run.status, 0) << output;
     EXPECT_NE(output.find("activate=0 done\n"), std::string::npos) << output;
     EXPECT_NE(output.find("unknown=-1753 not a script Xelo understands; nothing ran\n"), std::string::npos)
         << output;
     EXPECT_NE(output.find("quit=0 done\n"), std::string::npos) << output;
     EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output << xeloLog;
-    EXPECT_FALSE(fs::exists(dir / "owned"));
+    EXPECT_EQ(output.find("owned"), std::string::npos);
 
     EXPECT_NE(xeloLog.find("firstTimeRunAplication"), std::string::npos) << xeloLog;
     EXPECT_NE(xeloLog.find("Modem initialized successfully."), std::string::npos) << xeloLog;
@@ -60,41 +93,57 @@ TEST(XeloProgram, HeadlessXeloReadsTheSimulatorAnswersScriptsAndQuitsCleanly) {
     EXPECT_EQ(xeloLog.find("Recorded 0 samples"), std::string::npos) << xeloLog;
     EXPECT_NE(xeloLog.find("applicationWillTerminate"), std::string::npos) << xeloLog;
     EXPECT_NE(xeloLog.find("Xelo ended"), std::string::npos) << xeloLog;
-    fs::remove_all(dir);
 }
 
 TEST(XeloProgram, WithoutASessionBusItRunsAndEndsCleanlyOnSigterm) {
-    namespace fs = std::filesystem;
-    const std::string xelo = std::string(XELO_BINARY_DIR) + "/desktop/app/xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "xelo is not built";
-    const fs::path dir = fs::temp_directory_path() / ("xelo-nobus-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string log = (dir / "xelo.log").string();
-    const std::string script = (dir / "run.sh").string();
-    {
-        std::ofstream out(script);
-        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
-            << "/config' XDG_DATA_HOME='" << dir.string()
-            << "/data' DBUS_SESSION_BUS_ADDRESS='unix:path=" << dir.string() << "/no-bus'\n"
-            << "'" << xelo << "' --headless --verbose > '" << log << "' 2>&1 &\n"
-            << "pid=$!\n"
-            << "for i in $(seq 1 100); do grep -q 'end of applicationDidFinishLaunching' '" << log
-            << "' && break; sleep 0.1; done\n"
-            << "kill -TERM $pid\n"
-            << "wait $pid\n"
-            << "echo \"exit=$?\"\n";
-    }
-    FILE* pipe = popen(("timeout 60 bash '" + script + "' 2>/dev/null").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-    const std::string xeloLog = readTextFile(log);
-    EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output << xeloLog;
-    EXPECT_NE(xeloLog.find("Scripting: no session bus"), std::string::npos) << xeloLog;
-    EXPECT_NE(xeloLog.find("applicationWillTerminate"), std::string::npos) << xeloLog;
-    EXPECT_NE(xeloLog.find("Xelo ended"), std::string::npos) << xeloLog;
-    fs::remove_all(dir);
+    Session run("xelo-nobus", false,
+                "export DBUS_SESSION_BUS_ADDRESS=\"unix:path=$HOME/no-bus\"\n"
+                "\"$XELO\" --headless --verbose > \"$LOG\" 2>&1 &\n"
+                "pid=$!\n" +
+                    waitForLog("end of applicationDidFinishLaunching", 100) +
+                    "kill -TERM $pid\n"
+                    "wait $pid\n"
+                    "echo \"exit=$?\"\n");
+    if (!run.ready) GTEST_SKIP() << "xelo is not built";
+    EXPECT_NE(run.output.find("exit=0\n"), std::string::npos) << run.output << run.log;
+    EXPECT_NE(run.log.find("Scripting: no session bus"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("applicationWillTerminate"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Xelo ended"), std::string::npos) << run.log;
+}
+
+TEST(XeloProgram, ScriptsMakeSetAlignAndSaveBoxesOfTheFrontBrainNote) {
+    auto send = [](const char* name, const std::string& statement) {
+        return std::string("echo \"") + name + "=$(\"$CLIENT\" $'tell application \"Xelo\"\\n" + statement +
+               "\\nend tell')\"\n";
+    };
+    Session run(
+        "xelo-boxes", true,
+        "\"$XELO\" --headless --verbose > \"$LOG\" 2>&1 &\n"
+        "pid=$!\n" +
+            waitForLog("end of applicationDidFinishLaunching", 150) +
+            send("make",
+                 "make new box at end of front document with properties {fill color:{65535, 0, 50400}, x "
+                 "position:  40, y position:78, width:19, height:177}") +
+            send("rhythm", "set brain rhythm of box 1 of front document to alpha") +
+            send("align", "align boxes 1 thru 2 of front document to right edges") +
+            send("missing", "set brain rhythm of box 3 of front document to alpha") +
+            send("save", "save document 1") +
+            "cp \"$HOME/Documents/Untitled.brainnote\" \"$HOME/saved\" 2>/dev/null\n" + send("quit", "quit") +
+            "wait $pid\n"
+            "echo \"exit=$?\"\n");
+    if (!run.ready) GTEST_SKIP() << "xelo, xelo-script or dbus-run-session is missing";
+    for (const char* line : {"make=0 done\n", "rhythm=0 done\n", "align=0 done\n",
+                             "missing=-1728 no such document or window\n", "save=0 done\n", "exit=0\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output << run.log;
+
+    // The saved note holds the box and the alpha box the rhythm made, aligned on the first
+    // one's right edge (59 - 52 = 7).
+    const std::string note = readTextFile((run.dir / "saved").string());
+    EXPECT_NE(note.find("{{40, 78}, {19, 177}}"), std::string::npos) << note.substr(0, 2000);
+    EXPECT_NE(note.find("{{7, 78}, {52, 177}}"), std::string::npos) << note.substr(0, 2000);
+    size_t boxes = 0;
+    for (size_t at = note.find("= Rectangle;"); at != std::string::npos;
+         at = note.find("= Rectangle;", at + 1))
+        ++boxes;
+    EXPECT_EQ(boxes, 2u);
 }

@@ -1,5 +1,6 @@
 // Script texts of the box, document, preset and date-name commands, compared byte for byte
 // with what a recording runner received; the port commands' questions and files.
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "desktop/document/document.h"
 #include "desktop/document/hooks.h"
 #include "platform/foundation/log.h"
+#include "platform/script/object_forms.h"
 #include "platform/script/script_forms.h"
 #include "tests/shell/command_fixture.h"
 #include "tests/support/test_output.h"
@@ -36,6 +38,14 @@ platform::script::SelfCommand readBack(const std::string& script) {
     EXPECT_TRUE(command.has_value()) << statement;
     return command.value_or(platform::script::SelfCommand{});
 }
+
+// The number a box command sets a property to; NaN when it sets none.
+double setting(const platform::script::SelfCommand& command, const char* key) {
+    if (!command.object) return std::nan("");
+    for (const auto& p : command.object->properties)
+        if (p.key == key) return p.value.number;
+    return std::nan("");
+}
 }  // namespace
 
 class ScriptCommands : public CommandTest {};
@@ -57,10 +67,10 @@ TEST_F(ScriptCommands, BoxGeometryIsWrittenInFourCharacterFieldsAndNeverCut) {
     EXPECT_NE(wide.find("y position:-1920,"), std::string::npos) << wide;
     EXPECT_NE(wide.find("width:13690,"), std::string::npos) << wide;
     const auto command = readBack(wide);
-    EXPECT_EQ(command.kind, platform::script::SelfCommand::Kind::setBoxProperties);
-    EXPECT_EQ(command.box, 2);
-    EXPECT_EQ(command.y, -1920);
-    EXPECT_EQ(command.width, 13690);
+    ASSERT_EQ(command.kind, platform::script::SelfCommand::Kind::objectCommand);
+    EXPECT_EQ(command.object->target->index, 2);
+    EXPECT_EQ(setting(command, "yPosition"), -1920);
+    EXPECT_EQ(setting(command, "width"), 13690);
 
     EXPECT_EQ(
         drawBSrectangleScript(2, 2, 20, 8, 12),
@@ -68,7 +78,7 @@ TEST_F(ScriptCommands, BoxGeometryIsWrittenInFourCharacterFieldsAndNeverCut) {
         "color:{65535,  2909,   400},x position: 146, y position:  78, width:  55, height: 199}\nend tell");
     EXPECT_NE(drawBSrectangleScript(1, 2, 20, 8, 12).find("{65535,     0, 50400}"), std::string::npos);
     EXPECT_NE(drawBSrectangleScript(12, 2, 20, 8, 12).find("{65535, 65535,   400}"), std::string::npos);
-    EXPECT_EQ(readBack(drawBSrectangleScript(2, 2, 60, 8, 12)).y, -366);
+    EXPECT_EQ(setting(readBack(drawBSrectangleScript(2, 2, 60, 8, 12)), "yPosition"), -366);
 
     setBSrectangle(8, 2, 20, 8, 12);
     drawBSrectangle(2, 2, 20, 8, 12);

@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/four_char_code.h"
 #include "platform/foundation/runloop.h"
+#include "platform/script/object_forms.h"
 #include "platform/script/runner.h"
 #include "platform/script/script_bus.h"
 #include "platform/script/script_forms.h"
@@ -16,6 +18,41 @@ using script::PlayerCommand;
 using script::SelfCommand;
 
 namespace {
+
+std::string describe(const script::ScriptValue& v) {
+    using VK = script::ScriptValue::Kind;
+    switch (v.kind) {
+        case VK::number: return std::to_string(static_cast<long long>(v.number));
+        case VK::text: return "\"" + v.text + "\"";
+        case VK::constant: return "'" + fourCharText(v.code) + "'";
+        case VK::list: {
+            std::string out = "{";
+            for (size_t k = 0; k < v.items.size(); ++k) out += (k ? "," : "") + describe(v.items[k]);
+            return out + "}";
+        }
+        case VK::none: break;
+    }
+    return "?";
+}
+
+// "every rectangles", "rectangles 2" (the document is always the front one here).
+std::string describe(const script::Specifier& s) {
+    return s.form == script::Specifier::Form::every ? "every " + s.key
+                                                    : s.key + " " + std::to_string(s.index);
+}
+
+// An object-model command as "kind:target:key=value,...".
+std::string describe(const script::ObjectCommand& c) {
+    using OK = script::ObjectCommand::Kind;
+    std::string out = c.kind == OK::make            ? "make:" + c.classKey
+                      : c.kind == OK::setProperties ? "set:"
+                                                    : "delete:";
+    if (c.target) out += describe(*c.target);
+    out += ":";
+    for (size_t k = 0; k < c.properties.size(); ++k)
+        out += (k ? "," : "") + c.properties[k].key + "=" + describe(c.properties[k].value);
+    return out;
+}
 
 // A runner whose every way out is recorded.
 struct Fakes {
@@ -56,18 +93,7 @@ struct Fakes {
                 case K::saveDocument: entry = "save:" + c.document.name; break;
                 case K::closeWindow: entry = "closeWindow:" + c.name; break;
                 case K::printWindow: entry = "printWindow:" + c.name; break;
-                case K::makeBox:
-                    entry = "box:" + std::to_string(c.fill[0]) + "," + std::to_string(c.fill[1]) + "," +
-                            std::to_string(c.fill[2]) + ":" + std::to_string(c.x) + "," +
-                            std::to_string(c.y) + "," + std::to_string(c.width) + "," +
-                            std::to_string(c.height);
-                    break;
-                case K::setBoxProperties:
-                    entry = "setBox:" + std::to_string(c.box) + ":" + std::to_string(c.x) + "," +
-                            std::to_string(c.y) + "," + std::to_string(c.width) + "," +
-                            std::to_string(c.height);
-                    break;
-                case K::deleteBox: entry = "deleteBox"; break;
+                case K::objectCommand: entry = describe(*c.object); break;
                 case K::keystrokeReturn: entry = "return"; break;
             }
             self.push_back(entry);
@@ -135,13 +161,15 @@ TEST_F(ScriptRunnerTest, ScriptsToThisProgramBecomeTypedCommands) {
          "65535, 400},x "
          "position:40, y position:78, width:19, height:177}\nend tell",
          0,
-         {"box:65535,65535,400:40,78,19,177"}},
+         {"make:rectangles:fillColor={65535,65535,400},xPosition=40,yPosition=78,width=19,height=177"}},
         {"tell application \"Xelo\"\nset the properties of box 2 of front document to {x position:0415, y "
          "position:0189, "
          "width:0132, height:0100}\nend tell",
          0,
-         {"setBox:2:415,189,132,100"}},
-        {"tell application \"Xelo\"\ndelete box of front document\nend tell", 0, {"deleteBox"}},
+         {"set:rectangles 2:xPosition=415,yPosition=189,width=132,height=100"}},
+        {"tell application \"Xelo\"\ndelete box of front document\nend tell",
+         0,
+         {"delete:every rectangles:"}},
         {"tell application \"System Events\"\nkeystroke return\nend tell", 0, {"return"}},
         {"TELL APPLICATION \"xelo\"\nQuit\nEND TELL", 0, {"quit"}},
         // A failing command outside a try block is the script's status; inside one it is absorbed.
