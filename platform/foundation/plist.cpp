@@ -392,11 +392,28 @@ struct HexRun {
 
 HexRun decodeHex(const char* s, size_t n, uint8_t* into, size_t room, int& high) {
     const int16_t* pairs = hexPairValues();
+    auto pairAt = [&](size_t k) {
+        return pairs[static_cast<unsigned char>(s[k]) | (static_cast<unsigned char>(s[k + 1]) << 8)];
+    };
     size_t i = 0, b = 0;
     while (i < n && b < room) {
+        // Whole groups of eight digits and a blank, as the writer puts them, four bytes a step.
+        while (high < 0 && i + 9 <= n && b + 4 <= room) {
+            const int v0 = pairAt(i), v1 = pairAt(i + 2), v2 = pairAt(i + 4), v3 = pairAt(i + 6);
+            if ((v0 | v1 | v2 | v3) < 0 || s[i + 8] != ' ') break;
+            if (into) {
+                into[b] = static_cast<uint8_t>(v0);
+                into[b + 1] = static_cast<uint8_t>(v1);
+                into[b + 2] = static_cast<uint8_t>(v2);
+                into[b + 3] = static_cast<uint8_t>(v3);
+            }
+            b += 4;
+            i += 9;
+        }
+        if (b >= room) break;
+        if (i >= n) break;
         if (high < 0 && i + 1 < n) {
-            const int v =
-                pairs[static_cast<unsigned char>(s[i]) | (static_cast<unsigned char>(s[i + 1]) << 8)];
+            const int v = pairAt(i);
             if (v >= 0) {
                 if (into) into[b] = static_cast<uint8_t>(v);
                 ++b;

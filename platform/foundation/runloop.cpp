@@ -243,7 +243,9 @@ void RunLoop::run(std::stop_token token, unsigned mode) {
             std::lock_guard lock(mutex_);
             if (stopRequested_) break;
         }
-        runOnce(mode, 0.05);
+        // New work, timers, sources and stop requests all wake the loop: with nothing to do
+        // it sleeps until the next timer, looking round once a second at the most.
+        runOnce(mode, 1.0);
     }
 }
 

@@ -115,6 +115,12 @@ void Device::nextSamples(int out[5]) {
     }
 }
 
+double Device::nextRecordTime(double now) const {
+    if (!streaming_ || rate_ <= 0) return -1.0;
+    if (streamStart_ < 0) return now;
+    return streamStart_ + static_cast<double>(sentAtRate_) / rate_;
+}
+
 std::string Device::recordsUntil(double now, int maxRecords) {
     std::string out;
     if (!streaming_) return out;

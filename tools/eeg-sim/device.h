@@ -48,6 +48,9 @@ class Device {
     std::string receive(const std::string& bytes);
     // The records due at time now (seconds since start), at most maxRecords of them.
     std::string recordsUntil(double now, int maxRecords = 4096);
+    // When the next record falls due (seconds since start; `now` while the stream has not
+    // begun), or a negative number while nothing streams.
+    double nextRecordTime(double now) const;
 
     bool streaming() const { return streaming_; }
     int rate() const { return rate_; }

@@ -66,8 +66,11 @@ void Simulator::run(std::stop_token token) {
     if (!writeWhileRunning(fd_, greeting, token)) return;
     char buffer[256];
     while (!token.stop_requested()) {
-        // Wake for commands, and at least every 5 ms to send the records due.
-        if (serial::waitReadable(fd_, 0.005)) {
+        // Wake for commands, and when the next record falls due (within 50 ms, so a stop
+        // request is seen): a silent device sleeps.
+        const double now = secondsSince(start), next = device_.nextRecordTime(now);
+        const double wait = next < 0 ? 0.05 : std::clamp(next - now, 0.0, 0.05);
+        if (serial::waitReadable(fd_, wait)) {
             const ssize_t n = serial::readSome(fd_, buffer, sizeof buffer);
             if (n < 0 && errno != EAGAIN && errno != EINTR) break;  // the line went away
             if (n > 0) {
