@@ -1,5 +1,7 @@
 #include "desktop/output-windows/motion_panel.h"
 
+#include "desktop/output-windows/motion_scene.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +44,7 @@ const char* const kPaneConditionTitles[11] = {"v = N", "v != N", "v > N",  "v < 
 
 namespace {
 
-constexpr double kWidth = 980, kHeight = 600;
+constexpr double kWidth = 1000, kHeight = 600;
 
 // The conditions each rule knows: BS0 and BS8 0..21, BS1, BS3, BS4 0..15, the others 0..10.
 int conditionCount(int n) {
@@ -159,9 +161,9 @@ void buildMotions(Controller& c, platform::View& v, double x, double y) {
     Controller* owner = &c;
     for (const MotionButtonRow& row : kMotionButtonRows) {
         const int k = int(row.button);
-        const double bx = x + (k % 6) * 74, by = y - (k / 6) * 32;
+        const double bx = x + (k % 6) * 70, by = y - (k / 6) * 32;
         // Each shows whether its motion is on.
-        auto* b = v.add<platform::Button>(NSMakeRect(bx, by, 70, 26), row.title,
+        auto* b = v.add<platform::Button>(NSMakeRect(bx, by, 66, 26), row.title,
                                           platform::ButtonType::PushOnPushOff);
         b->setIdentifier(row.identifier);
         b->setAction(
@@ -187,10 +189,11 @@ void buildMotionPanel() {
     auto* allOff = v.add<platform::Button>(NSMakeRect(16, 20, 110, 26), "All Off");
     allOff->setIdentifier("SetAllOutputOFFSetup");
     allOff->setAction(&c, &Controller::SetAllOutputOFFSetup);
-    // The status scene's place.
-    auto* scene = v.add<platform::View>(NSMakeRect(560, top - 400, 400, 360));
+    // The scene as wide as its overlay needs (40 degrees high, about 1.45 : 1).
+    auto* scene = v.add<VUdedadazeveGLView>(NSMakeRect(566, top - 330, 420, 290));
+    scene->setIdentifier("VUdedadazeveGLView");
     c._glView = scene;
-    buildMotions(c, v, 520, top - 440);
+    buildMotions(c, v, 566, top - 372);
     w.center();
     Controller* owner = &c;
     w.willClose = [owner](platform::Window&) {
@@ -207,6 +210,7 @@ void buildMotionPanel() {
 void installMotionPanel() {
     platform::InterfaceRegistry::shared().add("VUdedadazeve", [] { buildMotionPanel(); });
     installPortPaneOutput();
+    installMotionFloor();
 }
 
 size_t openMotionPanelCount() { return openPanels().size(); }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/log.h"
 #include "platform/paths/paths.h"
@@ -225,5 +227,142 @@ void glutSolidTorus(double innerRadius, double outerRadius, int sides, int rings
 void glutWireTorus(double innerRadius, double outerRadius, int sides, int rings) {
     torus(innerRadius, outerRadius, sides, rings, false);
 }
+namespace {
+
+using Vec = std::array<double, 3>;
+Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec cross(const Vec& a, const Vec& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec scaled(const Vec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+
+// A convex solid about the origin: vertices and faces counter-clockwise from outside.
+struct Polyhedron {
+    std::vector<Vec> vertices;
+    std::vector<std::vector<int>> faces;
+
+    // Faces of a triangle-faced solid: the vertex triples whose edges all have the edge length.
+    static Polyhedron triangles(std::vector<Vec> vertices, double edge) {
+        Polyhedron p{std::move(vertices), {}};
+        const int n = static_cast<int>(p.vertices.size());
+        auto isEdge = [&](int a, int b) {
+            const Vec d = sub(p.vertices[size_t(a)], p.vertices[size_t(b)]);
+            return std::fabs(std::sqrt(dot(d, d)) - edge) < 1e-6;
+        };
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b)
+                for (int c = b + 1; c < n; ++c)
+                    if (isEdge(a, b) && isEdge(b, c) && isEdge(a, c)) p.faces.push_back({a, b, c});
+        p.orient();
+        return p;
+    }
+    void orient() {
+        for (auto& f : faces) {
+            const Vec& a = vertices[size_t(f[0])];
+            const Vec n = cross(sub(vertices[size_t(f[1])], a), sub(vertices[size_t(f[2])], a));
+            if (dot(n, a) < 0) std::reverse(f.begin(), f.end());
+        }
+    }
+    void draw(GLenum mode) const {
+        for (const auto& f : faces) {
+            Vec centre{0, 0, 0};
+            for (int v : f)
+                for (int k = 0; k < 3; ++k) centre[k] += vertices[size_t(v)][k];
+            const double length = std::sqrt(dot(centre, centre));
+            glBegin(mode);
+            if (length > 0) glNormal3d(centre[0] / length, centre[1] / length, centre[2] / length);
+            for (int v : f) glVertex3dv(vertices[size_t(v)].data());
+            glEnd();
+        }
+    }
+};
+
+const Polyhedron& tetrahedron() {
+    static const Polyhedron p =
+        Polyhedron::triangles({{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}}, 2 * std::sqrt(2.0));
+    return p;
+}
+
+const Polyhedron& octahedron() {
+    static const Polyhedron p = Polyhedron::triangles(
+        {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}, std::sqrt(2.0));
+    return p;
+}
+
+const Polyhedron& icosahedron() {
+    static const Polyhedron p = [] {
+        const double phi = (1 + std::sqrt(5.0)) / 2, r = std::sqrt(1 + phi * phi);
+        std::vector<Vec> v;
+        for (double s : {-1.0, 1.0})
+            for (double t : {-phi, phi}) {
+                v.push_back(scaled({0, s, t}, 1 / r));
+                v.push_back(scaled({s, t, 0}, 1 / r));
+                v.push_back(scaled({t, 0, s}, 1 / r));
+            }
+        return Polyhedron::triangles(std::move(v), 2 / r);
+    }();
+    return p;
+}
+
+// The dual of the icosahedron: a vertex at each of its face centres, a pentagon around
+// each of its vertices.
+const Polyhedron& dodecahedron() {
+    static const Polyhedron p = [] {
+        const Polyhedron& ico = icosahedron();
+        Polyhedron d;
+        for (const auto& f : ico.faces) {
+            Vec c{0, 0, 0};
+            for (int v : f)
+                for (int k = 0; k < 3; ++k) c[k] += ico.vertices[size_t(v)][k];
+            d.vertices.push_back(scaled(c, std::sqrt(3.0) / std::sqrt(dot(c, c))));
+        }
+        for (size_t v = 0; v < ico.vertices.size(); ++v) {
+            const Vec& axis = ico.vertices[v];
+            std::vector<int> ring;
+            for (size_t f = 0; f < ico.faces.size(); ++f)
+                if (std::find(ico.faces[f].begin(), ico.faces[f].end(), int(v)) != ico.faces[f].end())
+                    ring.push_back(int(f));
+            // Counter-clockwise about the axis seen from outside.
+            const Vec u =
+                sub(d.vertices[size_t(ring[0])], scaled(axis, dot(d.vertices[size_t(ring[0])], axis)));
+            const Vec w = cross(axis, u);
+            std::sort(ring.begin(), ring.end(), [&](int a, int b) {
+                const Vec& pa = d.vertices[size_t(a)];
+                const Vec& pb = d.vertices[size_t(b)];
+                return std::atan2(dot(pa, w), dot(pa, u)) < std::atan2(dot(pb, w), dot(pb, u));
+            });
+            d.faces.push_back(ring);
+        }
+        d.orient();
+        return d;
+    }();
+    return p;
+}
+
+}  // namespace
+
+void glutSolidSphere(double radius, int slices, int stacks) {
+    if (slices < 2 || stacks < 2 || slices > 1024 || stacks > 1024) return;
+    for (int i = 0; i < stacks; ++i) {
+        const double z0 = std::cos(M_PI * i / stacks), r0 = std::sin(M_PI * i / stacks);
+        const double z1 = std::cos(M_PI * (i + 1) / stacks), r1 = std::sin(M_PI * (i + 1) / stacks);
+        glBegin(GL_QUAD_STRIP);
+        for (int j = 0; j <= slices; ++j) {
+            const double a = 2 * M_PI * j / slices, c = std::cos(a), s = std::sin(a);
+            glNormal3d(c * r0, s * r0, z0);
+            glVertex3d(radius * c * r0, radius * s * r0, radius * z0);
+            glNormal3d(c * r1, s * r1, z1);
+            glVertex3d(radius * c * r1, radius * s * r1, radius * z1);
+        }
+        glEnd();
+    }
+}
+
+void glutSolidTetrahedron() { tetrahedron().draw(GL_TRIANGLES); }
+void glutSolidOctahedron() { octahedron().draw(GL_TRIANGLES); }
+void glutSolidDodecahedron() { dodecahedron().draw(GL_POLYGON); }
+void glutSolidIcosahedron() { icosahedron().draw(GL_TRIANGLES); }
+
 void glutSwapBuffers() { glFlush(); }
 void glutPostRedisplay() {}

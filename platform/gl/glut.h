@@ -28,6 +28,14 @@ void glutSolidCube(double size);
 void glutWireCube(double size);
 void glutSolidTorus(double innerRadius, double outerRadius, int sides, int rings);
 void glutWireTorus(double innerRadius, double outerRadius, int sides, int rings);
+// A sphere about the origin in slices (around z) and stacks (along z), with normals.
+void glutSolidSphere(double radius, int slices, int stacks);
+// The regular solids of GLUT's sizes, flat-shaded: tetrahedron and dodecahedron of
+// radius sqrt(3), octahedron and icosahedron of radius 1.
+void glutSolidTetrahedron();
+void glutSolidOctahedron();
+void glutSolidDodecahedron();
+void glutSolidIcosahedron();
 // Offscreen drawing has no buffers to swap: finishes the drawing.
 void glutSwapBuffers();
 // Views are redrawn by the GUI every frame; nothing to do.
