@@ -104,12 +104,8 @@ TEST(XeloDevice, HeadlessPortReadsTheDeviceAcrossAnUnplugAndEndsPromptly) {
             << "echo exit=$?\n"
             << "kill -TERM $simpid; wait $simpid\n";
     }
-    FILE* pipe = popen(("timeout 150 bash '" + script + "' 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
+    int status = 0;
+    const std::string output = runCommand("timeout 150 bash '" + script + "' 2>&1", status);
     const std::string xeloLog = readTextFile(log);
     const std::string context = output + "\n--- xelo ---\n" + xeloLog;
 

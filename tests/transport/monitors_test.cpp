@@ -36,6 +36,18 @@ class Monitors : public TransportTest {
         SetPortView::sharedSetPortView().setoffSerialALL();
         TransportTest::TearDown();
     }
+    static constexpr const char* kDevice = "BlueVision-SPP";
+    // The simulated device answering on the line.
+    static std::unique_ptr<eegsim::Simulator> plugIn(platform::serial::PtyPair& line) {
+        auto device = std::make_unique<eegsim::Simulator>(line.master(), eegsim::Options{});
+        device->start();
+        return device;
+    }
+    // Port 1 opened by the pane under the device's name, as the port pop-up leaves it.
+    static void openPortOne() {
+        setPortText(AutoPortONmenuName, kDevice);
+        SetPortView::sharedSetPortView().setonSerialX(1);
+    }
     // Reads the device until the battery reading arrives (the simulator answers at once).
     bool waitForBattery(double volts) {
         for (int i = 0; i < 400 && batteryMonitor != volts; ++i) {
@@ -48,12 +60,9 @@ class Monitors : public TransportTest {
 
 TEST_F(Monitors, BatteryPollReadsTheDeviceAndALostConnectionIsReopened) {
     PortFolder folder;
-    auto* pty = &folder.add("BlueVision-SPP");
-    auto device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
-    device->start();
-    SetPortView& pane = SetPortView::sharedSetPortView();
-    setPortText(AutoPortONmenuName, "BlueVision-SPP");
-    pane.setonSerialX(1);
+    auto* pty = &folder.add(kDevice);
+    auto device = plugIn(*pty);
+    openPortOne();
     ASSERT_EQ(openPort, 1);
     ASSERT_EQ(setRecModeX, 1);
 
@@ -74,9 +83,8 @@ TEST_F(Monitors, BatteryPollReadsTheDeviceAndALostConnectionIsReopened) {
     PostRecorder posts({RecNotification, RecPauseNotification});
     const int lost = fileDescriptor1;
     pty->close();
-    pty = &folder.replace("BlueVision-SPP");
-    device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
-    device->start();
+    pty = &folder.replace(kDevice);
+    device = plugIn(*pty);
     shared.batteryOperation();
     EXPECT_LT(shared.BLreturn, 0);
     EXPECT_EQ(showConnectionMonitorWindow, 1);
@@ -104,21 +112,18 @@ TEST_F(Monitors, BatteryPollReadsTheDeviceAndALostConnectionIsReopened) {
 // is back.
 TEST_F(Monitors, AReopenThatFailsKeepsTheMonitorAndTriesAgainUntilTheDeviceIsBack) {
     PortFolder folder;
-    auto* pty = &folder.add("BlueVision-SPP");
-    auto device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
-    device->start();
-    SetPortView& pane = SetPortView::sharedSetPortView();
-    setPortText(AutoPortONmenuName, "BlueVision-SPP");
-    pane.setonSerialX(1);
+    auto* pty = &folder.add(kDevice);
+    auto device = plugIn(*pty);
+    openPortOne();
     ASSERT_EQ(openPort, 1);
     shared.BLreturn = 0;
     autoReONportX = 0;
 
     device.reset();
-    folder.remove("BlueVision-SPP");
+    folder.remove(kDevice);
     PostRecorder posts({RecNotification, setCloseShowMSWindowXNotification});
     platform::LogCapture log;
-    const std::string attempt = "Error opening serial port " + folder.devicePath("BlueVision-SPP");
+    const std::string attempt = "Error opening serial port " + folder.devicePath(kDevice);
     for (int poll = 1; poll <= 3; ++poll) {
         SCOPED_TRACE(poll);
         shared.batteryOperation();
@@ -134,11 +139,10 @@ TEST_F(Monitors, AReopenThatFailsKeepsTheMonitorAndTriesAgainUntilTheDeviceIsBac
     EXPECT_EQ(posts.count(setCloseShowMSWindowXNotification), 0);
     EXPECT_EQ(posts.count(RecNotification), 0);
     EXPECT_EQ(shared.autoPortPass(), TypeTextHere::kReconnectPollMicros);
-    EXPECT_EQ(std::string(AutoPortONmenuName), "BlueVision-SPP") << "the name is kept for the retries";
+    EXPECT_EQ(std::string(AutoPortONmenuName), kDevice) << "the name is kept for the retries";
 
-    pty = &folder.add("BlueVision-SPP");
-    device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
-    device->start();
+    pty = &folder.add(kDevice);
+    device = plugIn(*pty);
     shared.batteryOperation();  // reopens
     EXPECT_EQ(openPort, 1);
     EXPECT_EQ(posts.count(RecNotification), 1);
@@ -156,12 +160,9 @@ TEST_F(Monitors, AReopenThatFailsKeepsTheMonitorAndTriesAgainUntilTheDeviceIsBac
 TEST_F(Monitors, AHangUpIsADisconnectAtOnceAndThePollReopensThePort) {
     TypeTextHere::installHooks();
     PortFolder folder;
-    auto* pty = &folder.add("BlueVision-SPP");
-    auto device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
-    device->start();
-    SetPortView& pane = SetPortView::sharedSetPortView();
-    setPortText(AutoPortONmenuName, "BlueVision-SPP");
-    pane.setonSerialX(1);
+    auto* pty = &folder.add(kDevice);
+    auto device = plugIn(*pty);
+    openPortOne();
     ASSERT_EQ(openPort, 1);
     setPauseX = 0;
     autoReONportX = 0;
@@ -178,9 +179,8 @@ TEST_F(Monitors, AHangUpIsADisconnectAtOnceAndThePollReopensThePort) {
     EXPECT_GE(ploop, before) << "the samples taken are kept";
     EXPECT_NE(log.text().find("device disconnected"), std::string::npos) << log.text();
 
-    pty = &folder.replace("BlueVision-SPP");
-    device = std::make_unique<eegsim::Simulator>(pty->master(), eegsim::Options{});
-    device->start();
+    pty = &folder.replace(kDevice);
+    device = plugIn(*pty);
     shared.BLreturn = 3;  // the last request before the hang-up got through
     shared.batteryOperation();
     EXPECT_EQ(openPort, 1) << log.text();
@@ -336,12 +336,9 @@ TEST_F(Monitors, NoiseWatchSwitchesTheHighCutAndAlertsAtMostEvery31Ticks) {
 // in between is taken up at once.
 TEST_F(Monitors, ThePollTakesUpADisconnectWithoutWaitingForItsNextRound) {
     PortFolder folder;
-    auto* pty = &folder.add("BlueVision-SPP");
-    eegsim::Simulator device(pty->master(), eegsim::Options{});
-    device.start();
-    SetPortView& pane = SetPortView::sharedSetPortView();
-    setPortText(AutoPortONmenuName, "BlueVision-SPP");
-    pane.setonSerialX(1);
+    auto* pty = &folder.add(kDevice);
+    auto device = plugIn(*pty);
+    openPortOne();
     ASSERT_EQ(openPort, 1);
     shared.BLreturn = 0;
     autoReONportX = 0;
@@ -357,14 +354,14 @@ TEST_F(Monitors, ThePollTakesUpADisconnectWithoutWaitingForItsNextRound) {
     ASSERT_TRUE(pumpUntil(3.0, [&] { return shared.BLreturn == 3; }));
 
     // What the reader does when the line hangs up.
-    pane.setoffSerialX(1);
+    SetPortView::sharedSetPortView().setoffSerialX(1);
     autoReONportX = 1;
     const auto lost = std::chrono::steady_clock::now();
     EXPECT_TRUE(pumpUntil(3.0, [] { return showConnectionMonitorWindow == 1; }));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - lost).count(), 1.0);
     poll.request_stop();
     poll.join();
-    device.stop();
+    device->stop();
 }
 
 TEST_F(Monitors, ThePollThreadStopsWhileWaitingForTheMainThread) {
