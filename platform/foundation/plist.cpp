@@ -7,6 +7,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -441,6 +444,44 @@ HexRun decodeHex(const char* s, size_t n, uint8_t* into, size_t room, int& high)
     return {i, b, HexRun::More};
 }
 
+// Counts the hex digits of a run of data text (checking it the way decodeHex does, without
+// decoding), up to '>' or a character data cannot hold; sixteen characters a step where the
+// processor has the instructions for it.
+HexRun countHex(const char* s, size_t n, uint64_t& digits) {
+    size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+        const __m128i belowA = _mm_set1_epi8('a' - 1), aboveF = _mm_set1_epi8('f' + 1);
+        const __m128i blank = _mm_set1_epi8(' '), lowerCase = _mm_set1_epi8(0x20), one = _mm_set1_epi8(1);
+        __m128i counted = _mm_setzero_si128();  // two running sums of the digits seen
+        for (; i + 16 <= n; i += 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, belowZero), _mm_cmplt_epi8(c, aboveNine));
+            const __m128i lower = _mm_or_si128(c, lowerCase);
+            const __m128i letter =
+                _mm_and_si128(_mm_cmpgt_epi8(lower, belowA), _mm_cmplt_epi8(lower, aboveF));
+            const __m128i hex = _mm_or_si128(digit, letter);
+            if (_mm_movemask_epi8(_mm_or_si128(hex, _mm_cmpeq_epi8(c, blank))) != 0xFFFF) break;
+            counted = _mm_add_epi64(counted, _mm_sad_epu8(_mm_and_si128(hex, one), _mm_setzero_si128()));
+        }
+        digits += static_cast<uint64_t>(_mm_cvtsi128_si64(counted)) +
+                  static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(counted, counted)));
+#endif
+        // Anything else (the end, other white space, a fault) a character at a time.
+        for (const size_t stop = std::min(n, i + 16); i < stop; ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (kHexValue[c] >= 0)
+                ++digits;
+            else if (c == '>')
+                return {i, 0, HexRun::End};
+            else if (!isSpace(c))
+                return {i, 0, HexRun::Bad};
+        }
+    }
+    return {i, 0, HexRun::More};
+}
+
 ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
     for (;;) {
         const ssize_t n = ::pread(fd, into, length, static_cast<off_t>(offset));
@@ -675,7 +716,7 @@ class Parser {
     std::optional<PlistValue> parseData(bool leave) {
         const size_t open = pos_++;
         std::vector<uint8_t> bytes;
-        uint64_t length = 0;
+        uint64_t digits = 0;
         int high = -1;
         for (;;) {
             if (!src_.has(pos_)) {
@@ -684,21 +725,24 @@ class Parser {
             }
             std::string_view run = src_.rest(pos_);
             if (size_t end = run.find('>'); end != std::string_view::npos) run = run.substr(0, end + 1);
-            const size_t before = bytes.size();
-            if (!leave) bytes.resize(before + run.size() / 2 + 1);
-            HexRun r =
-                decodeHex(run.data(), run.size(), leave ? nullptr : bytes.data() + before, SIZE_MAX, high);
-            if (!leave) bytes.resize(before + r.bytes);
-            length += r.bytes;
+            HexRun r;
+            if (leave) {
+                r = countHex(run.data(), run.size(), digits);
+            } else {
+                const size_t before = bytes.size();
+                bytes.resize(before + run.size() / 2 + 1);
+                r = decodeHex(run.data(), run.size(), bytes.data() + before, SIZE_MAX, high);
+                bytes.resize(before + r.bytes);
+            }
             pos_ += r.used;
             if (r.stop == HexRun::Bad) return fail("bad character in data");
             if (r.stop == HexRun::End) break;
             src_.release(pos_);
         }
-        if (high >= 0) return fail("odd number of hex digits in data");
+        if (high >= 0 || digits % 2 != 0) return fail("odd number of hex digits in data");
         ++pos_;
         if (leave) {
-            lastLeft_ = {open, length};
+            lastLeft_ = {open, digits / 2};
             return PlistValue(Data());
         }
         return PlistValue(Data(std::move(bytes)));

@@ -242,3 +242,42 @@ TEST(PlistStream, ReadingABlockFromAShortenedFileFails) {
     std::vector<uint8_t> bytes(8);
     EXPECT_FALSE(reader.readData(left["CH0"], bytes.data(), bytes.size()));
 }
+
+// Long blocks are checked sixteen characters at a time: a fault anywhere in them, or an odd
+// digit, is still found, and line breaks inside them still count.
+TEST(PlistStream, LongLeftBlocksAreCheckedThroughout) {
+    std::string groups;
+    for (int k = 0; k < 300; ++k) groups += "0a1B2c3D ";
+    struct Case {
+        std::string block;
+        bool ok;
+        size_t line;
+        uint64_t length;
+    } cases[] = {
+        {groups + "ff", true, 1, 1201},
+        {groups + "\n" + groups + "ff", true, 1, 2401},
+        {groups + "\n" + groups.substr(0, 400) + "g" + groups, false, 2, 0},
+        {groups + "f", false, 1, 0},
+        {groups + "\xe9" + groups, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block.size());
+        TempFile file("{ CH0 = <" + c.block + ">; }");
+        PlistFile reader;
+        ASSERT_TRUE(reader.open(file.path.string()));
+        PlistDataLeftInFile left;
+        PlistParseError error;
+        auto value = reader.parse([](std::string_view) { return true; }, &left, &error);
+        EXPECT_EQ(value.has_value(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(error.line, c.line);
+            continue;
+        }
+        ASSERT_EQ(left["CH0"].length, c.length);
+        auto whole = parsePlist("{ CH0 = <" + c.block + ">; }");
+        ASSERT_TRUE(whole);
+        std::vector<uint8_t> bytes(c.length);
+        ASSERT_TRUE(reader.readData(left["CH0"], bytes.data(), bytes.size()));
+        EXPECT_EQ(Data(bytes), *whole->find("CH0")->data());
+    }
+}
