@@ -158,6 +158,9 @@ class VUdedadazeveAppController {
     void MotionButtonAction(MotionButton button, platform::Control* sender);
     // Any thread but the press worker: returns once the presses handed over so far ran.
     static void waitForPresses();
+    // Program end: drops the presses still waiting and joins their worker (a later press
+    // starts it again).
+    static void stopPresses();
 
     // ---- [panel window] Main thread. ------------------------------------------------------
     void awakeFromNib();

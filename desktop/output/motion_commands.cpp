@@ -231,6 +231,7 @@ void Controller::MotionButtonAction(MotionButton button, platform::Control* send
 }
 
 void Controller::waitForPresses() { pressQueue().waitIdle(); }
+void Controller::stopPresses() { pressQueue().stop(); }
 
 // [panel window] -------------------------------------------------------------------------
 

@@ -351,6 +351,7 @@ void terminateApplication() {
         busService.reset();
     }
     AMInputStream::sharedAMInputStream().stopThreads();
+    VUdedadazeveAppController::stopPresses();
     // The pane lives on after this; its worker threads do not.
     SetPortView::sharedSetPortView().stopWorkers();
     SetMIDI::sharedSetMIDI().stopEngine();

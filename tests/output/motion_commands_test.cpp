@@ -132,3 +132,15 @@ TEST_F(Commands, PressesFromTwoThreadsTakeTurns) {
     const std::string reset = "ALB\rALC\rALD\rALE\rAHF50000\r", fly = "AHF50000\r";
     EXPECT_TRUE(out == reset + fly || out == fly + reset) << out;
 }
+
+TEST_F(Commands, StoppedPressWorkerDropsWaitingPressesAndStartsAgain) {
+    Controller& c = Controller::sharedVUdedadazeveAppController();
+    c.setFlyButton(1);
+    Controller::waitForPresses();
+    Controller::stopPresses();
+    EXPECT_EQ(written(1), "AHF50000\r");
+    c.setFlyButton(1);  // a later press starts the worker again
+    Controller::waitForPresses();
+    EXPECT_EQ(written(1), "AHF50000\r");
+    EXPECT_EQ(FlyState, 0);
+}

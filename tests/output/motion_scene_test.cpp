@@ -141,11 +141,13 @@ TEST_F(Scene, FramesOfEachMotion) {
         const platform::ImageRGBA img = frame();
         platform::writePNG(img, testOutputPath("output", std::string("motion-scene-") + c.name + ".png"));
         EXPECT_EQ(at(img, {2, 2}), (std::array<int, 3>{0, 0, 0})) << c.name << ": the background";
-        // The light marker, turned with the scene (pitch 30, yaw -220).
-        if (c.mode == 5) {
-            const float* colour = motionColour(5);
-            const std::array<int, 3> red{int(std::lround(colour[0] * 255)), 0, 0};
-            EXPECT_EQ(at(img, project(0, 17.32f, 10)), red) << c.name << ": the marker";
+        // The light marker in the motion's colour, turned with the scene (pitch 30, yaw
+        // -220); the circling lights of Left and Right are elsewhere.
+        if (c.mode != 1 && c.mode != 3) {
+            const auto marker = at(img, project(0, 17.32f, 10));
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(marker[size_t(ch)], motionColour(c.mode)[ch] * 255, 1.0)
+                    << c.name << ": the marker";
         }
         // Each motion's solid in its colour while it is on, white otherwise.
         for (int k = 0; k < 5; ++k) {
