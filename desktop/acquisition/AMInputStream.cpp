@@ -273,11 +273,9 @@ void AMInputStream::timerUpdateInPort3() {
 
 void AMInputStream::timerUpdateTimer() {
     if (!hooks.getSetStartAutoSaveProcess || hooks.getSetStartAutoSaveProcess() != 1) return;
+    // The end-of-recording save writes at once and shows no panel, so nothing waits for a
+    // key: a synthetic Return would only reach whichever window has the focus.
     platform::logText("timer ON\n");
-    if (hooks.SimpleRunAppleScript) {
-        hooks.SimpleRunAppleScript("tell application \"Xelo\"\nactivate\nend tell");
-        hooks.SimpleRunAppleScript("tell application \"System Events\"\nkeystroke return\nend tell");
-    }
 }
 
 // ---- [packets]

@@ -53,8 +53,6 @@ class AMInputStream {
         std::function<void()> inSerialOutBS, inSerialOut2BS, inSerialOut3BS;
         // -[AMAppController getSetStartAutoSaveProcess].
         std::function<int()> getSetStartAutoSaveProcess;
-        // SimpleRunAppleScript.
-        std::function<int(const char*)> SimpleRunAppleScript;
     };
 
     // Sleeps a number of microseconds; answers false when the thread is to stop.

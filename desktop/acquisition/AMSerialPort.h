@@ -167,8 +167,14 @@ class AMSerialPort {
     // logged and empties its channel; the last file read sets the length. False (and
     // nothing changes) when no file is there at all.
     bool openDataFromBackup(int unused = 0);
-    // The backup folder: "XeloBackups" in the shared folder.
+    // Any thread. The backup folder: the one chosen on the backup-path sheet, else
+    // "XeloBackups" in the shared folder (the default).
     static std::string backupFolder();
+    static std::string defaultBackupFolder();
+    // Main thread: chooses the folder of the backup files; an empty path goes back to the
+    // default.
+    static void setBackupFolder(const std::string& folder);
+    static bool backupFolderChosen();
 
     // Main or download thread: the old two-channel 8-bit file whose path is in outCHAR, or
     // the given path with missing-sample repair. Samples per channel, 0 when not read.
@@ -315,7 +321,11 @@ class AMSerialPort {
     };
     std::mutex decodeMutex_;    // one splitter at a time (reader, Bluetooth, transfer)
     PartialRecord partial_[2];  // by SplitSource, guarded by decodeMutex_
-    std::mutex batchMutex_;     // collection and pending batch
+    // A loop recording reached its end in the record just decoded: the splitter keeps the
+    // rest of its batch in deferred_ until acquisition goes on. Guarded by decodeMutex_.
+    bool loopEndHeld_ = false;
+    std::vector<uint8_t> deferred_[2];  // by SplitSource, guarded by decodeMutex_
+    std::mutex batchMutex_;             // collection and pending batch
     std::vector<uint8_t> bufferBluetooth = std::vector<uint8_t>(kCollectSize);  // collecting
     int bufferBluetoothPoint = 0;
     std::vector<uint8_t> pendingBatch_ = std::vector<uint8_t>(kCollectSize);  // handed over

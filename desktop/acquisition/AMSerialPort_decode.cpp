@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -16,6 +17,7 @@
 #include "desktop/acquisition/decode.h"
 #include "desktop/acquisition/devices.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hold.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/acquisition/position.h"
 #include "platform/foundation/log.h"
@@ -46,9 +48,11 @@ void shellStopRecording() {
     if (auto& hook = acquisitionHooks().StopRecord2VideoandBrainwave)
         platform::performOnMainThread([hook] { hook(); });
 }
-void shellStartRecording() {
-    if (auto& hook = acquisitionHooks().StartRecord2VideoandBrainwave)
-        platform::performOnMainThread([hook] { hook(0); });
+// Holds acquisition off until the shell has saved the finished loop and cleared the
+// buffers for the next one; the decoding thread goes on at once.
+void shellNextLoop(std::function<void(std::function<void()>)> hook) {
+    auto hold = std::make_shared<std::optional<acquisition::Hold>>(std::in_place);
+    platform::performOnMainThread([hook = std::move(hook), hold] { hook([hold] { hold->reset(); }); });
 }
 void transportGotoStart() {
     if (auto& hook = acquisitionHooks().gotoStartWhenLoopmodeAndEnd) hook();
@@ -198,6 +202,8 @@ void AMSerialPort::resetDecoderState() {
     std::lock_guard batch(batchMutex_);  // the parse's order: batch, then decode
     std::lock_guard decode(decodeMutex_);
     for (auto& partial : partial_) partial = PartialRecord{};
+    for (auto& bytes : deferred_) bytes.clear();
+    loopEndHeld_ = false;
     bufferBluetoothPoint = 0;
     packetListSizeBluetooth = 0;
     k = 0;
@@ -214,6 +220,23 @@ void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
     std::lock_guard lock(decodeMutex_);
     BufferHold hold;
     PartialRecord& partial = partial_[static_cast<int>(source)];
+    // What followed the last record of a finished loop comes before this batch.
+    std::vector<uint8_t>& deferred = deferred_[static_cast<int>(source)];
+    std::vector<uint8_t> joined;
+    if (!deferred.empty()) {
+        joined.swap(deferred);
+        joined.insert(joined.end(), d, d + n);
+        d = joined.data();
+        n = static_cast<int>(joined.size());
+    }
+    loopEndHeld_ = false;
+    // After a record that ended a saved loop, the rest of the batch waits for the next.
+    auto deferRest = [&](int from) {
+        if (!loopEndHeld_) return false;
+        loopEndHeld_ = false;
+        if (from < n) deferred.assign(d + from, d + n);
+        return true;
+    };
 
     if (oldBluetooth == 1) {
         // Positional records without a terminator: a record cut by the batch end is
@@ -229,11 +252,13 @@ void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
             std::memcpy(record, partial.bytes, kOldRecord);
             partial.count = 0;
             printHNumber(record);
+            if (deferRest(i)) return;
         }
         for (; i + kOldRecord <= n; i += kOldRecord) {
             uint8_t record[32] = {};
             std::memcpy(record, d + i, kOldRecord);
             printHNumber(record);
+            if (deferRest(i + kOldRecord)) return;
         }
         partial.count = n - i;
         std::memcpy(partial.bytes, d + i, static_cast<size_t>(partial.count));
@@ -299,6 +324,7 @@ void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
             printHovNumber(head);
         } else if (c == kStandardRecord) {
             printHNumber(w);
+            if (deferRest(i + 1)) return;
         }
         std::fill(std::begin(w), std::end(w), 0);
         c = 0;
@@ -348,13 +374,10 @@ void AMSerialPort::advanceAfterRecord(int p) {
     const bool loop = position::looping();
     if (setRecModeX == 1) {
         if (loop && ploop >= m) {
-            if (AutoSaveX != 0) {
-                shellStopRecording();
-                ploop = ploopStart.load();
-                const int passes = ++loopCount;
-                platform::logf("loopCount=%08d\n", passes);
-                transportGotoStart();
-                shellStartRecording();
+            if (AutoSaveX != 0 && acquisitionHooks().nextLoopRecording) {
+                // The position stays at the end until the loop is saved; the shell moves it.
+                loopEndHeld_ = true;
+                shellNextLoop(acquisitionHooks().nextLoopRecording);
             } else {
                 ploop = ploopStart.load();
                 transportGotoStart();

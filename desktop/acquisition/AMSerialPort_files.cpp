@@ -21,6 +21,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
+#include "platform/foundation/shared_text.h"
 #include "platform/paths/paths.h"
 
 namespace fs = std::filesystem;
@@ -46,9 +47,27 @@ std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
 
 }  // namespace
 
-std::string AMSerialPort::backupFolder() {
+namespace {
+// The folder chosen on the backup-path sheet; empty while the default is in use. The
+// auto-save thread and the document writer read it while the main thread may change it.
+platform::SharedText<4095>& chosenBackupFolder() {
+    static platform::SharedText<4095> folder;
+    return folder;
+}
+}  // namespace
+
+std::string AMSerialPort::defaultBackupFolder() {
     return (platform::paths::sharedFolder() / "XeloBackups").string();
 }
+
+std::string AMSerialPort::backupFolder() {
+    std::string chosen = chosenBackupFolder().get();
+    return chosen.empty() ? defaultBackupFolder() : chosen;
+}
+
+void AMSerialPort::setBackupFolder(const std::string& folder) { chosenBackupFolder().store(folder); }
+
+bool AMSerialPort::backupFolderChosen() { return !chosenBackupFolder().get().empty(); }
 
 bool AMSerialPort::saveDataBackup() {
     const fs::path folder = backupFolder();

@@ -14,7 +14,12 @@
 struct AcquisitionHooks {
     // Application shell.
     std::function<void()> StopRecord2VideoandBrainwave;
-    std::function<void(int ask)> StartRecord2VideoandBrainwave;
+    // The buffer end of a loop recording that is saved loop by loop. Acquisition is held
+    // off (acquisition::Hold) and the position stays at the end, so the finished loop is
+    // saved as it stood; the bytes read after the loop's last record wait. The shell saves
+    // the loop, moves to the start, counts the loop, starts the next recording and then
+    // calls `done`, which lets acquisition go on with the waiting bytes.
+    std::function<void(std::function<void()> done)> nextLoopRecording;
     // Asks the shell's transfer thread to run putToData() (reader thread, must not block).
     std::function<void(int)> doSomethingSlow;
 

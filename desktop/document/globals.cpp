@@ -28,7 +28,7 @@ int setDeviceportsetupSaveX = 1, setpeakMIDIportsetupSaveX = 1, setrhythmMIDIpor
 
 std::atomic<int> DataSwap{0};
 int MaxTimeActionX = 4;
-int BrainWaveOnly = 0;
+int BrainWaveOnly = 1;
 int OpenQTZ = 0, ploopSyncXZ = 0;
 int StartRecordVideoandBrainwaveX = 0;
 int setBufferZeroNewBrainNoteAction = 0;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/document/document.h"
 #include "desktop/midi/SetMIDI.h"
@@ -60,7 +61,8 @@ DocumentHooks makeDefaults() {
         return platform::InterfaceRegistry::shared().load(name, owner);
     };
     h.preferencesFolder = [] { return platform::paths::mapMacPath("~/Library/Preferences"); };
-    h.backupsFolder = [] { return platform::paths::mapMacPath("/Users/Shared/XeloBackups", false); };
+    // The backup-path sheet's folder when one was chosen.
+    h.backupsFolder = [] { return AMSerialPort::backupFolder(); };
     return h;
 }
 

@@ -1,8 +1,6 @@
 #include "desktop/shell/AMAppController.h"
 
-#include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
-#include "desktop/acquisition/position.h"
 #include "desktop/document/globals.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/output/output_hooks.h"
@@ -74,8 +72,6 @@ AMAppController& AMAppController::init() {
     return *this;
 }
 
-void AMAppController::EndofBufferQ() { call(shellHooks().EndofBufferQ); }
-void AMAppController::openMovieAndPlaywithBrainwaveQ() { call(shellHooks().openMovieAndPlaywithBrainwaveQ); }
 void AMAppController::setOptionPort1Q() { setOptionPortQ(1); }
 void AMAppController::setOptionPort2Q() { setOptionPortQ(2); }
 void AMAppController::setOptionPort3Q() { setOptionPortQ(3); }
@@ -100,24 +96,3 @@ void AMAppController::setOptionModeQ() { ::setOptionModeQ(); }
 void AMAppController::DistributeONXQ() { ::DistributeONXQ(); }
 void AMAppController::DistributeOFFXQ() { ::DistributeOFFXQ(); }
 void AMAppController::DistributeShowPulviQ() { ::DistributeShowPulviQ(); }
-
-void AMAppController::StopRecord2VideoandBrainwave() {
-    if (BrainWaveOnly == 0) call(shellHooks().stopMovieRecording);
-    AutoSaveX = 0;
-}
-
-void AMAppController::StartRecord2VideoandBrainwave(int ask) {
-    if (ask == 1) {
-        // The menu's question belongs to the recording commands; without them nothing starts.
-        loopCount = 0;
-        return;
-    }
-    if (BrainWaveOnly == 0) call(shellHooks().startMovieRecording);
-    AMSerialPort::sharedAMSerialPort().recCleare();
-    setRecModeX = 1;
-    position::setPause(0);
-    call(shellHooks().saveDatedDocument);
-    AutoSaveX = 1;
-}
-
-int AMAppController::getSetStartAutoSaveProcess() const { return StartAutoSaveProcess.load(); }

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "desktop/shell/menu_outlets.h"
 
 namespace platform {
+class Button;
 class Control;
 class MenuItem;
 class TextField;
@@ -103,12 +105,85 @@ class AMAppController {
     void DistributeOFFXQ();
     void DistributeShowPulviQ();
 
-    // Movie-and-brain-wave recording, as the device decoders use it (any thread; the
-    // acquisition hands these to the main run loop).
-    void StopRecord2VideoandBrainwave();
-    void StartRecord2VideoandBrainwave(int ask);
+    // ---- Movie-and-brain-wave recording (AMAppController_recording.cpp) -----------------
+    // Main thread. A start or stop runs as steps of the main run loop: its 1 s, 3 s and
+    // 10 s waits are timers, so the main thread goes on serving meanwhile; `done` runs after
+    // the last step (never when the start is cancelled). The player's scripts keep their
+    // texts; the movie file is removed, renamed and moved by file operations on the mapped
+    // Movies and shared folders.
+    // Start from the menu with a movie: BrainWaveOnly = 0, then a start that asks first.
+    void setStartRecord2VideoandBrainwave(platform::Control* sender);
+    // ask 1: from the menus (loopCount back to 0, the confirmation first); 0: the next loop.
+    void StartRecord2VideoandBrainwave(int ask, std::function<void()> done = {});
+    // Stop from the menu: loopCount = 0, BrainWaveOnly = 0, then the stop.
+    void setStopRecord2VideoandBrainwave(platform::Control* sender);
+    void StopRecord2VideoandBrainwave(std::function<void()> done = {});
+    // The buffer end of a loop recording saved loop by loop (acquisition holds off until
+    // `done`): saves the finished loop, moves to the start, counts it, starts the next.
+    void nextLoopRecording(std::function<void()> done);
+    // The start confirmation ("OK", "CANCEL"): 1 for OK, -1 for CANCEL; AutoSaveX = 0.
+    int selectSavemessageForMovieRecording();
+    // Moves the recording's movie from the Movies folder into the shared folder, replacing
+    // one of that name.
+    void moveMovieToFolder();
+    // The video-capture recording ("MainMenuTV"): start, pause, stop and save.
+    void setStartRecordVideoandBrainwave(platform::Control* sender);
+    void setPauseRecordVideoandBrainwave(platform::Control* sender);
+    void setStopRecordVideoandBrainwave(platform::Control* sender);
+    void SetStartAutoSaveProcess(int on);
     // Any thread: 1 only while the end-of-recording save runs its scripted save.
     int getSetStartAutoSaveProcess() const;
+    // End-of-recording saves of the front brain note (with the movie link recorded).
+    void AutoSave2WhenRecEnd();
+    void AutoSaveWhenRecEnd();
+    // Plays the movie and the brain waves from the start.
+    void setPlayVideoandBrainwave(platform::Control*) { PlayVideoandBrainwave(); }
+    void PlayVideoandBrainwave();
+    void setPauseVideoandBrainwave(platform::Control* sender);
+    void SetshowOnlyOneMovieWindow(platform::Control*) { showOnlyOneMovieWindow(); }
+    void showOnlyOneMovieWindow();
+
+    // ---- Auto-save and backup commands (AMAppController_backups.cpp) --------------------
+    // One routine for the sixteen interval items: ticks the item in its family and hands
+    // its minutes to the input stream.
+    void setAutoSaveInterval(MenuOutlet item);
+    void offAllAutoSaveMenu() { offAllMenuItems(menu_groups::kAutoSaveData); }
+    void offAllAutoSavePreSetMenu() { offAllMenuItems(menu_groups::kAutoSavePreSet); }
+#define XELO_AUTO_SAVE(action) \
+    void action(platform::Control*) { setAutoSaveInterval(MenuOutlet::action##MenuItem); }
+    XELO_AUTO_SAVE(setAutoSaveOFF)
+    XELO_AUTO_SAVE(setAutoSaveEvery1min)
+    XELO_AUTO_SAVE(setAutoSaveEvery2min)
+    XELO_AUTO_SAVE(setAutoSaveEvery5min)
+    XELO_AUTO_SAVE(setAutoSaveEvery10min)
+    XELO_AUTO_SAVE(setAutoSaveEvery20min)
+    XELO_AUTO_SAVE(setAutoSaveEvery30min)
+    XELO_AUTO_SAVE(setAutoSaveEvery60min)
+    XELO_AUTO_SAVE(setAutoSavePreSetOFF)
+    XELO_AUTO_SAVE(setAutoSavePreSetEvery1min)
+    XELO_AUTO_SAVE(setAutoSavePreSetEvery2min)
+    XELO_AUTO_SAVE(setAutoSavePreSetEvery5min)
+    XELO_AUTO_SAVE(setAutoSavePreSetEvery10min)
+    XELO_AUTO_SAVE(setAutoSavePreSetEvery20min)
+    XELO_AUTO_SAVE(setAutoSavePreSetEvery30min)
+    XELO_AUTO_SAVE(setAutoSavePreSetEvery60min)
+#undef XELO_AUTO_SAVE
+    // Byte order of channel data read from brain notes.
+    void setDataSwap(platform::Control* sender);
+    void setDataSwapOFF(platform::Control* sender);
+    // Backups: load (then play, whatever was answered), save, and the backup-path sheet.
+    void setselectOpenAction(platform::Control* sender);
+    void setselectSaveAction(platform::Control* sender);
+    void setBackupFile(platform::Control* sender);
+    void browseBackupFile(platform::Control* sender);
+    // The save panel's end: on OK (1) the chosen file's folder becomes the backup folder.
+    void browseCaptureFilePanelDidEnd(const std::string& chosen, int returnCode);
+    // The sheet's OK button: the folder typed in BackupPathText (empty: the default) and close.
+    void setOKBackupPathTextAction(platform::Control* sender);
+    // The backup-path sheet (null on the shared instance).
+    platform::Window* BackupPathWindow = nullptr;
+    platform::TextField* BackupPathText = nullptr;
+    platform::Button* setOKBackupPathText = nullptr;
 
     // Main thread. Confirmation alerts ("OK", "CANCEL"): 1 for OK, -1 for CANCEL; each
     // prints its result.

@@ -219,8 +219,8 @@ void installShell() {
         acquisition.StopRecord2VideoandBrainwave = [] {
             AMAppController::sharedAMAppController().StopRecord2VideoandBrainwave();
         };
-        acquisition.StartRecord2VideoandBrainwave = [](int ask) {
-            AMAppController::sharedAMAppController().StartRecord2VideoandBrainwave(ask);
+        acquisition.nextLoopRecording = [](std::function<void()> done) {
+            AMAppController::sharedAMAppController().nextLoopRecording(std::move(done));
         };
         acquisition.initFFT = [] { AMFFT::sharedAMFFT().fftinit(fftpX.load(), windSape.load()); };
         analysisHooks().coherenceBandShare = [](int pair, int first, int last, float hi) {
@@ -231,7 +231,6 @@ void installShell() {
         stream.getSetStartAutoSaveProcess = [] {
             return AMAppController::sharedAMAppController().getSetStartAutoSaveProcess();
         };
-        stream.SimpleRunAppleScript = [](const char* text) { return SimpleRunAppleScript(text); };
 
         midiShellHooks().showPanelMIDIX = [](int tab) {
             if (auto& hook = shellHooks().showPanelMIDIX) hook(tab);
@@ -248,6 +247,9 @@ void installShell() {
         documents.showWarning = [] { return AMAppController::sharedAMAppController().showWarning(); };
         documents.showNoPortWarning = [] {
             return AMAppController::sharedAMAppController().showNoPortWarning();
+        };
+        documents.PlayVideoandBrainwave = [] {
+            AMAppController::sharedAMAppController().PlayVideoandBrainwave();
         };
         documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
         // Brain notes hold and draw the editor's graphics, each in a window of its own.

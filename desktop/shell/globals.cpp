@@ -3,6 +3,7 @@
 std::atomic<int32_t> AppleScriptON{1};
 std::atomic<int> firstTimeInitDeviceX{1};
 std::atomic<int> StartAutoSaveProcess{0};
+int8_t showOnlyOneMovieWindowX = 0;
 
 int fsPath = 0;
 int firsttimeOpenSoundWaterfallBS = 1;

@@ -13,6 +13,10 @@ extern std::atomic<int> firstTimeInitDeviceX;
 // 1 only while the end-of-recording save runs its scripted save.
 extern std::atomic<int> StartAutoSaveProcess;
 
+// Movie-and-brain-wave recording (main thread).
+// Ticked on the menu; every movie recording start sets it.
+extern int8_t showOnlyOneMovieWindowX;
+
 // Window commands.
 extern int fsPath;                         // root folder choice of the media browser (0: the root)
 extern int firsttimeOpenSoundWaterfallBS;  // 1 until the sound 3D waterfall's first-open rule ran

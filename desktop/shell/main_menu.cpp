@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_publisher.h"
@@ -114,6 +116,50 @@ constexpr MenuRow kTransport[] = {
     kSeparator,
     {"Record from Beginning", on<&A::setRecBeginToMaxAction>},
     {"Stop Recording", on<&A::setStopAction>},
+};
+
+constexpr MenuRow kAutoSaveData[] = {
+    {"Off", on<&A::setAutoSaveOFF>, O::setAutoSaveOFFMenuItem},
+    {"Every Minute", on<&A::setAutoSaveEvery1min>, O::setAutoSaveEvery1minMenuItem},
+    {"Every 2 Minutes", on<&A::setAutoSaveEvery2min>, O::setAutoSaveEvery2minMenuItem},
+    {"Every 5 Minutes", on<&A::setAutoSaveEvery5min>, O::setAutoSaveEvery5minMenuItem},
+    {"Every 10 Minutes", on<&A::setAutoSaveEvery10min>, O::setAutoSaveEvery10minMenuItem},
+    {"Every 20 Minutes", on<&A::setAutoSaveEvery20min>, O::setAutoSaveEvery20minMenuItem},
+    {"Every 30 Minutes", on<&A::setAutoSaveEvery30min>, O::setAutoSaveEvery30minMenuItem},
+    {"Every Hour", on<&A::setAutoSaveEvery60min>, O::setAutoSaveEvery60minMenuItem},
+};
+constexpr MenuRow kAutoSavePreSet[] = {
+    {"Off", on<&A::setAutoSavePreSetOFF>, O::setAutoSavePreSetOFFMenuItem},
+    {"Every Minute", on<&A::setAutoSavePreSetEvery1min>, O::setAutoSavePreSetEvery1minMenuItem},
+    {"Every 2 Minutes", on<&A::setAutoSavePreSetEvery2min>, O::setAutoSavePreSetEvery2minMenuItem},
+    {"Every 5 Minutes", on<&A::setAutoSavePreSetEvery5min>, O::setAutoSavePreSetEvery5minMenuItem},
+    {"Every 10 Minutes", on<&A::setAutoSavePreSetEvery10min>, O::setAutoSavePreSetEvery10minMenuItem},
+    {"Every 20 Minutes", on<&A::setAutoSavePreSetEvery20min>, O::setAutoSavePreSetEvery20minMenuItem},
+    {"Every 30 Minutes", on<&A::setAutoSavePreSetEvery30min>, O::setAutoSavePreSetEvery30minMenuItem},
+    {"Every Hour", on<&A::setAutoSavePreSetEvery60min>, O::setAutoSavePreSetEvery60minMenuItem},
+};
+constexpr MenuRow kByteOrder[] = {
+    {"Swap Bytes of Loaded Data", on<&A::setDataSwap>, O::setDataSwapONMenuItem},
+    {"Keep Bytes of Loaded Data", on<&A::setDataSwapOFF>, O::setDataSwapOFFMenuItem},
+};
+constexpr MenuRow kRecording[] = {
+    {"Start Movie and Brain wave Recording from Beginning", on<&A::setStartRecord2VideoandBrainwave>},
+    {"Stop Movie and Brain wave Recording", on<&A::setStopRecord2VideoandBrainwave>},
+    {"Play Movie and Brain wave", on<&A::setPlayVideoandBrainwave>},
+    {"Pause Movie and Brain wave", on<&A::setPauseVideoandBrainwave>},
+    {"Show Only One Movie Window", on<&A::SetshowOnlyOneMovieWindow>, O::SetshowOnlyOneMovieWindowMenuItem},
+    kSeparator,
+    {"Start Live Video and Brain wave Recording", on<&A::setStartRecordVideoandBrainwave>},
+    {"Pause Live Video and Brain wave Recording", on<&A::setPauseRecordVideoandBrainwave>},
+    {"Stop Record and Save Live Video and Brain wave", on<&A::setStopRecordVideoandBrainwave>},
+    kSeparator,
+    {.title = "Auto-Save Brain Data", .submenu = kAutoSaveData},
+    {.title = "Auto-Save PreSet", .submenu = kAutoSavePreSet},
+    kSeparator,
+    {"Save Brain Data Backup...", on<&A::setselectSaveAction>},
+    {"Load Brain Data Backup...", on<&A::setselectOpenAction>},
+    {"Backup Folder...", on<&A::setBackupFile>},
+    {.title = "Byte Order", .submenu = kByteOrder},
 };
 
 constexpr MenuRow kBuffer[] = {
@@ -554,6 +600,7 @@ constexpr MenuTable kMenus[] = {
     {"Xelo", kXelo},
     {"File", kFile},
     {"Transport", kTransport},
+    {"Recording", kRecording},
     {"Buffer", kBuffer},
     {"Port", kPort},
     {"Brain Note", kBrainNote},
@@ -604,11 +651,40 @@ TimeDialog makeTimeDialog(AMAppController& owner, const char* title, const char*
     return d;
 }
 
+// The backup-path sheet: the folder of the backup files, a browse button and OK.
+struct BackupPathSheet {
+    std::unique_ptr<platform::Window> window;
+    platform::TextField* path = nullptr;
+    platform::Button* ok = nullptr;
+};
+
+BackupPathSheet makeBackupPathSheet(AMAppController& owner) {
+    using platform::NSMakeRect;
+    BackupPathSheet d;
+    d.window = std::make_unique<platform::Window>(NSMakeRect(0, 0, 460, 130), platform::NSTitledWindowMask,
+                                                  "Backup Folder");
+    d.window->center();
+    platform::View& v = d.window->contentView();
+    v.addSubview(
+        platform::TextField::label(NSMakeRect(20, 92, 420, 20), "Folder of the brain data backup files:"));
+    d.path = v.add<platform::TextField>(NSMakeRect(20, 60, 320, 22), "", true);
+    d.path->setIdentifier("BackupPathText");
+    auto* browse = v.add<platform::Button>(NSMakeRect(350, 57, 90, 28), "Browse...");
+    browse->setIdentifier("browse");
+    browse->setAction(&owner, &AMAppController::browseBackupFile);
+    d.ok = v.add<platform::Button>(NSMakeRect(350, 16, 90, 28), "OK");
+    d.ok->setIdentifier("setOKBackupPathText");
+    d.ok->setKeyEquivalent("\r");
+    d.ok->setAction(&owner, &AMAppController::setOKBackupPathTextAction);
+    return d;
+}
+
 // [build] ----------------------------------------------------------------------------------
 
 struct MainMenuInterface {
     AMAppController controller;
     TimeDialog goToTime, bufferLength;
+    BackupPathSheet backupPath;
     bool made = false;
 };
 
@@ -662,6 +738,10 @@ void buildMainMenu() {
         c.SetMaxBufferHHField = i.bufferLength.hours;
         c.SetMaxBufferMMField = i.bufferLength.minutes;
         c.SetMaxBufferSSField = i.bufferLength.seconds;
+        i.backupPath = makeBackupPathSheet(c);
+        c.BackupPathWindow = i.backupPath.window.get();
+        c.BackupPathText = i.backupPath.path;
+        c.setOKBackupPathText = i.backupPath.ok;
         // The document reader clears the length ticks through the menu instance.
         documentHooks().offAllMaxTime = [&c] { c.offAllMaxTime(); };
         // The level publisher ticks Distribute ON or OFF through it too.
@@ -676,6 +756,16 @@ void buildMainMenu() {
     // first choices.
     c.tickRadio(MenuOutlet::setMaxTime1hMenuItem);
     c.tickRadio(MenuOutlet::setPhase0MenuItem);
+    c.tickRadio(DataSwap.load() != 0 ? MenuOutlet::setDataSwapONMenuItem
+                                     : MenuOutlet::setDataSwapOFFMenuItem);
+    // The auto-save intervals the input stream runs with, when they are items of the menu.
+    auto tickMinutes = [&c](MenuRadioGroup family, int minutes) {
+        for (int i = 0; i < 8; ++i)
+            if (menu_groups::kAutoSaveMinutes[i] == minutes)
+                c.tickRadio(static_cast<MenuOutlet>(static_cast<int>(family.first) + i));
+    };
+    tickMinutes(menu_groups::kAutoSaveData, timeMX.load());
+    tickMinutes(menu_groups::kAutoSavePreSet, timeMXPreSet.load());
     c.tickRadio(MenuOutlet::setSoundPhase0MenuItem);
     c.tickRadio(PublishAllX.load() != 0 ? MenuOutlet::setDistributeONMenuItem
                                         : MenuOutlet::setDistributeOFFMenuItem);

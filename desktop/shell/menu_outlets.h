@@ -47,8 +47,20 @@ enum class MenuOutlet : int {
     // Image auto-save periods from 10 s on.
     setTimer10MenuItem, setTimer20MenuItem, setTimer30MenuItem, setTimer60MenuItem, setTimer120MenuItem,
     setTimer180MenuItem, setTimer300MenuItem, setTimer600MenuItem,
+    // Data auto-save intervals (off, then 1 .. 60 minutes).
+    setAutoSaveOFFMenuItem, setAutoSaveEvery1minMenuItem, setAutoSaveEvery2minMenuItem,
+    setAutoSaveEvery5minMenuItem, setAutoSaveEvery10minMenuItem, setAutoSaveEvery20minMenuItem,
+    setAutoSaveEvery30minMenuItem, setAutoSaveEvery60minMenuItem,
+    // Preset auto-save intervals, in the same order.
+    setAutoSavePreSetOFFMenuItem, setAutoSavePreSetEvery1minMenuItem, setAutoSavePreSetEvery2minMenuItem,
+    setAutoSavePreSetEvery5minMenuItem, setAutoSavePreSetEvery10minMenuItem,
+    setAutoSavePreSetEvery20minMenuItem, setAutoSavePreSetEvery30minMenuItem,
+    setAutoSavePreSetEvery60minMenuItem,
+    // Byte order of channel data read from documents.
+    setDataSwapONMenuItem, setDataSwapOFFMenuItem,
     // Switches ticked on their own.
     setsendBrainRhythmToIphoneMenuItem, setsendIphoneAutoConnectionMenuItem, SetMIDItimeStampMenuItem,
+    SetshowOnlyOneMovieWindowMenuItem,
     count,
     none = -1,
 };
@@ -79,7 +91,13 @@ inline constexpr MenuRadioGroup kStereo{MenuOutlet::setStereo1EyeDistanceMenuIte
 inline constexpr MenuRadioGroup kSimpleMIDIplay{MenuOutlet::setSimpleMIDIplayOFFMenuItem, 7};
 inline constexpr MenuRadioGroup kAutoSave{MenuOutlet::setAutoSaveSelectionImageMenuItem, 4};
 inline constexpr MenuRadioGroup kAutoSaveTimer{MenuOutlet::setTimer10MenuItem, 8};
+inline constexpr MenuRadioGroup kAutoSaveData{MenuOutlet::setAutoSaveOFFMenuItem, 8};
+inline constexpr MenuRadioGroup kAutoSavePreSet{MenuOutlet::setAutoSavePreSetOFFMenuItem, 8};
+inline constexpr MenuRadioGroup kDataSwap{MenuOutlet::setDataSwapONMenuItem, 2};
+// Minutes of the eight items of either auto-save family, in menu order (0 = off).
+inline constexpr int kAutoSaveMinutes[8] = {0, 1, 2, 5, 10, 20, 30, 60};
 inline constexpr MenuRadioGroup kAll[] = {kMaxTime,        kSinWave,        kTestPower, kSoundSinWave,
                                           kSoundTestPower, kSoundPhase,     kPhase,     kDistribute,
-                                          kStereo,         kSimpleMIDIplay, kAutoSave,  kAutoSaveTimer};
+                                          kStereo,         kSimpleMIDIplay, kAutoSave,  kAutoSaveTimer,
+                                          kAutoSaveData,   kAutoSavePreSet, kDataSwap};
 }  // namespace menu_groups

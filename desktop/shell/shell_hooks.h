@@ -38,13 +38,7 @@ struct ShellHooks {
     std::function<void()> showToolPalette, showInspectorPanel, showGridPanel, selectArrowTool;
 
     // Handlers of the menu instance's notifications that belong to other commands.
-    std::function<void()> EndofBufferQ, openMovieAndPlaywithBrainwaveQ;
     std::function<void()> DistributeONMenuItemXQ, DistributeOFFMenuItemXQ;
-
-    // Movie-and-brain-wave recording (the parts beyond the brain-wave side).
-    std::function<void()> stopMovieRecording;   // stops, saves and renames the movie
-    std::function<void()> startMovieRecording;  // starts the next movie recording
-    std::function<void()> saveDatedDocument;    // saves the current document under a dated name
 
     // The document registry the program's own scripts address. By default the document
     // subsystem's open brain notes (DocumentRegistry).

@@ -2,6 +2,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/transport/TypeTextHere.h"
+#include "desktop/video/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -23,19 +24,21 @@ void AMshowMS::registerInterface() {
             NSMakeRect(400, 400, 320, 150), platform::NSTitledWindowMask | platform::NSClosableWindowMask,
             "Connection Monitor");
         platform::View& content = m.window->contentView();
-        m.messageText = static_cast<platform::TextField*>(
+        m.DisnnectMS = static_cast<platform::TextField*>(
             content.addSubview(platform::TextField::label(NSMakeRect(20, 100, 280, 20), "")));
-        m.waitingText = static_cast<platform::TextField*>(
+        m.WaitingMS = static_cast<platform::TextField*>(
             content.addSubview(platform::TextField::label(NSMakeRect(20, 75, 280, 20), "")));
-        m.stampLabel = static_cast<platform::TextField*>(
+        m.PauseStartMS = static_cast<platform::TextField*>(
             content.addSubview(platform::TextField::label(NSMakeRect(20, 50, 100, 20), "")));
-        m.stampText = static_cast<platform::TextField*>(
+        m.TimepointMS = static_cast<platform::TextField*>(
             content.addSubview(platform::TextField::label(NSMakeRect(120, 50, 180, 20), "")));
-        m.progress = content.add<platform::ProgressIndicator>(NSMakeRect(20, 20, 200, 16));
+        m.progressIndicator = content.add<platform::ProgressIndicator>(NSMakeRect(20, 20, 200, 16));
         m.setCloseWinodw = content.add<platform::Button>(NSMakeRect(230, 14, 70, 24), "Close");
         m.setCloseWinodw->setAction(&m, &AMshowMS::closeWindowXXX);
-        m.progress->setIndeterminate(true);
+        m.progressIndicator->setIndeterminate(true);
         m.window->willClose = [&m](platform::Window&) { m.windowWillClose(); };
+        m.window->didMove = [&m](platform::Window&) { m.windowDidMove(); };
+        m.window->didResize = [&m](platform::Window&) { m.windowDidResize(); };
         m.awakeFromNib();
     });
 }
@@ -62,21 +65,21 @@ void AMshowMS::timerStamp(int samples, int) {
 void AMshowMS::awakeFromNib() {
     timerStamp(ploop, maxploop);
     if (setCloseWinodw) setCloseWinodw->setHidden(true);
-    if (messageText) messageText->setStringValue("Disconnection occurred !");
-    if (waitingText) waitingText->setStringValue("Waiting for re connection :");
-    if (stampLabel) stampLabel->setStringValue("  Pause at :");
-    if (stampText) stampText->setStringValue(currentTimePointTextStr);
+    if (DisnnectMS) DisnnectMS->setStringValue("Disconnection occurred !");
+    if (WaitingMS) WaitingMS->setStringValue("Waiting for re connection :");
+    if (PauseStartMS) PauseStartMS->setStringValue("  Pause at :");
+    if (TimepointMS) TimepointMS->setStringValue(currentTimePointTextStr);
     platform::logText("windowControllerDidLoadNib \n");
-    if (progress) {
-        progress->setMinValue(0);
-        progress->setMaxValue(1);
-        progress->setIndeterminate(true);
-        progress->startAnimation();
+    if (progressIndicator) {
+        progressIndicator->setMinValue(0);
+        progressIndicator->setMaxValue(1);
+        progressIndicator->setIndeterminate(true);
+        progressIndicator->startAnimation();
     }
     platform::NotificationCenter::defaultCenter().addObserver(
         this, setCloseShowMSWindowXNotification,
         [this](const platform::Notification&) { closeShowMSWindowX(); });
-    if (window) window->makeKeyAndOrderFront();
+    showTheWindow(window.get());
     // A camera recording that runs alongside pauses while the device is away.
     const int byMenu = startRecordVideoandBrainwaveByMenuXXX;
     platform::logf("startRecordVideoandBrainwaveByMenuXXX in the awakeFromNib AMshowMS %d\n", byMenu);
@@ -88,12 +91,12 @@ void AMshowMS::awakeFromNib() {
 
 void AMshowMS::closeShowMSWindowX() {
     if (setCloseWinodw) setCloseWinodw->setHidden(false);
-    if (progress) progress->stopAnimation();
-    if (messageText) messageText->setStringValue("Re connected.");
-    if (waitingText) waitingText->setStringValue("Close this window.");
-    if (stampLabel) stampLabel->setStringValue("   Start at :");
-    if (stampText) stampText->setStringValue(currentTimePointTextStr);
-    if (window && window->isOpen()) window->close();
+    if (progressIndicator) progressIndicator->stopAnimation();
+    if (DisnnectMS) DisnnectMS->setStringValue("Re connected.");
+    if (WaitingMS) WaitingMS->setStringValue("Close this window.");
+    if (PauseStartMS) PauseStartMS->setStringValue("   Start at :");
+    if (TimepointMS) TimepointMS->setStringValue(currentTimePointTextStr);
+    closeXWindow();
     platform::logText("setCloseShowMSWindowXQ\n");
     const int byMenu = startRecordVideoandBrainwaveByMenuXXX;
     platform::logf("startRecordVideoandBrainwaveByMenuXXX in the setCloseShowMSWindowXQ AMshowMS %d\n",
@@ -105,10 +108,33 @@ void AMshowMS::closeShowMSWindowX() {
     }
 }
 
-void AMshowMS::closeWindowXXX(platform::Control*) {
-    if (window && window->isOpen()) window->close();
+void AMshowMS::closeWindowXXX(platform::Control*) { closeXWindow(); }
+
+void AMshowMS::closeXWindow() {
+    closeTheWindow(window.get());
     platform::logText("closeXWindow AMshowMS\n");
 }
+
+void AMshowMS::closeTheWindow(platform::Window* w) {
+    if (w && w->isOpen()) w->close();
+}
+
+void AMshowMS::showTheWindow(platform::Window* w) {
+    if (!w || w->isVisible()) return;
+    w->setFrame(w->frame());
+    w->makeKeyAndOrderFront();
+}
+
+void AMshowMS::windowDidMove() {
+    if (!window) return;
+    const platform::Rect f = window->frame();
+    SelectSizeR[0] = static_cast<float>(f.origin.x);
+    SelectSizeR[1] = static_cast<float>(f.origin.y);
+    SelectSizeR[2] = static_cast<float>(f.size.width);
+    SelectSizeR[3] = static_cast<float>(f.size.height);
+}
+
+void AMshowMS::windowDidResize() { windowDidMove(); }
 
 void AMshowMS::windowWillClose() {
     // Closed by the notification, the close button or the title bar: the next lost

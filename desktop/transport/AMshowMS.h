@@ -30,14 +30,23 @@ class AMshowMS {
     void awakeFromNib();
     void closeShowMSWindowX();                       // the notification's handler
     void closeWindowXXX(platform::Control* sender);  // the close button
+    // Closes the window and prints "closeXWindow AMshowMS".
+    void closeXWindow();
+    void closeTheWindow(platform::Window* w);
+    // Brings the window up with its own frame when it is not visible.
+    void showTheWindow(platform::Window* w);
     void windowWillClose();
+    // A move or resize makes the window's frame the capture rectangle (SelectSizeR).
+    void windowDidMove();
+    void windowDidResize();
     // The recording time of a sample index, " %02d:%02d:%02d.%03d" (the length is not used).
     void timerStamp(int samples, int maxT);
 
     std::unique_ptr<platform::Window> window;
     platform::Button* setCloseWinodw = nullptr;
-    platform::TextField *messageText = nullptr, *waitingText = nullptr, *stampLabel = nullptr,
-                        *stampText = nullptr;
-    platform::ProgressIndicator* progress = nullptr;
+    // The four message lines: what happened, what it waits for, the label and the time.
+    platform::TextField *DisnnectMS = nullptr, *WaitingMS = nullptr, *PauseStartMS = nullptr,
+                        *TimepointMS = nullptr;
+    platform::ProgressIndicator* progressIndicator = nullptr;
     std::string currentTimePointTextStr;  // the recording time when the window opened
 };

@@ -22,3 +22,7 @@ extern float SelectSizeR[4];
 extern const char* const setcloseXwindowGrabNotification;
 // Posted every second by the first image window's timer: one image auto-save tick.
 extern const char* const setAutoSaveImagesNotification;
+
+// 1 only while the shell starts a video-and-brain-wave recording: the capture window then
+// names its movie after stringDateTime.
+extern int startRecordVideoandBrainwaveByMenu;

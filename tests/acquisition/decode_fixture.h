@@ -1,6 +1,7 @@
 #pragma once
 // Decoder tests: record buffers in a known state, transport flags at their start values,
 // hooks that record their calls, and the main run loop on a virtual clock.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class DecodeTest : public RecordBufferTest {
   protected:
     std::vector<std::string> calls;  // hook calls in order
+    std::function<void()> loopDone;  // what the shell calls once the next loop is ready
 
     void SetUp() override {
         RecordBufferTest::SetUp();
@@ -44,14 +46,17 @@ class DecodeTest : public RecordBufferTest {
         auto& h = acquisitionHooks();
         h = AcquisitionHooks{};
         h.StopRecord2VideoandBrainwave = [this] { calls.push_back("stop"); };
-        h.StartRecord2VideoandBrainwave = [this](int ask) {
-            calls.push_back("start " + std::to_string(ask));
+        h.nextLoopRecording = [this](std::function<void()> done) {
+            calls.push_back("next loop");
+            loopDone = std::move(done);
         };
         h.gotoStartWhenLoopmodeAndEnd = [this] { calls.push_back("gotoStart"); };
         h.setoffSerialX = [this](int v) { calls.push_back("setoffSerialX " + std::to_string(v)); };
         h.autoReONport = [this](int v) { calls.push_back("autoReONport " + std::to_string(v)); };
     }
     void TearDown() override {
+        if (loopDone) loopDone();
+        loopDone = nullptr;
         acquisitionHooks() = AcquisitionHooks{};
         platform::NotificationCenter::defaultCenter().reset();
         platform::RunLoop::main().reset();

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hold.h"
 #include "desktop/acquisition/position.h"
 #include "tests/acquisition/decode_fixture.h"
 
@@ -203,18 +204,35 @@ TEST_F(DecodeTest, LoopModeWrapsToTheStartPoint) {
     EXPECT_EQ(loopCount.load(), 0);
 }
 
-TEST_F(DecodeTest, LoopModeWithAutoSaveRestartsTheRecording) {
+TEST_F(DecodeTest, LoopEndOfASavedRecordingHoldsTheRestOfTheBatchUntilTheNextLoopIsReady) {
     setLoopModeX = 1;
     AutoSaveX = 1;
-    ploop = kLength - 1;
-    platform::LogCapture log;
-    split(record(0x300, 0x200, 0x200, 0x200));
-    EXPECT_EQ(ploop.load(), 0);
-    EXPECT_EQ(loopCount.load(), 1);
-    EXPECT_EQ(log.text(), "loopCount=00000001\n");
-    EXPECT_EQ(calls, (std::vector<std::string>{"gotoStart"}));
+    ploop = kLength - 2;
+    // The loop's last two records and two of the next loop in one batch.
+    split(record(0x301, 0x200, 0x200, 0x200) + record(0x302, 0x200, 0x200, 0x200) +
+          record(0x303, 0x200, 0x200, 0x200) + record(0x304, 0x200, 0x200, 0x200));
+    // The finished loop stands as it was at the end, for its save.
+    EXPECT_EQ(ploop.load(), kLength);
+    EXPECT_EQ(samplesAt(kLength - 1)[1], 2 * (0x302 - 0x200));
+    EXPECT_EQ(samplesAt(0)[1], 0);
+    EXPECT_TRUE(acquisition::held());
+    EXPECT_TRUE(calls.empty());  // nothing ran on the decoding thread
     drainMain();
-    EXPECT_EQ(calls, (std::vector<std::string>{"gotoStart", "stop", "start 0"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"next loop"}));
+    ASSERT_TRUE(loopDone);
+
+    // What the shell does before it lets acquisition go on: the position to the start.
+    ploop = 0;
+    loopDone();
+    loopDone = nullptr;
+    EXPECT_FALSE(acquisition::held());
+    // The waiting records come first, then the new batch.
+    split(record(0x305, 0x200, 0x200, 0x200));
+    EXPECT_EQ(ploop.load(), 3);
+    EXPECT_EQ(samplesAt(0)[1], 2 * (0x303 - 0x200));
+    EXPECT_EQ(samplesAt(1)[1], 2 * (0x304 - 0x200));
+    EXPECT_EQ(samplesAt(2)[1], 2 * (0x305 - 0x200));
+    EXPECT_EQ(loopCount.load(), 0);  // counted by the shell
 }
 
 TEST_F(DecodeTest, BufferEndInPlayMode) {

@@ -21,6 +21,7 @@
 #include "platform/foundation/runloop.h"
 #include "platform/serial/serial.h"
 #include "tests/acquisition/line.h"
+#include "tests/acquisition/sim_port.h"
 #include "tools/eeg-sim/device.h"
 
 namespace serial = platform::serial;
@@ -53,24 +54,10 @@ TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNoth
 
     serial::PtyPair pty;
     ASSERT_TRUE(pty.open());
-    const std::string greeting = device.greeting();
-    serial::writeAll(pty.master(), greeting.data(), greeting.size());
-
     // The device answers the rate command that ends the greeting.
     std::string fromProgram;
-    std::thread answer([&] {
-        char buffer[256];
-        while (fromProgram.find('\r') == std::string::npos && serial::waitReadable(pty.master(), 5.0)) {
-            const ssize_t n = serial::readSome(pty.master(), buffer, sizeof buffer);
-            if (n <= 0) break;
-            fromProgram.append(buffer, static_cast<size_t>(n));
-        }
-        const std::string reply = device.receive(fromProgram);
-        serial::writeAll(pty.master(), reply.data(), reply.size());
-    });
     platform::LogCapture log;
-    const int fd = port.SerialOpenPort(pty.slavePath().c_str());
-    answer.join();
+    const int fd = openGreetedPort(port, pty, device, &fromProgram);
     ASSERT_GE(fd, 0) << log.text();
     EXPECT_EQ(fromProgram, "SR 120\r");
     EXPECT_TRUE(device.streaming());

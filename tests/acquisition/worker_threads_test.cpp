@@ -11,6 +11,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
+#include "platform/script/applescript.h"
 
 namespace {
 
@@ -257,15 +258,12 @@ TEST_F(WorkerThreadsTest, DocumentSaveRequestFirstTickThenEveryNTicks) {
 TEST_F(WorkerThreadsTest, EchoReadersAndSaveSheetTickFollowTheirConditions) {
     Stream stream;
     int in1 = 0, in2 = 0, in3 = 0, state = 0;
-    std::vector<std::string> scripts;
+    auto scripts = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scopedRunner(scripts);
     stream.hooks.inSerialOutBS = [&] { ++in1; };
     stream.hooks.inSerialOut2BS = [&] { ++in2; };
     stream.hooks.inSerialOut3BS = [&] { ++in3; };
     stream.hooks.getSetStartAutoSaveProcess = [&] { return state; };
-    stream.hooks.SimpleRunAppleScript = [&](const char* s) {
-        scripts.emplace_back(s);
-        return 0;
-    };
     stream.timerUpdateInPort();
     stream.timerUpdateInPort2();
     stream.timerUpdateInPort3();
@@ -276,13 +274,12 @@ TEST_F(WorkerThreadsTest, EchoReadersAndSaveSheetTickFollowTheirConditions) {
 
     platform::LogCapture log;
     stream.timerUpdateTimer();
-    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(log.text(), "");
     state = 1;
     stream.timerUpdateTimer();
     EXPECT_EQ(log.text(), "timer ON\n");
-    EXPECT_EQ(scripts,
-              (std::vector<std::string>{"tell application \"Xelo\"\nactivate\nend tell",
-                                        "tell application \"System Events\"\nkeystroke return\nend tell"}));
+    // Saves write at once: no key is sent to whatever window has the focus.
+    EXPECT_EQ(scripts->count(), 0u);
 }
 
 TEST_F(WorkerThreadsTest, AutoSaveIntervalsAreStoredAndLogged) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/acquisition/globals.h"
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
 #include "desktop/document/globals.h"
@@ -284,8 +285,15 @@ TEST(AMAppControllerAlerts, EachConfirmationShowsItsTextsAndAnswersOneForOkAndMi
 
 TEST(AMAppControllerInit, OnlyTheFirstInitRegistersObserversAndSetsTheOutputDefaults) {
     resetShellHooks();
-    int endOfBuffer = 0;
-    shellHooks().EndofBufferQ = [&] { ++endOfBuffer; };
+    // Each handled end of the buffer saves the front brain note by script.
+    auto scripts = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scopedRunner(scripts);
+    auto endOfBuffer = [&] {
+        AutoSaveX = 1;
+        const size_t before = scripts->count();
+        platform::NotificationCenter::defaultCenter().post("setEndofBufferNotification", nullptr);
+        return scripts->count() - before;
+    };
     auto& center = platform::NotificationCenter::defaultCenter();
     // A launch earlier in this process left the shared instance registered.
     center.removeObserver(&AMAppController::sharedAMAppController());
@@ -300,8 +308,7 @@ TEST(AMAppControllerInit, OnlyTheFirstInitRegistersObserversAndSetsTheOutputDefa
         AMAppController second;
         second.init();
         second.init();
-        center.post("setEndofBufferNotification", nullptr);
-        EXPECT_EQ(endOfBuffer, 1);
+        EXPECT_EQ(endOfBuffer(), 1u);
         EXPECT_EQ(SerialOutX, 1);
         size_t defaults = 0;
         for (size_t at = log.text().find("openfromFileOutputPortX = 0"); at != std::string::npos;
@@ -310,8 +317,9 @@ TEST(AMAppControllerInit, OnlyTheFirstInitRegistersObserversAndSetsTheOutputDefa
         EXPECT_EQ(defaults, 1u);
     }
     // The instance that registered is gone: its observers went with it.
-    center.post("setEndofBufferNotification", nullptr);
-    EXPECT_EQ(endOfBuffer, 1);
+    EXPECT_EQ(endOfBuffer(), 0u);
+    AutoSaveX = 0;
+    setPauseX = 0;
     SerialOutX = 0;
     resetShellHooks();
 }

@@ -12,6 +12,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/transport/AMshowMS.h"
+#include "desktop/video/globals.h"
 #include "platform/foundation/log.h"
 #include "tools/eeg-sim/simulator.h"
 
@@ -89,8 +90,8 @@ TEST_F(Monitors, BatteryPollReadsTheDeviceAndALostConnectionIsReopened) {
     EXPECT_LT(shared.BLreturn, 0);
     EXPECT_EQ(showConnectionMonitorWindow, 1);
     ASSERT_NE(AMshowMS::current(), nullptr);
-    EXPECT_EQ(AMshowMS::current()->messageText->stringValue(), "Disconnection occurred !");
-    EXPECT_TRUE(AMshowMS::current()->progress->isAnimating());
+    EXPECT_EQ(AMshowMS::current()->DisnnectMS->stringValue(), "Disconnection occurred !");
+    EXPECT_TRUE(AMshowMS::current()->progressIndicator->isAnimating());
     EXPECT_EQ(posts.count(RecPauseNotification), 1);
     EXPECT_EQ(posts.count(RecNotification), 1);
     EXPECT_EQ(openPort, 1);
@@ -101,7 +102,7 @@ TEST_F(Monitors, BatteryPollReadsTheDeviceAndALostConnectionIsReopened) {
     shared.batteryOperation();
     EXPECT_EQ(shared.BLreturn, 3);
     EXPECT_EQ(showConnectionMonitorWindow, 0);
-    EXPECT_EQ(AMshowMS::current()->messageText->stringValue(), "Re connected.");
+    EXPECT_EQ(AMshowMS::current()->DisnnectMS->stringValue(), "Re connected.");
     EXPECT_FALSE(AMshowMS::current()->window->isOpen());
     device->stop();
 }
@@ -405,7 +406,7 @@ TEST_F(Monitors, ASilentDeviceOpensOneMonitorAndAMenuRecordingPausesItsCamera) {
     AMshowMS* monitor = AMshowMS::current();
     ASSERT_NE(monitor, nullptr);
     EXPECT_EQ(camera.posted.size(), 1u) << "one monitor, one pause of the camera";
-    EXPECT_EQ(monitor->stampText->stringValue(), " 00:00:00.500");
+    EXPECT_EQ(monitor->TimepointMS->stringValue(), " 00:00:00.500");
     EXPECT_TRUE(monitor->setCloseWinodw->isHidden());
 
     // Closed by hand while the device is still away: the next poll opens a new one.
@@ -424,11 +425,43 @@ TEST_F(Monitors, ASilentDeviceOpensOneMonitorAndAMenuRecordingPausesItsCamera) {
     openPort = 1;
     fileDescriptorBAK = device.slave();
     shared.batteryOperation();
-    EXPECT_EQ(AMshowMS::current()->stampText->stringValue(), " 00:00:00.500");
+    EXPECT_EQ(AMshowMS::current()->TimepointMS->stringValue(), " 00:00:00.500");
     EXPECT_FALSE(AMshowMS::current()->setCloseWinodw->isHidden());
     EXPECT_EQ(camera.posted.size(), 3u);
     EXPECT_EQ(showConnectionMonitorWindow, 0);
     startRecordVideoandBrainwaveByMenuXXX = 0;
+    fileDescriptorBAK = -1;
+    openPort = 0;
+}
+
+TEST_F(Monitors, TheMonitorStampsTheTimeMovesTheCaptureFrameAndARecordingNotFromTheMenuKeepsItsCamera) {
+    PostRecorder camera({setStartRecordVideoandBrainwaveNotification});
+    startRecordVideoandBrainwaveByMenuXXX = 0;
+    SampleSpeed = 120;
+    ploop = 450123;
+    platform::LogCapture log;
+    openPort = 1;
+    fileDescriptorBAK = -1;
+    shared.batteryOperation();
+    AMshowMS* monitor = AMshowMS::current();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->TimepointMS->stringValue(), " 01:02:31.025");
+    EXPECT_EQ(monitor->PauseStartMS->stringValue(), "  Pause at :");
+    EXPECT_EQ(monitor->WaitingMS->stringValue(), "Waiting for re connection :");
+
+    // Moving or resizing the window makes its frame the capture rectangle.
+    monitor->window->setFrameOrigin({30, 40});
+    EXPECT_EQ((std::vector<float>(SelectSizeR, SelectSizeR + 4)), (std::vector<float>{30, 40, 320, 150}));
+    monitor->window->setFrame(platform::NSMakeRect(30, 40, 360, 170));
+    EXPECT_EQ((std::vector<float>(SelectSizeR, SelectSizeR + 4)), (std::vector<float>{30, 40, 360, 170}));
+
+    // The close button closes it with its trace; no camera was told anything.
+    monitor->closeWindowXXX(nullptr);
+    EXPECT_FALSE(monitor->window->isOpen());
+    EXPECT_EQ(showConnectionMonitorWindow, 0);
+    EXPECT_NE(log.text().find("closeXWindow AMshowMS\n"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("dealloc AMshowMS\n"), std::string::npos) << log.text();
+    EXPECT_TRUE(camera.posted.empty());
     fileDescriptorBAK = -1;
     openPort = 0;
 }
