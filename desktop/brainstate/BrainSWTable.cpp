@@ -19,6 +19,13 @@ constexpr float kDefaultWarning = 32.0f;
 
 }  // namespace
 
+BrainStateLimits brainStateDefaultLimits(int row, int k) {
+    const bool pair = row >= 4;
+    const DefaultState& d = kDefaultStates[k >= 0 && k < bsw::States ? k : 0];
+    return {pair ? kPairAmpLow : kChannelAmpLow, pair ? kPairAmpHigh : kChannelAmpHigh, d.freqLow,
+            d.freqHigh};
+}
+
 void initbrainSWX() {
     platform::logText("initbrainSWX\n");
     for (int row = 0; row < bsw::Rows; ++row) {

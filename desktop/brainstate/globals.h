@@ -69,6 +69,14 @@ extern Relaxed<float> WarningValueBS[bsw::Rows][bsw::States];  // warning level 
 // though editors call it on the main thread.
 void initbrainSWX();
 
+// The default limits of state k (0..7 = BS1..BS8) on a row: levels by the row's kind
+// (µV on channel rows, coherence on pair rows) and the frequency band of the state. The
+// whole-table reset gives pair rows BS7 a 20 Hz low edge instead (see initbrainSWX).
+struct BrainStateLimits {
+    float levelLow, levelHigh, freqLow, freqHigh;
+};
+BrainStateLimits brainStateDefaultLimits(int row, int k);
+
 // True for a usable row index of `brainSWX` and of the count tables (0..9). Indexes
 // that come from documents or scripts (a stored `TargetBrainCH`, a channel or state
 // number) must pass this before they index a table.

@@ -60,6 +60,7 @@
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "desktop/speech/NSSpeechExampleWindow.h"
+#include "desktop/switch-panel/BezierView.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/hooks.h"
@@ -130,6 +131,22 @@ long documentIndex(const DocumentRef& ref,
 
 }  // namespace
 
+// A main-menu item reached by its titles (menu bar title, submenus, item), clicked as the
+// user would: nothing happens for a disabled item.
+static int clickMenuItem(const std::vector<std::string>& path) {
+    platform::Menu* menu = &platform::Application::shared().mainMenu();
+    platform::MenuItem* item = nullptr;
+    for (const std::string& title : path) {
+        if (!menu) return platform::errAENoSuchObject;
+        item = menu->itemWithTitle(title);
+        if (!item) return platform::errAENoSuchObject;
+        menu = item->submenu();
+    }
+    if (!item || item->submenu()) return platform::errAENoSuchObject;
+    item->performClick();
+    return 0;
+}
+
 int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& variables) {
     auto& hooks = shellHooks();
     auto& docs = hooks.documents;
@@ -173,6 +190,7 @@ int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std:
         }
         case K::keystrokeReturn:
             return hooks.keystrokeReturn ? hooks.keystrokeReturn() : platform::errAEEventFailed;
+        case K::clickMenuItem: return clickMenuItem(c.menuPath);
     }
     return platform::errOSAScriptError;
 }
@@ -291,6 +309,7 @@ void installShell() {
         registerEventMonitorInterface();
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         registerWaterfall3D();
+        registerSwitchPanelInterface();
         // A brain note's window graphic opens an analysis window of its kind; before a brain
         // note reopens its saved windows every window closes.
         documents.showGraphWindow = [](int kind) {

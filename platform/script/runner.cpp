@@ -88,7 +88,7 @@ bool AppleScriptRunner::check(const std::vector<Node>& nodes, Target target) con
                 known = script::sameWord(s, "activate") || std::regex_match(s, setTextLine()) ||
                         std::regex_match(s, openFileLine());
                 break;
-            case Target::events: known = script::sameWord(s, "keystroke return"); break;
+            case Target::events: known = script::parseEventStatement(s).has_value(); break;
             case Target::unknown: known = false; break;
         }
         if (!known) return false;
@@ -138,11 +138,23 @@ int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& t
     switch (targetOf(tell.application)) {
         case Target::self: return runSelf(tell.body, result);
         case Target::events: {
-            script::SelfCommand c;
-            c.kind = script::SelfCommand::Kind::keystrokeReturn;
-            return onMainThread([this, c] {
+            std::vector<script::SelfCommand> commands;
+            std::function<void(const std::vector<Node>&)> gather = [&](const std::vector<Node>& body) {
+                for (const Node& node : body) {
+                    if (node.kind == Node::Kind::tryBlock)
+                        gather(node.body);
+                    else
+                        commands.push_back(*script::parseEventStatement(node.text));
+                }
+            };
+            gather(tell.body);
+            return onMainThread([this, commands] {
                 std::vector<std::pair<std::string, std::string>> variables;
-                return config_.self ? config_.self(c, variables) : errOSAScriptError;
+                for (const script::SelfCommand& c : commands) {
+                    const int status = config_.self ? config_.self(c, variables) : errOSAScriptError;
+                    if (status != 0) return status;
+                }
+                return 0;
             });
         }
         case Target::program: {

@@ -184,6 +184,28 @@ std::optional<SelfCommand> parseSelfStatement(std::string_view statement) {
     return std::nullopt;
 }
 
+std::optional<SelfCommand> parseEventStatement(std::string_view statement) {
+    static const std::regex click(
+        R"re(^click\s+menu\s+item\s+"[^"]+"(\s+of\s+(menu|menu\s+item|menu\s+bar\s+item)\s+"[^"]+")*\s+of\s+menu\s+bar\s+1(\s+of\s+process\s+"[^"]+")?$)re",
+        std::regex::icase);
+    static const std::regex title(
+        R"re("([^"]+)"\s+of\s+(menu\s+bar\s+1|menu|menu\s+item|menu\s+bar\s+item))re", std::regex::icase);
+    statement = trim(statement);
+    SelfCommand c;
+    if (sameWord(statement, "keystroke return")) {
+        c.kind = SelfCommand::Kind::keystrokeReturn;
+        return c;
+    }
+    if (!std::regex_match(statement.begin(), statement.end(), click)) return std::nullopt;
+    c.kind = SelfCommand::Kind::clickMenuItem;
+    // Titles from the item outwards; a menu and the item that holds it share a title.
+    std::vector<std::string> inner;
+    for (std::cregex_iterator it(statement.begin(), statement.end(), title), end; it != end; ++it)
+        if (inner.empty() || inner.back() != (*it)[1].str()) inner.push_back((*it)[1].str());
+    c.menuPath.assign(inner.rbegin(), inner.rend());
+    return c;
+}
+
 std::optional<PlayerCommand> parsePlayerStatement(std::string_view statement) {
     const std::string s = lowerText(trim(statement));
     if (s == "play") return PlayerCommand::play;

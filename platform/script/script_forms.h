@@ -56,6 +56,7 @@ struct SelfCommand {
         printWindow,      // by title
         objectCommand,    // the object model of brain notes (object_forms.h)
         keystrokeReturn,  // the Return key to the key window (event scripting)
+        clickMenuItem,    // a main-menu item by its titles (event scripting)
     };
     Kind kind = Kind::activate;
     DocumentRef document;
@@ -63,10 +64,16 @@ struct SelfCommand {
     std::string name;                             // new document's name; window title
     std::string variable;                         // documentName: the variable set
     std::shared_ptr<const ObjectCommand> object;  // objectCommand
+    std::vector<std::string> menuPath;            // clickMenuItem: menu bar title, submenus, item
 };
 
 // The command a statement to the program itself stands for, or nothing.
 std::optional<SelfCommand> parseSelfStatement(std::string_view statement);
+
+// The command an event-scripting statement ("System Events") stands for: "keystroke
+// return", or `click menu item "I" of menu "S" of menu item "S" of menu "M" of menu bar
+// item "M" of menu bar 1` (optionally `of process "P"`), read as the path M, S, I.
+std::optional<SelfCommand> parseEventStatement(std::string_view statement);
 
 // Commands an outside media player understands.
 enum class PlayerCommand { play, pause, stop, next, previous, activate, quit };

@@ -95,6 +95,10 @@ struct Fakes {
                 case K::printWindow: entry = "printWindow:" + c.name; break;
                 case K::objectCommand: entry = describe(*c.object); break;
                 case K::keystrokeReturn: entry = "return"; break;
+                case K::clickMenuItem:
+                    entry = "menu";
+                    for (const auto& t : c.menuPath) entry += ":" + t;
+                    break;
             }
             self.push_back(entry);
             return 0;
@@ -171,6 +175,16 @@ TEST_F(ScriptRunnerTest, ScriptsToThisProgramBecomeTypedCommands) {
          0,
          {"delete:every rectangles:"}},
         {"tell application \"System Events\"\nkeystroke return\nend tell", 0, {"return"}},
+        {"tell application \"System Events\"\nclick menu item \"Brain-State Switch Panel\" of menu \"Other "
+         "Windows\" of menu item \"Other Windows\" of menu \"Window\" of menu bar item \"Window\" of menu "
+         "bar 1 "
+         "of process \"Xelo\"\nend tell",
+         0,
+         {"menu:Window:Other Windows:Brain-State Switch Panel"}},
+        {"tell application \"System Events\"\nclick menu item \"Quit\" of menu \"Xelo\" of menu bar 1\nend "
+         "tell",
+         0,
+         {"menu:Xelo:Quit"}},
         {"TELL APPLICATION \"xelo\"\nQuit\nEND TELL", 0, {"quit"}},
         // A failing command outside a try block is the script's status; inside one it is absorbed.
         {"tell application \"Xelo\"\nclose document \"missing\"\nactivate\nend tell",
@@ -204,6 +218,8 @@ TEST_F(ScriptRunnerTest, UnknownFormsAnswerTheScriptErrorAndRunNothing) {
         "tell application \"QuickTime Player\"\nactivate\nnew movie recording\nend tell",
         "tell application \"Xelo\"\ntell application \"XelosoundA\"\nactivate\nend tell\nend tell",
         "tell application \"Safari\"\nactivate\nopen location \"http://example.com\"\nend tell",
+        "tell application \"System Events\"\nclick menu item \"Quit\" of menu \"Xelo\"\nend tell",  // no menu bar
+        "tell application \"System Events\"\nclick button \"OK\" of window 1 of menu bar 1\nend tell",
     };
     for (const char* text : texts) {
         EXPECT_EQ(fakes.runner()->run(text), errOSAScriptError) << text;

@@ -1,0 +1,256 @@
+#pragma once
+// The brain-state switch panel (interface "MainMenuBezierPath"): one row of the brain-state
+// table edited at a time with the eight states' live levels, a 0.3 s tick that turns the
+// levels of all ten rows into player commands and spoken alerts, the window's life and the
+// speech windows beside it, and a small drawing area. Main thread only.
+//
+// The eight states share one implementation indexed by state (1..8) and limit; the
+// numbered names (setPL1Slider .. setFH8Slider, setBS1 .. setBS8C, ...) are thin entry
+// points generated below.
+//
+// Sections: [table and live levels] BezierView_table.cpp, [tick and actions]
+//           BezierView_actions.cpp, [window, speech windows, drawing] BezierView_window.cpp,
+//           [interface] BezierView_interface.cpp
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/appkit/controls.h"
+#include "platform/foundation/runloop.h"
+#include "platform/quartz/canvas2d.h"
+
+namespace platform {
+class Window;
+}
+
+// The four limits of a state, in the order of their word groups in a table row.
+enum class BSLimit { PL, PH, FL, FH };
+inline constexpr int kBSLimits = 4;
+inline constexpr int kBSStates = 8;
+
+// The controls of one state (letters a..h and numbers 1..8 of the outlet names).
+struct BSStateControls {
+    platform::Slider* limitSlider[kBSLimits] = {};       // PLaSlider, PHaSlider, FLaSlider, FHaSlider
+    platform::TextField* limitField[kBSLimits] = {};     // PL1Field, PH1Field, FL1Field, FH1Field
+    platform::PopUpButton* actionPopup = nullptr;        // BS1popup
+    platform::PopUpButton* countPopup = nullptr;         // BS1Cpopup
+    platform::Slider* warningSlider = nullptr;           // BS1Slider
+    platform::TextField* warningField = nullptr;         // BS1Mfield
+    platform::LevelIndicator* levelIndicator = nullptr;  // BScountLevel1
+    platform::TextField* liveField = nullptr;            // BS1field
+};
+
+// The shape the drawing area strokes, with the style it carries.
+struct BezierPath {
+    enum class Shape { none, rect, oval, arc, line };
+    Shape shape = Shape::none;
+    platform::Rect rect;                                  // rect, oval
+    double radius = 0, startDegrees = 0, endDegrees = 0;  // arc about the origin
+    platform::Point from, to;                             // line
+    platform::LineCap cap = platform::LineCap::Butt;
+    std::vector<double> dash;
+    double lineWidth = 1;
+    friend bool operator==(const BezierPath&, const BezierPath&) = default;
+    void addTo(platform::Canvas2D& canvas) const;
+};
+
+// The outside player commands, in the order of their gates.
+enum class PlayerCommand { play, pause, nextTrack, previousTrack, backTrack };
+inline constexpr int kPlayerGates = 5;
+
+class BezierView : public platform::QuartzView {
+  public:
+    explicit BezierView(platform::Rect frame = {});
+    ~BezierView() override;
+
+    // The process-wide instance without a window; other subsystems send it reloads.
+    static BezierView& sharedBezierView();
+
+    // ---- [table and live levels] ----
+    void setBrainChannel(int row);
+    void selectBrainChannelpopup(platform::Control* sender);
+    void setReloadSW(int unused);
+    void reloadSW(platform::Control* sender);
+    void BSwindowUpdateX();
+    void setSlider();
+    void didchangeBSfromBrainNote();
+    void ReloadSWfromInspector(platform::Control* sender);
+    void SetReloadSWfromInspector(int unused);
+    void DefaultThisChannel(platform::Control* sender);
+    void SetDefaultThisChannel(int unused);
+    void DefaultAllChannel(platform::Control* sender);
+    void SetDefaultAllChannel(int unused);
+
+    // One implementation per family; `n` is the state 1..8.
+    void limitSliderMoved(BSLimit limit, int n, platform::Control* slider);
+    void setLimitX(BSLimit limit, int n, float value);
+    void warningSliderMoved(int n, platform::Control* slider);
+    void setWarningX(int n, float value);
+    void setActionCode(int n, int code);
+    void setCountCode(int n, int index);
+
+    void selectBSMAxTotalCountpopup(platform::Control* sender);
+    void setBSMAxTotalCount(int index);
+    void selectPeakAVCoherenceBandOffsetpopup(platform::Control* sender);
+    void setPeakAVCoherenceBandOffset(int index);
+    void selectBSMaxVsliderpopup(platform::Control* sender);
+    void setBSMaxVslider(int index);
+    void selectBSMaxFXsliderpopup(platform::Control* sender);
+    void setBSMaxFsliderpopup(int index);
+    void TotalCountNormalizeSW(platform::Control* sender);
+    void setTotalCountNormalizeSW(int value);
+
+    void sendTextFrequencyField(platform::Control* sender);
+    void sendTextLevelField(platform::Control* sender);
+
+    void updateWaterfallBSGraph();
+    void setNoneBrainNote();
+
+    // ---- [tick and actions] ----
+    void timerUpdate();
+    void setLevelIndicator();
+    void clearSetiTunes();
+    void PlayiTune(int choice) { playerCommand(PlayerCommand::play, choice); }
+    void PauseiTune(int choice) { playerCommand(PlayerCommand::pause, choice); }
+    void NextTrackiTune(int choice) { playerCommand(PlayerCommand::nextTrack, choice); }
+    void playerCommand(PlayerCommand command, int choice);
+    void startSpeakingRequest(int n, float threshold, float value);
+    void AppModeSW(platform::Control* sender);
+    void SetApp(int value);
+
+    // ---- [window, speech windows, drawing] ----
+    void awakeFromNib();
+    void showTheWindow(platform::Window* window);
+    void showBSWindow();
+    void setTheXWindow(platform::Window* window, int sw);
+    void putMainScreenWidth(int width);
+    int getMainScreenWidth() const;
+    void windowDidMove();
+    void windowDidResize();
+    void windowWillClose();
+    void windowDidBecomeKey();
+    void windowDidBecomeMain();
+    void windowDidUpdate();
+    void OpenSpeech(platform::Control* sender);
+    void SetOpenSpeech(int unused);
+    void RePositionSpeech(platform::Control* sender);
+    void SetRePositionSpeech(int unused);
+
+    void setLineColor(platform::Color color);
+    void setFillColor(platform::Color color);
+    void setBackgroundColor(platform::Color color);
+    void setPath(const BezierPath& path);
+    void setLineWidth(float width);
+    void setAngle(float degrees);
+    void setZoom(float zoom);
+    void changeLineColor(platform::Control* well);
+    void changeFillColor(platform::Control* well);
+    void changeBackgroundColor(platform::Control* well);
+    void changeLineWidth(platform::Control* slider);
+    void changeAngleSlider(platform::Control* slider);
+    void changeZoomSlider(platform::Control* slider);
+    void setPathType(platform::Control* matrix);
+    void setCapStyle(platform::Control* matrix);
+    void setFilled(platform::Control* box);
+    void changeLineType(platform::Control* matrix);
+    platform::TextField* angleField() const { return displayHere; }
+    platform::TextField* zoomField() const { return displayzoomHere; }
+    platform::TextField* LineWidthField() const { return displayLineWidthHere; }
+
+    void drawRect(platform::Canvas2D& canvas, platform::Rect dirty) override;
+    bool renderContent(platform::ImageRGBA& out) override;
+    // The drawing coordinates: they stay when a zoom changes the frame.
+    platform::Rect drawingBounds() const { return {{0, 0}, boundsSize_}; }
+    void setBoundsSize(platform::Size size) { boundsSize_ = size; }
+
+    // ---- numbered entry points ----
+#define XELO_BEZIER_STATE(n)                                                               \
+    void setPL##n##Slider(platform::Control* s) { limitSliderMoved(BSLimit::PL, n, s); }   \
+    void setPH##n##Slider(platform::Control* s) { limitSliderMoved(BSLimit::PH, n, s); }   \
+    void setFL##n##Slider(platform::Control* s) { limitSliderMoved(BSLimit::FL, n, s); }   \
+    void setFH##n##Slider(platform::Control* s) { limitSliderMoved(BSLimit::FH, n, s); }   \
+    void setPL##n##SliderX(float v) { setLimitX(BSLimit::PL, n, v); }                      \
+    void setPH##n##SliderX(float v) { setLimitX(BSLimit::PH, n, v); }                      \
+    void setFL##n##SliderX(float v) { setLimitX(BSLimit::FL, n, v); }                      \
+    void setFH##n##SliderX(float v) { setLimitX(BSLimit::FH, n, v); }                      \
+    void setBS##n##Slider(platform::Control* s) { warningSliderMoved(n, s); }              \
+    void setBS##n##SliderX(float v) { setWarningX(n, v); }                                 \
+    void selectBS##n##popup(platform::Control* s) { setBS##n(s ? s->intValue() : 0); }     \
+    void setBS##n(int code) { setActionCode(n, code); }                                    \
+    void selectBS##n##Cpopup(platform::Control* s) { setBS##n##C(s ? s->intValue() : 0); } \
+    void setBS##n##C(int index) { setCountCode(n, index); }                                \
+    void StartSpeakingPrBS##n(float threshold, float value) { startSpeakingRequest(n, threshold, value); }
+    XELO_BEZIER_STATE(1)
+    XELO_BEZIER_STATE(2)
+    XELO_BEZIER_STATE(3)
+    XELO_BEZIER_STATE(4)
+    XELO_BEZIER_STATE(5)
+    XELO_BEZIER_STATE(6)
+    XELO_BEZIER_STATE(7)
+    XELO_BEZIER_STATE(8)
+#undef XELO_BEZIER_STATE
+
+    // ---- fields ----
+    // Drawing state.
+    platform::Color lineColor = platform::Color::black();
+    platform::Color fillColor = platform::Color::white();
+    platform::Color backgroundColor = platform::Color::white();
+    BezierPath path;
+    float lineWidth = 1, angle = 0, dashCount = 0;
+    int pathType = 0, capStyle = 0;
+    bool filled = false;
+    float dashArray[3] = {0, 0, 0};
+
+    // Outlets; all null in the shared instance.
+    BezierView* owner = nullptr;
+    platform::Window* BSWindow = nullptr;
+    platform::Button *SetDefaultThisChannelButton = nullptr, *SetDefaultAllChannelButton = nullptr,
+                     *SetReloadSWfromInspectorButton = nullptr;
+    platform::TextField *displayHere = nullptr, *displayzoomHere = nullptr, *displayLineWidthHere = nullptr;
+    platform::PopUpButton* BrainChannelpopup = nullptr;
+    BSStateControls states[kBSStates];
+    platform::ColorWell *lineColorWell = nullptr, *fillColorWell = nullptr, *backgroundColorWell = nullptr;
+    platform::Slider *lineWidthSlider = nullptr, *angleSlider = nullptr, *zoomSlider = nullptr;
+    platform::Matrix *pathTypeMatrix = nullptr, *capStyleMatrix = nullptr, *lineTypeMatrix = nullptr;
+    platform::Button* filledBox = nullptr;
+    platform::PopUpButton *BSMAxTotalCountpopup = nullptr, *PeakAVCoherenceBandOffsetpopup = nullptr,
+                          *BSMaxVsliderpopup = nullptr, *BSMaxFsliderpopup = nullptr,
+                          *BSMaxFXsliderpopup = nullptr;
+    platform::Button *setTotalCountNormalizeSWBox = nullptr, *SetSpeech = nullptr,
+                     *SetRePositionSpeechButton = nullptr, *setApp = nullptr;
+
+    // The row being edited, 0..9.
+    int BrainChannel = 0;
+    // Last value set through each of the 32 limit setters (PL1Slider_value .. FH8Slider_value).
+    float SliderValue[kBSLimits][kBSStates] = {};
+    // Player gates: 1 while the command was sent and is held (PlayiTuneX, PauseiTuneX,
+    // NextTrackiTuneX, PreviousTrackiTuneX, BackTrackiTuneX).
+    int playerGate[kPlayerGates] = {};
+    std::shared_ptr<platform::Timer> timer;
+
+    // Whether the panel is torn down (its window closed).
+    bool tornDown() const { return tornDown_; }
+
+  private:
+    BSStateControls* state(int n) { return n >= 1 && n <= kBSStates ? &states[n - 1] : nullptr; }
+    void redraw() { setNeedsDisplay(); }
+    void redrawOwner();
+    void showLiveValues();
+    void boxFollowsState(int n);
+    void tearDown();
+    void recordWindowFrame();
+
+    platform::Size boundsSize_;
+    bool tornDown_ = false;
+};
+
+// The word of a table row that holds a limit of state n (1..8).
+int bsLimitWord(BSLimit limit, int n);
+// Count resolution of pop-up index 0..11 (64 for any other index).
+int bsCountResolution(int index);
+
+// Registers the interface "MainMenuBezierPath" and the documents' reload. Main thread.
+void registerSwitchPanelInterface();
+// The panels open now (tests and the window list).
+std::vector<BezierView*> openSwitchPanels();
