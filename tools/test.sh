@@ -3,7 +3,8 @@
 # missing, builds everything with the address and undefined-behaviour sanitizers, checks
 # that every test has a readable name and runs every test; then, when no ctest arguments
 # are given, the data-road tests once more under the thread sanitizer (tools/test-tsan.sh)
-# and the fuzz targets for a short time each (tools/test-fuzz.sh).
+# and the fuzz targets for a short time each (tools/test-fuzz.sh), and last the benchmarks
+# that carry a goal, built in Release and checked against their goals (tools/test-bench.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/check-layers" "$root"
@@ -27,4 +28,5 @@ ctest --output-on-failure -j "$jobs" --timeout 600 "$@"
 if [ $# -eq 0 ]; then
   bash "$root/tools/test-tsan.sh"
   bash "$root/tools/test-fuzz.sh"
+  bash "$root/tools/test-bench.sh"
 fi

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The speed and memory goals the benchmark programs are held to.
+
+  bench-goals.py --programs   prints the programs to build
+  bench-goals.py BENCH_DIR    runs each program once on its goal rows (briefly) and exits
+                              non-zero, naming every missed goal, when one is missed
+
+Each goal is a counter that a benchmark row prints and the largest value it may take. A
+program with a missed goal is run once more and its better figure counts, so a single run
+disturbed by the machine does not fail the check. Every goal's figure is printed; an
+enforced goal that is missed fails the check, an open one (not yet reached, or not yet
+measured on a quiet machine) is reported as missed without failing it. XELO_BENCH_ENFORCE_ALL=1
+enforces every goal.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# program, row (regular expression on the row's name), counter, largest value, enforced,
+# what it means
+GOALS = [
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_estimate", 1.5, False,
+     "FFT kernel on the tick's path within 1.5x FFTW (estimate plan)"),
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_measure", 2.0, False,
+     "FFT kernel on the tick's path within 2x FFTW (measured plan)"),
+    ("bench_analysis_tick", r"Tick/65536", "x_period_10ms", 0.15, False,
+     "four-channel tick at 65,536 points within 1.5 ms"),
+    ("bench_analysis_tick", r"TickWithCoherence/65536", "x_period_10ms", 0.4, False,
+     "tick with the six coherence pairs within 4 ms"),
+    ("bench_midi", r"BM_PeakEngineTickBrainStates", "x_period_1ms", 0.1, False,
+     "1 ms MIDI tick with 16 brain-state set-ups within 100 us"),
+    ("bench_document", r"BM_SaveFullRecording", "x_copy", 2.0, True,
+     "brain-note save within 2x a file copy"),
+    ("bench_document", r"BM_SaveFullRecording", "extra_MB", 64.0, True,
+     "brain-note save within 64 MB beyond the recording"),
+    ("bench_document", r"BM_OpenFullRecording", "x_copy", 1.5, True,
+     "brain-note open within 1.5x a file copy"),
+    ("bench_document", r"BM_OpenFullRecording", "extra_MB", 64.0, True,
+     "brain-note open within 64 MB beyond the recording"),
+    ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, False,
+     "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
+    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, False,
+     "idle headless program within 2% of a core"),
+]
+ENFORCE_ALL = os.environ.get("XELO_BENCH_ENFORCE_ALL") == "1"
+
+
+def programs():
+    return sorted({g[0] for g in GOALS})
+
+
+def run(bench_dir, program):
+    """The rows of one run of the program's goal rows: {row name: {counter: value}}."""
+    rows = "|".join(sorted({g[1] for g in GOALS if g[0] == program}))
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([os.path.join(bench_dir, program), f"--benchmark_filter=^({rows})(/|$)",
+                        "--benchmark_min_time=0.05", f"--benchmark_out={out.name}",
+                        "--benchmark_out_format=json"], check=True)
+        report = json.load(open(out.name))
+    measured = {}
+    for b in report.get("benchmarks", []):
+        if b.get("error_occurred"):
+            measured[b["name"]] = {"error": b.get("error_message", "failed")}
+        else:
+            measured[b["name"]] = {k: v for k, v in b.items() if isinstance(v, (int, float))}
+    return measured
+
+
+def verdicts(program, measured):
+    """(enforced, line) for every goal row of the program; line is None when it is met."""
+    found = []
+    for prog, row, counter, limit, enforced, what in GOALS:
+        if prog != program:
+            continue
+        enforced = enforced or ENFORCE_ALL
+        names = [n for n in measured if re.fullmatch(row + r"(/.*)?", n)]
+        if not names:
+            found.append((enforced, f"{program}: no row {row} ran ({what})"))
+        for name in names:
+            figures = measured[name]
+            if "error" in figures:
+                found.append((enforced, f"{program} {name}: {figures['error']} ({what})"))
+            elif counter not in figures:
+                found.append((enforced, f"{program} {name}: no counter {counter} ({what})"))
+            else:
+                ok = figures[counter] <= limit
+                print(f"  {'met   ' if ok else 'MISSED'} {name} {counter} = {figures[counter]:.3g}"
+                      f" (goal <= {limit:g}{'' if enforced else ', open'}): {what}")
+                if not ok:
+                    found.append((enforced, f"{program} {name}: {counter} = {figures[counter]:.3g}"
+                                            f" > {limit:g} ({what})"))
+    return found
+
+
+def main():
+    if sys.argv[1:] == ["--programs"]:
+        print(" ".join(programs()))
+        return 0
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    bench_dir = sys.argv[1]
+    missed = []
+    for program in programs():
+        first = run(bench_dir, program)
+        found = verdicts(program, first)
+        if not any(enforced for enforced, _ in found):
+            missed += found
+            continue
+        print(f"{program}: an enforced goal was missed; measuring once more", flush=True)
+        second = run(bench_dir, program)
+        # Per row and counter, the better (lower) of the two figures counts.
+        for name, figures in second.items():
+            for counter, value in figures.items():
+                if counter == "error":
+                    continue
+                old = first.get(name, {})
+                if "error" in old or counter not in old or value < old[counter]:
+                    first.setdefault(name, {})[counter] = value
+                    first[name].pop("error", None)
+        print(f"{program}: the better of the two runs", flush=True)
+        missed += verdicts(program, first)
+    open_goals = [line for enforced, line in missed if not enforced]
+    failed = [line for enforced, line in missed if enforced]
+    if open_goals:
+        print("\nOpen benchmark goals still missed (reported, not enforced):")
+        for line in open_goals:
+            print("  " + line)
+    if failed:
+        print("\nBenchmark goals missed:", file=sys.stderr)
+        for line in failed:
+            print("  " + line, file=sys.stderr)
+        return 1
+    print(f"\nEvery enforced benchmark goal met ({sum(1 for g in GOALS if g[4] or ENFORCE_ALL)} of {len(GOALS)} goals enforced).")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
