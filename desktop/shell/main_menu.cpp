@@ -661,12 +661,12 @@ struct BackupPathSheet {
 BackupPathSheet makeBackupPathSheet(AMAppController& owner) {
     using platform::NSMakeRect;
     BackupPathSheet d;
-    d.window = std::make_unique<platform::Window>(NSMakeRect(0, 0, 460, 130), platform::NSTitledWindowMask,
+    d.window = std::make_unique<platform::Window>(NSMakeRect(0, 0, 460, 140), platform::NSTitledWindowMask,
                                                   "Backup Folder");
     d.window->center();
     platform::View& v = d.window->contentView();
     v.addSubview(
-        platform::TextField::label(NSMakeRect(20, 92, 420, 20), "Folder of the brain data backup files:"));
+        platform::TextField::label(NSMakeRect(20, 100, 420, 20), "Folder of the brain data backup files:"));
     d.path = v.add<platform::TextField>(NSMakeRect(20, 60, 320, 22), "", true);
     d.path->setIdentifier("BackupPathText");
     auto* browse = v.add<platform::Button>(NSMakeRect(350, 57, 90, 28), "Browse...");
