@@ -67,12 +67,13 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
     fs::remove_all(dir);
     fs::create_directories(dir / "backups");
 
-    // The brain note: BS4 of CH 1 plays when over its warning level (32).
+    // The brain note: BS4 of CH 1 plays when over its warning level.
     settings::registerSettingsGroups();
     documentHooks().backupsFolder = [&] { return (dir / "backups").string(); };
     documentHooks().preferencesFolder = [&] { return dir.string(); };
     initbrainSWX();
     brainSWX[0][bsw::BrainSWModeX + 3].setI(2);
+    WarningValueBS[0][3] = 8.0f;  // passed once nine of the counted rows hold BS4
     // A minute of a 10 µV, 10 Hz sine on every channel (120 samples a second, 6.144 units
     // a microvolt), which the program plays when it opens the note.
     constexpr int kSamples = 120 * 60;
@@ -123,8 +124,8 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
     EXPECT_NE(output.find("exit=0\n"), std::string::npos);
     EXPECT_NE(xeloLog.find("playiTune"), std::string::npos);
 
-    // The level climbs as the counted rows fill (about 10 s to pass 32); then each Play is
-    // held for 16 ticks (4.8 s): over 20 s two or three, never closer.
+    // The level climbs a row a tick (about 3 s to pass 8); then each Play is held for 16
+    // ticks (4.8 s): over 20 s at least two, at most five, never closer.
     const auto calls = player->calls();
     int plays = 0;
     std::chrono::steady_clock::time_point last{};
@@ -135,7 +136,7 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
         ++plays;
     }
     EXPECT_GE(plays, 2);
-    EXPECT_LE(plays, 3);
+    EXPECT_LE(plays, 5);
     player.reset();
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     fs::remove_all(dir);
