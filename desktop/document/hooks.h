@@ -84,6 +84,12 @@ struct DocumentHooks {
     std::function<void(bool peakOpened)> openBandGenerator = [](bool) {};
     std::function<void(bool portSetup)> afterBandGroup = [](bool) {};
 
+    // Runs a command of the application controller by name: its window openers, the
+    // sound speech windows' openers and closers ("startSpeechBSsound",
+    // "closeAllSpeechBSsound") and the close of the sound windows ("closeSoundWindows");
+    // false for a name it does not know or a window that failed to load.
+    std::function<bool(const std::string& command)> runAppCommand = [](const std::string&) { return false; };
+
     // The main thread's pauses between reopened windows.
     std::function<void(double seconds)> sleep;
 

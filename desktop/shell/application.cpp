@@ -54,6 +54,7 @@
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/preferences_commands.h"
 #include "desktop/shell/shell_hooks.h"
+#include "desktop/sound-control/CAPlayThroughController.h"
 #include "desktop/sound-control/HostingWindowController.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
@@ -298,6 +299,19 @@ void installShell() {
         AMSoundControllerX::registerInterface();
         registerSpeechInterfaces();
         registerAudioUnitHostInterface();
+        registerSoundMonitorInterface();
+        documents.runAppCommand = [](const std::string& command) {
+            AMAppController& app = AMAppController::sharedAMAppController();
+            if (command == "startSpeechBSsound")
+                app.startSpeechBSsound(nullptr);
+            else if (command == "closeAllSpeechBSsound")
+                app.closeAllSpeechBSsound(nullptr);
+            else if (command == "closeSoundWindows")
+                app.closeSoundWindows();
+            else
+                return app.openWindow(command);
+            return true;
+        };
         installLevelPublishWindow();
         installOutputPortWindow();
         installOutputModeWindow();

@@ -4,3 +4,5 @@ float inputBuffer[kTapBufferSize], inputBufferR[kTapBufferSize];
 float outputBufferA[kTapBufferSize], outputBufferAR[kTapBufferSize];
 int BufferLoop = 0;
 std::atomic<int> NoSoundOptput{0};
+int PlayOrStopX = 0;
+int InputDeviceIDX = 0, OutputDeviceIDX = 0;

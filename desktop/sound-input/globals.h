@@ -16,3 +16,8 @@ extern int BufferLoop;
 // 1 = the play-through is audible; any other value plays silence. Written by the sound
 // monitor window, read by the output thread.
 extern std::atomic<int> NoSoundOptput;
+
+// The sound monitor window's state that documents carry: 1 while its engine plays, and
+// the menu indexes of the devices the user chose last. Main thread only.
+extern int PlayOrStopX;
+extern int InputDeviceIDX, OutputDeviceIDX;
