@@ -342,20 +342,17 @@ void AMFFT::ACDCfilter(complexDouble* inData, complexDouble* inData2, int dcCut,
               fft);
 }
 
-void AMFFT::dofftJon(complexDouble* m, complexDouble* x, int co, int ch, int fftP, int sampleSpeed,
-                     int logPower) {
+double transformBlock(complexDouble* m, complexDouble* x, int co, int fftP, int sampleSpeed, int logPower,
+                      double* work, complexDouble* mags) {
     const int n = validPoints(fftP);
-    if (m == nullptr || x == nullptr || n == 0) return;
-    // Runs outside the tick (export, tests): its own scratch under the EEG lock.
-    std::lock_guard lock(impl_->eegMutex);
-    double* work = impl_->eeg.work.get();
-    complexDouble* mags = impl_->eeg.mags.get();
+    if (m == nullptr || x == nullptr || work == nullptr || mags == nullptr || n == 0) return 0.0;
     for (int i = 0; i < n; ++i) work[i] = scalerX * loadRelaxed(m[i].x);
     const int half = n / 2;
+    double dc = 0.0;
     if (co == 0) {
         transformScratch(work, mags, n, logPower);
         for (int k = 0; k < half; ++k) storePair(m[k], mags[k].x, 0.0);
-        if (auto* slot = dcSlot(ch)) *slot = mags[0].x;
+        dc = mags[0].x;
         for (int k = 0; k < half; ++k) storePair(x[k], work[2 * k], work[2 * k + 1]);
     } else {
         fftkernel::realTransform(work, half);
@@ -366,7 +363,21 @@ void AMFFT::dofftJon(complexDouble* m, complexDouble* x, int co, int ch, int fft
         storePair(x[k], 0.0, 0.0);
         if (co == 0) storePair(m[k], 0.0, 0.0);
     }
-    ACDCfilter(m, x, DCcutONed, setDCNumber, ACcutONed, setACNumber, sampleSpeed, n);
+    applyCuts(m, x, std::min(n, kSpectrumStoreSize), true, DCcutONed, setDCNumber, ACcutONed, setACNumber,
+              sampleSpeed, n);
+    return dc;
+}
+
+void AMFFT::dofftJon(complexDouble* m, complexDouble* x, int co, int ch, int fftP, int sampleSpeed,
+                     int logPower) {
+    if (validPoints(fftP) == 0) return;
+    // Runs outside the tick (tests, callers of the engine's own arrays): its own scratch
+    // under the EEG lock.
+    std::lock_guard lock(impl_->eegMutex);
+    const double dc =
+        transformBlock(m, x, co, fftP, sampleSpeed, logPower, impl_->eeg.work.get(), impl_->eeg.mags.get());
+    if (co != 0 || m == nullptr || x == nullptr) return;
+    if (auto* slot = dcSlot(ch)) *slot = dc;
 }
 
 void AMFFT::doCoherence(int c) {

@@ -202,6 +202,19 @@ class AMFFT {
     std::shared_ptr<platform::Timer> timer_;
 };
 
+// The arithmetic of dofftJon on arrays and scratch the caller owns, touching no engine
+// state: the fftP staged values in m (real parts, scaled by scalerX) are transformed;
+// co == 0 leaves the magnitudes (or their log) in m, co != 0 leaves m alone; x gets the
+// packed spectrum; then the DC and mains cuts. work holds fftP doubles, mags fftP / 2
+// entries; m may equal x when co != 0. Returns the block's DC term (co == 0), which
+// dofftJon records as the channel's DC offset. Any thread.
+double transformBlock(complexDouble* m, complexDouble* x, int co, int fftP, int sampleSpeed, int logPower,
+                      double* work, complexDouble* mags);
+// The coherence CoherenceM .. CoherenceM6 (pair 0..5) give at one bin, computed from the
+// transformed complex spectra of CH1..CH4 the caller holds (spectra[0..3]; only the
+// pair's two are read) instead of the engine's arrays. Any thread.
+double pairCoherence(int pair, const complexDouble* const spectra[4], double divisor, int point);
+
 // Plain functions of the band queries.
 float peakFFTbandF();
 void Peak(const double* magnitudes, int n, double lowF, double highF, double& peakF, double& peakV);

@@ -146,6 +146,19 @@ double AMFFT::coherenceOfPair(int pair, double divisor, int point) {
     return coherence(p.x, p.y, false, divisor, point, p.levelFirst ? CoherenceLevel : 0.01);
 }
 
+double pairCoherence(int pair, const complexDouble* const spectra[4], double divisor, int point) {
+    if (pair < 0 || pair >= static_cast<int>(std::size(kPairs)) || spectra == nullptr) return 0.0;
+    // Store types AX, BX, DX, EX are CH1..CH4.
+    auto channelOf = [](int type) { return type - kStoreAX; };
+    const CoherencePair& p = kPairs[pair];
+    const complexDouble* xs = spectra[channelOf(p.x)];
+    const complexDouble* ys = spectra[channelOf(p.y)];
+    if (xs == nullptr || ys == nullptr) return 0.0;
+    const int k = clampBin(point);
+    return binCoherence(loadPair(xs[k]), loadPair(ys[k]), divisor, p.levelFirst ? CoherenceLevel : 0.01,
+                        CoherenceLevel);
+}
+
 void AMFFT::coherenceRow(int pair, double divisor, int first, int count, double* out) {
     if (pair < 0 || pair >= static_cast<int>(std::size(kPairs)) || out == nullptr || count <= 0) return;
     const CoherencePair& p = kPairs[pair];

@@ -40,4 +40,22 @@ int applicationisOpened = 0;
 int setOpenPreferencesOnlyActionX = 0, setOpenPreferencesOnlyAndPortActionX = 0,
     setOpenPortRecordingActionX = 0;
 int openSound = 0;
+
 std::atomic<int> setCH1X{1}, setCH2X{1}, setCH3X{0}, setCH4X{0};
+int ploopStartB = 0, ploopB = 0, Sall = 3;
+int setSamplingdataInIntegerX = 0, setSamplingdataInMicroVX = 1, setFrequencyBandpowerIntegerX = 0,
+    setFrequencyBandpowerX = 0, setCoherenceBandX = 0, setFrequencyBandpowerAverageX = 0,
+    setCoherenceBandAverageX = 0;
+int showbit = 0;
+int NuParLine = 1, ExNuLineNumber = 64, NParLineNu = 16, DeChar = 1;
+char ExDelChaer[256] = {'X'};
+char DPeChar = '\t';
+int ShowLiNumber = 1, ShowSaNumber = 1, ShowRelativeTime = 1, ShowBufferTime = 0;
+std::string nameTextStrX = "Export Brain Data";
+std::string StartTimeTextStrX, EndTimeTextStrX, MaxTimeTextStrX;
+char fftwind = 'n';
+int fftpoint = 4, fftpA = 16;
+float gainC = 4.0f;
+int TBegin = 0, maxRecn = 0, currentP = 0;
+char* ExportBuffer = nullptr;
+std::string NumberColumnStrX, DeliCharStrX, NumberColumnTextStrX, DeliCharTextStrX;

@@ -63,5 +63,40 @@ extern int applicationisOpened;  // 1 once the launch set-up has run
 extern int setOpenPreferencesOnlyActionX, setOpenPreferencesOnlyAndPortActionX, setOpenPortRecordingActionX;
 extern int openSound;  // the sound-player slot the shell opens next
 
-// Export panel: which EEG channels the text export writes (DataExport setCH1: .. setCH4:).
-extern std::atomic<int> setCH1X, setCH2X, setCH3X, setCH4X;
+// ==== Recorded-data text export ==========================================================
+// The export settings: the export window sets them, the device set-up the four channel
+// switches; they live for the process and are kept in no file. Main thread only, except the
+// channel switches.
+extern std::atomic<int> setCH1X, setCH2X, setCH3X, setCH4X;  // channels CH1..CH4 exported
+extern int ploopStartB;                                      // export start: first sample index
+extern int ploopB;                                           // export end: one past the last sample
+extern int Sall;  // kind: 3 raw samples, 4 spectra or coherence, 5 band averages
+// Kind switches (one on at a time, the export window sees to that).
+extern int setSamplingdataInIntegerX, setSamplingdataInMicroVX, setFrequencyBandpowerIntegerX,
+    setFrequencyBandpowerX, setCoherenceBandX, setFrequencyBandpowerAverageX, setCoherenceBandAverageX;
+extern int showbit;           // 1 = integer form of raw samples and spectra, 0 = value form
+extern int NuParLine;         // column choice 1..5 (16, 32, 64, 128, the "other..." count)
+extern int ExNuLineNumber;    // the "other..." column count
+extern int NParLineNu;        // columns per data line of the current export
+extern int DeChar;            // delimiter choice 1..7 (Tab, space, ".", ",", ":", ";", "other...")
+extern char ExDelChaer[256];  // byte 1 is the "other..." delimiter
+extern char DPeChar;          // delimiter of the current export
+// Line prefix switches: line number, sample number, time from the export start, time in
+// the record buffer.
+extern int ShowLiNumber, ShowSaNumber, ShowRelativeTime, ShowBufferTime;
+extern std::string nameTextStrX;  // export title
+// Time texts of the export start and end and of the buffer length (none until the window
+// sets them; none writes nothing).
+extern std::string StartTimeTextStrX, EndTimeTextStrX, MaxTimeTextStrX;
+extern char fftwind;         // window letter of the export's transform
+extern int fftpoint, fftpA;  // log2 and size of the export's transform
+extern float gainC;          // divisor of each sample before the transform
+// Run state of one export: start, end, next free byte of ExportBuffer.
+extern int TBegin, maxRecn, currentP;
+// The export text: the latest export from its first byte. Allocated by the first export
+// (null before), then kept for the process.
+inline constexpr int kExportBufferSize = 276480000;
+extern char* ExportBuffer;
+// Export window: titles of the chosen pop-up items and the texts typed into the two
+// "other..." fields (none at start).
+extern std::string NumberColumnStrX, DeliCharStrX, NumberColumnTextStrX, DeliCharTextStrX;

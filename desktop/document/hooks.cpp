@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/document/document.h"
 #include "desktop/midi/SetMIDI.h"
@@ -22,6 +23,7 @@ DocumentHooks makeDefaults() {
     // until they do those keep their harmless defaults.
     h.SimpleRunAppleScript = [](const std::string& script) { return ::SimpleRunAppleScript(script.c_str()); };
     h.initPosition = [] { AM3DSpectrum::sharedAM3DSpectrum().initPosition(); };
+    h.gettotalchannelnumberTextStr = [] { return std::to_string(DeviceConfig.load() + 1); };
     h.peakMIDIOpened = [] { return setBrainpeakMIDIOpend != 0; };
     h.bandMIDIOpened = [] { return setBrainrhythmMIDIOpend != 0; };
     h.openPeakGenerator = [](bool setBandOutputPort) {

@@ -29,6 +29,8 @@ struct DocumentHooks {
     // Transport panel.
     std::function<std::string()> getdataTimeTextStr = [] { return std::string(); };
     std::function<std::string()> getcurrentTimePointTextStrX = [] { return std::string(" 00:00:00.000"); };
+    std::function<std::string()> getdataTimeTextStrX = [] { return std::string(); };
+    std::function<std::string()> gettotalchannelnumberTextStr;  // default: DeviceConfig + 1
     std::function<void()> setCalendarDate = [] {};
     std::function<void()> needupdatePloop = [] {};
     std::function<void(int)> setPlay = [](int) {};

@@ -22,6 +22,7 @@
 #include "desktop/analysis/hooks.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/brainstate/AM3DSpectrumGLView.h"
+#include "desktop/document/DataExport.h"
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
@@ -320,6 +321,7 @@ void installShell() {
         registerWaterfall2D();
         registerVideoInterfaces();
         registerCopyFrameInterface();
+        registerExportWindow();
         registerEventMonitorInterface();
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         registerWaterfall3D();

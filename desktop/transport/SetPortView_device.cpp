@@ -7,6 +7,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/document/DataExport.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/preferences/SetFFTController.h"
@@ -88,10 +89,12 @@ void SetPortView::setDeviceConfigSelect(int c) {
         static const char* const kNames[4] = {SevDevConfig1Notification, SevDevConfig2Notification,
                                               SevDevConfig3Notification, SevDevConfig4Notification};
         platform::NotificationCenter::defaultCenter().post(kNames[c], this);
-        setCH1X = 1;
-        setCH2X = c >= 1 ? 1 : 0;
-        setCH3X = c >= 2 ? 1 : 0;
-        setCH4X = c >= 3 ? 1 : 0;
+        // The export's channels follow, also while its window is closed.
+        DataExport& exporter = DataExport::sharedDataExport();
+        exporter.setCH1(1);
+        exporter.setCH2(c >= 1 ? 1 : 0);
+        exporter.setCH3(c >= 2 ? 1 : 0);
+        exporter.setCH4(c >= 3 ? 1 : 0);
     }
     if (SelectDevice != 1) return;
     const int n = std::clamp(DeviceConfig.load(), 0, 3) + 1;

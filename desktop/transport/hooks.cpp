@@ -9,6 +9,8 @@ void installTransportHooks() {
     auto& d = documentHooks();
     d.getdataTimeTextStr = [] { return TypeTextHere::getdataTimeTextStr(); };
     d.getcurrentTimePointTextStrX = [] { return TypeTextHere::getcurrentTimePointTextStrX(); };
+    d.getdataTimeTextStrX = [] { return TypeTextHere::sharedTypeTextHere().getdataTimeTextStrX(); };
+    d.gettotalchannelnumberTextStr = [] { return TypeTextHere::gettotalchannelnumberTextStr(); };
     d.setCalendarDate = [] { TypeTextHere::sharedTypeTextHere().setCalendarDate(); };
     d.needupdatePloop = [] { TypeTextHere::sharedTypeTextHere().needupdatePloop(); };
     d.setPlay = [](int v) { TypeTextHere::sharedTypeTextHere().setPlay(v); };

@@ -1,0 +1,80 @@
+// The recorded-data text export. Goals (release build): a raw microvolt export of a full
+// buffer of one channel (6,912,000 samples) within 3 s; a four-channel spectrum and
+// coherence export of one hour at 120 samples per second within 1 s. Each benchmark reports
+// its text's size and its goal in seconds beside the measured time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/DataExport.h"
+#include "desktop/document/globals.h"
+#include "platform/foundation/log.h"
+
+namespace {
+
+// Samples of a 10-bit device on every channel: a few sines and a little noise.
+void fill(int n) {
+    auto& port = AMSerialPort::sharedAMSerialPort();
+    port.initMalloc(n);
+    auto hold = port.holdBuffers();
+    for (int c = 1; c <= 4; ++c) {
+        int32_t* p = port.recBufferP(c);
+        for (int i = 0; i < n; ++i) {
+            const double v = 300 * std::sin(i * 0.0523 * c) + 120 * std::sin(i * 0.71 + c) +
+                             static_cast<double>(((i * 2654435761u) >> 24) % 64) - 32;
+            p[i] = static_cast<int32_t>(std::lround(v)) & ~1;
+        }
+    }
+}
+
+void clearKinds() {
+    setSamplingdataInIntegerX = setSamplingdataInMicroVX = setFrequencyBandpowerIntegerX = 0;
+    setFrequencyBandpowerX = setCoherenceBandX = setFrequencyBandpowerAverageX = setCoherenceBandAverageX = 0;
+}
+
+// Exports samples 0..n with the settings made, once per iteration.
+void exportRepeatedly(benchmark::State& state, int n, double goalSeconds) {
+    ploopStartB = 0;
+    ploopB = n;
+    int length = 0;
+    for (auto _ : state) {
+        length = DataExport::sharedDataExport().WriteFileAX(1, 1);
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["bytes"] = length;
+    state.counters["goal_seconds"] = goalSeconds;
+}
+
+void BM_RawMicrovoltExportFullBufferOneChannel(benchmark::State& state) {
+    platform::LogCapture quiet;
+    const int n = 6912000;
+    SampleSpeed = 120;
+    fill(n);
+    clearKinds();
+    Sall = 3;
+    showbit = 0;
+    setSamplingdataInMicroVX = 1;
+    setCH1X = 1;
+    setCH2X = setCH3X = setCH4X = 0;
+    exportRepeatedly(state, n, 3);
+}
+BENCHMARK(BM_RawMicrovoltExportFullBufferOneChannel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SpectrumAndCoherenceExportOneHourFourChannels(benchmark::State& state) {
+    platform::LogCapture quiet;
+    const int n = 3600 * 120;
+    SampleSpeed = 120;
+    fill(n + 256);
+    clearKinds();
+    Sall = 4;
+    showbit = 0;
+    setFrequencyBandpowerX = 1;
+    setCoherenceBandX = 1;
+    setCH1X = setCH2X = setCH3X = setCH4X = 1;
+    exportRepeatedly(state, n, 1);
+}
+BENCHMARK(BM_SpectrumAndCoherenceExportOneHourFourChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
