@@ -1,9 +1,11 @@
 // The recorded-data text export. Goals (release build): a raw microvolt export of a full
-// buffer of one channel (6,912,000 samples) within 3 s; a four-channel spectrum and
-// coherence export of one hour at 120 samples per second within 1 s. Each benchmark reports
-// its text's size and its goal in seconds beside the measured time.
+// buffer of one channel (6,912,000 samples) within 3 s ("x_goal_3s" <= 1); a four-channel
+// spectrum and coherence export of one hour at 120 samples per second within 1 s
+// ("x_goal_1s" <= 1). Each reports its text's size and its mean time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -34,17 +36,24 @@ void clearKinds() {
     setFrequencyBandpowerX = setCoherenceBandX = setFrequencyBandpowerAverageX = setCoherenceBandAverageX = 0;
 }
 
-// Exports samples 0..n with the settings made, once per iteration.
-void exportRepeatedly(benchmark::State& state, int n, double goalSeconds) {
+// Exports samples 0..n with the settings made, once per iteration; "seconds" is the mean
+// export and the counter named `goal` that mean over goalSeconds.
+void exportRepeatedly(benchmark::State& state, int n, double goalSeconds, const char* goal) {
     ploopStartB = 0;
     ploopB = n;
     int length = 0;
+    double total = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         length = DataExport::sharedDataExport().WriteFileAX(1, 1);
         benchmark::DoNotOptimize(length);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    const double seconds =
+        total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["bytes"] = length;
-    state.counters["goal_seconds"] = goalSeconds;
+    state.counters["seconds"] = seconds;
+    state.counters[goal] = seconds / goalSeconds;
 }
 
 void BM_RawMicrovoltExportFullBufferOneChannel(benchmark::State& state) {
@@ -58,7 +67,7 @@ void BM_RawMicrovoltExportFullBufferOneChannel(benchmark::State& state) {
     setSamplingdataInMicroVX = 1;
     setCH1X = 1;
     setCH2X = setCH3X = setCH4X = 0;
-    exportRepeatedly(state, n, 3);
+    exportRepeatedly(state, n, 3, "x_goal_3s");
 }
 BENCHMARK(BM_RawMicrovoltExportFullBufferOneChannel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -73,7 +82,7 @@ void BM_SpectrumAndCoherenceExportOneHourFourChannels(benchmark::State& state) {
     setFrequencyBandpowerX = 1;
     setCoherenceBandX = 1;
     setCH1X = setCH2X = setCH3X = setCH4X = 1;
-    exportRepeatedly(state, n, 1);
+    exportRepeatedly(state, n, 1, "x_goal_1s");
 }
 BENCHMARK(BM_SpectrumAndCoherenceExportOneHourFourChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
 

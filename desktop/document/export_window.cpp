@@ -415,7 +415,7 @@ void buildExportWindow() {
         }
         return f;
     };
-    double y = kHeight - 40;
+    double y = v.frame().size.height - 44;
 
     // Title.
     label(20, y, 90, "Title");
