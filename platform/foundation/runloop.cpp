@@ -293,12 +293,15 @@ void RunLoop::advance(double dt, unsigned mode) {
 }
 
 void RunLoop::setClock(std::shared_ptr<Clock> clock) {
-    std::lock_guard lock(mutex_);
-    double old = clock_->now();
-    clock_ = std::move(clock);
-    // Keep pending timers at the same distance from now on the new clock.
-    double now = clock_->now();
-    for (auto& t : timers_) t->fireTime_ += now - old;
+    {
+        std::lock_guard lock(mutex_);
+        double old = clock_->now();
+        clock_ = std::move(clock);
+        // Keep pending timers at the same distance from now on the new clock.
+        double now = clock_->now();
+        for (auto& t : timers_) t->fireTime_ += now - old;
+    }
+    wakeUp();  // a waiting loop measures its wait on the new clock
 }
 
 VirtualClock& RunLoop::useVirtualClock(double start) {
