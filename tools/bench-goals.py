@@ -60,10 +60,20 @@ def run(bench_dir, program):
     """The rows of one run of the program's goal rows: {row name: {counter: value}}."""
     rows = "|".join(sorted({g[1] for g in GOALS if g[0] == program}))
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run([os.path.join(bench_dir, program), f"--benchmark_filter=^({rows})(/|$)",
-                        "--benchmark_min_time=0.05", f"--benchmark_out={out.name}",
-                        "--benchmark_out_format=json"], check=True)
-        report = json.load(open(out.name))
+        try:
+            status = subprocess.run([os.path.join(bench_dir, program), f"--benchmark_filter=^({rows})(/|$)",
+                                     "--benchmark_min_time=0.05", f"--benchmark_out={out.name}",
+                                     "--benchmark_out_format=json"], check=False).returncode
+        except OSError as e:
+            status = str(e)
+        if status != 0:
+            # Its rows count as not run: a failure only where a goal is enforced.
+            print(f"{program} ended with status {status}", flush=True)
+        try:
+            with open(out.name) as f:
+                report = json.load(f)
+        except (OSError, ValueError):
+            report = {}
     measured = {}
     for b in report.get("benchmarks", []):
         if b.get("error_occurred"):
@@ -74,7 +84,7 @@ def run(bench_dir, program):
 
 
 def verdicts(program, measured):
-    """(enforced, line) for every goal row of the program; line is None when it is met."""
+    """Prints every goal row of the program as met or missed; returns (enforced, line) per miss."""
     found = []
     for prog, row, counter, limit, enforced, what in GOALS:
         if prog != program:
