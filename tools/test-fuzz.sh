@@ -11,7 +11,7 @@ jobs=${XELO_JOBS:-$(nproc)}
 seconds=${XELO_FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DXELO_SANITIZE=address,undefined -DXELO_BUILD_BENCH=OFF -DXELO_FUZZ=ON
-targets=(plist device_decoder settings_groups)
+targets=(plist device_decoder settings_groups rgb_image)
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
