@@ -62,6 +62,19 @@ int RowsCountA[kSoundPlayerSlots] = {};
 int SoundOpenFromFile = 0;
 
 int openEEGneurofeedbackWindow = 0;
+int selectProtocolX = 0;
+int selectHemisphericModeX = 0;
+int sessionlength = 15;
+int Costum1LowF = 8, Costum1High = 12, Costum2LowF = 13, Costum2High = 32, Costum3LowF = 33, Costum3High = 40;
+float leftMax_value = 10, leftMin_value = 0, rightMax_value = 10, rightMin_value = 0;
+unsigned char onExceedsSoundX = 0, onInRangeSoundX = 0, onFailstoexceedSoundX = 0;
+int offExceedsFlashX = 0, offFailstoexceedFlashX = 0;
+std::string clientNameX = "user / client's name";
+std::string ExceedsXSoundFileName = "/System/Library/Sounds/Hero.aiff";
+std::string InRangeXSoundFileName = "/System/Library/Sounds/Blow.aiff";
+std::string FailsToExceedXSoundFileName = "/System/Library/Sounds/Funk.aiff";
+float clear_rgbaRawX[4] = {0, 0, 0, 0};
+int loadfromPresetEEGneurofeedbackWindow = 0;
 
 int copyModeA = 0;
 int readyForCopy = 0;

@@ -7,6 +7,7 @@
 // Sections: [preferences] [graphs] [2D spectrum] [3D spectrum] [movie] [switch panel]
 //           [sound displays] [sound players] [neurofeedback] [editor]
 #include <atomic>
+#include <string>
 
 #include "desktop/document/window_frame.h"
 
@@ -83,6 +84,21 @@ extern int SoundOpenFromFile;              // 1 while players are opened from a 
 
 // [neurofeedback] -----------------------------------------------------------------------
 extern int openEEGneurofeedbackWindow;  // 1 while the neurofeedback window is open
+// The training settings the set-up windows edit and the band levels and session read.
+extern int selectProtocolX;         // 0 Beta, 1 SMR, 2 Alpha-Theta, 3 full spectrum, 4..6 custom
+extern int selectHemisphericModeX;  // 0 both sides, 1 left (CH1), 2 right (CH2)
+extern int sessionlength;           // minutes
+// Custom bands 1..3 in Hz, as typed: neither checked nor ordered.
+extern int Costum1LowF, Costum1High, Costum2LowF, Costum2High, Costum3LowF, Costum3High;
+extern float leftMax_value, leftMin_value, rightMax_value, rightMin_value;     // thresholds
+extern unsigned char onExceedsSoundX, onInRangeSoundX, onFailstoexceedSoundX;  // 0 or 1
+extern int offExceedsFlashX, offFailstoexceedFlashX;                           // 1: no flash
+extern std::string clientNameX;
+extern std::string ExceedsXSoundFileName, InRangeXSoundFileName, FailsToExceedXSoundFileName;
+extern float clear_rgbaRawX[4];  // background of the bar view: red, green, blue, alpha
+// 1 once a document's group was read: the next set-up keeps the restored name, sounds and
+// colour instead of its defaults. Never lowered.
+extern int loadfromPresetEEGneurofeedbackWindow;
 
 // [editor] ------------------------------------------------------------------------------
 extern int copyModeA;     // 1 while the editor copies selected graphics through the writer

@@ -23,6 +23,8 @@ const Group& outputPortGroup();    // "Xelo4OutputPort", 89 × 12
 const Group& slOutputPortGroup();  // "Xelo4SLOutputPort", 61 × 2
 const Group& publishGroup();       // "Xelo4Publish", 28 × 12
 const Group& brainStateGroup();    // "Xelo4BS", 39 × 9 × 8
+constexpr int kNeurofeedbackRows = 28;
+const Group& neurofeedbackGroup();  // "EEGneurofeedbackWindow", 28 rows
 
 // The output decoders with their port-1 step (the older one prints the older trace lines).
 void decodeOutputPortGroup(const platform::PlistValue& document, int version, bool old);
@@ -60,6 +62,10 @@ std::optional<std::string> getXelo4Publish(int row, int channel);
 void putXelo4Publish(const platform::PlistValue& document, int version);
 std::optional<std::string> getXelo4BS(int row, int record, int slot);
 void putXelo4BS(const platform::PlistValue& document, int version);
+// Every call logs "getEEGneurofeedbackWindow begin"; the decoder always ends by raising
+// `loadfromPresetEEGneurofeedbackWindow`, even for a file without the group.
+std::optional<std::string> getEEGneurofeedbackWindow(int row);
+void putEEGneurofeedbackWindow(const platform::PlistValue& document, int version);
 
 // The same decoders on `doc` and `XeloversionNumber`.
 void putXelo4Device();
@@ -72,3 +78,4 @@ void putXelo4OutputPortOld();
 void putXelo4SLOutputPort();
 void putXelo4Publish();
 void putXelo4BS();
+void putEEGneurofeedbackWindow();

@@ -1,5 +1,6 @@
 #include "desktop/settings/hooks.h"
 
+#include "desktop/document/window_state.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
 
@@ -26,6 +27,9 @@ SettingsHooks defaults() {
         // rather than sending on every tick.
         double interval = SetMIDI::sharedSetMIDI().SetMIDItiming(choice);
         if (interval > 0.0) tlongX[setup].store(interval);
+    };
+    h.setBackgroundColorAColorV = [](int component, float value) {
+        if (component >= 0 && component < 4) clear_rgbaRawX[component] = value;
     };
     return h;
 }

@@ -23,6 +23,9 @@ struct SettingsHooks {
     std::function<void()> setCalendarDate;
     // Peak MIDI generator: one set-up's send interval from its timing choice.
     std::function<void(int setup, int choice)> settlongX;
+    // Neurofeedback bar view: one background component (0 red .. 3 alpha); until the view
+    // exists the component is only stored.
+    std::function<void(int component, float value)> setBackgroundColorAColorV;
 };
 
 SettingsHooks& settingsHooks();

@@ -27,8 +27,9 @@ const Group* const kAll[] = {
     &displayColorGroup(),
     &frontDisplayGroup(),
     &rerizEreriFrontDisplayGroup(),
+    &neurofeedbackGroup(),
 };
-static_assert(std::size(kAll) == 13);
+static_assert(std::size(kAll) == 14);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -79,6 +80,15 @@ void registerSettingsGroups() {
     registerSettingsGroup(frontDisplayGroup().key, codec(frontDisplayGroup(), putXeloFrontDisplay));
     registerSettingsGroup(rerizEreriFrontDisplayGroup().key,
                           codec(rerizEreriFrontDisplayGroup(), putXeloRerizEreriFrontDisplay));
+    SettingsGroupCodec neurofeedback = codec(neurofeedbackGroup(), putEEGneurofeedbackWindow);
+    neurofeedback.encode = [] {
+        // Row by row through the named encoder, so a save logs what it writes.
+        platform::PlistValue::Array out;
+        for (int r = 0; r < kNeurofeedbackRows; ++r) out.emplace_back(*getEEGneurofeedbackWindow(r));
+        return out;
+    };
+    neurofeedback.decodeWhenAbsent = true;  // the preset flag rises for any file read
+    registerSettingsGroup(neurofeedbackGroup().key, std::move(neurofeedback));
 }
 
 }  // namespace settings
@@ -98,4 +108,7 @@ void putXelo4DisplayColor() { putXelo4DisplayColor(settings::currentDocument(), 
 void putXeloFrontDisplay() { putXeloFrontDisplay(settings::currentDocument(), XeloversionNumber); }
 void putXeloRerizEreriFrontDisplay() {
     putXeloRerizEreriFrontDisplay(settings::currentDocument(), XeloversionNumber);
+}
+void putEEGneurofeedbackWindow() {
+    putEEGneurofeedbackWindow(settings::currentDocument(), XeloversionNumber);
 }

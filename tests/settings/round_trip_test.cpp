@@ -15,11 +15,20 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {"Xelo4Device", 27, 27},        {"Xelo4Publish", 28, 336},        {"Xelo4OutputPort", 89, 1068},
-    {"Xelo4SLOutputPort", 61, 122}, {"Xelo4brainPeakMIDI", 49, 6321}, {"Xelo4brainRhythmeMIDI", 58, 7482},
-    {"Xelo4Analyze", 21, 21},       {"Xelo4Internet", 7, 7},          {"Xelo4BS", 39, 2808},
-    {"Xelo4Display", 57, 57},       {"Xelo4DisplayColor", 17, 17},    {"XeloFrontDisplay", 7, 84},
+    {"Xelo4Device", 27, 27},
+    {"Xelo4Publish", 28, 336},
+    {"Xelo4OutputPort", 89, 1068},
+    {"Xelo4SLOutputPort", 61, 122},
+    {"Xelo4brainPeakMIDI", 49, 6321},
+    {"Xelo4brainRhythmeMIDI", 58, 7482},
+    {"Xelo4Analyze", 21, 21},
+    {"Xelo4Internet", 7, 7},
+    {"Xelo4BS", 39, 2808},
+    {"Xelo4Display", 57, 57},
+    {"Xelo4DisplayColor", 17, 17},
+    {"XeloFrontDisplay", 7, 84},
     {"XeloRerizEreriFrontDisplay", 7, 84},
+    {"EEGneurofeedbackWindow", 28, 28},
 };
 
 const Group& groupOf(const char* key) {
