@@ -46,7 +46,6 @@ void exportRepeatedly(benchmark::State& state, int n, double goalSeconds, const 
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         length = DataExport::sharedDataExport().WriteFileAX(1, 1);
-        benchmark::DoNotOptimize(length);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double seconds =
