@@ -2,6 +2,7 @@
 // texts once, fixed direction commands, and settings that are only stored and shown.
 #include "desktop/output-windows/motion_panel.h"
 #include "desktop/transport/SetPortView.h"
+#include "platform/appkit/window.h"
 #include "tests/output/motion_fixture.h"
 
 namespace {
@@ -125,4 +126,17 @@ TEST_F(PaneHalf, EveryInitShowsTheStoredSettings) {
     EXPECT_EQ(channel.indexOfSelectedItem(), 2);
     EXPECT_EQ(texts[2].stringValue(), "AHC50000, AHD50000");
     SerialOutPX = 0;
+}
+
+TEST_F(PaneHalf, TheRulesButtonOpensTheMotionPanel) {
+    installMotionPanel();
+    platform::Button rules;
+    pane.openLS = &rules;
+    SetPortView::serialOutputHalf().connect(pane);
+    const size_t before = openMotionPanelCount();
+    rules.performClick();
+    ASSERT_EQ(openMotionPanelCount(), before + 1);
+    motionPanel(before)->Window->close();
+    platform::RunLoop::main().runOnce();
+    EXPECT_EQ(openMotionPanelCount(), before);
 }
