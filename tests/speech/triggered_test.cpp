@@ -229,6 +229,24 @@ TEST_F(TriggeredSpeechTest, TriggerHandshake) {
     EXPECT_EQ(started.size(), 2u);
 }
 
+TEST_F(TriggeredSpeechTest, ATriggerIsHeardOnTheSoundOutput) {
+    if (sp::voiceEngine() != sp::VoiceEngine::Espeak) GTEST_SKIP() << "espeak-ng is not available";
+    auto& output = platform::audio::AudioOutput::shared();
+    output.startCaptureOnMainRunLoop();
+    TriggeredSpeechWindow* w = open("MainMenuSpeechBS4");
+    output.takeCaptured();
+    panelPosts("didchangeStartSpeakingNotificationBS4", startSpeakingBS[4]);
+    EXPECT_EQ(startSpeakingBS[4], 1);
+    runUntilQuiet(w);
+    EXPECT_EQ(startSpeakingBS[4], 0);
+    const auto heard = output.takeCaptured();
+    double energy = 0;
+    for (float s : heard) energy += double(s) * s;
+    EXPECT_GT(heard.size(), 44100u);  // the stored text takes seconds
+    EXPECT_GT(energy, 1.0);
+    output.startNullOnMainRunLoop();
+}
+
 TEST_F(TriggeredSpeechTest, ButtonSpeechStoresTheSelectionAndTheVoice) {
     const auto voices = voicesOrSkip();
     if (voices.size() < 2) GTEST_SKIP() << "needs two installed voices";
