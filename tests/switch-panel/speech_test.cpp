@@ -55,4 +55,8 @@ TEST_F(SwitchPanelTest, AStateOverItsLevelIsSpokenByItsOpenWindow) {
     output.mixer().removeAll();
     output.startNullOnMainRunLoop();
     unsetenv("XELO_RESOURCES");
+    // The other tests of this program stand in for the speech windows themselves.
+    for (size_t i = 0; i < kTriggeredSpeechMemberCount; ++i)
+        if (const char* name = triggeredSpeechMembers()[i].interface)
+            platform::InterfaceRegistry::shared().remove(name);
 }
