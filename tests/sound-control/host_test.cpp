@@ -19,6 +19,7 @@
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
+#include "tests/support/test_sounds.h"
 
 namespace fs = std::filesystem;
 namespace au = platform::au;
@@ -26,20 +27,7 @@ namespace audio = platform::audio;
 
 namespace {
 
-const bool kPathSet = [] {
-    setenv("LV2_PATH", XELO_TEST_LV2_PATH, 1);
-    return true;
-}();
-
-std::string writeTone(const std::string& name, double seconds) {
-    const int rate = 44100;
-    std::vector<float> samples(static_cast<size_t>(seconds * rate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.4f * std::sin(2 * M_PI * 300 * double(i) / rate);
-    const std::string path = testOutputPath("sound-control", name);
-    EXPECT_TRUE(audio::writeFloatWav(path, rate, 1, samples));
-    return path;
-}
+const bool kPathSet = useTestPlugins();
 
 double rmsOfLeft(const std::vector<float>& stereo, size_t frames) {
     double sum = 0;
@@ -159,7 +147,7 @@ TEST_F(HostTest, GeneratorsNeedNoFileAndCloseTheDrawer) {
 }
 
 TEST_F(HostTest, AnEffectPlaysTheFileThroughItsGainAndCompletes) {
-    const std::string path = writeTone("host-tone.wav", 0.5);
+    const std::string path = writeToneFile("sound-control", "host-tone.wav", 0.5);
     chooseUnit("Xelo Test Gain");
     auto* gain = h->scrollView()->documentView()->find<platform::Slider>("gain");
     ASSERT_NE(gain, nullptr);
@@ -201,7 +189,7 @@ TEST_F(HostTest, AnEffectPlaysTheFileThroughItsGainAndCompletes) {
 }
 
 TEST_F(HostTest, DropsAreLinksOnlyAndKeepDuplicates) {
-    const std::string path = writeTone("dropped.wav", 0.1);
+    const std::string path = writeToneFile("sound-control", "dropped.wav", 0.1);
     AudioFileListView* list = h->uiAudioFileTableView;
     platform::Pasteboard board("drag");
     board.declareTypes({platform::NSFilenamesPboardType});

@@ -10,6 +10,7 @@
 #include "platform/audio/sound_file.h"
 #include "platform/foundation/runloop.h"
 #include "tests/support/test_output.h"
+#include "tests/support/test_sounds.h"
 
 namespace au = platform::au;
 namespace audio = platform::audio;
@@ -17,10 +18,7 @@ namespace audio = platform::audio;
 namespace {
 
 // Every test of this program sees the tests' own plug-ins, set before lilv first looks.
-const bool kPathSet = [] {
-    setenv("LV2_PATH", XELO_TEST_LV2_PATH, 1);
-    return true;
-}();
+const bool kPathSet = useTestPlugins();
 
 const au::Component* find(const std::vector<au::Component>& list, const std::string& name) {
     for (const auto& c : list)
@@ -33,16 +31,6 @@ double rms(const float* samples, size_t count, size_t stride = 1) {
     size_t n = 0;
     for (size_t i = 0; i < count; i += stride, ++n) sum += double(samples[i]) * samples[i];
     return n ? std::sqrt(sum / double(n)) : 0;
-}
-
-// A mono float WAV of `seconds` of a 300 Hz sine at 0.4.
-std::string writeTone(const std::string& name, double seconds, int rate = 44100) {
-    std::vector<float> samples(static_cast<size_t>(seconds * rate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.4f * std::sin(2 * M_PI * 300 * double(i) / rate);
-    const std::string path = testOutputPath("platform-au", name);
-    EXPECT_TRUE(audio::writeFloatWav(path, rate, 1, samples));
-    return path;
 }
 
 class GraphTest : public ::testing::Test {
@@ -106,7 +94,7 @@ TEST(AudioUnits, ParametersComeWithNameRangeAndDefault) {
 }
 
 TEST_F(GraphTest, AnEffectPlaysTheFileThroughItsGainAndCompletesOnce) {
-    const std::string path = writeTone("tone-half-second.wav", 0.5);
+    const std::string path = writeToneFile("platform-au", "tone-half-second.wav", 0.5);
     au::Graph graph;
     graph.setTarget(make(au::kAudioUnitType_Effect, "Xelo Test Gain"));
     ASSERT_TRUE(graph.target());
@@ -164,7 +152,7 @@ TEST(FilePlayer, ReadsAudioAndRefusesTheRest) {
     EXPECT_FALSE(player.load(text, 44100));
     EXPECT_FALSE(player.isOpen());
     // A file at another rate keeps its length in time at the output rate.
-    const std::string tone = writeTone("tone-22050.wav", 0.5, 22050);
+    const std::string tone = writeToneFile("platform-au", "tone-22050.wav", 0.5, 22050);
     ASSERT_TRUE(player.load(tone, 44100));
     EXPECT_NEAR(static_cast<double>(player.frameCount()), 22050, 2);
 }
