@@ -38,6 +38,7 @@
 #include "platform/foundation/runloop.h"
 #include "platform/gui/gui.h"
 #include "platform/paths/paths.h"
+#include "platform/print/cups_backend.h"
 #include "platform/serial/serial.h"
 #include "tools/eeg-sim/simulator.h"
 
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     startLog(verbose);
     platform::NSLog("Xelo 5.1.1.5");
     settings::registerSettingsGroups();
+    platform::print::chooseBackendAtStart();
 
     Device device;
     LaunchWindows launchWindows;

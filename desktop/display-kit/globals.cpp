@@ -71,6 +71,7 @@ float WnewaveAlphaValue = 1.0f;
 
 // [media browser]
 char outCHARM[256][1000];
+int maxImageN = 1, maxImageNX = 1;
 
 // [stereo]
 int StereoEyeDistance = 2;

@@ -94,6 +94,9 @@ extern float WnewaveAlphaValue;  // wave-mesh scene [1.0]
 // [media browser] The media browser's picture paths: row i holds the path of the i-th file
 // of the chosen folder, NUL-terminated; the sprite slots load from them.
 extern char outCHARM[256][1000];
+// Pictures loaded as textures by the media browser: of the 3D spectrum window, of the
+// wave-mesh scene [1, 1].
+extern int maxImageN, maxImageNX;
 
 // [stereo] Distance between the two eyes of a stereo view, in scene units [2].
 extern int StereoEyeDistance;

@@ -10,6 +10,7 @@
 // [SECTION] preference files             preference_files.cpp
 // [SECTION] window reopening             window_reopening.cpp
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/appkit/undo.h"
 #include "platform/foundation/data.h"
 #include "platform/foundation/plist.h"
+#include "platform/print/print.h"
 
 // The port preference file and, kept apart from it so the two kinds never overwrite each
 // other, the default name of the all-preferences file.
@@ -76,6 +78,17 @@ class Xelo4DrawDocument {
     void setPrintInfo(const PrintInfo& info);
     // Paper size less margins (width, height).
     std::pair<double, double> documentSize() const;
+
+    // ---- Printing. The page is what the rendering view draws: the drawing on white inside
+    // the print info's margins, the same drawing as the PDF export, as one PDF page.
+    platform::Data pageForPrinting() const;
+    // Prints the page, with the print panel when the flag is set, as a sheet of the
+    // document's window when it has one. Answers whether it was printed.
+    bool printShowingPrintPanel(bool showPanels);
+    // An operation for the page, the settings added to its print info, to run later. The
+    // error is never set.
+    std::unique_ptr<platform::print::PrintOperation> printOperationWithSettings(
+        const std::map<std::string, std::string>& settings, std::string* error);
 
     // One graphic per element of "Xelo4graphicsList", in the stored order (none when absent).
     static Graphics graphicsFromDrawDocumentDictionary(const platform::PlistValue& dictionary);

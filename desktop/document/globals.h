@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/plist.h"
 
@@ -62,6 +63,13 @@ extern int applicationisOpened;  // 1 once the launch set-up has run
 // Open modes, set by the open commands and cleared by the next read.
 extern int setOpenPreferencesOnlyActionX, setOpenPreferencesOnlyAndPortActionX, setOpenPortRecordingActionX;
 extern int openSound;  // the sound-player slot the shell opens next
+// [media browser hand-over] What the media browser hands the sound player it opens next.
+// Full paths and names of the chosen folder's items, first entries in folder order.
+extern std::vector<std::string> soundNameArrayX, soundNameArrayS;
+extern int LastRowsCount;    // folder items handed over last [0]
+extern int openFromSFolder;  // 1: the player takes soundNameArrayX; 0: the file in outCHAR [0]
+extern int SoundBlockX;      // blocks a player divides its list into, 1..12 [1]
+extern int PlaySoundBlockX;  // block a player plays from, 1..SoundBlockX [1]
 
 // ==== Recorded-data text export ==========================================================
 // The export settings: the export window sets them, the device set-up the four channel

@@ -77,6 +77,6 @@ float clear_rgbaRawX[4] = {0, 0, 0, 0};
 int loadfromPresetEEGneurofeedbackWindow = 0;
 
 int copyModeA = 0;
-int readyForCopy = 0;
+int readyForCopy = 1;
 float setXPositionX = 0, setYPositionX = 0, setWidthX = 0, setHeightX = 0;
 std::atomic<int> TargetBrainCH{0};

@@ -302,4 +302,28 @@ void installBrainNoteMenus(platform::Menu& bar) {
     };
     edit->needsUpdate = validate;
     arrange->needsUpdate = validate;
+
+    // File > Print… prints the main brain note, as its toolbar's Print item does.
+    for (int k = 0; k < bar.numberOfItems(); ++k) {
+        platform::MenuItem* item = bar.itemAtIndex(k);
+        if (item->title() != "File" || !item->submenu()) continue;
+        platform::Menu* file = item->submenu();
+        file->addSeparator();
+        file->addItem(
+                "Print…",
+                [](platform::Control*) {
+                    auto* c = Xelo4DrawWindowController::mainController();
+                    if (c && c->document() && editorHooks().printDocument) editorHooks().printDocument(*c);
+                },
+                "p")
+            ->setIdentifier("print:");
+        file->needsUpdate = [previous = file->needsUpdate](platform::Menu& menu) {
+            if (previous) previous(menu);
+            auto* c = Xelo4DrawWindowController::mainController();
+            for (const auto& i : menu.items())
+                if (i->identifier() == "print:")
+                    i->setEnabled(c && c->document() && editorHooks().printDocument != nullptr);
+        };
+        break;
+    }
 }

@@ -51,8 +51,10 @@
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/AMCopyAController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/clipboard_viewer.h"
 #include "desktop/shell/event_monitor.h"
 #include "desktop/shell/main_menu.h"
+#include "desktop/shell/media_browser.h"
 #include "desktop/shell/preferences_commands.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/sound-control/CAPlayThroughController.h"
@@ -323,6 +325,8 @@ void installShell() {
         registerCopyFrameInterface();
         registerExportWindow();
         registerEventMonitorInterface();
+        registerClipboardViewerInterface();
+        registerMediaBrowserInterfaces();
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         registerWaterfall3D();
         registerSwitchPanelInterface();

@@ -18,7 +18,10 @@ extern std::atomic<int> StartAutoSaveProcess;
 extern int8_t showOnlyOneMovieWindowX;
 
 // Window commands.
-extern int fsPath;                         // root folder choice of the media browser (0: the root)
+extern int fsPath;  // root folder choice of the media browser (0: the root)
+// The media browser: visible items of the column it loaded last, the column selected then,
+// and whether the item last shown in its inspector is a folder.
+extern int RowsCount, selectedColumnXZ, selectDirectory;
 extern int firsttimeOpenSoundWaterfallBS;  // 1 until the sound 3D waterfall's first-open rule ran
 // 1 after the program started or activated sound instance A, B, C; 0 after it asked it to
 // quit (runRerizEreriAstate .. runRerizEreriCstate).

@@ -1,6 +1,8 @@
 #pragma once
 // Everything of the window-system layer in one include.
 #include "platform/appkit/alert.h"
+#include "platform/appkit/browser.h"
+#include "platform/appkit/combo_box.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry.h"
@@ -9,6 +11,7 @@
 #include "platform/appkit/interface.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"
+#include "platform/appkit/text_storage.h"
 #include "platform/appkit/undo.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"

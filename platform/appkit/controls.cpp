@@ -1,5 +1,6 @@
 #include "platform/appkit/controls.h"
 
+#include "platform/appkit/text_storage.h"
 #include "platform/foundation/utf8.h"
 
 #include <algorithm>
@@ -215,6 +216,17 @@ void TextView::display() {
     setNeedsDisplay();
 }
 
+TextView::~TextView() {
+    if (storage_) storage_->onEdit = nullptr;
+}
+
+void TextView::replaceTextStorage(std::shared_ptr<TextStorage> storage) {
+    if (storage_) storage_->onEdit = nullptr;
+    storage_ = std::move(storage);
+    if (storage_) storage_->onEdit = [this] { setNeedsDisplay(); };
+    setNeedsDisplay();
+}
+
 void TextView::userEdit(std::string_view text) {
     if (!isEnabled() || !editable_) return;
     text_ = std::string(text);
@@ -226,7 +238,11 @@ void TextView::userEdit(std::string_view text) {
 // ---- Matrix ----------------------------------------------------------------------------
 
 Matrix::Matrix(Rect frame, int rows, int columns, ButtonType cellType, MatrixMode mode)
-    : Control(frame), rows_(std::max(rows, 0)), columns_(std::max(columns, 0)), mode_(mode) {
+    : Control(frame),
+      rows_(std::max(rows, 0)),
+      columns_(std::max(columns, 0)),
+      mode_(mode),
+      cellType_(cellType) {
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c) {
             auto cell = std::make_unique<Button>(Rect{}, std::string(), cellType);
@@ -290,6 +306,19 @@ void Matrix::clickCellAtRow(int row, int column) {
     }
     if (cell->action()) cell->sendAction();
     sendAction();
+}
+
+void Matrix::renewRows(int rows, int columns) {
+    rows_ = std::max(rows, 0);
+    columns_ = std::max(columns, 0);
+    cells_.clear();
+    for (int i = 0; i < rows_ * columns_; ++i) {
+        auto cell = std::make_unique<Button>(Rect{}, std::string(), cellType_);
+        cell->setTag(i);
+        cells_.push_back(std::move(cell));
+    }
+    selRow_ = selColumn_ = -1;
+    setNeedsDisplay();
 }
 
 double Matrix::doubleValue() const {

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class TextStorage;
+
 // ---- Button ----------------------------------------------------------------------------
 
 enum class ButtonType { MomentaryPush, PushOnPushOff, Toggle, Switch, Radio, MomentaryChange, OnOff };
@@ -224,6 +226,7 @@ struct TextRange {
 class TextView : public Control {
   public:
     explicit TextView(Rect frame = {}, std::string text = {}) : Control(frame), text_(std::move(text)) {}
+    ~TextView() override;
     ViewKind kind() const override { return ViewKind::TextView; }
     const std::string& string() const { return text_; }
     // The selection is kept where it still fits the new text and cut back where not.
@@ -250,7 +253,13 @@ class TextView : public Control {
     // What a user's selection does (the GUI reports it after an edit).
     void userSelect(TextRange range) { setSelectedRange(range); }
 
+    // A storage the view shows in place of its own text (null: its own text). Set through
+    // the layout manager's replaceTextStorage; the view redraws on the storage's edits.
+    TextStorage* textStorage() const { return storage_.get(); }
+    void replaceTextStorage(std::shared_ptr<TextStorage> storage);
+
   private:
+    std::shared_ptr<TextStorage> storage_;
     std::string text_;
     bool editable_ = true;
     TextRange selection_;
@@ -283,6 +292,9 @@ class Matrix : public Control {
     void selectCellAtRow(int row, int column);
     bool selectCellWithTag(int tag);
     void deselectAllCells();
+    // New cells (of the matrix's cell type, titles empty, tags by position) for a grid of
+    // rows × columns; no cell is selected afterwards.
+    void renewRows(int rows, int columns);
 
     // What a user's click on a cell does.
     void clickCellAtRow(int row, int column);
@@ -296,6 +308,7 @@ class Matrix : public Control {
   private:
     int rows_, columns_;
     MatrixMode mode_;
+    ButtonType cellType_;
     std::vector<std::unique_ptr<Button>> cells_;
     int selRow_ = -1, selColumn_ = -1;
 };

@@ -20,6 +20,10 @@ inline constexpr const char* NSPNGPboardType = "Apple PNG pasteboard type";
 inline constexpr const char* NSFilenamesPboardType = "NSFilenamesPboardType";
 inline constexpr const char* NSColorPboardType = "NSColorPboardType";
 inline constexpr const char* NSGeneralPboard = "Apple CFPasteboard general";
+inline constexpr const char* NSFontPboard = "Apple CFPasteboard font";
+inline constexpr const char* NSRulerPboard = "Apple CFPasteboard ruler";
+inline constexpr const char* NSFindPboard = "Apple CFPasteboard find";
+inline constexpr const char* NSDragPboard = "Apple CFPasteboard drag";
 // The picture types the image class reads from a pasteboard, in order of preference.
 inline constexpr const char* kImagePboardTypes[] = {NSTIFFPboardType, NSPNGPboardType};
 

@@ -46,6 +46,8 @@ enum class ViewKind {
     MenuItem,
     ColorWell,
     ScrollView,
+    ComboBox,
+    Browser,
     Custom,
 };
 

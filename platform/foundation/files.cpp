@@ -109,4 +109,6 @@ std::optional<Data> readWholeFile(const std::string& path) {
     return Data(std::move(bytes));
 }
 
+bool isReadableFileAtPath(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
 }  // namespace platform

@@ -47,4 +47,7 @@ std::string makePrivateFolder(const std::string& path);
 // The whole of a regular file, or nothing when it cannot be read.
 std::optional<Data> readWholeFile(const std::string& path);
 
+// Whether this process may read the file or folder at the path (access(2), links followed).
+bool isReadableFileAtPath(const std::string& path);
+
 }  // namespace platform

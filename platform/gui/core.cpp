@@ -56,8 +56,19 @@ bool loadGuiFont() {
     for (const GlyphBlock& block : kGlyphBlocks)
         for (char32_t c = block.first; c <= block.last; ++c) builder.AddChar(static_cast<ImWchar>(c));
     builder.BuildRanges(&ranges);
-    return ImGui::GetIO().Fonts->AddFontFromFileTTF(file.c_str(), kGuiFontSize, nullptr, ranges.Data) !=
-           nullptr;
+    const bool loaded =
+        ImGui::GetIO().Fonts->AddFontFromFileTTF(file.c_str(), kGuiFontSize, nullptr, ranges.Data) != nullptr;
+    // The fixed-pitch face for texts laid out in columns (dumps).
+    const std::filesystem::path mono = paths::fontFile(kGuiMonoFontFile);
+    monoFont() = mono.empty() || !loaded ? nullptr
+                                         : ImGui::GetIO().Fonts->AddFontFromFileTTF(
+                                               mono.c_str(), kGuiMonoFontSize, nullptr, ranges.Data);
+    return loaded;
+}
+
+ImFont*& monoFont() {
+    static ImFont* font = nullptr;
+    return font;
 }
 
 GuiCore::GuiCore() {
@@ -78,6 +89,7 @@ GuiCore::GuiCore() {
 GuiCore::~GuiCore() {
     for (auto& [view, tex] : textures_)
         if (tex.id) glDeleteTextures(1, &tex.id);
+    for (auto& [image, tex] : iconTextures_) glDeleteTextures(1, &tex.second);
     ImGui::DestroyContext();
 }
 
@@ -526,6 +538,10 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
 
         case ViewKind::TextView: {
             auto& t = static_cast<TextView&>(view);
+            if (TextStorage* storage = t.textStorage()) {
+                drawTextStorage(*storage, size);
+                break;
+            }
             std::string& buffer = editBuffers_[&view];
             bool active = false;
             ImGuiInputTextFlags flags = t.isEditable() ? 0 : ImGuiInputTextFlags_ReadOnly;
@@ -715,6 +731,38 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             break;
         }
 
+        case ViewKind::ComboBox: {
+            auto& box = static_cast<ComboBox&>(view);
+            std::string& buffer = editBuffers_[&view];
+            const float arrow = ImGui::GetFrameHeight();
+            ImGui::SetNextItemWidth(std::max(1.0f, size.x - arrow));
+            const bool enter = ImGui::InputText("##combotext", &buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+            const bool active = ImGui::IsItemActive();
+            if (enter || ImGui::IsItemDeactivatedAfterEdit()) {
+                ComboBox* raw = &box;
+                std::string text = buffer;
+                defer([raw, text] { raw->userEdit(text); });
+            } else if (!active) {
+                buffer = box.stringValue();
+            }
+            ImGui::SameLine(0, 0);
+            if (ImGui::BeginCombo("##comboitems", nullptr, ImGuiComboFlags_NoPreview)) {
+                for (int i = 0; i < box.numberOfItems(); ++i) {
+                    ImGui::PushID(i);
+                    if (ImGui::Selectable(box.items()[static_cast<size_t>(i)].c_str(),
+                                          i == box.indexOfSelectedItem())) {
+                        ComboBox* raw = &box;
+                        defer([raw, i] { raw->userSelectItem(i); });
+                    }
+                    ImGui::PopID();
+                }
+                ImGui::EndCombo();
+            }
+            break;
+        }
+
+        case ViewKind::Browser: drawBrowser(static_cast<Browser&>(view), topLeft, size); break;
+
         case ViewKind::ColorWell: {
             auto& well = static_cast<ColorWell&>(view);
             Color c = well.color();
@@ -897,6 +945,135 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             break;
         }
     }
+}
+
+// A storage's text, read-only: with lines of one length only the lines in sight are read.
+void GuiCore::drawTextStorage(TextStorage& storage, const ImVec2& size) {
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(255, 255, 255, 255));
+    ImGui::BeginChild("##storage", size, true, ImGuiWindowFlags_HorizontalScrollbar);
+    TextRange run;
+    const bool fixed = storage.length() > 0 && storage.attributesAtIndex(0, &run).fixedPitch;
+    if (fixed && monoFont()) ImGui::PushFont(monoFont());
+    const size_t lineLength = storage.fixedLineLength();
+    if (lineLength > 1) {
+        const size_t lines = storage.length() / lineLength;
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(std::min<size_t>(lines, INT32_MAX)));
+        while (clipper.Step())
+            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+                const std::string line =
+                    storage.substring({static_cast<size_t>(i) * lineLength, lineLength - 1});
+                ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+            }
+    } else {
+        const std::string text = storage.substring({0, storage.length()});
+        ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+    }
+    if (fixed && monoFont()) ImGui::PopFont();
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+}
+
+unsigned GuiCore::iconTexture(const std::shared_ptr<const ImageRGBA>& image) {
+    if (!image || image->empty()) return 0;
+    auto it = iconTextures_.find(image.get());
+    if (it != iconTextures_.end()) return it->second.second;
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->pixels.data());
+    // Kept with the picture, so a freed picture's address is never taken for another.
+    iconTextures_.emplace(image.get(), std::make_pair(image, id));
+    return id;
+}
+
+// Columns side by side, each a list of 20-point rows: icon, then the title cut to fit;
+// a bar below moves along the columns when there are more than fit.
+void GuiCore::drawBrowser(Browser& b, const ImVec2& topLeft, const ImVec2& size) {
+    const int count = b.maxVisibleColumns();
+    const bool scrolls = b.lastColumn() + 1 > count;
+    const float barHeight = scrolls ? ImGui::GetFrameHeight() : 0;
+    const float width = size.x / static_cast<float>(count);
+    const float height = std::max(1.0f, size.y - barHeight);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    for (int i = 0; i < count; ++i) {
+        const int c = b.firstVisibleColumn() + i;
+        const ImVec2 at(topLeft.x + width * static_cast<float>(i), topLeft.y);
+        ImGui::SetCursorScreenPos(at);
+        ImGui::PushID(c);
+        ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(255, 255, 255, 255));
+        ImGui::BeginChild("##column",
+                          ImVec2(std::max(1.0f, width - (b.separatesColumns() ? 2.0f : 0.0f)), height), true);
+        // Rows touch: one row every kRowHeight points.
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0));
+        ImGuiListClipper clipper;
+        clipper.Begin(b.numberOfRowsInLoadedColumn(c), static_cast<float>(Browser::kRowHeight));
+        ImDrawList* cl = ImGui::GetWindowDrawList();
+        const bool extend = ImGui::GetIO().KeyCtrl || ImGui::GetIO().KeyShift;
+        while (clipper.Step())
+            for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
+                BrowserCell* cell = b.loadedCellAtRow(r, c);
+                ImGui::PushID(r);
+                const ImVec2 row = ImGui::GetCursorScreenPos();
+                const float rowWidth = ImGui::GetContentRegionAvail().x;
+                if (ImGui::Selectable("##row", cell->isHighlighted(),
+                                      ImGuiSelectableFlags_AllowDoubleClick |
+                                          (cell->isEnabled() ? 0 : ImGuiSelectableFlags_Disabled),
+                                      ImVec2(rowWidth, static_cast<float>(Browser::kRowHeight)))) {
+                    Browser* raw = &b;
+                    const bool twice = ImGui::IsMouseDoubleClicked(0);
+                    defer([raw, r, c, twice, extend] {
+                        twice ? raw->doubleClickRow(r, c) : raw->clickRow(r, c, extend);
+                    });
+                }
+                float x = row.x;
+                if (unsigned tex = iconTexture(cell->image())) {
+                    const float iw = static_cast<float>(cell->image()->width);
+                    const float ih = static_cast<float>(cell->image()->height);
+                    const float iy = row.y + std::ceil((static_cast<float>(Browser::kRowHeight) - ih) / 2);
+                    cl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(x + 4, iy),
+                                 ImVec2(x + 4 + iw, iy + ih));
+                }
+                x += static_cast<float>(cell->iconStripWidth());
+                const float room = std::max(0.0f, row.x + rowWidth - x - 2);
+                const std::string title =
+                    cell->truncatesMiddle()
+                        ? truncateMiddle(cell->title(), room,
+                                         [](std::string_view t) {
+                                             return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+                                         })
+                        : cell->title();
+                const float ty =
+                    row.y + (static_cast<float>(Browser::kRowHeight) - ImGui::GetTextLineHeight()) / 2;
+                const ImU32 ink = cell->isEnabled() ? IM_COL32(0, 0, 0, 255) : IM_COL32(140, 140, 140, 255);
+                cl->AddText(ImVec2(x, ty), ink, title.c_str());
+                if (cell->isUnderlined()) {
+                    const float tw = ImGui::CalcTextSize(title.c_str()).x;
+                    const float uy = ty + ImGui::GetTextLineHeight() - 1;
+                    cl->AddLine(ImVec2(x, uy), ImVec2(x + tw, uy), ink);
+                }
+                ImGui::PopID();
+            }
+        ImGui::PopStyleVar();
+        ImGui::EndChild();
+        ImGui::PopStyleColor();
+        ImGui::PopID();
+    }
+    if (scrolls) {
+        ImGui::SetCursorScreenPos(ImVec2(topLeft.x, topLeft.y + height));
+        ImGui::SetNextItemWidth(size.x);
+        int first = b.firstVisibleColumn();
+        if (ImGui::SliderInt("##columns", &first, 0, b.lastColumn() + 1 - count, "")) {
+            Browser* raw = &b;
+            defer([raw, first] { raw->setFirstVisibleColumn(first); });
+        }
+    }
+    (void)list;
 }
 
 // ---- Menus and shortcuts ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/appkit/appkit.h"
 
 struct ImVec2;
+struct ImFont;
 
 namespace platform::gui {
 
@@ -18,6 +19,8 @@ namespace platform::gui {
 // the current ImGui context's atlas; false, with ImGui's own ASCII font left in place,
 // when the font file is missing.
 bool loadGuiFont();
+// The fixed-pitch face loadGuiFont added; null when it could not.
+ImFont*& monoFont();
 
 class GuiCore {
   public:
@@ -70,6 +73,10 @@ class GuiCore {
     void drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Window* window);
     void drawQuestion();
     void drawTextSelection(TextView& t, const ImVec2& topLeft, const ImVec2& size);
+    void drawTextStorage(TextStorage& storage, const ImVec2& size);
+    void drawBrowser(Browser& b, const ImVec2& topLeft, const ImVec2& size);
+    // The texture of a cell's icon, made on first use.
+    unsigned iconTexture(const std::shared_ptr<const ImageRGBA>& image);
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void collectContentViews(View& view, std::vector<View*>& out);
     bool menuShortcut(const Event& e, Menu& menu);
@@ -78,6 +85,7 @@ class GuiCore {
     void noteCenter(const View& view);
 
     std::map<const View*, Texture> textures_;
+    std::map<const ImageRGBA*, std::pair<std::shared_ptr<const ImageRGBA>, unsigned>> iconTextures_;
     std::map<const View*, ImageRGBA> pending_;
     std::map<int, Rect> appliedFrames_;                // by window number: the frame last given to ImGui
     std::map<std::string, Rect> appliedDrawerFrames_;  // by drawer window name

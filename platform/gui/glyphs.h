@@ -28,5 +28,7 @@ inline constexpr GlyphBlock kGlyphBlocks[] = {
 // The font the GUI draws with (one of the bundled DejaVu faces; see platform/paths).
 inline constexpr const char* kGuiFontFile = "DejaVuSans.ttf";
 inline constexpr float kGuiFontSize = 13.0f;
+inline constexpr const char* kGuiMonoFontFile = "DejaVuSansMono.ttf";
+inline constexpr float kGuiMonoFontSize = 12.0f;
 
 }  // namespace platform::gui

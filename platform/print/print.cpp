@@ -1,8 +1,10 @@
 #include "platform/print/print.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/appkit/alert.h"
+#include "platform/foundation/log.h"
 
 namespace platform::print {
 
@@ -69,6 +71,53 @@ std::optional<Choice> runPrintPanel(Window* window) {
     if (answer != NSAlertFirstButtonReturn) return std::nullopt;
     remembered() = choice;
     return choice;
+}
+
+std::optional<Choice> PrintOperation::choiceWithoutPanel() const {
+    const std::vector<Destination> list = backend().destinations();
+    if (list.empty()) return std::nullopt;
+    if (const auto& last = remembered()) {
+        for (const Destination& d : list)
+            if (d.name == last->destination.name) return Choice{d, last->options};
+    }
+    for (const Destination& d : list)
+        if (d.isDefault) return Choice{d, {}};
+    return Choice{list.front(), {}};
+}
+
+bool PrintOperation::runOperationModalForWindow(Window* window) {
+    std::optional<Choice> choice = showsPanel_ ? runPrintPanel(window) : choiceWithoutPanel();
+    if (!choice) {
+        logf("Nothing printed: %s\n", backend().destinations().empty() ? "no printer is set up"
+                                      : showsPanel_                    ? "the print panel was cancelled"
+                                                                       : "no printer was chosen");
+        return false;
+    }
+    // The print-info entries go over the panel's choice.
+    auto number = [this](const char* key, int& into) {
+        auto it = info_.find(key);
+        if (it != info_.end()) into = std::atoi(it->second.c_str());
+    };
+    number("NSCopies", choice->options.copies);
+    number("NSFirstPage", choice->options.firstPage);
+    number("NSLastPage", choice->options.lastPage);
+    if (auto it = info_.find("NSPaperName"); it != info_.end()) choice->options.paperSize = it->second;
+    if (auto it = info_.find("NSPrinterName"); it != info_.end()) {
+        for (const Destination& d : backend().destinations())
+            if (d.name == it->second) choice->destination = d;
+    }
+    const Result result = backend().printPDF(choice->destination, pdf_, choice->options, title_);
+    if (!result.printed) {
+        NSLog("Could not print %s on %s: %s", title_.c_str(), choice->destination.name.c_str(),
+              result.error.c_str());
+        Alert alert;
+        alert.messageText = "The document could not be printed.";
+        alert.informativeText = result.error;
+        alert.runModal();
+        return false;
+    }
+    logf("Printed %s on %s\n", title_.c_str(), choice->destination.name.c_str());
+    return true;
 }
 
 }  // namespace platform::print

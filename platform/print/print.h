@@ -3,6 +3,7 @@
 // its options, and the job that sends a page's PDF there. The in-process backend (the
 // default) holds the destinations tests give it and records the jobs; a real backend plugs
 // in through setBackend. Main thread only.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,5 +81,39 @@ std::optional<Choice> runPrintPanel(Window* window);
 // The choice the panel last made (kept for the run).
 const std::optional<Choice>& lastChoice();
 void forgetLastChoice();
+
+// One page's PDF on its way to a printer: through the print panel, or without it to the
+// last choice (else the default printer, else the first). Print-info entries override the
+// options: "NSCopies", "NSFirstPage", "NSLastPage", "NSPaperName", and "NSPrinterName" the
+// printer. A failure is shown in an alert and logged, never reported as printed.
+class PrintOperation {
+  public:
+    PrintOperation(Data pdf, std::string jobTitle) : pdf_(std::move(pdf)), title_(std::move(jobTitle)) {}
+    std::map<std::string, std::string>& printInfoDictionary() { return info_; }
+    bool showsPrintPanel() const { return showsPanel_; }
+    void setShowsPrintPanel(bool flag) { showsPanel_ = flag; }
+    bool showsProgressPanel() const { return showsProgress_; }
+    void setShowsProgressPanel(bool flag) { showsProgress_ = flag; }
+    // Whether the job may be sent from a thread of its own; it is sent at once either way.
+    bool canSpawnSeparateThread() const { return separateThread_; }
+    void setCanSpawnSeparateThread(bool flag) { separateThread_ = flag; }
+    const std::string& jobTitle() const { return title_; }
+    void setJobTitle(std::string title) { title_ = std::move(title); }
+    const Data& pdf() const { return pdf_; }
+
+    // Runs it with the panel as a sheet of the window (none: a panel of its own); answers
+    // whether the page was printed.
+    bool runOperationModalForWindow(Window* window);
+    bool runOperation() { return runOperationModalForWindow(nullptr); }
+
+  private:
+    std::optional<Choice> choiceWithoutPanel() const;
+    Data pdf_;
+    std::string title_;
+    std::map<std::string, std::string> info_;
+    bool showsPanel_ = true;
+    bool showsProgress_ = true;
+    bool separateThread_ = false;
+};
 
 }  // namespace platform::print

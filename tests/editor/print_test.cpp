@@ -62,3 +62,36 @@ TEST_F(Printing, NoPrinterACancelledPanelOrAStoppedQueuePrintNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class DocumentPrinting : public Printing {};
+
+TEST_F(DocumentPrinting, WithoutThePanelTheLastChoiceOrTheDefaultPrintsAndSettingsOverrideTheOptions) {
+    backend->setDestinations({{"Office"}, {"PDF", true}});
+    platform::Alert::clearShown();
+    ASSERT_TRUE(document.printShowingPrintPanel(false));
+    EXPECT_TRUE(platform::Alert::shown().empty());  // no panel
+    ASSERT_EQ(backend->jobs().size(), 1u);
+    EXPECT_EQ(backend->jobs()[0].destination, "PDF");
+    EXPECT_EQ(backend->jobs()[0].pdf, document.pageForPrinting());
+
+    auto operation = document.printOperationWithSettings({{"NSCopies", "3"},
+                                                          {"NSFirstPage", "1"},
+                                                          {"NSLastPage", "1"},
+                                                          {"NSPaperName", "A4"},
+                                                          {"NSPrinterName", "Office"}},
+                                                         nullptr);
+    ASSERT_TRUE(operation);
+    EXPECT_TRUE(operation->canSpawnSeparateThread());
+    ASSERT_TRUE(operation->runOperation());
+    const print::Job& job = backend->jobs().back();
+    EXPECT_EQ(job.destination, "Office");
+    EXPECT_EQ(job.options, (print::Options{3, 1, 1, "A4"}));
+
+    backend->setDestinations({});
+    EXPECT_FALSE(document.printShowingPrintPanel(false));
+    EXPECT_NE(logged().find("Nothing printed: no printer is set up"), std::string::npos);
+}
+
+}  // namespace
