@@ -223,20 +223,22 @@ void AppControllerB::willDisplayCell(platform::Browser&, platform::BrowserCell& 
     fsCell->loadCellContents();
 }
 
-bool AppControllerB::browserX(int row, int column) {
-    auto items = FSNodeInfo(nullptr, pathOfColumn(column)).visibleSubNodes();
-    if (row < 0 || row >= static_cast<int>(items.size())) return false;
-    const FSNodeInfo& item = *items[static_cast<size_t>(row)];
+bool AppControllerB::handOver(const FSNodeInfo& item, size_t at) {
     if (item.absolutePath().size() > kTexturePathMax) {
         platform::NSLog("Media browser: %s is longer than %zu bytes; left out", item.absolutePath().c_str(),
                         kTexturePathMax);
         return false;
     }
-    const size_t at = std::min(static_cast<size_t>(row), soundNameArrayX.size());
-    soundNameArrayX.insert(soundNameArrayX.begin() + static_cast<long>(at), item.absolutePath());
-    soundNameArrayS.insert(soundNameArrayS.begin() + static_cast<long>(std::min(at, soundNameArrayS.size())),
-                           item.lastPathComponent());
+    const auto i = static_cast<long>(std::min(at, soundNameArrayX.size()));
+    soundNameArrayX.insert(soundNameArrayX.begin() + i, item.absolutePath());
+    soundNameArrayS.insert(soundNameArrayS.begin() + i, item.lastPathComponent());
     return true;
+}
+
+bool AppControllerB::browserX(int row, int column) {
+    auto items = FSNodeInfo(nullptr, pathOfColumn(column)).visibleSubNodes();
+    if (row < 0 || row >= static_cast<int>(items.size())) return false;
+    return handOver(*items[static_cast<size_t>(row)], static_cast<size_t>(row));
 }
 
 int AppControllerB::listChosenFolder() {
@@ -246,23 +248,13 @@ int AppControllerB::listChosenFolder() {
                         kTexturePathSlots);
         rows = static_cast<int>(kTexturePathSlots);
     }
-    // Items left out (over-long paths) do not take a place: the next item takes theirs.
+    // Items left out (over-long paths) take no place: the next item takes theirs.
     soundNameArrayX.clear();
     soundNameArrayS.clear();
     int listed = 0;
-    auto items = FSNodeInfo(nullptr, pathOfColumn(selectedColumnXZ + 1)).visibleSubNodes();
-    for (int i = 0; i < rows && i < static_cast<int>(items.size()); ++i) {
-        const FSNodeInfo& item = *items[static_cast<size_t>(i)];
-        if (item.absolutePath().size() > kTexturePathMax) {
-            platform::NSLog("Media browser: %s is longer than %zu bytes; left out",
-                            item.absolutePath().c_str(), kTexturePathMax);
-            continue;
-        }
-        const auto at = static_cast<long>(std::min(static_cast<size_t>(listed), soundNameArrayX.size()));
-        soundNameArrayX.insert(soundNameArrayX.begin() + at, item.absolutePath());
-        soundNameArrayS.insert(soundNameArrayS.begin() + at, item.lastPathComponent());
-        ++listed;
-    }
+    const auto items = FSNodeInfo(nullptr, pathOfColumn(selectedColumnXZ + 1)).visibleSubNodes();
+    for (int i = 0; i < rows && i < static_cast<int>(items.size()); ++i)
+        if (handOver(*items[static_cast<size_t>(i)], static_cast<size_t>(listed))) ++listed;
     LastRowsCount = listed;
     return listed;
 }

@@ -130,6 +130,9 @@ class AppControllerB {
     static bool NSStringToCX(const std::string& text, char* buffer, size_t size);
 
   private:
+    // Puts the item's path and name at `at` of the sound hand-over lists; false (logged) when
+    // its path does not fit a texture slot.
+    bool handOver(const FSNodeInfo& item, size_t at);
     FSNodeInfo* parentNodeOfColumn(int column);
     std::string pathOfColumn(int column) const;
     int& chosenCount() const;
