@@ -24,13 +24,7 @@ class OpenControllers {
     }
     // Lets go of the controller once the close (and whatever action closed it) has run its
     // course.
-    void releaseAfterClose(const Controller* c) {
-        auto it = std::find_if(all_.begin(), all_.end(), [c](const auto& p) { return p.get() == c; });
-        if (it == all_.end()) return;
-        std::shared_ptr<Controller> closing(std::move(*it));
-        all_.erase(it);
-        platform::RunLoop::main().perform([closing] {});
-    }
+    void releaseAfterClose(Controller* c) { platform::releaseClosed(all_, c); }
     std::vector<Controller*> list() const {
         std::vector<Controller*> out;
         for (const auto& p : all_) out.push_back(p.get());

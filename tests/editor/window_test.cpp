@@ -1,6 +1,6 @@
 // The brain-note window, the grid panel and the tool palette as the GUI models them,
-// headless: read-outs, the channel pop-up, Save after an edit, the grid drawing and the
-// palette's place.
+// headless: read-outs, the channel pop-up, Save after an edit, File > Print…, the grid
+// drawing and the palette's place.
 #include <filesystem>
 
 #include "desktop/acquisition/globals.h"
@@ -14,8 +14,10 @@
 #include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/editor_interfaces.h"
 #include "desktop/editor/globals.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/runloop.h"
+#include "platform/print/print.h"
 #include "tests/editor/canvas_fixture.h"
 #include "tests/support/test_output.h"
 
@@ -197,6 +199,34 @@ TEST_F(NoteWindow, TheGridPanelFollowsTheMainBrainNote) {
     grid.gridSpacingSlider->setIntValue(20);
     grid.gridSpacingSlider->sendAction();
     EXPECT_EQ(c->graphicView->gridSpacing(), 20.0);
+}
+
+TEST_F(NoteWindow, FilePrintPrintsTheMainBrainNote) {
+    platform::Menu bar("Main");
+    platform::Menu* file = bar.addItem("File")->setSubmenu(std::make_unique<platform::Menu>("File"));
+    installBrainNoteMenus(bar);
+    platform::MenuItem* print = nullptr;
+    for (const auto& item : file->items())
+        if (item->identifier() == "print:") print = item.get();
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->title(), "Print…");
+    EXPECT_EQ(print->keyEquivalent(), "p");
+    file->update();
+    EXPECT_FALSE(print->isEnabled());  // no brain note in front
+
+    auto backend = std::make_shared<platform::print::MemoryBackend>();
+    backend->setDestinations({{"PDF", true}});
+    platform::print::setBackend(backend);
+    platform::print::forgetLastChoice();
+    Xelo4DrawWindowController* c = open("Note A");
+    ASSERT_TRUE(c);
+    file->update();
+    EXPECT_TRUE(print->isEnabled());
+    print->sendAction();
+    ASSERT_EQ(backend->jobs().size(), 1u);
+    EXPECT_EQ(backend->jobs()[0].title, "Note A");
+    EXPECT_EQ(backend->jobs()[0].pdf, c->document()->pageForPrinting());
+    platform::print::setBackend(nullptr);
 }
 
 // Grid lines over x 10..50 with spacing 8: on the lattice of the origin.
