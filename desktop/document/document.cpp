@@ -167,7 +167,7 @@ void Xelo4DrawDocument::SetSaveAsPreference() { SaveAsPreferenceX = 1; }
 std::optional<platform::Data> Xelo4DrawDocument::dataOfType(std::string_view typeName, DocumentError* error) {
     auto& hooks = documentHooks();
     keptPloop_ = ploop;
-    Graphics drawing = graphics_;
+    Graphics drawing = savedDrawing();
     hooks.StartToSave(1);
     std::optional<platform::Data> data;
     if (typeName == NSPDFPboardType) {
@@ -219,7 +219,7 @@ bool Xelo4DrawDocument::saveToFile(const std::string& path, std::string_view typ
 std::string Xelo4DrawDocument::streamDocumentToFile(const std::string& path, std::string_view typeName) {
     auto& hooks = documentHooks();
     keptPloop_ = ploop;
-    Graphics drawing = graphics_;
+    Graphics drawing = savedDrawing();
     hooks.StartToSave(1);
     SaveAsPreferenceX = typeName == Xelo4refType ? 1 : 0;
     platform::PlistLaterValues later;

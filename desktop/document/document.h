@@ -62,6 +62,12 @@ class Xelo4DrawDocument {
     void removeGraphicAtIndex(size_t index);
     void removeGraphic(const GraphicPtr& graphic);
     void moveGraphic(const GraphicPtr& graphic, size_t index);
+    // The free drawing of the note while its window shows a channel page (the page's boxes
+    // are derived from the brain-state table): saving writes it instead of the boxes.
+    void parkNoteDrawing(std::optional<Graphics> drawing) { noteDrawing_ = std::move(drawing); }
+    const std::optional<Graphics>& parkedNoteDrawing() const { return noteDrawing_; }
+    // What a save writes: the parked drawing, else the graphics.
+    const Graphics& savedDrawing() const { return noteDrawing_ ? *noteDrawing_ : graphics_; }
     void invalidateGraphic(const GraphicPtr& graphic);
     platform::UndoManager& undoManager() { return undo_; }
     // Kind 2 (cleared, as after a save) also empties the undo stack.
@@ -170,6 +176,7 @@ class Xelo4DrawDocument {
     void placeTransportAfterReading();
 
     Graphics graphics_;
+    std::optional<Graphics> noteDrawing_;
     platform::UndoManager undo_;
     std::vector<DocumentWindowLink> windowControllers_;
     PrintInfo printInfo_;

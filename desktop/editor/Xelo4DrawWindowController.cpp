@@ -6,20 +6,25 @@
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/brainstate/box_scripts.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/document/document.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/registry.h"
 #include "desktop/editor/Xelo4Graphic.h"
 #include "desktop/editor/Xelo4GraphicView.h"
+#include "desktop/editor/Xelo4InspectorController.h"
 #include "desktop/editor/Xelo4ToolPaletteController.h"
 #include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/globals.h"
 #include "desktop/editor/graphic_classes.h"
+#include "desktop/spectrum3d/globals.h"
 #include "desktop/switch-panel/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/script/applescript.h"
 
 namespace {
 
@@ -299,9 +304,100 @@ void Xelo4DrawWindowController::select(platform::Control*) {
 
 void Xelo4DrawWindowController::setNoneBrainNoteX() { setSelect(0); }
 
+namespace {
+
+constexpr const char* kSelectNotifications[] = {
+    "didchangeSelectCH1BrainNote",         "didchangeSelectCH2BrainNote",
+    "didchangeSelectCH3BrainNote",         "didchangeSelectCH4BrainNote",
+    "didchangeSelectCoherenceBrainNote",   "didchangeSelectCoherence34BrainNote",
+    "didchangeSelectCoherence13BrainNote", "didchangeSelectCoherence24BrainNote",
+    "didchangeSelectCoherence14BrainNote", "didchangeSelectCoherence23BrainNote",
+};
+
+// The words of a record the switch keeps while the page is rebuilt, per slot.
+constexpr int kKeptWords[] = {bsw::PLX, bsw::PHX, bsw::FLX, bsw::FHX, bsw::BrainSWCMode};
+
+// Removes every graphic of the note (no copy).
+void clearDrawing(Xelo4GraphicView* canvas, Xelo4DrawDocument& document) {
+    if (canvas) canvas->clearSelection();
+    for (size_t k = document.graphics().size(); k-- > 0;) document.removeGraphicAtIndex(k);
+}
+
+}  // namespace
+
 void Xelo4DrawWindowController::setSelect(int page) {
-    // The page change belongs to the channel switch, which installs itself here.
-    if (auto& hook = editorHooks().setSelect) hook(*this, page);
+    if (page < 0 || page > 10 || !document_) return;
+    platform::logf("select untile \n");
+    if (popup) popup->selectItemAtIndex(page);
+    Xelo4DrawDocument& document = *document_;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const int r = page - 1;
+    if (page >= 1) {
+        for (int s = 7; s >= 0; --s)
+            for (int w : kKeptWords) brainSWXX[r][w + s] = brainSWX[r][w + s];
+        brainSWX[r][bsw::TargetBrainCHX].setI(r);
+    }
+    // A page switch is no edit of the note: nothing of it can be undone.
+    platform::UndoManager& undo = document.undoManager();
+    undo.disableUndoRegistration();
+    const int previous = page_;
+    if (previous >= 1 && page == 0) {
+        page_ = 0;
+        center.post(selectAllCut2BrainNoteNotification, this);
+        clearDrawing(graphicView, document);
+        // The Note drawing comes back from the note itself (an empty one stays empty).
+        const auto parked = document.parkedNoteDrawing().value_or(Xelo4DrawDocument::Graphics{});
+        document.parkNoteDrawing(std::nullopt);
+        for (size_t k = 0; k < parked.size(); ++k) document.insertGraphic(parked[k], k);
+        center.post(pasteBrainNoteNotification, this);
+        platform::logf("select paste \n");
+    } else if (previous == 0 && page >= 1) {
+        page_ = page;
+        // The copy still goes to "ufo" for other programs' pastes.
+        if (graphicView && !document.graphics().empty()) {
+            graphicView->selectAllX();
+            graphicView->copyX();
+        }
+        document.parkNoteDrawing(document.graphics());
+        clearDrawing(graphicView, document);
+        center.post(selectAllCutBrainNoteNotification, this);
+        center.post(selectAllCut2BrainNoteNotification, this);
+        platform::logf("select cut \n");
+    } else if (previous >= 1 && page >= 1) {
+        page_ = page;
+        clearDrawing(graphicView, document);
+        center.post(selectAllCut2BrainNoteNotification, this);
+        platform::logf("select cut always \n");
+    }
+    if (graphicView) graphicView->setDemoNumber(page);
+    if (page >= 1) {
+        for (int s = 7; s >= 0; --s)
+            for (int w : kKeptWords) brainSWX[r][w + s] = brainSWXX[r][w + s];
+        brainSWX[r][bsw::TargetBrainCHX].setI(r);
+        // The boxes go to this window's note, named in the script (the front note otherwise).
+        const auto index = DocumentRegistry::shared().indexOf(&document);
+        const std::string name = index ? DocumentRegistry::shared().name(*index) : std::string();
+        const bool named = !name.empty() && name.find('"') == std::string::npos;
+        for (int s = 7; s >= 0; --s) {
+            std::string script = drawBSrectangleScript(
+                static_cast<unsigned>(8 - s), brainSWXX[r][bsw::PLX + s].f(), brainSWXX[r][bsw::PHX + s].f(),
+                brainSWXX[r][bsw::FLX + s].f(), brainSWXX[r][bsw::FHX + s].f());
+            const size_t at = script.find("front document");
+            if (named && at != std::string::npos) script.replace(at, 14, "document \"" + name + "\"");
+            SimpleRunAppleScript(script.c_str());
+        }
+        brainSWX[r][bsw::TargetBrainCHX].setI(r);
+        for (int s = 7; s >= 0; --s) brainSWX[r][bsw::BrainSWCMode + s] = brainSWXX[r][bsw::BrainSWCMode + s];
+        brainSWX[r][bsw::TargetBrainCHX].setI(r);
+    }
+    undo.enableUndoRegistration();
+    center.post("didchangeBSfromBrainNote", this);
+    center.post("didchangeBSfromBrainNoteToMIDIband", this);
+    if (page == 0)
+        BrainCHXX = 10;
+    else
+        center.post(kSelectNotifications[r], this);
+    if (graphicView) graphicView->setNeedsDisplay();
 }
 
 void Xelo4DrawWindowController::saveDocument(platform::Control*) {

@@ -60,7 +60,11 @@ class Xelo4DrawWindowController {
     void ShowsearchFieldOutlet(int value) { BSnumberFieldX_set(value); }
     void select(platform::Control* sender);
     void setNoneBrainNoteX();
+    // The channel switch: the Note drawing is parked in the document while a channel page
+    // shows (and copied to "ufo"), the page's eight boxes are rebuilt from brainSWX; only this
+    // window's canvas changes, and no undo step is left.
     void setSelect(int page);
+    int page() const { return page_; }
     // Saves this window's document through the document registry.
     void saveDocument(platform::Control* sender);
     // Answers the document's edited state.
@@ -116,6 +120,8 @@ class Xelo4DrawWindowController {
     static void BSnumberFieldX_set(int value);
     void firstInstanceStartUp();
     std::shared_ptr<Xelo4DrawDocument> document_;
+    // The page this window shows (0 the Note drawing, 1..10 a record's eight boxes).
+    int page_ = 0;
     std::string displayName_;
     platform::Toolbar* toolbar_ = nullptr;
     bool shared_ = false;

@@ -10,11 +10,15 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/document/document.h"
+#include "desktop/editor/Xelo4DrawWindowController.h"
 #include "desktop/editor/Xelo4GridPanelController.h"
+#include "desktop/editor/Xelo4InspectorController.h"
 #include "desktop/editor/Xelo4RenderingView.h"
 #include "desktop/editor/Xelo4ToolPaletteController.h"
+#include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/globals.h"
 #include "desktop/editor/graphic_classes.h"
+#include "desktop/graphs/AM2DBarGraphView.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -60,9 +64,16 @@ Xelo4GraphicView::Xelo4GraphicView(platform::Rect frame) : platform::QuartzView(
     };
     on(startDataViwerToMakeCopyNotification, &Xelo4GraphicView::copyBrainData);
     on(closeForReLoadNotification, &Xelo4GraphicView::closeForReLoad);
-    on(selectAllCutBrainNoteNotification, &Xelo4GraphicView::selectAllCutBrainNoteQ);
-    on(selectAllCut2BrainNoteNotification, &Xelo4GraphicView::selectAllCutBrainNote2Q);
-    on(pasteBrainNoteNotification, &Xelo4GraphicView::pasteBrainNoteQ);
+    // A brain-note window's page switch does its canvas's work itself and announces it with
+    // itself as sender; the handlers answer only posts without a sender.
+    auto ownSwitch = [&](const char* name, void (Xelo4GraphicView::*handler)()) {
+        center.addObserver(this, name, [this, handler](const platform::Notification& n) {
+            if (!n.object) (this->*handler)();
+        });
+    };
+    ownSwitch(selectAllCutBrainNoteNotification, &Xelo4GraphicView::selectAllCutBrainNoteQ);
+    ownSwitch(selectAllCut2BrainNoteNotification, &Xelo4GraphicView::selectAllCutBrainNote2Q);
+    ownSwitch(pasteBrainNoteNotification, &Xelo4GraphicView::pasteBrainNoteQ);
     on(setDemoNumberNotification, &Xelo4GraphicView::setDemoNumberNoteQ);
 }
 
@@ -613,14 +624,143 @@ void Xelo4GraphicView::showsGridMenuAction(platform::Control* sender) {
 
 // ---- drawing pass -------------------------------------------------------------------------------------
 
+namespace {
+
+// The arc labels of the backdrop: text and centre; the level labels by page kind.
+struct ArcLabel {
+    const char* text;
+    int x, y;
+    enum When { always, pair, channel } when;
+};
+constexpr ArcLabel kArcLabels[] = {
+    {"0..2", 30, 300, ArcLabel::always},
+    {"2..4", 67, 300, ArcLabel::always},
+    {"4..8", 100, 300, ArcLabel::always},
+    {"8..12", 150, 300, ArcLabel::always},
+    {"12..15", 200, 300, ArcLabel::always},
+    {"15..20", 250, 300, ArcLabel::always},
+    {"20..30", 340, 300, ArcLabel::always},
+    {"Eye", 30, 320, ArcLabel::always},
+    {"Delta", 67, 320, ArcLabel::always},
+    {"Theta", 100, 320, ArcLabel::always},
+    {"Alpha", 150, 320, ArcLabel::always},
+    {"BetaL", 200, 320, ArcLabel::always},
+    {"BetaM", 250, 320, ArcLabel::always},
+    {"BetaH", 340, 320, ArcLabel::always},
+    {"100%", 1, 153, ArcLabel::pair},
+    {"50%", 3, 200, ArcLabel::pair},
+    {"0%", 6, 250, ArcLabel::pair},
+    {"20\xC2\xB5V", 1, 45, ArcLabel::channel},
+    {"10\xC2\xB5V", 1, 150, ArcLabel::channel},
+    {"0\xC2\xB5V", 5, 250, ArcLabel::channel},
+    {"0 Hz", 25, 265, ArcLabel::always},
+    {"10 Hz", 150, 269, ArcLabel::always},
+    {"20 Hz", 290, 269, ArcLabel::always},
+    {"30 Hz", 405, 269, ArcLabel::always},
+    {"40 Hz", 555, 269, ArcLabel::always},
+    {"50 Hz", 695, 269, ArcLabel::always},
+    {"60 Hz", 835, 269, ArcLabel::always},
+    {"70 Hz", 975, 269, ArcLabel::always},
+    {"80 Hz", 1115, 269, ArcLabel::always},
+    {"90 Hz", 1255, 269, ArcLabel::always},
+};
+
+// The glyphs of a UTF-8 text, one character each.
+std::vector<std::string> glyphsOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void Xelo4GraphicView::drawScaleInit(int x, int y, float radius) {
+    centerX_ = static_cast<float>(x);
+    centerY_ = static_cast<float>(y);
+    radius_ = radius;
+    startingAngle_ = 220.0f;
+}
+
+void Xelo4GraphicView::setString(const std::string& text) {
+    scaleText_ = text;
+    setNeedsDisplay();
+}
+
+void Xelo4GraphicView::drawScale(platform::Canvas2D& canvas) const {
+    canvas.selectFont("Helvetica", 12);
+    const double h = canvas.textSize(scaleText_).height;
+    const double ascent = 0.8 * h;
+    std::string before;
+    for (const std::string& glyph : glyphsOf(scaleText_)) {
+        const double locX = canvas.textSize(before).width, locY = ascent;
+        before += glyph;
+        const double d = radius_ + h - locY;
+        // 220 is taken as radians, as the drawing always did.
+        const double angle = startingAngle_ + locX / d;
+        canvas.saveGState();
+        canvas.translate(centerX_ + d * std::sin(angle), centerY_ + d * std::cos(angle));
+        canvas.rotate(-angle);
+        canvas.showTextAtPoint(0, 0, glyph);
+        canvas.restoreGState();
+    }
+}
+
+void Xelo4GraphicView::drawBrainGraph(platform::Canvas2D& canvas) {
+    if (num < 1) return;
+    AM2DBarGraphView& bars = AM2DBarGraphView::sharedAM2DBarGraphView();
+    bars.draw2DBarX(canvas, {{40, 0}, {450, 300}}, 0, 0.7f, 0.5f, num);
+    bars.draw2DBarY(canvas, {{40, 0}, {450, 350}}, 0, 0.7f, 0.5f, num);
+    if (ShowFrequencyTimeSW != 0) bars.draw2DBarZ(canvas, {{40, 0}, {450, 540}}, 0, 0.7f, 0.5f, num);
+    canvas.setFillColor(platform::Color::black());
+    for (const ArcLabel& label : kArcLabels) {
+        if ((label.when == ArcLabel::pair && num <= 4) || (label.when == ArcLabel::channel && num > 4))
+            continue;
+        drawScaleInit(label.x, label.y, 50.0f);
+        scaleText_ = label.text;
+        drawScale(canvas);
+    }
+}
+
+bool Xelo4GraphicView::flashesSelection() const { return window() && window()->isKeyWindow(); }
+
 void Xelo4GraphicView::drawRect(platform::Canvas2D& canvas, platform::Rect dirty) {
     const GraphicRect area = dirty;
     canvas.setFillColor(platform::Color::white());
     canvas.fillRect(dirty);
     if (showsGrid_) Xelo4DrawGridWithSettingsInRect(canvas, gridSpacing_, gridColor(), area, {0, 0});
+    drawBrainGraph(canvas);
+    // The flash of the selected brain state: S idle (0), shown (1) or pending (2), and the
+    // index last announced.
+    int S = 0, L = 0;
+    const bool flashes = flashesSelection();
+    auto& hooks = editorHooks();
+    auto announce = [&] {
+        if (moveByX != 0) return;
+        if (!isMovingObject) {
+            BSnumberFieldX = L;  // the window controllers show it in their brain-state field
+            Xelo4InspectorController::sharedInspectorController().setBrainSWCH(L);
+        }
+        if (num > 0 && hooks.setONFlashBSdisplay) hooks.setONFlashBSdisplay(L, num - 1);
+    };
+    auto flashOff = [&] {
+        if (num > 0 && hooks.setOffFlashBSdisplay) hooks.setOffFlashBSdisplay(numZ, num - 1);
+    };
     const auto list = graphics();
-    for (size_t i = list.size(); i-- > 0;) {
-        const Xelo4GraphicPtr& g = list[i];
+    const int count = static_cast<int>(list.size());
+    for (int i = count; i-- > 0;) {
+        const Xelo4GraphicPtr& g = list[static_cast<size_t>(i)];
+        const int k = count - 1 - i;
         bool sel = false;
         if (!knobsHidden_ && g.get() != editingGraphic()) {
             sel = graphicIsSelected(g.get());
@@ -630,13 +770,38 @@ void Xelo4GraphicView::drawRect(platform::Canvas2D& canvas, platform::Rect dirty
                 sel = !sel;
         }
         const GraphicRect drawn = g->drawingBounds();
-        if (!drawn.intersects(area)) continue;
-        canvas.saveGState();
-        canvas.beginPath();
-        canvas.addRect(drawn);
-        canvas.clip();
-        g->drawInView(canvas, this, sel);
-        canvas.restoreGState();
+        if (drawn.intersects(area)) {
+            canvas.saveGState();
+            canvas.beginPath();
+            canvas.addRect(drawn);
+            canvas.clip();
+            g->drawInView(canvas, this, sel);
+            canvas.restoreGState();
+        }
+        if (num > 0 && k < kInspectorGraphics)
+            Xelo4InspectorController::sharedInspectorController().setBrainSWrect(g->bounds(), k, num - 1);
+        if (!flashes) continue;
+        if (sel && k != numZ) {
+            if (!isMovingObject) numZ = std::min(k, 7);
+            S = 2;
+        } else if (sel) {
+            if (numZ == 7 && L != 7) {
+                if (!isMovingObject) L = numZ;
+                announce();
+                S = 1;
+            }
+        } else {
+            if (S == 2) {
+                if (!isMovingObject) L = numZ;
+                announce();
+                S = 1;
+            }
+            if (S == 1) {
+                if (moveByX == 0) flashOff();
+                moveByX = 0;
+                S = 0;
+            }
+        }
     }
     if (creating_ && creating_->drawingBounds().intersects(area)) {
         canvas.saveGState();

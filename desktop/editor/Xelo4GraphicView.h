@@ -194,6 +194,15 @@ class Xelo4GraphicView : public platform::QuartzView, public GraphicCanvas {
 
     // ---- drawing ----------------------------------------------------------------------------------
     void drawRect(platform::Canvas2D& canvas, platform::Rect dirty) override;
+    // The backdrop of a channel page: the live bar graph of 0..30 Hz, its colour strip, the
+    // spectrogram when shown, and the band, level and frequency labels along their arcs.
+    void drawBrainGraph(platform::Canvas2D& canvas);
+    // Arc labels: centre and radius, the text, and the drawing glyph by glyph.
+    void drawScaleInit(int x, int y, float radius);
+    void setString(const std::string& text);
+    void drawScale(platform::Canvas2D& canvas) const;
+    // Whether the flashing square follows this canvas's selection (its window is key).
+    virtual bool flashesSelection() const;
 
     // ---- state, for the window and for tests ------------------------------------------------------
     bool knobsHidden() const { return knobsHidden_; }
@@ -264,6 +273,8 @@ class Xelo4GraphicView : public platform::QuartzView, public GraphicCanvas {
     GraphicRect verticalRulerLineRect_;
     GraphicRect horizontalRulerLineRect_;
     int num = 0;
+    float centerX_ = 30, centerY_ = 300, radius_ = 50, startingAngle_ = 220.0f;
+    std::string scaleText_ = "telepathy and UFOs";
     int ShowFrequencyTimeSW = 0;
     int ShowFrequencyTimePeakSW = 0;
     std::string pasteboardName_ = "telepathy";

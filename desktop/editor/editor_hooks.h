@@ -10,8 +10,6 @@ struct EditorHooks {
     // The second init of the port pane, the worker-connection controller and the application
     // controller, in this order (the first brain-note window sends it).
     std::function<void()> initSharedControllers;
-    // The channel pop-up chose a page.
-    std::function<void(Xelo4DrawWindowController& controller, int page)> setSelect;
     // Prints the window's document; empty while the program cannot print.
     std::function<void(Xelo4DrawWindowController& controller)> printDocument;
 
@@ -25,6 +23,9 @@ struct EditorHooks {
         std::function<void()> setPlayMode, setRecMode, offPortByManualy, setAutoPortON;
         std::function<void(int mode)> setsamplingF;
     } scripted;
+
+    // The 3D spectrum model's flashing square (state, record). The shell fills them in.
+    std::function<void(int state, int record)> setONFlashBSdisplay, setOffFlashBSdisplay;
 };
 
 EditorHooks& editorHooks();

@@ -229,6 +229,13 @@ void installScriptedWindows() {
     s.offPortByManualy = [] { SetPortView::sharedSetPortView().offPortByManualy(); };
     s.setAutoPortON = [] { SetPortView::sharedSetPortView().setAutoPortON(); };
     s.setsamplingF = [](int mode) { SetPortView::sharedSetPortView().setsamplingF(mode); };
+    // The selected brain state's square flashes in the 3D spectrum scene.
+    editorHooks().setONFlashBSdisplay = [](int state, int record) {
+        AM3DSpectrum::sharedAM3DSpectrum().setONFlashBSdisplay(state, record);
+    };
+    editorHooks().setOffFlashBSdisplay = [](int state, int record) {
+        AM3DSpectrum::sharedAM3DSpectrum().setOffFlashBSdisplay(state, record);
+    };
 }
 
 }  // namespace

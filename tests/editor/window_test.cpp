@@ -108,12 +108,10 @@ TEST_F(NoteWindow, TheChannelPopUpListsTheDeviceConfiguration) {
     EXPECT_EQ(Xelo4DrawWindowController::channelTitles(1).size(), 9u);
     EXPECT_EQ(c->popup->itemTitleAtIndex(5), "Coherence Brain Switch");
     EXPECT_EQ(c->popup->indexOfItemWithTitle("CH 2 (R) Brain Switch Play only"), 4);
-    int chosen = -1;
-    editorHooks().setSelect = [&](Xelo4DrawWindowController&, int page) { chosen = page; };
     c->popup->selectItemWithTitle("CH 2 (R) Brain Switch Play only");
     c->popup->sendAction();
-    EXPECT_EQ(chosen, 4);
-    editorHooks().setSelect = {};
+    EXPECT_EQ(c->page(), 4);
+    c->setSelect(0);
     DeviceConfig = 3;
     EXPECT_EQ(Xelo4DrawWindowController::channelTitles(3).size(), 11u);
 }
