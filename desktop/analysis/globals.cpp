@@ -70,6 +70,7 @@ std::atomic<int> fftpSound{512};
 std::atomic<int> fftpXSound{9};
 int setGain1NumberSound = 8;
 float FFTGainAJ = 4.0f;
+float RawGainAJ = 4.28f;
 int ReversChannelSoundX = 0;
 std::atomic<int> ReversPolaritySoundX{0};
 int ACcutAJX = 0;

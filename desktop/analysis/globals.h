@@ -153,6 +153,7 @@ extern std::atomic<int> fftpSound;             // 128 .. 65536, 512
 extern std::atomic<int> fftpXSound;            // log2 of fftpSound, 9
 extern int setGain1NumberSound;                // 0..14, 8
 extern float FFTGainAJ;                        // 4.0
+extern float RawGainAJ;                        // 4.28, the sound raw-wave gain
 extern int ReversChannelSoundX;                // 0 or 1
 extern std::atomic<int> ReversPolaritySoundX;  // 0 or 1 (the input tap reads it)
 extern int ACcutAJX;                           // 0, 50, 51, 52, 60, 61, 62

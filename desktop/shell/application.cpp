@@ -59,6 +59,7 @@
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/sound-control/CAPlayThroughController.h"
 #include "desktop/sound-control/HostingWindowController.h"
+#include "desktop/sound-control/SoundSetup.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
@@ -310,6 +311,7 @@ void installShell() {
         registerSpeechInterfaces();
         registerAudioUnitHostInterface();
         registerSoundMonitorInterface();
+        registerSoundSetupInterface();
         documents.runAppCommand = [](const std::string& command) {
             AMAppController& app = AMAppController::sharedAMAppController();
             if (command == "startSpeechBSsound")

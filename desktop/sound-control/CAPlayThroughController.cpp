@@ -10,6 +10,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
 #include "desktop/midi/SetMIDI.h"
+#include "desktop/sound-control/window_layout.h"
 #include "desktop/sound-input/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/audio/devices.h"
@@ -472,14 +473,7 @@ void buildSoundMonitor() {
     }
     c->setWindow(std::move(window));
     // The controls keep to the window's top as its height changes (90, 105 or 180).
-    c->RerizEreriMonitorControlWindow->didResize = [height = top](platform::Window& resized) mutable {
-        const double now = resized.contentView().frame().size.height;
-        for (const auto& view : resized.contentView().subviews()) {
-            const platform::Rect f = view->frame();
-            view->setFrameOrigin({f.origin.x, f.origin.y + now - height});
-        }
-        height = now;
-    };
+    keepControlsToTop(*c->RerizEreriMonitorControlWindow);
     c->awakeFromNib();
     platform::Window* w = c->RerizEreriMonitorControlWindow;
     w->willClose = [c](platform::Window&) {
