@@ -7,12 +7,16 @@
 // commits the working limits into the state and record chosen in the pop-ups; typed limits
 // move the selected rectangle. Main thread only.
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/graphic.h"
 #include "desktop/switch-panel/globals.h"  // brainSWZ, the working record shared with the switch panel
 #include "platform/appkit/controls.h"
+#include "platform/appkit/window.h"
 
+class Xelo4Graphic;
 class Xelo4GraphicView;
 
 // The working limits: frequency (Hz), level (µV, or coherence 0..10 for a pair), the time
@@ -72,6 +76,43 @@ class Xelo4InspectorController {
     // The time scale's limits as typed: x from FTL/FTH, y on the time scale.
     void typedTimeLimits(float ftl, float tl, float fth, float th);
 
+    // ---- the panel ("Inspector", inspector_panel.cpp) -------------------------------------------
+    platform::Window* window();
+    bool isWindowLoaded() const { return window_ != nullptr; }
+    void showWindow(platform::Control* sender);
+    void windowDidLoad();
+    void setMainWindow(platform::Window* window);
+    // The refresh of the panel from the inspected canvas's selection (pending updates only).
+    void windowDidUpdate();
+    void fillCheckboxAction(platform::Control* sender);
+    void fillColorWellAction(platform::Control* sender);
+    void lineCheckboxAction(platform::Control* sender);
+    void lineColorWellAction(platform::Control* sender);
+    void lineWidthSliderAction(platform::Control* sender);
+    void lineWidthTextFieldAction(platform::Control* sender);
+    void dimensionTextFieldAction(platform::Control* sender);
+    void FPTextFieldAction(platform::Control* sender);
+    void FTTextFieldAction(platform::Control* sender);
+    void selectBrainSWModepopup(platform::Control* sender);
+    void selectTargetBrainCHpopup(platform::Control* sender);
+    void selectBrainSWCHpopup(platform::Control* sender);
+    void AutoIncBSCH(platform::Control* sender);
+    // The panel's content size by code: 0 small, 1 with the thresholds, 2 whole.
+    static void setTheXWindow(platform::Window* window, int code);
+
+    platform::CheckBox *fillCheckbox = nullptr, *lineCheckbox = nullptr, *AutoIncBSCHCheckbox = nullptr;
+    platform::ColorWell *fillColorWell = nullptr, *lineColorWell = nullptr;
+    platform::Slider* lineWidthSlider = nullptr;
+    platform::TextField *lineWidthTextField = nullptr, *xTextField = nullptr, *yTextField = nullptr,
+                        *widthTextField = nullptr, *heightTextField = nullptr;
+    platform::TextField *FLTextField = nullptr, *PLTextField = nullptr, *FHTextField = nullptr,
+                        *PHTextField = nullptr, *FTLTextField = nullptr, *TLTextField = nullptr,
+                        *FTHTextField = nullptr, *THTextField = nullptr;
+    platform::PopUpButton* BrainSWModepopup = nullptr;
+    platform::Button* SetBS = nullptr;
+    std::unique_ptr<platform::Window> window_;
+    bool needsUpdate = false;
+
     // The canvas of the current main brain-note window; none when another window is main.
     Xelo4GraphicView* inspectingGraphicView = nullptr;
     // The two pop-ups of the panel (none until it is built): they follow the commits and the
@@ -85,4 +126,6 @@ class Xelo4InspectorController {
   private:
     Xelo4InspectorController();
     void commit(int s, int ch, bool automatic);
+    void markNeedsUpdate();
+    void forEachSelected(const char* undoName, const std::function<void(Xelo4Graphic&)>& fn);
 };

@@ -28,6 +28,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/document/registry.h"
 #include "desktop/editor/Xelo4GridPanelController.h"
+#include "desktop/editor/Xelo4InspectorController.h"
 #include "desktop/editor/Xelo4ToolPaletteController.h"
 #include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/editor_interfaces.h"
@@ -293,6 +294,9 @@ void installShell() {
         };
         shellHooks().showToolPalette = [] {
             Xelo4ToolPaletteController::sharedXelo4ToolPaletteController().showWindow(nullptr);
+        };
+        shellHooks().showInspectorPanel = [] {
+            Xelo4InspectorController::sharedInspectorController().showWindow(nullptr);
         };
         shellHooks().showGridPanel = [] {
             Xelo4GridPanelController::sharedGridPanelController().showWindow(nullptr);

@@ -489,3 +489,39 @@ TEST_F(ChannelSwitch, ASaveOnAChannelPageKeepsTheNoteDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel follows the main note's selection: one rectangle shows its bounds and limits, two
+// show "--"; a typed frequency moves the rectangle.
+TEST_F(ChannelSwitch, InspectorPanelShowsAndEditsTheSelection) {
+    Xelo4DrawWindowController* c = open("Untitled");
+    ASSERT_TRUE(c && c->graphicView);
+    c->setSelect(1);
+    auto& panel = Xelo4InspectorController::sharedInspectorController();
+    ASSERT_TRUE(panel.window());
+    panel.setMainWindow(c->window());
+    ASSERT_EQ(panel.inspectingGraphicView, c->graphicView);
+    EXPECT_EQ(panel.TargetBrainCHpopup->numberOfItems(), 10);
+    EXPECT_EQ(panel.BrainSWCHpopup->itemTitleAtIndex(7), "Brain SW 8");
+    auto box = std::dynamic_pointer_cast<Xelo4Graphic>(c->document()->graphics().back());
+    c->graphicView->selectGraphic(box);
+    panel.needsUpdate = true;
+    panel.windowDidUpdate();
+    EXPECT_EQ(panel.xTextField->stringValue(), std::to_string(static_cast<int>(box->bounds().x)));
+    EXPECT_TRUE(panel.FLTextField->isEnabled());
+    panel.FLTextField->setStringValue("8.33");
+    panel.FHTextField->setStringValue("12.1");
+    panel.PLTextField->setStringValue("4.05");
+    panel.PHTextField->setStringValue("20");
+    panel.FPTextFieldAction(nullptr);
+    EXPECT_EQ(box->bounds(), (GraphicRect{150, 78, 52, 177}));
+    c->graphicView->selectGraphic(std::dynamic_pointer_cast<Xelo4Graphic>(c->document()->graphics().front()));
+    panel.needsUpdate = true;
+    panel.windowDidUpdate();
+    EXPECT_EQ(panel.xTextField->stringValue(), "--");
+    EXPECT_FALSE(panel.FLTextField->isEnabled());
+    panel.setMainWindow(nullptr);
+}
+
+}  // namespace
