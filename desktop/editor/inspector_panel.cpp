@@ -48,7 +48,7 @@ platform::TextField* field(platform::View& content, Xelo4InspectorController& ow
 
 void buildInspector(Xelo4InspectorController& owner) {
     auto window = std::make_unique<platform::Window>(
-        Rect{{20, 400}, {271, 522}},
+        Rect{{520, 40}, {271, 540}},
         platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSUtilityWindowMask,
         "Inspector");
     platform::View& content = window->contentView();

@@ -105,3 +105,50 @@ TEST_P(NoteScreen, ARectangleIsDrawnMovedAndTheMoveUndone) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NoteScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });
+
+// Page 1 of a new note (the eight CH1 boxes over the live backdrop) with the inspector showing
+// the box clicked, then page 5 (coherence of CH1 and CH2).
+class BrainStateScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(BrainStateScreen, ChannelPagesWithTheInspector) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("editor");
+    const fs::path ch1 = dir / ("brainstates-ch1-" + shot.name() + ".png");
+    const fs::path ch5 = dir / ("brainstates-ch5-" + shot.name() + ".png");
+    for (const fs::path& p : {ch1, ch5}) fs::remove(p);
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "close \"Rawwave Window\"\n"
+        "choose \"Untitled\" popup 1\n"
+        "frames 20\n"
+        "menu \"Brain Note\" \"Inspector\"\n"
+        "frames 10\n"
+        "clickin \"Untitled\" graphicView 160 200\n"
+        "frames 20\n"
+        "windows\n"
+        "screenshot \"" +
+        ch1.string() +
+        "\"\n"
+        "choose \"Untitled\" popup 5\n"
+        "frames 20\n"
+        "screenshot \"" +
+        ch5.string() +
+        "\"\n"
+        "quit\n";
+    int status = -1;
+    const std::string output = runXeloOnScreen(dir.string(), "brainstates", shot.width, shot.height, commands,
+                                               "--verbose --simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_NE(output.find("GUI: window Inspector\n"), std::string::npos);
+    EXPECT_EQ(output.find("GUI: no "), std::string::npos);
+    EXPECT_TRUE(fs::exists(ch1));
+    EXPECT_TRUE(fs::exists(ch5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BrainStateScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
