@@ -76,12 +76,15 @@ std::unique_ptr<ImageRec> ImageOpenBytes(std::vector<uint8_t> bytes) {
             const size_t rows = size_t(image->ysize) * image->zsize;
             image->rleEnd = kHeaderBytes + rows * 8;
             if (image->file.size() < image->rleEnd) return nullptr;
-            image->rowStart.resize(rows);
-            image->rowSize.resize(rows);
-            std::memcpy(image->rowStart.data(), image->file.data() + kHeaderBytes, rows * 4);
-            std::memcpy(image->rowSize.data(), image->file.data() + kHeaderBytes + rows * 4, rows * 4);
-            ConvertUint(image->rowStart.data(), rows);
-            ConvertUint(image->rowSize.data(), rows);
+            // An image of no rows has no row tables to read.
+            if (rows > 0) {
+                image->rowStart.resize(rows);
+                image->rowSize.resize(rows);
+                std::memcpy(image->rowStart.data(), image->file.data() + kHeaderBytes, rows * 4);
+                std::memcpy(image->rowSize.data(), image->file.data() + kHeaderBytes + rows * 4, rows * 4);
+                ConvertUint(image->rowStart.data(), rows);
+                ConvertUint(image->rowSize.data(), rows);
+            }
         }
         return image;
     } catch (const std::bad_alloc&) {
@@ -101,19 +104,19 @@ std::unique_ptr<ImageRec> ImageOpen(const char* fileName) {
 
 bool ImageGetRow(ImageRec& image, unsigned char* buf, int y, int z) {
     const size_t xsize = image.xsize;
-    std::memset(buf, 0, xsize);
+    if (xsize > 0) std::memset(buf, 0, xsize);
     if (y < 0 || z < 0 || y >= image.ysize || z >= image.zsize) return false;
     const size_t r = size_t(y) + size_t(z) * image.ysize;
     const size_t size = image.file.size();
     if (image.runLength()) {
         const size_t start = image.rowStart[r], length = image.rowSize[r];
         if (length > image.tmp.size() || start > size || length > size - start) return false;
-        std::memcpy(image.tmp.data(), image.file.data() + start, length);
+        if (length > 0) std::memcpy(image.tmp.data(), image.file.data() + start, length);
         return decodeRow(image.tmp.data(), length, buf, xsize);
     }
     const size_t start = kHeaderBytes + r * xsize;
     if (start > size || xsize > size - start) return false;
-    std::memcpy(buf, image.file.data() + start, xsize);
+    if (xsize > 0) std::memcpy(buf, image.file.data() + start, xsize);
     return true;
 }
 
