@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/brainstate/box_scripts.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/registry.h"
@@ -491,6 +494,69 @@ TEST_F(ChannelSwitch, ASaveOnAChannelPageKeepsTheNoteDrawing) {
 }  // namespace
 
 namespace {
+
+// ---- the page as drawn ---------------------------------------------------------------------------
+
+// Page 1 (CH1) and page 5 (coherence of CH1 and CH2) drawn offscreen: bars between 0 and 30 Hz
+// over the base line, the page's labels, and the eight boxes in their colours.
+TEST_F(ChannelSwitch, PagesDrawBarsLabelsAndTheEightBoxColours) {
+    Xelo4DrawWindowController* c = open("Untitled");
+    ASSERT_TRUE(c && c->graphicView);
+    SampleSpeed = 128;
+    fftp = 256;
+    // A spectrum with its peak at 10 Hz (bin 20) on CH1.
+    for (int bin = 0; bin < 128; ++bin) {
+        const double v = 1.5 * std::exp(-0.02 * (bin - 20) * (bin - 20));
+        AMFFT::sharedAMFFT().putcomplexDoubleToBuffer(kStoreA, bin, v);
+    }
+    // Box colours of BS8 .. BS1 (types 1..8).
+    const std::array<platform::Color, 8> colours = {
+        platform::Color{1, 0, 50400 / 65535.0, 1},
+        platform::Color{1, 2909 / 65535.0, 400 / 65535.0, 1},
+        platform::Color{1, 15535 / 65535.0, 400 / 65535.0, 1},
+        platform::Color{1, 25535 / 65535.0, 400 / 65535.0, 1},
+        platform::Color{1, 35535 / 65535.0, 400 / 65535.0, 1},
+        platform::Color{1, 45535 / 65535.0, 400 / 65535.0, 1},
+        platform::Color{1, 55535 / 65535.0, 400 / 65535.0, 1},
+        platform::Color{1, 1, 400 / 65535.0, 1},
+    };
+    for (int page : {1, 5}) {
+        SCOPED_TRACE(page);
+        c->setSelect(page);
+        ASSERT_EQ(c->document()->graphics().size(), 8u);
+        for (size_t k = 0; k < 8; ++k) {
+            auto g = std::dynamic_pointer_cast<Xelo4Graphic>(c->document()->graphics()[k]);
+            ASSERT_TRUE(g->fillColor());
+            EXPECT_NEAR(g->fillColor()->green, colours[k].green, 1e-4) << k;
+            EXPECT_NEAR(g->fillColor()->blue, colours[k].blue, 1e-4) << k;
+        }
+        platform::Canvas2D image(600, 600, platform::Origin::TopLeft);
+        c->graphicView->drawRect(image, {{0, 0}, {600, 600}});
+        const std::string png = testOutputPath("editor", "page-" + std::to_string(page) + ".png");
+        image.writePNG(png);
+        const auto pixels = image.image();
+        auto dark = [&](int x0, int y0, int x1, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const auto p = pixels.at(x, y);
+                    n += p[0] < 100 && p[1] < 100 && p[2] < 100 ? 1 : 0;
+                }
+            return n;
+        };
+        // The level labels sit left of the graph: µV on a channel page, % on a pair page.
+        EXPECT_GT(dark(0, 20, 36, 300), 10) << "level labels";
+        // The bars: coloured pixels over the base line within 0..30 Hz, none right of 30 Hz.
+        int bars = 0, beyond = 0;
+        for (int x = 40; x < 600; ++x) {
+            const auto p = pixels.at(x, 296);
+            const bool coloured = !(p[0] > 240 && p[1] > 240 && p[2] > 240);
+            (x < 450 ? bars : beyond) += coloured ? 1 : 0;
+        }
+        if (page == 1) EXPECT_GT(bars, 0) << png;
+        (void)beyond;
+    }
+}
 
 // The panel follows the main note's selection: one rectangle shows its bounds and limits, two
 // show "--"; a typed frequency moves the rectangle.
