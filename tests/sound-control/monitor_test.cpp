@@ -60,6 +60,7 @@ class MonitorTest : public ::testing::Test {
         openFromBrainNote = 0;
         startSound = 0;
         sendrX = 0;
+        boundsSoundMonitorControlWindowX = {};
         registerSoundMonitorInterface();
         auto& hooks = documentHooks();
         hooks.runAppCommand = [this](const std::string& c) {
@@ -125,6 +126,31 @@ TEST_F(MonitorTest, StoredStateComesBackAndBadIndexesSelectNothing) {
     EXPECT_EQ(m->mStartButton->title(), "  Press to Stop");
     EXPECT_FALSE(m->mProgress->isHidden());
     EXPECT_EQ(m->mNoOutputButton->state(), 1);
+}
+
+TEST_F(MonitorTest, ABrainNoteReopensTheWindowWhereAndAsItWasSaved) {
+    CAPlayThroughController* first = open();
+    first->startStop();
+    // What the document reader does: the active window closes, the stored rows and
+    // frame come back, and the window loads again while the note opens.
+    platform::NotificationCenter::defaultCenter().post("CloseSoundMonitorControlWindow");
+    EXPECT_EQ(SoundMonitorControllerX, 0);
+    platform::RunLoop::main().advance(0.1);
+    InputDeviceIDX = 1;
+    OutputDeviceIDX = 1;
+    PlayOrStopX = 1;
+    NoSoundOptput = 0;
+    boundsSoundMonitorControlWindow = {200, 300, 636, 90};
+    openFromBrainNote = 1;
+    CAPlayThroughController* m = open();
+    openFromBrainNote = 0;
+    ASSERT_TRUE(m->isActive());
+    EXPECT_EQ(m->inputDevice, 2u);
+    EXPECT_EQ(m->outputDevice, 5u);
+    EXPECT_TRUE(m->host()->IsRunning());
+    EXPECT_EQ(m->mNoOutputButton->state(), 0);
+    EXPECT_EQ(m->RerizEreriMonitorControlWindow->frame().origin.x, 200);
+    EXPECT_EQ(m->RerizEreriMonitorControlWindow->frame().origin.y, 300);
 }
 
 TEST_F(MonitorTest, ChoosingDevices) {
