@@ -11,6 +11,8 @@
 #include "desktop/graphs/front_windows.h"
 #include "desktop/preferences/SetDisplay.h"
 #include "desktop/preferences/WindowController.h"
+#include "desktop/shell/media_browser.h"
+#include "platform/appkit/interface.h"
 #include "platform/foundation/notification.h"
 #include "tests/preferences/fixture.h"
 
@@ -217,6 +219,10 @@ TEST_F(DisplayPane, FrontRawWaveButtonsSetTheModeBeforeTheWindowLoads) {
     ASSERT_FALSE(windows.empty());
     EXPECT_EQ(windows.back()->view->BrainWindow, 2);
     windows.back()->itsWindow->close();
+    // The movie button opens the media browser.
+    bool browser = false;
+    platform::InterfaceRegistry::shared().add("MainMenuB", [&browser] { browser = true; });
     p.selectOpenAV(nullptr);
-    EXPECT_NE(log.text().find("Failed to load MainMenuB.nib"), std::string::npos);
+    EXPECT_TRUE(browser);
+    registerMediaBrowserInterfaces();
 }
