@@ -41,6 +41,7 @@
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
 #include "desktop/network/AMSoundControllerX.h"
+#include "desktop/neurofeedback/protocol_windows.h"
 #include "desktop/output-windows/level_window.h"
 #include "desktop/output-windows/mode_window.h"
 #include "desktop/output-windows/motion_panel.h"
@@ -343,6 +344,8 @@ void installShell() {
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         registerWaterfall3D();
         registerSwitchPanelInterface();
+        registerProtocolWindows();
+        shellHooks().closeProtocolGraph = closeProtocolGraphWindows;
         // A brain note's window graphic opens an analysis window of its kind; before a brain
         // note reopens its saved windows every window closes.
         documents.showGraphWindow = [](int kind) {

@@ -1,4 +1,4 @@
-// Compositions: [inputs] [drawing helpers] [the six scenes] [files] [view]
+// Compositions: [inputs] [drawing helpers] [the six scenes] [chakra] [files] [view]
 #include "platform/composer/composition.h"
 
 #include <algorithm>
@@ -317,6 +317,55 @@ class Mirror : public Composition {
     const Composition& c() const { return *this; }
 };
 
+// [chakra] -------------------------------------------------------------------------------------
+
+// chakra: seven centres stacked along a spine, lit from the lowest up as "Scale" climbs from
+// -0.6 (the lowest alone) to 1.0 (all seven), with a halo that grows with it; "Data" values,
+// when given, as short rays beside the centres.
+class Chakra : public Composition {
+  public:
+    Chakra() : Composition("chakra") {}
+    void render(Canvas2D& cv) const override {
+        static constexpr Color kCentres[7] = {
+            {0.90, 0.10, 0.10, 1}, {1.00, 0.50, 0.00, 1}, {1.00, 0.85, 0.10, 1}, {0.15, 0.75, 0.25, 1},
+            {0.15, 0.45, 0.95, 1}, {0.30, 0.20, 0.70, 1}, {0.65, 0.25, 0.85, 1}};
+        const double w = cv.width(), h = cv.height();
+        cv.setFillColor({0.03, 0.03, 0.08, 1});
+        cv.fillRect({{0, 0}, {w, h}});
+        const double scale = std::clamp(number("Scale", -0.6), -0.6, 1.0);
+        const int lit =
+            std::clamp(static_cast<int>(std::lround((scale + 0.6) / 0.266666666666667)) + 1, 1, 7);
+        const double cx = w / 2, bottom = h * 0.1, gap = h * 0.8 / 6,
+                     radius = std::max(4.0, std::min(w, h) / 18);
+        const double top = bottom + gap * (lit - 1);
+        // Halo about the highest lit centre.
+        for (int ring = 6; ring >= 1; --ring) {
+            Color c = kCentres[lit - 1];
+            c.alpha = 0.05 * (7 - ring) * (0.4 + 0.6 * (scale + 0.6) / 1.6);
+            cv.setFillColor(c);
+            const double r = radius * (1 + ring * (0.6 + (scale + 0.6)));
+            cv.fillEllipseInRect({{cx - r, top - r}, {2 * r, 2 * r}});
+        }
+        cv.setStrokeColor({0.7, 0.7, 0.75, 0.6});
+        cv.setLineWidth(2);
+        cv.strokeLine(cx, bottom, cx, bottom + gap * 6);
+        const auto& data = rows();
+        for (int i = 0; i < 7; ++i) {
+            const double y = bottom + gap * i;
+            Color c = kCentres[i];
+            if (i >= lit) c = {c.red * 0.25, c.green * 0.25, c.blue * 0.25, 1};
+            cv.setFillColor(c);
+            cv.fillEllipseInRect({{cx - radius, y - radius}, {2 * radius, 2 * radius}});
+            if (static_cast<size_t>(i) < data.size()) {
+                const double ray = std::clamp(data[static_cast<size_t>(i)].valueL, 0.0, 1.0) * w * 0.3;
+                cv.setStrokeColor(c);
+                cv.strokeLine(cx + radius * 1.4, y, cx + radius * 1.4 + ray, y);
+                cv.strokeLine(cx - radius * 1.4, y, cx - radius * 1.4 - ray, y);
+            }
+        }
+    }
+};
+
 using Maker = std::unique_ptr<Composition> (*)();
 template <class T>
 std::unique_ptr<Composition> make() {
@@ -327,10 +376,10 @@ struct BuiltIn {
     Maker make;
 };
 constexpr BuiltIn kBuiltIns[] = {
-    {"Graph1", make<Butterfly>}, {"Graph2", make<Rings>},   {"Graph3", make<Lines>},
-    {"Graph4", make<Radar>},     {"Graph5", make<HeatMap>}, {"Graph6", make<Mirror>},
+    {"Graph1", make<Butterfly>}, {"Graph2", make<Rings>},  {"Graph3", make<Lines>},  {"Graph4", make<Radar>},
+    {"Graph5", make<HeatMap>},   {"Graph6", make<Mirror>}, {"chakra", make<Chakra>},
 };
-static_assert(std::size(kBuiltIns) == 6);
+static_assert(std::size(kBuiltIns) == 7);
 
 constexpr std::string_view kFileHeader = "xelo composition";
 

@@ -1,6 +1,6 @@
 #pragma once
 // Compositions: scenes that draw themselves from named inputs, as a composition view shows
-// them. Six are built in ("Graph1" .. "Graph6"); a composition file is a small text file of
+// them. Seven are built in ("Graph1" .. "Graph6" and "chakra"); a composition file is a small text file of
 // ours that names one of them. Inputs the scene does not know are kept and ignored.
 // Main thread only.
 //
@@ -48,7 +48,7 @@ class Composition {
     std::map<std::string, InputValue, std::less<>> inputs_;
 };
 
-// "Graph1" .. "Graph6"; null for any other name.
+// "Graph1" .. "Graph6", "chakra"; null for any other name.
 std::unique_ptr<Composition> builtInComposition(std::string_view name);
 // The names of the built-in compositions, in order.
 std::vector<std::string> builtInCompositionNames();
