@@ -48,6 +48,8 @@ GOALS = [
      "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, False,
      "idle headless program within 2% of a core"),
+    ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, True,
+     "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
     ("bench_clipboard_dump", r"DumpScreenfulOf20MB", "x_goal_1ms", 1.0, True,
      "one 60-line screenful of a 20 MB pasteboard item's dump within 1 ms"),
 ]

@@ -32,4 +32,8 @@ struct ImageRGBA {
     uint8_t* row(int y) { return &pixels[static_cast<size_t>(y * width * 4)]; }
 };
 
+// Draws `in` scaled to fit the w x h area at (x, y) of `out` (top-left origin), its
+// proportions kept and centred, nearest pixel; the rest of the area is left alone.
+void drawFitted(const ImageRGBA& in, ImageRGBA& out, int x, int y, int w, int h);
+
 }  // namespace platform

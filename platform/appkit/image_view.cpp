@@ -16,22 +16,27 @@ bool ImageView::renderContent(ImageRGBA& out) {
                            channel(background_.alpha)};
     for (size_t i = 0; i < out.pixels.size(); i += 4) std::copy(bg, bg + 4, &out.pixels[i]);
     if (!image_ || image_->empty()) return true;
-    const ImageRGBA& in = *image_;
-    // Fit, never enlarge past the view; nearest pixel is enough for a preview.
+    drawFitted(*image_, out, 0, 0, w, h);
+    return true;
+}
+
+void drawFitted(const ImageRGBA& in, ImageRGBA& out, int x, int y, int w, int h) {
+    if (in.empty() || w <= 0 || h <= 0) return;
+    // Fit, never enlarge past the area; nearest pixel is enough for a preview.
     const double scale = std::min({1.0 * w / in.width, 1.0 * h / in.height});
     const int sw = std::max(1, static_cast<int>(in.width * scale));
     const int sh = std::max(1, static_cast<int>(in.height * scale));
-    const int x0 = (w - sw) / 2, y0 = (h - sh) / 2;
-    for (int y = 0; y < sh; ++y) {
-        const int sy = std::min(in.height - 1, static_cast<int>(y / scale));
-        uint8_t* o = out.row(y0 + y) + static_cast<size_t>(x0) * 4;
-        for (int x = 0; x < sw; ++x, o += 4) {
-            const int sx = std::min(in.width - 1, static_cast<int>(x / scale));
-            const auto p = in.at(sx, sy);
-            std::copy(p.begin(), p.end(), o);
+    const int x0 = x + (w - sw) / 2, y0 = y + (h - sh) / 2;
+    for (int row = 0; row < sh; ++row) {
+        if (y0 + row < 0 || y0 + row >= out.height) continue;
+        const int sy = std::min(in.height - 1, static_cast<int>(row / scale));
+        for (int col = 0; col < sw; ++col) {
+            if (x0 + col < 0 || x0 + col >= out.width) continue;
+            const int sx = std::min(in.width - 1, static_cast<int>(col / scale));
+            const uint8_t* p = &in.pixels[static_cast<size_t>((sy * in.width + sx) * 4)];
+            std::copy(p, p + 4, out.row(y0 + row) + static_cast<size_t>(x0 + col) * 4);
         }
     }
-    return true;
 }
 
 }  // namespace platform

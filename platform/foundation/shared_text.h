@@ -17,7 +17,7 @@ class SharedText {
     static constexpr size_t kMaxBytes = MaxBytes;
 
     SharedText() : value_(empty()) {}
-    explicit SharedText(std::string_view text) : value_(make(text)) {}
+    explicit SharedText(std::string_view text) : value_(make(text)), cut_(text.size() > MaxBytes) {}
     SharedText(const SharedText&) = delete;
     SharedText& operator=(const SharedText&) = delete;
 
@@ -30,6 +30,13 @@ class SharedText {
         auto next = make(text);
         std::lock_guard lock(mutex_);
         value_.swap(next);  // the old text goes when `next` does, outside the lock
+        cut_ = text.size() > MaxBytes;
+    }
+    // Whether the text on hand was cut from a longer one (a path so cut names another
+    // file, so readers that open it refuse it instead).
+    bool wasCut() const {
+        std::lock_guard lock(mutex_);
+        return cut_;
     }
 
     static std::shared_ptr<const std::string> make(std::string_view text) {
@@ -45,6 +52,7 @@ class SharedText {
     // pointer hides its own lock from the thread sanitizer.
     mutable std::mutex mutex_;
     std::shared_ptr<const std::string> value_;
+    bool cut_ = false;
 };
 
 }  // namespace platform

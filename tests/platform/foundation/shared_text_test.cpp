@@ -15,13 +15,19 @@ TEST(SharedText, KeepsWhatItWasGivenUpToItsLimit) {
     EXPECT_EQ(text.get(), "");
     text.store("short");
     EXPECT_EQ(text.get(), "short");
+    EXPECT_FALSE(text.wasCut());
     text.store("longer than eight");
     EXPECT_EQ(text.get(), "longer t");
+    EXPECT_TRUE(text.wasCut());  // readers that take it for a path can tell
     // A value loaded earlier stays whole after a replacement.
     const auto kept = text.load();
     text.store("new");
     EXPECT_EQ(*kept, "longer t");
     EXPECT_EQ(text.get(), "new");
+    EXPECT_FALSE(text.wasCut());
+    text.store("eight ch");
+    EXPECT_FALSE(text.wasCut());
+    EXPECT_TRUE(platform::SharedText<2>{"abc"}.wasCut());
 }
 
 TEST(SharedText, AReaderNeverSeesHalfOfAReplacement) {
