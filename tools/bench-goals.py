@@ -46,6 +46,8 @@ GOALS = [
      "four-channel spectrum and coherence text export of one hour at 120 samples per second within 1 s"),
     ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, False,
      "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
+    ("bench_editor_page", r"BM_ChannelPageRedraw", "x_goal_20ms", 1.0, True,
+     "brain-note channel page redraw (backdrop at fftp 1024, labels, eight boxes) within 20 ms"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, False,
      "idle headless program within 2% of a core"),
     ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, True,

@@ -52,9 +52,12 @@ std::string graphicClassName(std::string_view className) {
 // ---- links and plain accessors ---------------------------------------------------------------
 
 Xelo4GraphicView::Xelo4GraphicView(platform::Rect frame) : platform::QuartzView(frame) {
-    // The colour tables of the bar-graph drawing of the backdrop, in the editor's style.
+    // The colour tables of the bar-graph drawing of the backdrop, in the editor's style. The
+    // backdrop's bars and colour strip stroke through the blend table, which nothing else
+    // builds: without it they are drawn fully transparent.
     resetColor(2);
     resetColor2DBar(2);
+    resetBColor2DBar(2);
     num = numX;
     for (auto& gain : displayGainX) gain.store(1.0f);
     auto& center = platform::NotificationCenter::defaultCenter();

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/box_scripts.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/display-kit/color_ramps.h"
 #include "desktop/document/registry.h"
 #include "desktop/document/window_state.h"
 #include "desktop/editor/Xelo4DrawWindowController.h"
@@ -497,18 +500,34 @@ namespace {
 
 // ---- the page as drawn ---------------------------------------------------------------------------
 
-// Page 1 (CH1) and page 5 (coherence of CH1 and CH2) drawn offscreen: bars between 0 and 30 Hz
-// over the base line, the page's labels, and the eight boxes in their colours.
+// Page 1 (CH1) and page 5 (coherence of CH1 and CH2) drawn offscreen from known spectra: every
+// bar between 0 and 30 Hz stands as high as its value says in its own colour, none beyond
+// 30 Hz; the colour strip below; the page's labels and the eight boxes in their colours.
 TEST_F(ChannelSwitch, PagesDrawBarsLabelsAndTheEightBoxColours) {
     Xelo4DrawWindowController* c = open("Untitled");
     ASSERT_TRUE(c && c->graphicView);
     SampleSpeed = 128;
-    fftp = 256;
-    // A spectrum with its peak at 10 Hz (bin 20) on CH1.
-    for (int bin = 0; bin < 128; ++bin) {
-        const double v = 1.5 * std::exp(-0.02 * (bin - 20) * (bin - 20));
-        AMFFT::sharedAMFFT().putcomplexDoubleToBuffer(kStoreA, bin, v);
+    fftp = 256;  // 60 bins of 0.5 Hz across x 40..450
+    AMFFT& fft = AMFFT::sharedAMFFT();
+    // CH1: 2.0 in the alpha band (bins 16..24), 0.5 elsewhere. CH1 against CH2: waves of every
+    // bin, CH2's later by a phase whose cosine is 0.4 in the alpha band and 0.15 elsewhere, so
+    // a coherence of 40 % and 15 %.
+    auto alpha = [](int bin) { return bin >= 16 && bin <= 24; };
+    for (int bin = 0; bin < 128; ++bin) fft.putcomplexDoubleToBuffer(kStoreA, bin, alpha(bin) ? 2.0 : 0.5);
+    for (int t = 0; t < 256; ++t) {
+        double ch1 = 0, ch2 = 0;
+        for (int k = 1; k < 128; ++k) {
+            const double w = 2 * M_PI * k * t / 256;
+            ch1 += 10 * std::cos(w);
+            ch2 += 10 * std::cos(w - std::acos(alpha(k) ? 0.4 : 0.15));
+        }
+        fft.putcomplexDoubleToBuffer(kStoreAX, t, ch1);
+        fft.putcomplexDoubleToBuffer(kStoreBX, t, ch2);
     }
+    fft.doCoherence(0);
+    fft.doCoherence(1);
+    for (int bin : {2, 10, 20, 30, 59})
+        EXPECT_NEAR(fft.CoherenceM(256, bin), alpha(bin) ? 40 : 15, 0.01) << bin;
     // Box colours of BS8 .. BS1 (types 1..8).
     const std::array<platform::Color, 8> colours = {
         platform::Color{1, 0, 50400 / 65535.0, 1},
@@ -519,6 +538,15 @@ TEST_F(ChannelSwitch, PagesDrawBarsLabelsAndTheEightBoxColours) {
         platform::Color{1, 45535 / 65535.0, 400 / 65535.0, 1},
         platform::Color{1, 55535 / 65535.0, 400 / 65535.0, 1},
         platform::Color{1, 1, 400 / 65535.0, 1},
+    };
+    // The colour of bin i: blend entry 256 / 60 × i at full brightness.
+    auto binColour = [](int i) {
+        const float* e = displaykit::colorRampKit(displaykit::RampKit::Bar2D)
+                             .blend(0, static_cast<int>(256.0f / 60 * static_cast<float>(i)), 100)
+                             .data();
+        std::array<int, 3> out{};
+        for (int k = 0; k < 3; ++k) out[k] = static_cast<int>(std::lround(255 * std::min(e[k], 1.0f)));
+        return out;
     };
     for (int page : {1, 5}) {
         SCOPED_TRACE(page);
@@ -534,6 +562,7 @@ TEST_F(ChannelSwitch, PagesDrawBarsLabelsAndTheEightBoxColours) {
         c->graphicView->drawRect(image, {{0, 0}, {600, 600}});
         const std::string png = testOutputPath("editor", "page-" + std::to_string(page) + ".png");
         image.writePNG(png);
+        SCOPED_TRACE(png);
         const auto pixels = image.image();
         auto dark = [&](int x0, int y0, int x1, int y1) {
             int n = 0;
@@ -544,17 +573,38 @@ TEST_F(ChannelSwitch, PagesDrawBarsLabelsAndTheEightBoxColours) {
                 }
             return n;
         };
+        auto is = [&](int x, int y, const std::array<int, 3>& colour) {
+            const auto p = pixels.at(x, y);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(p[static_cast<size_t>(k)] - colour[static_cast<size_t>(k)]) > 2) return false;
+            return true;
+        };
         // The level labels sit left of the graph: µV on a channel page, % on a pair page.
         EXPECT_GT(dark(0, 20, 36, 300), 10) << "level labels";
-        // The bars: coloured pixels over the base line within 0..30 Hz, none right of 30 Hz.
-        int bars = 0, beyond = 0;
-        for (int x = 40; x < 600; ++x) {
-            const auto p = pixels.at(x, 296);
-            const bool coloured = !(p[0] > 240 && p[1] > 240 && p[2] > 240);
-            (x < 450 ? bars : beyond) += coloured ? 1 : 0;
+        // Bars 4 wide from the base line at 300 upward by 300 / 400 × value / (0.7 + 0.3):
+        // value 14 per µV on CH1 (display gain 1), 1.48 per % on the pair.
+        int strip = 0;
+        for (int i = 0; i < 60; ++i) {
+            const int x = static_cast<int>(40 + 410.0 * i / 60);
+            // No wave stands at 0 Hz: no coherence there.
+            const double height = page == 1 ? 0.75 * 14 * (alpha(i) ? 2.0 : 0.5)
+                                            : 0.75 * 1.48 *
+                                                  (i == 0     ? 0
+                                                   : alpha(i) ? 40
+                                                              : 15);
+            const int top = static_cast<int>(std::floor(300 - height));
+            const auto colour = binColour(i);
+            if (height > 0) {
+                EXPECT_TRUE(is(x, 298, colour)) << "bin " << i << " at its foot";
+                EXPECT_TRUE(is(x, top + 2, colour)) << "bin " << i << " below its top " << top;
+            }
+            EXPECT_FALSE(is(x, top - 2, colour)) << "bin " << i << " above its top " << top;
+            // The colour strip: 15 high above 350 (the arc labels cross it here and there).
+            strip += is(x, 336, colour) ? 1 : 0;
         }
-        if (page == 1) EXPECT_GT(bars, 0) << png;
-        (void)beyond;
+        EXPECT_GE(strip, 50) << "colour strip";
+        // Nothing is drawn right of 30 Hz but the frames.
+        for (int x = 452; x < 600; ++x) EXPECT_EQ(pixels.at(x, 297)[1], 255) << x;
     }
 }
 
