@@ -62,12 +62,6 @@ constexpr const char* kScaleLabels[9][3] = {
     {"20 micro V\n", "40 micro V\n", "40 micro V\n"},    {"50 micro V\n", "100 micro V\n", "100 micro V\n"},
     {"100 micro V\n", "200 micro V\n", "200 micro V\n"},
 };
-// The label of a column; an index outside the table keeps the text shown before.
-const char* scaleLabel(int column) {
-    static const char* last[3] = {kScaleLabels[5][0], kScaleLabels[5][1], kScaleLabels[5][2]};
-    if (setGain1Number >= 0 && setGain1Number < 9) last[column] = kScaleLabels[setGain1Number][column];
-    return last[column];
-}
 
 // The mirror graph's bands: limits for the band query, labels while running and after.
 struct MirrorBand {
@@ -99,6 +93,13 @@ void quadTo(Canvas2D& cv, Point from, Point control, Point to) {
 int slotIndex(double i) { return std::clamp(static_cast<int>(i), 0, kSlots - 1); }
 
 }  // namespace
+
+const char* scaleLabel(int column) {
+    static const char* last[3] = {kScaleLabels[5][0], kScaleLabels[5][1], kScaleLabels[5][2]};
+    column = std::clamp(column, 0, 2);
+    if (setGain1Number >= 0 && setGain1Number < 9) last[column] = kScaleLabels[setGain1Number][column];
+    return last[column];
+}
 
 // [session graph] ----------------------------------------------------------------------------
 

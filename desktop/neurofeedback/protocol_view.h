@@ -61,6 +61,11 @@ double readableTextSize(double namedSize);
 // Draws a label without its final newline, at the baseline point.
 void drawLabel(platform::Canvas2D& canvas, double x, double y, const char* text, double namedSize);
 
+// The scale label of a column (0 the session graph's lower line, 1 its upper line, 2 the
+// mirror graph's axis) for the gain index `setGain1Number`; an index outside 0..8 keeps the
+// text the column showed before.
+const char* scaleLabel(int column);
+
 // The full-scale value of the session and mirror graphs: the largest magnitude among
 // `draws` values (random() mod 2^20) - 2^19 of the system library's additive generator
 // seeded with 100.

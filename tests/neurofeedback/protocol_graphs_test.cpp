@@ -142,6 +142,50 @@ TEST_F(ProtocolGraphs, TracesFollowTheHemisphereMode) {
     }
 }
 
+TEST_F(ProtocolGraphs, GainIndexChoosesTheScaleLabels) {
+    struct Case {
+        int gain;
+        const char *lower, *upper, *axis;
+    };
+    const Case cases[] = {
+        {5, "10 micro V\n", "20 micro V\n", "20 micro V\n"},
+        {4, "6 micro V\n", "13 micro V\n", "12 micro V\n"},
+        {12, "6 micro V\n", "13 micro V\n", "12 micro V\n"},  // outside: as before
+        {0, "1 micro V\n", "2 micro V\n", "2 micro V\n"},
+        {-1, "1 micro V\n", "2 micro V\n", "2 micro V\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gain);
+        setGain1Number = c.gain;
+        EXPECT_STREQ(neurofeedback::scaleLabel(0), c.lower);
+        EXPECT_STREQ(neurofeedback::scaleLabel(1), c.upper);
+        EXPECT_STREQ(neurofeedback::scaleLabel(2), c.axis);
+    }
+}
+
+TEST_F(ProtocolGraphs, The64BandSpectrumFillsItsFirst256Entries) {
+    LinearModeX = 0, LogModeX = 1;
+    fftp = 512;
+    fftp512Band = 1;
+    DrawingView2 view({{0, 0}, {800, 600}});
+    DrawingView2::state().runAll = 1;
+    auto& d = DrawingView2::data();
+    fillStore(kStoreA, 3.0);
+    fillStore(kStoreB, 1.0);
+    d.sampledDataB[256] = d.sampledDataB2[300] = -9;
+    atSeconds(1);
+    view.updateSampledData(1);
+    EXPECT_EQ(d.sampledDataB[0], 0.0F);
+    EXPECT_EQ(d.sampledDataB[1], 0.0F);
+    EXPECT_GT(d.sampledDataB[100], 0.0F);
+    EXPECT_GT(d.sampledDataB[100], d.sampledDataB2[100]);
+    EXPECT_EQ(d.sampledDataB[252], 0.0F);   // bands 62 .. 64 are cleared
+    EXPECT_EQ(d.sampledDataB[256], -9.0F);  // past the expansion: untouched
+    EXPECT_EQ(d.sampledDataB2[300], -9.0F);
+    // Doubling twice by interpolation: each entry between its neighbours' halves.
+    EXPECT_FLOAT_EQ(d.sampledDataB[41], (d.sampledDataB[40] + d.sampledDataB[42]) / 2);
+}
+
 TEST_F(ProtocolGraphs, BandAveragesDivideByTheWholeSession) {
     sessionlength = 1;
     DrawingView2 view({{0, 0}, {800, 600}});
