@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/appkit/event.h"
+#include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "platform/gl/displays.h"
 #include "platform/paths/paths.h"
 #include "platform/quartz/canvas2d.h"
 #include "platform/quartz/image_decode.h"
@@ -36,6 +38,33 @@ void VeskCIView::setImage(const platform::ImageRGBA& image, Rect) {
     _image = image;
     textureStale_ = true;
     setNeedsDisplay();
+}
+
+namespace {
+// The id of the display holding the middle of a frame (the first display when none does;
+// 0 without displays).
+uint32_t displayOf(Rect frame) {
+    const auto displays = platform::gl::activeDisplays();
+    if (!displays || displays->empty()) return 0;
+    const Point middle{frame.midX(), frame.midY()};
+    for (const auto& d : *displays)
+        if (middle.x >= d.bounds.minX() && middle.x < d.bounds.maxX() && middle.y >= d.bounds.minY() &&
+            middle.y < d.bounds.maxY())
+            return d.displayID;
+    return displays->front().displayID;
+}
+}  // namespace
+
+void VeskCIView::viewDidMoveToWindow() {
+    if (hasContext_) displayProfileChanged();
+}
+
+void VeskCIView::displayProfileChanged() {
+    const uint32_t id = window() ? displayOf(window()->frame()) : 0;
+    if (hasContext_ && id == _did) return;
+    _did = id;
+    hasContext_ = true;
+    ++contextsMade_;
 }
 
 void VeskCIView::prepareOpenGL() {
@@ -65,6 +94,8 @@ void VeskCIView::updateMatrices() {
 }
 
 void VeskCIView::drawRect(Rect dirty) {
+    // The window may have reached another display since the last drawing.
+    displayProfileChanged();
     updateMatrices();
     const Rect r{{std::floor(dirty.origin.x), std::floor(dirty.origin.y)},
                  {std::ceil(dirty.size.width), std::ceil(dirty.size.height)}};

@@ -5,6 +5,7 @@
 // angle into the chain. VeskCIView is its base: an OpenGL view that shows one image (or
 // lets a subclass draw). Main thread only.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,17 @@ class VeskCIView : public platform::gl::OpenGLView {
     void setImage(const platform::ImageRGBA& image);
     void setImage(const platform::ImageRGBA& image, platform::Rect dirty);
 
+    // The drawing context belongs to the display the window is on: a window that reaches a
+    // display with another id gets a new one at its next drawing (this system applies no
+    // colour profile, so the context is the display it was made for). Moves within one
+    // display change nothing.
+    void viewDidMoveToWindow() override;
+    void displayProfileChanged();
+    // Drops the drawing context so that the next drawing makes it again.
+    void setContextOptions() { hasContext_ = false; }
+    uint32_t contextDisplay() const { return _did; }
+    int contextsMade() const { return contextsMade_; }
+
     void prepareOpenGL() override;
     void updateMatrices();
     // For subclasses: the bounds the matrices were set up for changed.
@@ -39,6 +51,9 @@ class VeskCIView : public platform::gl::OpenGLView {
     platform::Rect _lastBounds{};
     unsigned texture_ = 0;
     bool textureStale_ = true;
+    uint32_t _did = 0;
+    bool hasContext_ = false;
+    int contextsMade_ = 0;
 };
 
 class CIBevelView : public VeskCIView {

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "desktop/neurofeedback/CIBevelView.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/window.h"
 #include "platform/foundation/runloop.h"
+#include "platform/gl/displays.h"
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "platform/quartz/image_filters.h"
@@ -122,6 +127,38 @@ TEST_F(Bevel, TheReliefIsDrawnThroughOpenGL) {
     const auto on = image.atBottomLeft(200, 22);
     EXPECT_GT(on[0] + on[1] + on[2], 100);
     EXPECT_EQ(image.atBottomLeft(290, 430)[3], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bevel, AContextIsMadeAgainOnlyOnAnotherDisplay) {
+    if (!platform::gl::offscreenAvailable()) GTEST_SKIP() << "no offscreen OpenGL";
+    platform::gl::setDisplaySource([] {
+        std::vector<platform::gl::DisplayDescription> displays(2);
+        displays[0] = {7, 1, {{0, 0}, {1280, 800}}, {}};
+        displays[1] = {9, 2, {{1280, 0}, {1280, 800}}, {}};
+        return std::optional(displays);
+    });
+    platform::Window window({{100, 100}, {320, 460}});
+    auto* view = static_cast<CIBevelView*>(
+        window.contentView().addSubview(std::make_unique<CIBevelView>(platform::Rect{{0, 0}, {300, 440}})));
+    platform::ImageRGBA image;
+    ASSERT_TRUE(view->renderContent(image));
+    EXPECT_EQ(view->contextDisplay(), 7u);
+    EXPECT_EQ(view->contextsMade(), 1);
+    window.setFrameOrigin({600, 200});  // same display
+    ASSERT_TRUE(view->renderContent(image));
+    EXPECT_EQ(view->contextsMade(), 1);
+    window.setFrameOrigin({1500, 200});  // the other one
+    ASSERT_TRUE(view->renderContent(image));
+    EXPECT_EQ(view->contextDisplay(), 9u);
+    EXPECT_EQ(view->contextsMade(), 2);
+    view->setContextOptions();
+    ASSERT_TRUE(view->renderContent(image));
+    EXPECT_EQ(view->contextsMade(), 3);
+    platform::gl::setDisplaySource({});
 }
 
 }  // namespace
