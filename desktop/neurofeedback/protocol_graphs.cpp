@@ -358,18 +358,23 @@ void DrawingView2::drawSpectrumLines(Canvas2D& cv, Rect rect) {
     const double step = static_cast<double>(copiedBins()) / rows;
     const double s = d.maxDataValue2 > 0 ? ((w - 100) / 2) / d.maxDataValue2 : 0;
     const int last = std::max(copiedBins() - 1, 0);
-    std::vector<Point> left{{0, 0}}, right{{0, 0}};
-    for (int i = 2; i < rows; ++i)
-        left.push_back({-d.sampledDataB[std::min(static_cast<int>(i * step), last)] * s, double(i)});
-    for (int i = 1; i < rows; ++i)
-        right.push_back({d.sampledDataB2[std::min(static_cast<int>(i * step), last)] * s, double(i)});
+    // The lines go into the fixed point buffers (one row a point; rows never pass them).
+    const int points = std::min(rows, kLinePoints);
+    Point* left = d.sampledPoints2;
+    Point* right = d.sampledPointsR2;
+    int counts[2] = {1, 1};
+    left[0] = right[0] = {0, 0};
+    for (int i = 2; i < points; ++i)
+        left[counts[0]++] = {-d.sampledDataB[std::min(static_cast<int>(i * step), last)] * s, double(i)};
+    for (int i = 1; i < points; ++i)
+        right[counts[1]++] = {d.sampledDataB2[std::min(static_cast<int>(i * step), last)] * s, double(i)};
     if (mirrorPercentX) {
         double largest = 0;
-        for (auto* line : {&left, &right})
-            for (const Point& p : *line) largest = std::max(largest, std::fabs(p.x));
+        for (int k = 0; k < counts[0]; ++k) largest = std::max(largest, std::fabs(left[k].x));
+        for (int k = 0; k < counts[1]; ++k) largest = std::max(largest, std::fabs(right[k].x));
         const double factor = largest > 0 ? ((w - 100) / 2 * 810 / 818) / largest : 0;
-        for (auto* line : {&left, &right})
-            for (Point& p : *line) p.x *= factor;
+        for (int k = 0; k < counts[0]; ++k) left[k].x *= factor;
+        for (int k = 0; k < counts[1]; ++k) right[k].x *= factor;
     }
     const double alpha = simpleGraphModeX ? 0.1 : 1.0;
     cv.setLineWidth(3);
@@ -377,8 +382,10 @@ void DrawingView2::drawSpectrumLines(Canvas2D& cv, Rect rect) {
         Color c = side == 0 ? kRed : kBlue;
         c.alpha = alpha;
         cv.setStrokeColor(c);
+        const Point* line = side == 0 ? left : right;
         cv.beginPath();
-        cv.addLines(side == 0 ? left : right);
+        cv.moveTo(line[0].x, line[0].y);
+        for (int k = 1; k < counts[side]; ++k) cv.lineTo(line[k].x, line[k].y);
         cv.strokePath();
     }
 }

@@ -33,6 +33,7 @@ namespace neurofeedback {
 constexpr int kSlots = 40000;      // entries of every history
 constexpr int kLastSlot = 39'990;  // the sample counters stop here
 constexpr int kProtocolNames = 7;
+constexpr int kLinePoints = 80000;  // points of a line-segment buffer
 
 // [shared] -----------------------------------------------------------------------------------
 
@@ -183,6 +184,7 @@ class DrawingView2 : public ProtocolView {
         float maxDataValue2 = 0;
         platform::Point pointsL[6], pointsR[6];
         int rectWith = 0, rectheight = 0;
+        platform::Point sampledPoints2[kLinePoints], sampledPointsR2[kLinePoints];  // spectrum lines
     };
     static Data& data();
     static SessionState& state();
