@@ -188,16 +188,30 @@ TEST_F(ProtocolAnimations, EachViewRunsOnceOnDataTimeAndStopsWhenItsWindowCloses
     sessionlength = 1;
     struct Kind {
         const char* interface;
-        const char* closeLine;
+        const char* openLines;   // creation and loading, in order
+        const char* closeLines;  // the window's close, then the view let go
     };
-    for (const Kind k : {Kind{"MainQCLines", "windowWillClose DrawingView\n"},
-                         Kind{"MainQCLines2", "windowWillClose DrawingView2\n"},
-                         Kind{"MainQCLines3", "windowWillClose DrawingView3\n"},
-                         Kind{"MainQCLines4", "windowWillClose DrawingView4\n"},
-                         Kind{"MainQCLines5", "windowWillClose DrawingView5\n"}}) {
+    const Kind kinds[] = {
+        {"MainQCLines", "initWithFrame initWithFrameON=0\ninside initWithFrame \nawakeFromNib TimerIsON=0\n",
+         "windowWillClose DrawingView\ndeallocRawwave\n"},
+        {"MainQCLines2", "inside initWithFrame \nawakeFromNib TimerIsON2=0\n",
+         "windowWillClose DrawingView2\ndealloc DrawingView2\n"},
+        {"MainQCLines3",
+         "initWithFrame initWithFrameON3=0\ninside initWithFrame \ncoherenceLevel=70\ncoherenceTime=600\n",
+         "windowWillClose DrawingView3\ndeallocRawwave\n"},
+        {"MainQCLines4",
+         "initWithFrame initWithFrameON4=0\ninside initWithFrame DrawingView4 \nawakeFromNib TimerIsON4=0\n",
+         "windowWillClose DrawingView4\ndeallocRawwave\n"},
+        {"MainQCLines5",
+         "initWithFrame initWithFrameON5=0\ninside initWithFrame \ncoherenceLevel=70\ncoherenceTime=600\n",
+         "windowWillClose DrawingView5\ndeallocRawwave\n"},
+    };
+    for (const Kind& k : kinds) {
         SCOPED_TRACE(k.interface);
         ploop = 777;
+        platform::LogCapture opening;
         auto& view = openWindow<neurofeedback::ProtocolView>(k.interface);
+        EXPECT_EQ(opening.text(), k.openLines);
         EXPECT_EQ(ploop.load(), 0);  // rewound when made
         EXPECT_EQ(view.session().runAll, 1);
         atSeconds(30);
@@ -208,11 +222,11 @@ TEST_F(ProtocolAnimations, EachViewRunsOnceOnDataTimeAndStopsWhenItsWindowCloses
         EXPECT_EQ(view.session().runAll, 0);
         EXPECT_EQ(view.session().TotalSampling, 0);
         EXPECT_TRUE(view.timersRunning());
-        platform::LogCapture log;
+        opening.clear();
         view.window->close();
-        EXPECT_NE(log.text().find(k.closeLine), std::string::npos);
         EXPECT_TRUE(openProtocolViews().empty());
         platform::RunLoop::main().advance(0.5);
+        EXPECT_EQ(opening.text(), k.closeLines);
     }
 }
 
