@@ -24,8 +24,8 @@ struct OpenSetup {
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<AMVeskAppController> controller;
 };
-std::vector<OpenSetup>& openSetups() {
-    static std::vector<OpenSetup> all;
+std::vector<std::unique_ptr<OpenSetup>>& openSetups() {
+    static std::vector<std::unique_ptr<OpenSetup>> all;
     return all;
 }
 
@@ -240,19 +240,12 @@ void buildSetupWindow() {
     start->setAction(c, &G::EEGSpectrumX);
 
     platform::Window* w = window.get();
-    w->willClose = [w](platform::Window&) {
-        auto& all = openSetups();
-        for (auto it = all.begin(); it != all.end(); ++it) {
-            if (it->window.get() != w) continue;
-            it->controller->windowWillClose();
-            // Let go once the close, and the start action that may have closed it, ran.
-            auto closing = std::make_shared<OpenSetup>(std::move(*it));
-            all.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
+    openSetups().push_back(std::make_unique<OpenSetup>(OpenSetup{std::move(window), std::move(controller)}));
+    w->willClose = [open = openSetups().back().get()](platform::Window&) {
+        open->controller->windowWillClose();
+        // Let go once the close, and the start action that may have closed it, ran.
+        platform::releaseClosed(openSetups(), open);
     };
-    openSetups().push_back({std::move(window), std::move(controller)});
     c->awakeFromNib();
 }
 
@@ -260,7 +253,7 @@ void buildSetupWindow() {
 
 std::vector<AMVeskAppController*> openProtocolSetups() {
     std::vector<AMVeskAppController*> out;
-    for (const OpenSetup& s : openSetups()) out.push_back(s.controller.get());
+    for (const auto& s : openSetups()) out.push_back(s->controller.get());
     return out;
 }
 

@@ -27,8 +27,8 @@ struct OpenGraph {
     std::unique_ptr<platform::Window> window;
     ProtocolView* view;
 };
-std::vector<OpenGraph>& openGraphs() {
-    static std::vector<OpenGraph> all;
+std::vector<std::unique_ptr<OpenGraph>>& openGraphs() {
+    static std::vector<std::unique_ptr<OpenGraph>> all;
     return all;
 }
 
@@ -124,20 +124,13 @@ void buildGraphWindow(const GraphWindow& g) {
         addComposition(content, static_cast<DrawingView5*>(view), g.width, g.height);
 
     platform::Window* w = window.get();
-    w->willClose = [w](platform::Window&) {
-        auto& all = openGraphs();
-        for (auto it = all.begin(); it != all.end(); ++it) {
-            if (it->window.get() != w) continue;
-            it->view->windowWillClose();
-            auto closing = std::make_shared<OpenGraph>(std::move(*it));
-            all.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
+    openGraphs().push_back(std::make_unique<OpenGraph>(OpenGraph{std::move(window), view}));
+    w->willClose = [open = openGraphs().back().get()](platform::Window&) {
+        open->view->windowWillClose();
+        platform::releaseClosed(openGraphs(), open);
     };
     w->center();
     w->makeKeyAndOrderFront();
-    openGraphs().push_back({std::move(window), view});
     view->awakeFromNib();
 }
 
@@ -145,13 +138,13 @@ void buildGraphWindow(const GraphWindow& g) {
 
 std::vector<ProtocolView*> openProtocolViews() {
     std::vector<ProtocolView*> out;
-    for (const OpenGraph& g : openGraphs()) out.push_back(g.view);
+    for (const auto& g : openGraphs()) out.push_back(g->view);
     return out;
 }
 
 void closeProtocolGraphWindows() {
     std::vector<platform::Window*> windows;
-    for (const OpenGraph& g : openGraphs()) windows.push_back(g.window.get());
+    for (const auto& g : openGraphs()) windows.push_back(g->window.get());
     for (platform::Window* w : windows) w->close();
 }
 
