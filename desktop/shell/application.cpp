@@ -42,6 +42,7 @@
 #include "desktop/midi/hooks.h"
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/neurofeedback/protocol_windows.h"
+#include "desktop/neurofeedback/session_report.h"
 #include "desktop/output-windows/level_window.h"
 #include "desktop/output-windows/mode_window.h"
 #include "desktop/output-windows/motion_panel.h"
@@ -346,6 +347,7 @@ void installShell() {
         registerSwitchPanelInterface();
         registerProtocolWindows();
         shellHooks().closeProtocolGraph = closeProtocolGraphWindows;
+        neurofeedback::registerSessionReportInterfaces();
         // A brain note's window graphic opens an analysis window of its kind; before a brain
         // note reopens its saved windows every window closes.
         documents.showGraphWindow = [](int kind) {

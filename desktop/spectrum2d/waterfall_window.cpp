@@ -7,6 +7,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/display-kit/color_animation.h"
 #include "desktop/document/window_state.h"
 #include "desktop/editor/globals.h"
 #include "desktop/editor/window_color.h"
@@ -43,31 +44,6 @@ struct AlphaRange {
     float low, high;
 };
 constexpr AlphaRange kAlphaRanges[3] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 0.8f}};
-
-// One step of a colour animation: modes 1, 2 wrap from above `top` to `restart`; modes 3,
-// 4 turn at the ends. `tops` holds the top of modes 1/3 and 2/4.
-template <class T>
-void animate(T& value, int mode, T step, T turnStep, const T (&tops)[2], T low, T restart, int& up) {
-    if (mode == 1 || mode == 2) {
-        value += step;
-        if (value > tops[mode - 1]) value = restart;
-    } else if (mode == 3 || mode == 4) {
-        const T top = tops[mode - 3];
-        if (up) {
-            value += turnStep;
-            if (value > top) {
-                value = top;
-                up = 0;
-            }
-        } else {
-            value -= turnStep;
-            if (value < low) {
-                value = low;
-                up = 1;
-            }
-        }
-    }
-}
 
 }  // namespace
 
@@ -245,10 +221,11 @@ void WaterfallWindowController::animateColours() {
     const WaterfallProfile& p = profile_;
     static constexpr double kGainTops[2] = {2.0, 5.0};
     double gain = *p.colourGain;
-    animate(gain, *p.gainMode, 0.2, 0.2, kGainTops, 0.2, 0.2, *p.gainUp);
+    stepColorAnimation(gain, *p.gainMode, 0.2, 0.2, kGainTops, 0.2, 0.2, *p.gainUp);
     *p.colourGain = static_cast<float>(gain);
     static constexpr float kOffsetTops[2] = {50.0f, 100.0f};
-    animate(*p.colourOffset, *p.offsetMode, p.offsetStep, 2.0f, kOffsetTops, 0.0f, 0.0f, *p.offsetUp);
+    stepColorAnimation(*p.colourOffset, *p.offsetMode, p.offsetStep, 2.0f, kOffsetTops, 0.0f, 0.0f,
+                       *p.offsetUp);
 }
 
 // ---- [window] ---------------------------------------------------------------------------------
