@@ -104,11 +104,6 @@ double bandLevel(const BandProfile& profile, int source, int protocol) {
 
 }  // namespace neurofeedback
 
-AMEEGSpectrum& AMEEGSpectrum::sharedAMEEGSpectrum() {
-    static AMEEGSpectrum* shared = new AMEEGSpectrum();
-    return *shared;
-}
-
 AMVesk& AMVesk::sharedAMVesk() {
     static AMVesk* shared = new AMVesk();
     return *shared;

@@ -71,15 +71,6 @@ class ProtocolBandLevels {
 
 }  // namespace neurofeedback
 
-// The threshold training's band levels (maximum, CH1 and CH2, full spectrum 1..40 Hz).
-class AMEEGSpectrum : public neurofeedback::ProtocolBandLevels {
-  public:
-    static AMEEGSpectrum& sharedAMEEGSpectrum();
-
-  private:
-    AMEEGSpectrum() : ProtocolBandLevels(neurofeedback::trainingProfile()) {}
-};
-
 // The protocol windows' band levels (mean, CH1, CH2, their coherence, CH3, CH4; full
 // spectrum 1..48 Hz).
 class AMVesk : public neurofeedback::ProtocolBandLevels {

@@ -41,6 +41,7 @@
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
 #include "desktop/network/AMSoundControllerX.h"
+#include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 #include "desktop/neurofeedback/protocol_windows.h"
 #include "desktop/neurofeedback/session_report.h"
 #include "desktop/output-windows/level_window.h"
@@ -336,6 +337,7 @@ void installShell() {
         installMotionPanel();
         shellHooks().initSL = [] { VUdedadazeveAppController::sharedVUdedadazeveAppController().initSL(); };
         registerWaterfall2D();
+        registerNeurofeedbackTraining();
         registerVideoInterfaces();
         registerCopyFrameInterface();
         registerExportWindow();

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "desktop/document/window_state.h"
+#include "desktop/neurofeedback/AMEEGSpectrum.h"
 #include "desktop/neurofeedback/band_levels.h"
 #include "tests/analysis/fixture.h"
 

@@ -1,0 +1,274 @@
+// The interfaces of the threshold-training family: the set-up window "AMEEGSpectrumSetting"
+// and the training windows "AMEEGSpectrum" (both hemispheres) and "AMEEGSpectrum1" (one),
+// built from their rows of kTrainingWindows; registerNeurofeedbackTraining() plugs them in.
+// Main thread only.
+//
+// Sections: [building blocks] [display controls] [set-up controls] [training controls]
+//           [windows] [registration]
+#include <memory>
+#include <vector>
+
+#include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
+#include "desktop/neurofeedback/AMEEGSpectrumGLView.h"
+#include "desktop/settings/hooks.h"
+#include "platform/appkit/interface.h"
+
+using platform::NSMakeRect;
+using platform::TextField;
+using platform::View;
+using C = AMEEGSpectrumAppController;
+using Action = void (C::*)(platform::Control*);
+
+namespace {
+
+// ---- [building blocks] ----------------------------------------------------------------------
+
+std::vector<std::unique_ptr<C>>& openControllers() {
+    static std::vector<std::unique_ptr<C>> open;
+    return open;
+}
+
+TextField* caption(View& v, double x, double y, double w, const char* text) {
+    auto* t = v.add<TextField>(NSMakeRect(x, y, w, 20), text, false);
+    t->setBordered(false);
+    t->setDrawsBackground(false);
+    return t;
+}
+
+// The shown value x: its display outlet, read-only unless it takes typing (action).
+TextField* shownField(View& v, C& c, Shown x, platform::Rect frame, Action action = nullptr) {
+    const ShownValue& row = kShownValues[static_cast<size_t>(x)];
+    auto* t = v.add<TextField>(frame, "", action != nullptr);
+    t->setIdentifier(row.display);
+    if (action) t->setAction(&c, action);
+    c.displayHere[static_cast<size_t>(x)] = t;
+    return t;
+}
+
+platform::Button* pushButton(View& v, C& c, platform::Rect frame, const char* title, int tag, Action action) {
+    auto* b = v.add<platform::Button>(frame, title);
+    b->setIdentifier(title);
+    b->setTag(tag);
+    b->setAction(&c, action);
+    return b;
+}
+
+platform::Matrix* radioMatrix(View& v, C& c, platform::Rect frame, const char* identifier, int rows,
+                              int columns, const std::vector<const char*>& titles, int selected,
+                              Action action) {
+    auto* m = v.add<platform::Matrix>(frame, rows, columns);
+    m->setIdentifier(identifier);
+    for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
+        platform::Button* cell = m->cellAtRow(columns == 1 ? i : 0, columns == 1 ? 0 : i);
+        cell->setTitle(titles[static_cast<size_t>(i)]);
+        cell->setTag(i);
+    }
+    m->selectCellWithTag(selected);
+    m->setAction(&c, action);
+    return m;
+}
+
+platform::CheckBox* checkBox(View& v, C& c, platform::Rect frame, const char* title, Action action) {
+    auto* b = v.add<platform::CheckBox>(frame, title);
+    b->setIdentifier(title);
+    b->setAction(&c, action);
+    return b;
+}
+
+// ---- [display controls] ---------------------------------------------------------------------
+
+// The view's controls: source and play popups, camera presets, draw and colour modes,
+// palette animation, the 64-band switch and the background colour. From y down; the lowest
+// y used is returned.
+double addDisplayControls(View& v, C& c, double x, double y) {
+    c.popup = v.add<platform::PopUpButton>(NSMakeRect(x, y, 200, 24));
+    c.popup->setIdentifier("popup");
+    c.popup->setAction(&c, &C::select);
+    c.popup2 = v.add<platform::PopUpButton>(NSMakeRect(x + 210, y, 130, 24));
+    c.popup2->setIdentifier("popup2");
+    c.popup2->setAction(&c, &C::select2);
+    y -= 32;
+    static constexpr const char* kCameras[] = {"Top", "Front", "Right", "Left"};
+    for (int i = 0; i < 4; ++i)
+        pushButton(v, c, NSMakeRect(x + 86 * i, y, 82, 24), kCameras[i], i, &C::button);
+    y -= 30;
+    radioMatrix(v, c, NSMakeRect(x, y, 420, 22), "drawMode", 1, 4,
+                {"Wire frame", "Hidden line", "Flat", "Smooth"}, 3, &C::DrawModeX);
+    y -= 26;
+    radioMatrix(v, c, NSMakeRect(x, y, 240, 22), "textureMode", 1, 2, {"Palette", "Brightness"}, 1,
+                &C::TextureModeX);
+    pushButton(v, c, NSMakeRect(x + 250, y, 110, 24), "Reset camera", 0, &C::ResetPositionX);
+    y -= 28;
+    checkBox(v, c, NSMakeRect(x, y, 160, 20), "Palette animation", &C::RunTextureX);
+    checkBox(v, c, NSMakeRect(x + 170, y, 100, 20), "64 bands", &C::DrawLargeGridX);
+    y -= 30;
+    caption(v, x, y, 90, "Background");
+    c.backgroundColorWell =
+        v.add<platform::ColorWell>(NSMakeRect(x + 95, y - 2, 60, 24), platform::Color::black());
+    c.backgroundColorWell->setIdentifier("backgroundColorWell");
+    c.backgroundColorWell->setAction(&c, &C::changeBackgroundColor);
+    return y;
+}
+
+// The four thresholds: label, slider and field each, in two columns of two rows.
+void addThresholds(View& v, C& c, double x, double y, double columnWidth) {
+    struct Row {
+        const char* label;
+        Shown field;
+        platform::Slider* C::*slider;
+        Action slide, type;
+    };
+    static const Row kRows[] = {
+        {"Left reward", Shown::leftMax, &C::leftMaxSlider, &C::setleftMax, &C::sendTextleftMax},
+        {"Left low", Shown::leftMin, &C::leftMinSlider, &C::setleftMin, &C::sendTextleftMin},
+        {"Right reward", Shown::rightMax, &C::rightMaxSlider, &C::setrightMax, &C::sendTextrightMax},
+        {"Right low", Shown::rightMin, &C::rightMinSlider, &C::setrightMin, &C::sendTextrightMin},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Row& r = kRows[i];
+        const double cx = x + (i / 2) * columnWidth, cy = y - (i % 2) * 28;
+        caption(v, cx, cy, 90, r.label);
+        auto* s = v.add<platform::Slider>(NSMakeRect(cx + 92, cy, columnWidth - 170, 20), 0, 50, 0);
+        s->setIdentifier(kShownValues[static_cast<size_t>(r.field)].field);
+        s->setAction(&c, r.slide);
+        c.*r.slider = s;
+        shownField(v, c, r.field, NSMakeRect(cx + columnWidth - 74, cy, 64, 22), r.type);
+    }
+}
+
+// ---- [set-up controls] ----------------------------------------------------------------------
+
+void addSetupControls(View& v, C& c, double x, double top) {
+    double y = top - 24;
+    caption(v, x, y, 80, "Protocol");
+    std::vector<const char*> protocols = {"Beta",     "SMR",      "Alpha-Theta", "Full spectrum",
+                                          "Costum 1", "Costum 2", "Costum 3"};
+    c.selectXProtocol = radioMatrix(v, c, NSMakeRect(x, y - 7 * 22, 150, 7 * 22), "selectXProtocol", 7, 1,
+                                    protocols, 0, &C::selectProtocol);
+    // The custom bands beside their rows.
+    static const struct {
+        Shown low, high;
+        Action lowAction, highAction;
+    } kCustom[] = {{Shown::Costum1LowF, Shown::Costum1HighF, &C::sendCostum1LowF, &C::sendCostum1HighF},
+                   {Shown::Costum2LowF, Shown::Costum2HighF, &C::sendCostum2LowF, &C::sendCostum2HighF},
+                   {Shown::Costum3LowF, Shown::Costum3HighF, &C::sendCostum3LowF, &C::sendCostum3HighF}};
+    for (int i = 0; i < 3; ++i) {
+        const double ry = y - (5 + i) * 22;
+        shownField(v, c, kCustom[i].low, NSMakeRect(x + 160, ry, 50, 20), kCustom[i].lowAction);
+        caption(v, x + 212, ry, 14, "-");
+        shownField(v, c, kCustom[i].high, NSMakeRect(x + 228, ry, 50, 20), kCustom[i].highAction);
+        caption(v, x + 282, ry, 30, "Hz");
+    }
+    caption(v, x + 160, y - 22, 80, "Band");
+    shownField(v, c, Shown::protocolName, NSMakeRect(x + 160, y - 44, 150, 20));
+    shownField(v, c, Shown::lowFqNumber, NSMakeRect(x + 160, y - 66, 50, 20));
+    caption(v, x + 212, y - 66, 14, "-");
+    shownField(v, c, Shown::highFqNumber, NSMakeRect(x + 228, y - 66, 50, 20));
+    caption(v, x + 282, y - 66, 30, "Hz");
+    shownField(v, c, Shown::lowFqNumberR, NSMakeRect(x + 320, y - 66, 40, 20));
+    shownField(v, c, Shown::highFqNumberR, NSMakeRect(x + 364, y - 66, 40, 20));
+
+    y -= 7 * 22 + 40;
+    caption(v, x, y, 100, "Hemispheres");
+    c.selectXHemisphericMode =
+        radioMatrix(v, c, NSMakeRect(x, y - 3 * 22, 150, 3 * 22), "selectXHemisphericMode", 3, 1,
+                    {"Both", "Left", "Right"}, 0, &C::selectHemisphericMode);
+    shownField(v, c, Shown::hemispheres, NSMakeRect(x + 160, y - 22, 170, 20));
+
+    y -= 3 * 22 + 40;
+    caption(v, x, y, 90, "Client");
+    shownField(v, c, Shown::clientName, NSMakeRect(x + 92, y, 230, 22), &C::sendclientName);
+    y -= 30;
+    caption(v, x, y, 90, "Session");
+    shownField(v, c, Shown::sessionlength, NSMakeRect(x + 92, y, 60, 22), &C::sendsessionlength);
+    caption(v, x + 158, y, 70, "minutes");
+}
+
+// ---- [training controls] --------------------------------------------------------------------
+
+// The session's readouts in two rows from y down.
+void addReadouts(View& v, C& c, double x, double y) {
+    static const struct {
+        const char* label;
+        Shown value;
+    } kRows[2][5] = {{{"Samples", Shown::ploop},
+                      {"Frames/s", Shown::FPS},
+                      {"Hz/bin", Shown::Fez},
+                      {"Points", Shown::FFTpoint},
+                      {"Rate", Shown::SampleSpeed}},
+                     {{"Session", Shown::sessionXlength},
+                      {"Minutes left", Shown::sessionZlength},
+                      {"Seconds left", Shown::sessionSlength},
+                      {"Protocol", Shown::protocolName},
+                      {"Side", Shown::hemispheres}}};
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 5; ++k) {
+            const double cx = x + k * 176, cy = y - r * 26;
+            caption(v, cx, cy, 82, kRows[r][k].label);
+            shownField(v, c, kRows[r][k].value, NSMakeRect(cx + 84, cy, 86, 20));
+        }
+}
+
+// ---- [windows] ------------------------------------------------------------------------------
+
+void buildTrainingWindow(const TrainingWindowProfile& profile) {
+    auto owned = std::make_unique<C>();
+    C& c = *owned;
+    auto window = std::make_unique<platform::Window>(NSMakeRect(0, 0, profile.width, profile.height),
+                                                     platform::NSStandardWindowMask, profile.title);
+    View& v = window->contentView();
+    const double top = v.frame().size.height;
+    c.glView = v.add<AMEEGSpectrumGLView>(
+        NSMakeRect(10, top - 10 - profile.viewHeight, profile.viewWidth, profile.viewHeight));
+    c.glView->setIdentifier("glView");
+
+    if (profile.kind == TrainingWindowKind::Setup) {
+        const double below = top - 20 - profile.viewHeight - 24;
+        const double y = addDisplayControls(v, c, 10, below);
+        addThresholds(v, c, 10, y - 40, 430);
+        addSetupControls(v, c, 470, top - 10);
+    } else {
+        addReadouts(v, c, 10, top - 20 - profile.viewHeight - 22);
+        addThresholds(v, c, 10, top - 20 - profile.viewHeight - 84, 440);
+        // The display controls live in the left drawer.
+        c.drawers = std::make_unique<AMEEGSpectrumController>();
+        c.drawers->myParentWindow = window.get();
+        c.drawers->leftDrawer = window->addDrawer({440, 230}, platform::RectEdge::MinX);
+        platform::Drawer* drawer = c.drawers->leftDrawer;
+        addDisplayControls(drawer->contentView(), c, 10, drawer->contentView().frame().size.height - 34);
+        auto* toggle = v.add<platform::Button>(NSMakeRect(10, 14, 120, 24), "Display");
+        toggle->setIdentifier("Display");
+        toggle->setAction(static_cast<FourDrawerController*>(c.drawers.get()),
+                          &FourDrawerController::toggleLeftDrawer);
+        window->didResize = [d = c.drawers.get()](platform::Window&) { d->windowDidResize(); };
+    }
+
+    c.setWindow(std::move(window));
+    openControllers().push_back(std::move(owned));
+    if (c.drawers) c.drawers->awakeFromNib();
+    c.awakeFromNib();
+    c.window()->makeFirstResponder(c.glView);
+    c.window()->willClose = [&c](platform::Window&) {
+        c.windowWillClose();
+        platform::releaseClosed(openControllers(), &c);
+    };
+}
+
+}  // namespace
+
+std::vector<AMEEGSpectrumAppController*> openTrainingControllers() {
+    std::vector<AMEEGSpectrumAppController*> out;
+    for (const auto& c : openControllers()) out.push_back(c.get());
+    return out;
+}
+
+// ---- [registration] -------------------------------------------------------------------------
+
+void registerNeurofeedbackTraining() {
+    for (const TrainingWindowProfile& p : kTrainingWindows)
+        platform::InterfaceRegistry::shared().add(p.interface, [&p] { buildTrainingWindow(p); });
+    // A document's background colour goes to the shared view, which assembles it.
+    settingsHooks().setBackgroundColorAColorV = [](int channel, float value) {
+        AMEEGSpectrumGLView::sharedAMEEGSpectrumGLView().setBackgroundColorA(channel, value);
+    };
+}
