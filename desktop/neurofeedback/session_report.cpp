@@ -104,23 +104,27 @@ ReportFamilyHooks& reportFamilyHooks() {
 namespace {
 
 struct ReportRow {
-    const char* name;  // the value's name, as its field's identifier
+    const char* name;    // the value's name
+    const char* outlet;  // its field's name, the field's identifier
     const char* title;
     const float* value;
     bool integer;
 };
 const ReportRow kRows[] = {
-    {"percentExcceds", "Exceeds the reward threshold (%)", &percentExcceds_value, false},
-    {"percentTarget", "In the target range (%)", &percentTarget_value, false},
-    {"percentLower", "Fails to exceed the low threshold (%)", &percentLower_value, false},
-    {"averageAmplitude", "Average amplitude", &averageAmplitude_value, false},
-    {"averageCohernce", "Average coherence", &averageCohernce_value, false},
-    {"totalNsessions", "Sessions", &totalNsessions_value, true},
-    {"averagelengthSession", "Average session length (minutes)", &averagelengthSession_value, false},
-    {"averageAmplitudeALLsessions", "Average amplitude of all sessions", &averageAmplitudeALLsessions_value,
+    {"percentExcceds", "displayHerepercentExcceds", "Exceeds the reward threshold (%)", &percentExcceds_value,
      false},
-    {"averageCoherenceALLSessions", "Average coherence of all sessions", &averageCoherenceALLSessions_value,
+    {"percentTarget", "displayHerepercentTarget", "In the target range (%)", &percentTarget_value, false},
+    {"percentLower", "displayHerepercentLower", "Fails to exceed the low threshold (%)", &percentLower_value,
      false},
+    {"averageAmplitude", "displayHereaverageAmplitude", "Average amplitude", &averageAmplitude_value, false},
+    {"averageCohernce", "displayHereaverageCohernce", "Average coherence", &averageCohernce_value, false},
+    {"totalNsessions", "displayHeretotalNsessions", "Sessions", &totalNsessions_value, true},
+    {"averagelengthSession", "displayHereavergelengthSession", "Average session length (minutes)",
+     &averagelengthSession_value, false},
+    {"averageAmplitudeALLsessions", "displayHereaverageAmplitudeALLsessions",
+     "Average amplitude of all sessions", &averageAmplitudeALLsessions_value, false},
+    {"averageCoherenceALLSessions", "displayHereaverageCoherenceALLSessions",
+     "Average coherence of all sessions", &averageCoherenceALLSessions_value, false},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
@@ -129,7 +133,7 @@ std::vector<std::unique_ptr<SessionReportWindow>>& openWindows() {
     return windows;
 }
 
-constexpr double kWidth = 460, kHeight = 420;
+constexpr double kWidth = 460, kHeight = 440;
 
 }  // namespace
 
@@ -154,14 +158,15 @@ void SessionReportWindow::build() {
         platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
         std::string("EEG neurofeedback Report: ") + totals->name);
     platform::View& v = window_->contentView();
-    auto text = [&](double x, double y, double w, const std::string& value, const char* identifier) {
+    // Fields carry the names of their outlets: "displayHere" and the value's name.
+    auto text = [&](double x, double y, double w, const std::string& value, const char* name) {
         auto label = platform::TextField::label(NSMakeRect(x, y, w, 20), value);
-        label->setIdentifier(identifier);
+        if (*name) label->setIdentifier(std::string("displayHere") + name);
         auto* field = label.get();
         v.addSubview(std::move(label));
         return field;
     };
-    double y = kHeight - 40;
+    double y = v.frame().size.height - 36;
     fields_->protocolName = text(20, y, 420, std::string(totals->name) + " session report", "protocolName");
     y -= 26;
     fields_->clientName = text(20, y, 260, clientNameX, "clientName");
@@ -170,7 +175,7 @@ void SessionReportWindow::build() {
     for (int r = 0; r < kRowCount; ++r) {
         text(20, y, 300, kRows[r].title, "");
         auto* value = v.add<platform::TextField>(NSMakeRect(330, y - 1, 110, 22), "", false);
-        value->setIdentifier(kRows[r].name);
+        value->setIdentifier(kRows[r].outlet);
         fields_->values[r] = value;
         y -= 28;
     }
