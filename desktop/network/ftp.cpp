@@ -197,6 +197,8 @@ void MyUploadCallBack(MyStreamInfo* info, StreamEvent event) {
             upComplete.store(0);
             UploadStart.store(0);
             firsttimemainCFFTP.store(1);
+            // The transfer is over: switched on again, the link starts a new one.
+            uploadComplete.store(1);
             MyStreamInfoDestroy(info);
             stopCurrentLoop();
             break;

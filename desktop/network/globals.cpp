@@ -33,3 +33,10 @@ std::atomic<int> uploadComplete{1};
 std::atomic<int> uploadPoint{0};
 std::atomic<int> firsttimemainCFFTP{1};
 std::atomic<int> UploadStart{0};
+
+std::atomic<int> DownLoadStart{0};
+int DownLoadStartZ = 0, UploadZ = 0, UploadErrorZ = 0, DownLoadZ = 0, DownLoadErrorZ = 0;
+int firsttimeSetInternet = 1;
+int firstTimeOpenSetInternet = 1;
+int downloadPointZ = 0;
+const char* const setuploadNotification = "setuploadNotification";

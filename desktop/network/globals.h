@@ -67,3 +67,19 @@ extern std::atomic<int> uploadPoint;
 extern std::atomic<int> firsttimemainCFFTP;
 // The live upload's switch; an upload error clears it.
 extern std::atomic<int> UploadStart;
+
+// ---- Live web link (the Internet pane) -----------------------------------------------------
+
+// The download switch; read by the download and re-sync timers.
+extern std::atomic<int> DownLoadStart;
+// Remembered switch and indicator states, restoring a pane loaded again (UploadStartZ lives
+// with acquisition, whose parser reads it).
+extern int DownLoadStartZ, UploadZ, UploadErrorZ, DownLoadZ, DownLoadErrorZ;
+// The upload thread and the timers are still to be made (once per process).
+extern int firsttimeSetInternet;
+// The pane has not been loaded from its interface yet.
+extern int firstTimeOpenSetInternet;
+// The sample index shown by the previous download cycle.
+extern int downloadPointZ;
+// Posted (object: the pane) each time upload is switched on.
+extern const char* const setuploadNotification;

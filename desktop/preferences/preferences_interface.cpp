@@ -6,6 +6,7 @@
 
 #include "desktop/preferences/SetDisplay.h"
 #include "desktop/preferences/SetFFTController.h"
+#include "desktop/preferences/SetInternet_interface.h"
 #include "desktop/preferences/SetMIDI_interface.h"
 #include "desktop/preferences/SetPreSet.h"
 #include "desktop/preferences/WindowController.h"
@@ -89,4 +90,5 @@ void registerPreferencesInterfaces() {
     registerSetPreSetInterface();
     registerSetMIDIInterface();
     registerSetMIDIbandInterface();
+    registerSetInternetInterface();
 }

@@ -40,7 +40,10 @@
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
+#include "desktop/network/AMDownload.h"
 #include "desktop/network/AMSoundControllerX.h"
+#include "desktop/network/SetInternet.h"
+#include "desktop/network/web_link_hooks.h"
 #include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 #include "desktop/neurofeedback/protocol_windows.h"
 #include "desktop/neurofeedback/session_report.h"
@@ -74,6 +77,7 @@
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/hooks.h"
 #include "desktop/video/MainController.h"
+#include "desktop/video/globals.h"
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
 #include "platform/foundation/log.h"
@@ -286,6 +290,16 @@ void installShell() {
             AMAppController::sharedAMAppController().PlayVideoandBrainwave();
         };
         documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
+        documents.setAllText = [] { SetInternet::sharedSetInternet().setAllText(); };
+        webLinkHooks().setPlay = [] { documentHooks().setPlay(0); };
+        webLinkHooks().setTimerPause = [](int pause) { TimerPause = pause; };
+        webLinkHooks().setSelectSizeR = [](float x, float y, float width, float height) {
+            SelectSizeR[0] = x;
+            SelectSizeR[1] = y;
+            SelectSizeR[2] = width;
+            SelectSizeR[3] = height;
+        };
+        AMDownload::registerInterface();
         // Brain notes hold and draw the editor's graphics, each in a window of its own.
         registerGraphicClasses();
         installBrainNoteWindows();
@@ -418,6 +432,7 @@ void terminateApplication() {
     SetMIDI::sharedSetMIDI().stopEngine();
     SetMIDIband::sharedSetMIDIband().stopEngine();
     AMController::sharedAMController().stop();
+    SetInternet::stopLink();
     platform::speech::shutdownSpeech();
     // The input event monitor's reader of the X server ends here.
     platform::gui::EventDispatcher::shared().stopMonitorSource();

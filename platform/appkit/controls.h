@@ -56,6 +56,9 @@ class Button : public Control {
 
     const std::string& keyEquivalent() const { return keyEquivalent_; }
     void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
+    // The modifier keys the key equivalent wants (NSCommandKeyMask ...; 0 for none).
+    unsigned keyEquivalentModifierMask() const { return keyMask_; }
+    void setKeyEquivalentModifierMask(unsigned mask) { keyMask_ = mask; }
 
   protected:
     double constrain(double value) const override;
@@ -72,6 +75,7 @@ class Button : public Control {
     ButtonType type_;
     bool allowsMixed_ = false;
     std::string keyEquivalent_;
+    unsigned keyMask_ = 0;
 };
 
 class CheckBox : public Button {

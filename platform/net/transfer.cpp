@@ -95,6 +95,7 @@ void Transfer::run() {
             curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, options_.followRedirects ? 1L : 0L);
             curl_easy_setopt(c, CURLOPT_MAXREDIRS, options_.maxRedirects);
             curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+            if (options_.decodeContent) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
             const ProxySettings& p = options_.proxy;
             if (p.type != ProxySettings::None && !p.host.empty()) {
                 curl_easy_setopt(c, CURLOPT_PROXY, p.host.c_str());

@@ -46,6 +46,7 @@ struct TransferOptions {
     long lowSpeedTime = 10;    // ... for this many seconds ends the transfer
     long maxRedirects = 5;
     bool followRedirects = true;
+    bool decodeContent = false;  // HTTP: accept compressed content and hand it on decoded
 };
 
 // The error domains of Transfer::errorDomain().

@@ -161,19 +161,19 @@ TEST_F(PreferencesWindow, APaneLoadsOnceInEachWindowAndAFailedOneIsTriedAgain) {
     Window* second = open(4);
     EXPECT_NE(controllerOf(second)->paneAt(3), analysis) << "each window loads its own";
 
-    // No pane interface for the Internet tab yet: the field stays empty and the load is
+    // No pane interface for the External Port tab yet: the field stays empty and the load is
     // tried again on the next selection.
     platform::LogCapture log;
     const int beeps = platform::beepCount();
-    tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("6"));
+    tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("12"));
     tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("4"));
-    tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("6"));
-    EXPECT_EQ(c->paneAt(5), nullptr);
-    EXPECT_EQ(c->tabViewItemidentifier, 6);
+    tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("12"));
+    EXPECT_EQ(c->paneAt(8), nullptr);
+    EXPECT_EQ(c->tabViewItemidentifier, 12);
     const std::string text = log.text();
-    const auto firstFailure = text.find("Failed to load SetInternet.nib");
+    const auto firstFailure = text.find("Failed to load SetExPort.nib");
     ASSERT_NE(firstFailure, std::string::npos);
-    EXPECT_NE(text.find("Failed to load SetInternet.nib", firstFailure + 1), std::string::npos);
+    EXPECT_NE(text.find("Failed to load SetExPort.nib", firstFailure + 1), std::string::npos);
     EXPECT_EQ(platform::beepCount(), beeps + 2);
 }
 

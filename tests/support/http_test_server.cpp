@@ -91,7 +91,9 @@ void HttpTestServer::answer(int fd) {
     for (const auto& p : r.pieces) total += p.size();
     std::string out = "HTTP/1.1 " + r.status + "\r\n";
     for (const auto& h : r.headers) out += h + "\r\n";
-    out += r.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(total) + "\r\n";
+    const long long length = r.announcedLength >= 0 ? r.announcedLength : static_cast<long long>(total);
+    out +=
+        r.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(length) + "\r\n";
     out += "Connection: close\r\n\r\n";
     auto sendAll = [&](const std::string& s) {
         size_t at = 0;

@@ -22,7 +22,8 @@ class HttpTestServer {
         std::vector<std::string> headers;
         std::vector<std::string> pieces;
         bool chunked = false;
-        double pause = 0.05;  // seconds between pieces
+        double pause = 0.05;             // seconds between pieces
+        long long announcedLength = -1;  // the Content-Length sent, when not the pieces' total
     };
     using Handler = std::function<Response(const Request&)>;
 
