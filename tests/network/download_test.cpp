@@ -21,8 +21,10 @@
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 #include "platform/paths/paths.h"
+#include "platform/script/applescript.h"
 #include "tests/support/http_test_server.h"
 
 namespace fs = std::filesystem;
@@ -385,4 +387,22 @@ TEST_F(DownloadTest, ClosingDuringATransferCancelsItAndEndsThePause) {
     platform::RunLoop::main().runOnce();
     EXPECT_EQ(AMDownload::current(), nullptr);
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DownloadTest, UpdateInformationScriptTitleNotificationAndTheFrameForTheImageSave) {
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scoped(runner);
+    std::vector<float> frame;
+    webLinkHooks().setSelectSizeR = [&](float x, float y, float w, float h) { frame = {x, y, w, h}; };
+    AMDownload& d = open();
+    d.updateInfoButton->performClick();
+    ASSERT_EQ(runner->texts().size(), 1u);
+    EXPECT_EQ(runner->texts()[0],
+              "tell application \"Safari\"\nactivate\nset volNameB to "
+              "\":Applications:Xelo:Xelomanual:XelomUpdate.html\"\nopen the file volNameB\nend tell");
+    d.updateInfoButton->setTitle("Start Download...");
+    platform::NotificationCenter::defaultCenter().post("setCloseWebWindowXNotification", nullptr);
+    EXPECT_EQ(d.updateInfoButton->title(), "Update Info...");
+    d.window->setFrame(platform::NSMakeRect(40, 50, 540, 340));
+    EXPECT_EQ(frame, (std::vector<float>{40, 50, 540, 340}));
 }
