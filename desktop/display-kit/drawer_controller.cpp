@@ -3,20 +3,22 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/foundation/log.h"
+
 using platform::Control;
 using platform::Drawer;
 using platform::RectEdge;
 using platform::Size;
 
-const DrawerControllerProfile kDrawerControllers[3] = {
-    {"AM3DSpectrumController", {130, 130}, false},
-    {"AM2DSpectrumController", {230, 230}, false},
-    {"AMEEGSpectrumController", {230, 230}, true},
+const DrawerControllerProfile kDrawerControllers[4] = {
+    {"AM3DSpectrumController", {130, 130}, {300, 300}, false},
+    {"AM2DSpectrumController", {230, 230}, {300, 300}, false},
+    {"AMEEGSpectrumController", {230, 230}, {300, 300}, true},
+    {"AMDrawerController", {100, 100}, {400, 400}, false},
 };
-static_assert(std::size(kDrawerControllers) == 3);
+static_assert(std::size(kDrawerControllers) == 4);
 
 namespace {
-constexpr Size kLeftMaximum{300, 300};
 constexpr Size kBottomSize{100, 100};
 constexpr Size kRightSize{150, 150};
 constexpr Size kRightMinimum{50, 50};
@@ -58,7 +60,7 @@ Drawer* FourDrawerController::makeDrawer(Size contentSize, RectEdge edge) {
 void FourDrawerController::setupLeftDrawer() {
     if (!leftDrawer) return;
     leftDrawer->setMinContentSize(profile_->leftMinimum);
-    leftDrawer->setMaxContentSize(kLeftMaximum);
+    leftDrawer->setMaxContentSize(profile_->leftMaximum);
 }
 
 void FourDrawerController::setupBottomDrawer() {
@@ -141,3 +143,5 @@ Size FourDrawerController::drawerWillResizeContents(Drawer& sender, Size request
     if (other) other->setContentSize({kRightWidths - width, other->contentSize().height});
     return {width, requested.height};
 }
+
+AMDrawerController::~AMDrawerController() { platform::logText("AMDraweController dealloc"); }

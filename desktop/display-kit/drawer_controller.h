@@ -15,10 +15,11 @@ class Control;
 struct DrawerControllerProfile {
     const char* className;
     platform::Size leftMinimum;
+    platform::Size leftMaximum;
     // Whether awakeFromNib makes and places the bottom and right drawers too.
     bool makesAllDrawers;
 };
-extern const DrawerControllerProfile kDrawerControllers[3];
+extern const DrawerControllerProfile kDrawerControllers[4];
 
 class FourDrawerController {
   public:
@@ -85,4 +86,10 @@ class AM2DSpectrumController : public FourDrawerController {
 class AMEEGSpectrumController : public FourDrawerController {
   public:
     AMEEGSpectrumController() : FourDrawerController(kDrawerControllers[2]) {}
+};
+// The movie window's copy: its left drawer only, and a trace line when it goes.
+class AMDrawerController : public FourDrawerController {
+  public:
+    AMDrawerController() : FourDrawerController(kDrawerControllers[3]) {}
+    ~AMDrawerController() override;
 };

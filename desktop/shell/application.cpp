@@ -72,6 +72,7 @@
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "desktop/speech/NSSpeechExampleWindow.h"
+#include "desktop/switch-panel/AMMovieController.h"
 #include "desktop/switch-panel/BezierView.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
@@ -361,6 +362,7 @@ void installShell() {
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         registerWaterfall3D();
         registerSwitchPanelInterface();
+        registerMovieWindowInterface();
         registerProtocolWindows();
         shellHooks().closeProtocolGraph = closeProtocolGraphWindows;
         neurofeedback::registerSessionReportInterfaces();

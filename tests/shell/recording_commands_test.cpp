@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/hold.h"
 #include "desktop/acquisition/hooks.h"
@@ -71,7 +73,7 @@ class RecordingCommands : public CommandTest {
     platform::VirtualClock* clock = nullptr;
 
     void SetUp() override {
-        home = testOutputFolder("shell") / "recording-home";
+        home = testOutputFolder("shell") / ("recording-home-" + std::to_string(::getpid()));
         fs::remove_all(home);
         fs::create_directories(home);
         auto keep = [](const char* name) { return std::getenv(name) ? std::string(std::getenv(name)) : ""; };
@@ -125,6 +127,7 @@ class RecordingCommands : public CommandTest {
         restore("HOME", oldHome);
         restore("XDG_DATA_HOME", oldData);
         restore("XDG_CONFIG_HOME", oldConfig);
+        fs::remove_all(home);
     }
     void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
     std::vector<std::string> texts() const { return scripts->texts(); }

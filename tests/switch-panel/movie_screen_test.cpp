@@ -1,0 +1,119 @@
+// The movie window in the running program on a virtual X screen at 1280 x 800 and
+// 1024 x 768: a brain note saved with the movie window open reopens it on a movie the
+// test wrote, starts the recording and the movie together, and the movie follows the
+// replayed data; the steering drawer and the properties panel are opened. The PNGs stay
+// in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/document.h"
+#include "desktop/document/format.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/hooks.h"
+#include "desktop/document/window_state.h"
+#include "desktop/settings/groups.h"
+#include "platform/media/movie_writer.h"
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A brain note of a minute of a 10 Hz sine that reopens the movie window on `movie`,
+// following the data playback.
+bool writeNote(const fs::path& dir, const std::string& movie, const std::string& note) {
+    settings::registerSettingsGroups();
+    documentHooks().backupsFolder = [dir] { return (dir / "backups").string(); };
+    documentHooks().preferencesFolder = [dir] { return dir.string(); };
+    fs::create_directories(dir / "backups");
+    constexpr int kSamples = 120 * 60;
+    auto& port = AMSerialPort::sharedAMSerialPort();
+    port.initMalloc(kSamples);
+    for (int c = 0; c < 5; ++c)
+        for (int i = 0; i < kSamples; ++i)
+            port.putIntToBuffer(c, i, static_cast<int>(61.44 * std::sin(2 * 3.14159265358979 * 10 * i / 120.0)));
+    ploopStart = 0;
+    ploop = kSamples;
+    BrainWaveOnly = 0;  // a note with its movie
+    OpenQT = 1;
+    ploopSyncX = 1;
+    NomalQTSizeR = {420, 120, 655, 552};
+    WQTAlphaValue = 1.0f;
+    outCHAR.store(movie);
+    Xelo4DrawDocument document;
+    DocumentError error;
+    const bool saved = document.saveToFile(note, Xelo4DrawDocumentType, &error);
+    OpenQT = 0;
+    ploopSyncX = 0;
+    BrainWaveOnly = 1;
+    return saved;
+}
+
+}  // namespace
+
+class MovieScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(MovieScreen, ABrainNoteReopensTheMovieWhichFollowsThePlayback) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("switch-panel");
+    const fs::path work = dir / ("movie-" + shot.name() + "-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const std::string movie = (work / "waves.mov").string();
+    platform::media::MovieFileSpec spec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.framesPerSecond = 10;
+    spec.frames = 600;  // a minute, as long as the recording
+    spec.keyframeInterval = 10;
+    spec.soundSeconds = 60;
+    spec.soundRate = 8000;
+    spec.detailed = true;
+    ASSERT_TRUE(platform::media::writeMovieFile(movie, spec));
+    const std::string note = (work / "with-movie.xelo").string();
+    ASSERT_TRUE(writeNote(work, movie, note));
+
+    const fs::path window = dir / ("movie-window-" + shot.name() + ".png");
+    const fs::path drawer = dir / ("movie-window-steering-" + shot.name() + ".png");
+    for (const fs::path& p : {window, drawer}) fs::remove(p);
+    const std::string title = "\"Movie Window\"";
+    const std::string commands = "frames 60\nclose \"Control Panel\"\nclose \"Device\"\nclose \"Rawwave Window\"\n"
+                                 "frames 60\nwindows\n"
+                                 "print " +
+                                 title + " movieCurrnetTime\nprint " + title + " movieDurationTime\nscreenshot \"" +
+                                 window.string() + "\"\nclick " + title + " toggleLeftDrawer\nclick " + title +
+                                 " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(work.string(), "movie", shot.width, shot.height, commands, "--simulate '" + note + "'", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Movie Window\n"), std::string::npos);
+    EXPECT_NE(output.find("MovieLength = 36000\n"), std::string::npos);
+    EXPECT_NE(output.find("ploopSyncX in the movie = 1 \n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Movie Window/movieDurationTime =  00:01:00.000\n"), std::string::npos);
+    // The movie plays with the data: a second or more in after the frames waited.
+    const auto at = output.find("GUI: Movie Window/movieCurrnetTime =  00:00:0");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(output.compare(at, 47, "GUI: Movie Window/movieCurrnetTime =  00:00:00\n"), 0);
+    for (const fs::path& p : {window, drawer}) {
+        auto image = platform::readPNG(p.string());
+        ASSERT_TRUE(image) << "no screenshot at " << p;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
+    fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MovieScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
