@@ -1,8 +1,9 @@
-// The movie window in the running program on a virtual X screen at 1280 x 800 and
-// 1024 x 768: a brain note saved with the movie window open reopens it on a movie the
-// test wrote, starts the recording and the movie together, and the movie follows the
-// replayed data; the steering drawer and the properties panel are opened. The PNGs stay
-// in the build folder for a look. Skips without Xvfb.
+// The movie window in the running program: a brain note saved with the movie window open
+// reopens it on a movie the test wrote and starts the recording and the movie together.
+// Headless, the trace lines show the opening; on a virtual X screen at 1280 x 800 and
+// 1024 x 768 the movie follows the replayed data and the steering drawer and the
+// properties panel are opened. The PNGs stay in the build folder for a look. The screen
+// runs skip without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,8 @@ bool writeNote(const fs::path& dir, const std::string& movie, const std::string&
     port.initMalloc(kSamples);
     for (int c = 0; c < 5; ++c)
         for (int i = 0; i < kSamples; ++i)
-            port.putIntToBuffer(c, i, static_cast<int>(61.44 * std::sin(2 * 3.14159265358979 * 10 * i / 120.0)));
+            port.putIntToBuffer(c, i,
+                                static_cast<int>(61.44 * std::sin(2 * 3.14159265358979 * 10 * i / 120.0)));
     ploopStart = 0;
     ploop = kSamples;
     BrainWaveOnly = 0;  // a note with its movie
@@ -57,17 +59,8 @@ bool writeNote(const fs::path& dir, const std::string& movie, const std::string&
     return saved;
 }
 
-}  // namespace
-
-class MovieScreen : public ::testing::TestWithParam<ScreenSize> {};
-
-TEST_P(MovieScreen, ABrainNoteReopensTheMovieWhichFollowsThePlayback) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
-    const ScreenSize shot = GetParam();
-    const fs::path dir = testOutputFolder("switch-panel");
-    const fs::path work = dir / ("movie-" + shot.name() + "-" + std::to_string(::getpid()));
+// A minute-long movie and the note that reopens it, in `work`; the note's path.
+std::string writeMovieAndNote(const fs::path& work) {
     fs::create_directories(work);
     const std::string movie = (work / "waves.mov").string();
     platform::media::MovieFileSpec spec;
@@ -79,23 +72,63 @@ TEST_P(MovieScreen, ABrainNoteReopensTheMovieWhichFollowsThePlayback) {
     spec.soundSeconds = 60;
     spec.soundRate = 8000;
     spec.detailed = true;
-    ASSERT_TRUE(platform::media::writeMovieFile(movie, spec));
+    EXPECT_TRUE(platform::media::writeMovieFile(movie, spec));
     const std::string note = (work / "with-movie.xelo").string();
-    ASSERT_TRUE(writeNote(work, movie, note));
+    EXPECT_TRUE(writeNote(work, movie, note));
+    return note;
+}
+
+}  // namespace
+
+TEST(MovieHeadless, ABrainNoteReopensItsMovieAndPlaysItWithTheRecording) {
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const fs::path work = testOutputFolder("switch-panel") / ("movie-headless-" + std::to_string(::getpid()));
+    const std::string note = writeMovieAndNote(work);
+    const fs::path home = work / "home";
+    fs::create_directories(home);
+    // SIGTERM ends the program through its termination, as a quit does.
+    const std::string command = "cd '" + work.string() + "' && HOME='" + home.string() +
+                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                                (home / "data").string() + "' XELO_AUDIO=null timeout -s TERM 8 '" +
+                                xelo.string() + "' --headless --verbose --simulate '" + note + "' 2>&1";
+    int status = -1;
+    const std::string output = runCommand(command, status);
+    SCOPED_TRACE(output);
+    for (const std::string line :
+         {"outCHAR in the movie= " + (work / "waves.mov").string() + "\n",
+          std::string("MovieLength = 36000\n"), std::string("ploopSyncX in the movie = 1 \n"),
+          std::string("setPloopSync mode = 1\n"), std::string("ShowQTWindow=1\n")})
+        EXPECT_NE(output.find(line), std::string::npos) << line;
+    EXPECT_EQ(output.find("can not open movie file"), std::string::npos);
+    fs::remove_all(work);
+}
+
+class MovieScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(MovieScreen, ABrainNoteReopensTheMovieWhichFollowsThePlayback) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("switch-panel");
+    const fs::path work = dir / ("movie-" + shot.name() + "-" + std::to_string(::getpid()));
+    const std::string note = writeMovieAndNote(work);
 
     const fs::path window = dir / ("movie-window-" + shot.name() + ".png");
     const fs::path drawer = dir / ("movie-window-steering-" + shot.name() + ".png");
     for (const fs::path& p : {window, drawer}) fs::remove(p);
     const std::string title = "\"Movie Window\"";
-    const std::string commands = "frames 60\nclose \"Control Panel\"\nclose \"Device\"\nclose \"Rawwave Window\"\n"
-                                 "frames 60\nwindows\n"
-                                 "print " +
-                                 title + " movieCurrnetTime\nprint " + title + " movieDurationTime\nscreenshot \"" +
-                                 window.string() + "\"\nclick " + title + " toggleLeftDrawer\nclick " + title +
-                                 " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
+    const std::string commands =
+        "frames 60\nclose \"Control Panel\"\nclose \"Device\"\nclose \"Rawwave Window\"\n"
+        "frames 60\nwindows\n"
+        "print " +
+        title + " movieCurrnetTime\nprint " + title + " movieDurationTime\nscreenshot \"" + window.string() +
+        "\"\nclick " + title + " toggleLeftDrawer\nclick " + title +
+        " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
     int status = -1;
-    const std::string output =
-        runXeloOnScreen(work.string(), "movie", shot.width, shot.height, commands, "--simulate '" + note + "'", status);
+    const std::string output = runXeloOnScreen(work.string(), "movie", shot.width, shot.height, commands,
+                                               "--simulate '" + note + "'", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("GUI: window Movie Window\n"), std::string::npos);

@@ -26,6 +26,8 @@
 #include "platform/foundation/runloop.h"
 #include "platform/media/movie_view.h"
 #include "platform/media/movie_writer.h"
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 using platform::media::Movie;
@@ -256,6 +258,25 @@ TEST_F(MovieWindowTest, FollowsTheDataPositionAndSpeed) {
     ploop = 1000;
     post(setCurrentTimeMovieNotification);
     EXPECT_EQ(movie->time(), 6000);
+}
+
+// The view shows the picture of the followed position: the samples of 2 s and 7 s (two a
+// second), drawn into PNGs for a look.
+TEST_F(MovieWindowTest, TheViewShowsThePictureOfTheFollowedPosition) {
+    ploopSyncX = 1;
+    AMMovieController* c = open(longMovie());
+    ASSERT_TRUE(c && c->hasMovie());
+    for (const int seconds : {2, 7}) {
+        ploop = 256 * seconds + 100;
+        post(setCurrentTimeMovieNotification);
+        platform::ImageRGBA image;
+        ASSERT_TRUE(c->outlet.movieViewObject->renderContent(image));
+        EXPECT_TRUE(platform::writePNG(
+            image, testOutputPath("switch-panel", "movie-frame-" + std::to_string(seconds) + "s.png")));
+        const auto want = platform::media::syntheticColour(2 * seconds);
+        const auto got = image.at(image.width / 2, 10);
+        for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 12) << seconds << " s, channel " << k;
+    }
 }
 
 // The playback worker posts the play notification on its own thread; the movie starts on
