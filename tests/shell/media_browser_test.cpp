@@ -16,8 +16,10 @@
 #include "desktop/shell/globals.h"
 #include "desktop/shell/media_browser.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
+#include "desktop/switch-panel/AMMovieController.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "platform/media/movie_writer.h"
 #include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +189,26 @@ TEST_F(MediaBrowserTest, TheOpenButtonRoutesByTheFirstItemsExtension) {
             EXPECT_EQ(soundNameArrayS.front(), c.files.front());
         }
     }
+}
+
+// With the movie window there, a chosen movie opens in it.
+TEST_F(MediaBrowserTest, AChosenMovieOpensInTheMovieWindow) {
+    const fs::path movie = root / "films" / "clip.mov";
+    fs::create_directories(movie.parent_path());
+    platform::media::MovieFileSpec spec;
+    spec.frames = 4;
+    ASSERT_TRUE(platform::media::writeMovieFile(movie.string(), spec));
+    registerMovieWindowInterface();
+    open();
+    select(movie);
+    b->setOpenAll->performClick();
+    const auto movies = openMovieControllers();
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_TRUE(movies.front()->hasMovie());
+    EXPECT_EQ(outCHAR.get(), movie.string());
+    EXPECT_EQ(movies.front()->fileNameString, "clip.mov");
+    closeAllMovieWindows();
+    platform::InterfaceRegistry::shared().remove("AMDrawerMovie");
 }
 
 TEST_F(MediaBrowserTest, SoundsGoToTheNextOfTenPlayersInACycle) {
