@@ -20,10 +20,13 @@
 #include "desktop/document/window_state.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/globals.h"
+#include "desktop/switch-panel/AMMovieController.h"
 #include "desktop/video/globals.h"
+#include "platform/appkit/interface.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/media/movie_writer.h"
 #include "platform/paths/paths.h"
 #include "platform/script/runner.h"
 #include "platform/serial/serial.h"
@@ -604,3 +607,24 @@ TEST_F(RecordingCommands, LoopRecordingOfTheSimulatedDeviceSavesEachLoopWholeAnd
 }
 
 }  // namespace
+
+// The capture window's hand-over after a recording: the movie window opens on the movie in
+// outCHAR and the recording and the movie start together.
+TEST_F(RecordingCommands, TheCaptureHandOverOpensTheMovieAndPlaysItWithTheRecording) {
+    const fs::path movie = home / "clip.mov";
+    platform::media::MovieFileSpec spec;
+    spec.frames = 20;
+    ASSERT_TRUE(platform::media::writeMovieFile(movie.string(), spec));
+    registerMovieWindowInterface();
+    outCHAR.store(movie.string());
+    ploopSyncX = 1;
+    platform::NotificationCenter::defaultCenter().post("openMovieAndPlaywithBrainwaveNotification", menu);
+    const auto movies = openMovieControllers();
+    ASSERT_EQ(movies.size(), 1u);
+    ASSERT_TRUE(movies.front()->hasMovie());
+    EXPECT_TRUE(movies.front()->movie()->isPlaying());
+    EXPECT_EQ(setPauseX.load(), 0);
+    EXPECT_EQ(OpenQT.load(), 1);
+    closeAllMovieWindows();
+    platform::InterfaceRegistry::shared().remove("AMDrawerMovie");
+}
