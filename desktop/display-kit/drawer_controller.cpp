@@ -2,28 +2,31 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 
+#include "desktop/network/hooks.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
 
 using platform::Control;
 using platform::Drawer;
 using platform::RectEdge;
 using platform::Size;
 
-const DrawerControllerProfile kDrawerControllers[4] = {
+const DrawerControllerProfile kDrawerControllers[5] = {
     {"AM3DSpectrumController", {130, 130}, {300, 300}, false},
     {"AM2DSpectrumController", {230, 230}, {300, 300}, false},
     {"AMEEGSpectrumController", {230, 230}, {300, 300}, true},
     {"AMDrawerController", {100, 100}, {400, 400}, false},
+    {"AMDrawerSoundControllerX", {100, 100}, {400, 400}, false, 700},
 };
-static_assert(std::size(kDrawerControllers) == 4);
+static_assert(std::size(kDrawerControllers) == 5);
 
 namespace {
 constexpr Size kBottomSize{100, 100};
 constexpr Size kRightSize{150, 150};
 constexpr Size kRightMinimum{50, 50};
 constexpr double kEdgeMargin = 50;
-constexpr double kBottomEnd = 270;
 constexpr float kRightWidths = 300, kRightMinWidth = 50, kRightMaxWidth = 250;
 
 void openOn(Drawer* d, RectEdge edge) {
@@ -109,7 +112,7 @@ void FourDrawerController::setBottomDrawerOffsets() {
     if (!bottom_ || !myParentWindow) return;
     double width = myParentWindow->frame().size.width;
     bottom_->setLeadingOffset(kEdgeMargin);
-    bottom_->setTrailingOffset(width - kBottomEnd);
+    bottom_->setTrailingOffset(width - profile_->bottomEnd);
 }
 
 void FourDrawerController::setRightDrawerOffsets() {
@@ -145,3 +148,31 @@ Size FourDrawerController::drawerWillResizeContents(Drawer& sender, Size request
 }
 
 AMDrawerController::~AMDrawerController() { platform::logText("AMDraweController dealloc"); }
+
+AMDrawerSoundControllerX::AMDrawerSoundControllerX() : FourDrawerController(kDrawerControllers[4]) {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "needtoggleDrawerNotification", [this](const platform::Notification&) { needtoggleDrawer(); });
+}
+
+AMDrawerSoundControllerX::~AMDrawerSoundControllerX() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void AMDrawerSoundControllerX::needtoggleDrawer() {
+    platform::logText("needtoggleDrawer\n");
+    toggleLeftDrawer(nullptr);
+}
+
+void installPhoneLinkDrawers() {
+    networkHooks().makeDrawerController = [](platform::Window& window,
+                                             platform::Drawer* left) -> std::shared_ptr<void> {
+        auto controller = std::make_shared<AMDrawerSoundControllerX>();
+        controller->myParentWindow = &window;
+        controller->leftDrawer = left;
+        controller->awakeFromNib();
+        window.didResize = [weak = std::weak_ptr<AMDrawerSoundControllerX>(controller)](platform::Window&) {
+            if (auto c = weak.lock()) c->windowDidResize();
+        };
+        return controller;
+    };
+}

@@ -18,8 +18,10 @@ struct DrawerControllerProfile {
     platform::Size leftMaximum;
     // Whether awakeFromNib makes and places the bottom and right drawers too.
     bool makesAllDrawers;
+    // Where the bottom drawer ends, from the window's left end.
+    double bottomEnd = 270;
 };
-extern const DrawerControllerProfile kDrawerControllers[4];
+extern const DrawerControllerProfile kDrawerControllers[5];
 
 class FourDrawerController {
   public:
@@ -55,7 +57,7 @@ class FourDrawerController {
     void closeLowerRightDrawer(platform::Control* sender);
     void toggleLowerRightDrawer(platform::Control* sender);
 
-    // The bottom drawer runs from 50 to 270 points from the window's left end.
+    // The bottom drawer runs from 50 points to the profile's end from the window's left end.
     void setBottomDrawerOffsets();
     // The upper right drawer takes the top half of the right edge less 50 points at the
     // top, the lower one the bottom half less 50 points at the bottom.
@@ -93,3 +95,16 @@ class AMDrawerController : public FourDrawerController {
     AMDrawerController() : FourDrawerController(kDrawerControllers[3]) {}
     ~AMDrawerController() override;
 };
+
+// The phone link window's drawers: the left drawer opens and closes when the phone sends its
+// "Menu" command ("needtoggleDrawerNotification").
+class AMDrawerSoundControllerX : public FourDrawerController {
+  public:
+    AMDrawerSoundControllerX();
+    ~AMDrawerSoundControllerX() override;
+    void needtoggleDrawer();
+    void timerUpdate() {}
+};
+
+// Makes the phone link window's drawers with this controller (the network layer's hook).
+void installPhoneLinkDrawers();

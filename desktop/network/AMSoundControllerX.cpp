@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/globals.h"
 #include "desktop/midi/globals.h"
 #include "desktop/network/globals.h"
 #include "desktop/output/level_notification.h"
-#include "desktop/analysis/globals.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
@@ -43,6 +43,7 @@ AMSoundControllerX::~AMSoundControllerX() {
     NotificationCenter::defaultCenter().removeObserver(this);
     if (timer) timer->invalidate();
     if (timerDataUpdata) timerDataUpdata->invalidate();
+    if (peakTimer_) peakTimer_->invalidate();
     releaseStreams();
     _server.reset();
     platform::logText("dealloc\n");
@@ -58,17 +59,29 @@ void AMSoundControllerX::awakeFromNib() {
         initSoundNSStr();
         firsttimeAMSoundControllerX = 1;
     }
+    popupNumbers_[static_cast<size_t>(Popup::SoundPFC)] = 5;
+    popupNumbers_[static_cast<size_t>(Popup::VolumePFC)] = 5;
+    XYZiPhoneX = 5;
+    ABCiPhoneX = 5;
     platform::logText("awakeFromNib\n");
     if (displayHeresoundName)
         displayHeresoundName->setStringValue(iPhoneAutoReconnect ? "ON iPhone Auto Connection"
                                                                  : "OFF iPhone Auto Connection");
     if (displayHereConnectionName && iPhoneConnect >= 0 && iPhoneConnect <= 6)
         displayHereConnectionName->setStringValue(kConnectionMessages[iPhoneConnect]);
+    UseBSONX = 1;
+    fillPopups();
     if (movieWindow) {
-        movieWindow->makeKeyAndOrderFront();
+        showTheWindow(movieWindow.get());
         movieWindow->willClose = [this](platform::Window&) { windowWillClose(); };
     }
     setupIphoneConnection();
+    // The switches show the run's globals again; the use-BS switch always comes back on.
+    setVolumeControl(SoundControlX);
+    setSpeedControl(SpeedControlX);
+    setVolumeTimeSpeedControl(sendToIphoneX.load());
+    setUseBSON(UseBSONX);
+    setPlaymodeMatrix(PlaymodeX.load());
 }
 
 void AMSoundControllerX::initSoundNSStr() {
@@ -94,6 +107,7 @@ void AMSoundControllerX::observe() {
     on("needUpdateFFTPowerIphoneNotification", &AMSoundControllerX::needUpdateFFTPowerIphone);
     on("needSendMIDIbandIphoneNotification", &AMSoundControllerX::needSendMIDIbandIphone);
     on(kAutoConnection, &AMSoundControllerX::needsetIphoneAutoConnection);
+    observePanel();
 }
 
 void AMSoundControllerX::setupIphoneConnection() {
@@ -111,6 +125,7 @@ void AMSoundControllerX::timerUpdate(platform::Timer*) {
         // Cleared after the set-up: a failure inside it is not retried by the next tick.
         PeerDisconnected = 0;
     }
+    if (SpeedControlX != 0) needUpdateBSfromOutsideforSilder();
 }
 
 void AMSoundControllerX::timerDataUpdataX(platform::Timer*) {
@@ -144,7 +159,7 @@ void AMSoundControllerX::needUpdateMIDIbandIphone() {
 
 void AMSoundControllerX::needSendMIDIbandIphone() {
     // The panel's send switch follows the menu toggle.
-    sendToIphoneX.store(sendToIphoneY.load());
+    setVolumeTimeSpeedControl(sendToIphoneY.load());
 }
 
 void AMSoundControllerX::needsetIphoneAutoConnection() {
@@ -165,8 +180,8 @@ void AMSoundControllerX::showState() {
 }
 
 void AMSoundControllerX::needUpdateselectChannel() {
-    // The channel popup belongs to the panel; the number it would select is 4A + B
-    // (entry 0 above 10, none for -1).
+    const int n = 4 * BSModeA + BSModeB;
+    setRerizEreriNumber(n > 10 ? 0 : n);
 }
 
 void AMSoundControllerX::presentPicker(const std::string*) { platform::logText("presentPicker: \n"); }
@@ -203,6 +218,11 @@ void AMSoundControllerX::windowWillClose() {
     timer.reset();
     if (timerDataUpdata) timerDataUpdata->invalidate();
     timerDataUpdata.reset();
+    if (peakTimer_) peakTimer_->invalidate();
+    peakTimer_.reset();
+    peakPending_ = false;
+    // The drawers went with the window.
+    drawerController.reset();
     releaseStreams();
     _server.reset();
 }

@@ -10,6 +10,14 @@ int iPhoneConnect = 0;
 int XYZiPhoneX = 0, ABCiPhoneX = 0;
 float XSlider_valueX = 0, YSlider_valueX = 0;
 float EyedeltaLSlider_valueX = 0, EyedeltaHSlider_valueX = 0, ThetaLSlider_valueX = 0;
+float ThetaHSlider_valueX = 0, AlphaLSlider_valueX = 0, AlphaHSlider_valueX = 0, BetaLSlider_valueX = 0,
+      BetaHSlider_valueX = 0, ZSlider_valueX = 0;
+int SoundControlX = 0, SpeedControlX = 0, UseBSONX = 0;
+float BSoutGain = 1.0f;
+int VolumeDowniTuneX = 5;
+int bYXbak = 0, bYYbak = 0, bYZbak = 0;
+int bYY[16];
+int firsttimeOpenServer = 1;
 int PeerDisconnected = 1;
 int iPhoneAutoReconnect = 1;
 std::string iPhoneConnectionMessage = "iPhoneConnectionMessage";

@@ -40,6 +40,29 @@ extern int XYZiPhoneX, ABCiPhoneX;
 extern float XSlider_valueX, YSlider_valueX;
 extern float EyedeltaLSlider_valueX, EyedeltaHSlider_valueX, ThetaLSlider_valueX;
 
+// ---- Phone link panel (main thread) -------------------------------------------------------
+
+// The band values BS4..BS8 and the Z rotation as last shown on the panel (BS1..BS3, X and Y
+// above); the phone server composition reads all eleven.
+extern float ThetaHSlider_valueX, AlphaLSlider_valueX, AlphaHSlider_valueX, BetaLSlider_valueX,
+    BetaHSlider_valueX, ZSlider_valueX;
+// 1: a choice of the command popup runs its music-player command.
+extern int SoundControlX;
+// 1: the link's 0.3 s timer feeds the live brain states into the band sliders.
+extern int SpeedControlX;
+// The use-BS switch, and the factor between band slider values and link values it chooses
+// (1.0 on, 0.25 off): link value = slider value * BSoutGain.
+extern int UseBSONX;
+extern float BSoutGain;
+// The music player's volume step 0..10 (the volume is ten times it).
+extern int VolumeDowniTuneX;
+// The last X, Y and Z rotation the link acted on.
+extern int bYXbak, bYYbak, bYZbak;
+// The band values of the last brain-state refresh.
+extern int bYY[16];
+// 1 until the phone server composition window has started the phone link.
+extern int firsttimeOpenServer;
+
 // Receiver tables: the last record, set values and releases by index, the last block.
 extern uint8_t bXA[68];
 extern int bY[16];

@@ -273,6 +273,7 @@ class AMAppController {
     XELO_OPENER(showAMEEGSpectrum)
     XELO_OPENER(showAMVesk)
     XELO_OPENER(showIphoneServer)
+    XELO_OPENER(showPhoneServer)
     XELO_OPENER(startSpeech)
     XELO_OPENER(startSpeechText)
     XELO_OPENER(stopSpeechText)

@@ -84,6 +84,7 @@ constexpr WindowOpener kOpeners[] = {
     {"showAMEEGSpectrum", "AMEEGSpectrumSetting"},
     {"showAMVesk", "AMVeskSetting"},
     {"showIphoneServer", "AMDrawerSoundXA"},
+    {"showPhoneServer", "PhoneServer"},
     {"startSpeech", "MainMenuSpeech"},
     {"startSpeechText", "MainMenuSpeechText"},
     {"stopSpeechText", "MainMenuSpeechText"},

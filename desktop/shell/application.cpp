@@ -22,6 +22,7 @@
 #include "desktop/analysis/hooks.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/brainstate/AM3DSpectrumGLView.h"
+#include "desktop/display-kit/drawer_controller.h"
 #include "desktop/document/DataExport.h"
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
@@ -43,6 +44,7 @@
 #include "desktop/network/AMDownload.h"
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/SetInternet.h"
+#include "desktop/network/hooks.h"
 #include "desktop/network/web_link_hooks.h"
 #include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 #include "desktop/neurofeedback/protocol_windows.h"
@@ -271,6 +273,13 @@ void installShell() {
             return AMAppController::sharedAMAppController().getSetStartAutoSaveProcess();
         };
 
+        installPhoneLinkDrawers();
+        networkHooks().terminate = [] {
+            if (auto& terminate = shellHooks().terminate)
+                terminate();
+            else
+                requestTermination();
+        };
         midiShellHooks().showPanelMIDIX = [](int tab) {
             if (auto& hook = shellHooks().showPanelMIDIX) hook(tab);
         };
@@ -398,6 +407,9 @@ void installShell() {
         };
         config.player = [](const std::string& application, platform::script::PlayerCommand command) {
             return platform::mprisCommand(application, command);
+        };
+        config.playerVolume = [](const std::string& application, double volume) {
+            return platform::mprisSetVolume(application, volume);
         };
         config.open = [](const std::string& macPath) {
             const std::string path = resourcePathOf(macPath);

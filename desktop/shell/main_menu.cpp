@@ -404,6 +404,7 @@ constexpr MenuRow kOtherWindows[] = {
 };
 constexpr MenuRow kPhoneLink[] = {
     {"Phone Link Window", on<&A::showIphoneServer>},
+    {"Phone Server Composition", on<&A::showPhoneServer>},
     {"Send Brain Rhythm to Phone", on<&A::sendBrainRhythmToIphone>, O::setsendBrainRhythmToIphoneMenuItem},
     {"Phone Auto Connection", on<&A::sendiPhoneAutoConnection>, O::setsendIphoneAutoConnectionMenuItem},
 };

@@ -36,6 +36,12 @@ double Composition::number(std::string_view key, double fallback) const {
     return asNumber(value(key), fallback);
 }
 
+const std::string& Composition::text(std::string_view key) const {
+    static const std::string kEmpty;
+    if (auto* t = std::get_if<std::string>(&value(key))) return *t;
+    return kEmpty;
+}
+
 const std::vector<DataRow>& Composition::rows() const {
     if (auto* rows = std::get_if<std::vector<DataRow>>(&value("Data"))) return *rows;
     return kNoRows;
@@ -388,6 +394,7 @@ constexpr std::string_view kFileHeader = "xelo composition";
 std::unique_ptr<Composition> builtInComposition(std::string_view name) {
     for (const BuiltIn& b : kBuiltIns)
         if (name == b.name) return b.make();
+    if (name == "LatheCrop3Server") return makeLatheCrop3Server();
     return nullptr;
 }
 

@@ -8,6 +8,9 @@
 // "Scale" (the factor that brings the largest L or R value to 1), "FontMode", "ColorCircle",
 // "ColorImage" (small integer choices) and "PeakLV", "PeakRV", "PeakLF", "PeakRF" (the peaks
 // of the left and right channels: value and frequency in Hz).
+//
+// The phone server's composition "LatheCrop3Server" takes "BS1" .. "BS8" (band values 0..1),
+// "RotationX", "RotationY", "RotationZ" (0..255) and the text "iPhoneConnection".
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +27,7 @@ struct DataRow {
     double valueL = 0, valueR = 0, valueC = 0;
     friend bool operator==(const DataRow&, const DataRow&) = default;
 };
-using InputValue = std::variant<std::monostate, double, long long, std::vector<DataRow>>;
+using InputValue = std::variant<std::monostate, double, long long, std::vector<DataRow>, std::string>;
 
 class Composition {
   public:
@@ -36,6 +39,8 @@ class Composition {
     const InputValue& value(std::string_view key) const;
     double number(std::string_view key, double fallback = 0) const;
     const std::vector<DataRow>& rows() const;
+    // A text input; empty when the key holds no text.
+    const std::string& text(std::string_view key) const;
 
     // Draws the scene over the whole canvas (origin bottom left).
     virtual void render(Canvas2D& canvas) const = 0;
@@ -48,10 +53,13 @@ class Composition {
     std::map<std::string, InputValue, std::less<>> inputs_;
 };
 
-// "Graph1" .. "Graph6", "chakra"; null for any other name.
+// "Graph1" .. "Graph6", "chakra" and "LatheCrop3Server"; null for any other name.
 std::unique_ptr<Composition> builtInComposition(std::string_view name);
-// The names of the built-in compositions, in order.
+// The names of the built-in compositions in their table, in order (the phone server's is apart).
 std::vector<std::string> builtInCompositionNames();
+// The phone server's composition: a turned vessel whose eight rings follow the band values,
+// turned by the three rotations, with the link's status below it.
+std::unique_ptr<Composition> makeLatheCrop3Server();
 // A composition file: a text file whose first line is "xelo composition" and whose second
 // names a built-in composition. Null when the file cannot be read or names none.
 std::unique_ptr<Composition> loadCompositionFile(const std::string& path);

@@ -83,7 +83,10 @@ bool AppleScriptRunner::check(const std::vector<Node>& nodes, Target target) con
         switch (target) {
             case Target::self: known = script::parseSelfStatement(s).has_value(); break;
             case Target::program: known = true; break;  // the program itself decides
-            case Target::player: known = script::parsePlayerStatement(s).has_value(); break;
+            case Target::player:
+                known =
+                    script::parsePlayerStatement(s).has_value() || script::parsePlayerVolume(s).has_value();
+                break;
             case Target::opener:
                 known = script::sameWord(s, "activate") || std::regex_match(s, setTextLine()) ||
                         std::regex_match(s, openFileLine());
@@ -170,10 +173,13 @@ int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& t
                         walk(node.body);
                         continue;
                     }
-                    const int status =
-                        config_.player
-                            ? config_.player(tell.application, *script::parsePlayerStatement(node.text))
-                            : procNotFound;
+                    int status = procNotFound;
+                    if (auto volume = script::parsePlayerVolume(node.text)) {
+                        if (config_.playerVolume)
+                            status = config_.playerVolume(tell.application, *volume / 100.0);
+                    } else if (config_.player) {
+                        status = config_.player(tell.application, *script::parsePlayerStatement(node.text));
+                    }
                     if (status != 0) return status;
                 }
                 return 0;

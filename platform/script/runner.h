@@ -54,6 +54,8 @@ class AppleScriptRunner final : public ScriptRunner {
         std::function<int(const std::string& program, const std::string& text)> program;
         // Any thread: an MPRIS command to the player that stands for `application`.
         std::function<int(const std::string& application, script::PlayerCommand)> player;
+        // Any thread: the player's volume, 0..1 ("set sound volume to N" gives N / 100).
+        std::function<int(const std::string& application, double volume)> playerVolume;
         // Any thread: shows a file (a Mac path as the scripts write it) with the default opener.
         std::function<int(const std::string& macPath)> open;
     };

@@ -131,14 +131,15 @@ int callRunScript(const std::string& program, const std::string& text, int timeo
     return status;
 }
 
-int mprisCommand(const std::string& application, script::PlayerCommand command) {
-    BusPtr bus = openUserBus();
-    if (!bus) return procNotFound;
+namespace {
+// The MPRIS player standing for `application` on the bus (the one whose name holds it, else
+// the first); empty when there is none.
+std::string findPlayer(sd_bus* bus, const std::string& application) {
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     std::vector<std::string> players;
-    int r = sd_bus_call_method(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                               "org.freedesktop.DBus", "ListNames", &error, &reply, "");
+    int r = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "ListNames", &error, &reply, "");
     if (r >= 0) {
         char** names = nullptr;
         if (sd_bus_message_read_strv(reply, &names) >= 0 && names) {
@@ -151,11 +152,27 @@ int mprisCommand(const std::string& application, script::PlayerCommand command) 
     }
     sd_bus_message_unref(reply);
     sd_bus_error_free(&error);
-    if (players.empty()) return procNotFound;
+    if (players.empty()) return {};
     std::string target = players.front();
     const std::string wanted = script::lowerText(application);
     for (const auto& p : players)
         if (script::lowerText(p).find(wanted) != std::string::npos) target = p;
+    return target;
+}
+
+// A bus whose calls give up when the other side has not answered in time.
+BusPtr openPlayerBus() {
+    BusPtr bus = openUserBus();
+    if (bus) sd_bus_set_method_call_timeout(bus.get(), static_cast<uint64_t>(kPlayerAnswerSeconds * 1e6));
+    return bus;
+}
+}  // namespace
+
+int mprisCommand(const std::string& application, script::PlayerCommand command) {
+    BusPtr bus = openPlayerBus();
+    if (!bus) return procNotFound;
+    const std::string target = findPlayer(bus.get(), application);
+    if (target.empty()) return procNotFound;
 
     const char* interface = "org.mpris.MediaPlayer2.Player";
     const char* method = "Play";
@@ -174,8 +191,21 @@ int mprisCommand(const std::string& application, script::PlayerCommand command) 
             method = "Quit";
             break;
     }
-    r = sd_bus_call_method(bus.get(), target.c_str(), "/org/mpris/MediaPlayer2", interface, method, &error,
-                           nullptr, "");
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const int r = sd_bus_call_method(bus.get(), target.c_str(), "/org/mpris/MediaPlayer2", interface, method,
+                                     &error, nullptr, "");
+    sd_bus_error_free(&error);
+    return r >= 0 ? 0 : errAEEventFailed;
+}
+
+int mprisSetVolume(const std::string& application, double volume) {
+    BusPtr bus = openPlayerBus();
+    if (!bus) return procNotFound;
+    const std::string target = findPlayer(bus.get(), application);
+    if (target.empty()) return procNotFound;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const int r = sd_bus_set_property(bus.get(), target.c_str(), "/org/mpris/MediaPlayer2",
+                                      "org.mpris.MediaPlayer2.Player", "Volume", &error, "d", volume);
     sd_bus_error_free(&error);
     return r >= 0 ? 0 : errAEEventFailed;
 }

@@ -36,7 +36,12 @@ int callRunScript(const std::string& program, const std::string& text, int timeo
 
 // Any thread. The MPRIS command to the player that stands for `application` (the player
 // whose bus name contains its name, else the first one): 0, or procNotFound when none.
+// A player that has not answered within kPlayerAnswerSeconds is given up (errAEEventFailed),
+// so a silent player holds its caller no longer than that.
 int mprisCommand(const std::string& application, script::PlayerCommand command);
+// Any thread. Sets the player's MPRIS Volume (0..1) as mprisCommand finds the player.
+int mprisSetVolume(const std::string& application, double volume);
+inline constexpr double kPlayerAnswerSeconds = 1.0;
 
 // Any thread. Opens the file with xdg-open (spawned directly, no shell) and waits for the
 // opener: 0, fnfErr when the file is missing, errAEEventFailed when the opener failed.

@@ -218,4 +218,14 @@ std::optional<PlayerCommand> parsePlayerStatement(std::string_view statement) {
     return std::nullopt;
 }
 
+std::optional<int> parsePlayerVolume(std::string_view statement) {
+    static const std::regex form(R"re(^set\s+sound\s+volume\s+to\s+([0-9]{1,3})$)re", std::regex::icase);
+    const std::string s(trim(statement));
+    std::smatch m;
+    if (!std::regex_match(s, m, form)) return std::nullopt;
+    const int volume = std::stoi(m[1].str());
+    if (volume > 100) return std::nullopt;
+    return volume;
+}
+
 }  // namespace platform::script

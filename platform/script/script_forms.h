@@ -78,5 +78,7 @@ std::optional<SelfCommand> parseEventStatement(std::string_view statement);
 // Commands an outside media player understands.
 enum class PlayerCommand { play, pause, stop, next, previous, activate, quit };
 std::optional<PlayerCommand> parsePlayerStatement(std::string_view statement);
+// "set sound volume to N" with N a whole number 0..100: N; anything else nothing.
+std::optional<int> parsePlayerVolume(std::string_view statement);
 
 }  // namespace platform::script

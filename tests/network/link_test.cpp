@@ -81,7 +81,7 @@ TEST_F(LinkTest, ReaderDecodesSetsReleasesBlocksAndTexts) {
     ASSERT_TRUE(pump([&] { return release7.count == 1; }));
     EXPECT_EQ(set5.count, 1);
     EXPECT_EQ(set13.count, 2);
-    EXPECT_EQ(buY[6], 1);
+    EXPECT_EQ(buY[6], 0) << "taken by the release handler";
 
     // A block with m 15 is stored; a set with i 0 and m 13 only moves A and B.
     peer.sendRecord(240, 0, kSet, data);

@@ -59,6 +59,7 @@ struct Fakes {
     std::vector<std::string> self;  // "kind:detail" per command
     std::vector<std::pair<std::string, std::string>> programs;
     std::vector<std::pair<std::string, PlayerCommand>> players;
+    std::vector<std::pair<std::string, double>> volumes;
     std::vector<std::string> opened;
     int programStatus = 0;
     int playerStatus = 0;
@@ -109,6 +110,10 @@ struct Fakes {
         };
         config.player = [this](const std::string& a, PlayerCommand c) {
             players.emplace_back(a, c);
+            return playerStatus;
+        };
+        config.playerVolume = [this](const std::string& a, double v) {
+            volumes.emplace_back(a, v);
             return playerStatus;
         };
         config.open = [this](const std::string& path) {
@@ -266,6 +271,28 @@ TEST_F(ScriptRunnerTest, PlayersGoThroughMprisCommands) {
     }
     fakes.playerStatus = procNotFound;
     EXPECT_EQ(runner->run("tell application \"VLC\"\nplay\nend tell"), procNotFound);
+}
+
+TEST_F(ScriptRunnerTest, PlayerVolumesAreHundredthsOfTheScriptsNumber) {
+    auto runner = fakes.runner();
+    for (int volume : {0, 50, 100}) {
+        fakes.volumes.clear();
+        const std::string text =
+            "tell application \"itunes\"\nset sound volume to " + std::to_string(volume) + "\nend tell";
+        EXPECT_EQ(runner->run(text), 0) << text;
+        ASSERT_EQ(fakes.volumes.size(), 1u);
+        EXPECT_EQ(fakes.volumes[0].first, "itunes");
+        EXPECT_DOUBLE_EQ(fakes.volumes[0].second, volume / 100.0);
+    }
+    EXPECT_TRUE(fakes.players.empty());
+    // Only whole numbers 0..100 are volumes; anything else is refused before it runs.
+    fakes.volumes.clear();
+    for (const char* line : {"set sound volume to 101", "set sound volume to -5", "set sound volume to 5.5",
+                             "set sound volume to x"})
+        EXPECT_EQ(runner->run(std::string("tell application \"itunes\"\n") + line + "\nend tell"),
+                  errOSAScriptError)
+            << line;
+    EXPECT_TRUE(fakes.volumes.empty());
 }
 
 TEST_F(ScriptRunnerTest, HelpPagesOpenTheNamedFile) {

@@ -1,0 +1,6 @@
+#include "desktop/network/hooks.h"
+
+NetworkHooks& networkHooks() {
+    static NetworkHooks hooks;
+    return hooks;
+}
