@@ -2,12 +2,15 @@
 // Sections: [tables] [shared instance] [set-up] [actions] [window] [tick]
 #include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/neurofeedback/AMEEGSpectrumGLView.h"
 #include "desktop/neurofeedback/globals.h"
+#include "desktop/neurofeedback/session_report.h"
+#include "desktop/neurofeedback/training_feedback.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -79,6 +82,38 @@ const CustomRow kCustomRows[] = {
     {Shown::Costum3HighF, &Costum3High, &AMEEGSpectrumGLView::setCostum3High},
 };
 
+// The three outcomes: the field showing a kind's sound name and its two check boxes.
+using neurofeedback::Outcome;
+struct OutcomeRow {
+    Outcome kind;
+    Shown name;
+    platform::Button* AMEEGSpectrumAppController::*soundBox;
+    platform::Button* AMEEGSpectrumAppController::*speechBox;
+    const char* alternativeName;  // of the named alternative set
+};
+const OutcomeRow kOutcomeRows[] = {
+    {Outcome::Exceeds, Shown::ExceedsSound, &AMEEGSpectrumAppController::onXExceedsSound,
+     &AMEEGSpectrumAppController::ExceedsTextSpeech, "Hero"},
+    {Outcome::InRange, Shown::InRangeSound, &AMEEGSpectrumAppController::onXInRangeSound,
+     &AMEEGSpectrumAppController::InRangeTextSpeech, "Blow"},
+    {Outcome::FailsToExceed, Shown::FailsToExceedSound, &AMEEGSpectrumAppController::onXFailstoexceedSound,
+     &AMEEGSpectrumAppController::FailsToExceedTextSpeech, "Funk"},
+};
+const OutcomeRow& outcomeRow(Outcome kind) { return kOutcomeRows[static_cast<int>(kind)]; }
+
+// The report values a window of the family shows when it is set up during a report.
+const std::pair<Shown, const float*> kReportValues[] = {
+    {Shown::percentExcceds, &percentExcceds_value},
+    {Shown::percentTarget, &percentTarget_value},
+    {Shown::percentLower, &percentLower_value},
+    {Shown::averageAmplitude, &averageAmplitude_value},
+    {Shown::averageCohernce, &averageCohernce_value},
+    {Shown::totalNsessions, &totalNsessions_value},
+    {Shown::averagelengthSession, &averagelengthSession_value},
+    {Shown::averageAmplitudeALLsessions, &averageAmplitudeALLsessions_value},
+    {Shown::averageCoherenceALLSessions, &averageCoherenceALLSessions_value},
+};
+
 const std::vector<std::string> kSourceItems = {
     "1 LR Brain", "2 LR Brain", "CH 1", "CH 2", "CH 3", "CH 4", "1 Brain Coherence", "2 Brain Coherence"};
 const std::vector<std::string> kPlayItems = {"Live", "Play 1", "Play 2", "Play 3", "Play 4"};
@@ -88,7 +123,7 @@ constexpr double kTick = 0.01;
 }  // namespace
 
 const std::array<TrainingWindowProfile, 3> kTrainingWindows = {{
-    {"AMEEGSpectrumSetting", "Threshold Training Set-up", TrainingWindowKind::Setup, 900, 640, 430, 300},
+    {"AMEEGSpectrumSetting", "Threshold Training Set-up", TrainingWindowKind::Setup, 900, 700, 430, 300},
     {"AMEEGSpectrum", "Threshold Training", TrainingWindowKind::Training, 900, 640, 880, 440},
     {"AMEEGSpectrum1", "Threshold Training, One Hemisphere", TrainingWindowKind::Training, 900, 640, 880,
      440},
@@ -146,12 +181,22 @@ void AMEEGSpectrumAppController::awakeFromNib() {
     }
     if (glView) glView->setPositionZ(0);
     setupEEGSpectrum();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, "didClickEEGWindowNotification",
-        [this](const platform::Notification&) { didClickEEGWindow(); });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, "didchangeSoundFieldNoteNotification",
+                       [this](const platform::Notification&) { didchangeSoundField(); });
+    center.addObserver(this, "didchangeAllSoundFieldNoteNotification",
+                       [this](const platform::Notification&) { didchangeAllSoundField(); });
+    center.addObserver(this, "didClickEEGWindowNotification",
+                       [this](const platform::Notification&) { didClickEEGWindow(); });
+    center.addObserver(this, "didchangeEEGSpeachONNoteNotification",
+                       [this](const platform::Notification&) { didchangeEEGSpeach(true); });
+    center.addObserver(this, "didchangeEEGSpeachOFFNoteNotification",
+                       [this](const platform::Notification&) { didchangeEEGSpeach(false); });
     show(Shown::clientName, clientNameX);
+    chooseSoundSet();
     if (loadfromPresetEEGneurofeedbackWindow == 1) {
         show(Shown::clientName, clientNameX);
+        if (glView) glView->sounds.setNewSoundAndPutNameit();
         if (backgroundColorWell && backgroundColorX) backgroundColorWell->setColor(*backgroundColorX);
         platform::logf("loadfromPresetEEGneurofeedbackWindow=%d\n", loadfromPresetEEGneurofeedbackWindow);
     }
@@ -206,8 +251,29 @@ void AMEEGSpectrumAppController::setupEEGSpectrum() {
                  {offXFailstoexceedFlash, offFailstoexceedFlashX}};
     for (const auto& b : boxes)
         if (b.box) b.box->setState(b.state);
+    if (offXCoherencedisplay) offXCoherencedisplay->setState(offCoherencedisplayX);
 
+    if (openReportX) showReportValues();
     ploopZ = ploop.load();
+}
+
+void AMEEGSpectrumAppController::showReportValues() {
+    neurofeedback::computeReport();
+    for (const auto& [field, value] : kReportValues)
+        if (platform::TextField* f = text(field)) f->setDoubleValue(*value);
+}
+
+void AMEEGSpectrumAppController::chooseSoundSet() {
+    platform::logf("set up1 %d\n", setNewXSoundX);
+    const bool files = setNewXSoundX == 1;
+    if (glView) {
+        if (files)
+            glView->sounds.setNewXSound();
+        else
+            glView->sounds.setAllSound();
+    }
+    if (DefaultSoundButton) DefaultSoundButton->setTitle(files ? "Default Sound" : "Default Sound : ON");
+    if (NewSoundButton) NewSoundButton->setTitle(files ? "New Sound : ON" : "New Sound");
 }
 
 // ---- [actions] ------------------------------------------------------------------------------
@@ -375,6 +441,115 @@ void AMEEGSpectrumAppController::changeBackgroundColor(platform::Control* sender
     redraw();
 }
 
+// ---- [feedback] ---------------------------------------------------------------------------
+
+void AMEEGSpectrumAppController::playSound(Outcome kind) {
+    if (glView) glView->sounds.setplay(kind);
+}
+
+void AMEEGSpectrumAppController::loadSound(Outcome kind) {
+    if (glView) glView->sounds.setload(kind);
+}
+
+void AMEEGSpectrumAppController::soundSwitch(Outcome kind, platform::Control* sender) {
+    neurofeedback::setSoundSwitch(kind, sender ? sender->intValue() : 0);
+}
+
+void AMEEGSpectrumAppController::textSpeech(Outcome kind, platform::Control* sender) {
+    setTextSpeechBox(kind, neurofeedback::setTextSpeech(kind, sender ? sender->intValue() : 0));
+}
+
+void AMEEGSpectrumAppController::setTextSpeechBox(Outcome kind, int state) {
+    if (platform::Button* box = this->*outcomeRow(kind).speechBox) box->setState(state);
+}
+
+void AMEEGSpectrumAppController::didchangeEEGSpeach(bool on) {
+    for (const OutcomeRow& r : kOutcomeRows) setTextSpeechBox(r.kind, on ? 1 : 0);
+    platform::logText(on ? "didchangeEEGSpeachON" : "didchangeEEGSpeachOFF");
+}
+
+void AMEEGSpectrumAppController::didchangeSoundField() {
+    for (const OutcomeRow& r : kOutcomeRows) show(r.name, neurofeedback::shownSoundName(r.kind));
+}
+
+void AMEEGSpectrumAppController::didchangeAllSoundField() {
+    for (const OutcomeRow& r : kOutcomeRows) show(r.name, r.alternativeName);
+}
+
+void AMEEGSpectrumAppController::resetSound(platform::Control*) {
+    if (glView) glView->sounds.setAllSound();
+    if (DefaultSoundButton) DefaultSoundButton->setTitle("Default Sound : ON");
+    if (NewSoundButton) NewSoundButton->setTitle("New Sound");
+}
+
+void AMEEGSpectrumAppController::reloadSound(platform::Control*) {
+    if (glView) glView->sounds.setNewXSound();
+    if (DefaultSoundButton) DefaultSoundButton->setTitle("Default Sound");
+    if (NewSoundButton) NewSoundButton->setTitle("New Sound : ON");
+}
+
+void AMEEGSpectrumAppController::offExceedsFlash(platform::Control* s) {
+    offExceedsFlashX = s ? s->intValue() : 0;
+}
+void AMEEGSpectrumAppController::offFailstoexceedFlash(platform::Control* s) {
+    offFailstoexceedFlashX = s ? s->intValue() : 0;
+}
+void AMEEGSpectrumAppController::offCoherencedisplay(platform::Control* s) {
+    offCoherencedisplayX = s ? s->intValue() : 0;
+}
+void AMEEGSpectrumAppController::onThresholdColor(platform::Control* s) {
+    neurofeedback::setonThresholdColor(s ? s->intValue() : 0);
+}
+void AMEEGSpectrumAppController::onBarColor(platform::Control* s) {
+    neurofeedback::setonBarColor(s ? s->intValue() : 0);
+}
+void AMEEGSpectrumAppController::setColorrewardthreshold(platform::Control* s) {
+    neurofeedback::setColorrewardthreshold(s ? s->floatValue() : 0.0f);
+    redraw();
+}
+void AMEEGSpectrumAppController::setColorlowthreshold(platform::Control* s) {
+    neurofeedback::setColorlowthreshold(s ? s->floatValue() : 0.0f);
+    redraw();
+}
+void AMEEGSpectrumAppController::setColorBar(platform::Control* s) {
+    neurofeedback::setColorBar(s ? s->floatValue() : 0.0f);
+    redraw();
+}
+void AMEEGSpectrumAppController::setPColorX(platform::Control* s) {
+    PColor_valueZE = s ? s->floatValue() : 0.0f;
+    redraw();
+}
+void AMEEGSpectrumAppController::setFColorX(platform::Control* s) {
+    FColor_valueZE = s ? s->floatValue() : 0.0f;
+    redraw();
+}
+void AMEEGSpectrumAppController::DrawSpotright(platform::Control* s) {
+    DrawSpotrightX = s ? s->intValue() : 0;
+}
+
+// ---- [stages] -------------------------------------------------------------------------------
+
+void AMEEGSpectrumAppController::closeXWindow() {
+    platform::NSLog("closeXWindow");
+    closeTheWindow(myParentWindow);
+}
+
+void AMEEGSpectrumAppController::EEGSpectrumX(platform::Control* sender) {
+    const int value = sender ? sender->intValue() : 0;
+    closeXWindow();
+    openReportX = 0;
+    if (selectHemisphericModeX == 0)
+        view().setEEGSpectrumX(value);
+    else
+        view().setEEGSpectrum1X(value);
+}
+
+void AMEEGSpectrumAppController::EEGSpectrumSettingX(platform::Control* sender) {
+    const int value = sender ? sender->intValue() : 0;
+    closeXWindow();
+    view().setEEGSpectrumSettingX(value);
+}
+
 // ---- [window] -------------------------------------------------------------------------------
 
 void AMEEGSpectrumAppController::setWindow(std::unique_ptr<platform::Window> window) {
@@ -404,11 +579,39 @@ void AMEEGSpectrumAppController::windowWillClose() {
 // ---- [tick] ---------------------------------------------------------------------------------
 
 void AMEEGSpectrumAppController::timerUpdate() {
-    if (!glView) return;
     // The levels move with the view's drawing; a view that drew nothing since the last tick
     // (no display, a hidden window) still has them refreshed, so the session counts.
-    if (glView->framesDrawn() == framesAtLastTick_ && glView->displayUnnMode == 3)
-        AMEEGSpectrum::sharedAMEEGSpectrum().refreshLevels();
-    framesAtLastTick_ = glView->framesDrawn();
-    glView->setNeedsDisplay(true);
+    if (glView) {
+        if (glView->framesDrawn() == framesAtLastTick_ && glView->displayUnnMode == 3)
+            AMEEGSpectrum::sharedAMEEGSpectrum().refreshLevels();
+        framesAtLastTick_ = glView->framesDrawn();
+    }
+    neurofeedback::trainingTick(*this);
+}
+
+void AMEEGSpectrumAppController::showStatus(const neurofeedback::TrainingStatus& s) {
+    const std::pair<Shown, double> values[] = {
+        {Shown::ploop, s.ploop},
+        {Shown::FFTpoint, s.fftp},
+        {Shown::SampleSpeed, s.sampleSpeed},
+        {Shown::Fez, s.fez},
+        {Shown::sessionXlength, s.sessionLength},
+        {Shown::sessionZlength, s.minutesLeft},
+        {Shown::sessionSlength, s.secondsLeft},
+    };
+    for (const auto& [field, value] : values)
+        if (platform::TextField* f = text(field)) f->setDoubleValue(value);
+    // The rate to a tenth: the meter's filter leaves long fractions.
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.1f", static_cast<double>(s.fps));
+    show(Shown::FPS, rate);
+}
+
+void AMEEGSpectrumAppController::playOutcome(Outcome outcome) {
+    if (glView) glView->sounds.setplay(outcome);
+}
+
+void AMEEGSpectrumAppController::endSession(int protocol) {
+    closeXWindow();
+    neurofeedback::goReportWindow(protocol);
 }

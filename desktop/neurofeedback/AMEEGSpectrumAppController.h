@@ -16,6 +16,7 @@
 #include <string>
 
 #include "desktop/display-kit/drawer_controller.h"
+#include "desktop/neurofeedback/threshold_session.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/runloop.h"
 
@@ -24,7 +25,8 @@ class AMEEGSpectrumGLView;
 // ---- [shown values] ---------------------------------------------------------------------
 #define XELO_TRAINING_SHOWN(X)                                                                               \
     X(ploop)                                                                                                 \
-    X(FPS) X(Fez) X(FFTpoint) X(SampleSpeed) X(leftMax) X(leftMin) X(rightMax) X(rightMin) X(clientName)     \
+    X(FPS)                                                                                                   \
+    X(Fez) X(FFTpoint) X(SampleSpeed) X(leftMax) X(leftMin) X(rightMax) X(rightMin) X(clientName)            \
         X(sessionlength) X(sessionXlength) X(sessionZlength) X(sessionSlength) X(Costum1LowF) X(Costum2LowF) \
             X(Costum3LowF) X(Costum1HighF) X(Costum2HighF) X(Costum3HighF) X(ExceedsSound) X(InRangeSound)   \
                 X(FailsToExceedSound) X(protocolName) X(lowFqNumber) X(highFqNumber) X(lowFqNumberR)         \
@@ -60,11 +62,11 @@ extern const std::array<TrainingWindowProfile, 3> kTrainingWindows;
 const TrainingWindowProfile* trainingWindowProfile(std::string_view interface);
 
 // ---- [controller] -----------------------------------------------------------------------
-class AMEEGSpectrumAppController {
+class AMEEGSpectrumAppController : public neurofeedback::TrainingWindow {
   public:
     // init: starts the 0.01 s tick.
     AMEEGSpectrumAppController();
-    ~AMEEGSpectrumAppController();
+    ~AMEEGSpectrumAppController() override;
     AMEEGSpectrumAppController(const AMEEGSpectrumAppController&) = delete;
     AMEEGSpectrumAppController& operator=(const AMEEGSpectrumAppController&) = delete;
 
@@ -111,6 +113,60 @@ class AMEEGSpectrumAppController {
     void setlightZSlider(platform::Control* sender);
     void changeBackgroundColor(platform::Control* sender);
     void didClickEEGWindow() {}
+    // Stages: start a session (the set-up's Start), back to set-up (the training window's).
+    void EEGSpectrumX(platform::Control* sender);
+    void EEGSpectrumSettingX(platform::Control* sender);
+    void closeXWindow();
+
+    // ---- feedback actions (one implementation per kind; the names are entry points) ----
+    void playSound(neurofeedback::Outcome kind);
+    void loadSound(neurofeedback::Outcome kind);
+    void soundSwitch(neurofeedback::Outcome kind, platform::Control* sender);
+    void textSpeech(neurofeedback::Outcome kind, platform::Control* sender);
+    void setTextSpeechBox(neurofeedback::Outcome kind, int state);
+    void playExceedsSound(platform::Control*) { playSound(neurofeedback::Outcome::Exceeds); }
+    void playInRangeSound(platform::Control*) { playSound(neurofeedback::Outcome::InRange); }
+    void playFailsToExceedSound(platform::Control*) { playSound(neurofeedback::Outcome::FailsToExceed); }
+    void loadExceedsSound(platform::Control*) { loadSound(neurofeedback::Outcome::Exceeds); }
+    void loadInRangeSound(platform::Control*) { loadSound(neurofeedback::Outcome::InRange); }
+    void loadFailsToExceedSound(platform::Control*) { loadSound(neurofeedback::Outcome::FailsToExceed); }
+    void onExceedsSound(platform::Control* s) { soundSwitch(neurofeedback::Outcome::Exceeds, s); }
+    void onInRangeSound(platform::Control* s) { soundSwitch(neurofeedback::Outcome::InRange, s); }
+    void onFailstoexceedSound(platform::Control* s) { soundSwitch(neurofeedback::Outcome::FailsToExceed, s); }
+    void onExceedsTextSpeech(platform::Control* s) { textSpeech(neurofeedback::Outcome::Exceeds, s); }
+    void onInRangeTextSpeech(platform::Control* s) { textSpeech(neurofeedback::Outcome::InRange, s); }
+    void onFailsToExceedTextSpeech(platform::Control* s) {
+        textSpeech(neurofeedback::Outcome::FailsToExceed, s);
+    }
+    void setExceedsTextSpeech(int v) { setTextSpeechBox(neurofeedback::Outcome::Exceeds, v); }
+    void setInRangeTextSpeech(int v) { setTextSpeechBox(neurofeedback::Outcome::InRange, v); }
+    void setFailsToExceedTextSpeech(int v) { setTextSpeechBox(neurofeedback::Outcome::FailsToExceed, v); }
+    void resetSound(platform::Control* sender);
+    void reloadSound(platform::Control* sender);
+    void offExceedsFlash(platform::Control* sender);
+    void offFailstoexceedFlash(platform::Control* sender);
+    void offCoherencedisplay(platform::Control* sender);
+    void onThresholdColor(platform::Control* sender);
+    void onBarColor(platform::Control* sender);
+    void setColorrewardthreshold(platform::Control* sender);
+    void setColorlowthreshold(platform::Control* sender);
+    void setColorBar(platform::Control* sender);
+    void setPColorX(platform::Control* sender);
+    void setFColorX(platform::Control* sender);
+    void DrawSpotright(platform::Control* sender);
+    void sendExceedsSoundFileName(platform::Control*) { redraw(); }
+    void sendInRangeSoundFileName(platform::Control*) { redraw(); }
+    void sendFailsToExceedSoundFileName(platform::Control*) { redraw(); }
+    void didchangeEEGSpeach(bool on);
+    // The sound-name fields: the loaded names, or the named alternative set's.
+    void didchangeSoundField();
+    void didchangeAllSoundField();
+
+    // ---- the session's window (its 0.01 s tick) ----
+    void showStatus(const neurofeedback::TrainingStatus& status) override;
+    void playOutcome(neurofeedback::Outcome outcome) override;
+    void endSession(int protocol) override;
+    void redraw() override;
 
     // ---- window ----
     void showTheWindow(platform::Window* window);
@@ -149,6 +205,7 @@ class AMEEGSpectrumAppController {
     platform::Slider *leftMaxSlider = nullptr, *leftMinSlider = nullptr, *rightMaxSlider = nullptr,
                      *rightMinSlider = nullptr;
     platform::Slider *lightYSlider = nullptr, *lightZSlider = nullptr;
+    platform::Button *onXThresholdColor = nullptr, *onXBarColor = nullptr;
     std::shared_ptr<platform::Timer> timer;
     // The training window's drawers.
     std::unique_ptr<AMEEGSpectrumController> drawers;
@@ -165,9 +222,10 @@ class AMEEGSpectrumAppController {
     // rules: not a number gives 0).
     double typed(platform::Control* sender, Shown x);
     void show(Shown x, const std::string& text);
-    void redraw();
+    void chooseSoundSet();
+    void showReportValues();
     std::unique_ptr<platform::Window> ownedWindow_;
-    long framesAtLastTick_ = -1;
+    long framesAtLastTick_ = 0;  // frames the view had drawn at the last tick
 };
 
 // Registers the three interfaces and hands the document's background colour to the shared

@@ -8,6 +8,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/frame_rate.h"
 #include "desktop/document/window_state.h"
+#include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 
 // ---- [frame-rate meter] ---------------------------------------------------------------------
@@ -53,7 +54,9 @@ std::optional<TrainingCamera> trainingCameraPreset(int layout, int preset) {
 
 // ---- [set-up] -------------------------------------------------------------------------------
 
-AMEEGSpectrumGLView::AMEEGSpectrumGLView(platform::Rect frame) : OpenGLView(frame) {}
+AMEEGSpectrumGLView::AMEEGSpectrumGLView(platform::Rect frame) : OpenGLView(frame) {
+    sounds.setNotificationObject(this);
+}
 
 AMEEGSpectrumGLView& AMEEGSpectrumGLView::sharedAMEEGSpectrumGLView() {
     static auto* view = new AMEEGSpectrumGLView;  // never shown, kept for the process
@@ -130,6 +133,18 @@ void AMEEGSpectrumGLView::setCostum3LowF(int v) { setCustomEdge(Costum3LowF, "Co
 void AMEEGSpectrumGLView::setCostum1High(int v) { setCustomEdge(Costum1High, "Costum1High", v); }
 void AMEEGSpectrumGLView::setCostum2High(int v) { setCustomEdge(Costum2High, "Costum2High", v); }
 void AMEEGSpectrumGLView::setCostum3High(int v) { setCustomEdge(Costum3High, "Costum3High", v); }
+
+// ---- [stages and sounds] ----------------------------------------------------------------------
+
+void AMEEGSpectrumGLView::setEEGSpectrumX(int) {
+    platform::loadNibNamed(neurofeedback::beginTrainingStage(true));
+}
+void AMEEGSpectrumGLView::setEEGSpectrum1X(int) {
+    platform::loadNibNamed(neurofeedback::beginTrainingStage(false));
+}
+void AMEEGSpectrumGLView::setEEGSpectrumSettingX(int) {
+    platform::loadNibNamed(neurofeedback::beginSetupStage());
+}
 
 // ---- [camera] -------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "desktop/neurofeedback/AMEEGSpectrum.h"
+#include "desktop/neurofeedback/training_feedback.h"
 #include "platform/appkit/geometry.h"
 #include "platform/gl/opengl_view.h"
 
@@ -60,6 +61,17 @@ class AMEEGSpectrumGLView : public platform::gl::OpenGLView {
     void setCostum1High(int v);
     void setCostum2High(int v);
     void setCostum3High(int v);
+
+    // ---- [stages and sounds] ----
+    // A session starts in the both-sides (setEEGSpectrumX:) or one-side (setEEGSpectrum1X:)
+    // training window; setEEGSpectrumSettingX: goes back to set-up. The argument is unused.
+    void setEEGSpectrumX(int);
+    void setEEGSpectrum1X(int);
+    void setEEGSpectrumSettingX(int);
+    void setplayExceedsSound() { sounds.setplayExceedsSound(); }
+    void setplayInRangeSound() { sounds.setplayInRangeSound(); }
+    void setplayFailsToExceedSound() { sounds.setplayFailsToExceedSound(); }
+    neurofeedback::TrainingSounds sounds;
 
     // ---- [camera] ----
     void setPositionZ(int preset);

@@ -6,6 +6,7 @@
 // Sections: [building blocks] [display controls] [set-up controls] [training controls]
 //           [windows] [registration]
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
@@ -110,8 +111,9 @@ double addDisplayControls(View& v, C& c, double x, double y) {
     return y;
 }
 
-// The four thresholds: label, slider and field each, in two columns of two rows.
-void addThresholds(View& v, C& c, double x, double y, double columnWidth) {
+// The four thresholds: label, slider and field each, in two columns of two rows or in one
+// column of four.
+void addThresholds(View& v, C& c, double x, double y, double columnWidth, int columns) {
     struct Row {
         const char* label;
         Shown field;
@@ -126,7 +128,8 @@ void addThresholds(View& v, C& c, double x, double y, double columnWidth) {
     };
     for (int i = 0; i < 4; ++i) {
         const Row& r = kRows[i];
-        const double cx = x + (i / 2) * columnWidth, cy = y - (i % 2) * 28;
+        const int row = columns == 2 ? i % 2 : i;
+        const double cx = x + (columns == 2 ? i / 2 : 0) * columnWidth, cy = y - row * 28;
         caption(v, cx, cy, 90, r.label);
         auto* s = v.add<platform::Slider>(NSMakeRect(cx + 92, cy, columnWidth - 170, 20), 0, 50, 0);
         s->setIdentifier(kShownValues[static_cast<size_t>(r.field)].field);
@@ -184,6 +187,87 @@ void addSetupControls(View& v, C& c, double x, double top) {
     caption(v, x + 158, y, 70, "minutes");
 }
 
+// The feedback: per outcome its sound switch, sound name, play and load buttons and speech
+// box; the sound-set buttons; the flash and coherence switches; the colour switches and
+// sliders. From y down.
+void addFeedbackControls(View& v, C& c, double x, double y) {
+    struct Row {
+        const char* title;
+        Shown name;
+        platform::Button* C::*soundBox;
+        platform::Button* C::*speechBox;
+        Action sound, play, load, speech;
+    };
+    static const Row kRows[] = {
+        {"Exceeds", Shown::ExceedsSound, &C::onXExceedsSound, &C::ExceedsTextSpeech, &C::onExceedsSound,
+         &C::playExceedsSound, &C::loadExceedsSound, &C::onExceedsTextSpeech},
+        {"In range", Shown::InRangeSound, &C::onXInRangeSound, &C::InRangeTextSpeech, &C::onInRangeSound,
+         &C::playInRangeSound, &C::loadInRangeSound, &C::onInRangeTextSpeech},
+        {"Fails to exceed", Shown::FailsToExceedSound, &C::onXFailstoexceedSound, &C::FailsToExceedTextSpeech,
+         &C::onFailstoexceedSound, &C::playFailsToExceedSound, &C::loadFailsToExceedSound,
+         &C::onFailsToExceedTextSpeech},
+    };
+    for (const Row& r : kRows) {
+        c.*r.soundBox = checkBox(v, c, NSMakeRect(x, y, 140, 20), r.title, r.sound);
+        shownField(v, c, r.name, NSMakeRect(x + 142, y, 90, 20));
+        auto* play = v.add<platform::Button>(NSMakeRect(x + 236, y, 46, 22), "Play");
+        play->setIdentifier(std::string("Play ") + r.title);
+        play->setAction(&c, r.play);
+        auto* load = v.add<platform::Button>(NSMakeRect(x + 286, y, 56, 22), "Load...");
+        load->setIdentifier(std::string("Load ") + r.title);
+        load->setAction(&c, r.load);
+        c.*r.speechBox = v.add<platform::CheckBox>(NSMakeRect(x + 348, y, 70, 20), "Speak");
+        (c.*r.speechBox)->setIdentifier(std::string("Speak ") + r.title);
+        (c.*r.speechBox)->setAction(&c, r.speech);
+        y -= 26;
+    }
+    c.DefaultSoundButton = pushButton(v, c, NSMakeRect(x, y, 160, 24), "Default Sound", 0, &C::resetSound);
+    c.NewSoundButton = pushButton(v, c, NSMakeRect(x + 170, y, 160, 24), "New Sound", 0, &C::reloadSound);
+    y -= 30;
+    c.offXExceedsFlash = checkBox(v, c, NSMakeRect(x, y, 160, 20), "No reward flash", &C::offExceedsFlash);
+    c.offXFailstoexceedFlash =
+        checkBox(v, c, NSMakeRect(x + 170, y, 150, 20), "No low flash", &C::offFailstoexceedFlash);
+    c.offXCoherencedisplay =
+        checkBox(v, c, NSMakeRect(x + 320, y, 110, 20), "Coherence", &C::offCoherencedisplay);
+    y -= 28;
+    struct ColourRow {
+        const char* box;
+        platform::Button* C::*outlet;
+        Action toggle;
+        const char* slider;
+        Action slide;
+        double value;
+    };
+    static const ColourRow kColours[] = {
+        {"Mark colours", &C::onXThresholdColor, &C::onThresholdColor, "reward colour",
+         &C::setColorrewardthreshold, 100},
+        {nullptr, nullptr, nullptr, "low colour", &C::setColorlowthreshold, 20},
+        {"Bar colour", &C::onXBarColor, &C::onBarColor, "bar colour", &C::setColorBar, 50},
+    };
+    for (const ColourRow& r : kColours) {
+        if (r.box) c.*r.outlet = checkBox(v, c, NSMakeRect(x, y, 130, 20), r.box, r.toggle);
+        auto* s = v.add<platform::Slider>(NSMakeRect(x + 140, y, 270, 20), 0, 255, r.value);
+        s->setIdentifier(r.slider);
+        s->setAction(&c, r.slide);
+        y -= 26;
+    }
+}
+
+// The palettes of the two colour modes, 0..5, from y down.
+void addPaletteSliders(View& v, C& c, double x, double y) {
+    const struct {
+        const char* label;
+        Action slide;
+    } kRows[] = {{"Palette", &C::setPColorX}, {"Brightness palette", &C::setFColorX}};
+    for (const auto& r : kRows) {
+        caption(v, x, y, 140, r.label);
+        auto* s = v.add<platform::Slider>(NSMakeRect(x + 142, y, 200, 20), 0, 5, 1);
+        s->setIdentifier(r.label);
+        s->setAction(&c, r.slide);
+        y -= 28;
+    }
+}
+
 // ---- [training controls] --------------------------------------------------------------------
 
 // The session's readouts in two rows from y down.
@@ -225,11 +309,14 @@ void buildTrainingWindow(const TrainingWindowProfile& profile) {
     if (profile.kind == TrainingWindowKind::Setup) {
         const double below = top - 20 - profile.viewHeight - 24;
         const double y = addDisplayControls(v, c, 10, below);
-        addThresholds(v, c, 10, y - 40, 430);
+        addThresholds(v, c, 10, y - 40, 430, 1);
+        addPaletteSliders(v, c, 10, y - 156);
         addSetupControls(v, c, 470, top - 10);
+        addFeedbackControls(v, c, 470, 285);
+        pushButton(v, c, NSMakeRect(v.frame().size.width - 170, 14, 150, 28), "Start", 0, &C::EEGSpectrumX);
     } else {
         addReadouts(v, c, 10, top - 20 - profile.viewHeight - 22);
-        addThresholds(v, c, 10, top - 20 - profile.viewHeight - 84, 440);
+        addThresholds(v, c, 10, top - 20 - profile.viewHeight - 84, 440, 2);
         // The display controls live in the left drawer.
         c.drawers = std::make_unique<AMEEGSpectrumController>();
         c.drawers->myParentWindow = window.get();
@@ -241,6 +328,8 @@ void buildTrainingWindow(const TrainingWindowProfile& profile) {
         toggle->setAction(static_cast<FourDrawerController*>(c.drawers.get()),
                           &FourDrawerController::toggleLeftDrawer);
         window->didResize = [d = c.drawers.get()](platform::Window&) { d->windowDidResize(); };
+        pushButton(v, c, NSMakeRect(v.frame().size.width - 170, 12, 150, 26), "Set-up", 0,
+                   &C::EEGSpectrumSettingX);
     }
 
     c.setWindow(std::move(window));

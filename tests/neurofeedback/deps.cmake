@@ -1,4 +1,5 @@
-# The protocol windows' screen test runs the program on a virtual X screen.
+# The protocol and training windows' screen tests run the program on a virtual X screen.
+list(APPEND test_labels gui)
 if(TARGET xelo)
   add_dependencies(${test_target} xelo)
 endif()

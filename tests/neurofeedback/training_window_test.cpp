@@ -17,11 +17,13 @@
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/analysis/fixture.h"
+#include "tests/neurofeedback/training_fixture.h"
 #include "tests/support/test_output.h"
 
 namespace {
 
 void resetTrainingGlobals() {
+    resetTrainingState();
     openEEGneurofeedbackWindow = 0;
     loadfromPresetEEGneurofeedbackWindow = 0;
     selectProtocolX = 0;
@@ -54,9 +56,11 @@ class TrainingWindow : public AnalysisTest {
         resetTrainingGlobals();
         resetSettingsHooks();
         registerNeurofeedbackTraining();
+        neurofeedback::registerSessionReportInterfaces();
     }
     void TearDown() override {
         for (AMEEGSpectrumAppController* c : openTrainingControllers()) c->window()->close();
+        for (auto* r : neurofeedback::openReportWindows()) r->closeXWindow();
         platform::RunLoop::main().advance(0.1);
         platform::RunLoop::main().reset();
         platform::gl::OffscreenContext::clearCurrent();
@@ -397,6 +401,76 @@ TEST_F(TrainingDrawing, TheFrameRateReadsTheDrawingRate) {
         render(view);
     }
     EXPECT_NEAR(FPSXXnewwaveZE, 100.0, 10.0);
+}
+
+// Start from the set-up: one hemisphere opens "AMEEGSpectrum1"; the training window's tick
+// compares every 120 samples and counts, the Set-up button goes back and clears the counts.
+TEST_F(TrainingWindow, StartCountsInTheTrainingWindowAndSetUpGoesBack) {
+    selectHemisphericModeX = 1;
+    selectProtocolX = 3;
+    openEEGneurofeedbackWindow = 1;
+    AMEEGSpectrumAppController* setup = open();
+    platform::gl::OffscreenContext::clearCurrent();
+    setup->EEGSpectrumX(nullptr);
+    platform::RunLoop::main().advance(0.001);
+    auto open = openTrainingControllers();
+    ASSERT_EQ(open.size(), 1u);
+    AMEEGSpectrumAppController* training = open.front();
+    EXPECT_EQ(training->window()->title(), "Threshold Training, One Hemisphere");
+    EXPECT_EQ(ShowBarDisplay, 1);
+    EXPECT_EQ(FullspectrumneurofeedbackCount, 1);
+    EXPECT_EQ(training->glView->oneBrainwave, 5);
+    EXPECT_EQ(shown(training, Shown::hemispheres), "Left hemisphere");
+
+    // Headless: the tick refreshes the level itself and compares it every 120 samples.
+    fillLevels(12, 3);
+    for (int step = 1; step <= 3; ++step) {
+        ploop = step * 120;
+        platform::RunLoop::main().advance(0.02);
+    }
+    EXPECT_EQ(TotalCountExceeds, 3);
+    EXPECT_EQ(TotalCountInRange + TotalCountFailsToExceed, 0);
+    EXPECT_EQ(ExceedsFlashX, 1);
+    EXPECT_EQ(shown(training, Shown::ploop), "360");
+    EXPECT_EQ(shown(training, Shown::sessionZlength), "14");
+
+    training->EEGSpectrumSettingX(nullptr);
+    platform::RunLoop::main().advance(0.001);
+    open = openTrainingControllers();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open.front()->window()->title(), "Threshold Training Set-up");
+    EXPECT_EQ(ShowBarDisplay, 0);
+    EXPECT_EQ(TotalCountExceeds, 0);
+}
+
+// A session of no minutes ends at the first tick: the window closes, the report opens.
+TEST_F(TrainingWindow, TheEndOfTheSessionClosesTheWindowAndOpensTheReport) {
+    auto timer = open("AMEEGSpectrum")->timer;
+    sessionlength = 0;
+    platform::RunLoop::main().advance(0.015);
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_TRUE(openTrainingControllers().empty());
+    EXPECT_EQ(openReportX, 1);
+    ASSERT_EQ(neurofeedback::openReportWindows().size(), 1u);
+    EXPECT_EQ(neurofeedback::openReportWindows().front()->protocol(), 0);
+}
+
+TEST_F(TrainingWindow, FeedbackControlsReachTheSessionsSettings) {
+    AMEEGSpectrumAppController* c = open();
+    EXPECT_EQ(c->DefaultSoundButton->title(), "Default Sound : ON");
+    c->NewSoundButton->performClick();
+    EXPECT_EQ(setNewXSoundX, 1);
+    EXPECT_EQ(c->NewSoundButton->title(), "New Sound : ON");
+    EXPECT_EQ(shown(c, Shown::ExceedsSound), "Hero.aiff");
+    c->onXExceedsSound->performClick();
+    EXPECT_EQ(onExceedsSoundX, 1);
+    c->offXFailstoexceedFlash->performClick();
+    EXPECT_EQ(offFailstoexceedFlashX, 1);
+    // The next window takes the file set.
+    c = open();
+    EXPECT_EQ(c->DefaultSoundButton->title(), "Default Sound");
+    EXPECT_EQ(c->onXExceedsSound->state(), 1);
+    EXPECT_EQ(c->offXFailstoexceedFlash->state(), 1);
 }
 
 }  // namespace

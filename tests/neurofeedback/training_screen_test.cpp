@@ -1,0 +1,106 @@
+// The threshold-training windows on a virtual X screen at 1280 x 800 and 1024 x 768: the
+// set-up window from the "Window" menu, its Start button, then the two-bar training window
+// over the simulated device for three seconds, whose bars move while the signal comes in and
+// whose status fields count the samples and show a frame rate. The screenshots are saved in
+// the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TrainingScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+// The frame of a window as the GUI logged it (screen points, origin top left).
+struct Frame {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+Frame frameOf(const std::string& output, const std::string& title) {
+    std::smatch m;
+    Frame f;
+    if (std::regex_search(output, m,
+                          std::regex("GUI: frame " + title + " ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)")))
+        f = {std::stoi(m[1].str()), std::stoi(m[2].str()), std::stoi(m[3].str()), std::stoi(m[4].str())};
+    return f;
+}
+
+TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
+    const fs::path dir = testOutputFolder("neurofeedback");
+    const fs::path setup = dir / ("training-setup-" + size + ".png");
+    const fs::path first = dir / ("training-" + size + ".png");
+    const fs::path later = dir / ("training-" + size + "-later.png");
+    for (const fs::path& p : {setup, first, later}) fs::remove(p);
+    const std::string commands =
+        "frames 2\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "menu \"Window\" \"Other Windows\" \"Threshold Training Set-up\"\n"
+        "frames 3\n"
+        "windows\n"
+        "print \"Threshold Training Set-up\" displayHereprotocolName\n"
+        "screenshot \"" +
+        setup.string() +
+        "\"\n"
+        "click \"Threshold Training Set-up\" Start\n"
+        "frames 3\n"
+        "windows\n"
+        "geometry\n"
+        "screenshot \"" +
+        first.string() +
+        "\"\n"
+        "frames 180\n"
+        "print \"Threshold Training\" displayHereFPS\n"
+        "print \"Threshold Training\" displayHereploop\n"
+        "screenshot \"" +
+        later.string() +
+        "\"\n"
+        "quit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "training", shot.width, shot.height, commands, "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Threshold Training Set-up\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Threshold Training Set-up/displayHereprotocolName = Beta"),
+              std::string::npos);
+    EXPECT_NE(output.find("GUI: window Threshold Training\n"), std::string::npos);
+    std::smatch fps, samples;
+    ASSERT_TRUE(
+        std::regex_search(output, fps, std::regex("GUI: Threshold Training/displayHereFPS = ([0-9.]+)")));
+    EXPECT_GT(std::stod(fps[1].str()), 0.0);
+    ASSERT_TRUE(std::regex_search(output, samples,
+                                  std::regex("GUI: Threshold Training/displayHereploop = ([0-9]+)")));
+    EXPECT_GT(std::stoi(samples[1].str()), 0);
+    EXPECT_TRUE(platform::readPNG(setup.string())) << "no screenshot at " << setup;
+
+    // The bars (the view: the window's upper part) moved between the shots.
+    const Frame f = frameOf(output, "Threshold Training");
+    auto a = platform::readPNG(first.string());
+    auto b = platform::readPNG(later.string());
+    ASSERT_TRUE(a && b) << "no screenshots at " << first;
+    EXPECT_EQ(a->width, shot.width);
+    EXPECT_EQ(a->height, shot.height);
+    int differing = 0;
+    for (int py = std::max(0, f.y + 40); py < std::min(shot.height, f.y + 470); py += 2)
+        for (int px = std::max(0, f.x + 20); px < std::min(shot.width, f.x + f.w - 20); px += 2)
+            differing += a->at(px, py) != b->at(px, py);
+    EXPECT_GT(differing, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TrainingScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
+
+}  // namespace
