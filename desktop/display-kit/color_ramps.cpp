@@ -293,16 +293,26 @@ void ColorRampKit::materialRamp(int index) const {
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_[0][clampIndex(index + 1)].data());
 }
 
+ColorRampKit::Material ColorRampKit::rampMaterial(int index, int type) const {
+    const int k = clampIndex(index + 1), t = clampType(type);
+    return {&diffuse_[t][k], &ambient_[t][k]};
+}
+
+ColorRampKit::Material ColorRampKit::blendMaterial(int index, int level, int type) const {
+    const RampColor& c = blend(clampType(type), clampIndex(index + 1), clampLevel(level));
+    return {&c, &c};
+}
+
 void ColorRampKit::materialRamp(int index, int type) const {
-    int k = clampIndex(index + 1), t = clampType(type);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_[t][k].data());
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient_[t][k].data());
+    const Material m = rampMaterial(index, type);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, m.diffuse->data());
+    glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient->data());
 }
 
 void ColorRampKit::materialBlend(int index, int level, int type) const {
-    const RampColor& c = blend(clampType(type), clampIndex(index + 1), clampLevel(level));
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, c.data());
-    glMaterialfv(GL_FRONT, GL_AMBIENT, c.data());
+    const Material m = blendMaterial(index, level, type);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, m.diffuse->data());
+    glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient->data());
 }
 
 }  // namespace displaykit
@@ -328,6 +338,10 @@ void setColorX() { kitX().setColor(); }
 void rampColorNX(int index) { kitX().materialRamp(index); }
 void rampColorCNX(int index, int type) { kitX().materialRamp(index, type); }
 void rampColorCBNX(int index, int level, int type) { kitX().materialBlend(index, level, type); }
+ColorRampKit::Material rampMaterialCNX(int index, int type) { return kitX().rampMaterial(index, type); }
+ColorRampKit::Material rampMaterialCBNX(int index, int level, int type) {
+    return kitX().blendMaterial(index, level, type);
+}
 void reInitColorX() { kitX().reInitColor(); }
 void reInitBColorX() { kitX().reInitBColor(); }
 void resetColorX(int style) { kitX().resetColor(style); }

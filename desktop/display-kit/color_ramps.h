@@ -92,6 +92,14 @@ class ColorRampKit {
     void materialRamp(int index) const;
     void materialRamp(int index, int type) const;
     void materialBlend(int index, int level, int type) const;
+    // The front diffuse and ambient colours the two-argument materialRamp and materialBlend
+    // set, in that order, without setting them (for drawings that send them as arrays).
+    struct Material {
+        const RampColor* diffuse;
+        const RampColor* ambient;
+    };
+    Material rampMaterial(int index, int type) const;
+    Material blendMaterial(int index, int level, int type) const;
 
     // The colour of a palette or blend colour at one index, as the builders compute it.
     static RampColor rampColor(Ramp ramp, int index);
@@ -126,6 +134,9 @@ void setColorX();
 void rampColorNX(int index);
 void rampColorCNX(int index, int type);
 void rampColorCBNX(int index, int level, int type);
+// The material pairs rampColorCNX and rampColorCBNX set, without setting them.
+displaykit::ColorRampKit::Material rampMaterialCNX(int index, int type);
+displaykit::ColorRampKit::Material rampMaterialCBNX(int index, int level, int type);
 void reInitColorX();
 void reInitBColorX();
 void resetColorX(int style);

@@ -55,6 +55,11 @@ void applyMaterial(int material) {
     if (m.additive) applyAdditiveLook();
 }
 
+bool isAdditiveMaterial(int material) {
+    return material >= 1 && material <= static_cast<int>(std::size(kMaterials)) &&
+           kMaterials[material - 1].additive;
+}
+
 void applyAdditiveLook() {
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kAdditiveDiffuseSpecular.data());
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kAdditiveDiffuseSpecular.data());

@@ -8,6 +8,8 @@ void applyMaterial(int material);
 // Dim diffuse and specular on both faces, ambient following the current colour, and
 // every fragment added onto what is drawn (blending one, one).
 void applyAdditiveLook();
+// Whether applyMaterial(material) switches the additive look on (materials 5..8).
+bool isAdditiveMaterial(int material);
 }  // namespace displaykit
 
 void setMaterial(int material);

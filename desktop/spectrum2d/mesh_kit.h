@@ -6,14 +6,43 @@
 // The kit is written once for any mesh size, so the 3D display's meshes use it too.
 // Pure arithmetic: any thread, no allocation.
 
-// Vectors of three floats; the first argument receives the result.
-void copyZ(float* dst, const float* a);
-void subZ(float* dst, const float* a, const float* b);
-void addZ(float* dst, const float* a, const float* b);
-void scalDivZ(float* v, float s);
-void crossZ(float* dst, const float* a, const float* b);
-void normZ(float* v);
-void setZ(float* v, float x, float y, float z);
+#include <cmath>
+
+// Vectors of three floats; the first argument receives the result. Inline: the meshes'
+// normals are recomputed for every surface of every frame.
+inline void setZ(float* v, float x, float y, float z) {
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+}
+inline void copyZ(float* dst, const float* a) {
+    dst[0] = a[0];
+    dst[1] = a[1];
+    dst[2] = a[2];
+}
+inline void subZ(float* dst, const float* a, const float* b) {
+    dst[0] = a[0] - b[0];
+    dst[1] = a[1] - b[1];
+    dst[2] = a[2] - b[2];
+}
+inline void addZ(float* dst, const float* a, const float* b) {
+    dst[0] = a[0] + b[0];
+    dst[1] = a[1] + b[1];
+    dst[2] = a[2] + b[2];
+}
+inline void scalDivZ(float* v, float s) {
+    v[0] /= s;
+    v[1] /= s;
+    v[2] /= s;
+}
+inline void crossZ(float* dst, const float* a, const float* b) {
+    // Written to a temporary first, so dst may be one of the arguments.
+    const float x = a[1] * b[2] - b[1] * a[2];
+    const float y = a[2] * b[0] - b[2] * a[0];
+    const float z = a[0] * b[1] - b[0] * a[1];
+    setZ(dst, x, y, z);
+}
+inline void normZ(float* v) { scalDivZ(v, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])); }
 
 namespace meshkit {
 

@@ -1,4 +1,7 @@
+#define GL_GLEXT_PROTOTYPES 1
 #include "desktop/spectrum2d/surface_strips.h"
+
+#include <algorithm>
 
 namespace strips {
 
@@ -62,6 +65,83 @@ void flatShaded(const MeshRef& h, int strips, int cols, const NormalsRef& face) 
         glEnd();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ArrayMesh::draw(const SmoothPass& p, const std::function<void(int, int)>& send) {
+    // Strip i forward holds (i, j), (i + 1, j) for every column, reversed the other way; the
+    // forward strips come first, then the reversed ones.
+    const int strips = rows_ - 1, perStrip = 2 * cols_;
+    if (indexRows_ != rows_ || indexCols_ != cols_) {
+        indices_.resize(2 * static_cast<size_t>(strips) * static_cast<size_t>(perStrip));
+        starts_.resize(2 * static_cast<size_t>(strips));
+        counts_.assign(2 * static_cast<size_t>(strips), perStrip);
+        GLuint* out = indices_.data();
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < strips; ++i) {
+                starts_[static_cast<size_t>(pass * strips + i)] = out;
+                for (int j = 0; j < cols_; ++j) {
+                    const auto a = static_cast<GLuint>(i * cols_ + j),
+                               b = static_cast<GLuint>((i + 1) * cols_ + j);
+                    *out++ = pass == 0 ? a : b;
+                    *out++ = pass == 0 ? b : a;
+                }
+            }
+        indexRows_ = rows_;
+        indexCols_ = cols_;
+    }
+    GLfloat colour[4];
+    GLint face = GL_FRONT, parameter = GL_DIFFUSE;
+    if (coloured_) {
+        // Colour arrays leave the current colour undefined; colour material changes its mode.
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
+        glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
+    }
+    p.material(p.surfaceMaterial);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions_.data());
+    glNormalPointer(GL_FLOAT, 0, normals_.data());
+    if (coloured_) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, 0, colours_.data());
+        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+    }
+    const bool reversed = p.bothSides;
+    auto immediate = [&](int i) {
+        const int first = reversed ? i + 1 : i, second = reversed ? i : i + 1;
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int j = 0; j < cols_; ++j) {
+            send(first, j);
+            glNormal3fv(p.vert.vertex(first, j));
+            vertex(p.h, first, j);
+            send(second, j);
+            glNormal3fv(p.vert.vertex(second, j));
+            vertex(p.h, second, j);
+        }
+        glEnd();
+    };
+    // The strip under preset 5 lights partly from the material colours of the vertices sent
+    // just before it (the driver carries them into it), so it and the strip before it go
+    // vertex by vertex, as smoothShaded sends them.
+    const int tail = std::min(strips, 2);
+    const int arrayStrips = (p.bothSides ? 2 * strips : strips) - tail;
+    if (arrayStrips > 0)
+        glMultiDrawElements(GL_TRIANGLE_STRIP, counts_.data(), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void* const*>(starts_.data()), arrayStrips);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (coloured_) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisable(GL_COLOR_MATERIAL);
+        glColorMaterial(static_cast<GLenum>(face), static_cast<GLenum>(parameter));
+        glColor4fv(colour);
+    }
+    if (tail == 2) immediate(strips - 2);
+    p.material(5);
+    immediate(strips - 1);
+    p.material(p.surfaceMaterial);
 }
 
 }  // namespace strips

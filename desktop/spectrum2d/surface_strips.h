@@ -6,6 +6,10 @@
 // the drawing view's context current.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace strips {
 
 // A row-major mesh of `rows` x `stride` floats (null: nothing to draw).
@@ -78,6 +82,92 @@ void smoothShaded(const SmoothPass& p, Color&& color) {
             glEnd();
         }
     p.material(p.surfaceMaterial);
+}
+
+// One vertex's front material colours, diffuse then ambient; a null diffuse sends none.
+struct VertexMaterial {
+    const float* diffuse = nullptr;
+    const float* ambient = nullptr;
+};
+
+// A surface gathered into client vertex arrays: positions, vertex normals and, with
+// lighting on, the vertices' material colours. Reused from surface to surface.
+class ArrayMesh {
+  public:
+    // Gathers rows 0..strips and columns 0..cols-1 (at least one strip). False when the colours cannot travel
+    // as a colour array under colour material: some vertex's ambient differs from its
+    // diffuse in red, green or blue, or some vertices send colours and others none.
+    template <class Material>
+    bool gather(const SmoothPass& p, Material&& material);
+    // The strips of smoothShaded from the gathered arrays; the last two go vertex by vertex
+    // through `send`. Leaves the current colour, normal and colour-material mode as the
+    // per-vertex drawing does.
+    void draw(const SmoothPass& p, const std::function<void(int, int)>& send);
+
+  private:
+    int rows_ = 0, cols_ = 0;
+    bool coloured_ = false;
+    std::vector<float> positions_, normals_, colours_;
+    std::vector<GLuint> indices_;  // every strip forward, then every strip reversed
+    std::vector<const GLuint*> starts_;
+    std::vector<GLsizei> counts_;
+    int indexRows_ = 0, indexCols_ = 0;
+};
+
+template <class Material>
+bool ArrayMesh::gather(const SmoothPass& p, Material&& material) {
+    rows_ = p.strips + 1;
+    cols_ = p.cols;
+    const auto n = static_cast<size_t>(rows_) * static_cast<size_t>(cols_);
+    positions_.resize(3 * n);
+    normals_.resize(3 * n);
+    // Unlit, the material colours show nowhere.
+    const bool lit = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+    colours_.resize(lit ? 4 * n : 0);
+    bool none = false;
+    coloured_ = false;
+    for (int i = 0; i < rows_; ++i)
+        for (int j = 0; j < cols_; ++j) {
+            const size_t k = static_cast<size_t>(i * cols_ + j);
+            float* v = &positions_[3 * k];
+            v[0] = static_cast<float>(i);
+            v[1] = static_cast<float>(j);
+            v[2] = p.h.at(i, j);
+            const float* nv = p.vert.vertex(i, j);
+            std::copy(nv, nv + 3, &normals_[3 * k]);
+            if (!lit) continue;
+            const VertexMaterial m = material(i, j);
+            if (!m.diffuse) {
+                none = true;
+                continue;
+            }
+            if (m.ambient[0] != m.diffuse[0] || m.ambient[1] != m.diffuse[1] || m.ambient[2] != m.diffuse[2])
+                return false;
+            coloured_ = true;
+            std::copy(m.diffuse, m.diffuse + 4, &colours_[4 * k]);
+        }
+    return !(none && coloured_);
+}
+
+// smoothShaded with the colour rule given as material colours: through client vertex
+// arrays, a draw per strip instead of a call per vertex and colour, with the same pixels.
+// The colours travel as a colour array under colour material (ambient and diffuse); where
+// that would not give the same lighting (see ArrayMesh::gather), or the surface's material
+// is additive (its ambient already follows the current colour), the vertices go one by one.
+template <class Material>
+void smoothShadedArrays(const SmoothPass& p, bool (*additive)(int preset), Material&& material) {
+    auto send = [&](int i, int j) {
+        const VertexMaterial m = material(i, j);
+        if (!m.diffuse) return;
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, m.diffuse);
+        glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient);
+    };
+    static ArrayMesh mesh;
+    if (!p.h || p.strips < 1 || p.cols < 1 || additive(p.surfaceMaterial) || !mesh.gather(p, material)) {
+        smoothShaded(p, send);
+        return;
+    }
+    mesh.draw(p, send);
 }
 
 }  // namespace strips

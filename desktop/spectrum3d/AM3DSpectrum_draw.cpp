@@ -1,6 +1,7 @@
 // The 3D scene's surface draw modes: the four modes it shares with the 2D scene, the
-// textured mode and the face normals. Immediate mode, nothing cached. Main thread, with the
-// 3D view's context current.
+// textured mode and the face normals. Smooth shading goes through client vertex arrays, the
+// rest in immediate mode; nothing is kept from frame to frame. Main thread, with the 3D
+// view's context current.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -63,14 +64,19 @@ void AM3DSpectrum::drawSmoothShaded(int s, int textureMode, int towBrain, int sh
     const strips::NormalsRef normals{&vertNorms[0][0][0], kRows, kCols};
     const strips::SmoothPass pass{mesh,         kSmoothStrips, cols, normals, DrawBothside != 0,
                                   &setMaterial, setBSMaterialX};
-    strips::smoothShaded(pass, [&](int i, int j) {
-        const scene3d::SurfaceColor c =
-            scene3d::surfaceColor(s, textureMode, (*colours)[i][j], j, cols, towBrain, shapeC, Coherencehigh);
-        if (c.kind == scene3d::SurfaceColor::Ramp)
-            rampColorCNX(c.entry, palette);
-        else if (c.kind == scene3d::SurfaceColor::Blend)
-            rampColorCBNX(c.entry, c.level, blendPalette);
-    });
+    strips::smoothShadedArrays(
+        pass, &displaykit::isAdditiveMaterial, [&](int i, int j) -> strips::VertexMaterial {
+            const scene3d::SurfaceColor c = scene3d::surfaceColor(s, textureMode, (*colours)[i][j], j, cols,
+                                                                  towBrain, shapeC, Coherencehigh);
+            displaykit::ColorRampKit::Material m{};
+            if (c.kind == scene3d::SurfaceColor::Ramp)
+                m = rampMaterialCNX(c.entry, palette);
+            else if (c.kind == scene3d::SurfaceColor::Blend)
+                m = rampMaterialCBNX(c.entry, c.level, blendPalette);
+            else
+                return {};
+            return {m.diffuse->data(), m.ambient->data()};
+        });
 }
 
 void AM3DSpectrum::drawTextured(int s) {

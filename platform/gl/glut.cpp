@@ -1,3 +1,4 @@
+#define GL_GLEXT_PROTOTYPES 1
 #include "platform/gl/glut.h"
 
 #include <ft2build.h>
@@ -186,35 +187,87 @@ void cube(double size, GLenum mode) {
     }
 }
 
+// A torus's points (ring, side) for ring 0..rings and side 0..sides, normals and positions
+// in single precision as OpenGL takes the double-precision calls; the quads of its strips
+// as indices.
+struct TorusMesh {
+    double r = 0, R = 0;
+    int sides = 0, rings = 0;
+    std::vector<GLfloat> normals, positions;
+    std::vector<GLushort> quads;
+};
+
+void torusMesh(TorusMesh& m) {
+    const int sides = m.sides, rings = m.rings;
+    for (int ring = 0; ring <= rings; ++ring) {
+        const double theta = 2 * M_PI * ring / rings, ct = std::cos(theta), st = std::sin(theta);
+        for (int side = 0; side <= sides; ++side) {
+            const double phi = 2 * M_PI * side / sides, cp = std::cos(phi), sp = std::sin(phi);
+            for (double v : {ct * cp, st * cp, sp}) m.normals.push_back(static_cast<GLfloat>(v));
+            for (double v : {ct * (m.R + m.r * cp), st * (m.R + m.r * cp), m.r * sp})
+                m.positions.push_back(static_cast<GLfloat>(v));
+        }
+    }
+    // Ring r's strip sends (r + 1, side), (r, side) for each side; its quad between sides s
+    // and s + 1 is the polygon (r + 1, s), (r, s), (r, s + 1), (r + 1, s + 1), given here
+    // from its third strip vertex on, which is how a quad strip's quad is split into the
+    // same two triangles.
+    auto at = [&](int ring, int side) { return static_cast<GLushort>(ring * (sides + 1) + side); };
+    for (int ring = 0; ring < rings; ++ring)
+        for (int side = 0; side < sides; ++side)
+            for (GLushort v :
+                 {at(ring + 1, side + 1), at(ring + 1, side), at(ring, side), at(ring, side + 1)})
+                m.quads.push_back(v);
+}
+
+// Marks are drawn by the hundred per frame in a few sizes: their meshes are kept (the last
+// few sizes) and drawn from client arrays, one call a torus.
+const TorusMesh& cachedTorus(double r, double R, int sides, int rings) {
+    static thread_local std::array<TorusMesh, 8> cache;
+    static thread_local size_t next = 0;
+    for (const TorusMesh& m : cache)
+        if (m.sides == sides && m.rings == rings && m.r == r && m.R == R) return m;
+    TorusMesh& m = cache[next];
+    next = (next + 1) % cache.size();
+    m = TorusMesh{r, R, sides, rings, {}, {}, {}};
+    torusMesh(m);
+    return m;
+}
+
 void torus(double r, double R, int sides, int rings, bool solid) {
     if (sides < 3 || rings < 3) return;
-    // Marks are drawn by the hundred per frame: the angles are looked up, not recomputed.
     constexpr int kMaxSteps = 256;
     if (sides > kMaxSteps || rings > kMaxSteps) return;
-    double ringCos[kMaxSteps + 1], ringSin[kMaxSteps + 1], sideCos[kMaxSteps + 1], sideSin[kMaxSteps + 1];
-    for (int i = 0; i <= rings; ++i) {
-        const double theta = 2 * M_PI * i / rings;
-        ringCos[i] = std::cos(theta);
-        ringSin[i] = std::sin(theta);
-    }
-    for (int i = 0; i <= sides; ++i) {
-        const double phi = 2 * M_PI * i / sides;
-        sideCos[i] = std::cos(phi);
-        sideSin[i] = std::sin(phi);
-    }
-    auto vertex = [&](int ring, int side) {
-        const double ct = ringCos[ring], st = ringSin[ring], cp = sideCos[side], sp = sideSin[side];
-        glNormal3d(ct * cp, st * cp, sp);
-        glVertex3d(ct * (R + r * cp), st * (R + r * cp), r * sp);
+    const TorusMesh& m = cachedTorus(r, R, sides, rings);
+    auto point = [&](int ring, int side) {
+        const size_t v = 3 * static_cast<size_t>(ring * (sides + 1) + side);
+        glNormal3fv(&m.normals[v]);
+        glVertex3fv(&m.positions[v]);
     };
-    for (int ring = 0; ring < rings; ++ring) {
-        glBegin(solid ? GL_QUAD_STRIP : GL_LINE_STRIP);
-        for (int side = 0; side <= sides; ++side) {
-            vertex(ring + 1, side);
-            vertex(ring, side);
+    if (!solid) {
+        for (int ring = 0; ring < rings; ++ring) {
+            glBegin(GL_LINE_STRIP);
+            for (int side = 0; side <= sides; ++side) {
+                point(ring + 1, side);
+                point(ring, side);
+            }
+            glEnd();
         }
-        glEnd();
+        return;
     }
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m.positions.data());
+    glNormalPointer(GL_FLOAT, 0, m.normals.data());
+    glDrawElements(GL_QUADS, static_cast<GLsizei>(m.quads.size()), GL_UNSIGNED_SHORT, m.quads.data());
+    glPopClientAttrib();
+    // The current normal is the last vertex's, as after sending the strips one by one.
+    const size_t last =
+        3 * static_cast<size_t>(rings - 1) * static_cast<size_t>(sides + 1) + 3 * static_cast<size_t>(sides);
+    glNormal3fv(&m.normals[last]);
 }
 
 }  // namespace
