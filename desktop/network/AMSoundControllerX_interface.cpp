@@ -170,7 +170,8 @@ void buildPhoneLinkWindow(AMSoundControllerX& c) {
         s->setIdentifier(kBandSliderIds[k - 1]);
         s->setAction([&c, k](platform::Control* sender) { c.bandSliderAction(k, sender); });
         p.bandSliders[static_cast<size_t>(k - 1)] = s;
-        auto* f = content.add<platform::CheckBox>(NSMakeRect(bx, 174, 38, 20), "BS" + std::to_string(k));
+        auto* f = content.add<platform::CheckBox>(NSMakeRect(bx + 8, 174, 22, 20), "");
+        caption(content, bx + 6, 154, 32, ("BS" + std::to_string(k)).c_str());
         f->setIdentifier(kFrameIds[k - 1]);
         f->setAction([&c, k](platform::Control* sender) { c.frameButtonAction(k, sender); });
         p.frameButtons[static_cast<size_t>(k - 1)] = f;
@@ -179,7 +180,7 @@ void buildPhoneLinkWindow(AMSoundControllerX& c) {
     // Popups, in two columns.
     for (int i = 0; i < C::kPopups; ++i) {
         const double px = i < 5 ? 20 : 320;
-        const double py = 140 - 26 * (i < 5 ? i : i - 5);
+        const double py = 128 - 26 * (i < 5 ? i : i - 5);
         caption(content, px, py, 96, kPopupCaptions[i]);
         auto* popup = content.add<platform::PopUpButton>(NSMakeRect(px + 98, py - 2, 196, 22));
         popup->setIdentifier(kPopupIds[i]);
