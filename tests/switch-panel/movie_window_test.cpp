@@ -352,6 +352,17 @@ TEST_F(MovieWindowTest, WindowFramesOpacityAndClosing) {
     EXPECT_DOUBLE_EQ(w->alphaValue(), 0.6f);  // the open window keeps its opacity
     c->movieProperties(nullptr);
     EXPECT_TRUE(c->outlet.moviePropertiesWindow->isVisible());
+    // The steering drawer: the left drawer of the movie window's drawer controller.
+    ASSERT_EQ(w->drawers().size(), 1u);
+    platform::Drawer& drawer = *w->drawers().front();
+    EXPECT_EQ(drawer.minContentSize().width, 100);
+    EXPECT_EQ(drawer.maxContentSize().height, 400);
+    EXPECT_FALSE(drawer.isOpen());
+    auto* steering = dynamic_cast<platform::Button*>(w->contentView().viewWithIdentifier("toggleLeftDrawer"));
+    ASSERT_NE(steering, nullptr);
+    steering->performClick();
+    EXPECT_TRUE(drawer.isOpen());
+    EXPECT_EQ(drawer.edge(), platform::RectEdge::MinX);
 
     c->outlet.movieWindow->close();
     EXPECT_EQ(ShowQTWindow, 0);
