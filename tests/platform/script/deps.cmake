@@ -1,0 +1,3 @@
+# The player test serves a silent player on a private session bus of its own.
+pkg_check_modules(XELO_TEST_SYSTEMD_SCRIPT REQUIRED IMPORTED_TARGET libsystemd)
+target_link_libraries(${test_target} PRIVATE PkgConfig::XELO_TEST_SYSTEMD_SCRIPT)
