@@ -8,6 +8,8 @@
 #include <string>
 
 #include "desktop/analysis/globals.h"
+#include "desktop/document/document.h"
+#include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
 #include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 #include "desktop/neurofeedback/AMEEGSpectrumGLView.h"
@@ -110,6 +112,14 @@ TEST_F(TrainingWindow, EveryKindOpensWithItsOwnControllerViewAndTick) {
     EXPECT_FALSE(timer->isValid());
     platform::RunLoop::main().advance(0.05);
     EXPECT_EQ(openTrainingControllers().size(), kTrainingWindows.size() - 1);
+}
+
+// A document reopens the set-up window through the document's own loader.
+TEST_F(TrainingWindow, ADocumentReopensTheSetUpWindow) {
+    EXPECT_TRUE(
+        documentHooks().loadInterface("AMEEGSpectrumSetting", Xelo4DrawDocument::sharedXelo4DrawDocument()));
+    ASSERT_EQ(openTrainingControllers().size(), 1u);
+    EXPECT_EQ(openTrainingControllers().front()->window()->title(), "Threshold Training Set-up");
 }
 
 TEST_F(TrainingWindow, TheFirstWindowOfAFreshProgramTakesTheDefaultBandsAndADocumentsStay) {
