@@ -48,6 +48,8 @@ GOALS = [
      "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
     ("bench_editor_page", r"BM_ChannelPageRedraw", "x_goal_20ms", 1.0, True,
      "brain-note channel page redraw (backdrop at fftp 1024, labels, eight boxes) within 20 ms"),
+    ("bench_neurofeedback", r"BM_LayoutOneFrameFullSpectrum65536", "x_goal_10ms", 1.0, True,
+     "training bar scene frame (layout 1, six elements, full spectrum at 65,536 points) within 10 ms"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, False,
      "idle headless program within 2% of a core"),
     ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, True,

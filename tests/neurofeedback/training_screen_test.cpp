@@ -41,8 +41,9 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     const fs::path dir = testOutputFolder("neurofeedback");
     const fs::path setup = dir / ("training-setup-" + size + ".png");
     const fs::path first = dir / ("training-" + size + ".png");
+    const fs::path middle = dir / ("training-" + size + "-middle.png");
     const fs::path later = dir / ("training-" + size + "-later.png");
-    for (const fs::path& p : {setup, first, later}) fs::remove(p);
+    for (const fs::path& p : {setup, first, middle, later}) fs::remove(p);
     const std::string commands =
         "frames 2\n"
         "close \"Control Panel\"\n"
@@ -61,7 +62,11 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
         "screenshot \"" +
         first.string() +
         "\"\n"
-        "frames 180\n"
+        "frames 91\n"
+        "screenshot \"" +
+        middle.string() +
+        "\"\n"
+        "frames 89\n"
         "print \"Threshold Training\" displayHereFPS\n"
         "print \"Threshold Training\" displayHereploop\n"
         "screenshot \"" +
@@ -86,17 +91,20 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     EXPECT_GT(std::stoi(samples[1].str()), 0);
     EXPECT_TRUE(platform::readPNG(setup.string())) << "no screenshot at " << setup;
 
-    // The bars (the view: the window's upper part) moved between the shots.
+    // The bars (the view: the window's upper part) moved from shot to shot: their levels
+    // follow the signal, their palette steps twice a frame while a flash is asked for (six
+    // palettes: the gaps between the shots are not multiples of three frames).
     const Frame f = frameOf(output, "Threshold Training");
     auto a = platform::readPNG(first.string());
-    auto b = platform::readPNG(later.string());
-    ASSERT_TRUE(a && b) << "no screenshots at " << first;
+    auto b = platform::readPNG(middle.string());
+    auto c = platform::readPNG(later.string());
+    ASSERT_TRUE(a && b && c) << "no screenshots at " << first;
     EXPECT_EQ(a->width, shot.width);
     EXPECT_EQ(a->height, shot.height);
     int differing = 0;
     for (int py = std::max(0, f.y + 40); py < std::min(shot.height, f.y + 470); py += 2)
         for (int px = std::max(0, f.x + 20); px < std::min(shot.width, f.x + f.w - 20); px += 2)
-            differing += a->at(px, py) != b->at(px, py);
+            differing += (a->at(px, py) != b->at(px, py)) + (b->at(px, py) != c->at(px, py));
     EXPECT_GT(differing, 50);
 }
 
