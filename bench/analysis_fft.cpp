@@ -62,14 +62,15 @@ void BM_TickPath(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), m = n / 2;
     fftkernel::prepare();
     const auto input = testSignal(n);
-    std::vector<double> data(input);
+    // Aligned as the engine's scratch (and FFTW's buffers) are.
+    const auto data = fftkernel::alignedDoubles(static_cast<size_t>(n));
     FFTWReal estimate(input, FFTW_ESTIMATE), measure(input, FFTW_MEASURE);
     sidebyside::run(
         state,
         [&] {
-            stagePermuted(input, data.data(), m);
-            fftkernel::realTransformPermuted(data.data(), m);
-            benchmark::DoNotOptimize(data.data());
+            stagePermuted(input, data.get(), m);
+            fftkernel::realTransformPermuted(data.get(), m);
+            benchmark::DoNotOptimize(data.get());
         },
         {{"x_fftw_estimate", [&] { estimate.run(); }}, {"x_fftw_measure", [&] { measure.run(); }}},
         repsFor(n));

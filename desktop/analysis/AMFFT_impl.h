@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/fft_kernel.h"
 
 // Store elements are read by other threads while a step publishes: every access is a
 // relaxed atomic load or store of the double, so no value is ever torn.
@@ -53,7 +54,7 @@ struct AMFFT::Impl {
 
     // Scratch of the EEG steps (main thread) and of the sound steps.
     struct Scratch {
-        std::unique_ptr<double[]> work{new double[kMaxFFTPoints]()};  // packed transform
+        fftkernel::AlignedDoubles work = fftkernel::alignedDoubles(kMaxFFTPoints);  // packed transform
         std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
         std::unique_ptr<int32_t[]> samples{new int32_t[kMaxFFTPoints]()};  // record samples
     };

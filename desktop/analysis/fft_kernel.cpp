@@ -1,10 +1,12 @@
 #include "desktop/analysis/fft_kernel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -17,10 +19,18 @@ namespace {
 // tw[L + j] = e^{i pi j / L} for j < L, for every L = 1, 2, 4 .. kTableComplexPoints / 2:
 // each stage reads its twiddles contiguously. cube[L + j] = e^{i 3 pi j / (2L)}, the
 // third twiddle of a radix-4 pass over spans L and 2L.
+// The first kSpreadPoints entries of both are kept once more with each part doubled,
+// spreadCos[2e] = spreadCos[2e + 1] = cos and likewise for sin, so a vector of twiddles
+// is loaded ready for the complex product with no shuffles.
+constexpr int kSpreadPoints = 4096;
 struct TwiddleTable {
     std::unique_ptr<double[]> data;  // pairs (cos, sin)
     std::unique_ptr<double[]> cube;
-    TwiddleTable() : data(new double[2 * kTableComplexPoints]), cube(new double[2 * kTableComplexPoints]) {
+    std::unique_ptr<double[]> spread;  // data's cos, data's sin, cube's cos, cube's sin
+    TwiddleTable()
+        : data(new double[2 * kTableComplexPoints]),
+          cube(new double[2 * kTableComplexPoints]),
+          spread(new double[4 * 2 * kSpreadPoints]) {
         constexpr long double pi = 3.141592653589793238462643383279502884L;
         data[0] = cube[0] = 1.0;
         data[1] = cube[1] = 0.0;
@@ -33,6 +43,14 @@ struct TwiddleTable {
                 cube[2 * (L + j) + 1] = static_cast<double>(std::sin(third));
             }
         }
+        for (int e = 0; e < kSpreadPoints; ++e) {
+            for (int part = 0; part < 4; ++part) {
+                const double* from = part < 2 ? data.get() : cube.get();
+                const double v = from[2 * e + part % 2];
+                spread[part * 2 * kSpreadPoints + 2 * e] = v;
+                spread[part * 2 * kSpreadPoints + 2 * e + 1] = v;
+            }
+        }
     }
 };
 
@@ -40,8 +58,10 @@ const TwiddleTable& twiddleTable() {
     static const TwiddleTable table;
     return table;
 }
-const double* twiddles() { return twiddleTable().data.get(); }
-const double* cubeTwiddles() { return twiddleTable().cube.get(); }
+// part 0: cos of data, 1: its sin, 2 and 3: the same of cube; indexed as those are.
+const double* spreadTwiddles(const TwiddleTable& t, int part) {
+    return t.spread.get() + part * 2 * kSpreadPoints;
+}
 
 // Bit-reversal permutations for every table size, built with the twiddles: for each
 // size m the list of index pairs (i, reverse(i)) with reverse(i) > i, packed i | j << 16.
@@ -192,12 +212,13 @@ __attribute__((target("avx2,fma"))) inline __m256d cmulAvx(__m256d a, __m256d w)
 }
 
 // radix4Pass for L >= 2, two butterflies per step.
-__attribute__((target("avx2,fma"))) void radix4PassAvx(double* d, int m, int L, const double* tw) {
+__attribute__((target("avx2,fma"))) void radix4PassAvx(double* d, int m, int L, const double* tw,
+                                                       const double* cube) {
     // b, c and d turned by w^2j, w^j and w^3j (w = e^{i pi / 2L}): three products per
     // butterfly where two radix-2 stages take four.
-    const double* w1t = tw + 2 * L;              // w^2j
-    const double* w2t = tw + 4 * L;              // w^j
-    const double* w3t = cubeTwiddles() + 2 * L;  // w^3j
+    const double* w1t = tw + 2 * L;    // w^2j
+    const double* w2t = tw + 4 * L;    // w^j
+    const double* w3t = cube + 2 * L;  // w^3j
     const __m256d negEven = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
     for (int base = 0; base < m; base += 4 * L) {
         double* p0 = d + 2 * base;
@@ -287,10 +308,127 @@ __attribute__((target("avx2,fma"))) void firstRadix4PassAvx(double* d, int m) {
     }
 }
 
-const bool kUseAvx = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+// The compiler's own 512-bit intrinsics start from a deliberately undefined vector, which
+// its uninitialised-use check reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define XELO_AVX512 __attribute__((target("avx512f,avx512dq,avx2,fma")))
+
+// a * w, w's parts spread over both lanes of each point.
+XELO_AVX512 inline __m512d cmul512(__m512d a, __m512d wr, __m512d wi) {
+    return _mm512_fmaddsub_pd(a, wr, _mm512_mul_pd(_mm512_permute_pd(a, 0x55), wi));
+}
+
+// Loads the four twiddles from entry e of a table: packed pairs, or the spread copy.
+struct Twiddles512 {
+    const double* packed;
+    const double* cosines = nullptr;  // spread copy, or null
+    const double* sines = nullptr;
+    XELO_AVX512 void load(int e, __m512d& wr, __m512d& wi) const {
+        if (cosines != nullptr) {
+            wr = _mm512_loadu_pd(cosines + 2 * e);
+            wi = _mm512_loadu_pd(sines + 2 * e);
+        } else {
+            const __m512d w = _mm512_loadu_pd(packed + 2 * e);
+            wr = _mm512_movedup_pd(w);
+            wi = _mm512_permute_pd(w, 0xFF);
+        }
+    }
+};
+
+// A pass's twiddles, entries below `to` of the table's data or cube.
+Twiddles512 twiddles512(const TwiddleTable& table, bool cube, int to) {
+    Twiddles512 t{cube ? table.cube.get() : table.data.get()};
+    if (to <= kSpreadPoints) {
+        t.cosines = spreadTwiddles(table, cube ? 2 : 0);
+        t.sines = spreadTwiddles(table, cube ? 3 : 1);
+    }
+    return t;
+}
+
+// radix4PassAvx four butterflies a step; L >= 4.
+XELO_AVX512 void radix4Pass512(double* d, int m, int L, const TwiddleTable& t) {
+    const Twiddles512 w1t = twiddles512(t, false, 2 * L), w2t = twiddles512(t, false, 3 * L),
+                      w3t = twiddles512(t, true, 2 * L);
+    const __m512d negEven = _mm512_set_pd(0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0);
+    for (int base = 0; base < m; base += 4 * L) {
+        double* p0 = d + 2 * base;
+        double* p1 = p0 + 2 * L;
+        double* p2 = p1 + 2 * L;
+        double* p3 = p2 + 2 * L;
+        for (int j = 0; j < L; j += 4) {
+            __m512d w1r, w1i, w2r, w2i, w3r, w3i;
+            w1t.load(L + j, w1r, w1i);
+            w2t.load(2 * L + j, w2r, w2i);
+            w3t.load(L + j, w3r, w3i);
+            const __m512d a = _mm512_loadu_pd(p0 + 2 * j);
+            const __m512d b = cmul512(_mm512_loadu_pd(p1 + 2 * j), w1r, w1i);
+            const __m512d c = cmul512(_mm512_loadu_pd(p2 + 2 * j), w2r, w2i);
+            const __m512d dd = cmul512(_mm512_loadu_pd(p3 + 2 * j), w3r, w3i);
+            const __m512d s0 = _mm512_add_pd(a, b);
+            const __m512d s1 = _mm512_sub_pd(a, b);
+            const __m512d t0 = _mm512_add_pd(c, dd);
+            const __m512d t1 = _mm512_xor_pd(_mm512_permute_pd(_mm512_sub_pd(c, dd), 0x55), negEven);
+            _mm512_storeu_pd(p0 + 2 * j, _mm512_add_pd(s0, t0));
+            _mm512_storeu_pd(p2 + 2 * j, _mm512_sub_pd(s0, t0));
+            _mm512_storeu_pd(p1 + 2 * j, _mm512_add_pd(s1, t1));
+            _mm512_storeu_pd(p3 + 2 * j, _mm512_sub_pd(s1, t1));
+        }
+    }
+}
+
+// radix2HalfAvx four butterflies a step, twiddles from entry L of the table; L >= 4.
+XELO_AVX512 void radix2Half512(double* p0, double* p1, int L, const TwiddleTable& t) {
+    const Twiddles512 wt = twiddles512(t, false, 2 * L);
+    for (int j = 0; j < L; j += 4) {
+        __m512d wr, wi;
+        wt.load(L + j, wr, wi);
+        const __m512d a = _mm512_loadu_pd(p0 + 2 * j);
+        const __m512d b = cmul512(_mm512_loadu_pd(p1 + 2 * j), wr, wi);
+        _mm512_storeu_pd(p0 + 2 * j, _mm512_add_pd(a, b));
+        _mm512_storeu_pd(p1 + 2 * j, _mm512_sub_pd(a, b));
+    }
+}
+
+// realSplitAvx for k = 4 .. m/2 - 1, four bins a step; m >= 8.
+XELO_AVX512 void realSplit512(double* d, int m, const TwiddleTable& t) {
+    const Twiddles512 wt = twiddles512(t, false, m + m / 2);
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d conjMask = _mm512_set_pd(-0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0);
+    const __m512d negEven = _mm512_set_pd(0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0);
+    for (int k = 4; k < m / 2; k += 4) {
+        const __m512d a = _mm512_loadu_pd(d + 2 * k);               // z_k .. z_k+3
+        const __m512d braw = _mm512_loadu_pd(d + 2 * (m - k - 3));  // z_m-k-3 .. z_m-k
+        const __m512d b = _mm512_shuffle_f64x2(braw, braw, 0x1B);   // z_m-k .. z_m-k-3
+        const __m512d z2 = _mm512_xor_pd(b, conjMask);
+        const __m512d h1 = _mm512_mul_pd(half, _mm512_add_pd(a, z2));
+        const __m512d diff = _mm512_mul_pd(half, _mm512_sub_pd(a, z2));
+        // h2 = -i * diff = (y, -x); its parts swapped, (-x, y), are diff with the even
+        // lanes negated.
+        const __m512d h2 = _mm512_xor_pd(_mm512_permute_pd(diff, 0x55), conjMask);
+        const __m512d h2swapped = _mm512_xor_pd(diff, negEven);
+        __m512d wr, wi;
+        wt.load(m + k, wr, wi);
+        const __m512d wh2 = _mm512_fmaddsub_pd(h2, wr, _mm512_mul_pd(h2swapped, wi));
+        const __m512d outK = _mm512_add_pd(h1, wh2);
+        const __m512d outM = _mm512_xor_pd(_mm512_sub_pd(h1, wh2), conjMask);
+        _mm512_storeu_pd(d + 2 * k, outK);
+        _mm512_storeu_pd(d + 2 * (m - k - 3), _mm512_shuffle_f64x2(outM, outM, 0x1B));
+    }
+}
+
+#pragma GCC diagnostic pop
+
+int widestVectorBits() {
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return 512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return 256;
+    return 0;
+}
 #else
-constexpr bool kUseAvx = false;
+int widestVectorBits() { return 0; }
 #endif
+
+std::atomic<int> vectorBitsInUse{widestVectorBits()};
 
 // The first radix-4 pass (L = 1): every twiddle is 1 or i, so no multiplies.
 void firstRadix4Pass(double* __restrict d, int m) {
@@ -312,10 +450,11 @@ void firstRadix4Pass(double* __restrict d, int m) {
     }
 }
 
-void pass(double* d, int m, int L, const double* tw) {
+void pass(double* d, int m, int L, const TwiddleTable& t, int bits) {
+    const double* tw = t.data.get();
     if (L == 1) {
 #if defined(__x86_64__)
-        if (kUseAvx) {
+        if (bits >= 256) {
             firstRadix4PassAvx(d, m);
             return;
         }
@@ -324,8 +463,12 @@ void pass(double* d, int m, int L, const double* tw) {
         return;
     }
 #if defined(__x86_64__)
-    if (kUseAvx && L >= 2) {
-        radix4PassAvx(d, m, L, tw);
+    if (bits >= 512 && L >= 4) {
+        radix4Pass512(d, m, L, t);
+        return;
+    }
+    if (bits >= 256 && L >= 2) {
+        radix4PassAvx(d, m, L, tw, t.cube.get());
         return;
     }
 #endif
@@ -333,6 +476,20 @@ void pass(double* d, int m, int L, const double* tw) {
 }
 
 }  // namespace
+
+AlignedDoubles alignedDoubles(size_t count) {
+    const size_t bytes = (count * sizeof(double) + 63) / 64 * 64;
+    void* p = std::aligned_alloc(64, bytes == 0 ? 64 : bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    std::memset(p, 0, bytes);
+    return AlignedDoubles(static_cast<double*>(p));
+}
+
+int limitVectorBits(int bits) {
+    const int used = std::min(bits, widestVectorBits());
+    vectorBitsInUse.store(used, std::memory_order_relaxed);
+    return used;
+}
 
 void prepare() {
     (void)twiddleTable();
@@ -358,13 +515,18 @@ void radix2Pass(double* d, int m) {
 
 // The last stage of an odd number of stages: one radix-2 stage of half span L = m / 2,
 // twiddles e^{i pi j / L}.
-void lastRadix2Pass(double* __restrict d, int m, const double* __restrict tw) {
+void lastRadix2Pass(double* __restrict d, int m, const TwiddleTable& t, int bits) {
+    const double* tw = t.data.get();
     const int L = m / 2;
     const double* w = tw + 2 * L;
     double* p0 = d;
     double* p1 = d + 2 * L;
 #if defined(__x86_64__)
-    if (kUseAvx && L >= 2) {
+    if (bits >= 512 && L >= 4) {
+        radix2Half512(p0, p1, L, t);
+        return;
+    }
+    if (bits >= 256 && L >= 2) {
         radix2HalfAvx(p0, p1, w, L);
         return;
     }
@@ -384,24 +546,25 @@ void lastRadix2Pass(double* __restrict d, int m, const double* __restrict tw) {
 // radix-4 passes from the narrowest span, and with an odd number of stages one radix-2
 // stage of the widest span last.
 void butterflies(double* d, int m) {
-    const double* tw = twiddles();
+    const TwiddleTable& t = twiddleTable();
+    const int bits = vectorBitsInUse.load(std::memory_order_relaxed);
     const bool radix2Last = log2Of(m) % 2 == 1;
     const int radix4Span = radix2Last ? m / 2 : m;  // the radix-4 passes cover this span
     const int block = std::min(radix4Span, kBlockPoints);
     if (radix4Span >= 4) {
         for (int base = 0; base < m; base += block) {
             double* p = d + 2 * base;
-            for (int L = 1; 4 * L <= block; L *= 4) pass(p, block, L, tw);
+            for (int L = 1; 4 * L <= block; L *= 4) pass(p, block, L, t, bits);
         }
         int L = 1;
         while (4 * L <= block) L *= 4;
-        for (; L < radix4Span; L *= 4) pass(d, m, L, tw);
+        for (; L < radix4Span; L *= 4) pass(d, m, L, t, bits);
     }
     if (radix2Last) {
         if (m == 2) {
             radix2Pass(d, 2);
         } else {
-            lastRadix2Pass(d, m, tw);
+            lastRadix2Pass(d, m, t, bits);
         }
     }
 }
@@ -504,7 +667,8 @@ namespace {
 void realSplit(double* d, int m) {
     // Split the m-point transform of the interleaved samples into the half spectrum.
     const bool table = m <= kTableComplexPoints / 2;
-    const double* tw = table ? twiddles() + 2 * m : nullptr;
+    const TwiddleTable& t = twiddleTable();
+    const double* tw = table ? t.data.get() + 2 * m : nullptr;
     double wr = 0.0, wi = 0.0, wpr = 0.0, wpi = 0.0;
     if (!table) {
         const double theta = 3.141592653589793 / m;
@@ -516,7 +680,11 @@ void realSplit(double* d, int m) {
     }
     int lastScalar = m / 2 - 1;
 #if defined(__x86_64__)
-    if (table && kUseAvx && m >= 8) {
+    const int bits = vectorBitsInUse.load(std::memory_order_relaxed);
+    if (table && bits >= 512 && m >= 8) {
+        realSplit512(d, m, t);
+        lastScalar = 3;
+    } else if (table && bits >= 256 && m >= 8) {
         realSplitAvx(d, m, 2, tw);
         lastScalar = 1;
     }
@@ -550,7 +718,7 @@ void realSplit(double* d, int m) {
 
 void packedMagnitudes(const double* d, double* out, int m) {
 #if defined(__x86_64__)
-    if (kUseAvx && m >= 2) {
+    if (vectorBitsInUse.load(std::memory_order_relaxed) >= 256 && m >= 2) {
         magnitudesAvx(d, out, m);
         return;
     }

@@ -3,13 +3,30 @@
 // exponent, the packed real transform on top of it, and the magnitude step.
 // Arrays are zero-based: complex point k is (d[2k], d[2k+1]). Any thread; nothing is
 // allocated per call (the twiddle table is built once, on first use).
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace fftkernel {
 
 // Largest complex size served from the precomputed twiddle table; larger sizes use the
 // trigonometric recurrence.
 constexpr int kTableComplexPoints = 65536;
+
+// Uses vectors of at most `bits` bits (512, 256, or 0 for plain code) from now on, and of
+// the widest the processor has when bits is larger; returns the width used. For tests and
+// benchmarks comparing the forms: every width gives the same results within rounding.
+int limitVectorBits(int bits);
+
+// Transform scratch starting on a cache line, so no vector load straddles two lines
+// (large blocks from the allocator start 16 bytes past a page boundary).
+struct FreeDoubles {
+    void operator()(double* p) const { std::free(p); }
+};
+using AlignedDoubles = std::unique_ptr<double[], FreeDoubles>;
+// count doubles, zeroed, on a 64-byte boundary; throws std::bad_alloc when none is left.
+AlignedDoubles alignedDoubles(size_t count);
 
 // Builds the shared twiddle table now (call once from a non-real-time context).
 void prepare();
@@ -37,13 +54,17 @@ constexpr int kTilePoints = kTileSide * kTileSide;
 // points. m >= kTilePoints.
 void storeTileReversed(double* d, int m, int b, const double* tile);
 
+// Up to this size the whole array stays in the first-level cache, so points are fetched
+// one by one in reversed order; larger sizes go tile by tile.
+constexpr int kDirectFillPoints = 1024;
+
 // Fills d (2m doubles) in bit-reversed complex order: source(k, out) writes the two
 // doubles of complex point k to out. m a power of two, at most kTableComplexPoints.
 template <class Source>
 void fillBitReversed(double* d, int m, Source&& source) {
     const uint16_t* order = bitReversedOrder(m);
     if (order == nullptr) return;
-    if (m < kTilePoints) {
+    if (m <= kDirectFillPoints) {
         // Reversal is its own inverse: writing in order and reading reversed keeps the
         // stores sequential.
         for (int r = 0; r < m; ++r) source(order[r], d + 2 * r);

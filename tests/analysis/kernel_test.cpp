@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -157,6 +159,44 @@ TEST(RealTransform, LargestSizeMatchesDirectSums) {
         EXPECT_NEAR(a[2 * k], sum.real(), 1e-6 * std::abs(sum) + 1e-6) << k;
         EXPECT_NEAR(a[2 * k + 1], sum.imag(), 1e-6 * std::abs(sum) + 1e-6) << k;
     }
+}
+
+// The 512-bit, 256-bit and plain forms of the kernel are picked by the processor; each
+// must give the plain form's spectrum within rounding, at every table size, for the
+// general entry and for samples staged in transform order. Scratch on and off a cache
+// line boundary.
+TEST(KernelVectorWidths, EveryWidthGivesThePlainSpectrum) {
+    const int widest = fftkernel::limitVectorBits(1024);
+    for (int m = 2; m <= fftkernel::kTableComplexPoints; m *= 2) {
+        const auto samples = randomSamples(2 * static_cast<size_t>(m), 5u + m);
+        std::vector<double> plain = samples;
+        fftkernel::limitVectorBits(0);
+        fftkernel::realTransform(plain.data(), m);
+        double largest = 0.0;
+        for (double v : plain) largest = std::max(largest, std::fabs(v));
+        for (int bits : {256, 512}) {
+            if (fftkernel::limitVectorBits(bits) != bits) continue;
+            const auto aligned = fftkernel::alignedDoubles(2 * static_cast<size_t>(m) + 2);
+            for (double* d : {aligned.get(), aligned.get() + 2}) {
+                std::copy(samples.begin(), samples.end(), d);
+                fftkernel::realTransform(d, m);
+                for (int i = 0; i < 2 * m; ++i) {
+                    ASSERT_NEAR(d[i], plain[i], 1e-13 * largest) << bits << " bits, m=" << m << ", i=" << i;
+                }
+                fftkernel::fillBitReversed(d, m, [&](int k, double* out) {
+                    out[0] = samples[2 * k];
+                    out[1] = samples[2 * k + 1];
+                });
+                fftkernel::realTransformPermuted(d, m);
+                for (int i = 0; i < 2 * m; ++i) {
+                    ASSERT_NEAR(d[i], plain[i], 1e-13 * largest)
+                        << bits << " bits staged, m=" << m << ", i=" << i;
+                }
+            }
+        }
+    }
+    fftkernel::limitVectorBits(widest);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(fftkernel::alignedDoubles(3).get()) % 64, 0u);
 }
 
 }  // namespace
