@@ -3,9 +3,11 @@
 // analysis pane offers. Each row prints ours / FFTW as x_fftw_estimate and
 // x_fftw_measure (goal: <= 1.5 and <= 2).
 //
-// TickPath is what the channel step does: samples written straight into bit-reversed
-// order, then the butterflies and the real split. RealTransform is the general entry
-// (bit reversal in place). BitReversal is the permuting copy alone, against a plain copy.
+// TickPath is what the channel step does: samples staged in order into aligned scratch,
+// then the out-of-place transform, whose first pass also does the bit reversal (FFTW's
+// rows copy the samples into their plan's input the same way). RealTransform is the
+// general entry (bit reversal in place). BitReversal is the permuting copy that stages
+// where 512-bit vectors are missing, alone, against a plain copy.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -63,13 +65,14 @@ void BM_TickPath(benchmark::State& state) {
     fftkernel::prepare();
     const auto input = testSignal(n);
     // Aligned as the engine's scratch (and FFTW's buffers) are.
+    const auto staged = fftkernel::alignedDoubles(static_cast<size_t>(n));
     const auto data = fftkernel::alignedDoubles(static_cast<size_t>(n));
     FFTWReal estimate(input, FFTW_ESTIMATE), measure(input, FFTW_MEASURE);
     sidebyside::run(
         state,
         [&] {
-            stagePermuted(input, data.get(), m);
-            fftkernel::realTransformPermuted(data.get(), m);
+            std::copy(input.begin(), input.end(), staged.get());
+            fftkernel::realTransformFrom(staged.get(), data.get(), m);
             benchmark::DoNotOptimize(data.get());
         },
         {{"x_fftw_estimate", [&] { estimate.run(); }}, {"x_fftw_measure", [&] { measure.run(); }}},

@@ -390,11 +390,10 @@ void AMFFT::doCoherence(int c) {
 
 namespace {
 
-// Stages the windowed, amplified samples of channel c ending before position into work
-// (samples: scratch for the raw record block). When `permuted` the values are multiplied
-// by `scale` and written straight into the transform's bit-reversed complex order.
+// Stages the windowed, amplified samples of channel c ending before position into work,
+// multiplied by `scale` (samples: scratch for the raw record block).
 void stageChannel(double* work, int32_t* samples, int c, int position, int n, const WindowTable* table,
-                  bool permuted = false, double scale = 1.0) {
+                  double scale = 1.0) {
     const double g = channelGain(gainStepOf(c)) / 4.0;
     int start = position - n;
     if (start < 0) start = 0;
@@ -415,25 +414,10 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
     // In place the reader thread may be storing into the span.
     auto sampleAt = [record](int i) { return acquisition::loadSample(record + i); };
     const int32_t* w = table->data();
-    if (!permuted) {
-        for (int i = 0; i < n; ++i) work[i] = i < tableSize ? imulD(sampleAt(i), w[i]) * g : 0.0;
-        return;
-    }
-    const int half = n / 2;
-    if (tableSize >= n) {
-        fftkernel::fillBitReversed(work, half, [&](int k, double* dest) {
-            const int i = 2 * k;
-            dest[0] = scale * (imulD(sampleAt(i), w[i]) * g);
-            dest[1] = scale * (imulD(sampleAt(i + 1), w[i + 1]) * g);
-        });
-        return;
-    }
+    const int weighed = std::min(n, tableSize);
+    for (int i = 0; i < weighed; ++i) work[i] = scale * (imulD(sampleAt(i), w[i]) * g);
     // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
-    auto weigh = [&](int i) { return i < tableSize ? scale * (imulD(sampleAt(i), w[i]) * g) : 0.0; };
-    fftkernel::fillBitReversed(work, half, [&](int k, double* dest) {
-        dest[0] = weigh(2 * k);
-        dest[1] = weigh(2 * k + 1);
-    });
+    for (int i = weighed; i < n; ++i) work[i] = 0.0;
 }
 
 // The three-slot scan over bins [lo, hi] of mags; returns false for an empty range.
@@ -656,15 +640,14 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
         return;
     }
 
-    // Staged straight into transform order, already multiplied by scalerX.
-    const uint16_t* order = half >= 2 ? fftkernel::bitReversedOrder(half) : nullptr;
-    stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get(), order != nullptr, scalerX);
-    if (order == nullptr) {
-        for (int i = 0; i < n; ++i) work[i] *= scalerX;
-    }
-    if (order != nullptr) {
-        fftkernel::realTransformPermuted(work, half);
+    // Staged already multiplied by scalerX and transformed out of place, the reversal
+    // folded into the transform's first pass.
+    if (half >= 2) {
+        double* staged = impl_->eeg.staged.get();
+        stageChannel(staged, impl_->eeg.samples.get(), c, position, n, table.get(), scalerX);
+        fftkernel::realTransformFrom(staged, work, half);
     } else {
+        stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get(), scalerX);
         fftkernel::realTransform(work, half);
     }
     magnitudesOf(work, mags, n, LOGpowerONed);

@@ -54,7 +54,8 @@ struct AMFFT::Impl {
 
     // Scratch of the EEG steps (main thread) and of the sound steps.
     struct Scratch {
-        fftkernel::AlignedDoubles work = fftkernel::alignedDoubles(kMaxFFTPoints);  // packed transform
+        fftkernel::AlignedDoubles work = fftkernel::alignedDoubles(kMaxFFTPoints);    // packed transform
+        fftkernel::AlignedDoubles staged = fftkernel::alignedDoubles(kMaxFFTPoints);  // its input
         std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
         std::unique_ptr<int32_t[]> samples{new int32_t[kMaxFFTPoints]()};  // record samples
     };

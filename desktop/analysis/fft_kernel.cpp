@@ -312,6 +312,7 @@ __attribute__((target("avx2,fma"))) void firstRadix4PassAvx(double* d, int m) {
 // its uninitialised-use check reports.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #define XELO_AVX512 __attribute__((target("avx512f,avx512dq,avx2,fma")))
 
 // a * w, w's parts spread over both lanes of each point.
@@ -417,6 +418,108 @@ XELO_AVX512 void realSplit512(double* d, int m, const TwiddleTable& t) {
     }
 }
 
+// The four-point transform of the first pass on one vector of four points (a, b, c, d):
+// a1, b1, c1, d1 = a + b, a - b, c + d, c - d, then a1 + c1, b1 + i d1, a1 - c1, b1 - i d1.
+XELO_AVX512 inline __m512d firstFour512(__m512d v) {
+    const __m512d negEven = _mm512_set_pd(0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0);
+    const __m512d swapped = _mm512_shuffle_f64x2(v, v, 0xB1);  // b, a, d, c
+    const __m512d x = _mm512_mask_blend_pd(0xCC, _mm512_add_pd(v, swapped), _mm512_sub_pd(swapped, v));
+    const __m512d y = _mm512_mask_blend_pd(0xC0, x, _mm512_xor_pd(_mm512_permute_pd(x, 0x55), negEven));
+    const __m512d turned = _mm512_shuffle_f64x2(y, y, 0x4E);  // c1, i d1, a1, b1
+    return _mm512_mask_blend_pd(0xF0, _mm512_add_pd(y, turned), _mm512_sub_pd(turned, y));
+}
+
+XELO_AVX512 void firstRadix4Pass512(double* d, int m) {
+    for (int base = 0; base < m; base += 4) {
+        _mm512_storeu_pd(d + 2 * base, firstFour512(_mm512_loadu_pd(d + 2 * base)));
+    }
+}
+
+// The first three stages in one pass: two four-point transforms, then the radix-2 stage
+// of half span 4 joining them.
+XELO_AVX512 void firstRadix8Pass512(double* d, int m, const TwiddleTable& t) {
+    __m512d wr, wi;
+    twiddles512(t, false, 8).load(4, wr, wi);
+    for (int base = 0; base < m; base += 8) {
+        double* p = d + 2 * base;
+        const __m512d a = firstFour512(_mm512_loadu_pd(p));
+        const __m512d b = cmul512(firstFour512(_mm512_loadu_pd(p + 8)), wr, wi);
+        _mm512_storeu_pd(p, _mm512_add_pd(a, b));
+        _mm512_storeu_pd(p + 8, _mm512_sub_pd(a, b));
+    }
+}
+
+// Four-point transforms of the first pass on four groups at once, point p of every group
+// in vector p.
+XELO_AVX512 inline void firstFourColumns512(__m512d& a, __m512d& b, __m512d& c, __m512d& d) {
+    const __m512d negEven = _mm512_set_pd(0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0);
+    const __m512d a1 = _mm512_add_pd(a, b), b1 = _mm512_sub_pd(a, b);
+    const __m512d c1 = _mm512_add_pd(c, d), d1 = _mm512_sub_pd(c, d);
+    const __m512d id1 = _mm512_xor_pd(_mm512_permute_pd(d1, 0x55), negEven);
+    a = _mm512_add_pd(a1, c1);
+    b = _mm512_add_pd(b1, id1);
+    c = _mm512_sub_pd(a1, c1);
+    d = _mm512_sub_pd(b1, id1);
+}
+
+// Vector p holds point p of four groups; afterwards vector g holds the four points of
+// group g.
+XELO_AVX512 inline void transpose4x4(__m512d& v0, __m512d& v1, __m512d& v2, __m512d& v3) {
+    const __m512d t0 = _mm512_shuffle_f64x2(v0, v1, 0x44), t1 = _mm512_shuffle_f64x2(v0, v1, 0xEE);
+    const __m512d t2 = _mm512_shuffle_f64x2(v2, v3, 0x44), t3 = _mm512_shuffle_f64x2(v2, v3, 0xEE);
+    v0 = _mm512_shuffle_f64x2(t0, t2, 0x88);
+    v1 = _mm512_shuffle_f64x2(t0, t2, 0xDD);
+    v2 = _mm512_shuffle_f64x2(t1, t3, 0x88);
+    v3 = _mm512_shuffle_f64x2(t1, t3, 0xDD);
+}
+
+// Bit reversal and the first pass in one: the group landing at place q of d takes its
+// points from in at rev(q) + i m / span (i < span, in reversed order), and four
+// neighbouring rev(q) are one vector load per point. span 4 needs m >= 16, span 8 m >= 32.
+XELO_AVX512 void reversedFirstPass512(const double* in, double* d, int m, int span, const TwiddleTable& t) {
+    const int part = m / span;
+    const uint16_t* rev = bitReversedOrder(part);
+    if (span == 4) {
+        for (int k = 0; k < part; k += 4) {
+            const double* from = in + 2 * k;
+            __m512d a = _mm512_loadu_pd(from), b = _mm512_loadu_pd(from + 4 * part);
+            __m512d c = _mm512_loadu_pd(from + 2 * part), dd = _mm512_loadu_pd(from + 6 * part);
+            firstFourColumns512(a, b, c, dd);
+            transpose4x4(a, b, c, dd);
+            _mm512_storeu_pd(d + 8 * rev[k], a);
+            _mm512_storeu_pd(d + 8 * rev[k + 1], b);
+            _mm512_storeu_pd(d + 8 * rev[k + 2], c);
+            _mm512_storeu_pd(d + 8 * rev[k + 3], dd);
+        }
+        return;
+    }
+    const double* w = t.data.get() + 8;  // e^{i pi j / 4}
+    for (int k = 0; k < part; k += 4) {
+        const double* from = in + 2 * k;
+        // Points 0..7 of a group come from eighths 0, 4, 2, 6, 1, 5, 3, 7.
+        __m512d v[8];
+        for (int i = 0; i < 8; ++i) {
+            static constexpr int kEighth[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+            v[i] = _mm512_loadu_pd(from + 2 * kEighth[i] * part);
+        }
+        firstFourColumns512(v[0], v[1], v[2], v[3]);
+        firstFourColumns512(v[4], v[5], v[6], v[7]);
+        for (int j = 0; j < 4; ++j) {
+            const __m512d b = cmul512(v[4 + j], _mm512_set1_pd(w[2 * j]), _mm512_set1_pd(w[2 * j + 1]));
+            const __m512d a = v[j];
+            v[j] = _mm512_add_pd(a, b);
+            v[4 + j] = _mm512_sub_pd(a, b);
+        }
+        transpose4x4(v[0], v[1], v[2], v[3]);
+        transpose4x4(v[4], v[5], v[6], v[7]);
+        for (int g = 0; g < 4; ++g) {
+            double* to = d + 16 * rev[k + g];
+            _mm512_storeu_pd(to, v[g]);
+            _mm512_storeu_pd(to + 8, v[4 + g]);
+        }
+    }
+}
+
 #pragma GCC diagnostic pop
 
 int widestVectorBits() {
@@ -452,16 +555,6 @@ void firstRadix4Pass(double* __restrict d, int m) {
 
 void pass(double* d, int m, int L, const TwiddleTable& t, int bits) {
     const double* tw = t.data.get();
-    if (L == 1) {
-#if defined(__x86_64__)
-        if (bits >= 256) {
-            firstRadix4PassAvx(d, m);
-            return;
-        }
-#endif
-        firstRadix4Pass(d, m);
-        return;
-    }
 #if defined(__x86_64__)
     if (bits >= 512 && L >= 4) {
         radix4Pass512(d, m, L, t);
@@ -502,71 +595,81 @@ namespace {
 // only the passes with wider spans walk the whole array.
 constexpr int kBlockPoints = 1024;
 
-void radix2Pass(double* d, int m) {
-    for (int i = 0; i < m; i += 2) {
-        const double ar = d[2 * i], ai = d[2 * i + 1];
-        const double br = d[2 * i + 2], bi = d[2 * i + 3];
-        d[2 * i] = ar + br;
-        d[2 * i + 1] = ai + bi;
-        d[2 * i + 2] = ar - br;
-        d[2 * i + 3] = ai - bi;
-    }
-}
-
-// The last stage of an odd number of stages: one radix-2 stage of half span L = m / 2,
-// twiddles e^{i pi j / L}.
-void lastRadix2Pass(double* __restrict d, int m, const TwiddleTable& t, int bits) {
-    const double* tw = t.data.get();
-    const int L = m / 2;
-    const double* w = tw + 2 * L;
-    double* p0 = d;
-    double* p1 = d + 2 * L;
+// One radix-2 stage of half span L over every group of 2L points, twiddles e^{i pi j / L}.
+void radix2Stage(double* __restrict d, int m, int L, const TwiddleTable& t, int bits) {
+    const double* w = t.data.get() + 2 * L;
+    for (int base = 0; base < m; base += 2 * L) {
+        double* p0 = d + 2 * base;
+        double* p1 = p0 + 2 * L;
 #if defined(__x86_64__)
-    if (bits >= 512 && L >= 4) {
-        radix2Half512(p0, p1, L, t);
-        return;
-    }
-    if (bits >= 256 && L >= 2) {
-        radix2HalfAvx(p0, p1, w, L);
-        return;
-    }
+        if (bits >= 512 && L >= 4) {
+            radix2Half512(p0, p1, L, t);
+            continue;
+        }
+        if (bits >= 256 && L >= 2) {
+            radix2HalfAvx(p0, p1, w, L);
+            continue;
+        }
 #endif
-    for (int j = 0; j < L; ++j) {
-        double br, bi;
-        CMUL(p1[2 * j], p1[2 * j + 1], w[2 * j], w[2 * j + 1], br, bi);
-        const double ar = p0[2 * j], ai = p0[2 * j + 1];
-        p0[2 * j] = ar + br;
-        p0[2 * j + 1] = ai + bi;
-        p1[2 * j] = ar - br;
-        p1[2 * j + 1] = ai - bi;
+        for (int j = 0; j < L; ++j) {
+            double br, bi;
+            CMUL(p1[2 * j], p1[2 * j + 1], w[2 * j], w[2 * j + 1], br, bi);
+            const double ar = p0[2 * j], ai = p0[2 * j + 1];
+            p0[2 * j] = ar + br;
+            p0[2 * j + 1] = ai + bi;
+            p1[2 * j] = ar - br;
+            p1[2 * j + 1] = ai - bi;
+        }
     }
 }
 
-// Butterfly passes over data already in bit-reversed order (m <= kTableComplexPoints):
-// radix-4 passes from the narrowest span, and with an odd number of stages one radix-2
-// stage of the widest span last.
-void butterflies(double* d, int m) {
+// The first pass, over spans of 4 or 8 points; its twiddles are 1, i and the eighth
+// roots of unity.
+void firstPass(double* d, int m, int span, const TwiddleTable& t, int bits) {
+#if defined(__x86_64__)
+    if (bits >= 512) {
+        if (span == 8) {
+            firstRadix8Pass512(d, m, t);
+        } else {
+            firstRadix4Pass512(d, m);
+        }
+        return;
+    }
+    if (bits >= 256) {
+        firstRadix4PassAvx(d, m);
+    } else {
+        firstRadix4Pass(d, m);
+    }
+#else
+    firstRadix4Pass(d, m);
+#endif
+    if (span == 8) radix2Stage(d, m, 4, t, bits);
+}
+
+// Span of the first pass: an odd number of stages starts with a radix-8 pass, and the
+// rest go two stages a pass.
+int firstSpan(int m) { return log2Of(m) % 2 == 1 ? 8 : 4; }
+
+// Butterfly passes over data already in bit-reversed order (m <= kTableComplexPoints),
+// from the narrowest span, the first one unless firstDone. Passes whose groups fit in a
+// block run block by block.
+void butterflies(double* d, int m, bool firstDone = false) {
     const TwiddleTable& t = twiddleTable();
     const int bits = vectorBitsInUse.load(std::memory_order_relaxed);
-    const bool radix2Last = log2Of(m) % 2 == 1;
-    const int radix4Span = radix2Last ? m / 2 : m;  // the radix-4 passes cover this span
-    const int block = std::min(radix4Span, kBlockPoints);
-    if (radix4Span >= 4) {
-        for (int base = 0; base < m; base += block) {
-            double* p = d + 2 * base;
-            for (int L = 1; 4 * L <= block; L *= 4) pass(p, block, L, t, bits);
-        }
-        int L = 1;
-        while (4 * L <= block) L *= 4;
-        for (; L < radix4Span; L *= 4) pass(d, m, L, t, bits);
+    if (m == 2) {
+        radix2Stage(d, 2, 1, t, bits);
+        return;
     }
-    if (radix2Last) {
-        if (m == 2) {
-            radix2Pass(d, 2);
-        } else {
-            lastRadix2Pass(d, m, t, bits);
-        }
+    const int first = firstSpan(m);
+    const int block = std::min(m, kBlockPoints);
+    for (int base = 0; base < m; base += block) {
+        double* p = d + 2 * base;
+        if (!firstDone) firstPass(p, block, first, t, bits);
+        for (int L = first; 4 * L <= block; L *= 4) pass(p, block, L, t, bits);
     }
+    int L = first;
+    while (4 * L <= block) L *= 4;
+    for (; L < m; L *= 4) pass(d, m, L, t, bits);
 }
 
 // The split of realTransform after the complex transform.
@@ -607,6 +710,24 @@ void realTransformPermuted(double* d, int m) {
     if (m < 2 || m > kTableComplexPoints) return;
     butterflies(d, m);
     realSplit(d, m);
+}
+
+void realTransformFrom(const double* in, double* d, int m) {
+    if (m < 2 || m > kTableComplexPoints) return;
+    const int span = firstSpan(m);
+#if defined(__x86_64__)
+    if (vectorBitsInUse.load(std::memory_order_relaxed) >= 512 && m >= 4 * span) {
+        reversedFirstPass512(in, d, m, span, twiddleTable());
+        butterflies(d, m, true);
+        realSplit(d, m);
+        return;
+    }
+#endif
+    fillBitReversed(d, m, [in](int k, double* out) {
+        out[0] = in[2 * k];
+        out[1] = in[2 * k + 1];
+    });
+    realTransformPermuted(d, m);
 }
 
 void complexTransformRecurrence(double* d, int m) {

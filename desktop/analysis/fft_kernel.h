@@ -83,6 +83,10 @@ void fillBitReversed(double* d, int m, Source&& source) {
 // realTransform of samples already placed in bit-reversed complex order; m >= 2 and at
 // most kTableComplexPoints.
 void realTransformPermuted(double* d, int m);
+// realTransform of the 2m samples in `in` (left as they are) into d; in and d do not
+// overlap. m >= 2 and at most kTableComplexPoints. The reversal is folded into the first
+// pass, so this is the quickest way from samples to spectrum.
+void realTransformFrom(const double* in, double* d, int m);
 // Packed spectrum of n = 2m samples -> out[2k] = |X_k| / n, out[2k+1] = 0, k < m.
 // Bin 0 combines the zero-frequency and half-rate terms. out may equal d.
 void packedMagnitudes(const double* d, double* out, int m);

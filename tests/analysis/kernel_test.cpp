@@ -119,6 +119,10 @@ TEST(BitReversal, StagingAndInPlaceAgreeAtEverySize) {
         });
         fftkernel::realTransformPermuted(staged.data(), m);
         ASSERT_EQ(staged, inPlace) << m;
+        // Reversal folded into the first pass, out of place.
+        std::vector<double> out(samples.size(), -1.0);
+        fftkernel::realTransformFrom(samples.data(), out.data(), m);
+        ASSERT_EQ(out, inPlace) << m;
     }
 }
 
@@ -163,8 +167,8 @@ TEST(RealTransform, LargestSizeMatchesDirectSums) {
 
 // The 512-bit, 256-bit and plain forms of the kernel are picked by the processor; each
 // must give the plain form's spectrum within rounding, at every table size, for the
-// general entry and for samples staged in transform order. Scratch on and off a cache
-// line boundary.
+// general entry, for samples staged in transform order and for the out-of-place entry.
+// Scratch on and off a cache line boundary.
 TEST(KernelVectorWidths, EveryWidthGivesThePlainSpectrum) {
     const int widest = fftkernel::limitVectorBits(1024);
     for (int m = 2; m <= fftkernel::kTableComplexPoints; m *= 2) {
@@ -178,20 +182,23 @@ TEST(KernelVectorWidths, EveryWidthGivesThePlainSpectrum) {
             if (fftkernel::limitVectorBits(bits) != bits) continue;
             const auto aligned = fftkernel::alignedDoubles(2 * static_cast<size_t>(m) + 2);
             for (double* d : {aligned.get(), aligned.get() + 2}) {
+                auto expectPlain = [&](const char* form) {
+                    for (int i = 0; i < 2 * m; ++i) {
+                        ASSERT_NEAR(d[i], plain[i], 1e-13 * largest)
+                            << form << ", " << bits << " bits, m=" << m << ", i=" << i;
+                    }
+                };
                 std::copy(samples.begin(), samples.end(), d);
                 fftkernel::realTransform(d, m);
-                for (int i = 0; i < 2 * m; ++i) {
-                    ASSERT_NEAR(d[i], plain[i], 1e-13 * largest) << bits << " bits, m=" << m << ", i=" << i;
-                }
+                expectPlain("in place");
                 fftkernel::fillBitReversed(d, m, [&](int k, double* out) {
                     out[0] = samples[2 * k];
                     out[1] = samples[2 * k + 1];
                 });
                 fftkernel::realTransformPermuted(d, m);
-                for (int i = 0; i < 2 * m; ++i) {
-                    ASSERT_NEAR(d[i], plain[i], 1e-13 * largest)
-                        << bits << " bits staged, m=" << m << ", i=" << i;
-                }
+                expectPlain("staged");
+                fftkernel::realTransformFrom(samples.data(), d, m);
+                expectPlain("out of place");
             }
         }
     }
