@@ -40,27 +40,12 @@ void VeskCIView::setImage(const platform::ImageRGBA& image, Rect) {
     setNeedsDisplay();
 }
 
-namespace {
-// The id of the display holding the middle of a frame (the first display when none does;
-// 0 without displays).
-uint32_t displayOf(Rect frame) {
-    const auto displays = platform::gl::activeDisplays();
-    if (!displays || displays->empty()) return 0;
-    const Point middle{frame.midX(), frame.midY()};
-    for (const auto& d : *displays)
-        if (middle.x >= d.bounds.minX() && middle.x < d.bounds.maxX() && middle.y >= d.bounds.minY() &&
-            middle.y < d.bounds.maxY())
-            return d.displayID;
-    return displays->front().displayID;
-}
-}  // namespace
-
 void VeskCIView::viewDidMoveToWindow() {
     if (hasContext_) displayProfileChanged();
 }
 
 void VeskCIView::displayProfileChanged() {
-    const uint32_t id = window() ? displayOf(window()->frame()) : 0;
+    const uint32_t id = window() ? platform::gl::displayContaining(window()->frame()) : 0;
     if (hasContext_ && id == _did) return;
     _did = id;
     hasContext_ = true;

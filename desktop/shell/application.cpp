@@ -75,7 +75,9 @@
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "desktop/speech/NSSpeechExampleWindow.h"
 #include "desktop/switch-panel/AMMovieController.h"
+#include "desktop/switch-panel/AMVideoMixer.h"
 #include "desktop/switch-panel/BezierView.h"
+#include "desktop/switch-panel/MyQuickDrawView.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/hooks.h"
@@ -372,6 +374,8 @@ void installShell() {
         registerWaterfall3D();
         registerSwitchPanelInterface();
         registerMovieWindowInterface();
+        registerMovieFrameInterface();
+        registerVideoMixerInterface();
         registerProtocolWindows();
         shellHooks().closeProtocolGraph = closeProtocolGraphWindows;
         neurofeedback::registerSessionReportInterfaces();

@@ -52,4 +52,15 @@ std::optional<std::vector<RendererDescription>> renderersForDisplayMask(uint32_t
 
 void setRendererSource(RendererSource source) { rendererSource() = std::move(source); }
 
+uint32_t displayContaining(const Rect& frame) {
+    const auto displays = activeDisplays();
+    if (!displays || displays->empty()) return 0;
+    const Point middle{frame.midX(), frame.midY()};
+    for (const auto& d : *displays)
+        if (middle.x >= d.bounds.minX() && middle.x < d.bounds.maxX() && middle.y >= d.bounds.minY() &&
+            middle.y < d.bounds.maxY())
+            return d.displayID;
+    return displays->front().displayID;
+}
+
 }  // namespace platform::gl

@@ -37,6 +37,10 @@ std::optional<std::vector<DisplayDescription>> activeDisplays();
 // The GUI backend sets its screens while it runs; an empty function takes them away.
 void setDisplaySource(DisplaySource source);
 
+// The display holding the middle of a rectangle in screen coordinates (the first display
+// when none does, 0 without displays).
+uint32_t displayContaining(const Rect& frame);
+
 // The renderers for the displays of a mask: ours is the offscreen renderer. None when
 // OpenGL is not available.
 std::optional<std::vector<RendererDescription>> renderersForDisplayMask(uint32_t displayMask);

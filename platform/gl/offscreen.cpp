@@ -131,14 +131,16 @@ void OffscreenContext::deletePending() {
     pendingTextures_.clear();
 }
 
-std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height) {
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height,
+                                                           const OffscreenContext* shareWith) {
     Display& d = display();
     if (!d.ok) return nullptr;
     if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    EGLContext ctx = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, attributes);
-    if (ctx == EGL_NO_CONTEXT) ctx = eglCreateContext(d.display, d.config, EGL_NO_CONTEXT, nullptr);
+    EGLContext share = shareWith ? static_cast<EGLContext>(shareWith->context_) : EGL_NO_CONTEXT;
+    EGLContext ctx = eglCreateContext(d.display, d.config, share, attributes);
+    if (ctx == EGL_NO_CONTEXT) ctx = eglCreateContext(d.display, d.config, share, nullptr);
     if (ctx == EGL_NO_CONTEXT) {
         static std::once_flag logged;
         std::call_once(logged, [] { NSLog("OpenGL: cannot create an offscreen context"); });

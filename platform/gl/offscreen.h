@@ -15,7 +15,10 @@ namespace platform::gl {
 class OffscreenContext {
   public:
     // Null when no context can be made (no EGL, no driver); the reason is logged once.
-    static std::unique_ptr<OffscreenContext> create(int width, int height);
+    // With `shareWith`, the new context shares textures and other objects with that one
+    // (and with every context that shares with it); the new context is left current.
+    static std::unique_ptr<OffscreenContext> create(int width, int height,
+                                                    const OffscreenContext* shareWith = nullptr);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;

@@ -180,7 +180,7 @@ bool writeMovieFile(const std::string& path, const MovieFileSpec& spec) {
             o.frame->width = o.video->width;
             o.frame->height = o.video->height;
             if (av_frame_get_buffer(o.frame, 0) < 0) return false;
-            fillPicture(o.frame, k, o.video->width, o.video->height, spec.detailed);
+            fillPicture(o.frame, k + spec.firstColour, o.video->width, o.video->height, spec.detailed);
             o.frame->pts = k;
             o.frame->quality = o.video->global_quality;
             if (!o.encode(o.video, o.videoStream, o.frame, 1)) return false;

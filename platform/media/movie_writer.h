@@ -21,6 +21,8 @@ struct MovieFileSpec {
     // Pictures full of moving detail (as costly to decode as filmed ones) instead of flat
     // colour.
     bool detailed = false;
+    // Frame k is drawn as frame k + firstColour would be (movies told apart by colour).
+    int firstColour = 0;
 };
 
 // Writes (or replaces) the file; false when it cannot.

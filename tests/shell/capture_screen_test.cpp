@@ -46,6 +46,9 @@ TEST_P(CaptureScreen, GrabWindowsSelectionFrameAndEventMonitor) {
         "menu \"Window\" \"Other Windows\" \"Video Mixer\"\n"
         "frames 10\n"
         "print \"Event Monitor\" MOMO\n"
+        "windows\n"
+        "close \"Video Mixer\"\n"
+        "frames 3\n"
         "click \"Event Monitor\" MOMO\n"
         "frames 5\n"
         "print \"Event Monitor\" MOMO\n"
@@ -67,7 +70,7 @@ TEST_P(CaptureScreen, GrabWindowsSelectionFrameAndEventMonitor) {
     EXPECT_NE(output.find("GUI: window Event Monitor\n"), std::string::npos);
     EXPECT_NE(output.find("CmdHandler called - cmd.commandID is MOMO\nok adding event type\n"),
               std::string::npos);
-    EXPECT_NE(output.find("Failed to load AMVideoMixer.nib"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Video Mixer\n"), std::string::npos);
     for (const fs::path& p : {grab, frame, monitor}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << "no screenshot at " << p;

@@ -1,0 +1,149 @@
+// Writes the movie windows' bundled files into a folder:
+//   Sample.mov    a 4 s movie of 320 x 240 at 10 frames a second (the frame view's movie)
+//   Pirow1.jpg    a 320 x 240 picture of soft rings (the frame view's background)
+//   Star.tif, SpeechBubbleMask.tif, brushmask.tif
+//                 720 x 480 masks: white, their shape in the alpha
+//   SpeechBubble.tif
+//                 the speech bubble's picture: a dark outline round a faint white inside
+//   FS_Play_Normal.tif, FS_Pause_Normal.tif
+//                 32 x 32 play and pause symbols
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/media/movie_writer.h"
+#include "platform/quartz/canvas2d.h"
+#include "platform/quartz/drawing_export.h"
+#include "platform/quartz/image_encode.h"
+
+using platform::Canvas2D;
+using platform::Color;
+
+namespace {
+
+bool writeData(const std::string& path, const platform::Data& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.bytes()), static_cast<std::streamsize>(data.length()));
+    return static_cast<bool>(out);
+}
+
+bool writeTiff(const std::string& path, const Canvas2D& canvas) {
+    const platform::ImageRGBA image = canvas.image();
+    auto tiff = platform::tiffOfImage(image.width, image.height, image.pixels);
+    return tiff && writeData(path, *tiff);
+}
+
+void starPath(Canvas2D& c, double cx, double cy, double outer, double inner) {
+    c.beginPath();
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? inner : outer;
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        if (i == 0)
+            c.moveTo(cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            c.lineTo(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    c.closePath();
+}
+
+// An oval bubble with a tail towards the bottom left.
+void bubblePath(Canvas2D& c) {
+    c.beginPath();
+    c.addEllipseInRect({{90, 40}, {540, 320}});
+    c.moveTo(200, 320);
+    c.lineTo(110, 450);
+    c.lineTo(290, 345);
+    c.closePath();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    bool ok = true;
+
+    platform::media::MovieFileSpec movie;
+    movie.width = 320;
+    movie.height = 240;
+    movie.framesPerSecond = 10;
+    movie.frames = 40;
+    movie.keyframeInterval = 10;
+    ok &= platform::media::writeMovieFile(dir + "/Sample.mov", movie);
+
+    {
+        Canvas2D c(320, 240, platform::Origin::TopLeft);
+        c.setFillColor({0.12, 0.18, 0.35, 1});
+        c.fillRect({{0, 0}, {320, 240}});
+        for (int i = 9; i >= 0; --i) {
+            const double t = i / 9.0;
+            c.setFillColor({0.95 - 0.5 * t, 0.75 - 0.4 * t, 0.3 + 0.4 * t, 1});
+            const double r = 12 + 14 * i;
+            c.fillEllipseInRect({{160 - r, 120 - r}, {2 * r, 2 * r}});
+        }
+        auto jpeg = platform::encodeJPEG(c.image(), 0.85, false);
+        ok &= jpeg && writeData(dir + "/Pirow1.jpg", *jpeg);
+    }
+
+    {
+        Canvas2D c(720, 480, platform::Origin::TopLeft);
+        c.setFillColor(Color::white());
+        starPath(c, 360, 255, 230, 95);
+        c.fillPath();
+        ok &= writeTiff(dir + "/Star.tif", c);
+    }
+    {
+        Canvas2D c(720, 480, platform::Origin::TopLeft);
+        c.setFillColor(Color::white());
+        bubblePath(c);
+        c.fillPath();
+        ok &= writeTiff(dir + "/SpeechBubbleMask.tif", c);
+    }
+    {
+        // A broad stroke whose edges fray: overlapping translucent dabs along a wave.
+        Canvas2D c(720, 480, platform::Origin::TopLeft);
+        for (int i = 0; i <= 120; ++i) {
+            const double x = 40 + i * 5.3;
+            const double y = 240 + 60 * std::sin(i * 0.06);
+            const double r = 120 + 30 * std::sin(i * 0.37) + 15 * std::sin(i * 1.3);
+            c.setFillColor({1, 1, 1, 0.18});
+            c.fillEllipseInRect({{x - r * 0.6, y - r}, {r * 1.2, 2 * r}});
+        }
+        ok &= writeTiff(dir + "/brushmask.tif", c);
+    }
+    {
+        Canvas2D c(720, 480, platform::Origin::TopLeft);
+        c.setFillColor({1, 1, 1, 0.25});
+        bubblePath(c);
+        c.fillPath();
+        c.setStrokeColor({0.1, 0.1, 0.15, 1});
+        c.setLineWidth(14);
+        bubblePath(c);
+        c.strokePath();
+        ok &= writeTiff(dir + "/SpeechBubble.tif", c);
+    }
+    {
+        Canvas2D c(32, 32, platform::Origin::TopLeft);
+        c.setFillColor({0.15, 0.15, 0.15, 1});
+        c.beginPath();
+        c.moveTo(9, 6);
+        c.lineTo(26, 16);
+        c.lineTo(9, 26);
+        c.closePath();
+        c.fillPath();
+        ok &= writeTiff(dir + "/FS_Play_Normal.tif", c);
+    }
+    {
+        Canvas2D c(32, 32, platform::Origin::TopLeft);
+        c.setFillColor({0.15, 0.15, 0.15, 1});
+        c.fillRect({{8, 6}, {6, 20}});
+        c.fillRect({{18, 6}, {6, 20}});
+        ok &= writeTiff(dir + "/FS_Pause_Normal.tif", c);
+    }
+    if (!ok) std::fprintf(stderr, "some files could not be written\n");
+    return ok ? 0 : 1;
+}
