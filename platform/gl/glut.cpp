@@ -194,7 +194,7 @@ struct TorusMesh {
     double r = 0, R = 0;
     int sides = 0, rings = 0;
     std::vector<GLfloat> normals, positions;
-    std::vector<GLushort> quads;
+    std::vector<GLuint> quads;
 };
 
 void torusMesh(TorusMesh& m) {
@@ -212,11 +212,10 @@ void torusMesh(TorusMesh& m) {
     // and s + 1 is the polygon (r + 1, s), (r, s), (r, s + 1), (r + 1, s + 1), given here
     // from its third strip vertex on, which is how a quad strip's quad is split into the
     // same two triangles.
-    auto at = [&](int ring, int side) { return static_cast<GLushort>(ring * (sides + 1) + side); };
+    auto at = [&](int ring, int side) { return static_cast<GLuint>(ring * (sides + 1) + side); };
     for (int ring = 0; ring < rings; ++ring)
         for (int side = 0; side < sides; ++side)
-            for (GLushort v :
-                 {at(ring + 1, side + 1), at(ring + 1, side), at(ring, side), at(ring, side + 1)})
+            for (GLuint v : {at(ring + 1, side + 1), at(ring + 1, side), at(ring, side), at(ring, side + 1)})
                 m.quads.push_back(v);
 }
 
@@ -262,7 +261,7 @@ void torus(double r, double R, int sides, int rings, bool solid) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, m.positions.data());
     glNormalPointer(GL_FLOAT, 0, m.normals.data());
-    glDrawElements(GL_QUADS, static_cast<GLsizei>(m.quads.size()), GL_UNSIGNED_SHORT, m.quads.data());
+    glDrawElements(GL_QUADS, static_cast<GLsizei>(m.quads.size()), GL_UNSIGNED_INT, m.quads.data());
     glPopClientAttrib();
     // The current normal is the last vertex's, as after sending the strips one by one.
     const size_t last =

@@ -2,6 +2,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/gl/glut.h"
@@ -105,6 +106,39 @@ TEST(OffscreenGL, LitCubeAndTorusShadeTheirFaces) {
     // The hole in the middle shows the background.
     auto centre = torus.at(80, 60);
     EXPECT_LT(centre[0], 30);
+}
+
+// The solid torus is drawn from kept meshes in one call; it gives the pixels of its quad
+// strips sent vertex by vertex, also with more than 65,536 points (256 sides and rings).
+TEST(OffscreenGL, SolidTorusDrawsItsQuadStrips) {
+    REQUIRE_GL();
+    auto strips = [](double r, double R, int sides, int rings) {
+        for (int ring = 0; ring < rings; ++ring) {
+            glBegin(GL_QUAD_STRIP);
+            for (int side = 0; side <= sides; ++side)
+                for (int k : {ring + 1, ring}) {
+                    const double theta = 2 * M_PI * k / rings, phi = 2 * M_PI * side / sides;
+                    const double ct = std::cos(theta), st = std::sin(theta), cp = std::cos(phi),
+                                 sp = std::sin(phi);
+                    glNormal3d(ct * cp, st * cp, sp);
+                    glVertex3d(ct * (R + r * cp), st * (R + r * cp), r * sp);
+                }
+            glEnd();
+        }
+    };
+    for (int steps : {12, 256}) {
+        SCOPED_TRACE(steps);
+        LitScene view(NSMakeRect(0, 0, 160, 120));
+        view.object = [&] { glutSolidTorus(0.3, 1.2, steps, steps); };
+        ImageRGBA drawn, expected;
+        ASSERT_TRUE(view.renderContent(drawn));
+        // Twice: the second call draws from the kept mesh.
+        ASSERT_TRUE(view.renderContent(drawn));
+        view.object = [&] { strips(0.3, 1.2, steps, steps); };
+        ASSERT_TRUE(view.renderContent(expected));
+        EXPECT_GT(litPixels(drawn), 1000);
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+    }
 }
 
 TEST(OffscreenGL, ViewResizesAndPreparesOnce) {
