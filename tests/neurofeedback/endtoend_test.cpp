@@ -1,9 +1,10 @@
 // One minute of Beta training of the left side over a recorded brain note, on the virtual
 // clock: the note (a 20 Hz sine, well inside the Beta band) is saved and opened again, a
 // play head moves through it at 120 samples a second, the analysis engine transforms it
-// every 0.01 s, and a training window ticks: its levels as the bar scene leaves them, its
-// sounds on the capturing output. The session ends in the Beta report with every
-// comparison over the reward threshold and one exceeds sound per comparison step.
+// every 0.01 s, and the set-up window's Start opens the one-side training window, whose
+// tick runs the session: its levels refreshed as its view would draw them, its sounds on
+// the capturing output. The session ends in the Beta report with every comparison over
+// the reward threshold and one exceeds sound per comparison step.
 #include <filesystem>
 #include <numbers>
 
@@ -12,10 +13,11 @@
 #include "desktop/document/document.h"
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
-#include "desktop/neurofeedback/AMEEGSpectrum.h"
-#include "desktop/neurofeedback/training_feedback.h"
+#include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 #include "desktop/settings/groups.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/interface.h"
+#include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
 #include "platform/foundation/log.h"
 #include "tests/neurofeedback/training_fixture.h"
@@ -27,46 +29,13 @@ namespace nf = neurofeedback;
 
 namespace {
 
-// A training window as the family builds one: its own 0.01 s timer, the view's sounds
-// loaded as a window's set-up loads them, and the protocol band levels refreshed as the
-// bar scene's drawing refreshes them.
-class TrainingWindowRun final : public nf::TrainingWindow {
-  public:
-    TrainingWindowRun() {
-        sounds.setAllSound();
-        ploopZ = ploop;
-        timer_ = platform::RunLoop::main().scheduleTimer(0.01, true, [this] { nf::trainingTick(*this); });
-    }
-    ~TrainingWindowRun() override { timer_->invalidate(); }
-    void showStatus(const nf::TrainingStatus&) override {}
-    void playOutcome(nf::Outcome outcome) override {
-        sounds.setplay(outcome);
-        lowestCompared = std::min(lowestCompared, LevelCH1);
-    }
-    void endSession(int protocol) override {
-        timer_->invalidate();
-        ended = true;
-        nf::goReportWindow(protocol);
-    }
-    void redraw() override {
-        LevelCH1 = AMEEGSpectrum::sharedAMEEGSpectrum().getBandData(0, selectProtocolX);
-        LevelCH2 = AMEEGSpectrum::sharedAMEEGSpectrum().getBandData(1, selectProtocolX);
-    }
-
-    nf::TrainingSounds sounds;
-    bool ended = false;
-    double lowestCompared = 1e300;
-
-  private:
-    std::shared_ptr<platform::Timer> timer_;
-};
-
 class TrainingEndToEnd : public TrainingTest {
   protected:
     void SetUp() override {
         TrainingTest::SetUp();
         setenv("XELO_RESOURCES", (fs::path(XELO_SOURCE_DIR) / "resources").c_str(), 1);
         nf::registerSessionReportInterfaces();
+        registerNeurofeedbackTraining();
         settings::registerSettingsGroups();
         folder = testOutputFolder("neurofeedback") / "endtoend";
         fs::create_directories(folder / "backups");
@@ -78,6 +47,7 @@ class TrainingEndToEnd : public TrainingTest {
         output().takeCaptured();
     }
     void TearDown() override {
+        for (AMEEGSpectrumAppController* c : openTrainingControllers()) c->window()->close();
         output().startNullOnMainRunLoop();
         AMFFT::sharedAMFFT().resetForTesting();
         TrainingTest::TearDown();
@@ -139,13 +109,20 @@ TEST_F(TrainingEndToEnd, AMinuteOfBetaOverARecordingEndsInTheBetaReport) {
     auto playHead = loop.scheduleTimer(
         0.01, true, [&] { ploop = kStart + static_cast<int>((loop.clock().now() - t0) * 120 + 1e-6); });
     auto analysis = loop.scheduleTimer(0.01, true, [] { AMFFT::sharedAMFFT().timerUpdate(nullptr); });
-    // The set-up window starts the session: the training window opens.
-    openReportX = 0;
-    nf::beginTrainingStage(false);
-    auto window = std::make_unique<TrainingWindowRun>();
+    // The set-up window's Start: it closes and the one-side training window opens.
+    ASSERT_TRUE(platform::InterfaceRegistry::shared().load("AMEEGSpectrumSetting"));
+    ASSERT_EQ(openTrainingControllers().size(), 1u);
+    AMEEGSpectrumAppController* setup = openTrainingControllers()[0];
+    setup->EEGSpectrumX(nullptr);
+    EXPECT_FALSE(setup->window()->isVisible());
+    loop.advance(0.01);
+    ASSERT_EQ(openTrainingControllers().size(), 1u);
+    AMEEGSpectrumAppController* training = openTrainingControllers()[0];
+    EXPECT_EQ(training->window()->title(), "Threshold Training, One Hemisphere");
+    EXPECT_EQ(ploopZ, kStart);
 
     std::vector<float> heard;
-    for (int s = 0; s < 65 && !window->ended; ++s) {
+    for (int s = 0; s < 65 && nf::openReportWindows().empty(); ++s) {
         loop.advance(1.0);
         const auto part = output().takeCaptured();
         heard.insert(heard.end(), part.begin(), part.end());
@@ -156,12 +133,12 @@ TEST_F(TrainingEndToEnd, AMinuteOfBetaOverARecordingEndsInTheBetaReport) {
     const auto tail = output().takeCaptured();
     heard.insert(heard.end(), tail.begin(), tail.end());
 
-    ASSERT_TRUE(window->ended);
+    // The training window closed itself and the Beta report opened.
+    EXPECT_TRUE(openTrainingControllers().empty());
     // Comparisons at 720, 840, .. 7680: the minute ends at 7800 before a 60th.
     constexpr int kSteps = 59;
     EXPECT_EQ(TotalCountExceeds, kSteps);
     EXPECT_EQ(TotalCountInRange + TotalCountFailsToExceed, 0);
-    EXPECT_GT(window->lowestCompared, leftMax_value);
     EXPECT_EQ(openReportX, 1);
     EXPECT_EQ(ShowBarDisplay, 0);
     auto reports = nf::openReportWindows();
