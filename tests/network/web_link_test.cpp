@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
@@ -27,6 +28,7 @@
 #include "platform/foundation/runloop.h"
 #include "tests/support/ftp_test_server.h"
 #include "tests/support/http_test_server.h"
+#include "tools/eeg-sim/device.h"
 
 namespace fs = std::filesystem;
 using S = SetInternet;
@@ -61,6 +63,33 @@ HttpTestServer::Handler servingFolder(const fs::path& folder) {
 // The sample the test records at index i of a channel: multiples of 4 inside what the
 // live block carries, so they come back unchanged.
 int sampleAt(int channel, int i) { return channel == 1 ? 4 * (i % 100) - 200 : -4 * (i % 50) + 100; }
+
+// Records `count` records of the simulated device (its samples sampleAt) into the buffers
+// through the decoder, as a recording does.
+void recordFromSimulator(int count) {
+    auto& port = AMSerialPort::sharedAMSerialPort();
+    ShowReverseWaveX = 0;
+    ReversPolarityX = 0;
+    SelectDevice = 3;
+    DeviceConfig = 3;
+    SampleSpeed = 120;
+    setRecModeX = 1;
+    setPauseX = 0;
+    setLoopModeX = 0;
+    port.initMalloc(10000);
+    port.recCleare();
+    ploop = 0;
+    ploopStart = 0;
+    port.resetDecoderState();
+    eegsim::Options options;
+    options.streamAtOnce = true;
+    for (int i = 0; i < count; ++i) options.samples.push_back({sampleAt(1, i), sampleAt(2, i), 0, 0});
+    eegsim::Device device(options);
+    std::string records;
+    for (double t = 0; device.recordsSent() < count && t < count / 120.0 + 10; t += 0.5)
+        records += device.recordsUntil(t, count - static_cast<int>(device.recordsSent()));
+    port.printNumberSTR(reinterpret_cast<const uint8_t*>(records.data()), static_cast<int>(records.size()));
+}
 
 }  // namespace
 
@@ -346,8 +375,15 @@ TEST_F(WebLinkTest, SamplesUploadedByTheCycleComeBackAtTheSameIndexesAndPlay) {
     FtpTestServer ftp(base / "served", "xelo", "s3cret-pw");
     if (!ftp.running()) GTEST_SKIP() << "pyftpdlib is not installed";
     HttpTestServer web(servingFolder(base / "served"));
-    recordSamples(6000);
-    ploop = 5000;
+    recordFromSimulator(5000);
+    ASSERT_EQ(ploop, 5000);
+    ASSERT_EQ(AMSerialPort::sharedAMSerialPort().getIntFromBuffer(1, 4321), sampleAt(1, 4321));
+    // What the sender holds at the indexes of the block it sends.
+    std::vector<int> sentCH1, sentCH2;
+    for (int i = 4001; i <= 5000; ++i) {
+        sentCH1.push_back(AMSerialPort::sharedAMSerialPort().getIntFromBuffer(1, i));
+        sentCH2.push_back(AMSerialPort::sharedAMSerialPort().getIntFromBuffer(2, i));
+    }
     UploadFTPaddressX = ftp.url();
     usernameX = "xelo";
     passwordX = "s3cret-pw";
@@ -369,9 +405,10 @@ TEST_F(WebLinkTest, SamplesUploadedByTheCycleComeBackAtTheSameIndexesAndPlay) {
     EXPECT_EQ(UploadStart, 0);
     platform::RunLoop::main().advance(1.0);  // the download timer fetches
     ASSERT_TRUE(pump([&] { return numberOutZ == 5000; }));
-    for (int i = 4001; i <= 5000; ++i) ASSERT_EQ(port.getIntFromBuffer(1, i), sampleAt(1, i)) << i;
+    for (int i = 4001; i <= 5000; ++i) ASSERT_EQ(port.getIntFromBuffer(1, i), sentCH1[i - 4001]) << i;
     // Channel 2 of a block lands two samples earlier than channel 1 (the decoder's layout).
-    for (int i = 4001; i <= 5000; ++i) ASSERT_EQ(port.getIntFromBuffer(2, i - 2), sampleAt(2, i)) << i;
+    for (int i = 4001; i <= 5000; ++i) ASSERT_EQ(port.getIntFromBuffer(2, i - 2), sentCH2[i - 4001]) << i;
+    EXPECT_EQ(sentCH1[4999 - 4001], sampleAt(1, 4999));
     EXPECT_EQ(ploop, 4000);
     platform::RunLoop::main().advance(1.0);  // the previous fetch went well: OK, and play
     ASSERT_TRUE(pump([&] { return p.DownLoad == 1; }));
