@@ -2,8 +2,9 @@
 // The surface draw modes the 2D and 3D waterfall scenes share: wire frame, hidden line,
 // flat and smooth shaded strips over a height mesh whose point (i, j) is (i, j, h[i][j]).
 // The scenes differ in how many rows and columns they draw, in their material kit and in
-// their colour rule; they pass those in. Immediate mode, nothing cached. Main thread, with
-// the drawing view's context current.
+// their colour rule; they pass those in. Immediate mode, but for the smooth shading from
+// vertex arrays; nothing kept between frames but the arrays' storage. Main thread, with the
+// drawing view's context current.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -94,9 +95,10 @@ struct VertexMaterial {
 // lighting on, the vertices' material colours. Reused from surface to surface.
 class ArrayMesh {
   public:
-    // Gathers rows 0..strips and columns 0..cols-1 (at least one strip). False when the colours cannot travel
-    // as a colour array under colour material: some vertex's ambient differs from its
-    // diffuse in red, green or blue, or some vertices send colours and others none.
+    // Gathers rows 0..strips and columns 0..cols-1 (at least one strip). False when the
+    // colours cannot travel as a colour array under colour material: some vertex's ambient
+    // differs from its diffuse in red, green or blue, or some vertices send colours and
+    // others none.
     template <class Material>
     bool gather(const SmoothPass& p, Material&& material);
     // The strips of smoothShaded from the gathered arrays; the last two go vertex by vertex
@@ -150,7 +152,8 @@ bool ArrayMesh::gather(const SmoothPass& p, Material&& material) {
 }
 
 // smoothShaded with the colour rule given as material colours: through client vertex
-// arrays, a draw per strip instead of a call per vertex and colour, with the same pixels.
+// arrays, one draw for most of the surface instead of a call per vertex and colour, with
+// the same pixels.
 // The colours travel as a colour array under colour material (ambient and diffuse); where
 // that would not give the same lighting (see ArrayMesh::gather), or the surface's material
 // is additive (its ambient already follows the current colour), the vertices go one by one.
