@@ -124,8 +124,8 @@ constexpr double kTick = 0.01;
 
 const std::array<TrainingWindowProfile, 3> kTrainingWindows = {{
     {"AMEEGSpectrumSetting", "Threshold Training Set-up", TrainingWindowKind::Setup, 900, 700, 430, 300},
-    {"AMEEGSpectrum", "Threshold Training", TrainingWindowKind::Training, 900, 640, 880, 440},
-    {"AMEEGSpectrum1", "Threshold Training, One Hemisphere", TrainingWindowKind::Training, 900, 640, 880,
+    {"AMEEGSpectrum", "Threshold Training", TrainingWindowKind::Training, 760, 640, 740, 440},
+    {"AMEEGSpectrum1", "Threshold Training, One Hemisphere", TrainingWindowKind::Training, 760, 640, 740,
      440},
 }};
 

@@ -60,7 +60,7 @@ platform::Matrix* radioMatrix(View& v, C& c, platform::Rect frame, const char* i
     auto* m = v.add<platform::Matrix>(frame, rows, columns);
     m->setIdentifier(identifier);
     for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
-        platform::Button* cell = m->cellAtRow(columns == 1 ? i : 0, columns == 1 ? 0 : i);
+        platform::Button* cell = m->cellAtRow(i / columns, i % columns);
         cell->setTitle(titles[static_cast<size_t>(i)]);
         cell->setTag(i);
     }
@@ -79,29 +79,38 @@ platform::CheckBox* checkBox(View& v, C& c, platform::Rect frame, const char* ti
 // ---- [display controls] ---------------------------------------------------------------------
 
 // The view's controls: source and play popups, camera presets, draw and colour modes,
-// palette animation, the 64-band switch and the background colour. From y down; the lowest
-// y used is returned.
-double addDisplayControls(View& v, C& c, double x, double y) {
-    c.popup = v.add<platform::PopUpButton>(NSMakeRect(x, y, 200, 24));
+// palette animation, the 64-band switch and the background colour, in a row 420 wide or,
+// narrow, a column 230 wide (the drawer). From y down; the lowest y used is returned.
+double addDisplayControls(View& v, C& c, double x, double y, bool narrow = false) {
+    c.popup = v.add<platform::PopUpButton>(NSMakeRect(x, y, narrow ? 230 : 200, 24));
     c.popup->setIdentifier("popup");
     c.popup->setAction(&c, &C::select);
-    c.popup2 = v.add<platform::PopUpButton>(NSMakeRect(x + 210, y, 130, 24));
+    if (narrow) y -= 30;
+    c.popup2 = v.add<platform::PopUpButton>(NSMakeRect(narrow ? x : x + 210, y, 130, 24));
     c.popup2->setIdentifier("popup2");
     c.popup2->setAction(&c, &C::select2);
     y -= 32;
     static constexpr const char* kCameras[] = {"Top", "Front", "Right", "Left"};
+    const double step = narrow ? 58 : 86;
     for (int i = 0; i < 4; ++i)
-        pushButton(v, c, NSMakeRect(x + 86 * i, y, 82, 24), kCameras[i], i, &C::button);
+        pushButton(v, c, NSMakeRect(x + step * i, y, step - 4, 24), kCameras[i], i, &C::button);
     y -= 30;
-    radioMatrix(v, c, NSMakeRect(x, y, 420, 22), "drawMode", 1, 4,
-                {"Wire frame", "Hidden line", "Flat", "Smooth"}, 3, &C::DrawModeX);
-    y -= 26;
-    radioMatrix(v, c, NSMakeRect(x, y, 240, 22), "textureMode", 1, 2, {"Palette", "Brightness"}, 1,
+    const std::vector<const char*> drawModes = {"Wire frame", "Hidden line", "Flat", "Smooth"};
+    if (narrow) {
+        radioMatrix(v, c, NSMakeRect(x, y - 22, 230, 44), "drawMode", 2, 2, drawModes, 3, &C::DrawModeX);
+        y -= 48;
+    } else {
+        radioMatrix(v, c, NSMakeRect(x, y, 420, 22), "drawMode", 1, 4, drawModes, 3, &C::DrawModeX);
+        y -= 26;
+    }
+    radioMatrix(v, c, NSMakeRect(x, y, 230, 22), "textureMode", 1, 2, {"Palette", "Brightness"}, 1,
                 &C::TextureModeX);
-    pushButton(v, c, NSMakeRect(x + 250, y, 110, 24), "Reset camera", 0, &C::ResetPositionX);
+    if (narrow) y -= 28;
+    pushButton(v, c, NSMakeRect(narrow ? x : x + 250, y, 110, 24), "Reset camera", 0, &C::ResetPositionX);
     y -= 28;
     checkBox(v, c, NSMakeRect(x, y, 160, 20), "Palette animation", &C::RunTextureX);
-    checkBox(v, c, NSMakeRect(x + 170, y, 100, 20), "64 bands", &C::DrawLargeGridX);
+    if (narrow) y -= 24;
+    checkBox(v, c, NSMakeRect(narrow ? x : x + 170, y, 100, 20), "64 bands", &C::DrawLargeGridX);
     y -= 30;
     caption(v, x, y, 90, "Background");
     c.backgroundColorWell =
@@ -287,9 +296,9 @@ void addReadouts(View& v, C& c, double x, double y) {
                       {"Side", Shown::hemispheres}}};
     for (int r = 0; r < 2; ++r)
         for (int k = 0; k < 5; ++k) {
-            const double cx = x + k * 176, cy = y - r * 26;
-            caption(v, cx, cy, 82, kRows[r][k].label);
-            shownField(v, c, kRows[r][k].value, NSMakeRect(cx + 84, cy, 86, 20));
+            const double cx = x + k * 148, cy = y - r * 26;
+            caption(v, cx, cy, 76, kRows[r][k].label);
+            shownField(v, c, kRows[r][k].value, NSMakeRect(cx + 76, cy, 68, 20));
         }
 }
 
@@ -316,13 +325,13 @@ void buildTrainingWindow(const TrainingWindowProfile& profile) {
         pushButton(v, c, NSMakeRect(v.frame().size.width - 170, 14, 150, 28), "Start", 0, &C::EEGSpectrumX);
     } else {
         addReadouts(v, c, 10, top - 20 - profile.viewHeight - 22);
-        addThresholds(v, c, 10, top - 20 - profile.viewHeight - 84, 440, 2);
+        addThresholds(v, c, 10, top - 20 - profile.viewHeight - 84, 370, 2);
         // The display controls live in the left drawer.
         c.drawers = std::make_unique<AMEEGSpectrumController>();
         c.drawers->myParentWindow = window.get();
-        c.drawers->leftDrawer = window->addDrawer({440, 230}, platform::RectEdge::MinX);
+        c.drawers->leftDrawer = window->addDrawer({250, 300}, platform::RectEdge::MinX);
         platform::Drawer* drawer = c.drawers->leftDrawer;
-        addDisplayControls(drawer->contentView(), c, 10, drawer->contentView().frame().size.height - 34);
+        addDisplayControls(drawer->contentView(), c, 10, 300 - 34, true);
         auto* toggle = v.add<platform::Button>(NSMakeRect(10, 14, 120, 24), "Display");
         toggle->setIdentifier("Display");
         toggle->setAction(static_cast<FourDrawerController*>(c.drawers.get()),
