@@ -22,9 +22,9 @@ import tempfile
 # program, row (regular expression on the row's name), counter, largest value, enforced,
 # what it means
 GOALS = [
-    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_estimate", 1.5, False,
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_estimate", 1.5, True,
      "FFT kernel on the tick's path within 1.5x FFTW (estimate plan)"),
-    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_measure", 2.0, False,
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_measure", 2.0, True,
      "FFT kernel on the tick's path within 2x FFTW (measured plan)"),
     ("bench_analysis_tick", r"Tick/65536", "x_period_10ms", 0.15, False,
      "four-channel tick at 65,536 points within 1.5 ms"),
