@@ -84,6 +84,7 @@ std::shared_ptr<AMVideoChannel> AMVideoChannel::createWithFilePath(const std::st
                                                                    AMVideoMixView* view) {
     std::shared_ptr<AMVideoChannel> channel(new AMVideoChannel());
     channel->view_ = view;
+    platform::gl::HostContextPause pause;
     // The channel's texture context shares its objects with the view's.
     if (view && view->sharedContext())
         channel->visualContext_ = platform::gl::OffscreenContext::create(1, 1, view->sharedContext());
@@ -113,6 +114,7 @@ AMVideoChannel::~AMVideoChannel() {
         worker_.join();
     }
     if (visualContext_) {
+        platform::gl::HostContextPause pause;
         const auto names = textures_;
         visualContext_->runCurrent([&names] { glDeleteTextures(3, names.data()); });
         visualContext_.reset();

@@ -15,12 +15,14 @@ AMVideoMixView::AMVideoMixView(platform::Rect frame) : View(frame), size_(frame.
 
 AMVideoMixView::~AMVideoMixView() {
     std::lock_guard lock(drawingLock_);
+    platform::gl::HostContextPause pause;
     drawingContext_.reset();
     sharedContext_.reset();
 }
 
 bool AMVideoMixView::setupSharedContext() {
     std::lock_guard lock(drawingLock_);
+    platform::gl::HostContextPause pause;
     sharedContext_ = OffscreenContext::create(1, 1);
     if (sharedContext_) {
         const int w = std::max(1, static_cast<int>(size_.width)),
@@ -33,11 +35,17 @@ bool AMVideoMixView::setupSharedContext() {
 
 void AMVideoMixView::lock() {
     drawingLock_.lock();
-    if (++lockDepth_ == 1 && drawingContext_) drawingContext_->makeCurrent();
+    if (++lockDepth_ == 1 && drawingContext_) {
+        hostPause_.emplace();
+        drawingContext_->makeCurrent();
+    }
 }
 
 void AMVideoMixView::unlock() {
-    if (--lockDepth_ == 0 && drawingContext_) OffscreenContext::clearCurrent();
+    if (--lockDepth_ == 0 && drawingContext_) {
+        OffscreenContext::clearCurrent();
+        hostPause_.reset();
+    }
     drawingLock_.unlock();
 }
 

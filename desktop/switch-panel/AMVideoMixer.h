@@ -22,6 +22,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
+#include "platform/gl/offscreen.h"
 
 namespace platform {
 class Button;
@@ -206,6 +207,8 @@ class AMVideoMixView : public platform::View {
   private:
     mutable std::recursive_mutex drawingLock_;
     int lockDepth_ = 0;
+    // The window system's context, let go while the main thread draws here.
+    std::optional<platform::gl::HostContextPause> hostPause_;
     std::atomic<bool> contextIsInitialized_{false};
     std::atomic<bool> dirty_{false};
     std::atomic<bool> needsReshape_{true};

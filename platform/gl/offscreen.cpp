@@ -242,6 +242,42 @@ ImageRGBA OffscreenContext::readPixels() const {
     return out;
 }
 
+namespace {
+struct HostContext {
+    std::function<bool()> held;
+    std::function<void()> release, restore;
+};
+std::mutex hostContextMutex;
+HostContext& hostContext() {
+    static HostContext h;
+    return h;
+}
+HostContext currentHostContext() {
+    std::lock_guard lock(hostContextMutex);
+    return hostContext();
+}
+}  // namespace
+
+void setHostContext(std::function<bool()> held, std::function<void()> release,
+                    std::function<void()> restore) {
+    std::lock_guard lock(hostContextMutex);
+    hostContext() = {std::move(held), std::move(release), std::move(restore)};
+}
+
+HostContextPause::HostContextPause() {
+    const HostContext h = currentHostContext();
+    if (h.held && h.release && h.held()) {
+        h.release();
+        paused_ = true;
+    }
+}
+
+HostContextPause::~HostContextPause() {
+    if (!paused_) return;
+    OffscreenContext::clearCurrent();
+    if (const HostContext h = currentHostContext(); h.restore) h.restore();
+}
+
 bool offscreenAvailable() { return display().ok; }
 
 std::string rendererName() {

@@ -59,6 +59,23 @@ class OffscreenContext {
     int width_ = 0, height_ = 0;
 };
 
+// The window system's own context on the main thread (the GUI's, between the views'
+// renderings): the GUI tells whether the calling thread holds it and how to let it go and
+// take it back. While a pause lives, offscreen contexts can be made current on a thread
+// that held it; the pause makes no offscreen context current when it ends and gives the
+// window system its context back. Nothing happens on threads that do not hold it.
+void setHostContext(std::function<bool()> held, std::function<void()> release, std::function<void()> restore);
+class HostContextPause {
+  public:
+    HostContextPause();
+    ~HostContextPause();
+    HostContextPause(const HostContextPause&) = delete;
+    HostContextPause& operator=(const HostContextPause&) = delete;
+
+  private:
+    bool paused_ = false;
+};
+
 // Whether offscreen contexts can be made here.
 bool offscreenAvailable();
 // The renderer's name ("llvmpipe ..."), empty when unavailable.

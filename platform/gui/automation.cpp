@@ -88,7 +88,7 @@ TabView* findTabView(View& view) {
 }
 }  // namespace
 
-bool Automation::step(const GuiCore& core) {
+bool Automation::step(GuiCore& core) {
     if (phase_ > 0) {
         --phase_;
         if (phase_ == 2)
@@ -302,6 +302,17 @@ bool Automation::step(const GuiCore& core) {
         if (verb == "screenshot" && c.size() > 1) {
             screenshot_ = c[1];
             wait_ = 1;
+            return true;
+        }
+        if (verb == "answer" && c.size() > 1) {
+            GuiCore::Question* q = core.question();
+            if (!q || q->answer) {
+                --next_;  // asked later: try again next frame
+                return true;
+            }
+            if (c.size() > 2) q->path = c[2];
+            q->answer = std::atoi(c[1].c_str());
+            wait_ = 2;
             return true;
         }
         if (verb == "note" && c.size() > 1) {

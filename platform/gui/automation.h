@@ -30,6 +30,8 @@
 //   dragin "TITLE" CONTROL X1 Y1 X2 Y2      from its top-left corner
 //   screenshot PATH            save the screen as a PNG file
 //   note TEXT                  log "GUI: note TEXT" (marks how far a script got)
+//   answer N [PATH]            answer the question on screen with its button N, a file
+//                              panel's path set to PATH first (waits while none is asked)
 //   quit                       end the GUI
 #include <optional>
 #include <string>
@@ -61,7 +63,7 @@ class Automation {
     std::optional<std::string> screenshotWanted();
     // After the frame's deferred work: runs commands until one needs frames to pass.
     // Returns false when the GUI should end.
-    bool step(const GuiCore& core);
+    bool step(GuiCore& core);
 
   private:
     std::vector<std::vector<std::string>> commands_;

@@ -307,6 +307,11 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         q->buttons = alert.buttons();
         return askOnScreen(std::move(q)).value_or(0);
     });
+    // Offscreen contexts made current on the main thread between renderings (by views that
+    // draw from their own threads too) take the window's context away for that time.
+    gl::setHostContext([&host] { return glfwGetCurrentContext() == host.window; },
+                       [] { glfwMakeContextCurrent(nullptr); },
+                       [&host] { glfwMakeContextCurrent(host.window); });
     FilePanels::setPolicy([](const FilePanelRequest& r) -> std::optional<std::vector<std::string>> {
         auto q = std::make_unique<GuiCore::Question>();
         q->title = r.save ? "Save" : "Open";
@@ -353,6 +358,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     capture::setScreenCaptureBackend(nullptr);
     Alert::resetAnswerPolicy();
     FilePanels::resetPolicy();
+    gl::setHostContext({}, {}, {});
     ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     currentHost = nullptr;

@@ -28,11 +28,8 @@ bool writeData(const std::string& path, const platform::Data& data) {
     return static_cast<bool>(out);
 }
 
-bool writeTiff(const std::string& path, const Canvas2D& canvas) {
-    const platform::ImageRGBA image = canvas.image();
-    auto tiff = platform::tiffOfImage(image.width, image.height, image.pixels);
-    return tiff && writeData(path, *tiff);
-}
+bool writeTiff(const std::string& path, const platform::ImageRGBA& image);
+bool writeTiff(const std::string& path, const Canvas2D& canvas) { return writeTiff(path, canvas.image()); }
 
 void starPath(Canvas2D& c, double cx, double cy, double outer, double inner) {
     c.beginPath();
@@ -47,14 +44,51 @@ void starPath(Canvas2D& c, double cx, double cy, double outer, double inner) {
     c.closePath();
 }
 
-// An oval bubble with a tail towards the bottom left.
-void bubblePath(Canvas2D& c) {
-    c.beginPath();
-    c.addEllipseInRect({{90, 40}, {540, 320}});
-    c.moveTo(200, 320);
-    c.lineTo(110, 450);
-    c.lineTo(290, 345);
-    c.closePath();
+// An oval bubble with a tail towards the bottom left: whether (x, y) lies inside, at least
+// `inset` from the outline (the union's outline: the tail opens into the oval).
+bool inBubble(double x, double y, double inset) {
+    const double ex = (x - 360) / (270 - inset), ey = (y - 200) / (160 - inset);
+    if (ex * ex + ey * ey <= 1) return true;
+    const double px[3] = {200, 110, 290}, py[3] = {320, 450, 345};
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const double dx = px[j] - px[i], dy = py[j] - py[i];
+        // Distance to the edge's line, positive inside (the vertices run clockwise on screen).
+        const double d = ((x - px[i]) * dy - (y - py[i]) * dx) / std::hypot(dx, dy);
+        if (d < inset) return false;
+    }
+    return true;
+}
+
+// The bubble drawn four samples a pixel: `border` on its outline, `inside` within.
+platform::ImageRGBA bubble(platform::Color border, platform::Color inside, double width) {
+    platform::ImageRGBA image(720, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 720; ++x) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int s = 0; s < 4; ++s) {
+                const double sx = x + 0.25 + 0.5 * (s % 2), sy = y + 0.25 + 0.5 * (s / 2);
+                if (!inBubble(sx, sy, 0)) continue;
+                const platform::Color c = inBubble(sx, sy, width) ? inside : border;
+                r += c.red * c.alpha;
+                g += c.green * c.alpha;
+                b += c.blue * c.alpha;
+                a += c.alpha;
+            }
+            uint8_t* p = &image.pixels[static_cast<size_t>((y * 720 + x) * 4)];
+            if (a > 0) {
+                p[0] = static_cast<uint8_t>(std::lround(255 * r / a));
+                p[1] = static_cast<uint8_t>(std::lround(255 * g / a));
+                p[2] = static_cast<uint8_t>(std::lround(255 * b / a));
+            }
+            p[3] = static_cast<uint8_t>(std::lround(255 * a / 4));
+        }
+    return image;
+}
+
+bool writeTiff(const std::string& path, const platform::ImageRGBA& image) {
+    auto tiff = platform::tiffOfImage(image.width, image.height, image.pixels);
+    return tiff && writeData(path, *tiff);
 }
 
 }  // namespace
@@ -96,13 +130,7 @@ int main(int argc, char** argv) {
         c.fillPath();
         ok &= writeTiff(dir + "/Star.tif", c);
     }
-    {
-        Canvas2D c(720, 480, platform::Origin::TopLeft);
-        c.setFillColor(Color::white());
-        bubblePath(c);
-        c.fillPath();
-        ok &= writeTiff(dir + "/SpeechBubbleMask.tif", c);
-    }
+    ok &= writeTiff(dir + "/SpeechBubbleMask.tif", bubble(Color::white(), Color::white(), 0));
     {
         // A broad stroke whose edges fray: overlapping translucent dabs along a wave.
         Canvas2D c(720, 480, platform::Origin::TopLeft);
@@ -115,17 +143,7 @@ int main(int argc, char** argv) {
         }
         ok &= writeTiff(dir + "/brushmask.tif", c);
     }
-    {
-        Canvas2D c(720, 480, platform::Origin::TopLeft);
-        c.setFillColor({1, 1, 1, 0.25});
-        bubblePath(c);
-        c.fillPath();
-        c.setStrokeColor({0.1, 0.1, 0.15, 1});
-        c.setLineWidth(14);
-        bubblePath(c);
-        c.strokePath();
-        ok &= writeTiff(dir + "/SpeechBubble.tif", c);
-    }
+    ok &= writeTiff(dir + "/SpeechBubble.tif", bubble({0.1, 0.1, 0.15, 1}, {1, 1, 1, 0.25}, 12));
     {
         Canvas2D c(32, 32, platform::Origin::TopLeft);
         c.setFillColor({0.15, 0.15, 0.15, 1});
