@@ -2,7 +2,8 @@
 # Builds everything but the benchmarks with the thread sanitizer (build/tsan) and runs
 # the data-road tests: the reader and decoder, analysis, brain states, outputs, MIDI,
 # the sound input, the transport panel and port pane that move the position and open
-# the ports, and the platform layers under them. Extra arguments go to ctest.
+# the ports, the movie mixer's decoding, drawing and main threads, and the platform layers
+# under them. Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/tsan"
@@ -13,4 +14,4 @@ cmake --build "$build" -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|transport|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
+  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|transport|movie-mixer|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"

@@ -236,7 +236,8 @@ class AMVideoMixerController {
     std::shared_ptr<MovieTimeBase> masterTimeBase;
     bool useMasterTimeBase = false;
     uint32_t mainViewDisplayID = 0;
-    int currentChannelPositioned = -1;
+    // Read by the display link's thread as it draws the outline.
+    std::atomic<int> currentChannelPositioned{-1};
 
     void awakeFromNib();
     bool windowShouldClose(platform::Window* sender);

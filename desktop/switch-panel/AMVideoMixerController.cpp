@@ -318,7 +318,7 @@ void AMVideoMixerController::setChannelPosition(platform::Control* sender) {
 
 void AMVideoMixerController::mouseDown(const platform::Event& e) {
     drag_.reset();
-    const auto channel = channelController(currentChannelPositioned);
+    const auto channel = channelController(currentChannelPositioned.load());
     if (!channel || !mainView) return;
     const Rect t = channel->targetRect();
     const Rect v = mainVideoRect();
@@ -339,7 +339,7 @@ void AMVideoMixerController::mouseDown(const platform::Event& e) {
 }
 
 void AMVideoMixerController::mouseDragged(const platform::Event& e) {
-    const auto channel = channelController(currentChannelPositioned);
+    const auto channel = channelController(currentChannelPositioned.load());
     if (!drag_ || !channel || !mainView) return;
     const Rect v = mainVideoRect();
     const Point local = mainView->convertFromWindow(e.locationInWindow);

@@ -40,8 +40,9 @@ void redraw(AMVideoMixerController* c) {
 void buildVideoMixer() {
     auto open = std::make_unique<OpenMixer>();
     open->controller = std::make_unique<AMVideoMixerController>();
-    open->window = std::make_unique<platform::Window>(NSMakeRect(80, 60, kWidth, kHeight),
+    open->window = std::make_unique<platform::Window>(NSMakeRect(80, 36, kWidth, kHeight),
                                                       platform::NSStandardWindowMask, "Video Mixer");
+    open->window->setContentSize({kWidth, kHeight});
     AMVideoMixerController* c = open->controller.get();
     platform::View& content = open->window->contentView();
     auto* view = content.add<AMVideoMixView>(NSMakeRect(10, kControls, kViewWidth, kViewHeight));

@@ -267,6 +267,7 @@ void buildMovieFrameWindow() {
     auto open = std::make_unique<OpenFrameWindow>();
     open->window = std::make_unique<platform::Window>(platform::NSMakeRect(120, 200, kWidth, kHeight),
                                                       platform::NSStandardWindowMask, "Movie Frames");
+    open->window->setContentSize({kWidth, kHeight});
     open->object = std::make_unique<MyObject>();
     platform::View& content = open->window->contentView();
     auto* view = content.add<MyQuickDrawView>(platform::NSMakeRect(10, 50, 320, 240));

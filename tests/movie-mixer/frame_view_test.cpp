@@ -20,6 +20,10 @@
 #include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
+
+// Pango loads fonts on a thread of glib's; fontconfig's own caches race there, out of our
+// reach.
+extern "C" const char* __tsan_default_suppressions() { return "race:libfontconfig.so\n"; }
 using platform::media::MovieFileSpec;
 
 namespace {

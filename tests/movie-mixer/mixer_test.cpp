@@ -107,7 +107,7 @@ TEST_F(Mixer, ChannelsStartWholeChannelZeroOpaqueTheOthersInvisible) {
     SKIP_WITHOUT_OPENGL();
     MixerRig rig;
     auto& c = rig.controller;
-    EXPECT_EQ(c.currentChannelPositioned, -1);
+    EXPECT_EQ(c.currentChannelPositioned.load(), -1);
     EXPECT_FALSE(c.isPlaying());
     EXPECT_FALSE(c.masterTimeBase);
     for (int k = 0; k < 3; ++k) {
@@ -215,7 +215,7 @@ TEST_F(Mixer, PositioningPicksOneChannelAndDragsScaleWithTheView) {
         rig.view->mouseDragged(at(*rig.view, platform::EventType::LeftMouseDragged, {cs.width + 35, 35}));
         expectRect(channel->targetRect(), {{0, 0}, {720, 480}});
         rig.position(1, true);
-        EXPECT_EQ(c.currentChannelPositioned, 1);
+        EXPECT_EQ(c.currentChannelPositioned.load(), 1);
         const Rect v = c.mainVideoRect();
         const Point corner{v.size.width - 5, v.size.height - 5};
         rig.view->mouseDown(at(*rig.view, platform::EventType::LeftMouseDown, corner));
@@ -225,7 +225,7 @@ TEST_F(Mixer, PositioningPicksOneChannelAndDragsScaleWithTheView) {
         expectRect(channel->targetRect(), {{0, 0}, {720 + cs.grow.x, 480 + cs.grow.y}});
         // Turning the switch off ends positioning.
         rig.position(1, false);
-        EXPECT_EQ(c.currentChannelPositioned, -1);
+        EXPECT_EQ(c.currentChannelPositioned.load(), -1);
     }
 }
 
