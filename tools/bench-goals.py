@@ -54,7 +54,7 @@ GOALS = [
      "idle headless program within 2% of a core"),
     ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, True,
      "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
-    ("bench_video_mixer", r"CompositeThreeChannels640x480At800x705", "x_goal_8ms", 1.0, False,
+    ("bench_video_mixer", r"CompositeThreeChannels640x480At800x705", "x_goal_8ms", 1.0, True,
      "three 640x480 movie channels (two masked) composited at 800x705 on the software renderer, median refresh within 8 ms"),
     ("bench_clipboard_dump", r"DumpScreenfulOf20MB", "x_goal_1ms", 1.0, True,
      "one 60-line screenful of a 20 MB pasteboard item's dump within 1 ms"),
