@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/media/movie_writer.h"
 #include "platform/quartz/canvas2d.h"
@@ -69,14 +67,7 @@ TEST_P(MixerScreen, MixerPlaysThreeMoviesAndTheFrameViewSteps) {
                 "click \"Movie Frames\" movieFrameButton\nframes 2\n"
                 "click \"Movie Frames\" movieFrameButton\nframes 4\nwindows\nscreenshot \"" +
                 framesPng.string() + "\"\nquit\n";
-    // Pango's font matching leaves fontconfig patterns behind at exit (the library's, not
-    // ours); the leak check of a sanitized program leaves them out.
-    const fs::path suppressions = dir / "fontconfig.supp";
-    {
-        std::ofstream out(suppressions);
-        out << "leak:libfontconfig.so\n";
-    }
-    ::setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str(), 1);
+    leaveOutFontconfigLeaks(dir.string());
     int status = -1;
     const std::string output =
         runXeloOnScreen(dir.string(), "mixer", shot.width, shot.height, commands, "--simulate", status);

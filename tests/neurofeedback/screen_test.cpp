@@ -56,14 +56,7 @@ TEST_P(ProtocolScreen, EachGraphModeOpensFromTheSetUpWindow) {
         commands += "screenshot \"" + png(m.shot).string() + "\"\nclose \"" + m.title + "\"\nframes 2\n";
     }
     commands += "windows\nquit\n";
-    // Pango's font matching leaves fontconfig patterns behind at exit (the library's, not
-    // ours); the leak check of a sanitized program leaves them out.
-    const fs::path suppressions = dir / "fontconfig.supp";
-    {
-        std::ofstream out(suppressions);
-        out << "leak:libfontconfig.so\n";
-    }
-    ::setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str(), 1);
+    leaveOutFontconfigLeaks(dir.string());
     int status = -1;
     const std::string output =
         runXeloOnScreen(dir.string(), "protocol", shot.width, shot.height, commands, "--simulate", status);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +37,12 @@ std::string readTextFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+void leaveOutFontconfigLeaks(const std::string& folder) {
+    const std::string suppressions = folder + "/fontconfig.supp";
+    std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+    ::setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
 }
 
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,

@@ -21,6 +21,11 @@ inline void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.name(); 
 // The two screens every window is tried on.
 inline constexpr ScreenSize kScreenSizes[] = {{1280, 800}, {1024, 768}};
 
+// Pango's font matching leaves fontconfig patterns behind at exit (the library's, not ours):
+// writes a suppression file into `folder` and points the leak check of the sanitized
+// programs run next at it.
+void leaveOutFontconfigLeaks(const std::string& folder);
+
 // Runs the program (xelo, with `arguments`) on a virtual screen of width × height with the
 // GUI automation script `commands`, in a private home below `folder` named after `name` and
 // the size (so runs in parallel keep apart). Returns what it printed; status as pclose gives it.
