@@ -86,6 +86,7 @@
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 #include "platform/foundation/system.h"
 #include "platform/script/runner.h"
@@ -437,6 +438,9 @@ void requestTermination() {
 
 void terminateApplication() {
     Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
+    // Windows that clean up at quit (the movie-frame window) hear it as the application's
+    // notification.
+    platform::NotificationCenter::defaultCenter().post("NSApplicationWillTerminateNotification");
     // Scripts still waiting for the main thread give up from here on.
     platform::AppleScriptRunner::quitting().store(true, std::memory_order_release);
     {
