@@ -187,11 +187,21 @@ TEST_F(Mixer, SlavedChannelsFollowChannelZerosClock) {
     c.togglePlayback(nullptr);
     EXPECT_EQ(c.channelController(1)->timeBase()->master(), c.masterTimeBase);
     EXPECT_FALSE(c.channelController(0)->timeBase()->master());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const auto t1 = c.channelController(1)->timeBase()->time();
-    const auto t0 = c.channelController(0)->timeBase()->time();
-    EXPECT_NEAR(static_cast<double>(t1), static_cast<double>(t0), 12);
+    // Moving channel 0's clock moves channel 1's with it.
+    c.masterTimeBase->setTime(3000);
+    const auto slaved = c.channelController(1)->timeBase()->time();
+    EXPECT_GE(slaved, 3000);
+    EXPECT_LT(slaved, 3600);
     c.togglePlayback(nullptr);
+    // Unslaved, each channel keeps its own clock.
+    MixerRig own;
+    own.controller.openChannelFileAtPath(0, mixerMovie(0));
+    own.controller.openChannelFileAtPath(1, mixerMovie(2));
+    own.controller.togglePlayback(nullptr);
+    EXPECT_FALSE(own.controller.channelController(1)->timeBase()->master());
+    own.controller.masterTimeBase->setTime(3000);
+    EXPECT_LT(own.controller.channelController(1)->timeBase()->time(), 600);
+    own.controller.togglePlayback(nullptr);
 }
 
 TEST_F(Mixer, PositioningPicksOneChannelAndDragsScaleWithTheView) {
