@@ -52,7 +52,7 @@ void sceneGLSetUp(const float* light) {
 
 void bitmapText(void* font, float x, float y, const char* text) {
     glRasterPos2f(x, y);
-    for (const char* c = text; *c; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+    platform::gl::bitmapString(font, text);
 }
 
 void cubeAt(float x, float y, double edge) {

@@ -13,9 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/log.h"
+#include "platform/gl/offscreen.h"
 #include "platform/paths/paths.h"
 
 namespace platform::gl {
@@ -168,6 +170,325 @@ int glutBitmapHeight(void* font) {
     if (index < 0) return 0;
     return platform::gl::fonts()[static_cast<size_t>(index)].lineHeight;
 }
+
+namespace platform::gl {
+
+namespace {
+
+// One string's glyphs as glBitmap would place them from a raster position at a whole
+// pixel: an alpha mask whose lower left corner is (x, y) from that pixel.
+struct StringTexture {
+    GLuint name = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    float advance = 0;
+    uint64_t lastUse = 0;
+};
+
+struct StringCache {
+    std::unordered_map<std::string, StringTexture> strings;  // font handle byte + text
+    uint64_t uses = 0;
+};
+
+// Per context; contexts are only used on the thread they are current on, the map itself
+// is guarded.
+std::mutex& stringCachesMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<uint64_t, StringCache>& stringCaches() {
+    static auto* caches = new std::unordered_map<uint64_t, StringCache>();
+    return *caches;
+}
+
+// Labels that change every frame (times, values) must not pile up: past this many, the
+// half used longest ago goes.
+constexpr size_t kMaxStrings = 512;
+
+void evictOldest(StringCache& cache) {
+    std::vector<uint64_t> uses;
+    uses.reserve(cache.strings.size());
+    for (const auto& [key, t] : cache.strings) uses.push_back(t.lastUse);
+    std::nth_element(uses.begin(), uses.begin() + static_cast<long>(uses.size() / 2), uses.end());
+    const uint64_t median = uses[uses.size() / 2];
+    for (auto it = cache.strings.begin(); it != cache.strings.end();) {
+        if (it->second.lastUse <= median) {
+            glDeleteTextures(1, &it->second.name);
+            it = cache.strings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+StringTexture makeStringTexture(void* font, const char* text) {
+    StringTexture t;
+    // Each glyph's corner is floor(raster - origin); advances and origins are whole
+    // pixels, so from a whole-pixel raster position every corner is exact.
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    float pen = 0;
+    for (const char* c = text; *c; ++c) {
+        const BitmapGlyph* g = bitmapGlyph(font, static_cast<unsigned char>(*c));
+        if (g->width > 0 && g->height > 0) {
+            const int gx = static_cast<int>(pen - g->xorig), gy = static_cast<int>(-g->yorig);
+            minX = any ? std::min(minX, gx) : gx;
+            minY = any ? std::min(minY, gy) : gy;
+            maxX = any ? std::max(maxX, gx + g->width) : gx + g->width;
+            maxY = any ? std::max(maxY, gy + g->height) : gy + g->height;
+            any = true;
+        }
+        pen += g->advance;
+    }
+    t.advance = pen;
+    if (!any) return t;
+    t.x = minX;
+    t.y = minY;
+    t.width = maxX - minX;
+    t.height = maxY - minY;
+    // Overlapping glyphs are one fragment, as in the driver's bitmap batch.
+    std::vector<uint8_t> mask(static_cast<size_t>(t.width * t.height), 0);
+    pen = 0;
+    for (const char* c = text; *c; ++c) {
+        const BitmapGlyph* g = bitmapGlyph(font, static_cast<unsigned char>(*c));
+        const int gx = static_cast<int>(pen - g->xorig) - minX, gy = static_cast<int>(-g->yorig) - minY;
+        const int rowBytes = (g->width + 7) / 8;
+        for (int row = 0; row < g->height; ++row)
+            for (int col = 0; col < g->width; ++col)
+                if (g->bits[static_cast<size_t>(row * rowBytes + col / 8)] & (0x80 >> (col % 8)))
+                    mask[static_cast<size_t>((gy + row) * t.width + gx + col)] = 255;
+        pen += g->advance;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    GLint unpackBuffer = 0;
+    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+    if (unpackBuffer) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, t.width, t.height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, mask.data());
+    if (unpackBuffer) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpackBuffer));
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return t;
+}
+
+// Whether a quad drawn with the texture unit, alpha test and identity matrices gives the
+// fragments glBitmap would: nothing else may act on them.
+bool plainState() {
+    GLint renderMode = 0, program = 0, unit = 0;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    if (renderMode != GL_RENDER || program != 0 || unit != GL_TEXTURE0) return false;
+    // Texturing from an image-less texture (the default one) leaves fragments as they are.
+    if (glIsEnabled(GL_TEXTURE_2D)) {
+        GLint width = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        if (width != 0) return false;
+    }
+    static constexpr GLenum kOff[] = {
+        GL_TEXTURE_1D,    GL_TEXTURE_3D,    GL_TEXTURE_CUBE_MAP, GL_TEXTURE_GEN_S,
+        GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q,    GL_FOG,
+        GL_ALPHA_TEST,    GL_COLOR_SUM,     GL_POLYGON_STIPPLE,  GL_FRAGMENT_PROGRAM_ARB,
+        GL_CLIP_PLANE0,   GL_CLIP_PLANE1,   GL_CLIP_PLANE2,      GL_CLIP_PLANE3,
+        GL_CLIP_PLANE4,   GL_CLIP_PLANE5};
+    for (GLenum cap : kOff)
+        if (glIsEnabled(cap)) return false;
+    GLint colorControl = 0;
+    glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &colorControl);
+    if (colorControl != GL_SINGLE_COLOR && glIsEnabled(GL_LIGHTING)) return false;
+    GLfloat range[2] = {};
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    return range[0] == 0.0f && range[1] == 1.0f;
+}
+
+// Turns a capability to the wanted state, saying whether it was changed.
+bool setCap(GLenum cap, bool on) {
+    if ((glIsEnabled(cap) != GL_FALSE) == on) return false;
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+    return true;
+}
+
+void restoreCap(GLenum cap, bool changed) {
+    if (!changed) return;
+    if (glIsEnabled(cap))
+        glDisable(cap);
+    else
+        glEnable(cap);
+}
+
+// Draws the kept string as glBitmap would: fragments at the raster position's depth and
+// colour where the mask is set; the vertex pipeline's state is left as it was.
+void drawStringTexture(const StringTexture& t, const float raster[4], const float color[4],
+                       const GLint viewport[4]) {
+    const int x0 = static_cast<int>(std::floor(raster[0])) + t.x;
+    const int y0 = static_cast<int>(std::floor(raster[1])) + t.y;
+    const auto ndc = [](int v, int origin, int size) {
+        return static_cast<float>(v - origin) / static_cast<float>(size) * 2.0f - 1.0f;
+    };
+    const float left = ndc(x0, viewport[0], viewport[2]), right = ndc(x0 + t.width, viewport[0], viewport[2]);
+    const float bottom = ndc(y0, viewport[1], viewport[3]),
+                top = ndc(y0 + t.height, viewport[1], viewport[3]);
+    // The depth the driver's own bitmap quad is given.
+    const float z = raster[2] * 2.0f - 1.0f;
+
+    GLint matrixMode = 0, bound = 0, envMode = 0, alphaFunc = 0, polygonMode[2] = {};
+    GLint combine[9] = {};
+    static constexpr GLenum kCombine[9] = {GL_COMBINE_RGB,   GL_SOURCE0_RGB,    GL_OPERAND0_RGB,
+                                           GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA,  GL_OPERAND0_ALPHA,
+                                           GL_SOURCE1_ALPHA, GL_OPERAND1_ALPHA, GL_ALPHA_SCALE};
+    static constexpr GLint kWanted[9] = {GL_REPLACE,  GL_CONSTANT,  GL_SRC_COLOR,
+                                         GL_MODULATE, GL_CONSTANT,  GL_SRC_ALPHA,
+                                         GL_TEXTURE,  GL_SRC_ALPHA, 1};
+    GLfloat envColor[4] = {}, alphaRef = 0, texCoord[4] = {}, rgbScale = 1;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    for (int i = 0; i < 9; ++i) glGetTexEnviv(GL_TEXTURE_ENV, kCombine[i], &combine[i]);
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_RGB_SCALE, &rgbScale);
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
+
+    const bool cull = setCap(GL_CULL_FACE, false), offset = setCap(GL_POLYGON_OFFSET_FILL, false),
+               smooth = setCap(GL_POLYGON_SMOOTH, false);
+    const bool texture = setCap(GL_TEXTURE_2D, true);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    for (int i = 0; i < 9; ++i)
+        if (combine[i] != kWanted[i]) glTexEnvi(GL_TEXTURE_ENV, kCombine[i], kWanted[i]);
+    if (rgbScale != 1.0f) glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 1.0f);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0, 0);
+    glVertex3f(left, bottom, z);
+    glTexCoord2f(1, 0);
+    glVertex3f(right, bottom, z);
+    glTexCoord2f(0, 1);
+    glVertex3f(left, top, z);
+    glTexCoord2f(1, 1);
+    glVertex3f(right, top, z);
+    glEnd();
+
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+    glTexCoord4fv(texCoord);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
+    if (rgbScale != 1.0f) glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, rgbScale);
+    for (int i = 0; i < 9; ++i)
+        if (combine[i] != kWanted[i]) glTexEnvi(GL_TEXTURE_ENV, kCombine[i], combine[i]);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) {
+        glPolygonMode(GL_FRONT, static_cast<GLenum>(polygonMode[0]));
+        glPolygonMode(GL_BACK, static_cast<GLenum>(polygonMode[1]));
+    }
+    glAlphaFunc(static_cast<GLenum>(alphaFunc), alphaRef);
+    glDisable(GL_ALPHA_TEST);
+    restoreCap(GL_TEXTURE_2D, texture);
+    restoreCap(GL_POLYGON_SMOOTH, smooth);
+    restoreCap(GL_POLYGON_OFFSET_FILL, offset);
+    restoreCap(GL_CULL_FACE, cull);
+}
+
+bool drawKeptString(void* font, const char* text) {
+    OffscreenContext* context = OffscreenContext::current();
+    if (!context) return false;
+    GLint valid = 0;
+    glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    if (!valid) return true;  // glBitmap draws nothing and leaves the raster position
+    float raster[4] = {}, color[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, color);
+    if (color[3] <= 0.0f || !plainState()) return false;
+
+    std::lock_guard lock(stringCachesMutex());
+    StringCache& cache = stringCaches()[context->id()];
+    std::string key(1, static_cast<char>(reinterpret_cast<intptr_t>(font)));
+    key += text;
+    auto it = cache.strings.find(key);
+    if (it == cache.strings.end()) {
+        if (cache.strings.size() >= kMaxStrings) evictOldest(cache);
+        it = cache.strings.emplace(std::move(key), makeStringTexture(font, text)).first;
+    }
+    StringTexture& t = it->second;
+    t.lastUse = ++cache.uses;
+    if (t.width > 0) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const int x0 = static_cast<int>(std::floor(raster[0])) + t.x;
+        const int y0 = static_cast<int>(std::floor(raster[1])) + t.y;
+        // A quad is cut at the viewport, glBitmap's fragments only at the framebuffer: one
+        // crossing the viewport's edge is drawn in a viewport over any framebuffer, whose
+        // size (a power of two) keeps its corners exact.
+        if (x0 >= viewport[0] && y0 >= viewport[1] && x0 + t.width <= viewport[0] + viewport[2] &&
+            y0 + t.height <= viewport[1] + viewport[3]) {
+            drawStringTexture(t, raster, color, viewport);
+        } else {
+            GLint most[2] = {};
+            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+            GLint side = 1;
+            while (side * 2 <= std::min(most[0], most[1])) side *= 2;
+            const GLint whole[4] = {0, 0, side, side};
+            glViewport(0, 0, side, side);
+            drawStringTexture(t, raster, color, whole);
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        }
+    }
+    glBitmap(0, 0, 0, 0, t.advance, 0, nullptr);
+    return true;
+}
+
+}  // namespace
+
+void bitmapString(void* font, const char* text) {
+    if (!text || !bitmapFontInfo(font)) return;
+    if (drawKeptString(font, text)) return;
+    for (const char* c = text; *c; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+}
+
+void forgetStringTextures(uint64_t contextId) {
+    std::lock_guard lock(stringCachesMutex());
+    auto it = stringCaches().find(contextId);
+    if (it == stringCaches().end()) return;
+    for (auto& [key, t] : it->second.strings)
+        if (t.name) glDeleteTextures(1, &t.name);
+    stringCaches().erase(it);
+}
+
+}  // namespace platform::gl
 
 namespace {
 

@@ -62,4 +62,14 @@ struct BitmapFontInfo {
 const BitmapGlyph* bitmapGlyph(void* font, int character);
 const BitmapFontInfo* bitmapFontInfo(void* font);
 
+// Draws the string at the current raster position and advances it, with the pixels
+// glutBitmapCharacter gives one character at a time. On an offscreen context, in the
+// plain state labels are drawn in (no texturing, fog, alpha test, shader or clip plane;
+// default depth range; the string inside the viewport) the string's glyphs are kept as
+// one texture of that context and drawn as one quad, so a label drawn every frame is
+// uploaded once; otherwise it falls back to glBitmap.
+void bitmapString(void* font, const char* text);
+// Forgets the kept string textures of a context that is going (it is current).
+void forgetStringTextures(uint64_t contextId);
+
 }  // namespace platform::gl

@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gl/offscreen.h"
 
+#include "platform/gl/glut.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -170,6 +172,7 @@ OffscreenContext::~OffscreenContext() {
     }
     EGLContext ctx = static_cast<EGLContext>(context_);
     if (eglGetCurrentContext() == ctx || eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
+        forgetStringTextures(id_);
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (color_) glDeleteRenderbuffers(1, &color_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/gl/glut.h"
 #include "platform/gl/offscreen.h"
@@ -139,6 +142,112 @@ TEST(OffscreenGL, SolidTorusDrawsItsQuadStrips) {
         EXPECT_GT(litPixels(drawn), 1000);
         EXPECT_EQ(drawn.pixels, expected.pixels);
     }
+}
+
+// A string drawn from its kept texture gives the pixels, depth and raster position of its
+// characters sent to glBitmap one by one, in the states labels are drawn in, also when the
+// string crosses the viewport's edge; the state it borrows is given back.
+TEST(OffscreenGL, KeptStringDrawsAsItsBitmaps) {
+    REQUIRE_GL();
+    struct Case {
+        const char* name;
+        std::function<void()> state;
+    };
+    const Case cases[] = {
+        {"plain", [] {}},
+        {"depth and blend",
+         [] {
+             glEnable(GL_DEPTH_TEST);
+             glDepthFunc(GL_LESS);
+             glEnable(GL_BLEND);
+             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+             glColor4f(0.3f, 0.9f, 0.2f, 0.5f);
+         }},
+        {"lit scene state",
+         [] {
+             glEnable(GL_DEPTH_TEST);
+             glEnable(GL_LIGHTING);
+             glEnable(GL_LIGHT0);
+             glEnable(GL_COLOR_MATERIAL);
+             glEnable(GL_CULL_FACE);
+             glEnable(GL_POLYGON_OFFSET_FILL);
+             glPolygonOffset(1, 1);
+             glEnable(GL_TEXTURE_2D);  // nothing bound: no image
+             glColor3f(0.8f, 0.4f, 0.1f);
+         }},
+        {"narrow viewport", [] { glViewport(30, 10, 40, 30); }},
+        {"after hundreds of other strings",  // the kept ones used longest ago are let go
+         [] {
+             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+             glRasterPos2f(1, 1);
+             for (int i = 0; i < 600; ++i) bitmapString(GLUT_BITMAP_HELVETICA_18, std::to_string(i).c_str());
+             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+         }},
+    };
+    const char* text = "Alpha 0.25 Hz fij";
+    auto context = OffscreenContext::create(160, 60);
+    ASSERT_TRUE(context);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool kept, GLfloat after[4]) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glViewport(0, 0, 160, 60);
+            glClearColor(0.1f, 0.1f, 0.3f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(0, 160, 0, 60, -1, 1);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glColor4f(1, 1, 1, 1);
+            glRectf(0, 0, 80, 60);  // depth 0.5 under part of the text
+            c.state();
+            // Twice: made, then from the kept texture; the second one ends off the right edge
+            // and its top is above a narrow viewport.
+            for (float y : {20.3f, 31.7f}) {
+                glRasterPos3f(7.6f + (y > 30 ? 90 : 0), y, y > 30 ? 0.2f : -0.4f);
+                if (kept)
+                    bitmapString(GLUT_BITMAP_HELVETICA_18, text);
+                else
+                    for (const char* p = text; *p; ++p) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, *p);
+            }
+            glGetFloatv(GL_CURRENT_RASTER_POSITION, after);
+            glPopAttrib();
+        };
+        GLfloat keptAfter[4], bitmapAfter[4];
+        draw(false, bitmapAfter);
+        const ImageRGBA expected = context->readPixels();
+        std::vector<float> expectedDepth(160 * 60), depth(160 * 60);
+        glReadPixels(0, 0, 160, 60, GL_DEPTH_COMPONENT, GL_FLOAT, expectedDepth.data());
+        draw(true, keptAfter);
+        const ImageRGBA drawn = context->readPixels();
+        glReadPixels(0, 0, 160, 60, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+        EXPECT_EQ(depth, expectedDepth);
+        EXPECT_EQ(std::vector<float>(keptAfter, keptAfter + 4),
+                  std::vector<float>(bitmapAfter, bitmapAfter + 4));
+    }
+    // What the kept path borrows is given back: current colour, texture coordinates, matrices.
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    glTexCoord2f(0.3f, 0.6f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 160, 0, 60, -1, 1);
+    glRasterPos2f(5, 5);
+    bitmapString(GLUT_BITMAP_HELVETICA_18, text);
+    GLfloat color[4], coords[4], projection[16];
+    GLint mode = 0;
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, coords);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(std::vector<float>(color, color + 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(std::vector<float>(coords, coords + 4), (std::vector<float>{0.3f, 0.6f, 0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(projection[0], 2.0f / 160);
+    EXPECT_EQ(mode, GL_PROJECTION);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(OffscreenGL, ViewResizesAndPreparesOnce) {
