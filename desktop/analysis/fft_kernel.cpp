@@ -308,6 +308,54 @@ __attribute__((target("avx2,fma"))) void firstRadix4PassAvx(double* d, int m) {
     }
 }
 
+// firstRadix4PassAvx on two groups at once, point p of both groups in vector p.
+__attribute__((target("avx2,fma"))) inline void firstFourColumnsAvx(__m256d& a, __m256d& b, __m256d& c,
+                                                                    __m256d& d) {
+    const __m256d negEven = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+    const __m256d a1 = _mm256_add_pd(a, b), b1 = _mm256_sub_pd(a, b);
+    const __m256d c1 = _mm256_add_pd(c, d), d1 = _mm256_sub_pd(c, d);
+    const __m256d id1 = _mm256_xor_pd(_mm256_permute_pd(d1, 0x5), negEven);
+    a = _mm256_add_pd(a1, c1);
+    b = _mm256_add_pd(b1, id1);
+    c = _mm256_sub_pd(a1, c1);
+    d = _mm256_sub_pd(b1, id1);
+}
+
+// reversedFirstPass512 two groups a vector: the first pass reads two neighbouring groups
+// per load and writes each group's points whole. span 4 needs m >= 16, span 8 m >= 32.
+__attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, double* d, int m, int span,
+                                                              const double* tw) {
+    const int part = m / span;
+    const uint16_t* rev = bitReversedOrder(part);
+    // Points 0..span-1 of a group come from parts 0, 2, 1, 3 (span 4) or 0, 4, 2, 6, 1,
+    // 5, 3, 7 (span 8).
+    static constexpr int kQuarter[4] = {0, 2, 1, 3};
+    static constexpr int kEighth[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const int* from = span == 4 ? kQuarter : kEighth;
+    for (int k = 0; k < part; k += 2) {
+        __m256d v[8];
+        for (int i = 0; i < span; ++i) v[i] = _mm256_loadu_pd(in + 2 * (k + from[i] * part));
+        firstFourColumnsAvx(v[0], v[1], v[2], v[3]);
+        if (span == 8) {
+            firstFourColumnsAvx(v[4], v[5], v[6], v[7]);
+            for (int j = 0; j < 4; ++j) {
+                // e^{i pi j / 4} in both lanes
+                const __m256d w = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(tw + 8 + 2 * j));
+                const __m256d b = cmulAvx(v[4 + j], w);
+                const __m256d a = v[j];
+                v[j] = _mm256_add_pd(a, b);
+                v[4 + j] = _mm256_sub_pd(a, b);
+            }
+        }
+        double* first = d + 2 * span * rev[k];
+        double* second = d + 2 * span * rev[k + 1];
+        for (int i = 0; i < span; i += 2) {
+            _mm256_storeu_pd(first + 2 * i, _mm256_permute2f128_pd(v[i], v[i + 1], 0x20));
+            _mm256_storeu_pd(second + 2 * i, _mm256_permute2f128_pd(v[i], v[i + 1], 0x31));
+        }
+    }
+}
+
 // The compiler's own 512-bit intrinsics start from a deliberately undefined vector, which
 // its uninitialised-use check reports.
 #pragma GCC diagnostic push
@@ -716,8 +764,14 @@ void realTransformFrom(const double* in, double* d, int m) {
     if (m < 2 || m > kTableComplexPoints) return;
     const int span = firstSpan(m);
 #if defined(__x86_64__)
-    if (vectorBitsInUse.load(std::memory_order_relaxed) >= 512 && m >= 4 * span) {
-        reversedFirstPass512(in, d, m, span, twiddleTable());
+    const int bits = vectorBitsInUse.load(std::memory_order_relaxed);
+    if (bits >= 256 && m >= 4 * span) {
+        const TwiddleTable& t = twiddleTable();
+        if (bits >= 512) {
+            reversedFirstPass512(in, d, m, span, t);
+        } else {
+            reversedFirstPassAvx(in, d, m, span, t.data.get());
+        }
         butterflies(d, m, true);
         realSplit(d, m);
         return;
