@@ -506,7 +506,12 @@ bool AMMovieController::NSStringToCX(const std::string& text, char* buffer, size
     return true;
 }
 
-void AMMovieController::playTsound() { platform::NSBeep(); }
+void AMMovieController::playTsound() {
+    if (!tsound_) tsound_ = platform::media::Sound::named("Tink");
+    if (!tsound_) return;
+    tsound_->stop();
+    tsound_->play();
+}
 
 // [end of movie] -------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "desktop/document/window_frame.h"
 #include "desktop/document/window_state.h"
 #include "platform/media/movie.h"
+#include "platform/media/sound.h"
 
 namespace platform {
 class Button;
@@ -158,6 +159,7 @@ class AMMovieController : public WindowAlphaKeeper {
     static bool NSStringToCX(const std::string& text, char* buffer, size_t size);
     static std::string NSStringToCXXX(const std::string& text) { return text.c_str(); }
     void showQTmovieInfo();
+    // The "Tink" sound; played again it starts over.
     void playTsound();
     void timerUpdateA() {}
     platform::TextField* ploopField() const { return outlet.displayHereploop; }
@@ -298,6 +300,7 @@ class AMMovieController : public WindowAlphaKeeper {
 
     std::shared_ptr<platform::Timer> timer_;
     std::shared_ptr<bool> alive_;
+    std::shared_ptr<platform::media::Sound> tsound_;
     bool observing_ = false;
     float magnification_ = 1.0f;
 };

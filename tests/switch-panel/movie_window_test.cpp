@@ -28,6 +28,7 @@
 #include "platform/media/movie_writer.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/test_output.h"
+#include "tests/support/test_sounds.h"
 
 namespace fs = std::filesystem;
 using platform::media::Movie;
@@ -332,6 +333,28 @@ TEST_F(MovieWindowTest, PlayButtonTogglesAndTheEndResetsIt) {
     // Play at the end rewinds first.
     c->play(nullptr);
     EXPECT_LT(c->movie()->time(), 600);
+}
+
+TEST_F(MovieWindowTest, TheTSoundIsTinkAndARepeatStartsItOver) {
+    AMMovieController* c = open(longMovie());
+    ASSERT_TRUE(c);
+    auto& output = platform::audio::AudioOutput::shared();
+    platform::RunLoop::main().advance(0.05);
+    output.takeCaptured();
+    const int64_t first = output.framesRendered();
+    c->playTsound();
+    platform::RunLoop::main().advance(0.03);
+    // Played again while it sounds: cut and started from its beginning, not ignored.
+    const int64_t second = output.framesRendered();
+    c->playTsound();
+    platform::RunLoop::main().advance(0.6);
+    const auto heard = output.takeCaptured();
+    ASSERT_GT(second, first);
+    const auto onsets = soundOnsets(heard);
+    ASSERT_FALSE(onsets.empty());
+    EXPECT_EQ(heardSoundAt(heard, onsets[0]), "Tink");
+    // The first one is not heard underneath the restart.
+    EXPECT_EQ(heardSoundAt(heard, onsets[0] + static_cast<size_t>(second - first)), "Tink");
 }
 
 TEST_F(MovieWindowTest, WindowFramesOpacityAndClosing) {
