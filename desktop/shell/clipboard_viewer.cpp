@@ -7,6 +7,7 @@
 
 #include "desktop/editor/Xelo4GraphicView.h"
 #include "desktop/shell/open_controllers.h"
+#include "desktop/shell/window_placement.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -238,13 +239,7 @@ void buildClipboardViewer() {
     auto controller = std::make_unique<Controller>();
     Controller* c = controller.get();
     const double w = 640, h = 420;
-    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-    c->Window = std::make_unique<platform::Window>(
-        NSMakeRect(screen.origin.x + 60,
-                   screen.origin.y + screen.size.height - h - platform::kTitleBarHeight - 60, w,
-                   h + platform::kTitleBarHeight),
-        platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
-        "Clipboard Viewer");
+    c->Window = makeToolWindowAtTopLeft(w, h, 60, "Clipboard Viewer");
     platform::View& v = c->Window->contentView();
 
     v.addSubview(platform::TextField::label(NSMakeRect(12, h - 34, 80, 22), "Pasteboard:"));

@@ -15,6 +15,7 @@
 #include "desktop/document/globals.h"
 #include "desktop/shell/globals.h"
 #include "desktop/shell/open_controllers.h"
+#include "desktop/shell/window_placement.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -471,13 +472,7 @@ void buildMediaBrowser() {
     auto controller = std::make_unique<AppControllerB>();
     AppControllerB* c = controller.get();
     const double w = 760, h = 500;
-    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-    c->window = std::make_unique<platform::Window>(
-        NSMakeRect(screen.origin.x + 40,
-                   screen.origin.y + screen.size.height - h - platform::kTitleBarHeight - 40, w,
-                   h + platform::kTitleBarHeight),
-        platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
-        "Media Browser");
+    c->window = makeToolWindowAtTopLeft(w, h, 40, "Media Browser");
     platform::View& v = c->window->contentView();
 
     c->fsBrowser = v.add<platform::Browser>(NSMakeRect(12, 200, w - 24, h - 212));
