@@ -1,7 +1,6 @@
 // [serial-output half] of the port pane: nine command rows per row 0..11 for port 2,
 // whose switches send their texts once; the other settings are only stored and shown.
 // The direction buttons send fixed commands; "Rules" opens the motion-command panel.
-#include <cstdlib>
 #include <string>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -20,13 +19,6 @@ using namespace controlvalues;
 namespace {
 
 void sendToPort2(const std::string& text) { AMSerialPort::sharedAMSerialPort().sendSerialOutSLBS(text); }
-
-// The row shown; the pop-up offers rows 0..11 only, the globals may say otherwise.
-int shownRow() {
-    const int row = brainChannelPX.load();
-    return row >= 0 && row < kOutputRows ? row : -1;
-}
-bool validState(int n) { return n >= 0 && n < kBrainStates; }
 
 void applyPaneDefaults() {
     static constexpr int kNumbers[kBrainStates] = {50, 13, 13, 5, 5, 5, 5, 5, 5};
@@ -97,63 +89,12 @@ void installPortPaneOutput() {
 
 // [rule rows] ----------------------------------------------------------------------------
 
-void SetPortView::setOptionOutputSendBS(int n, int state) {
-    const int row = shownRow();
-    if (!validState(n) || row < 0) return;
-    show(setOptionOutputSendBS_[n], state);
-    OptionOutputSendBSPX[n][row] = state;
-    if (state != 0) sendToPort2(OptionOutputSendBSPPXstr[n][row].get());
-}
-void SetPortView::OptionOutputSendBS(int n, platform::Control* sender) {
-    setOptionOutputSendBS(n, intOf(sender));
-}
-int SetPortView::getOptionOutputSendBS(int n) {
-    const int row = shownRow();
-    return validState(n) && row >= 0 ? OptionOutputSendBSPX[n][row].load() : 0;
-}
-
-void SetPortView::sendBSStr(int n, platform::Control* sender) {
-    const int row = shownRow();
-    if (!validState(n) || row < 0 || !sender) return;
-    if (OptionOutputSendBSStr[n]) OptionOutputSendBSStr[n]->setStringValue(sender->stringValue());
-    OptionOutputSendBSPPXstr[n][row].store(outputCFStringFromNSString(sender->stringValue()));
-}
-
-void SetPortView::sendBSInt(int n, platform::Control* sender) {
-    const int row = shownRow();
-    if (!validState(n) || row < 0 || !sender) return;
-    if (OptionOutputSendBSInt[n]) OptionOutputSendBSInt[n]->setStringValue(sender->stringValue());
-    OptionOutputSendBSPPXint[n][row] =
-        static_cast<int>(std::strtol(sender->stringValue().c_str(), nullptr, 10));
-}
-
-void SetPortView::setpopupBSCondition(int n, int code) {
-    const int row = shownRow();
-    if (!validState(n) || row < 0) return;
-    BSConditionPX[n][row] = code;
-    select(popupBSCondition[n], code);
-}
-void SetPortView::selectpopupBSCondition(int n, platform::Control* sender) {
-    setpopupBSCondition(n, indexOf(sender));
-}
-int SetPortView::getpopupBSCondition(int n) {
-    const int row = shownRow();
-    return validState(n) && row >= 0 ? BSConditionPX[n][row].load() : 0;
-}
-
 void SetPortView::setpopupBrainChannel(int row) {
     logf("setpopupBrainChannel set portwiew %d\n", row);
     if (row < 0 || row >= kOutputRows) return;
     brainChannelPX = row;
     select(popupBrainChannel, row);
-    for (int n = 0; n < kBrainStates; ++n) setOptionOutputSendBS(n, OptionOutputSendBSPX[n][row]);
-    for (int n = 0; n < kBrainStates; ++n)
-        if (OptionOutputSendBSStr[n])
-            OptionOutputSendBSStr[n]->setStringValue(OptionOutputSendBSPPXstr[n][row].get());
-    for (int n = 0; n < kBrainStates; ++n)
-        if (OptionOutputSendBSInt[n])
-            OptionOutputSendBSInt[n]->setStringValue(std::to_string(OptionOutputSendBSPPXint[n][row].load()));
-    for (int n = 0; n < kBrainStates; ++n) setpopupBSCondition(n, BSConditionPX[n][row]);
+    showRuleRow(row);
 }
 void SetPortView::selectpopupBrainChannel(platform::Control* sender) {
     setpopupBrainChannel(indexOf(sender));

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/output/rule_rows.h"
 #include "platform/appkit/controls.h"
 
 namespace platform {
@@ -69,7 +70,7 @@ extern int FFTBetaPowerPeakDelta[kPeakSamples], FFTBetaPowerPeakDeltaR[kPeakSamp
 extern int PeakLoop;
 extern int okSetFFTBetaPowerPeakDelta;
 
-class VUdedadazeveAppController {
+class VUdedadazeveAppController : public RuleRows {
   public:
     // Any thread: the process-wide controller, made (and its rules set up) on first use.
     static VUdedadazeveAppController& sharedVUdedadazeveAppController();
@@ -90,15 +91,8 @@ class VUdedadazeveAppController {
     void peakDetectM(int N);
     bool peakDetectCondition(int N, int T);
 
-    // ---- [rule settings] Rule n = 0..8 of channel brainChannelPXZ. ------------------------
-    void setOptionOutputSendBS(int n, int value);  // when on, sends the rule text once
-    void OptionOutputSendBS(int n, platform::Control* sender);
-    int getOptionOutputSendBS(int n);
-    void sendBSStr(int n, platform::Control* sender);
-    void sendBSInt(int n, platform::Control* sender);
-    void setpopupBSCondition(int n, int code);
-    void selectpopupBSCondition(int n, platform::Control* sender);
-    int getpopupBSCondition(int n);
+    // ---- [rule settings] Rule n = 0..8 of channel brainChannelPXZ (the send switch, text,
+    // number and condition are RuleRows'). ----------------------------------------------------
     void setOptionOutputElse(int n, int value);
     void OptionOutputElse(int n, platform::Control* sender);
     int getOptionOutputElse(int n);
@@ -174,12 +168,8 @@ class VUdedadazeveAppController {
     std::shared_ptr<platform::Timer> timer;
     platform::Window* Window = nullptr;
     platform::Button *setReturnChar_ = nullptr, *setNewLineChar_ = nullptr;
-    std::array<platform::PopUpButton*, 9> popupBSCondition{};
     platform::PopUpButton* popupSerialOutputTiming = nullptr;
     platform::Button* setSerialOutputON_ = nullptr;
-    std::array<platform::Button*, 9> setOptionOutputSendBS_{};
-    std::array<platform::TextField*, 9> OptionOutputSendBSStr{};
-    std::array<platform::TextField*, 9> OptionOutputSendBSInt{};
     std::array<platform::Button*, 9> setOptionOutputElse_{};
     platform::PopUpButton* popupBrainChannel = nullptr;
     // setFrontButton .. setStopButton, setFrontTButton .. setResetTButton.

@@ -103,6 +103,8 @@ extern std::atomic<int> setNewLineCharX;       // 0
 // (entry = brainChannelPXZ, 0..15; the settings groups carry entries 0 and 1). Each table
 // is [state][entry], as the serial rules above.
 inline constexpr int kMotionEntries = 16;
+inline constexpr int kMotionChannels = 12;  // rules are kept for channels 0..11 (the pop-up's rows)
+static_assert(kMotionChannels <= kMotionEntries);
 extern std::atomic<int> SerialOutTimingPXZ;  // 3; period index 0..9 of the motion-rule thread
 extern std::atomic<int> brainChannelPXZ;     // 0; the entry the panel shows (checked before use)
 extern std::atomic<int> OptionOutputSendBSPXZ[kBrainStates][kMotionEntries];  // rule on, 0

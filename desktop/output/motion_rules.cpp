@@ -52,14 +52,7 @@ std::mutex& engineMutex() {
     return m;
 }
 
-// Rules are kept for channels 0..11 (the channel pop-up's rows).
-constexpr int kMotionChannels = 12;
-static_assert(kMotionChannels <= kMotionEntries);
-
-int selectedChannel() {
-    const int s = brainChannelPXZ.load();
-    return s >= 0 && s < kMotionChannels ? s : -1;
-}
+int selectedChannel() { return kMotionRuleTable.editedRow(); }
 
 int clampSamples(int n) { return std::clamp(n, 0, kPeakSamples - 1); }
 
@@ -138,7 +131,7 @@ VUdedadazeveAppController& VUdedadazeveAppController::sharedVUdedadazeveAppContr
     return *shared;
 }
 
-VUdedadazeveAppController::VUdedadazeveAppController() = default;
+VUdedadazeveAppController::VUdedadazeveAppController() : RuleRows(kMotionRuleTable) {}
 VUdedadazeveAppController::~VUdedadazeveAppController() = default;
 
 int VUdedadazeveAppController::getSerialOutputTiming() { return SerialOutTimingPXZ.load(); }
@@ -340,55 +333,6 @@ void VUdedadazeveAppController::applySelectedChannel() {
 
 // [rule settings] ------------------------------------------------------------------------
 
-void VUdedadazeveAppController::setOptionOutputSendBS(int n, int value) {
-    const int S = selectedChannel();
-    if (n < 0 || n >= kBrainStates || S < 0) return;
-    if (n == 0) logf("setOptionOutputSendBS0 %d\n", value);
-    if (n == 1) logf("setOptionOutputSendBS1 underwater %d\n", value);
-    OptionOutputSendBSPXZ[n][S] = value;
-    show(setOptionOutputSendBS_[size_t(n)], value);
-    if (value != 0)
-        AMSerialPort::sharedAMSerialPort().sendSerialOutSLBS(OptionOutputSendBSPPXstrZ[n][S].get());
-}
-void VUdedadazeveAppController::OptionOutputSendBS(int n, platform::Control* sender) {
-    setOptionOutputSendBS(n, intOf(sender));
-}
-int VUdedadazeveAppController::getOptionOutputSendBS(int n) {
-    const int S = selectedChannel();
-    return n >= 0 && n < kBrainStates && S >= 0 ? OptionOutputSendBSPXZ[n][S].load() : 0;
-}
-
-void VUdedadazeveAppController::sendBSStr(int n, platform::Control* sender) {
-    const int S = selectedChannel();
-    if (n < 0 || n >= kBrainStates || S < 0 || !sender) return;
-    const std::string text = outputCFStringFromNSString(sender->stringValue());
-    if (auto* f = OptionOutputSendBSStr[size_t(n)]) f->setStringValue(text);
-    OptionOutputSendBSPPXstrZ[n][S].store(text);
-}
-
-void VUdedadazeveAppController::sendBSInt(int n, platform::Control* sender) {
-    const int S = selectedChannel();
-    if (n < 0 || n >= kBrainStates || S < 0 || !sender) return;
-    if (auto* f = OptionOutputSendBSInt[size_t(n)]) f->setStringValue(sender->stringValue());
-    // The number as typed; the peak-stability test takes it within its sample arrays.
-    OptionOutputSendBSPPXintZ[n][S] =
-        static_cast<int>(std::strtol(sender->stringValue().c_str(), nullptr, 10));
-}
-
-void VUdedadazeveAppController::setpopupBSCondition(int n, int code) {
-    const int S = selectedChannel();
-    if (n < 0 || n >= kBrainStates || S < 0) return;
-    BSConditionPXZ[n][S] = code;
-    select(popupBSCondition[size_t(n)], code);
-}
-void VUdedadazeveAppController::selectpopupBSCondition(int n, platform::Control* sender) {
-    setpopupBSCondition(n, indexOf(sender));
-}
-int VUdedadazeveAppController::getpopupBSCondition(int n) {
-    const int S = selectedChannel();
-    return n >= 0 && n < kBrainStates && S >= 0 ? BSConditionPXZ[n][S].load() : 0;
-}
-
 void VUdedadazeveAppController::setOptionOutputElse(int n, int value) {
     const int S = selectedChannel();
     if (n < 0 || n >= kBrainStates || S < 0) return;
@@ -446,14 +390,7 @@ void VUdedadazeveAppController::setpopupBrainChannel(int channel) {
     if (channel < 0 || channel >= kMotionChannels) return;
     brainChannelPXZ = channel;
     select(popupBrainChannel, channel);
-    for (int n = 0; n < kBrainStates; ++n) setOptionOutputSendBS(n, OptionOutputSendBSPXZ[n][channel]);
-    for (int n = 0; n < kBrainStates; ++n) {
-        if (auto* f = OptionOutputSendBSStr[size_t(n)])
-            f->setStringValue(OptionOutputSendBSPPXstrZ[n][channel].get());
-        if (auto* f = OptionOutputSendBSInt[size_t(n)])
-            f->setStringValue(std::to_string(OptionOutputSendBSPPXintZ[n][channel].load()));
-    }
-    for (int n = 0; n < kBrainStates; ++n) setpopupBSCondition(n, BSConditionPXZ[n][channel]);
+    showRuleRow(channel);
     for (int n = 0; n < kBrainStates; ++n)
         show(setOptionOutputElse_[size_t(n)], OptionOutputElsePXZ[n][channel]);
 }

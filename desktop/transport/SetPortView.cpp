@@ -38,7 +38,7 @@ SetPortView::SerialOutputHalf& SetPortView::serialOutputHalf() {
     return half;
 }
 
-SetPortView::SetPortView() = default;
+SetPortView::SetPortView() : RuleRows(kPaneRuleTable) {}
 
 SetPortView::~SetPortView() {
     platform::logText("dealloc SetPortView\n");

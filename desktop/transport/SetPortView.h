@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/output/rule_rows.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/view.h"
 #include "platform/foundation/work_queue.h"
@@ -66,7 +67,7 @@ struct PortTable {
     int count = 0;                                                // ports found
 };
 
-class SetPortView {
+class SetPortView : public RuleRows {
   public:
     // Any thread: the shared pane, created (not set up) on first use; the launch runs init.
     static SetPortView& sharedSetPortView();
@@ -228,15 +229,7 @@ class SetPortView {
     static void resizeRecordBuffers(int n);
 
     // ---- [serial-output half] The command rows for port 2 (desktop/output-windows/
-    // SetPortView_output.cpp). Rule n = 0..8 of row brainChannelPX. ------------------------
-    void setOptionOutputSendBS(int n, int state);  // when on, sends the row's text once
-    void OptionOutputSendBS(int n, platform::Control* sender);
-    int getOptionOutputSendBS(int n);
-    void sendBSStr(int n, platform::Control* sender);
-    void sendBSInt(int n, platform::Control* sender);
-    void setpopupBSCondition(int n, int code);
-    void selectpopupBSCondition(int n, platform::Control* sender);
-    int getpopupBSCondition(int n);
+    // SetPortView_output.cpp). The rules of row brainChannelPX are RuleRows'. -------------
     // Row 0..11: its switched-on rules send their texts, its settings are shown.
     void setpopupBrainChannel(int row);
     void selectpopupBrainChannel(platform::Control* sender);
@@ -312,14 +305,10 @@ class SetPortView {
     platform::Button* offSerialOut[3] = {};
     platform::Button* OptionPortSetupButton[3] = {};
     platform::Button* OptionOutputModeButton = nullptr;
-    // The serial-output half's controls (wired by that half).
+    // The serial-output half's controls (wired by that half; its rule rows' are RuleRows').
     platform::Button* setSerialOutputON_ = nullptr;
     platform::Button *setReturnChar_ = nullptr, *setNewLineChar_ = nullptr;
     platform::PopUpButton *popupSerialOutputTiming = nullptr, *popupBrainChannel = nullptr;
-    platform::PopUpButton* popupBSCondition[9] = {};
-    platform::Button* setOptionOutputSendBS_[9] = {};
-    platform::TextField* OptionOutputSendBSStr[9] = {};
-    platform::TextField* OptionOutputSendBSInt[9] = {};
     platform::Button *setFrontButton_ = nullptr, *setLeftButton_ = nullptr, *setRightButton_ = nullptr,
                      *setBackButton_ = nullptr, *setFlyButton_ = nullptr, *openLS = nullptr;
 
