@@ -46,6 +46,16 @@ void ExportTest::resetExportSettings() {
     DataExport::setExportLimitForTesting(0);
 }
 
+void ExportTest::chooseKind(const Kind& kind) {
+    for (int* f : {&setSamplingdataInIntegerX, &setSamplingdataInMicroVX, &setFrequencyBandpowerIntegerX,
+                   &setFrequencyBandpowerX, &setCoherenceBandX, &setFrequencyBandpowerAverageX,
+                   &setCoherenceBandAverageX})
+        *f = 0;
+    *kind.flag = 1;
+    Sall = kind.sall;
+    showbit = kind.showbit;
+}
+
 void ExportTest::SetUp() {
     resetExportSettings();
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();

@@ -23,6 +23,15 @@ class ExportTest : public ::testing::Test {
     static void put(int channel, int index, int value) {
         AMSerialPort::sharedAMSerialPort().putIntToBuffer(channel, index, value);
     }
+    // One export kind, switched on alone as the window's exclusive switches leave it: the
+    // kind's setting, its section set (Sall: 3 samples, 4 spectra, 5 averages) and whether
+    // values show as raw bits.
+    struct Kind {
+        int* flag;
+        int sall;
+        int showbit = 0;
+    };
+    static void chooseKind(const Kind& kind);
     // Runs one export of start..end and returns its text.
     static std::string exportText(int start, int end);
     // The text after the header block (everything past the line of 45 dashes).

@@ -231,22 +231,18 @@ TEST_F(ExportTest, SpectralExportLeavesTheLiveEngineAsItWas) {
 
     setCH3X = 1;
     setCH4X = 1;
-    setSamplingdataInMicroVX = 0;
-    struct Kind {
-        int* flag;
-        int sall;
+    struct Case {
+        Kind kind;
         const char* lastSection;
     };
-    const Kind kinds[] = {
-        {&setFrequencyBandpowerX, 4, "\rRight CH4\r00000000\t"},
-        {&setCoherenceBandX, 4, "\rCoherence CH2&3\r00000000\t"},
-        {&setFrequencyBandpowerAverageX, 5, "Total Average of Left Channel 4\r"},
-        {&setCoherenceBandAverageX, 5, "Total Average of Coherence Channel 2 & 3\r"},
+    const Case cases[] = {
+        {{&setFrequencyBandpowerX, 4}, "\rRight CH4\r00000000\t"},
+        {{&setCoherenceBandX, 4}, "\rCoherence CH2&3\r00000000\t"},
+        {{&setFrequencyBandpowerAverageX, 5}, "Total Average of Left Channel 4\r"},
+        {{&setCoherenceBandAverageX, 5}, "Total Average of Coherence Channel 2 & 3\r"},
     };
-    for (const Kind& kind : kinds) {
-        for (const Kind& other : kinds) *other.flag = 0;
-        *kind.flag = 1;
-        Sall = kind.sall;
+    for (const Case& kind : cases) {
+        chooseKind(kind.kind);
         ASSERT_NE(exportText(0, 4000).find(kind.lastSection), std::string::npos) << kind.lastSection;
     }
 

@@ -143,28 +143,18 @@ const ReferenceCase kCases[] = {
     {"unit-lines",
      [] {
          // The seven kinds and forms, each chosen as the window's switch would.
-         struct Kind {
-             int sall, showbit;
-             int* flag;
-         };
-         const Kind kinds[] = {
-             {3, 1, &setSamplingdataInIntegerX},
-             {3, 0, &setSamplingdataInMicroVX},
-             {4, 1, &setFrequencyBandpowerIntegerX},
-             {4, 0, &setFrequencyBandpowerX},
-             {4, 1, &setCoherenceBandX},
-             {5, 0, &setFrequencyBandpowerAverageX},
-             {5, 0, &setCoherenceBandAverageX},
+         const ExportTest::Kind kinds[] = {
+             {&setSamplingdataInIntegerX, 3, 1},
+             {&setSamplingdataInMicroVX, 3, 0},
+             {&setFrequencyBandpowerIntegerX, 4, 1},
+             {&setFrequencyBandpowerX, 4, 0},
+             {&setCoherenceBandX, 4, 1},
+             {&setFrequencyBandpowerAverageX, 5, 0},
+             {&setCoherenceBandAverageX, 5, 0},
          };
          std::string all;
-         for (const Kind& k : kinds) {
-             for (int* f : {&setSamplingdataInIntegerX, &setSamplingdataInMicroVX,
-                            &setFrequencyBandpowerIntegerX, &setFrequencyBandpowerX, &setCoherenceBandX,
-                            &setFrequencyBandpowerAverageX, &setCoherenceBandAverageX})
-                 *f = 0;
-             *k.flag = 1;
-             Sall = k.sall;
-             showbit = k.showbit;
+         for (const ExportTest::Kind& k : kinds) {
+             ExportTest::chooseKind(k);
              const std::string text = ExportReferences::exportText(0, 0);
              const size_t title = text.find(" File Output:");
              const size_t start = text.rfind('\r', title) + 1;
@@ -243,21 +233,13 @@ const ReferenceCase kCases[] = {
          // Column headers and titles only, for every spectral section.
          setCH3X = 1;
          setCH4X = 1;
-         setSamplingdataInMicroVX = 0;
-         struct Kind {
-             int* flag;
-             int sall, showbit;
-         };
-         const Kind kinds[] = {{&setFrequencyBandpowerIntegerX, 4, 1},
-                               {&setCoherenceBandX, 4, 1},
-                               {&setFrequencyBandpowerAverageX, 5, 0},
-                               {&setCoherenceBandAverageX, 5, 0}};
+         const ExportTest::Kind kinds[] = {{&setFrequencyBandpowerIntegerX, 4, 1},
+                                           {&setCoherenceBandX, 4, 1},
+                                           {&setFrequencyBandpowerAverageX, 5, 0},
+                                           {&setCoherenceBandAverageX, 5, 0}};
          std::string text;
-         for (const Kind& k : kinds) {
-             for (const Kind& other : kinds) *other.flag = 0;
-             *k.flag = 1;
-             Sall = k.sall;
-             showbit = k.showbit;
+         for (const ExportTest::Kind& k : kinds) {
+             ExportTest::chooseKind(k);
              text += ExportReferences::afterHeader(ExportReferences::exportText(100, 227));
          }
          return text;
