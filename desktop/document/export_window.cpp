@@ -373,15 +373,8 @@ std::vector<std::unique_ptr<DataExport>>& openExports() {
 }  // namespace
 
 void DataExport::windowWillClose() {
-    auto& all = openExports();
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (it->get() != this) continue;
-        // Freed once the close has run its course and the window no longer calls back.
-        std::shared_ptr<DataExport> closing(std::move(*it));
-        all.erase(it);
-        platform::RunLoop::main().perform([closing] {});
-        break;
-    }
+    // Freed once the close has run its course and the window no longer calls back.
+    platform::releaseClosed(openExports(), this);
 }
 
 size_t openExportWindowCount() { return openExports().size(); }

@@ -557,13 +557,8 @@ void openGraphWindow() {
 void keepCompositionGraph(std::unique_ptr<AMGraphAppController> controller, AMGraphAppController* leaving) {
     if (controller) kept().push_back(std::move(controller));
     if (!leaving) return;
-    auto& all = kept();
-    auto it = std::find_if(all.begin(), all.end(), [leaving](auto& p) { return p.get() == leaving; });
-    if (it == all.end()) return;
-    std::shared_ptr<AMGraphAppController> gone(std::move(*it));
-    all.erase(it);
     // The window may still be closing: it goes at the next turn.
-    platform::RunLoop::main().perform([gone] {});
+    platform::releaseClosed(kept(), leaving);
 }
 
 std::vector<AMGraphAppController*> openCompositionGraphs() { return openGraphs(); }

@@ -814,11 +814,6 @@ GraphWindowController& keepGraphController(std::unique_ptr<GraphWindowController
 }
 
 void releaseGraphController(GraphWindowController* controller) {
-    auto& all = openControllers();
-    auto it = std::find_if(all.begin(), all.end(), [controller](auto& c) { return c.get() == controller; });
-    if (it == all.end()) return;
     // The window is still closing: the controller and its window go at the next turn.
-    std::shared_ptr<GraphWindowController> leaving(std::move(*it));
-    all.erase(it);
-    platform::RunLoop::main().perform([leaving] {});
+    platform::releaseClosed(openControllers(), controller);
 }

@@ -377,15 +377,8 @@ std::vector<std::unique_ptr<AMRoundController>>& controllers() {
     return *all;
 }
 
-void release(AMRoundController* c) {
-    auto& all = controllers();
-    auto it = std::find_if(all.begin(), all.end(), [c](auto& p) { return p.get() == c; });
-    if (it == all.end()) return;
-    std::shared_ptr<AMRoundController> leaving(std::move(*it));
-    all.erase(it);
-    // The window is still closing: it goes at the next turn.
-    platform::RunLoop::main().perform([leaving] {});
-}
+// The window is still closing: it goes at the next turn.
+void release(AMRoundController* c) { platform::releaseClosed(controllers(), c); }
 
 void open(const FrontProfile& p) {
     auto owned = std::make_unique<AMRoundController>(p);

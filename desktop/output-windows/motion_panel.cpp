@@ -83,15 +83,8 @@ std::vector<std::unique_ptr<Panel>>& openPanels() {
 }
 
 void release(Controller* c) {
-    auto& panels = openPanels();
-    for (auto it = panels.begin(); it != panels.end(); ++it) {
-        if ((*it)->controller.get() != c) continue;
-        // Let go once the close has run its course.
-        std::shared_ptr<Panel> closing(std::move(*it));
-        panels.erase(it);
-        platform::RunLoop::main().perform([closing] {});
-        return;
-    }
+    platform::releaseClosedIf(openPanels(),
+                              [c](const std::unique_ptr<Panel>& p) { return p->controller.get() == c; });
 }
 
 void buildRules(Controller& c, platform::View& v, double top) {

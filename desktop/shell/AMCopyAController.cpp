@@ -56,15 +56,7 @@ void AMCopyAController::closeTheWindow(platform::Window* w) {
 
 void AMCopyAController::windowWillClose() {
     TimerPause = 0;
-    auto& frames = openFrames();
-    for (auto it = frames.begin(); it != frames.end(); ++it) {
-        if (it->get() != this) continue;
-        // Let go once the close has run its course.
-        std::shared_ptr<AMCopyAController> closing(std::move(*it));
-        frames.erase(it);
-        platform::RunLoop::main().perform([closing] {});
-        break;
-    }
+    platform::releaseClosed(openFrames(), this);
 }
 
 size_t openSelectionFrameCount() { return openFrames().size(); }

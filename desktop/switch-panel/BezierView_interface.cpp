@@ -249,16 +249,9 @@ void buildSwitchPanel() {
     openPanels().push_back({std::move(window), p});
     p->awakeFromNib();
     w->willClose = [w](platform::Window&) {
-        auto& panels = openPanels();
-        for (auto it = panels.begin(); it != panels.end(); ++it) {
-            if (it->window.get() != w) continue;
-            it->panel->windowWillClose();
-            // Let go once the close has run its course.
-            std::shared_ptr<platform::Window> closing(std::move(it->window));
-            panels.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
+        for (OpenPanel& o : openPanels())
+            if (o.window.get() == w) o.panel->windowWillClose();
+        platform::releaseClosedIf(openPanels(), [w](const OpenPanel& o) { return o.window.get() == w; });
     };
 }
 

@@ -6,8 +6,8 @@
 #include "desktop/video/MainController.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "desktop/acquisition/globals.h"
@@ -204,15 +204,7 @@ void buildMainReducer() {
 
     c->window_->willClose = [c](platform::Window&) {
         c->windowWillClose();
-        auto& open = openImageWindows();
-        for (auto it = open.begin(); it != open.end(); ++it) {
-            if (it->get() != c) continue;
-            // Let go once the close has run its course.
-            std::shared_ptr<MainController> closing(std::move(*it));
-            open.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
+        platform::releaseClosed(openImageWindows(), c);
     };
     c->awakeFromNib();
     const platform::Rect screen = platform::Application::shared().visibleScreenFrame();

@@ -158,17 +158,22 @@ void performOnMainThread(std::function<void()> fn, bool wait = false);
 // Sleeps up to `seconds`, waking early when a stop is requested. Returns false when stopped.
 bool sleepFor(double seconds, std::stop_token token);
 
-// Main thread: takes a closing window's controller off the list of open ones and lets
+// Main thread: takes the first entry `isClosing` picks off the list of open ones and lets
 // it go on the main run loop's next turn, once the close has run its course.
-template <class Controller>
-void releaseClosed(std::vector<std::unique_ptr<Controller>>& open, Controller* closing) {
+template <class Entry, class Match>
+void releaseClosedIf(std::vector<Entry>& open, Match isClosing) {
     for (auto it = open.begin(); it != open.end(); ++it) {
-        if (it->get() != closing) continue;
-        std::shared_ptr<Controller> last(std::move(*it));
+        if (!isClosing(*it)) continue;
+        auto last = std::make_shared<Entry>(std::move(*it));
         open.erase(it);
         RunLoop::main().perform([last] {});
         return;
     }
+}
+// The same for a list of controllers and the closing window's controller.
+template <class Controller>
+void releaseClosed(std::vector<std::unique_ptr<Controller>>& open, Controller* closing) {
+    releaseClosedIf(open, [closing](const std::unique_ptr<Controller>& c) { return c.get() == closing; });
 }
 
 }  // namespace platform
