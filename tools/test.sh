@@ -15,6 +15,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DXELO_SANITIZE=address,undefined -DXELO_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 # Test names stay readable: a parameter gtest cannot print shows as raw bytes.

@@ -8,9 +8,6 @@
 #include "tests/sound-input/fixture.h"
 #include "tests/support/pulse_server.h"
 
-// The PulseAudio client library keeps a few small blocks to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpulse.so\n"; }
-
 TEST_F(SoundInputTest, RealStreamFromAPulseAudioNullSinkPublishesWindows) {
 #if defined(__SANITIZE_THREAD__)
     // libpulse hands data between its threads in ways the thread sanitizer cannot see

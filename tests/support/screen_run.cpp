@@ -39,10 +39,14 @@ std::string readTextFile(const std::string& path) {
     return s.str();
 }
 
-void leaveOutFontconfigLeaks(const std::string& folder) {
-    const std::string suppressions = folder + "/fontconfig.supp";
-    std::ofstream(suppressions) << "leak:libfontconfig.so\n";
-    ::setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
+const char* lsanSuppressionsFile() { return XELO_SOURCE_DIR "/tools/lsan-suppressions.txt"; }
+
+std::string lsanOptionsForCommand() {
+    return std::string("LSAN_OPTIONS='suppressions=") + lsanSuppressionsFile() + "'";
+}
+
+void leaveOutFontconfigLeaks(const std::string&) {
+    ::setenv("LSAN_OPTIONS", (std::string("suppressions=") + lsanSuppressionsFile()).c_str(), 1);
 }
 
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
@@ -57,11 +61,12 @@ std::string runXeloOnScreen(const std::string& folder, const std::string& name, 
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    const std::string command =
-        "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
-        (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-        (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() +
-        "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " + std::to_string(100 + (::getpid() + height) % 800) +
-        " -s '-screen 0 " + size + "x24' '" + xelo.string() + "' " + arguments + " 2>&1";
+    const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
+                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                                (home / "data").string() + "' XDG_RUNTIME_DIR='" +
+                                (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() + "' " +
+                                lsanOptionsForCommand() + " XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+                                std::to_string(100 + (::getpid() + height) % 800) + " -s '-screen 0 " + size +
+                                "x24' '" + xelo.string() + "' " + arguments + " 2>&1";
     return runCommand(command, status);
 }

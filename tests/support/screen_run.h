@@ -21,9 +21,13 @@ inline void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.name(); 
 // The two screens every window is tried on.
 inline constexpr ScreenSize kScreenSizes[] = {{1280, 800}, {1024, 768}};
 
-// Pango's font matching leaves fontconfig patterns behind at exit (the library's, not ours):
-// writes a suppression file into `folder` and points the leak check of the sanitized
-// programs run next at it.
+// The leak-report suppressions of the sanitized tests and program (tools/lsan-suppressions.txt:
+// blocks system libraries such as fontconfig keep to the end of the process).
+const char* lsanSuppressionsFile();
+// As an LSAN_OPTIONS assignment to put before a command; runXeloOnScreen puts it there.
+std::string lsanOptionsForCommand();
+// Points the leak check of this process and the programs it runs next at them (the folder is
+// no longer used: the file is shared).
 void leaveOutFontconfigLeaks(const std::string& folder);
 
 // Runs the program (xelo, with `arguments`) on a virtual screen of width × height with the

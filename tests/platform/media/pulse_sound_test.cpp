@@ -12,9 +12,6 @@
 #include "platform/media/sound.h"
 #include "tests/support/pulse_server.h"
 
-// The PulseAudio client library keeps a few small blocks to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpulse.so\n"; }
-
 TEST(SoundOnPulseAudio, BundledSoundsPlayToTheirEndThroughTheSoundServer) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "libpulse's threads are not for the thread sanitizer";
