@@ -276,15 +276,17 @@ __attribute__((target("avx2,fma"))) void radix2HalfAvx(double* p0, double* p1, c
 }
 
 __attribute__((target("avx2,fma"))) void magnitudesAvx(const double* d, double* out, int m) {
-    // n is a power of two, so multiplying by 1/n gives exactly |X| / n.
+    // n is a power of two, so multiplying by 1/n gives exactly |X| / n. Four bins a step,
+    // so each square root serves a bin of its own; m is a multiple of 4.
     const __m256d inverse = _mm256_set1_pd(1.0 / (2.0 * m));
     const __m256d zero = _mm256_setzero_pd();
-    for (int k = 0; k < m; k += 2) {
-        const __m256d v = _mm256_loadu_pd(d + 2 * k);
-        const __m256d sq = _mm256_mul_pd(v, v);
-        const __m256d sum = _mm256_hadd_pd(sq, sq);  // re^2 + im^2 in both lanes of a bin
+    for (int k = 0; k < m; k += 4) {
+        const __m256d v0 = _mm256_loadu_pd(d + 2 * k), v1 = _mm256_loadu_pd(d + 2 * k + 4);
+        // re^2 + im^2 of bins k, k + 2, k + 1, k + 3
+        const __m256d sum = _mm256_hadd_pd(_mm256_mul_pd(v0, v0), _mm256_mul_pd(v1, v1));
         const __m256d mag = _mm256_mul_pd(_mm256_sqrt_pd(sum), inverse);
-        _mm256_storeu_pd(out + 2 * k, _mm256_blend_pd(mag, zero, 0xA));
+        _mm256_storeu_pd(out + 2 * k, _mm256_unpacklo_pd(mag, zero));
+        _mm256_storeu_pd(out + 2 * k + 4, _mm256_unpackhi_pd(mag, zero));
     }
 }
 
@@ -893,7 +895,7 @@ void realSplit(double* d, int m) {
 
 void packedMagnitudes(const double* d, double* out, int m) {
 #if defined(__x86_64__)
-    if (vectorBitsInUse.load(std::memory_order_relaxed) >= 256 && m >= 2) {
+    if (vectorBitsInUse.load(std::memory_order_relaxed) >= 256 && m >= 4) {
         magnitudesAvx(d, out, m);
         return;
     }
