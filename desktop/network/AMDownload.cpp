@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "desktop/acquisition/globals.h"
-#include "desktop/network/web_link_hooks.h"
+#include "desktop/network/hooks.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
@@ -344,7 +344,7 @@ void AMDownload::awakeFromNib() {
         this, "setCloseWebWindowXNotification",
         [this](const platform::Notification&) { setCloseWebWindowXQ(); });
     observing_ = true;
-    webLinkHooks().setTimerPause(1);
+    networkHooks().setTimerPause(1);
     timer = platform::RunLoop::main().scheduleTimer(1.0, true, [this] {
         if (window) window->contentView().setNeedsDisplay(true);
     });
@@ -364,7 +364,7 @@ void AMDownload::showTheWindow(platform::Control*) {
 void AMDownload::windowDidMove() {
     if (!window) return;
     const platform::Rect f = window->frame();
-    webLinkHooks().setSelectSizeR(static_cast<float>(f.origin.x), static_cast<float>(f.origin.y),
+    networkHooks().setSelectSizeR(static_cast<float>(f.origin.x), static_cast<float>(f.origin.y),
                                   static_cast<float>(f.size.width), static_cast<float>(f.size.height));
 }
 
@@ -565,7 +565,7 @@ void AMDownload::open() {
         if (!lastComplete || !update::isZipArchive(fileName)) {
             showSheet("Archive Not Opened", "The download was saved as " + fileName +
                                                 " but not opened: it is not a complete zip archive.");
-        } else if (webLinkHooks().openArchive(fileName) != 0) {
+        } else if (networkHooks().openArchive(fileName) != 0) {
             showSheet("Archive Not Opened",
                       "The archive was saved as " + fileName + "; no program to open it was found.");
         }

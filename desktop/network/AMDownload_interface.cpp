@@ -1,7 +1,7 @@
 // The interface "AMDownload": the download window, its controls, and the life of its
 // object (one window at a time; closing it ends the object).
 #include "desktop/network/AMDownload.h"
-#include "desktop/network/web_link_hooks.h"
+#include "desktop/network/hooks.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
@@ -114,7 +114,7 @@ void AMDownload::windowWillClose() {
     cancel();
     if (timer) timer->invalidate();
     timer.reset();
-    webLinkHooks().setTimerPause(0);
+    networkHooks().setTimerPause(0);
     if (observing_) platform::NotificationCenter::defaultCenter().removeObserver(this);
     observing_ = false;
     platform::releaseClosed(openObjects(), this);

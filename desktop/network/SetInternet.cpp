@@ -15,8 +15,8 @@
 #include "desktop/network/URLController.h"
 #include "desktop/network/ftp.h"
 #include "desktop/network/globals.h"
+#include "desktop/network/hooks.h"
 #include "desktop/network/text_conversion.h"
-#include "desktop/network/web_link_hooks.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/controls.h"
 #include "platform/foundation/log.h"
@@ -405,7 +405,7 @@ void SetInternet::setIndicator(ButtonRole role, int on) {
     *r.remembered = on;
     if (on == 1) {
         // A receiving installation plays what arrives.
-        if (role == kDownLoad) webLinkHooks().setPlay();
+        if (role == kDownLoad) networkHooks().setPlay();
         setIndicator(r.partner, 0);
     }
     redisplay();

@@ -45,7 +45,6 @@
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/SetInternet.h"
 #include "desktop/network/hooks.h"
-#include "desktop/network/web_link_hooks.h"
 #include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 #include "desktop/neurofeedback/protocol_windows.h"
 #include "desktop/neurofeedback/session_report.h"
@@ -277,7 +276,8 @@ void installShell() {
         };
 
         installPhoneLinkDrawers();
-        networkHooks().terminate = [] {
+        auto& network = networkHooks();
+        network.terminate = [] {
             if (auto& terminate = shellHooks().terminate)
                 terminate();
             else
@@ -304,9 +304,9 @@ void installShell() {
         };
         documents.setWindowSetup = [] { SetFFTController::sharedSetFFTController().setWindowSetup(1); };
         documents.setAllText = [] { SetInternet::sharedSetInternet().setAllText(); };
-        webLinkHooks().setPlay = [] { documentHooks().setPlay(0); };
-        webLinkHooks().setTimerPause = [](int pause) { TimerPause = pause; };
-        webLinkHooks().setSelectSizeR = [](float x, float y, float width, float height) {
+        network.setPlay = [] { documentHooks().setPlay(0); };
+        network.setTimerPause = [](int pause) { TimerPause = pause; };
+        network.setSelectSizeR = [](float x, float y, float width, float height) {
             SelectSizeR[0] = x;
             SelectSizeR[1] = y;
             SelectSizeR[2] = width;

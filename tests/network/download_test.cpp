@@ -14,7 +14,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/network/AMDownload.h"
-#include "desktop/network/web_link_hooks.h"
+#include "desktop/network/hooks.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
@@ -72,12 +72,12 @@ class DownloadTest : public ::testing::Test {
         platform::Alert::resetAnswerPolicy();
         platform::Alert::clearShown();
         platform::FilePanels::resetPolicy();
-        resetWebLinkHooks();
-        webLinkHooks().openArchive = [this](const std::string& path) {
+        resetNetworkHooks();
+        networkHooks().openArchive = [this](const std::string& path) {
             opened.push_back(path);
             return openAnswer;
         };
-        webLinkHooks().setTimerPause = [this](int v) { pauses.push_back(v); };
+        networkHooks().setTimerPause = [this](int v) { pauses.push_back(v); };
         serve("/PublicX/Xeloversion.txt", file({"5.1.2 2.0.3 1.0.4"}));
         server = std::make_unique<HttpTestServer>([this](const HttpTestServer::Request& r) {
             HttpTestServer::Response out;
@@ -106,7 +106,7 @@ class DownloadTest : public ::testing::Test {
         platform::RunLoop::main().runOnce();
         server.reset();
         update::transferLimit() = update::kMaxTransferBytes;
-        resetWebLinkHooks();
+        resetNetworkHooks();
         platform::FilePanels::resetPolicy();
         for (auto& [name, value] : savedEnv) {
             if (value)
@@ -393,7 +393,7 @@ TEST_F(DownloadTest, UpdateInformationScriptTitleNotificationAndTheFrameForTheIm
     auto runner = std::make_shared<platform::RecordingScriptRunner>();
     platform::ScopedScriptRunner scoped(runner);
     std::vector<float> frame;
-    webLinkHooks().setSelectSizeR = [&](float x, float y, float w, float h) { frame = {x, y, w, h}; };
+    networkHooks().setSelectSizeR = [&](float x, float y, float w, float h) { frame = {x, y, w, h}; };
     AMDownload& d = open();
     d.updateInfoButton->performClick();
     ASSERT_EQ(runner->texts().size(), 1u);

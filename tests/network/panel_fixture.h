@@ -84,7 +84,7 @@ class PanelTest : public LinkTest {
         // The band generator's send thread, started by its easy-play set-up, ends with the test.
         SetMIDIband::sharedSetMIDIband().stopEngine();
         LinkTest::TearDown();
-        networkHooks() = NetworkHooks{};
+        resetNetworkHooks();
         midiShellHooks().showPanelX = nullptr;
     }
 

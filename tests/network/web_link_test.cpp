@@ -18,7 +18,7 @@
 #include "desktop/network/URLController.h"
 #include "desktop/network/ftp.h"
 #include "desktop/network/globals.h"
-#include "desktop/network/web_link_hooks.h"
+#include "desktop/network/hooks.h"
 #include "desktop/preferences/SetInternet_interface.h"
 #include "desktop/preferences/WindowController.h"
 #include "platform/appkit/alert.h"
@@ -102,8 +102,8 @@ class WebLinkTest : public ::testing::Test {
         platform::RunLoop::main().useVirtualClock(100.0);
         platform::Alert::resetAnswerPolicy();
         platform::Alert::clearShown();
-        resetWebLinkHooks();
-        webLinkHooks().setPlay = [this] { ++plays; };
+        resetNetworkHooks();
+        networkHooks().setPlay = [this] { ++plays; };
         registerSetInternetInterface();
         UploadStart = 0;
         DownLoadStart = 0;
@@ -129,7 +129,7 @@ class WebLinkTest : public ::testing::Test {
         SetInternet::stopLink();
         pane.reset();
         platform::RunLoop::main().reset();
-        resetWebLinkHooks();
+        resetNetworkHooks();
         UploadStart = 0;
         DownLoadStart = 0;
         fs::remove_all(base);
