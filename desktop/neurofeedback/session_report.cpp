@@ -50,6 +50,8 @@ float per(float sum, int count) {
 
 }  // namespace
 
+void resetCountedRuns() { std::fill(std::begin(countedRun), std::end(countedRun), -1); }
+
 bool reportOperation(int protocol) {
     const ProtocolTotals* totals = protocolTotals(protocol);
     if (!totals) return false;

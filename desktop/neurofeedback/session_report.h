@@ -32,6 +32,8 @@ bool reportOperation(int protocol);
 // becomes 1, and for the current protocol the percentages and averages; a count of 0
 // gives 0, never a division by it.
 void computeReport();
+// Forgets which runs the protocols' sums already hold, as at program start (tests).
+void resetCountedRuns();
 
 // What the report's windows ask of the training family: start a session and return to
 // set-up (both from the report window's buttons). Set by the family's controller; by

@@ -12,6 +12,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/neurofeedback/AMEEGSpectrumAppController.h"
 #include "desktop/neurofeedback/session_report.h"
 #include "desktop/neurofeedback/threshold_session.h"
 #include "desktop/neurofeedback/training_globals.h"
@@ -56,6 +57,7 @@ inline void resetTrainingState() {
         *t->sessions = 0;
         *t->levelSum = *t->lengthSum = 0;
     }
+    neurofeedback::resetCountedRuns();
     LevelTotalAV = percentExcceds_value = percentTarget_value = percentLower_value = 0;
     averageAmplitude_value = averageCohernce_value = totalNsessions_value = averagelengthSession_value = 0;
     averageAmplitudeALLsessions_value = averageCoherenceALLSessions_value = 0;
@@ -87,6 +89,8 @@ class TrainingTest : public ::testing::Test {
     }
     void TearDown() override {
         for (auto* r : neurofeedback::openReportWindows()) r->closeXWindow();
+        // A report's Start opens a training window where the interfaces are registered.
+        for (AMEEGSpectrumAppController* c : openTrainingControllers()) c->window()->close();
         platform::RunLoop::main().advance(0.01);
         platform::RunLoop::main().reset();
         platform::NotificationCenter::defaultCenter().reset();
