@@ -43,7 +43,52 @@ void toggleOn(Drawer* d, RectEdge edge) {
     else
         d->openOnEdge(edge);
 }
+
+RectEdge opposite(RectEdge e) {
+    switch (e) {
+        case RectEdge::MinX: return RectEdge::MaxX;
+        case RectEdge::MaxX: return RectEdge::MinX;
+        case RectEdge::MinY: return RectEdge::MaxY;
+        case RectEdge::MaxY: return RectEdge::MinY;
+    }
+    return e;
+}
+bool across(RectEdge e) { return e == RectEdge::MinX || e == RectEdge::MaxX; }
+// The screen's room beside the window's edge.
+double roomBeside(const platform::Rect& window, const platform::Rect& screen, RectEdge e) {
+    switch (e) {
+        case RectEdge::MinX: return window.minX() - screen.minX();
+        case RectEdge::MaxX: return screen.maxX() - window.maxX();
+        case RectEdge::MinY: return window.minY() - screen.minY();
+        case RectEdge::MaxY: return screen.maxY() - window.maxY();
+    }
+    return 0;
+}
 }  // namespace
+
+void placeDrawerOnScreen(Drawer& drawer) {
+    platform::Window& window = drawer.parentWindow();
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    const platform::Rect frame = window.frame();
+    const RectEdge own = drawer.preferredEdge(), other = opposite(own);
+    const double depth = across(own) ? drawer.contentSize().width : drawer.contentSize().height;
+    const double room = roomBeside(frame, screen, own), otherRoom = roomBeside(frame, screen, other);
+    if (room >= depth) return;
+    if (otherRoom >= depth) {
+        drawer.setPreferredEdge(other);
+        return;
+    }
+    const double shift = depth - room;
+    if (otherRoom >= shift) {
+        // Away from the drawer's edge: towards larger coordinates for a Min edge.
+        const double signedShift = own == RectEdge::MinX || own == RectEdge::MinY ? shift : -shift;
+        platform::Point origin = frame.origin;
+        (across(own) ? origin.x : origin.y) += signedShift;
+        window.setFrameOrigin(origin);
+        return;
+    }
+    if (otherRoom > room) drawer.setPreferredEdge(other);
+}
 
 void FourDrawerController::awakeFromNib() {
     setupLeftDrawer();
@@ -98,6 +143,10 @@ void FourDrawerController::toggleLeftDrawer(Control*) {
     if (leftDrawer) toggleOn(leftDrawer, leftDrawer->preferredEdge());
 }
 void FourDrawerController::toggleLeftXDrawer(Control*) { toggleOn(leftDrawer, RectEdge::MinX); }
+void FourDrawerController::toggleLeftDrawerOnScreen(Control* sender) {
+    if (leftDrawer && !leftDrawer->isOpen()) placeDrawerOnScreen(*leftDrawer);
+    toggleLeftDrawer(sender);
+}
 void FourDrawerController::openBottomDrawer(Control*) { openOn(bottom_, RectEdge::MinY); }
 void FourDrawerController::closeBottomDrawer(Control*) { closeIt(bottom_); }
 void FourDrawerController::toggleBottomDrawer(Control*) { toggleOn(bottom_, RectEdge::MinY); }

@@ -47,6 +47,9 @@ class FourDrawerController {
     void closeLeftDrawer(platform::Control* sender);
     void toggleLeftDrawer(platform::Control* sender);
     void toggleLeftXDrawer(platform::Control* sender);
+    // As toggleLeftDrawer, but an opening drawer goes where it fits on the screen (see
+    // placeDrawerOnScreen).
+    void toggleLeftDrawerOnScreen(platform::Control* sender);
     void openBottomDrawer(platform::Control* sender);
     void closeBottomDrawer(platform::Control* sender);
     void toggleBottomDrawer(platform::Control* sender);
@@ -75,6 +78,12 @@ class FourDrawerController {
     platform::Drawer* upperRight_ = nullptr;
     platform::Drawer* lowerRight_ = nullptr;
 };
+
+// Makes the drawer's preferred edge one where it fits on the screen beside its window: its
+// own edge when there is room, else the opposite one; with room on neither side the window
+// moves away from the drawer's own edge just enough (when window and drawer fit the screen
+// together), else the drawer takes the side with more room.
+void placeDrawerOnScreen(platform::Drawer& drawer);
 
 // The copies, by their class names.
 class AM3DSpectrumController : public FourDrawerController {

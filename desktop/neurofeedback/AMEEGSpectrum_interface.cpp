@@ -326,7 +326,8 @@ void buildTrainingWindow(const TrainingWindowProfile& profile) {
     } else {
         addReadouts(v, c, 10, top - 20 - profile.viewHeight - 22);
         addThresholds(v, c, 10, top - 20 - profile.viewHeight - 84, 370, 2);
-        // The display controls live in the left drawer.
+        // The display controls live in the left drawer, on the right where the screen has
+        // no room on the left.
         c.drawers = std::make_unique<AMEEGSpectrumController>();
         c.drawers->myParentWindow = window.get();
         c.drawers->leftDrawer = window->addDrawer({250, 300}, platform::RectEdge::MinX);
@@ -335,7 +336,7 @@ void buildTrainingWindow(const TrainingWindowProfile& profile) {
         auto* toggle = v.add<platform::Button>(NSMakeRect(10, 14, 120, 24), "Display");
         toggle->setIdentifier("Display");
         toggle->setAction(static_cast<FourDrawerController*>(c.drawers.get()),
-                          &FourDrawerController::toggleLeftDrawer);
+                          &FourDrawerController::toggleLeftDrawerOnScreen);
         window->didResize = [d = c.drawers.get()](platform::Window&) { d->windowDidResize(); };
         pushButton(v, c, NSMakeRect(v.frame().size.width - 170, 12, 150, 26), "Set-up", 0,
                    &C::EEGSpectrumSettingX);

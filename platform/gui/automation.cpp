@@ -124,6 +124,12 @@ bool Automation::step(GuiCore& core) {
                 const Rect f = w->frame();
                 NSLog("GUI: frame %s %g %g %g %g", w->title().c_str(), f.origin.x, height - f.maxY(),
                       f.size.width, f.size.height);
+                for (auto& d : w->drawers()) {
+                    if (!d->isOpen()) continue;
+                    const Rect r = d->frameOnScreen();
+                    NSLog("GUI: drawer %s %g %g %g %g", w->title().c_str(), r.origin.x, height - r.maxY(),
+                          r.size.width, r.size.height);
+                }
             }
             continue;
         }

@@ -10,7 +10,8 @@
 //   title "TITLE" CONTROL      log "GUI: TITLE/CONTROL title = TEXT" (a button's title)
 //   windows                    log "GUI: window TITLE" for every visible window
 //   geometry                   log "GUI: frame TITLE X Y W H" for every visible window
-//                              (screen points, origin top left, title bar included)
+//                              (screen points, origin top left, title bar included), and
+//                              "GUI: drawer TITLE X Y W H" for each of its open drawers
 //   tab "TITLE" IDENTIFIER     choose the tab IDENTIFIER of the tab view of the window
 //                              titled TITLE, as a click on it does
 //   choose "TITLE" CONTROL N   choose item N of the pop-up CONTROL (the cell with tag N of

@@ -177,3 +177,45 @@ TEST(DrawerController, WithoutTheirDrawersTheActionsDoNothing) {
     loose.windowDidResize();
     EXPECT_EQ(loose.bottomDrawer(), nullptr);
 }
+
+TEST(DrawerController, TheOnScreenToggleOpensTheDrawerWhereItFits) {
+    // A 1024 x 768 screen; the left drawer is 200 wide.
+    const Rect savedScreen = Application::shared().screenFrame();
+    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1024, 768));
+    struct Case {
+        const char* name;
+        double x, width;
+        RectEdge preferred;
+        RectEdge edge;
+        double movedTo;
+    };
+    const Case cases[] = {
+        {"room on its own edge", 300, 500, RectEdge::MinX, RectEdge::MinX, 300},
+        {"room only on the other edge", 0, 500, RectEdge::MinX, RectEdge::MaxX, 0},
+        {"a right drawer with room only on the left", 500, 500, RectEdge::MaxX, RectEdge::MinX, 500},
+        {"room on neither: the window moves", 132, 760, RectEdge::MinX, RectEdge::MinX, 200},
+        {"a right drawer, room on neither", 132, 760, RectEdge::MaxX, RectEdge::MaxX, 64},
+        {"too wide to fit with it: the larger room", 50, 900, RectEdge::MinX, RectEdge::MaxX, 50},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DrawerWindow<AMEEGSpectrumController> eeg(NSMakeRect(k.x, 100, k.width, 401));
+        FourDrawerController& c = eeg.controller;
+        c.leftDrawer->setPreferredEdge(k.preferred);
+        c.toggleLeftDrawerOnScreen(nullptr);
+        EXPECT_TRUE(c.leftDrawer->isOpen());
+        EXPECT_EQ(c.leftDrawer->edge(), k.edge);
+        EXPECT_EQ(eeg.window->frame().minX(), k.movedTo);
+        const Rect drawer = c.leftDrawer->frameOnScreen();
+        if (k.width + 200 <= 1024) {
+            EXPECT_GE(drawer.minX(), 0);
+            EXPECT_LE(drawer.maxX(), 1024);
+        }
+        // Closing moves nothing.
+        c.leftDrawer->settle();
+        c.toggleLeftDrawerOnScreen(nullptr);
+        EXPECT_FALSE(c.leftDrawer->isOpen());
+        EXPECT_EQ(eeg.window->frame().minX(), k.movedTo);
+    }
+    Application::shared().setScreenFrame(savedScreen);
+}

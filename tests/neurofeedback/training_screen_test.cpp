@@ -1,13 +1,15 @@
 // The threshold-training windows on a virtual X screen at 1280 x 800 and 1024 x 768: the
 // set-up window from the "Window" menu, its Start button, then the two-bar training window
 // over the simulated device for three seconds, whose bars move while the signal comes in and
-// whose status fields count the samples and show a frame rate. The screenshots are saved in
-// the build folder for a look. Skips without Xvfb.
+// whose status fields count the samples and show a frame rate, then its display drawer
+// opened whole on the screen. The screenshots are saved in the build folder for a look.
+// Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -23,13 +25,17 @@ class TrainingScreen : public ::testing::TestWithParam<ScreenSize> {};
 struct Frame {
     int x = 0, y = 0, w = 0, h = 0;
 };
-Frame frameOf(const std::string& output, const std::string& title) {
-    std::smatch m;
-    Frame f;
-    if (std::regex_search(output, m,
-                          std::regex("GUI: frame " + title + " ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)")))
-        f = {std::stoi(m[1].str()), std::stoi(m[2].str()), std::stoi(m[3].str()), std::stoi(m[4].str())};
-    return f;
+// Every "frame" (window) or "drawer" line logged for the window, in order; one empty frame
+// when there is none.
+std::vector<Frame> framesOf(const std::string& output, const std::string& title,
+                            const std::string& what = "frame") {
+    std::vector<Frame> out;
+    const std::regex line("GUI: " + what + " " + title + " ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)");
+    for (std::sregex_iterator m(output.begin(), output.end(), line), end; m != end; ++m)
+        out.push_back({std::stoi((*m)[1].str()), std::stoi((*m)[2].str()), std::stoi((*m)[3].str()),
+                       std::stoi((*m)[4].str())});
+    if (out.empty()) out.emplace_back();
+    return out;
 }
 
 TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
@@ -43,7 +49,8 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     const fs::path first = dir / ("training-" + size + ".png");
     const fs::path middle = dir / ("training-" + size + "-middle.png");
     const fs::path later = dir / ("training-" + size + "-later.png");
-    for (const fs::path& p : {setup, first, middle, later}) fs::remove(p);
+    const fs::path drawer = dir / ("training-" + size + "-drawer.png");
+    for (const fs::path& p : {setup, first, middle, later, drawer}) fs::remove(p);
     const std::string commands =
         "frames 2\n"
         "close \"Control Panel\"\n"
@@ -72,6 +79,12 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
         "screenshot \"" +
         later.string() +
         "\"\n"
+        "click \"Threshold Training\" Display\n"
+        "frames 3\n"
+        "geometry\n"
+        "screenshot \"" +
+        drawer.string() +
+        "\"\n"
         "quit\n";
     int status = -1;
     const std::string output =
@@ -94,7 +107,7 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     // The bars (the view: the window's upper part) moved from shot to shot: their levels
     // follow the signal, their palette steps twice a frame while a flash is asked for (six
     // palettes: the gaps between the shots are not multiples of three frames).
-    const Frame f = frameOf(output, "Threshold Training");
+    const Frame f = framesOf(output, "Threshold Training").front();
     auto a = platform::readPNG(first.string());
     auto b = platform::readPNG(middle.string());
     auto c = platform::readPNG(later.string());
@@ -106,6 +119,16 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
         for (int px = std::max(0, f.x + 20); px < std::min(shot.width, f.x + f.w - 20); px += 2)
             differing += (a->at(px, py) != b->at(px, py)) + (b->at(px, py) != c->at(px, py));
     EXPECT_GT(differing, 50);
+
+    // The Display button opens the display drawer whole on the screen beside the window (at
+    // 1024 points the window moves over to make room).
+    const Frame w = framesOf(output, "Threshold Training").back();
+    const Frame d = framesOf(output, "Threshold Training", "drawer").back();
+    EXPECT_GT(d.w, 0) << "no open drawer logged";
+    EXPECT_GE(d.x, 0);
+    EXPECT_LE(d.x + d.w, shot.width);
+    EXPECT_TRUE(d.x + d.w <= w.x || d.x >= w.x + w.w) << "the drawer covers the window";
+    EXPECT_TRUE(platform::readPNG(drawer.string())) << "no screenshot at " << drawer;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TrainingScreen, ::testing::ValuesIn(kScreenSizes),
