@@ -8,6 +8,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/neurofeedback/AMEEGSpectrumGLView.h"
+#include "desktop/neurofeedback/band_levels.h"
 #include "desktop/neurofeedback/globals.h"
 #include "desktop/neurofeedback/session_report.h"
 #include "desktop/neurofeedback/training_feedback.h"
@@ -28,23 +29,6 @@ const std::array<ShownValue, kShownCount> kShownValues = [] {
 }();
 
 namespace {
-
-// The protocols as the windows show them (the band arithmetic is the band levels').
-struct ProtocolRow {
-    const char* name;
-    int low, high;
-    const int *customLow, *customHigh;
-};
-const ProtocolRow kProtocolRows[] = {
-    {"Beta", 16, 32, nullptr, nullptr},
-    {"SMR", 13, 15, nullptr, nullptr},
-    {"Alpha-Theta", 5, 12, nullptr, nullptr},
-    {"Full spectrum", 1, 40, nullptr, nullptr},
-    {"Costum 1", 0, 0, &Costum1LowF, &Costum1High},
-    {"Costum 2", 0, 0, &Costum2LowF, &Costum2High},
-    {"Costum 3", 0, 0, &Costum3LowF, &Costum3High},
-};
-static_assert(std::size(kProtocolRows) == 7);
 
 // Hemisphere modes: the display source (layout - 1) and the hemisphere text.
 struct HemisphereRow {
@@ -216,15 +200,12 @@ void AMEEGSpectrumAppController::showHemisphere() {
 
 void AMEEGSpectrumAppController::showProtocol() {
     const int protocol = selectProtocolX;
-    if (protocol >= 0 && protocol < static_cast<int>(std::size(kProtocolRows))) {
-        const ProtocolRow& p = kProtocolRows[protocol];
-        const int low = p.customLow ? *p.customLow : p.low;
-        const int high = p.customHigh ? *p.customHigh : p.high;
-        show(Shown::protocolName, p.name);
-        show(Shown::lowFqNumber, std::to_string(low));
-        show(Shown::lowFqNumberR, std::to_string(low));
-        show(Shown::highFqNumber, std::to_string(high));
-        show(Shown::highFqNumberR, std::to_string(high));
+    if (const auto p = neurofeedback::shownProtocol(protocol)) {
+        show(Shown::protocolName, p->name);
+        show(Shown::lowFqNumber, std::to_string(p->low));
+        show(Shown::lowFqNumberR, std::to_string(p->low));
+        show(Shown::highFqNumber, std::to_string(p->high));
+        show(Shown::highFqNumberR, std::to_string(p->high));
         if (selectXProtocol) selectXProtocol->selectCellAtRow(protocol, 0);
     }
 }

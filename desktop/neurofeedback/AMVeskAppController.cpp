@@ -10,6 +10,7 @@
 
 #include "desktop/analysis/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/neurofeedback/band_levels.h"
 #include "desktop/neurofeedback/protocol_globals.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
@@ -44,22 +45,6 @@ constexpr const char* kShowHide[AMVeskAppController::kGroups] = {
     "-HHHH",  // linear, log, simple and detailed buttons
 };
 constexpr int kGraphModes = 5;
-
-// The protocol names and edges the window shows; the custom rows read their edges at the call.
-struct ProtocolRow {
-    const char* name;
-    int low, high;
-    const int *customLow, *customHigh;
-};
-const ProtocolRow kProtocolRows[] = {
-    {"Beta", 16, 32, nullptr, nullptr},
-    {"SMR", 13, 15, nullptr, nullptr},
-    {"Alpha-Theta", 5, 12, nullptr, nullptr},
-    {"Full spectrum", 1, 40, nullptr, nullptr},
-    {"Costum 1", 0, 0, &Costum1LowF, &Costum1High},
-    {"Costum 2", 0, 0, &Costum2LowF, &Costum2High},
-    {"Costum 3", 0, 0, &Costum3LowF, &Costum3High},
-};
 
 // The graph windows by graph mode.
 constexpr const char* kGraphInterfaces[kGraphModes] = {"MainQCLines2", "MainQCLines", "MainQCLines3",
@@ -264,15 +249,12 @@ void AMVeskAppController::setupEEGSpectrum() {
         default: break;
     }
 
-    if (selectProtocolX >= 0 && selectProtocolX < static_cast<int>(std::size(kProtocolRows))) {
-        const ProtocolRow& p = kProtocolRows[selectProtocolX];
-        const int low = p.customLow ? *p.customLow : p.low;
-        const int high = p.customHigh ? *p.customHigh : p.high;
-        setText(protocolNameField(), p.name);
-        setInt(lowFqNumberField(), low);
-        setInt(highFqNumberField(), high);
-        setInt(lowFqNumberRField(), low);
-        setInt(highFqNumberRField(), high);
+    if (const auto p = neurofeedback::shownProtocol(selectProtocolX)) {
+        setText(protocolNameField(), p->name);
+        setInt(lowFqNumberField(), p->low);
+        setInt(highFqNumberField(), p->high);
+        setInt(lowFqNumberRField(), p->low);
+        setInt(highFqNumberRField(), p->high);
         if (selectXProtocol) selectXProtocol->selectCellAtRow(selectProtocolX, 0);
     }
 

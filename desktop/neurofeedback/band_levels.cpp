@@ -94,6 +94,15 @@ double bandData(const BandProfile& profile, int source, int mode, double lowHz, 
     return 0.0;
 }
 
+std::optional<ShownProtocol> shownProtocol(int protocol) {
+    static constexpr const char* kNames[kProtocols] = {"Beta",     "SMR",      "Alpha-Theta", "Full spectrum",
+                                                       "Costum 1", "Costum 2", "Costum 3"};
+    if (protocol < 0 || protocol >= kProtocols) return std::nullopt;
+    const ProtocolBand& band = kTrainingBands[static_cast<size_t>(protocol)];
+    return ShownProtocol{kNames[protocol], band.customLow ? *band.customLow : static_cast<int>(band.low),
+                         band.customHigh ? *band.customHigh : static_cast<int>(band.high)};
+}
+
 double bandLevel(const BandProfile& profile, int source, int protocol) {
     if (protocol < 0 || protocol >= static_cast<int>(profile.bands.size())) return 0.0;
     const ProtocolBand& band = profile.bands[static_cast<size_t>(protocol)];

@@ -5,6 +5,7 @@
 // its mean over 1..48 Hz and five sources); both are this one band operation with a
 // profile of their own. Nothing is cached: a change of protocol, custom edge, sampling
 // rate or FFT size counts at the next query. Main thread (views and window timers).
+#include <optional>
 #include <span>
 
 namespace neurofeedback {
@@ -51,6 +52,15 @@ BinRange bandBins(double lowHz, double highHz);
 double bandData(const BandProfile& profile, int source, int mode, double lowHz, double highHz);
 // The level of a protocol's band with the profile's mode; 0 for a protocol outside 0..6.
 double bandLevel(const BandProfile& profile, int source, int protocol);
+
+// A protocol as both set-up windows show it: its name and its edges now (the full spectrum
+// as 1..40 Hz, the custom rows as typed). Nothing for a protocol outside 0..6.
+struct ShownProtocol {
+    const char* name;
+    int low;
+    int high;
+};
+std::optional<ShownProtocol> shownProtocol(int protocol);
 
 // The two families' singletons answer the same two messages over their profiles.
 class ProtocolBandLevels {
