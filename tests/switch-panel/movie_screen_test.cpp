@@ -23,6 +23,7 @@
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
+#include "tests/switch-panel/sine_recording.h"
 
 namespace fs = std::filesystem;
 
@@ -35,15 +36,7 @@ bool writeNote(const fs::path& dir, const std::string& movie, const std::string&
     documentHooks().backupsFolder = [dir] { return (dir / "backups").string(); };
     documentHooks().preferencesFolder = [dir] { return dir.string(); };
     fs::create_directories(dir / "backups");
-    constexpr int kSamples = 120 * 60;
-    auto& port = AMSerialPort::sharedAMSerialPort();
-    port.initMalloc(kSamples);
-    for (int c = 0; c < 5; ++c)
-        for (int i = 0; i < kSamples; ++i)
-            port.putIntToBuffer(c, i,
-                                static_cast<int>(61.44 * std::sin(2 * 3.14159265358979 * 10 * i / 120.0)));
-    ploopStart = 0;
-    ploop = kSamples;
+    recordTenHertzMinute();
     BrainWaveOnly = 0;  // a note with its movie
     OpenQT = 1;
     ploopSyncX = 1;

@@ -21,31 +21,14 @@
 #include "desktop/document/format.h"
 #include "desktop/document/hooks.h"
 #include "desktop/settings/groups.h"
+#include "tests/support/private_bus.h"
 #include "tests/support/screen_run.h"
 #include "tests/switch-panel/fake_player.h"
+#include "tests/switch-panel/sine_recording.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A private bus daemon, ended by its own process id.
-struct PrivateBus {
-    std::string address;
-    pid_t pid = 0;
-    bool start() {
-        FILE* pipe = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (!pipe) return false;
-        char line[512];
-        if (fgets(line, sizeof line, pipe)) address = line;
-        if (fgets(line, sizeof line, pipe)) pid = static_cast<pid_t>(std::atol(line));
-        pclose(pipe);
-        while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
-        return !address.empty() && pid > 0;
-    }
-    ~PrivateBus() {
-        if (pid > 0) kill(pid, SIGTERM);
-    }
-};
 
 std::string menuClick(const std::vector<std::string>& path) {
     std::string s = "tell application \"System Events\"\nclick menu item \"" + path.back() + "\"";
@@ -74,17 +57,8 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
     initbrainSWX();
     brainSWX[0][bsw::BrainSWModeX + 3].setI(2);
     WarningValueBS[0][3] = 8.0f;  // passed once nine of the counted rows hold BS4
-    // A minute of a 10 µV, 10 Hz sine on every channel (120 samples a second, 6.144 units
-    // a microvolt), which the program plays when it opens the note.
-    constexpr int kSamples = 120 * 60;
-    auto& port = AMSerialPort::sharedAMSerialPort();
-    port.initMalloc(kSamples);
-    for (int c = 0; c < 5; ++c)
-        for (int i = 0; i < kSamples; ++i)
-            port.putIntToBuffer(c, i,
-                                static_cast<int>(61.44 * std::sin(2 * 3.14159265358979 * 10 * i / 120.0)));
-    ploopStart = 0;
-    ploop = kSamples;
+    // The sine, which the program plays when it opens the note.
+    recordTenHertzMinute();
     const std::string note = (dir / "play.xelo").string();
     {
         Xelo4DrawDocument document;
@@ -94,7 +68,6 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
 
     PrivateBus bus;
     ASSERT_TRUE(bus.start());
-    setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
     auto player = FakeMprisPlayer::start("org.mpris.MediaPlayer2.fakeplayer");
     ASSERT_NE(player, nullptr);
 

@@ -16,35 +16,9 @@
 
 #include "platform/script/runner.h"
 #include "platform/script/script_bus.h"
+#include "tests/support/private_bus.h"
 
 namespace {
-
-// A bus daemon of the test's own, ended by its process id; the test's session bus meanwhile.
-struct PrivateBus {
-    std::string address, previous;
-    bool hadPrevious = false;
-    pid_t pid = 0;
-    bool start() {
-        FILE* pipe = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (!pipe) return false;
-        char line[512];
-        if (fgets(line, sizeof line, pipe)) address = line;
-        if (fgets(line, sizeof line, pipe)) pid = static_cast<pid_t>(std::atol(line));
-        pclose(pipe);
-        while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
-        if (address.empty() || pid <= 0) return false;
-        if (const char* p = std::getenv("DBUS_SESSION_BUS_ADDRESS")) previous = p, hadPrevious = true;
-        setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        return true;
-    }
-    ~PrivateBus() {
-        if (hadPrevious)
-            setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
-        else
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        if (pid > 0) kill(pid, SIGTERM);
-    }
-};
 
 // A player that takes every command and answers none; its volume can be set.
 class SilentPlayer {
