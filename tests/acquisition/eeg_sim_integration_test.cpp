@@ -22,6 +22,7 @@
 #include "platform/serial/serial.h"
 #include "tests/acquisition/line.h"
 #include "tests/acquisition/sim_port.h"
+#include "tests/support/simulated_recording.h"
 #include "tools/eeg-sim/device.h"
 
 namespace serial = platform::serial;
@@ -29,21 +30,9 @@ namespace serial = platform::serial;
 TEST(EegSimIntegration, RecordsOfTheSimulatedDeviceFillTheBuffersInOrderWithNothingLost) {
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
     acquisitionHooks() = AcquisitionHooks{};
-    ShowReverseWaveX = 0;
-    ReversPolarityX = 0;
     setNoPortAccess = 0;
-    SelectDevice = 3;
-    DeviceConfig = 3;
-    SampleSpeed = 120;
-    setRecModeX = 1;
-    setPauseX = 0;
-    setLoopModeX = 0;
     openPort = 0;
-    port.initMalloc(5000);
-    port.recCleare();
-    ploop = 0;
-    ploopStart = 0;
-    port.resetDecoderState();
+    startSimulatedRecording(5000);
 
     // Known, even samples (the record format halves them) that differ from row to row.
     eegsim::Options options;

@@ -28,6 +28,7 @@
 #include "platform/foundation/runloop.h"
 #include "tests/support/ftp_test_server.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/simulated_recording.h"
 #include "tools/eeg-sim/device.h"
 
 namespace fs = std::filesystem;
@@ -68,19 +69,7 @@ int sampleAt(int channel, int i) { return channel == 1 ? 4 * (i % 100) - 200 : -
 // through the decoder, as a recording does.
 void recordFromSimulator(int count) {
     auto& port = AMSerialPort::sharedAMSerialPort();
-    ShowReverseWaveX = 0;
-    ReversPolarityX = 0;
-    SelectDevice = 3;
-    DeviceConfig = 3;
-    SampleSpeed = 120;
-    setRecModeX = 1;
-    setPauseX = 0;
-    setLoopModeX = 0;
-    port.initMalloc(10000);
-    port.recCleare();
-    ploop = 0;
-    ploopStart = 0;
-    port.resetDecoderState();
+    startSimulatedRecording(10000);
     eegsim::Options options;
     options.streamAtOnce = true;
     for (int i = 0; i < count; ++i) options.samples.push_back({sampleAt(1, i), sampleAt(2, i), 0, 0});
