@@ -259,6 +259,58 @@ size_t estimateSize(const PlistValue& v) {
 
 void appendIndent(std::string& out, int level) { out.append(static_cast<size_t>(level) * 4, ' '); }
 
+// The key as the parser will read it back: a byte that is not part of valid UTF-8 is written
+// as its Latin-1 character, which reads back as that character's UTF-8. Empty when the key
+// is valid UTF-8 already (it reads back as itself).
+std::string keyAsReadBack(std::string_view key) {
+    size_t i = 0;
+    while (i < key.size()) {
+        const size_t at = i;
+        const uint32_t cp = nextCodePoint(key, i);
+        if (cp >= 0x80 && i == at + 1) {
+            std::string out(key.substr(0, at));
+            for (size_t k = at; k < key.size();) appendUtf8(out, nextCodePoint(key, k));
+            return out;
+        }
+    }
+    return {};
+}
+
+// A dictionary's entries in the order the parser's map will hold them once the text is read
+// back, so that writing what was read gives the same text again. Keys that read back alike
+// would come back as one entry, so only one of them is written.
+template <typename Entry>
+void forEachEntryAsReadBack(const PlistValue::Dictionary& d, const Entry& entry) {
+    std::vector<std::pair<std::string, PlistValue::Dictionary::const_iterator>> changed;
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (std::string back = keyAsReadBack(it->first); !back.empty()) changed.emplace_back(std::move(back), it);
+    if (changed.empty()) {
+        for (const auto& [key, e] : d) entry(key, e);
+        return;
+    }
+    std::vector<std::pair<std::string_view, PlistValue::Dictionary::const_iterator>> order;
+    order.reserve(d.size());
+    size_t next = 0;
+    for (auto it = d.begin(); it != d.end(); ++it) {
+        if (next < changed.size() && changed[next].second == it)
+            order.emplace_back(changed[next++].first, it);
+        else
+            order.emplace_back(it->first, it);
+    }
+    // Among keys that read back alike: the one that reads back as itself, else the first of
+    // them in byte order.
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t k = 0; k < order.size();) {
+        size_t end = k + 1;
+        while (end < order.size() && order[end].first == order[k].first) ++end;
+        size_t pick = k;
+        for (size_t j = k; j < end; ++j)
+            if (order[j].first == order[j].second->first) pick = j;
+        entry(order[pick].second->first, order[pick].second->second);
+        k = end;
+    }
+}
+
 void appendValue(TextOut& out, const PlistValue& v, int level);
 
 void appendEntry(TextOut& out, std::string_view key, const PlistValue& e, int level) {
@@ -298,7 +350,9 @@ void appendValue(TextOut& out, const PlistValue& v, int level) {
                 break;
             }
             out.text += "{\n";
-            for (const auto& [key, e] : d) appendEntry(out, key, e, level);
+            forEachEntryAsReadBack(d, [&](std::string_view key, const PlistValue& e) {
+                appendEntry(out, key, e, level);
+            });
             appendIndent(out.text, level);
             out.text += "}";
             break;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/foundation/plist.h"
 
 using namespace platform;
@@ -88,6 +90,32 @@ TEST(Plist, InvalidUtf8BytesAreWrittenAsLatin1Characters) {
     std::string text = writePlist(PlistValue(bad));
     EXPECT_EQ(text, "\"x\\U00ff\\U00c3\"");
     EXPECT_EQ(*parsePlist(text)->string(), "x\xc3\xbf\xc3\x83");
+}
+
+// Keys holding bytes that are not UTF-8 read back as other bytes: the writer orders them as
+// they will be read, so what it writes once read is written the same again.
+TEST(Plist, KeysThatReadBackAsOtherBytesStillWriteAFixedPoint) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::map<std::string, std::string> readBack;
+    };
+    const Case cases[] = {
+        {"order changes", "{\"\xc3\xbf\"=/;\"\xe8\"=/}", {{"\xc3\xa8", "/"}, {"\xc3\xbf", "/"}}},
+        {"two keys read back alike: the valid one is kept", "{\"\xe8\"=stray;\"\xc3\xa8\"=valid;}",
+         {{"\xc3\xa8", "valid"}}},
+        {"alike and both stray: the first in byte order", "{\"\xe8\xc3\xa8\"=a;\"\xc3\xa8\xe8\"=b;z=c;}",
+         {{"\xc3\xa8\xc3\xa8", "b"}, {"z", "c"}}},
+    };
+    for (const auto& c : cases) {
+        const PlistValue v = parseOk(c.text);
+        const std::string once = writePlist(v);
+        const PlistValue back = parseOk(once);
+        EXPECT_EQ(writePlist(back), once) << c.name;
+        std::map<std::string, std::string> got;
+        for (const auto& [key, e] : *back.dictionary()) got[key] = *e.string();
+        EXPECT_EQ(got, c.readBack) << c.name;
+    }
 }
 
 TEST(Plist, ParsesTheOldStyleForms) {
