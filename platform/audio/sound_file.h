@@ -28,14 +28,20 @@ class AiffWriter {
     int channels_ = 1;
 };
 
+// The most samples (all channels together) a sound file may hold to be read: 2^29, 2 GiB as
+// 32-bit floats, about 93 minutes of 48 kHz stereo. A longer file is refused with a line
+// for the user; a header claiming more than its file holds reserves nothing for the claim.
+inline constexpr int64_t kMaxSoundFileSamples = int64_t{1} << 29;
+
 struct SoundFileContents {
     int sampleRate = 0;
     int channels = 0;
     bool aiff = false;
     std::vector<int16_t> samples;  // interleaved
 };
-// Any sound file libsndfile reads; nothing when it cannot.
-std::optional<SoundFileContents> readSoundFile(const std::string& path);
+// Any sound file libsndfile reads; nothing when it cannot or it holds more than maxSamples.
+std::optional<SoundFileContents> readSoundFile(const std::string& path,
+                                               int64_t maxSamples = kMaxSoundFileSamples);
 
 // The same as 32-bit floats (a float file's samples as stored, integer ones scaled to
 // -1..1).
@@ -44,7 +50,8 @@ struct FloatSoundFile {
     int channels = 0;
     std::vector<float> samples;  // interleaved
 };
-std::optional<FloatSoundFile> readSoundFileFloat(const std::string& path);
+std::optional<FloatSoundFile> readSoundFileFloat(const std::string& path,
+                                                 int64_t maxSamples = kMaxSoundFileSamples);
 // Writes a WAV file of 32-bit float samples; false when it cannot.
 bool writeFloatWav(const std::string& path, int sampleRate, int channels,
                    const std::vector<float>& interleaved);

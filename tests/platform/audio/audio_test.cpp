@@ -1,13 +1,16 @@
 // The mixer and the null output: sources come and go while blocks are pulled, the null
 // output pulls what the clock says is due, and AIFF files read back as written.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_file.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 
 using namespace platform;
@@ -144,4 +147,90 @@ TEST(SoundFile, AiffReadsBackAsWritten) {
     EXPECT_EQ(back->samples, samples);
     std::filesystem::remove(path);
     EXPECT_FALSE(AiffWriter::create("/nonexistent-folder/x.aiff", 22050, 1));
+}
+
+namespace {
+
+// A FLAC file of its stream header alone (42 bytes): no audio, whatever length it claims.
+std::string flacHeaderClaiming(uint64_t frames, int channels) {
+    std::string f = "fLaC";
+    f += {'\x80', 0, 0, 34};  // the last metadata block: stream information, 34 bytes
+    auto put = [&f](uint64_t v, int bytes) {
+        for (int k = bytes - 1; k >= 0; --k) f.push_back(static_cast<char>((v >> (8 * k)) & 0xff));
+    };
+    put(4096, 2);  // smallest and largest block
+    put(4096, 2);
+    put(0, 3);  // frame sizes unknown
+    put(0, 3);
+    // 20 bits of rate, 3 of channels - 1, 5 of bits - 1, 36 of frames.
+    const uint64_t packed = (uint64_t{44100} << 44) | (uint64_t(channels - 1) << 41) | (uint64_t{15} << 36) |
+                            (frames & ((uint64_t{1} << 36) - 1));
+    put(packed, 8);
+    f.append(16, '\0');  // no signature
+    return f;
+}
+
+}  // namespace
+
+// The header's length reserves nothing: a file claiming billions of frames costs what it
+// holds, and one really longer than the limit is refused in plain words.
+TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("xelo-sound-limit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* name;
+        uint64_t frames;
+        int channels;
+    } kClaims[] = {{"2^31 frames", uint64_t{1} << 31, 1}, {"2^36 frames of 8 channels", (uint64_t{1} << 36) - 1, 8}};
+    for (const auto& claim : kClaims) {
+        const auto path = folder / "claim.flac";
+        std::ofstream(path, std::ios::binary) << flacHeaderClaiming(claim.frames, claim.channels);
+        ASSERT_EQ(std::filesystem::file_size(path), 42u);
+        LogCapture log;
+        EXPECT_FALSE(readSoundFileFloat(path.string())) << claim.name;
+        EXPECT_FALSE(readSoundFile(path.string())) << claim.name;
+        EXPECT_NE(log.text().find("is not read: it holds more than 536870912 samples"), std::string::npos)
+            << claim.name;
+    }
+    // A FLAC of silence leaving its length unknown: 3 kB that decode to a million frames,
+    // read as they come and refused once past the limit.
+    const auto bomb = folder / "unknown-length.flac";
+    {
+        SF_INFO info{};
+        info.samplerate = 8000;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* out = sf_open(bomb.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(out, nullptr);
+        const std::vector<int16_t> silence(100000);
+        for (int k = 0; k < 10; ++k) sf_writef_short(out, silence.data(), 100000);
+        sf_close(out);
+        std::fstream f(bomb, std::ios::in | std::ios::out | std::ios::binary);
+        char head[26];
+        f.read(head, sizeof head);
+        head[21] = static_cast<char>(head[21] & 0xF0);  // the 36-bit frame count: 0, unknown
+        std::fill(head + 22, head + 26, '\0');
+        f.seekp(0);
+        f.write(head, sizeof head);
+    }
+    ASSERT_LT(std::filesystem::file_size(bomb), 10000u);
+    EXPECT_EQ(readSoundFile(bomb.string())->samples.size(), 1000000u);
+    {
+        LogCapture log;
+        EXPECT_FALSE(readSoundFile(bomb.string(), 999999));
+        EXPECT_NE(log.text().find("is not read: it holds more than 999999 samples"), std::string::npos);
+    }
+    // A header giving the length of audio that is there: read whole within the limit,
+    // refused past it.
+    const auto wav = folder / "held.wav";
+    std::vector<float> stereo(2 * 3000);
+    for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = static_cast<float>(i % 100) / 100.0f;
+    ASSERT_TRUE(writeFloatWav(wav.string(), 8000, 2, stereo));
+    auto whole = readSoundFileFloat(wav.string(), 6000);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->samples, stereo);
+    LogCapture log;
+    EXPECT_FALSE(readSoundFileFloat(wav.string(), 5998));
+    EXPECT_NE(log.text().find("held.wav is not read: it holds more than 5998 samples"), std::string::npos);
+    std::filesystem::remove_all(folder);
 }
