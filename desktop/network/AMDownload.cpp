@@ -154,8 +154,13 @@ fs::path freshPath(const fs::path& folder, const std::string& name) {
 // owner has chosen where they go.
 class AMDownload::WebDownload {
   public:
-    WebDownload(AMDownload& owner, const std::string& url, const std::string& fallbackName)
-        : owner_(owner), fallback_(fallbackName), decode_(owner.shouldDecodeSourceData()) {
+    WebDownload(AMDownload& owner, const std::string& url, const std::string& fallbackName, long long limit,
+                std::string limitText)
+        : owner_(owner),
+          fallback_(fallbackName),
+          limit_(limit),
+          limitText_(std::move(limitText)),
+          decode_(owner.shouldDecodeSourceData()) {
         platform::net::TransferOptions options;
         options.decodeContent = decode_;
         transfer_ = Transfer::start(
@@ -242,7 +247,7 @@ class AMDownload::WebDownload {
             if (lower.rfind("content-encoding:", 0) == 0 && decode_) decoded_ = true;
             if (const std::string name = update::dispositionFileName(line); !name.empty()) suggested = name;
         }
-        if (expected_ > update::transferLimit()) return fail("The download is larger than 1 GiB.");
+        if (expected_ > limit_) return fail(tooLarge());
         owner_.didReceiveResponse(expected_);
         if (done_) return;
         if (suggested.empty()) {
@@ -262,7 +267,7 @@ class AMDownload::WebDownload {
             if (!decoded_ && expected_ >= 0 && received_ > expected_)
                 return fail("The server sent more than the " + std::to_string(expected_) +
                             " bytes it announced.");
-            if (received_ > update::transferLimit()) return fail("The download is larger than 1 GiB.");
+            if (received_ > limit_) return fail(tooLarge());
             if (std::fwrite(buffer, 1, static_cast<size_t>(n), file_) != static_cast<size_t>(n))
                 return fail("The file " + path_.string() + " could not be written.");
             owner_.didReceiveDataOfLength(n);
@@ -290,6 +295,8 @@ class AMDownload::WebDownload {
         owner_.didFailWithError(description);
     }
 
+    std::string tooLarge() const { return "The download is larger than " + limitText_ + "."; }
+
     void removeFile() {
         if (file_) std::fclose(file_);
         file_ = nullptr;
@@ -302,6 +309,8 @@ class AMDownload::WebDownload {
 
     AMDownload& owner_;
     std::string fallback_;
+    long long limit_;
+    std::string limitText_;
     bool decode_ = false, decoded_ = false;
     std::shared_ptr<Transfer> transfer_;
     std::FILE* file_ = nullptr;
@@ -417,7 +426,10 @@ bool AMDownload::startDownload(const std::string& path) {
     const std::string url = *server + path;
     const std::string fallback = FromdownloadVersion == 1 ? std::string("Xeloversion.txt")
                                                           : update::safeFileName(path, "download.zip");
-    download_ = std::make_unique<WebDownload>(*this, url, fallback);
+    // The version file is 17 bytes: anything past a few kilobytes is not one.
+    download_ = FromdownloadVersion == 1
+                    ? std::make_unique<WebDownload>(*this, url, fallback, update::kMaxVersionBytes, "4 KiB")
+                    : std::make_unique<WebDownload>(*this, url, fallback, update::transferLimit(), "1 GiB");
     downloadDidBegin();
     return true;
 }

@@ -10,8 +10,9 @@
 // What comes from the server is handled as untrusted: the version file is read from the
 // file actually written, at most 17 bytes, and only when those are printable; a name the
 // server suggests keeps its last path component only; a transfer longer than it announced,
-// or than 1 GiB, fails; archives are saved without execute bits, never run or unpacked
-// here, and handed to the desktop's opener only when complete and zip-signed.
+// or than 1 GiB (the version file: 4 KiB), fails; archives are saved without execute bits,
+// never run or unpacked here, and handed to the desktop's opener only when complete and
+// zip-signed.
 //
 // Main thread only.
 #include <cstdint>
@@ -40,6 +41,8 @@ constexpr const char* kServerFile = "Xelo Update Server";
 // Longer transfers fail, whatever the server announced: 1 GiB (tests lower it).
 constexpr long long kMaxTransferBytes = 1LL << 30;
 long long& transferLimit();
+// The version check's limit: its file is 17 bytes.
+constexpr long long kMaxVersionBytes = 4096;
 
 // The update server's base address without a final "/", or none when it is not set or
 // not an http or https address with a host.

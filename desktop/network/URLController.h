@@ -93,13 +93,18 @@ class URLAccessHandle : public std::enable_shared_from_this<URLAccessHandle> {
         std::function<void(URLAccessHandle&, const std::string& reason)> didFailLoading;
     };
 
+    // What a load keeps in memory: past this many bytes it stops and fails (32 MiB; tests
+    // lower it). An answer that never ends can otherwise fill the memory.
+    static constexpr size_t kMaxResourceBytes = size_t{32} << 20;
+    static size_t& resourceLimit();
+
     static void acceptURL(const std::string& url);
     static bool canInitWithURL(const std::string& url);
     static std::shared_ptr<URLAccessHandle> cachedHandleForURL(const std::string& url);
     // Null when the URL is not one this class accepted, or has no text.
     static std::shared_ptr<URLAccessHandle> initWithURL(const std::string& url, bool cached);
 
-    // The whole resource, or nothing on a failure (blocks the caller).
+    // The whole resource, or nothing on a failure or past the limit (blocks the caller).
     std::optional<std::vector<uint8_t>> loadInForeground();
     void beginLoadInBackground(Client client);
     void endLoadInBackground();

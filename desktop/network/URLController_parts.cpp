@@ -117,6 +117,18 @@ std::map<std::string, std::shared_ptr<URLAccessHandle>>& cachedURLs() {
 }
 }  // namespace
 
+size_t& URLAccessHandle::resourceLimit() {
+    static size_t limit = kMaxResourceBytes;
+    return limit;
+}
+
+namespace {
+std::string tooLongReason() {
+    return "the answer is longer than " + std::to_string(URLAccessHandle::resourceLimit()) +
+           " bytes: the load is stopped";
+}
+}  // namespace
+
 void URLAccessHandle::acceptURL(const std::string& url) {
     std::lock_guard lock(classMutex);
     urls().insert(url);
@@ -162,8 +174,16 @@ std::optional<std::vector<uint8_t>> URLAccessHandle::loadInForeground() {
                                         [&](net::Transfer& t, net::StreamEvent e) {
                                             uint8_t buf[4096];
                                             long n;
-                                            while ((n = t.read(buf, sizeof buf)) > 0)
+                                            while (!done && (n = t.read(buf, sizeof buf)) > 0) {
                                                 all.insert(all.end(), buf, buf + n);
+                                                if (all.size() > resourceLimit()) {
+                                                    platform::logf("%s: %s\n", displayURL(_url).c_str(),
+                                                                   tooLongReason().c_str());
+                                                    t.cancel();
+                                                    done = failed = true;
+                                                }
+                                            }
+                                            if (done) return;
                                             if (e == net::StreamEvent::EndEncountered) done = true;
                                             if (e == net::StreamEvent::ErrorOccurred) done = failed = true;
                                         });
@@ -222,6 +242,13 @@ void URLAccessHandle::processDownloadEvent() {
         } else if (event.data.empty()) {
             ended = true;
             if (client_.didFinishLoading) client_.didFinishLoading(*this);
+        } else if (data_.size() + event.data.size() > resourceLimit()) {
+            ended = true;
+            if (loader_) loader_->cancel();
+            data_.clear();
+            data_.shrink_to_fit();
+            if (client_.didFailLoading) client_.didFailLoading(*this, tooLongReason());
+            break;
         } else {
             data_.insert(data_.end(), event.data.begin(), event.data.end());
             if (client_.didLoadBytes) client_.didLoadBytes(*this, event.data);

@@ -48,6 +48,7 @@ struct Served {
     std::string status = "200 OK";
     double pause = 0;
     long long announced = -1;
+    bool chunked = false;
 };
 Served file(std::vector<std::string> pieces, std::vector<std::string> headers = {}) {
     Served s;
@@ -95,6 +96,7 @@ class DownloadTest : public ::testing::Test {
             out.headers = it->second.headers;
             out.pause = it->second.pause;
             out.announcedLength = it->second.announced;
+            out.chunked = it->second.chunked;
             return out;
         });
         saveEnv(update::kServerVariable, "http://127.0.0.1:" + std::to_string(server->port()));
@@ -241,6 +243,25 @@ TEST_F(DownloadTest, AnArchiveGoesToTheDesktopBesideAFileOfTheSameNameAndIsOpene
     ASSERT_EQ(sheetTitles(), std::vector<std::string>{"Archive Not Opened"});
     EXPECT_NE(platform::Alert::shown()[0].informativeText.find((home / "Desktop" / "Xelouf-2.zip").string()),
               std::string::npos);
+}
+
+// The version file is 17 bytes: an answer that goes on without a length, or announces a
+// gigabyte, fails a few kilobytes in and leaves no file.
+TEST_F(DownloadTest, TheVersionCheckRefusesAnAnswerPastFourKilobytes) {
+    Served endless = file(std::vector<std::string>(300, "5.1.2 2.0.3 1.0.4 " + std::string(982, '.')));
+    endless.chunked = true;
+    Served announced = file({"5.1.2 2.0.3 1.0.4"});
+    announced.announced = 1LL << 30;
+    for (const Served& answer : {endless, announced}) {
+        serve("/PublicX/Xeloversion.txt", answer);
+        platform::Alert::clearShown();
+        AMDownload& d = open();
+        ASSERT_EQ(sheetTitles(), std::vector<std::string>{"Download Failed"});
+        EXPECT_EQ(platform::Alert::shown()[0].informativeText, "The download is larger than 4 KiB.");
+        EXPECT_EQ(d.newVersionFields[AMDownload::kProgram]->stringValue(), "");
+        EXPECT_FALSE(fs::exists(platform::paths::temporaryFolder() / "Xeloversion.txt"));
+        d.closeXWindow();
+    }
 }
 
 TEST_F(DownloadTest, TruncatedNonZipAndOversizedArchivesAreNeverOpened) {

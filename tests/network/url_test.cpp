@@ -273,3 +273,31 @@ TEST_F(UrlTest, BackgroundHandleHandsItsEventsToTheRequestingThread) {
     ASSERT_TRUE(finish(loader));
     EXPECT_NE(loader.statusLog.find("read 8 bytes"), std::string::npos) << loader.statusLog;
 }
+
+// An answer that does not end is kept only up to the limit: the load stops and says why.
+TEST_F(UrlTest, ABackgroundLoadPastItsLimitStopsAndFails) {
+    HttpTestServer server([](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.pieces.assign(400, std::string(1000, 'x'));
+        r.chunked = true;
+        r.pause = 0.001;
+        return r;
+    });
+    const size_t limit = URLAccessHandle::resourceLimit();
+    URLAccessHandle::resourceLimit() = 10000;
+    URLController loader;
+    platform::Matrix method(platform::NSMakeRect(0, 0, 200, 20), 1, 2);
+    method.cellAtRow(0, 1)->setTitle("URLAccess");
+    method.selectCellAtRow(0, 1);
+    loader.sourceRadio = &method;
+    loader.URLpathStringX = server.url("/endless");
+    loader.go(nullptr);
+    const bool failed = pump([&] { return loader.statusLog.find("Load failed") != std::string::npos; }, 10.0);
+    URLAccessHandle::resourceLimit() = limit;
+    ASSERT_TRUE(failed) << loader.statusLog;
+    EXPECT_NE(loader.statusLog.find("Load failed - the answer is longer than 10000 bytes: the load is stopped"),
+              std::string::npos);
+    EXPECT_EQ(loader.statusLog.find("Finished loading"), std::string::npos);
+    EXPECT_TRUE(pump([] { return platform::net::Transfer::runningThreads() == 0; }, 5.0))
+        << "the transfer is stopped, not left running";
+}
