@@ -85,15 +85,16 @@ std::shared_ptr<Sound> Sound::named(std::string_view name) {
 }
 
 std::shared_ptr<Sound> Sound::fromFile(const std::string& path, bool /*byReference*/) {
-    const std::string file = paths::mapMacPath(path, false);
+    // The path is the user's or a document's: read as it stands, never moved into the
+    // program's own folders (a tone under /tmp is that file).
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && path.starts_with(kSystemSounds) &&
+    if (!std::filesystem::exists(path, ec) && path.starts_with(kSystemSounds) &&
         path.find('/', kSystemSounds.size()) == std::string::npos) {
         auto bundled = named(stem(path));
         if (bundled) bundled->path_ = path;
         return bundled;
     }
-    return load(file, stem(path), path);
+    return load(path, stem(path), path);
 }
 
 const std::vector<std::string>& Sound::readableTypes() {

@@ -32,6 +32,9 @@ std::filesystem::path temporaryFolder();
 // replaced, the rest and the file names are kept. The mapped folder is created when
 // missing (createFolders). ".." cannot climb out of a mapped folder. Paths without a
 // known prefix come back unchanged.
+// Only for the fixed paths the program itself names (its constants and script texts):
+// a path a user chose or a file names is a real path already and is used as it stands,
+// or a file the user picks under /tmp would be looked for in the private folder.
 std::string mapMacPath(std::string_view macPath, bool createFolders = true);
 
 // The program's resources (the images, sounds and models it loads at run time):

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/sound_file.h"
 #include "platform/foundation/runloop.h"
 #include "tests/support/test_output.h"
 #include "tests/support/test_sounds.h"
@@ -62,6 +64,26 @@ TEST_F(SoundTest, UnknownNamesAndUnreadableFilesGiveNoSound) {
     const std::string text = testOutputPath("platform-media", "not-a-sound.aiff");
     std::ofstream(text) << "FORM but not really";
     EXPECT_FALSE(Sound::fromFile(text));
+}
+
+// A file the user picks is read where it is, whatever folder it lies in: /tmp is no
+// alias of the program's private temporary folder for a chosen file.
+TEST_F(SoundTest, AChosenFileIsReadWhereItLies) {
+    namespace fs = std::filesystem;
+    const fs::path underTmp = fs::path("/tmp") / ("xelo-chosen-" + std::to_string(::getpid()));
+    const fs::path withSpace = testOutputFolder("platform-media") / "chosen sounds";
+    for (const fs::path& folder : {underTmp, withSpace}) {
+        SCOPED_TRACE(folder.string());
+        fs::create_directories(folder);
+        const std::string path = (folder / "tone.wav").string();
+        std::vector<float> samples(4410, 0.25f);
+        ASSERT_TRUE(platform::audio::writeFloatWav(path, 44100, 1, samples));
+        auto sound = Sound::fromFile(path, true);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->path(), path);
+        EXPECT_NEAR(sound->duration(), 0.1, 1e-6);
+        fs::remove_all(folder);
+    }
 }
 
 TEST_F(SoundTest, AMissingSystemSoundFilePlaysTheBundledSoundOfItsName) {
