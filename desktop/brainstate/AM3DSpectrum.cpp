@@ -17,15 +17,7 @@
 
 namespace {
 
-// Truncates toward zero like a C cast, but a value from a document that is not a
-// number or does not fit an int cannot make the conversion undefined.
-int truncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    constexpr double lim = 1.0e9;
-    if (v > lim) return static_cast<int>(lim);
-    if (v < -lim) return static_cast<int>(-lim);
-    return static_cast<int>(v);
-}
+using bscount::truncToInt;
 
 struct SourceInfo {
     bool pair;
@@ -59,32 +51,15 @@ double countBinWidth() {
 
 }  // namespace
 
-// Ranges of one state of a `brainSWX` row, ordered and converted to history columns.
-struct AM3DSpectrum::StateRange {
-    int lowBand = 0, highBand = -1;
-    double ampLow = 0.0, ampHigh = 0.0;
-    int rows = 64;
-
-    static StateRange of(int row, int state, bool bandMode, double width) {
-        StateRange r;
-        const auto& words = brainSWX[row];
-        int lowHz = truncToInt(words[bsw::FLX + state - 1].f());
-        int highHz = truncToInt(words[bsw::FHX + state - 1].f());
-        if (lowHz > highHz) std::swap(lowHz, highHz);
-        if (bandMode) {
-            r.lowBand = covFFT512Band(lowHz);
-            r.highBand = covFFT512Band(highHz);
-        } else {
-            r.lowBand = truncToInt(lowHz / width);
-            r.highBand = truncToInt(highHz / width);
-        }
-        r.ampLow = words[bsw::PLX + state - 1].f();
-        r.ampHigh = words[bsw::PHX + state - 1].f();
-        if (r.ampLow > r.ampHigh) std::swap(r.ampLow, r.ampHigh);
-        r.rows = AM3DSpectrum::epochRows(words[bsw::BrainSWCMode + state - 1].i());
-        return r;
-    }
-};
+// The window of one state of a `brainSWX` row: hertz to bands by the 64-band table in
+// 64-band mode, else by the bin width; rows by the state's epoch code.
+bscount::StateWindow AM3DSpectrum::stateWindow(int row, int state, bool bandMode, double width) {
+    const auto& words = brainSWX[row];
+    return bscount::windowOf(words[bsw::FLX + state - 1].f(), words[bsw::FHX + state - 1].f(),
+                             words[bsw::PLX + state - 1].f(), words[bsw::PHX + state - 1].f(),
+                             epochRows(words[bsw::BrainSWCMode + state - 1].i()),
+                             [&](int hz) { return bandMode ? covFFT512Band(hz) : truncToInt(hz / width); });
+}
 
 // ---- [shared instance] -----------------------------------------------------------
 
@@ -132,11 +107,7 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
 
     // The counts follow the row leaving the history (see buildCounts); a second move
     // before they have been brought up to date loses track of it.
-    CountCache& cache = counts_[s.history];
-    if (cache.moved) cache.valid = false;
-    std::copy_n(h[kRows - 1], kCols, cache.leaving);
-    cache.moved = true;
-    cache.movedColumns = cols;
+    counts_[s.history].counter.willShift(historyView(h), cols);
 
     // Rows move down one in columns 0..cols-1; the mesh draws column i at cols-1-i. A
     // mesh that already shows this history at this scale moves its rows too.
@@ -274,7 +245,7 @@ void AM3DSpectrum::initPosition() {
     for (History& h : histories)
         for (auto& row : h)
             for (double& v : row) v = 0.0;
-    for (CountCache& c : counts_) c.valid = false;
+    for (CountCache& c : counts_) c.counter.forget();
     for (int i = 0; i <= 64; ++i) timeRec[i] = 0;
     for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
 }
@@ -299,75 +270,45 @@ float AM3DSpectrum::TotalCountNormalize(int mode, int count, int rows) {
 
 namespace {
 
-// BS0 rows and the normalisation mode, read once per count.
+// BS0 rows, read once per count.
 int bs0Rows() { return std::clamp(maxBScount.load(), 0, AM3DSpectrum::kRows); }
-
-template <bool Coherence>
-float countOne(const AM3DSpectrum::History& h, int band, int state, double gain, const int lowBand,
-               const int highBand, double ampLow, double ampHigh, int rows) {
-    if (state == 0) {
-        int n = 0;
-        const int count = bs0Rows();
-        for (int i = 0; i < count; ++i) {
-            const double v = h[i][band] / gain;
-            if constexpr (Coherence) {
-                if (v >= 9.5 && v <= 10.0) ++n;
-            } else {
-                if (v > 3.0) ++n;
-            }
-        }
-        return static_cast<float>(n);
-    }
-    int n = 0;
-    if (band >= lowBand && band <= highBand)
-        for (int i = 0; i < rows; ++i) {
-            const double v = h[i][band] / gain;
-            if (v >= ampLow && v <= ampHigh) ++n;
-        }
-    return AM3DSpectrum::TotalCountNormalize(setTotalCountNormalizeSWX.load(), n, rows);
-}
 
 }  // namespace
 
-float AM3DSpectrum::countPower(int band, int state, int row, int history) {
-    if (state < 0 || state > bsw::States) return 0.0f;
-    if (band < 0 || band >= kCols || history < 0 || history >= 10 || !isBrainSWRow(row)) return 0.0f;
-    const double gain =
-        row < 4 ? static_cast<double>(displayGainX[row].load(std::memory_order_relaxed)) : 1.0;
-    StateRange r;
-    if (state > 0) r = StateRange::of(row, state, fftp512Band.load() != 0, countBinWidth());
-    return countOne<false>(histories[history], band, state, gain, r.lowBand, r.highBand, r.ampLow, r.ampHigh,
-                           r.rows);
+bscount::CountKey AM3DSpectrum::countKey(bool coherence, int row) const {
+    bscount::CountKey key;
+    key.coherence = coherence;
+    key.row = row;
+    key.gain = coherence
+                   ? 0.5
+                   : (row < 4 ? static_cast<double>(displayGainX[row].load(std::memory_order_relaxed)) : 1.0);
+    key.bs0Rows = bs0Rows();
+    const bool bandMode = fftp512Band.load() != 0;
+    const double width = countBinWidth();
+    for (int k = 1; k <= bsw::States; ++k) key.setWindow(k, stateWindow(row, k, bandMode, width));
+    return key;
 }
 
-float AM3DSpectrum::countCoherence(int band, int state, int row, int history) {
+float AM3DSpectrum::countOne(bool coherence, int band, int state, int row, int history) {
     if (state < 0 || state > bsw::States) return 0.0f;
     if (band < 0 || band >= kCols || history < 0 || history >= 10 || !isBrainSWRow(row)) return 0.0f;
-    StateRange r;
-    if (state > 0) r = StateRange::of(row, state, fftp512Band.load() != 0, countBinWidth());
-    return countOne<true>(histories[history], band, state, 0.5, r.lowBand, r.highBand, r.ampLow, r.ampHigh,
-                          r.rows);
+    const bscount::CountKey key = countKey(coherence, row);
+    const int n = bscount::countBand(key, historyView(histories[history]), band, state);
+    if (state == 0) return static_cast<float>(n);
+    return TotalCountNormalize(setTotalCountNormalizeSWX.load(), n, key.rows[state]);
 }
 
 float AM3DSpectrum::fftMCountFout(int band, int state, int row, int history) {
     std::lock_guard lock(mutex_);
-    return countPower(band, state, row, history);
+    return countOne(false, band, state, row, history);
 }
 
 float AM3DSpectrum::coherenceMFout(int band, int state, int row, int history) {
     std::lock_guard lock(mutex_);
-    return countCoherence(band, state, row, history);
+    return countOne(true, band, state, row, history);
 }
 
 // ---- [count tables] ----------------------------------------------------------------------
-
-namespace {
-
-// Whether history value v (already divided by the gain) counts for the state.
-inline bool countsForBS0(double v, bool coherence) { return coherence ? (v >= 9.5 && v <= 10.0) : v > 3.0; }
-inline bool countsInRange(double v, double low, double high) { return v >= low && v <= high; }
-
-}  // namespace
 
 void AM3DSpectrum::fieldsChanged() {
     std::lock_guard lock(mutex_);
@@ -375,7 +316,7 @@ void AM3DSpectrum::fieldsChanged() {
 }
 
 void AM3DSpectrum::forgetDerivedState() {
-    for (CountCache& c : counts_) c.valid = false;
+    for (CountCache& c : counts_) c.counter.forget();
     reliefFrame_.fill(-1.0f);
     meshSource_.fill(MeshSource{});
     posit0Columns_ = 0;
@@ -383,23 +324,16 @@ void AM3DSpectrum::forgetDerivedState() {
 
 void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, bool afterStep) {
     if (!isBrainSWRow(row)) return;
-    static_assert(kCountStates == bsw::States + 1);
-    // The state ranges are read once per call: the counts of one source all see the
-    // same definition even while an editor changes the row.
-    const bool bandMode = fftp512Band.load() != 0;
-    const double width = countBinWidth();
-    StateRange ranges[bsw::States + 1];
-    for (int k = 1; k <= bsw::States; ++k) ranges[k] = StateRange::of(row, k, bandMode, width);
-    const double gain =
-        coherence ? 0.5
-                  : (row < 4 ? static_cast<double>(displayGainX[row].load(std::memory_order_relaxed)) : 1.0);
+    static_assert(kCountStates == bscount::kStates && kCols == bscount::kBands);
+    // The state windows are read once per call: the counts of one source all see the same
+    // definition even while an editor changes the row.
+    const bscount::CountKey key = countKey(coherence, row);
     const bool validHistory = history >= 0 && history < 10;
     const float separator = coherence ? kFloor : kPowerSeparator;
 
     // Levels and flanks of each state and band: c / 3 and c / 1.05 / 3 of the count c,
-    // normalised to 64 rows unless counted raw. The counts are kept per history: after a
-    // step they change by the row that entered and the row each window lost, when the
-    // last count of this history was taken the same way; otherwise they are recounted.
+    // normalised to 64 rows unless counted raw. They are kept with the counts: a step
+    // recomputes those whose count moved.
     const int normalize = setTotalCountNormalizeSWX.load();
     auto levelOf = [normalize](int state, int count, int rows, float& level, float& flank) {
         const float c = state == 0 ? static_cast<float>(count) : TotalCountNormalize(normalize, count, rows);
@@ -410,78 +344,24 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, b
     const float(*level)[kCols] = kNoLevels;
     const float(*flank)[kCols] = kNoLevels;
     if (validHistory) {
-        CountKey key;
-        key.coherence = coherence;
-        key.row = row;
-        key.gain = gain;
-        key.bs0Rows = bs0Rows();
-        for (int k = 1; k <= bsw::States; ++k) {
-            key.lowBand[k] = ranges[k].lowBand;
-            key.highBand[k] = ranges[k].highBand;
-            key.rows[k] = ranges[k].rows;
-            key.ampLow[k] = ranges[k].ampLow;
-            key.ampHigh[k] = ranges[k].ampHigh;
-        }
         CountCache& cache = counts_[history];
-        const History& h = histories[history];
-        int(*counted)[kCols] = cache.n;
-        // v / gain; a power-of-two gain (1 and the coherence's 0.5 among them) multiplies by
-        // its exact reciprocal instead, which rounds to the same value.
-        int exponent = 0;
-        const bool powerOfTwo = std::fabs(std::frexp(gain, &exponent)) == 0.5 && std::isnormal(1.0 / gain);
-        const double inverse = 1.0 / gain;
-        auto scaled = [&](double v) { return powerOfTwo ? v * inverse : v / gain; };
-        // Rows and bands each state counts over, and whether a value counts for it.
-        auto window = [&](int state) { return state == 0 ? key.bs0Rows : key.rows[state]; };
-        auto firstBand = [&](int state) { return state == 0 ? 0 : std::max(key.lowBand[state], 0); };
-        auto lastBand = [&](int state) {
-            return state == 0 ? kCols - 1 : std::min(key.highBand[state], kCols - 1);
-        };
-        auto counts = [&](int state, double v) -> int {
-            return state == 0 ? countsForBS0(v, coherence)
-                              : countsInRange(v, key.ampLow[state], key.ampHigh[state]);
-        };
-        // Levels are kept with the counts: a step recomputes those whose count moved.
-        const bool incremental = afterStep && cache.valid && cache.moved && cache.key == key;
-        const bool allLevels = !incremental || cache.levelsNormalize != normalize;
-        if (incremental) {
-            double entering[kCols];
-            for (int d = 0; d < cache.movedColumns; ++d) entering[d] = scaled(h[0][d]);
-            for (int state = 0; state < kCountStates; ++state) {
-                const int rows = window(state);
-                if (rows <= 0) continue;
-                const double* leavingRow = rows < kRows ? h[rows] : cache.leaving;
-                const int last = std::min(lastBand(state), cache.movedColumns - 1);
-                for (int d = firstBand(state); d <= last; ++d) {
-                    const int change = counts(state, entering[d]) - counts(state, scaled(leavingRow[d]));
-                    if (change == 0) continue;
-                    counted[state][d] += change;
-                    if (!allLevels)
-                        levelOf(state, counted[state][d], rows, cache.level[state][d], cache.flank[state][d]);
-                }
-            }
-        } else {
-            for (int state = 0; state < kCountStates; ++state) {
-                const int rows = window(state);
-                std::fill_n(counted[state], kCols, 0);
-                for (int d = firstBand(state); d <= lastBand(state); ++d) {
-                    int c = 0;
-                    for (int i = 0; i < rows; ++i) c += counts(state, scaled(h[i][d]));
-                    counted[state][d] = c;
-                }
-            }
-        }
-        if (allLevels) {
+        const bscount::HistoryView h = historyView(histories[history]);
+        const bool sameLevels = cache.levelsNormalize == normalize;
+        bool incremental = false;
+        const auto& counted =
+            cache.counter.count(key, h, afterStep, incremental, [&](int state, int d, int n) {
+                if (sameLevels)
+                    levelOf(state, n, bscount::windowRows(key, state, h), cache.level[state][d],
+                            cache.flank[state][d]);
+            });
+        if (!incremental || !sameLevels) {
             // State by state over all bands (a loop the compiler vectorises).
             for (int state = 0; state < kCountStates; ++state) {
                 for (int d = 0; d < kCols; ++d)
-                    levelOf(state, counted[state][d], ranges[state].rows, cache.level[state][d],
+                    levelOf(state, counted[state][d], key.rows[state], cache.level[state][d],
                             cache.flank[state][d]);
             }
         }
-        cache.key = key;
-        cache.valid = true;
-        cache.moved = false;
         cache.levelsNormalize = normalize;
         level = cache.level;
         flank = cache.flank;
@@ -575,13 +455,13 @@ void AM3DSpectrum::foldCoherence(int row, int band, int pairType) {
 void AM3DSpectrum::putToM512BandComplexData(int row, int band, int code) {
     std::lock_guard lock(mutex_);
     foldPower(row, band, code);
-    if (code >= 0 && code < 10) counts_[code].valid = false;
+    if (code >= 0 && code < 10) counts_[code].counter.forget();
 }
 
 void AM3DSpectrum::putToM512BandCoherenceData(int row, int /*column*/, int band, int pairType) {
     std::lock_guard lock(mutex_);
     foldCoherence(row, band, pairType);
-    if (pairType >= 0 && pairType <= 5) counts_[kPairTypeHistory[pairType]].valid = false;
+    if (pairType >= 0 && pairType <= 5) counts_[kPairTypeHistory[pairType]].counter.forget();
 }
 
 double CoherenceX(int bin, unsigned pairType) {

@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "desktop/brainstate/BrainStateInput.h"
+#include "desktop/brainstate/state_counter.h"
 
 struct DisplayArgs3D;
 
@@ -193,36 +194,22 @@ class AM3DSpectrum {
     History& complexDataJ3 = histories[9];
 
   private:
-    struct StateRange;
     static constexpr int kCountStates = 9;  // BS0 .. BS8
-    // What a count table was counted with; equal keys count alike.
-    struct CountKey {
-        bool coherence = false;
-        int row = -1;
-        double gain = 0.0;
-        int bs0Rows = 0;
-        int lowBand[kCountStates] = {}, highBand[kCountStates] = {}, rows[kCountStates] = {};
-        double ampLow[kCountStates] = {}, ampHigh[kCountStates] = {};
-        bool operator==(const CountKey&) const = default;
-    };
-    // The counts of one history as the last count left them, and what a step changed
-    // since: row 63 as it was before the rows moved down, and how many columns moved.
+    // The counts of one history and the levels taken from them, with the normalisation
+    // the levels were taken with.
     struct CountCache {
-        bool valid = false;
-        bool moved = false;
-        int movedColumns = 0;
-        double leaving[kCols] = {};
-        CountKey key;
-        int n[kCountStates][kCols] = {};
-        int levelsNormalize = -1;  // normalisation the levels were taken with
+        bscount::StateCounter counter;
+        int levelsNormalize = -1;
         float level[kCountStates][kCols] = {}, flank[kCountStates][kCols] = {};
     };
+    static bscount::HistoryView historyView(const History& h) { return {&h[0][0], kRows, kCols}; }
+    static bscount::StateWindow stateWindow(int row, int state, bool bandMode, double width);
+    bscount::CountKey countKey(bool coherence, int row) const;
+    float countOne(bool coherence, int band, int state, int row, int history);
     BrainStateInput& input();
     void stepSource(int source, int mesh, bool pairAsChannelMesh, int startFrequency);
     void countSource(int source, int mesh);
     void moveRing(int slot);
-    float countPower(int band, int state, int row, int history);
-    float countCoherence(int band, int state, int row, int history);
     void buildCounts(bool coherence, int row, int history, int mesh, bool afterStep = false);
     void foldPower(int row, int band, int code);
     void foldCoherence(int row, int band, int pairType);
