@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/BandTables.h"
 
@@ -21,8 +22,16 @@ class AMFFTInput final : public BrainStateInput {
             case 3: return fft.CoherenceM4(divisor, bin);
             case 4: return fft.CoherenceM5(divisor, bin);
             case 5: return fft.CoherenceM6(divisor, bin);
+            case kSoundPairType: return fft.CoherenceMSound(divisor, bin);
             default: return 0.0;
         }
+    }
+    void analyseSound(int input, int co) override {
+        AMFFT& fft = AMFFT::sharedAMFFT();
+        if (input == 0)
+            fft.getAndfftASound(ploop.load(), co, 0);
+        else if (input == 1)
+            fft.getAndfftBSound(ploop.load(), co, 0);
     }
 };
 
@@ -46,7 +55,7 @@ double foldPower(BrainStateInput& in, int type, int band) {
 }
 
 double foldCoherence(BrainStateInput& in, int pairType, int band) {
-    if (pairType < 0 || pairType > 5) return 0.0;
+    if (pairType < 0 || pairType > kSoundPairType) return 0.0;
     const Band& b = kBandTable[std::clamp(band, 0, kBands - 1)];
     double v = in.coherence(pairType, 512.0, b.cohBin1) / 20.0;
     if (b.cohBin2 >= 0) {

@@ -21,6 +21,26 @@ int usedColumns() { return std::clamp(gridZ, 1, AM2DSpectrum::kCols); }
 
 }  // namespace
 
+// ---- [profile] ----------------------------------------------------------------------------
+
+int Eeg2DProfile::columns() { return usedColumns(); }
+bool Eeg2DProfile::bandMode() { return fftp512Band.load() != 0; }
+double Eeg2DProfile::coherenceDivisor() { return static_cast<double>(fftp.load()); }
+History2D& Eeg2DProfile::bandHistory(int source) { return bandHistories2D[std::clamp(source, 0, 9)]; }
+
+void Eeg2DProfile::movePeakSlot(int slot) {
+    if (slot >= 0 && slot < kPeakSlots) waterfall2d::movePeakRing(PeakfftPower[slot]);
+}
+
+void Eeg2DProfile::clearShared() {
+    for (int i = 0; i <= 128; ++i) timeRecZ[i] = 0;
+    for (auto& slot : PeakfftPower)
+        for (auto& row : slot)
+            for (auto& rec : row) rec = PeakRecord{};
+    for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
+    for (float& a : peakAmpLR) a = 1.0f;
+}
+
 // ---- [shared instance] -------------------------------------------------------------------
 
 AM2DSpectrum& AM2DSpectrum::sharedAM2DSpectrum() {
@@ -30,85 +50,8 @@ AM2DSpectrum& AM2DSpectrum::sharedAM2DSpectrum() {
 
 // ---- [history] --------------------------------------------------------------------------
 
-void AM2DSpectrum::initPositionZ() {
-    const int cols = usedColumns();
-    auto clear = [cols](auto& table) {
-        for (auto& row : table)
-            for (int c = 0; c < cols; ++c) row[c] = 0;
-    };
-    for (Mesh& m : meshes) clear(m);
-    for (History& h : bandHistories2D) clear(h);
-    for (History& h : histories) clear(h);
-    for (int i = 0; i <= 128; ++i) timeRecZ[i] = 0;
-    for (auto& slot : PeakfftPower)
-        for (auto& row : slot)
-            for (auto& rec : row) rec = PeakRecord{};
-    for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
-    for (float& a : peakAmpLR) a = 1.0f;
-}
-
 void AM2DSpectrum::wavenZ(int oneBrainwave, int shapeC, int startFrequency, int Coherencehigh) {
     if (FirstOne2D == 1 || FirstOne2D == 3) getpositionZ(oneBrainwave, shapeC, startFrequency, Coherencehigh);
-}
-
-void AM2DSpectrum::stepSource(int source, float coherenceScale, int startBin) {
-    const scene2d::SourceInfo& s = scene2d::sourceInfo(source);
-    const int cols = usedColumns();
-    const bool bandMode = fftp512Band.load() != 0;
-    History& h = bandMode ? bandHistories2D[source] : histories[source];
-    Mesh& m = meshes[source];
-    BrainStateInput& in = input();
-    const double divisor = static_cast<double>(fftp.load());
-
-    for (int k = 0; k < cols; ++k) {
-        const int mirrored = cols - 1 - k;
-        for (int r = kRows - 1; r >= 2; --r) h[r][k] = h[r - 1][k];
-        if (!bandMode) {
-            double n;
-            if (s.coherence) {
-                const float c = static_cast<float>(in.coherence(s.type, divisor, startBin + k));
-                n = static_cast<double>(c / coherenceScale);
-            } else {
-                n = in.magnitude(s.type, startBin + k);
-            }
-            h[1][k] = n;
-            h[0][k] = n;
-            for (int r = 0; r < kRows; ++r) m[r][mirrored] = static_cast<float>(h[r][k]);
-        } else {
-            if (s.coherence)
-                putToM512BandCoherenceDataB(0, k, k, s.type);
-            else
-                putToM512BandComplexDataB(0, k, s.type);
-            h[1][k] = h[0][k];
-            const double scale = s.coherence ? static_cast<double>(coherenceScale) : 1.0;
-            for (int r = 0; r < kRows; ++r) m[r][mirrored] = static_cast<float>(scale * h[r][k]);
-        }
-    }
-}
-
-void AM2DSpectrum::getpositionZ(int oneBrainwave, int /*shapeC*/, int startFrequency, int Coherencehigh) {
-    if (oneBrainwave < 1 || oneBrainwave > 12) return;
-    const bool bandMode = fftp512Band.load() != 0;
-    const float coherenceScale =
-        bandMode ? (Coherencehigh == 0 ? 1.0f : 2.0f) : (Coherencehigh == 0 ? 20.0f : 10.0f);
-    // The engine bounds nothing above: keep the last column inside a spectrum.
-    const int startBin = std::clamp(startFrequency, 0, kRingBins - usedColumns());
-    const scene2d::Selection sel = scene2d::selectionSources(oneBrainwave);
-    for (int source : {sel.first, sel.second})
-        if (source >= 0 && scene2d::sourceInfo(source).peakSlot >= 0)
-            movePeakfftPowerFV(scene2d::sourceInfo(source).peakSlot);
-    for (int source : {sel.first, sel.second})
-        if (source >= 0) stepSource(source, coherenceScale, startBin);
-}
-
-void AM2DSpectrum::movePeakfftPowerFV(int slot) {
-    if (slot < 0 || slot >= kPeakSlots) return;
-    auto& ring = PeakfftPower[slot];
-    constexpr int rows = static_cast<int>(std::size(PeakfftPower[0]));
-    for (int r = rows - 2; r >= 0; --r)
-        for (int p = 0; p < 3; ++p) ring[r + 1][p] = ring[r][p];
-    for (int r = 0; r < rows; ++r)
-        for (auto& rec : ring[r]) rec.row = r;
 }
 
 // ---- [64-band folding] -------------------------------------------------------------------
@@ -142,17 +85,6 @@ void putToM512BandCoherenceDataB(int row, int column, int band, int type) {
 }
 
 // ---- [mesh kit] ---------------------------------------------------------------------------
-
-const AM2DSpectrum::Mesh* AM2DSpectrum::surface(int source) const {
-    return source >= 0 && source < kSources ? &meshes[static_cast<size_t>(source)] : nullptr;
-}
-
-void AM2DSpectrum::getFaceNormsZ(int s) {
-    const Mesh* h = surface(s);
-    if (h) meshkit::faceNormals(*h, usedColumns(), faceNormsZ);
-}
-
-void AM2DSpectrum::getVertNormsZ() { meshkit::vertexNormals(faceNormsZ, usedColumns(), vertNormsZ); }
 
 void AM2DSpectrum::gonZ() {
     wavingZ = 1;

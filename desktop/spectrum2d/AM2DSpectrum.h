@@ -1,12 +1,11 @@
 #pragma once
-// The 2D waterfall model: for each of the ten sources (CH1, CH2, coherence 1-2, CH3, CH4,
-// coherence 3-4, 1-3, 2-4, 1-4, 2-3) a 128-row history (row 0 newest) in normal mode and
-// in 64-band mode, the height mesh drawn from it (columns mirrored: history column b in
-// mesh column gridZ - 1 - b), the 2D peak ring's moves, the mesh normals and the four
-// surface draw modes.
+// The 2D waterfall model: the history model of waterfall_model.h with the EEG profile (for
+// each of the ten sources CH1, CH2, coherence 1-2, CH3, CH4, coherence 3-4, 1-3, 2-4, 1-4,
+// 2-3 a 128-row history in normal and in 64-band mode, the height mesh drawn from it, the
+// 2D peak ring's moves, the mesh normals), and the four surface draw modes and the scene.
 //
 // Sections: [shared instance] [history] [64-band folding] [mesh kit] [draw modes]
-//           [scene] [level panel] [flat view] [labels] [fields]
+//           [scene] [level panel] [flat view] [labels]
 //
 // Threads: main thread only, with the 2D view's OpenGL context current for the GL parts.
 // That includes `initPositionZ`: the transport, the shell and the document hand their
@@ -15,6 +14,8 @@
 
 #include "desktop/brainstate/BrainStateInput.h"
 #include "desktop/spectrum2d/globals.h"
+#include "desktop/spectrum2d/scene_rules.h"
+#include "desktop/spectrum2d/waterfall_model.h"
 
 // How the smooth-shaded surface colours one vertex.
 struct SurfaceColor {
@@ -47,38 +48,52 @@ struct DisplayArgs2D {
     int Coherencehigh = 0;
 };
 
-class AM2DSpectrum {
-  public:
-    static constexpr int kRows = k2DRows;
+// What the EEG waterfall is made of (waterfall_model.h): 64 columns (`gridZ` in use), the
+// ten EEG sources of the scene's tables, no requests, no scale on spectra.
+struct Eeg2DProfile {
     static constexpr int kCols = k2DColumns;
+    static int columns();
+    static bool bandMode();
+    static double coherenceDivisor();
+    static History2D& bandHistory(int source);
+    static scene2d::Selection selection(int s) { return scene2d::selectionSources(s); }
+    static const scene2d::SourceInfo& source(int n) { return scene2d::sourceInfo(n); }
+    static void request(BrainStateInput&, int) {}
+    static void movePeakSlot(int slot);
+    static int inputPair(int pair) { return pair; }
+    static double foldPower(BrainStateInput& in, int type, int band) {
+        return bands::foldPower(in, type, band);
+    }
+    static double newValue(int, int, double v, int) { return v; }
+    static void clearShared();
+};
+
+class AM2DSpectrum : public waterfall2d::Model<Eeg2DProfile> {
+  public:
     static constexpr int kSources = 10;
-    using Mesh = float[kRows][kCols];
-    using History = History2D;
 
     AM2DSpectrum() = default;
-    AM2DSpectrum(const AM2DSpectrum&) = delete;
-    AM2DSpectrum& operator=(const AM2DSpectrum&) = delete;
 
     // ---- shared instance ----
     // Made on first use and kept for the process. Any thread.
     static AM2DSpectrum& sharedAM2DSpectrum();
-    // Where spectra and coherence come from (nullptr = the shared AMFFT).
-    void setInput(BrainStateInput* input) { input_ = input; }
 
     // ---- history ----
     // Clears heights, both history families and the time-stamp ring over columns
     // 0..gridZ-1, the whole 2D peak ring, and puts the display gains and level-panel
     // normalisers back to 1.0.
-    void initPositionZ();
+    void initPositionZ() { clearHistories(); }
     // The draw-pass gate: one step when `FirstOne2D` is 1 or 3.
     void wavenZ(int oneBrainwave, int shapeC, int startFrequency, int Coherencehigh);
     // One step for display selection 1..12 (other values change nothing): peak slots of
     // the shown channels move, then the history rows, and the newest row is read (normal
     // mode, from the start bin) or folded (64-band mode). `shapeC` is not used.
-    void getpositionZ(int oneBrainwave, int shapeC, int startFrequency, int Coherencehigh);
+    void getpositionZ(int oneBrainwave, int /*shapeC*/, int startFrequency, int Coherencehigh) {
+        stepSelection(oneBrainwave, startFrequency, Coherencehigh, 0);
+    }
     // Moves rows 126..0 of `slot` of `PeakfftPower` one row down (row 127 dropped) and
     // renumbers word 3 of every row; row 0 stays. A slot outside 0..7 changes nothing.
-    void movePeakfftPowerFV(int slot);
+    void movePeakfftPowerFV(int slot) { Eeg2DProfile::movePeakSlot(slot); }
 
     // ---- 64-band folding ----
     // Entry `bin` of spectrum buffer 0..9, 14 or 15; 0 for another type.
@@ -93,12 +108,6 @@ class AM2DSpectrum {
     double CoherenceXB(int bin, int type);
 
     // ---- mesh kit ----
-    // Height mesh of source 0..9; null for any other index.
-    const Mesh* surface(int source) const;
-    // Face normals of surface s (rows 0..126, columns 0..gridZ-2); nothing for another s.
-    void getFaceNormsZ(int s);
-    // Vertex normals from the face normals (rows 0..127, columns 0..gridZ-1).
-    void getVertNormsZ();
     // One-time OpenGL set-up of the 2D scene; ends with a clear.
     void mainNewaveZ();
     void gonZ();
@@ -149,38 +158,6 @@ class AM2DSpectrum {
     void printTimeRecZ(float x, float y, int back);
     // The time stamp of ring entry 8 x index.
     void printTimeXRecZ(float x, float y, int index);
-
-    // ---- fields ----
-    std::array<Mesh, kSources> meshes{};  // positZ .. positJZ
-    float vertNormsZ[kRows][kCols][3]{};
-    float faceNormsZ[2][kRows][kCols][3]{};
-    std::array<History, kSources> histories{};  // complexDataA3B .. complexDataJ3B
-
-    Mesh& positZ = meshes[0];
-    Mesh& positBZ = meshes[1];
-    Mesh& positCZ = meshes[2];
-    Mesh& positDZ = meshes[3];
-    Mesh& positEZ = meshes[4];
-    Mesh& positFZ = meshes[5];
-    Mesh& positGZ = meshes[6];
-    Mesh& positHZ = meshes[7];
-    Mesh& positIZ = meshes[8];
-    Mesh& positJZ = meshes[9];
-    History& complexDataA3B = histories[0];
-    History& complexDataB3B = histories[1];
-    History& complexDataC3B = histories[2];
-    History& complexDataD3B = histories[3];
-    History& complexDataE3B = histories[4];
-    History& complexDataF3B = histories[5];
-    History& complexDataG3B = histories[6];
-    History& complexDataH3B = histories[7];
-    History& complexDataI3B = histories[8];
-    History& complexDataJ3B = histories[9];
-
-  private:
-    BrainStateInput& input() { return input_ ? *input_ : defaultBrainStateInput(); }
-    void stepSource(int source, float coherenceScale, int startBin);
-    BrainStateInput* input_ = nullptr;
 };
 
 // The shared model's folds, for callers outside the model (the neurofeedback band graph).
