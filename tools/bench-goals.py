@@ -44,6 +44,8 @@ GOALS = [
      "raw microvolt text export of 6,912,000 samples of one channel within 3 s"),
     ("bench_document_export", r"BM_SpectrumAndCoherenceExportOneHourFourChannels", "x_goal_1s", 1.0, True,
      "four-channel spectrum and coherence text export of one hour at 120 samples per second within 1 s"),
+    ("bench_sound_waterfall", r"BM_CoherenceStepWithCounting", "x_goal_1ms", 1.0, True,
+     "sound brain-state step of the coherence (selection 7) with its counting within 1 ms"),
     ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, False,
      "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
     ("bench_editor_page", r"BM_ChannelPageRedraw", "x_goal_20ms", 1.0, True,

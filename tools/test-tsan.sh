@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything but the benchmarks with the thread sanitizer (build/tsan) and runs
 # the data-road tests: the reader and decoder, analysis, brain states, outputs, MIDI,
-# the sound input, the transport panel and port pane that move the position and open
+# the sound input, the sound brain states, the transport panel and port pane that move the position and open
 # the ports, the movie mixer's decoding, drawing and main threads, and the platform layers
 # under them. Extra arguments go to ctest.
 set -euo pipefail
@@ -14,4 +14,4 @@ cmake --build "$build" -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|transport|movie-mixer|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
+  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"

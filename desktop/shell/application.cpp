@@ -68,6 +68,7 @@
 #include "desktop/sound-control/CAPlayThroughController.h"
 #include "desktop/sound-control/HostingWindowController.h"
 #include "desktop/sound-control/SoundSetup.h"
+#include "desktop/sound-waterfall/sound_level_source.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
@@ -374,6 +375,7 @@ void installShell() {
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         registerWaterfall3D();
         registerSwitchPanelInterface();
+        registerSoundBrainStates();
         registerMovieWindowInterface();
         registerMovieFrameInterface();
         registerVideoMixerInterface();

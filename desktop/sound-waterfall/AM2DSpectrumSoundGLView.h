@@ -1,7 +1,8 @@
 #pragma once
-// The sound waterfall's shared view as far as the sound settings reach it: the chosen entry
-// of the FFT-size lists and the logarithmic-scale switch. The drawing view itself builds on
-// this. Main thread only.
+// The sound waterfall's shared view as far as the sound settings and the sound brain-state
+// consumers reach it: the chosen entry of the FFT-size lists, the logarithmic-scale switch
+// and the sound brain-state step. The drawing view itself builds on this. Main thread only,
+// except the step.
 
 // Index 0..10 of the entry chosen in the sound FFT-size lists (0 at start).
 extern int tlongESound;
@@ -15,6 +16,10 @@ class AM2DSpectrumSoundGLView {
     // Keeps the index; 0..10 also become tlongESound.
     void setDemoNumber2(int index);
     void setSpectrumSoundLOGX(int value);
+    // The sound brain-state step of table row 0 (L), 1 (R) or 4 (their coherence): one
+    // history step of that source from bin 0 on the linear scale, then its counting; any
+    // other row does nothing. Any thread.
+    void waven3DBSSoundQC(int m);
 
     int demoNumber() const { return demoNumber_; }
 
