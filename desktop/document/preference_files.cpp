@@ -220,6 +220,7 @@ void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
             hooks.reloadSW();
             if (ver >= kSoundBrainStates) {
                 applySettingsGroup("Xelo4SoundBS", d);
+                applySettingsGroup("Xelo4SoundBSRows", d);
                 hooks.reloadSoundSW();
             }
         }

@@ -290,6 +290,7 @@ void Xelo4DrawDocument::applyDocumentGroups(const platform::PlistValue& dictiona
     }
     if (wanted("Xelo4SoundBS")) {
         applySettingsGroup("Xelo4SoundBS", dictionary);
+        applySettingsGroup("Xelo4SoundBSRows", dictionary);
         hooks.reloadSoundSW();
     }
     if (wanted("Xelo4SoundSetup")) applySettingsGroup("Xelo4SoundSetup", dictionary);

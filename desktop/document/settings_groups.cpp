@@ -55,6 +55,10 @@ const SettingsGroupInfo kGroups[] = {
      GroupSwitch::Always},
     {"Xelo4SoundBS", &setSoundSetupWindowSaveX, &setBrainSwitchMixerSetupX, kSoundBrainStates, 38 * 9 * 8,
      GroupSwitch::Always},
+    // Every word of the sound brain-state table, which "Xelo4SoundBS" carries only in part;
+    // read right after it.
+    {"Xelo4SoundBSRows", &setSoundSetupWindowSaveX, &setBrainSwitchMixerSetupX, kSoundBrainStates, 83 * 10,
+     GroupSwitch::Always},
     {"Xelo4SoundSetup", &setSoundSetupWindowSaveX, &setSoundSetupWindowX, kSoundWindows, 28,
      GroupSwitch::Always},
 };
@@ -83,6 +87,7 @@ constexpr std::string_view kCopyFormOrder[] = {
     "Xelo4Sound",
     "Xelo4BS",
     "Xelo4SoundBS",
+    "Xelo4SoundBSRows",
     "Xelo4SoundSetup",
 };
 static_assert(std::size(kCopyFormOrder) == kSettingsGroupCount - 2);

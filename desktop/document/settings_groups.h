@@ -37,12 +37,12 @@ struct SettingsGroupInfo {
     GroupSwitch opened;  // MIDI groups are written only once their generator was opened
 };
 
-inline constexpr int kSettingsGroupCount = 25;
-// The 25 groups in the order the main writer inserts them.
+inline constexpr int kSettingsGroupCount = 26;
+// The 26 groups in the order the main writer inserts them.
 std::span<const SettingsGroupInfo> settingsGroups();
 const SettingsGroupInfo* settingsGroupInfo(std::string_view key);
 
-// Writer order of the whole-document copy form and of the all-preferences file (23 groups:
+// Writer order of the whole-document copy form and of the all-preferences file (24 groups:
 // no front displays).
 std::span<const std::string_view> copyFormGroupOrder();
 

@@ -23,6 +23,8 @@ const Group& outputPortGroup();    // "Xelo4OutputPort", 89 × 12
 const Group& slOutputPortGroup();  // "Xelo4SLOutputPort", 61 × 2
 const Group& publishGroup();       // "Xelo4Publish", 28 × 12
 const Group& brainStateGroup();    // "Xelo4BS", 39 × 9 × 8
+const Group& soundBrainStateGroup();      // "Xelo4SoundBS", 38 × 9 × 8
+const Group& soundBrainStateRowsGroup();  // "Xelo4SoundBSRows", 83 × 10
 constexpr int kNeurofeedbackRows = 28;
 const Group& neurofeedbackGroup();  // "EEGneurofeedbackWindow", 28 rows
 
@@ -62,6 +64,10 @@ std::optional<std::string> getXelo4Publish(int row, int channel);
 void putXelo4Publish(const platform::PlistValue& document, int version);
 std::optional<std::string> getXelo4BS(int row, int record, int slot);
 void putXelo4BS(const platform::PlistValue& document, int version);
+std::optional<std::string> getXelo4SoundBS(int row, int record, int slot);
+void putXelo4SoundBS(const platform::PlistValue& document, int version);
+std::optional<std::string> getXelo4SoundBSRows(int row, int setup);
+void putXelo4SoundBSRows(const platform::PlistValue& document, int version);
 // Every call logs "getEEGneurofeedbackWindow begin"; the decoder always ends by raising
 // `loadfromPresetEEGneurofeedbackWindow`, even for a file without the group.
 std::optional<std::string> getEEGneurofeedbackWindow(int row);
@@ -78,4 +84,6 @@ void putXelo4OutputPortOld();
 void putXelo4SLOutputPort();
 void putXelo4Publish();
 void putXelo4BS();
+void putXelo4SoundBS();
+void putXelo4SoundBSRows();
 void putEEGneurofeedbackWindow();

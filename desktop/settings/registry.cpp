@@ -23,13 +23,15 @@ const Group* const kAll[] = {
     &analyzeGroup(),
     &internetGroup(),
     &brainStateGroup(),
+    &soundBrainStateGroup(),
+    &soundBrainStateRowsGroup(),
     &displayGroup(),
     &displayColorGroup(),
     &frontDisplayGroup(),
     &rerizEreriFrontDisplayGroup(),
     &neurofeedbackGroup(),
 };
-static_assert(std::size(kAll) == 14);
+static_assert(std::size(kAll) == 16);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -75,6 +77,9 @@ void registerSettingsGroups() {
     };
     registerSettingsGroup(internetGroup().key, std::move(internet));
     registerSettingsGroup(brainStateGroup().key, codec(brainStateGroup(), putXelo4BS));
+    registerSettingsGroup(soundBrainStateGroup().key, codec(soundBrainStateGroup(), putXelo4SoundBS));
+    registerSettingsGroup(soundBrainStateRowsGroup().key,
+                          codec(soundBrainStateRowsGroup(), putXelo4SoundBSRows));
     registerSettingsGroup(displayGroup().key, codec(displayGroup(), putXelo4Display));
     registerSettingsGroup(displayColorGroup().key, codec(displayColorGroup(), putXelo4DisplayColor));
     registerSettingsGroup(frontDisplayGroup().key, codec(frontDisplayGroup(), putXeloFrontDisplay));
@@ -103,6 +108,8 @@ void putXelo4OutputPortOld() { putXelo4OutputPortOld(settings::currentDocument()
 void putXelo4SLOutputPort() { putXelo4SLOutputPort(settings::currentDocument(), XeloversionNumber); }
 void putXelo4Publish() { putXelo4Publish(settings::currentDocument(), XeloversionNumber); }
 void putXelo4BS() { putXelo4BS(settings::currentDocument(), XeloversionNumber); }
+void putXelo4SoundBS() { putXelo4SoundBS(settings::currentDocument(), XeloversionNumber); }
+void putXelo4SoundBSRows() { putXelo4SoundBSRows(settings::currentDocument(), XeloversionNumber); }
 void putXelo4Display() { putXelo4Display(settings::currentDocument(), XeloversionNumber); }
 void putXelo4DisplayColor() { putXelo4DisplayColor(settings::currentDocument(), XeloversionNumber); }
 void putXeloFrontDisplay() { putXeloFrontDisplay(settings::currentDocument(), XeloversionNumber); }

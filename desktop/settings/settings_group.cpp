@@ -1,5 +1,6 @@
 #include "desktop/settings/settings_group.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -20,6 +21,28 @@ std::string realText(float value) {
     std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
     return buffer;
 }
+
+std::string exactRealText(float value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+namespace {
+
+// The texts of the exact kinds; what does not read as a number gives 0.
+int exactInt(const std::string& text) {
+    int v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+float exactReal(const std::string& text) {
+    float v = 0.0f;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+}  // namespace
 
 namespace {
 
@@ -100,6 +123,8 @@ std::string valueText(const Row& row, const Place& p) {
         case Kind::Int:
         case Kind::IntAsReal: return intText(row.getI ? row.getI(p.a, p.b) : 0);
         case Kind::Real: return realText(row.getF ? row.getF(p.a, p.b) : 0.0f);
+        case Kind::ExactInt: return intText(row.getI ? row.getI(p.a, p.b) : 0);
+        case Kind::ExactReal: return exactRealText(row.getF ? row.getF(p.a, p.b) : 0.0f);
         case Kind::Text: return row.getS ? row.getS(p.a, p.b) : std::string();
         case Kind::Constant: return row.constant ? row.constant : "";
     }
@@ -216,6 +241,14 @@ DecodeResult decodeGroup(const Group& g, const platform::PlistValue& document, i
                     break;
                 case Kind::Real:
                     lastReal = srtToFloat(text.c_str());
+                    if (row.setF) row.setF(rd.place.a, rd.place.b, lastReal);
+                    break;
+                case Kind::ExactInt:
+                    lastInt = exactInt(text);
+                    if (row.setI) row.setI(rd.place.a, rd.place.b, lastInt);
+                    break;
+                case Kind::ExactReal:
+                    lastReal = exactReal(text);
                     if (row.setF) row.setF(rd.place.a, rd.place.b, lastReal);
                     break;
                 case Kind::Text:

@@ -39,6 +39,8 @@ enum class Kind {
     IntAsReal,  // "%d", read with srtToFloat and truncated toward zero (a few old scalars)
     Text,       // the text itself, copied whole
     Constant,   // a fixed text the decoder never reads (for example "non")
+    ExactInt,   // "%d", read back exactly over the whole int range
+    ExactReal,  // the shortest text that reads back to the same float (also inf and -0)
 };
 
 // Which setups the decoder reads of a row. The encoder always writes them all.
@@ -82,6 +84,16 @@ constexpr Row realCell(RealGetter get, RealSetter set) {
     r.kind = Kind::Real;
     r.getF = get;
     r.setF = set;
+    return r;
+}
+constexpr Row exactIntCell(IntGetter get, IntSetter set) {
+    Row r = intCell(get, set);
+    r.kind = Kind::ExactInt;
+    return r;
+}
+constexpr Row exactRealCell(RealGetter get, RealSetter set) {
+    Row r = realCell(get, set);
+    r.kind = Kind::ExactReal;
     return r;
 }
 constexpr Row textCell(TextGetter get, TextSetter set) {
@@ -147,8 +159,9 @@ DecodeResult decodeGroup(const Group& g, const platform::PlistValue& document, i
                          const DecodeOptions& options = {});
 
 // Formatting of the stored texts.
-std::string intText(int value);     // "%d"
-std::string realText(float value);  // "%f"
+std::string intText(int value);          // "%d"
+std::string realText(float value);       // "%f"
+std::string exactRealText(float value);  // shortest text that reads back to the same float
 
 // Trace lines go to standard output, or to the sink a test installs (null: stdout again).
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -40,7 +40,7 @@ TEST_F(DocumentTest, AllPreferencesNeverHoldFrontDisplaysChannelsOrGraphics) {
     peakOpened = bandOpened = true;
     record(20);
     auto d = Xelo4DrawDocument::sharedXelo4DrawDocument().saveDicForAllPreference();
-    EXPECT_EQ(d.dictionary()->size(), 2u + 23u);
+    EXPECT_EQ(d.dictionary()->size(), 2u + 24u);
     for (const char* key :
          {"XeloFrontDisplay", "XeloRerizEreriFrontDisplay", "Xelo4dataCH0", "Xelo4graphicsList"})
         EXPECT_FALSE(d.find(key)) << key;

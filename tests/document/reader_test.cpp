@@ -66,7 +66,7 @@ TEST_F(DocumentTest, SaveResetOpenRestoresEverythingAndWritingTwiceIsIdentical) 
     EXPECT_EQ(RecordingFiledataTimelengthOpenTextStr, "00:00:03.906");
     ASSERT_EQ(reader.graphics().size(), 2u);
     EXPECT_EQ(reader.graphics()[1]->bounds(), (GraphicRect{50, 5, 20, 30}));
-    EXPECT_EQ(decoded.size(), 25u);
+    EXPECT_EQ(decoded.size(), 26u);
     EXPECT_EQ(startToOpenData, 0);
     EXPECT_EQ(openFromBrainNote, 1);
     EXPECT_EQ(maxploopZ, 1000);
@@ -241,6 +241,7 @@ TEST_F(DocumentTest, GroupsAreAppliedInReaderOrderWithGates) {
                                                  "Xelo4Internet",
                                                  "Xelo4BS",
                                                  "Xelo4SoundBS",
+                                                 "Xelo4SoundBSRows",
                                                  "Xelo4SoundSetup",
                                                  "Xelo4Sound"}));
     EXPECT_EQ(firsttimeAMSoundController, 1);

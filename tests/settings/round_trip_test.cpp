@@ -24,6 +24,8 @@ const Expected kExpected[] = {
     {"Xelo4Analyze", 21, 21},
     {"Xelo4Internet", 7, 7},
     {"Xelo4BS", 39, 2808},
+    {"Xelo4SoundBS", 38, 2736},
+    {"Xelo4SoundBSRows", 83, 830},
     {"Xelo4Display", 57, 57},
     {"Xelo4DisplayColor", 17, 17},
     {"XeloFrontDisplay", 7, 84},

@@ -106,7 +106,11 @@ void SettingsTest::fill(const Group& g, int seed) {
                 switch (row.kind) {
                     case Kind::Int:
                     case Kind::IntAsReal:
+                    case Kind::ExactInt:
                         if (row.setI) row.setI(a, b, v);
+                        break;
+                    case Kind::ExactReal:
+                        if (row.setF) row.setF(a, b, static_cast<float>(v) / 3.0f);
                         break;
                     case Kind::Real:
                         // Reals survive "%f" and srtToFloat to about seven digits: keep them small.
