@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/settings/settings_group.h"
+
 namespace settings::access {
 
 // A scalar int / float / text global (plain or atomic).
@@ -94,6 +96,22 @@ int entryI(int, int) {
 template <auto& A, int K>
 void setEntryI(int, int, int v) {
     A[K] = v;
+}
+
+// Labelled rows of the record groups: the label, the lowest writer version read, the trace.
+constexpr Row recordIntRow(const char* label, IntGetter get, IntSetter set, int gate = 0,
+                           const char* trace = nullptr) {
+    Row r = intCell(get, set);
+    r.label = label;
+    r.gate = gate;
+    r.trace = trace;
+    return r;
+}
+constexpr Row recordRealRow(const char* label, RealGetter get, RealSetter set, int gate = 0) {
+    Row r = realCell(get, set);
+    r.label = label;
+    r.gate = gate;
+    return r;
 }
 
 }  // namespace settings::access

@@ -45,20 +45,6 @@ void setWordF(int a, int b, float v) {
 float warning(int a, int b) { return WarningValueBS[a][b]; }
 void setWarning(int a, int b, float v) { WarningValueBS[a][b] = v; }
 
-constexpr Row intRow(const char* label, IntGetter get, IntSetter set, int gate = 0,
-                     const char* trace = nullptr) {
-    Row r = intCell(get, set);
-    r.label = label;
-    r.gate = gate;
-    r.trace = trace;
-    return r;
-}
-constexpr Row realRow(const char* label, RealGetter get, RealSetter set, int gate = 0) {
-    Row r = realCell(get, set);
-    r.label = label;
-    r.gate = gate;
-    return r;
-}
 constexpr Row speechRow(const char* label, TextGetter get, TextSetter set) {
     Row r = textCell(get, set);
     r.label = label;
@@ -66,11 +52,11 @@ constexpr Row speechRow(const char* label, TextGetter get, TextSetter set) {
     return r;
 }
 
-#define XELO_WORD_F(name) realRow(#name ":", wordF<bsw::name>, setWordF<bsw::name>)
-#define XELO_PANEL(name, g) intRow(#name ":", scalarI<name>, setScalarI<name>, g, #name "=%d")
-#define XELO_VOICE(n)                                                                  \
-    intRow("popupVoiceBS" #n ":", entryI<popupVoiceBS, n>, setEntryI<popupVoiceBS, n>, \
-           gate::kSpeechAndWarnings)
+#define XELO_WORD_F(name) recordRealRow(#name ":", wordF<bsw::name>, setWordF<bsw::name>)
+#define XELO_PANEL(name, g) recordIntRow(#name ":", scalarI<name>, setScalarI<name>, g, #name "=%d")
+#define XELO_VOICE(n)                                                                        \
+    recordIntRow("popupVoiceBS" #n ":", entryI<popupVoiceBS, n>, setEntryI<popupVoiceBS, n>, \
+                 gate::kSpeechAndWarnings)
 
 template <auto& A, int K>
 std::string arrayEntryS(int, int) {
@@ -86,13 +72,13 @@ void setArrayEntryS(int, int, std::string_view t) {
 
 const Row kRows[] = {
     Row{},
-    intRow("TargetBrainCHX:", wordI<bsw::TargetBrainCHX, false>, setWordI<bsw::TargetBrainCHX, false>, 0,
-           "TargetBrainCHX=%d"),
-    intRow("BrainSWCHX:", wordI<bsw::BrainSWCHX, false>, setWordI<bsw::BrainSWCHX, false>, 0,
-           "BrainSWCHX=%d"),
-    intRow("BrainSWModeX:", wordI<bsw::BrainSWModeX, true>, setWordI<bsw::BrainSWModeX, true>),
-    intRow("BrainSWdisplayMode:", wordI<bsw::BrainSWdisplayMode, true>,
-           setWordI<bsw::BrainSWdisplayMode, true>),
+    recordIntRow("TargetBrainCHX:", wordI<bsw::TargetBrainCHX, false>, setWordI<bsw::TargetBrainCHX, false>,
+                 0, "TargetBrainCHX=%d"),
+    recordIntRow("BrainSWCHX:", wordI<bsw::BrainSWCHX, false>, setWordI<bsw::BrainSWCHX, false>, 0,
+                 "BrainSWCHX=%d"),
+    recordIntRow("BrainSWModeX:", wordI<bsw::BrainSWModeX, true>, setWordI<bsw::BrainSWModeX, true>),
+    recordIntRow("BrainSWdisplayMode:", wordI<bsw::BrainSWdisplayMode, true>,
+                 setWordI<bsw::BrainSWdisplayMode, true>),
     XELO_WORD_F(PLX),
     XELO_WORD_F(PHX),
     XELO_WORD_F(FLX),
@@ -125,9 +111,9 @@ const Row kRows[] = {
     XELO_VOICE(6),
     XELO_VOICE(7),
     XELO_VOICE(8),
-    realRow("WarningValueBS:", warning, setWarning, gate::kSpeechAndWarnings),
-    intRow("BrainSWCMode:", wordI<bsw::BrainSWCMode, true>, setWordI<bsw::BrainSWCMode, true>,
-           gate::kEpochCodes),
+    recordRealRow("WarningValueBS:", warning, setWarning, gate::kSpeechAndWarnings),
+    recordIntRow("BrainSWCMode:", wordI<bsw::BrainSWCMode, true>, setWordI<bsw::BrainSWCMode, true>,
+                 gate::kEpochCodes),
 };
 static_assert(std::size(kRows) == 39);
 static_assert(kRecords - 1 <= bsw::Rows && kSlots == bsw::States);

@@ -57,20 +57,6 @@ void setRunF(int a, int b, float v) {
 float warning(int a, int b) { return WarningValueSoundBS[a][b]; }
 void setWarning(int a, int b, float v) { WarningValueSoundBS[a][b] = v; }
 
-constexpr Row intRow(const char* label, IntGetter get, IntSetter set, int gate = 0,
-                     const char* trace = nullptr) {
-    Row r = intCell(get, set);
-    r.label = label;
-    r.gate = gate;
-    r.trace = trace;
-    return r;
-}
-constexpr Row realRow(const char* label, RealGetter get, RealSetter set, int gate = 0) {
-    Row r = realCell(get, set);
-    r.label = label;
-    r.gate = gate;
-    return r;
-}
 // The speech texts do not travel: the label stands in every element and is never read.
 constexpr Row labelRow(const char* label) {
     Row r{};
@@ -81,20 +67,22 @@ constexpr Row labelRow(const char* label) {
 }
 
 // The run-word offsets of the EEG row (desktop/brainstate/globals.h), as the group keeps them.
-#define XELO_RUN_F(name) realRow(#name ":", runF<bsw::name>, setRunF<bsw::name>)
-#define XELO_PANEL(name) intRow(#name ":", scalarI<name>, setScalarI<name>, gate::kPanelOptions, #name "=%d")
-#define XELO_VOICE(n)                                                                                 \
-    intRow("popupVoiceSoundBS" #n ":", entryI<popupVoiceSoundBS, n>, setEntryI<popupVoiceSoundBS, n>, \
-           gate::kVoicesAndWarnings)
+#define XELO_RUN_F(name) recordRealRow(#name ":", runF<bsw::name>, setRunF<bsw::name>)
+#define XELO_PANEL(name) \
+    recordIntRow(#name ":", scalarI<name>, setScalarI<name>, gate::kPanelOptions, #name "=%d")
+#define XELO_VOICE(n)                                                                                       \
+    recordIntRow("popupVoiceSoundBS" #n ":", entryI<popupVoiceSoundBS, n>, setEntryI<popupVoiceSoundBS, n>, \
+                 gate::kVoicesAndWarnings)
 
 const Row kRows[] = {
     Row{},
-    intRow("TargetBrainCHX:", runI<bsw::TargetBrainCHX, false>, setRunI<bsw::TargetBrainCHX, false>, 0,
-           "TargetBrainCHX=%d"),
-    intRow("BrainSWCHX:", runI<bsw::BrainSWCHX, false>, setRunI<bsw::BrainSWCHX, false>, 0, "BrainSWCHX=%d"),
-    intRow("BrainSWModeX:", runI<bsw::BrainSWModeX, true>, setRunI<bsw::BrainSWModeX, true>),
-    intRow("BrainSWdisplayMode:", runI<bsw::BrainSWdisplayMode, true>,
-           setRunI<bsw::BrainSWdisplayMode, true>),
+    recordIntRow("TargetBrainCHX:", runI<bsw::TargetBrainCHX, false>, setRunI<bsw::TargetBrainCHX, false>, 0,
+                 "TargetBrainCHX=%d"),
+    recordIntRow("BrainSWCHX:", runI<bsw::BrainSWCHX, false>, setRunI<bsw::BrainSWCHX, false>, 0,
+                 "BrainSWCHX=%d"),
+    recordIntRow("BrainSWModeX:", runI<bsw::BrainSWModeX, true>, setRunI<bsw::BrainSWModeX, true>),
+    recordIntRow("BrainSWdisplayMode:", runI<bsw::BrainSWdisplayMode, true>,
+                 setRunI<bsw::BrainSWdisplayMode, true>),
     XELO_RUN_F(PLX),
     XELO_RUN_F(PHX),
     XELO_RUN_F(FLX),
@@ -103,7 +91,7 @@ const Row kRows[] = {
     XELO_RUN_F(TLX),
     XELO_RUN_F(FTHX),
     XELO_RUN_F(THX),
-    intRow("TargetSoundCHH:", scalarI<TargetSoundCH>, setScalarI<TargetSoundCH>, 0, "TargetSoundCH=%d"),
+    recordIntRow("TargetSoundCHH:", scalarI<TargetSoundCH>, setScalarI<TargetSoundCH>, 0, "TargetSoundCH=%d"),
     XELO_PANEL(setmaxSoundBScountSaveX),
     XELO_PANEL(setcoherenceSoundSWoffsetSaveX),
     XELO_PANEL(setSoundBSMaxVsliderSaveX),
@@ -127,7 +115,7 @@ const Row kRows[] = {
     XELO_VOICE(6),
     XELO_VOICE(7),
     XELO_VOICE(8),
-    realRow("THX:", warning, setWarning, gate::kVoicesAndWarnings),
+    recordRealRow("THX:", warning, setWarning, gate::kVoicesAndWarnings),
 };
 static_assert(std::size(kRows) == 38);
 // Records 1..8 reach run words up to 90 × 7 + 89, inside the 820 words of the table.
