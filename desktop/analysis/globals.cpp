@@ -78,12 +78,12 @@ int LowFrequencyAJX = 0;
 float setRecordingC1SliderX = 1.0f, setRecordingC2SliderX = 1.0f, setRecordingC3SliderX = 1.0f,
       setRecordingC4SliderX = 1.0f, setRecordingC5SliderX = 1.0f, setRecordingC8SliderX = 1.0f,
       setRecordingC10SliderX = 1.0f, setRecordingC20SliderX = 1.0f, setRecordingC30SliderX = 1.0f;
-int fftp512BandSound = 1;
+std::atomic<int> fftp512BandSound{1};
 
 PeakRecord PeakfftPowerFV[kPeakSlots][64][3];
 PeakRecord PeakfftPower[kPeakSlots][128][3];
 SoundPeakGroup PeakfftPowerSound[8][128][3] = {};
 
-float SoundPowerOutA[128] = {};
-float SoundPowerOutB[128] = {};
-int gridZSound = 64;
+Relaxed<float> SoundPowerOutA[128] = {};
+Relaxed<float> SoundPowerOutB[128] = {};
+std::atomic<int> gridZSound{64};

@@ -161,7 +161,7 @@ extern int LowFrequencyAJX;                    // 0 or 1
 extern float setRecordingC1SliderX, setRecordingC2SliderX, setRecordingC3SliderX, setRecordingC4SliderX,
     setRecordingC5SliderX, setRecordingC8SliderX, setRecordingC10SliderX, setRecordingC20SliderX,
     setRecordingC30SliderX;
-extern int fftp512BandSound;  // 1
+extern std::atomic<int> fftp512BandSound;  // 1; the sound brain-state step reads it on any thread
 
 // ==== Peak rings ===========================================================================
 // The spectrum steps write row 0; the brain-state step moves the 3D ring, the 2D display
@@ -191,10 +191,11 @@ struct SoundPeakGroup {
 extern SoundPeakGroup PeakfftPowerSound[8][128][3];
 
 // The sound waterfall's newest displayed row: the level of bin k of the left (A) and right
-// (B) sound spectrum; the waterfall writes them, the phone link reads them. Main thread.
-extern float SoundPowerOutA[128], SoundPowerOutB[128];
-// The number of spectrum bins the sound waterfall shows: 64 or 128.
-extern int gridZSound;
+// (B) sound spectrum; the waterfall's step writes them (on any thread that steps it), the
+// phone link reads them.
+extern Relaxed<float> SoundPowerOutA[128], SoundPowerOutB[128];
+// The number of spectrum bins the sound waterfall shows: 64 or 128; any thread.
+extern std::atomic<int> gridZSound;
 
 // Conversions of the 64-band mode (any thread).
 double cov512BandToFq(int band);   // band -> Hz (bins outside the 64-band mode)

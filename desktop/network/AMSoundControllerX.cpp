@@ -140,7 +140,15 @@ void AMSoundControllerX::needUpdateFFTPowerIphone() {
                 return AMFFT::sharedAMFFT().getcomplexDoubleFromBuffer(channel, bin).x;
             });
             break;
-        case 2: phonelink::fillSoundSpectrumBlock(DataOut, SoundPowerOutA, SoundPowerOutB, gridZSound); break;
+        case 2: {
+            float a[128], b[128];
+            for (int k = 0; k < 128; ++k) {
+                a[k] = SoundPowerOutA[k];
+                b[k] = SoundPowerOutB[k];
+            }
+            phonelink::fillSoundSpectrumBlock(DataOut, a, b, gridZSound);
+            break;
+        }
         default: break;  // band mode: the block keeps the last band levels
     }
     NewsendY(phonelink::kBlockMSG1, 0, phonelink::kSet, DataOut);

@@ -62,7 +62,7 @@ const SoundBand& soundBand(int band) { return kSoundBands[std::clamp(band, 0, bs
 // ---- [profile] -------------------------------------------------------------------------------
 
 int Sound2DProfile::columns() {
-    const int cols = std::clamp(gridZSound, 1, kCols);
+    const int cols = std::clamp(gridZSound.load(), 1, kCols);
     return bandMode() ? std::min(cols, bscount::kBands) : cols;
 }
 bool Sound2DProfile::bandMode() { return fftp512BandSound != 0; }
