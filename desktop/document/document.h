@@ -156,7 +156,9 @@ class Xelo4DrawDocument {
     // ---- conversions and scripted windows ----------------------------------------------------
     // A copy of a C text as a string of at most 511 characters (null gives the empty text).
     static std::string outputNSStringFromC(const char* text);
-    static std::string outputCFStringFromC(const char* text) { return outputNSStringFromC(text); }
+    // A copy of the whole C text, whatever its length (null gives the empty text): the
+    // texts of settings rows, such as the sound players' file paths.
+    static std::string outputCFStringFromC(const char* text) { return text ? std::string(text) : std::string(); }
     // The trace line "label = text".
     static void printNSString(const char* label, const std::string& text);
     void timeConvert(int samples);

@@ -135,9 +135,6 @@ void Xelo4DrawDocument::windowOpingseting(int flag) {
 }
 
 void Xelo4DrawDocument::SoundOpenFromFileAction() {
-    static constexpr const char* kPlayers[kSoundPlayerSlots] = {
-        "AMDrawerSound",  "AMDrawerSoundA", "AMDrawerSoundB", "AMDrawerSoundC", "AMDrawerSoundD",
-        "AMDrawerSoundE", "AMDrawerSoundF", "AMDrawerSoundG", "AMDrawerSoundH", "AMDrawerSoundI"};
     firsttimeAMSoundController = 1;
     if (RowsCountA[0] <= 0) return;
     setSoundSetupSaveX = 1;
@@ -145,7 +142,7 @@ void Xelo4DrawDocument::SoundOpenFromFileAction() {
     for (int k = 0; k < kSoundPlayerSlots; ++k) {
         if (RowsCountA[k] <= 0) continue;
         openSound = (k + 1) % kSoundPlayerSlots;
-        if (!documentHooks().loadInterface(kPlayers[k], *this)) {
+        if (!documentHooks().loadInterface(std::string(kSoundPlayerInterfaces[k]), *this)) {
             platform::NSLog("Failed to load AMDrawerSound.nib");
             platform::NSBeep();
             return;

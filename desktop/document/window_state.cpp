@@ -57,10 +57,6 @@ int Open3DWaterFallBSSound = 0;
 int ShowWindow3DWaterFallBSSound = 0;
 int QCSoundgraphWithText = 0;
 
-int firsttimeAMSoundController = 0;
-int RowsCountA[kSoundPlayerSlots] = {};
-int SoundOpenFromFile = 0;
-
 int openEEGneurofeedbackWindow = 0;
 int selectProtocolX = 0;
 int selectHemisphericModeX = 0;

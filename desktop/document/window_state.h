@@ -9,6 +9,7 @@
 #include <atomic>
 #include <string>
 
+#include "desktop/document/sound_slots.h"
 #include "desktop/document/window_frame.h"
 
 // [preferences] -------------------------------------------------------------------------
@@ -76,11 +77,7 @@ extern int Open3DWaterFallBSSound;        // count of open sound composition-gra
 extern int ShowWindow3DWaterFallBSSound;  // non-zero while a sound composition graph is shown
 extern int QCSoundgraphWithText;          // composition choice of the next sound composition graph
 
-// [sound players] -----------------------------------------------------------------------
-constexpr int kSoundPlayerSlots = 10;
-extern int firsttimeAMSoundController;     // 1 once the players' per-slot texts are initialised
-extern int RowsCountA[kSoundPlayerSlots];  // files in each player's list
-extern int SoundOpenFromFile;              // 1 while players are opened from a file
+// [sound players] The per-slot settings and file lists (sound_slots.h).
 
 // [neurofeedback] -----------------------------------------------------------------------
 extern int openEEGneurofeedbackWindow;  // 1 while the neurofeedback window is open

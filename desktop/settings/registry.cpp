@@ -8,6 +8,7 @@
 #include "desktop/settings/display_groups.h"
 #include "desktop/settings/front_groups.h"
 #include "desktop/settings/groups.h"
+#include "desktop/settings/sound_group.h"
 
 namespace settings {
 
@@ -30,8 +31,9 @@ const Group* const kAll[] = {
     &frontDisplayGroup(),
     &rerizEreriFrontDisplayGroup(),
     &neurofeedbackGroup(),
+    &soundPlayerGroup(),
 };
-static_assert(std::size(kAll) == 16);
+static_assert(std::size(kAll) == 17);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -94,6 +96,7 @@ void registerSettingsGroups() {
     };
     neurofeedback.decodeWhenAbsent = true;  // the preset flag rises for any file read
     registerSettingsGroup(neurofeedbackGroup().key, std::move(neurofeedback));
+    registerSettingsGroup(soundPlayerGroup().key, codec(soundPlayerGroup(), putXelo4Sound));
 }
 
 }  // namespace settings
@@ -119,3 +122,4 @@ void putXeloRerizEreriFrontDisplay() {
 void putEEGneurofeedbackWindow() {
     putEEGneurofeedbackWindow(settings::currentDocument(), XeloversionNumber);
 }
+void putXelo4Sound() { putXelo4Sound(settings::currentDocument(), XeloversionNumber); }

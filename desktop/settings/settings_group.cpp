@@ -106,6 +106,7 @@ Place placeOf(const Group& g, int setup) {
     switch (g.shape) {
         case Shape::Single: return {};
         case Shape::Setups:
+        case Shape::Mixed:
             if (g.labelled) return setup == 0 ? Place{0, 0, true} : Place{setup - 1, 0, false};
             return {setup, 0, false};
         case Shape::Records: {
@@ -142,9 +143,10 @@ void readsOf(const Group& g, const Row& row, int r, std::vector<Read>& out) {
     if (row.reads == Reads::None || row.kind == Kind::Constant) return;
     switch (g.shape) {
         case Shape::Single: out.push_back({r, {}}); return;
-        case Shape::Setups: {
+        case Shape::Setups:
+        case Shape::Mixed: {
             int first = g.labelled ? 1 : 0;
-            int last = row.reads == Reads::First ? first : g.setups - 1;
+            int last = row.reads == Reads::First ? first : setupsOf(g, r) - 1;
             for (int s = first; s <= last; ++s) out.push_back({elementIndex(g, r, s), placeOf(g, s)});
             return;
         }
@@ -163,7 +165,7 @@ const std::string* elementAt(const platform::PlistValue::Array& array, int index
 }  // namespace
 
 std::optional<std::string> encodeElement(const Group& g, int row, int setup) {
-    if (row < 0 || row >= static_cast<int>(g.rows.size()) || setup < 0 || setup >= g.setups)
+    if (row < 0 || row >= static_cast<int>(g.rows.size()) || setup < 0 || setup >= setupsOf(g, row))
         return std::nullopt;
     if (row == 0) return intText(static_cast<int>(g.rows.size()));
     const Row& r = g.rows[static_cast<size_t>(row)];
@@ -184,7 +186,7 @@ platform::PlistValue::Array encodeGroup(const Group& g) {
     platform::PlistValue::Array out;
     out.reserve(static_cast<size_t>(elementCount(g)));
     for (int r = 0; r < static_cast<int>(g.rows.size()); ++r)
-        for (int s = 0; s < g.setups; ++s) out.emplace_back(*encodeElement(g, r, s));
+        for (int s = 0; s < setupsOf(g, r); ++s) out.emplace_back(*encodeElement(g, r, s));
     return out;
 }
 

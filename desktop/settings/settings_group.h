@@ -2,7 +2,8 @@
 // The settings-group codec: one encoder and one decoder engine that run every group from a
 // table of row descriptors. A group is an array of strings; row r, setup s sits at element
 // r × setups + s (the brain-state groups: (r × 9 + record) × 8 + slot, which is the same
-// thing with 72 setups). Row 0 holds the row count in every element.
+// thing with 72 setups; the mixed groups: each row a run of its own length, the runs back
+// to back). Row 0 holds the row count in every element.
 //
 // Sections: [values] [rows] [groups] [engine]
 //
@@ -69,6 +70,7 @@ struct Row {
     const char* traceOld = nullptr;   // the older decoder's form of `trace` (null: the same, "": none)
     const char* saveTrace = nullptr;  // printed by the encoder with the live value (value setups only)
     ElementStep afterElement = nullptr;
+    int run = 0;  // Shape::Mixed: the row's element count, setup 0 (the label) included
 };
 
 // A row's value accessors; the groups add their label, gate, conditions and traces.
@@ -109,13 +111,14 @@ enum class Shape {
     Single,   // one element a row
     Setups,   // `setups` elements a row
     Records,  // 9 records × 8 slots a row, record 0 the label
+    Mixed,    // each row its own `run` of elements, setup 0 the label (labelled groups only)
 };
 
 struct Group {
     const char* key;          // the dictionary key
     const char* decoderName;  // for the count trace, e.g. "putXelo4Analyze"
     Shape shape;
-    int setups;     // elements a row: 1, 2, 12, 129 or 72
+    int setups;     // elements a row: 1, 2, 12, 129 or 72 (Mixed: the count row's run)
     bool labelled;  // setup 0 (record 0) holds the row label
     std::span<const Row> rows;
     const char* countTrace;              // printed with the count read from element 0
@@ -126,12 +129,21 @@ struct Group {
 constexpr int kRecords = 9;
 constexpr int kSlots = 8;
 
+// Elements in a row of the group.
+constexpr int setupsOf(const Group& g, int row) {
+    return g.shape == Shape::Mixed ? g.rows[static_cast<size_t>(row)].run : g.setups;
+}
 // Element index of (row, setup) and of (row, record, slot).
-constexpr int elementIndex(const Group& g, int row, int setup) { return row * g.setups + setup; }
+constexpr int elementIndex(const Group& g, int row, int setup) {
+    if (g.shape != Shape::Mixed) return row * g.setups + setup;
+    int start = 0;
+    for (int r = 0; r < row; ++r) start += setupsOf(g, r);
+    return start + setup;
+}
 constexpr int elementIndex(int row, int record, int slot) {
     return (row * kRecords + record) * kSlots + slot;
 }
-constexpr int elementCount(const Group& g) { return static_cast<int>(g.rows.size()) * g.setups; }
+constexpr int elementCount(const Group& g) { return elementIndex(g, static_cast<int>(g.rows.size()), 0); }
 
 // [engine] -------------------------------------------------------------------------------
 // One element as the group's encoder gives it; nothing for a position outside the group.

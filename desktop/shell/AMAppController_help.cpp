@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "desktop/document/sound_slots.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
 #include "desktop/shell/AMAppController.h"
@@ -111,10 +112,10 @@ void AMAppController::setResetSoundBankIndex(platform::Control*) {
     if (auto& reset = shellHooks().ResetSoundBankIndex) reset();
 }
 void AMAppController::setStartAllSound(platform::Control*) {
-    platform::NotificationCenter::defaultCenter().post("SetSoundPlayNotification", this);
+    platform::NotificationCenter::defaultCenter().post(SetSoundPlayNotification, this);
 }
 void AMAppController::setStopAllSound(platform::Control*) {
-    platform::NotificationCenter::defaultCenter().post("SetSoundStopNotification", this);
+    platform::NotificationCenter::defaultCenter().post(SetSoundStopNotification, this);
 }
 
 // ---- Sound instances -----------------------------------------------------------------------

@@ -68,6 +68,7 @@
 #include "desktop/sound-control/CAPlayThroughController.h"
 #include "desktop/sound-control/HostingWindowController.h"
 #include "desktop/sound-control/SoundSetup.h"
+#include "desktop/sound-players/AMSoundController.h"
 #include "desktop/sound-waterfall/sound_level_source.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
@@ -364,6 +365,11 @@ void installShell() {
         installOutputModeWindow();
         installMotionPanel();
         shellHooks().initSL = [] { VUdedadazeveAppController::sharedVUdedadazeveAppController().initSL(); };
+        installSoundPlayers();
+        shellHooks().initSoundNSStr = [] { AMSoundController::sharedAMSoundController().initSoundNSStr(); };
+        shellHooks().ResetSoundBankIndex = [] {
+            AMSoundController::sharedAMSoundController().ResetSoundBankIndex();
+        };
         registerWaterfall2D();
         registerNeurofeedbackTraining();
         registerVideoInterfaces();

@@ -16,6 +16,7 @@
 #include "desktop/shell/globals.h"
 #include "desktop/shell/open_controllers.h"
 #include "desktop/shell/window_placement.h"
+#include "desktop/sound-players/sound_player_slots.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -44,12 +45,6 @@ platform::Size FSBrowserCell::cellSizeForBounds(double textWidth) const {
 namespace {
 
 OpenControllers<AppControllerB>& browsers() { return OpenControllers<AppControllerB>::shared(); }
-
-// The ten sound-player interfaces, loaded in turn.
-constexpr const char* kSoundPlayers[] = {
-    "AMDrawerSound",  "AMDrawerSoundA", "AMDrawerSoundB", "AMDrawerSoundC", "AMDrawerSoundD",
-    "AMDrawerSoundE", "AMDrawerSoundF", "AMDrawerSoundG", "AMDrawerSoundH", "AMDrawerSoundI"};
-static_assert(std::size(kSoundPlayers) == 10);
 
 // Extension groups, tried in this order; comparisons are exact, case included.
 enum class MediaGroup { None, Image, Sound, Movie, Data };
@@ -456,11 +451,12 @@ void AppControllerB::setOpenSoundXZX(int) {
 }
 
 void AppControllerB::openNextSound() {
-    if (openSound < 0 || openSound >= static_cast<int>(std::size(kSoundPlayers))) return;
-    const char* name = kSoundPlayers[openSound];
-    openSound = (openSound + 1) % static_cast<int>(std::size(kSoundPlayers));
+    // The ten players' interface files load in turn.
+    if (openSound < 0 || openSound >= kSoundPlayerSlots) return;
+    const SoundPlayerSlot& slot = kSoundPlayerSlotTable[openSound];
+    openSound = slot.openSoundWhileLoading;
     platform::logf("openSound=%d\n", openSound);
-    platform::loadNibNamed(name, *this);
+    platform::loadNibNamed(slot.interface, *this);
 }
 
 // ---- [interface] ------------------------------------------------------------------------------
