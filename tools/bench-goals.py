@@ -58,6 +58,12 @@ GOALS = [
      "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
     ("bench_video_mixer", r"CompositeThreeChannels640x480At800x705", "x_goal_8ms", 1.0, True,
      "three 640x480 movie channels (two masked) composited at 800x705 on the software renderer, median refresh within 8 ms"),
+    ("bench_sound_players", r"TenVoicesReversed512Frames", "x_goal_0_5ms", 1.0, True,
+     "ten sound files at rate -1.37 (44.1 kHz files, 48 kHz output) mixed into a 512-frame block within 0.5 ms"),
+    ("bench_sound_players", r"TenVoicesReversed512Frames", "allocations", 0.0, True,
+     "mixing ten sound files into a block allocates nothing"),
+    ("bench_sound_players", r"OpenAndStartThreeMinuteStereo", "x_goal_100ms", 1.0, True,
+     "a 3-minute 16-bit stereo sound file opened and started within 100 ms"),
     ("bench_clipboard_dump", r"DumpScreenfulOf20MB", "x_goal_1ms", 1.0, True,
      "one 60-line screenful of a 20 MB pasteboard item's dump within 1 ms"),
 ]

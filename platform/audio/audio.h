@@ -63,6 +63,9 @@ class AudioBackend {
     virtual int64_t framesRendered() const = 0;
     // What a capturing backend pulled since the last call (interleaved stereo).
     virtual std::vector<float> takeCaptured() { return {}; }
+    // Main thread. A backend pumped by the main run loop renders what fell due up to now,
+    // so a change made now is heard from now on; the others render on their own.
+    virtual void catchUp() {}
 };
 
 // The null output: on a virtual clock a timer of the main run loop pulls the frames due
@@ -82,9 +85,12 @@ class AudioOutput {
     void ensureStarted();
     // Main thread. Tests: restarts as the null output pumped by the main run loop.
     void startNullOnMainRunLoop();
-    // Main thread. Tests: the same, keeping what it plays; takeCaptured() hands it over.
-    void startCaptureOnMainRunLoop();
+    // Main thread. Tests: the same, keeping what it plays, at the rate given;
+    // takeCaptured() hands it over (after catchUp(), everything due up to now).
+    void startCaptureOnMainRunLoop(double sampleRate = kDefaultSampleRate);
     std::vector<float> takeCaptured();
+    // Main thread: before a source changes what it plays (see AudioBackend::catchUp).
+    void catchUp();
     // Main thread. Stops the output (sources stay in the mixer).
     void stop();
     bool isRunning() const;
@@ -94,7 +100,7 @@ class AudioOutput {
 
   private:
     AudioOutput() = default;
-    bool startWith(std::unique_ptr<AudioBackend> backend);
+    bool startWith(std::unique_ptr<AudioBackend> backend, double sampleRate = kDefaultSampleRate);
     Mixer mixer_;
     std::unique_ptr<AudioBackend> backend_;
 };

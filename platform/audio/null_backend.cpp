@@ -19,6 +19,10 @@ class NullBackend final : public AudioBackend {
 
     const char* name() const override { return capture_ ? "capture" : "null"; }
     std::vector<float> takeCaptured() override { return std::exchange(captured_, {}); }
+    // In step with the clock: what fell due since the last block is rendered now.
+    void catchUp() override {
+        if (onMainRunLoop_ && timer_) pump(RunLoop::main().clock().now());
+    }
     double sampleRate() const override { return rate_; }
     int64_t framesRendered() const override { return rendered_.load(std::memory_order_relaxed); }
 

@@ -11,9 +11,9 @@ AudioOutput& AudioOutput::shared() {
     return output;
 }
 
-bool AudioOutput::startWith(std::unique_ptr<AudioBackend> backend) {
+bool AudioOutput::startWith(std::unique_ptr<AudioBackend> backend, double sampleRate) {
     stop();
-    if (!backend->start(mixer_, kDefaultSampleRate, kDefaultBlockFrames)) return false;
+    if (!backend->start(mixer_, sampleRate, kDefaultBlockFrames)) return false;
     backend_ = std::move(backend);
     return true;
 }
@@ -27,9 +27,15 @@ void AudioOutput::ensureStarted() {
 }
 
 void AudioOutput::startNullOnMainRunLoop() { startWith(makeNullBackend(true)); }
-void AudioOutput::startCaptureOnMainRunLoop() { startWith(makeNullBackend(true, true)); }
+void AudioOutput::startCaptureOnMainRunLoop(double sampleRate) {
+    startWith(makeNullBackend(true, true), sampleRate);
+}
 std::vector<float> AudioOutput::takeCaptured() {
     return backend_ ? backend_->takeCaptured() : std::vector<float>{};
+}
+
+void AudioOutput::catchUp() {
+    if (backend_) backend_->catchUp();
 }
 
 void AudioOutput::stop() {

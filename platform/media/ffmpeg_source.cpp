@@ -3,6 +3,7 @@
 // from the last picture when that is nearer), and the sound track read by a format
 // context of its own, so pictures and sound never move each other's read position.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/media/movie.h"
@@ -167,7 +168,7 @@ class FfmpegSource final : public MovieSource {
 
     bool hasSound() const override { return sound_; }
 
-    void seekSound(TimeValue t, double rate) override {
+    void seekSound(int64_t frame, double rate) override {
         if (!sound_) return;
         if (rate != outRate_ || !swr_) {
             swr_free(&swr_);
@@ -183,13 +184,15 @@ class FfmpegSource final : public MovieSource {
             }
             outRate_ = rate;
         }
-        const int64_t ts = av_rescale_q(t, kMovieBase, sndIn_.st()->time_base) + sndIn_.origin();
+        const AVRational tb = sndIn_.st()->time_base;
+        const auto ts = static_cast<int64_t>(std::floor(static_cast<double>(frame) / rate * tb.den / tb.num)) +
+                        sndIn_.origin();
         av_seek_frame(sndIn_.fmt, sndIn_.stream, ts, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(sndIn_.dec);
         swr_init(swr_);
         pending_.clear();
         pendingAt_ = 0;
-        soundFrom_ = t;
+        soundFrom_ = frame;
         soundEnded_ = false;
     }
 
@@ -261,21 +264,32 @@ class FfmpegSource final : public MovieSource {
     // Decodes the next sound frame into pending_, dropping what lies before soundFrom_.
     bool decodeSound() {
         const int r = sndIn_.nextFrame(frame_, pkt_);
-        if (r == AVERROR_EOF) soundEnded_ = true;
+        if (r == AVERROR_EOF) {
+            // The resampler still holds the last few frames of the sound.
+            soundEnded_ = true;
+            const int capacity = swr_get_out_samples(swr_, 0);
+            converted_.resize(static_cast<size_t>(std::max(capacity, 0)) * 2);
+            uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(converted_.data())};
+            const int got = capacity > 0 ? swr_convert(swr_, dst, capacity, nullptr, 0) : 0;
+            if (got <= 0) return false;
+            pending_.assign(converted_.begin(), converted_.begin() + got * 2);
+            return true;
+        }
         if (r < 0) return false;
         const int capacity = swr_get_out_samples(swr_, frame_->nb_samples);
-        std::vector<float> buf(static_cast<size_t>(std::max(capacity, 0)) * 2);
-        uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(buf.data())};
+        converted_.resize(static_cast<size_t>(std::max(capacity, 0)) * 2);
+        uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(converted_.data())};
         const int got = swr_convert(swr_, dst, capacity, const_cast<const uint8_t**>(frame_->extended_data),
                                     frame_->nb_samples);
         int64_t skip = 0;
         if (frame_->best_effort_timestamp != AV_NOPTS_VALUE) {
-            const TimeValue at = av_rescale_q(frame_->best_effort_timestamp - sndIn_.origin(),
-                                              sndIn_.st()->time_base, kMovieBase);
-            if (at < soundFrom_) skip = (soundFrom_ - at) * static_cast<int64_t>(outRate_) / kMovieTimeScale;
+            const AVRational tb = sndIn_.st()->time_base;
+            const double at = static_cast<double>(frame_->best_effort_timestamp - sndIn_.origin()) * tb.num /
+                              tb.den * outRate_;
+            skip = std::max<int64_t>(0, std::llround(static_cast<double>(soundFrom_) - at));
         }
         av_frame_unref(frame_);
-        if (got > skip) pending_.assign(buf.begin() + skip * 2, buf.begin() + got * 2);
+        if (got > skip) pending_.assign(converted_.begin() + skip * 2, converted_.begin() + got * 2);
         return true;
     }
 
@@ -295,9 +309,10 @@ class FfmpegSource final : public MovieSource {
     bool sound_ = false;
     SwrContext* swr_ = nullptr;
     double outRate_ = 0;
+    std::vector<float> converted_;
     std::vector<float> pending_;
     size_t pendingAt_ = 0;
-    TimeValue soundFrom_ = 0;
+    int64_t soundFrom_ = 0;  // the first frame wanted after a seek, at outRate_
     bool soundEnded_ = false;
 };
 

@@ -1,77 +1,105 @@
 // Playing a movie against the main run loop's clock; its sound through a ring that the
-// main thread fills ahead and the audio thread drains at the movie's rate.
+// main thread fills ahead, in the direction of play, and the audio thread drains at the
+// movie's speed.
 #include "platform/media/movie.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
-#include <mutex>
 
 #include "platform/audio/audio.h"
 #include "platform/foundation/runloop.h"
 
 namespace platform::media {
 
-// Interleaved stereo frames at the output rate. The main thread writes, the audio thread
-// reads; the audio thread never waits for the lock (a busy block stays silent).
+// Interleaved stereo frames at the output rate, in the order they are to be heard (a
+// movie playing backwards pushes its sound reversed). One writer, the main thread, and one
+// reader, the audio thread; they share only atomics, so the audio thread never waits,
+// allocates or prints. Commands (speed, gain, dropping what is queued) travel the same way.
+static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<double>::is_always_lock_free &&
+              std::atomic<float>::is_always_lock_free);
 class SoundFeed final : public audio::AudioSource {
   public:
-    explicit SoundFeed(size_t capacityFrames) : ring_(capacityFrames * 2) {}
+    explicit SoundFeed(size_t capacityFrames)
+        : ring_(std::bit_ceil(capacityFrames) * 2), mask_(std::bit_ceil(capacityFrames) - 1) {}
 
+    // Audio thread.
     void render(float* out, int frames, double) override {
-        const float rate = rate_.load(std::memory_order_relaxed);
-        const float gain = gain_.load(std::memory_order_relaxed);
-        if (rate <= 0) return;
-        std::unique_lock lock(mutex_, std::try_to_lock);
-        if (!lock.owns_lock()) return;
-        const size_t cap = ring_.size() / 2;
-        for (int i = 0; i < frames; ++i) {
-            const auto whole = static_cast<size_t>(pos_);
-            if (whole + 1 >= count_) break;  // ran dry: the rest of the block stays silent
-            const auto frac = static_cast<float>(pos_ - static_cast<double>(whole));
-            const size_t a = (head_ + whole) % cap, b = (head_ + whole + 1) % cap;
-            for (int c = 0; c < 2; ++c) {
-                const float s = ring_[a * 2 + c] + (ring_[b * 2 + c] - ring_[a * 2 + c]) * frac;
-                if (gain > 0) out[i * 2 + c] += s * gain;
-            }
-            pos_ += rate;
+        uint64_t read = read_.load(std::memory_order_relaxed);
+        const uint32_t flushes = flushes_.load(std::memory_order_acquire);
+        if (flushes != flushesSeen_) {
+            flushesSeen_ = flushes;
+            read = std::max(read, flushTo_.load(std::memory_order_relaxed));
+            pos_ = 0;
         }
-        const auto used = std::min(static_cast<size_t>(pos_), count_);
-        head_ = (head_ + used) % cap;
-        count_ -= used;
-        pos_ -= static_cast<double>(used);
+        const double speed = speed_.load(std::memory_order_relaxed);
+        const float gain = gain_.load(std::memory_order_relaxed);
+        const uint64_t available = write_.load(std::memory_order_acquire) - read;
+        if (speed > 0) {
+            for (int i = 0; i < frames; ++i) {
+                const auto whole = static_cast<uint64_t>(pos_);
+                if (whole >= available) break;  // ran dry: the rest of the block stays silent
+                const auto frac = static_cast<float>(pos_ - static_cast<double>(whole));
+                const size_t a = static_cast<size_t>((read + whole) & mask_);
+                const size_t b = whole + 1 < available ? static_cast<size_t>((read + whole + 1) & mask_) : a;
+                if (gain > 0) {
+                    for (int c = 0; c < 2; ++c) {
+                        const float x = ring_[a * 2 + c];
+                        out[i * 2 + c] += (x + (ring_[b * 2 + c] - x) * frac) * gain;
+                    }
+                }
+                pos_ += speed;
+            }
+            const auto used = std::min(static_cast<uint64_t>(pos_), available);
+            read += used;
+            pos_ -= static_cast<double>(used);
+        }
+        read_.store(read, std::memory_order_release);
     }
 
+    // Main thread from here on.
+    // Drops every frame queued so far; what is pushed next is heard next.
     void clear() {
-        std::lock_guard lock(mutex_);
-        head_ = count_ = 0;
-        pos_ = 0;
+        flushTo_.store(write_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        flushes_.fetch_add(1, std::memory_order_release);
+        flushedAt_ = write_.load(std::memory_order_relaxed);
     }
+    // Frames queued and not yet heard.
     size_t buffered() const {
-        std::lock_guard lock(mutex_);
-        return count_;
+        const uint64_t from = std::max(read_.load(std::memory_order_acquire), flushedAt_);
+        return static_cast<size_t>(write_.load(std::memory_order_relaxed) - from);
     }
-    size_t capacity() const { return ring_.size() / 2; }
-    void push(const float* frames, size_t n) {
-        std::lock_guard lock(mutex_);
-        const size_t cap = ring_.size() / 2;
-        n = std::min(n, cap - count_);
+    size_t capacity() const { return mask_ + 1; }
+    // Queues up to n frames (fewer when the ring is full); returns how many.
+    size_t push(const float* frames, size_t n) {
+        const uint64_t write = write_.load(std::memory_order_relaxed);
+        const uint64_t used = write - read_.load(std::memory_order_acquire);
+        n = std::min<size_t>(n, capacity() - static_cast<size_t>(used));
         for (size_t i = 0; i < n; ++i) {
-            const size_t at = (head_ + count_ + i) % cap;
+            const size_t at = static_cast<size_t>((write + i) & mask_);
             ring_[at * 2] = frames[i * 2];
             ring_[at * 2 + 1] = frames[i * 2 + 1];
         }
-        count_ += n;
+        write_.store(write + n, std::memory_order_release);
+        return n;
     }
-    void setRate(float r) { rate_.store(r, std::memory_order_relaxed); }
-    void setGain(float g) { gain_.store(g, std::memory_order_relaxed); }
+    // Frames of the ring heard per output frame (0: paused where it is).
+    void setSpeed(double speed) { speed_.store(speed, std::memory_order_relaxed); }
+    void setGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
 
   private:
-    mutable std::mutex mutex_;
     std::vector<float> ring_;
-    size_t head_ = 0, count_ = 0;
-    double pos_ = 0;
-    std::atomic<float> rate_{0};
+    const uint64_t mask_;
+    std::atomic<uint64_t> write_{0};  // frames ever pushed (main thread writes)
+    std::atomic<uint64_t> read_{0};   // frames ever passed (audio thread writes)
+    std::atomic<uint64_t> flushTo_{0};
+    std::atomic<uint32_t> flushes_{0};
+    std::atomic<double> speed_{0};
     std::atomic<float> gain_{1};
+    uint64_t flushedAt_ = 0;     // main thread: where the last clear() left the queue
+    uint32_t flushesSeen_ = 0;   // audio thread
+    double pos_ = 0;             // audio thread: frames past read_, with the fraction
 };
 
 namespace {
@@ -173,9 +201,10 @@ bool Movie::isDone() const {
 }
 
 void Movie::setRate(float rate) {
+    audio::AudioOutput::shared().catchUp();
     if (!std::isfinite(rate)) rate = 0;
     const TimeValue t = time();
-    const bool soundWasRunning = rate_ > 0;
+    const float was = rate_;
     rate_ = rate;
     if (rate != 0) {
         preferredRate_ = rate;
@@ -183,14 +212,16 @@ void Movie::setRate(float rate) {
     }
     anchor(t);
     if (sound_) {
-        sound_->setRate(rate > 0 ? rate : 0);
-        if (rate > 0 && !soundWasRunning) restartSound();
+        sound_->setSpeed(std::fabs(rate));
+        // The queued sound runs on at the new speed unless the direction turned.
+        if (rate != 0 && (was == 0 || (was < 0) != (rate < 0))) restartSound();
     }
     updateTimer();
 }
 
 void Movie::setVolume(int volume) {
-    volume_ = static_cast<int16_t>(volume);
+    audio::AudioOutput::shared().catchUp();
+    volume_ = std::clamp(volume, int{INT16_MIN}, int{INT16_MAX});
     if (sound_) sound_->setGain(volume_ > 0 ? static_cast<float>(volume_) / kFullVolume : 0.0f);
 }
 
@@ -198,6 +229,7 @@ void Movie::setLooping(bool on) {
     const TimeValue t = time();
     looping_ = on;
     anchor(t);
+    restartSound();
 }
 
 void Movie::setSelection(TimeValue start, TimeValue length) {
@@ -205,20 +237,93 @@ void Movie::setSelection(TimeValue start, TimeValue length) {
     selStart_ = std::clamp<TimeValue>(start, 0, duration());
     selLength_ = std::clamp<TimeValue>(length, 0, duration() - selStart_);
     anchor(t);
+    restartSound();
 }
 
 void Movie::setPlaysSelectionOnly(bool on) {
     const TimeValue t = time();
     selectionOnly_ = on;
     anchor(std::clamp(t, rangeStart(), rangeEnd()));
+    restartSound();
 }
+
+// [sound] ----------------------------------------------------------------------------------
+// The sound is queued ahead of the audio thread from a cursor that walks the play range in
+// the direction of play: forwards straight from the source, backwards a stretch at a time,
+// each stretch read forwards and queued reversed. Positions are frames at the output rate
+// counted from the movie's time 0.
+
+namespace {
+constexpr int kStretch = 2048;  // frames read at a time
+// Frames read before a backward stretch and dropped, so the resampler has settled.
+constexpr int kPreRoll = 64;
+}  // namespace
 
 void Movie::restartSound() {
     if (!sound_) return;
+    audio::AudioOutput::shared().catchUp();
     sound_->clear();
-    if (rate_ <= 0) return;
-    source_->seekSound(anchorTime_, outputRate());
-    task();
+    if (rate_ == 0) return;
+    soundRate_ = outputRate();
+    soundNext_ = static_cast<int64_t>(std::llround(static_cast<double>(anchorTime_) * soundRate_ / kMovieTimeScale));
+    sourceAt_ = -1;
+    fillSound();  // the end, if the play head stands there, is the timer's to find
+}
+
+int Movie::readSoundAt(int64_t frame, float* out, int frames) {
+    if (frame != sourceAt_) source_->seekSound(frame, soundRate_);
+    const int n = source_->readSound(out, frames);
+    sourceAt_ = frame + n;
+    return n;
+}
+
+void Movie::fillSound() {
+    const auto framesAt = [this](TimeValue t) {
+        return static_cast<int64_t>(std::llround(static_cast<double>(t) * soundRate_ / kMovieTimeScale));
+    };
+    const int64_t lo = framesAt(rangeStart()), hi = framesAt(rangeEnd());
+    if (hi <= lo) return;
+    const auto want = std::min(sound_->capacity(),
+                               static_cast<size_t>(soundRate_ * kSoundAhead * std::max(1.0f, std::fabs(rate_))));
+    stretch_.resize(static_cast<size_t>(kStretch + kPreRoll) * 2);
+    bool wrapped = false;  // a loop turns once a fill at most, so a silent source cannot spin
+    while (sound_->buffered() < want) {
+        if (rate_ > 0) {
+            if (soundNext_ < lo || soundNext_ >= hi) {
+                if (!looping_ || wrapped) break;
+                soundNext_ = lo;
+                wrapped = true;
+            }
+            const int n = readSoundAt(soundNext_, stretch_.data(),
+                                      static_cast<int>(std::min<int64_t>(kStretch, hi - soundNext_)));
+            if (n <= 0) {
+                soundNext_ = hi;  // the sound ends before the movie does
+                continue;
+            }
+            sound_->push(stretch_.data(), static_cast<size_t>(n));
+            soundNext_ += n;
+        } else {
+            if (soundNext_ <= lo || soundNext_ > hi) {
+                if (!looping_ || wrapped) break;
+                soundNext_ = hi;
+                wrapped = true;
+            }
+            const int64_t from = std::max(lo, soundNext_ - kStretch);
+            const int64_t readFrom = std::max<int64_t>(0, from - kPreRoll);
+            const auto skip = static_cast<int>(from - readFrom);
+            const auto count = static_cast<int>(soundNext_ - from);
+            const int n = readSoundAt(readFrom, stretch_.data(), skip + count) - skip;
+            float* frames = stretch_.data() + static_cast<ptrdiff_t>(skip) * 2;
+            // A sound shorter than the movie is silent where it has no frames.
+            std::fill(frames + std::max(n, 0) * 2, frames + count * 2, 0.0f);
+            for (int a = 0, b = count - 1; a < b; ++a, --b) {
+                std::swap(frames[a * 2], frames[b * 2]);
+                std::swap(frames[a * 2 + 1], frames[b * 2 + 1]);
+            }
+            sound_->push(frames, static_cast<size_t>(count));
+            soundNext_ = from;
+        }
+    }
 }
 
 void Movie::updateTimer() {
@@ -239,39 +344,30 @@ void Movie::updateTimer() {
 
 void Movie::task() {
     if (rate_ == 0) return;
+    audio::AudioOutput::shared().catchUp();
     const double elapsed = (clockNow() - anchorClock_) * rate_ * kMovieTimeScale;
     const TimeValue raw = anchorTime_ + static_cast<TimeValue>(std::floor(elapsed));
     const TimeValue lo = rangeStart(), hi = rangeEnd();
     const bool pastEnd = rate_ > 0 ? raw >= hi : raw <= lo;
     if (pastEnd) {
         if (looping_ && hi > lo) {
-            anchor(time());
-            restartSound();
+            anchor(time());  // the queued sound has turned the loop already
         } else {
-            anchor(rate_ > 0 ? hi : lo);
+            const bool forward = rate_ > 0;
+            anchor(forward ? hi : lo);
             rate_ = 0;
-            if (sound_) sound_->setRate(0);
+            // The queued sound ends at the range's end by itself.
             updateTimer();
-            if (endCallback_) {
+            // Only the stop end played forwards is an end; a backward run that reaches the
+            // beginning just stops there.
+            if (forward && endCallback_) {
                 auto callback = endCallback_;  // the callback may re-arm or replace itself
                 callback();
             }
             return;
         }
     }
-    if (sound_ && rate_ > 0) {
-        const double out = audio::AudioOutput::shared().sampleRate() > 0
-                               ? audio::AudioOutput::shared().sampleRate()
-                               : audio::kDefaultSampleRate;
-        const auto want =
-            std::min(sound_->capacity(), static_cast<size_t>(out * kSoundAhead * std::max(1.0f, rate_)));
-        float block[2 * 1024];
-        while (sound_->buffered() < want) {
-            const int n = source_->readSound(block, 1024);
-            if (n > 0) sound_->push(block, static_cast<size_t>(n));
-            if (n < 1024) break;
-        }
-    }
+    if (sound_) fillSound();
 }
 
 std::optional<MediaKind> Movie::trackKind(int track) const {
@@ -346,9 +442,9 @@ class SyntheticSource final : public MovieSource {
         return true;
     }
     bool hasSound() const override { return spec_.sound; }
-    void seekSound(TimeValue t, double rate) override {
+    void seekSound(int64_t frame, double rate) override {
         rate_ = rate;
-        next_ = static_cast<int64_t>(static_cast<double>(t) * rate / kMovieTimeScale);
+        next_ = frame;
         end_ = static_cast<int64_t>(static_cast<double>(spec_.duration) * rate / kMovieTimeScale);
     }
     int readSound(float* out, int frames) override {

@@ -53,10 +53,10 @@ class MovieSource {
     // The picture shown at time t (the last video sample starting at or before t).
     virtual bool frameAt(TimeValue t, Image& out) = 0;
     // Sound: whether there is a sound track; reading it as interleaved stereo floats at
-    // `rate` frames a second from time t on (seekSound), then in order (readSound, which
-    // returns the frames read, fewer at the end).
+    // `rate` frames a second from frame `frame` of that rate on (seekSound), then in order
+    // (readSound, which returns the frames read, fewer at the end).
     virtual bool hasSound() const = 0;
-    virtual void seekSound(TimeValue t, double rate) = 0;
+    virtual void seekSound(int64_t frame, double rate) = 0;
     virtual int readSound(float* out, int frames) = 0;
 };
 
@@ -94,7 +94,8 @@ class Movie {
     int lastError() const { return lastError_; }
 
     // Playing. start() plays at the preferred rate; setRate(0) stops; a negative rate
-    // plays backwards, picture only.
+    // plays backwards, the sound reversed; the sound's pitch follows the speed. A rate that
+    // is not finite stops.
     void start() { setRate(preferredRate_); }
     void stop() { setRate(0); }
     bool isPlaying() const { return rate_ != 0; }
@@ -102,7 +103,8 @@ class Movie {
     void setRate(float rate);
     // The rate start() uses (1.0 at first; a non-zero setRate keeps it).
     float preferredRate() const { return preferredRate_; }
-    // Volume, 256 = full; 0 or below is silent.
+    // Volume, 256 = full (the gain is volume / 256); 0 or below is silent. A 16-bit value:
+    // beyond it the volume saturates.
     int volume() const { return volume_; }
     void setVolume(int volume);
     void setLooping(bool on);
@@ -114,8 +116,9 @@ class Movie {
     TimeValue selectionDuration() const { return selLength_; }
     void setPlaysSelectionOnly(bool on);
     bool playsSelectionOnly() const { return selectionOnly_; }
-    // Called on the main thread when the movie stops at an end of its play range
-    // (never while looping). One callback at a time; an empty function disarms it.
+    // Called on the main thread, from the run loop, when the movie stops at the end of its
+    // play range playing forwards: never while looping, never when a backward run stops at
+    // the beginning. One callback at a time; an empty function disarms it.
     void setEndCallback(std::function<void()> callback) { endCallback_ = std::move(callback); }
     // Services the movie: the play head against the clock, looping, the end, the sound
     // read ahead. The movie's own timer calls it while it plays.
@@ -145,6 +148,8 @@ class Movie {
     TimeValue rangeEnd() const;
     void anchor(TimeValue t);
     void restartSound();
+    void fillSound();
+    int readSoundAt(int64_t frame, float* out, int frames);
     void updateTimer();
 
     std::unique_ptr<MovieSource> source_;
@@ -163,6 +168,10 @@ class Movie {
     Image frame_;
     TimeValue frameSample_ = -2;  // start time of the sample in frame_
     std::shared_ptr<SoundFeed> sound_;
+    double soundRate_ = 0;      // output frames a second of the sound queued
+    int64_t soundNext_ = 0;     // the frame queued next, walking in the direction of play
+    int64_t sourceAt_ = -1;     // the frame the source reads next (-1: unknown)
+    std::vector<float> stretch_;
     std::shared_ptr<Timer> timer_;
     std::shared_ptr<bool> alive_;
 };

@@ -13,6 +13,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_writer.h"
 #include "platform/media/qt_utils.h"
+#include "tests/platform/media/sound_measures.h"
 
 using namespace platform;
 using namespace platform::media;
@@ -229,12 +230,13 @@ TEST_F(MovieClock, PlaysAtItsRateAndStopsAtTheEndOnce) {
     EXPECT_EQ(movie->time(), 1200);
     EXPECT_TRUE(movie->isDone());
     EXPECT_EQ(ends, 1);
-    // Backwards to the beginning is an end too.
+    // Backwards to the beginning stops there, but is no end.
     movie->setRate(-4.0f);
     RunLoop::main().advance(1.0);
     EXPECT_EQ(movie->time(), 0);
     EXPECT_TRUE(movie->isDone());
-    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(movie->isPlaying());
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(MovieClock, LoopingAndSelectionOnly) {
@@ -279,21 +281,6 @@ TEST_F(MovieClock, StepsBetweenSamples) {
     EXPECT_TRUE(movie->isDone());
 }
 
-namespace {
-double rms(const std::vector<float>& s) {
-    double sum = 0;
-    for (float v : s) sum += double{v} * v;
-    return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
-}
-// Rising zero crossings of the left channel a second.
-double toneHz(const std::vector<float>& s, double rate) {
-    int rises = 0;
-    for (size_t i = 2; i < s.size(); i += 2)
-        if (s[i - 2] < 0 && s[i] >= 0) ++rises;
-    return rises / (static_cast<double>(s.size() / 2) / rate);
-}
-}  // namespace
-
 TEST_F(MovieClock, SoundFollowsVolumeAndRate) {
     auto movie = Movie::open(fixture("sound.mov", pictureAndSound()));
     ASSERT_NE(movie, nullptr);
@@ -318,9 +305,11 @@ TEST_F(MovieClock, SoundFollowsVolumeAndRate) {
     auto fast = out.takeCaptured();
     EXPECT_NEAR(toneHz(fast, rate), 1000, 40);
 
-    movie->setRate(-1.0f);  // backwards: picture only
+    movie->setRate(-1.0f);  // backwards: the sound reversed
     RunLoop::main().advance(0.3);
-    EXPECT_LT(rms(out.takeCaptured()), 0.001);
+    auto backwards = out.takeCaptured();
+    EXPECT_NEAR(rms(backwards), rms(full), 0.03);
+    EXPECT_NEAR(toneHz(backwards, rate), 500, 15);
 
     movie->setRate(1.0f);
     movie->setVolume(0);
