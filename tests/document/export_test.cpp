@@ -17,6 +17,7 @@
 #include "platform/appkit/alert.h"
 #include "platform/foundation/files.h"
 #include "tests/document/export_fixture.h"
+#include "tests/support/reference_files.h"
 #include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
@@ -258,25 +259,10 @@ const ReferenceCase kCases[] = {
 
 TEST_F(ExportReferences, EachCaseWritesItsReferenceBytes) {
     const fs::path folder = fs::path(XELO_SOURCE_DIR) / "tests/document/export";
-    const char* update = std::getenv("XELO_UPDATE_REFERENCES");
     for (const ReferenceCase& c : kCases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const std::string actual = c.run();
-        const fs::path reference = folder / (std::string(c.name) + ".txt");
-        fs::path actualPath = reference;
-        actualPath += ".actual";
-        if (update && std::strcmp(update, "1") == 0) std::ofstream(reference, std::ios::binary) << actual;
-        std::ifstream in(reference, std::ios::binary);
-        ASSERT_TRUE(in) << "no reference at " << reference;
-        std::stringstream expected;
-        expected << in.rdbuf();
-        if (expected.str() != actual) {
-            std::ofstream(actualPath, std::ios::binary) << actual;
-            ADD_FAILURE() << "the export differs from " << reference << "; see " << actualPath;
-        } else {
-            fs::remove(actualPath);
-        }
+        expectMatchesReference(folder / (std::string(c.name) + ".txt"), c.run(), "the export");
         TearDown();
     }
 }

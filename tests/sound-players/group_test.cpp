@@ -2,16 +2,14 @@
 // the actual array is written next to it as .actual; XELO_UPDATE_REFERENCES=1 rewrites
 // it), round trips through a document's text, older and shorter groups, and the writers'
 // first-time reset.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "desktop/document/settings_groups.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/sound_group.h"
 #include "platform/foundation/plist.h"
 #include "tests/sound-players/family_fixture.h"
+#include "tests/support/reference_files.h"
 
 namespace {
 
@@ -81,22 +79,8 @@ TEST_F(SoundFamilyTest, GroupMatchesItsStoredReference) {
     EXPECT_EQ(*a[372 + 129 * 2 + 3].string(), "/Sounds/rain/2.aiff");
     EXPECT_EQ(*a[372 + 129 * 2 + 4].string(), " ");
 
-    const auto reference = std::filesystem::path(XELO_SOURCE_DIR) / "tests/sound-players/xelo4sound-reference.txt";
-    auto actualPath = reference;
-    actualPath += ".actual";
-    const std::string actual = lines(a);
-    if (const char* update = std::getenv("XELO_UPDATE_REFERENCES"); update && std::string(update) == "1")
-        std::ofstream(reference, std::ios::binary) << actual;
-    std::ifstream in(reference, std::ios::binary);
-    ASSERT_TRUE(in) << "no reference at " << reference;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() != actual) {
-        std::ofstream(actualPath, std::ios::binary) << actual;
-        ADD_FAILURE() << "the group differs from " << reference << "; see " << actualPath;
-    } else {
-        std::filesystem::remove(actualPath);
-    }
+    expectMatchesReference(std::filesystem::path(XELO_SOURCE_DIR) / "tests/sound-players/xelo4sound-reference.txt",
+                           lines(a), "the group");
 }
 
 TEST_F(SoundFamilyTest, EverySlotAndPathRoundTripsThroughADocumentsText) {
