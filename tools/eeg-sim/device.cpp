@@ -101,16 +101,36 @@ void Device::nextSamples(int out[5]) {
         }
         return;
     }
-    // A few sines per channel (delta, theta, alpha, beta and mains hum) plus noise.
-    static constexpr double kHz[4][3] = {
-        {10.0, 4.0, 50.0}, {20.0, 10.5, 6.0}, {6.0, 12.0, 2.0}, {2.0, 15.0, 25.0}};
-    static constexpr double kAmplitude[3] = {300.0, 120.0, 40.0};
+    // Resting scalp EEG at the quiet end of its range, about 12 µV peak to peak (one µV is
+    // 10.24 sample units): an alpha rhythm that waxes and wanes, smaller theta or delta and
+    // beta, and coloured background noise; no power above 25 Hz, as the device's own
+    // low-pass leaves it. Larger or faster signals overrun a trace of the raw-wave window at
+    // its first scale (6 µV either side) and draw as dense vertical lines.
+    struct Rhythm {
+        double hz, microvolts;
+    };
+    static constexpr Rhythm kRhythms[4][3] = {
+        {{10.0, 4.0}, {6.0, 1.5}, {18.0, 0.8}},
+        {{10.5, 3.5}, {5.0, 2.0}, {21.0, 0.7}},
+        {{9.0, 3.0}, {2.0, 2.5}, {15.0, 0.8}},
+        {{11.0, 2.5}, {4.0, 2.0}, {24.0, 0.6}},
+    };
+    static constexpr double kUnitsPerMicrovolt = 10.24;
     const double t = static_cast<double>(sampleIndex_++) / std::max(rate_, 1);
+    // The noise through one pole at about 8 Hz, raised again to the root mean square set.
+    const double pole = std::exp(-2.0 * M_PI * 8.0 / std::max(rate_, 1));
+    const double keepRms = std::sqrt((1.0 + pole) / (1.0 - pole));
     out[0] = 0;
     for (int c = 0; c < 4; ++c) {
+        const double waxing = 0.75 + 0.25 * std::sin(2.0 * M_PI * (0.13 + 0.04 * c) * t + c);
         double v = 0.0;
-        for (int k = 0; k < 3; ++k) v += kAmplitude[k] * std::sin(2.0 * M_PI * kHz[c][k] * t + c);
-        v += options_.noise * gauss_(random_);
+        for (int k = 0; k < 3; ++k) {
+            const Rhythm& r = kRhythms[c][k];
+            const double a = r.microvolts * kUnitsPerMicrovolt * (k == 0 ? waxing : 1.0);
+            v += a * std::sin(2.0 * M_PI * r.hz * t + c);
+        }
+        noise_[c] = pole * noise_[c] + (1.0 - pole) * keepRms * options_.noise * gauss_(random_);
+        v += noise_[c];
         out[c + 1] = static_cast<int>(std::lround(std::clamp(v, -1024.0, 1022.0)));
     }
 }

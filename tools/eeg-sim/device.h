@@ -23,7 +23,7 @@ struct Options {
     int rate = 120;             // records per second until an "SR" command changes it
     bool oldUnit = false;       // 20-byte records of the older Bluetooth unit
     bool streamAtOnce = false;  // stream from the start instead of after the first "SR"
-    double noise = 8.0;         // noise amplitude in sample units
+    double noise = 8.0;         // root mean square of the noise in sample units
     double battery = 16.0;      // the "bl" reading
     uint32_t seed = 1;
     std::vector<std::vector<int>> samples;  // from a file: rows of up to five samples, looped
@@ -74,6 +74,7 @@ class Device {
     std::normal_distribution<double> gauss_{0.0, 1.0};
     size_t row_ = 0;
     long sampleIndex_ = 0;  // time of the synthetic signal, in records
+    double noise_[4] = {};  // each channel's low-passed noise
 };
 
 }  // namespace eegsim
