@@ -76,6 +76,7 @@ struct ClassPane {
 constexpr ClassPane kClassPanes[] = {
     {"EnterText", [](SubViewController& o) { holdLoaded(o, TypeTextHere::loadInterface()); }},
     {"SetPort", [](SubViewController& o) { holdLoaded(o, SetPortView::loadInterface()); }},
+    {"SetExPort", [](SubViewController& o) { holdLoaded(o, SetPortView::loadInterface("SetExPort")); }},
 };
 
 }  // namespace
@@ -180,6 +181,7 @@ void WindowController::awakeFromNib() {
     ShowWindowPreference = 1;
     TabNX = 0;
     stopWindFunction = 0;
+    opened_ = true;
 }
 
 // ---- [tabs and panes] ------------------------------------------------------------------------
@@ -203,6 +205,12 @@ void WindowController::tabViewDidSelect(int index) {
                 if (auto view = pane->takeView()) scroll->setDocumentView(std::move(view));
     }
     tabViewItemidentifier = tab->number;
+    // Once open, the window is named after the pane it shows; the transport panel's tab is the
+    // "Control Panel" only in the floating window.
+    if (opened_ && pWindow) {
+        const bool floating = pWindow->level() == platform::NSStatusWindowLevel;
+        pWindow->setTitle(tab->number == 1 && !floating ? kPreferenceTabs[0].title : tab->title);
+    }
 }
 
 std::unique_ptr<SubViewController> WindowController::viewFromNibWithName(std::string_view name) {

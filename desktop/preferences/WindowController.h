@@ -3,8 +3,8 @@
 // pane, each pane loaded from its own interface file the first time its tab is selected in
 // that window. Every load of the interface "Preferences" (or "PreferencesMIDIpeak",
 // "PreferencesMIDIrhythm") makes a new window with a new WindowController, so several
-// can be open; each is titled after the pane it was opened for, cascades by a slot number
-// and reports its frame (boundsPreference).
+// can be open; each is titled after the pane it was opened for, then after the tab chosen in
+// it, cascades by a slot number and reports its frame (boundsPreference).
 //
 // The class-wide instance (sharedWindowController()) has no window: openers use it to pass
 // the tab and the frame for the next window through process-wide values, which the
@@ -137,6 +137,7 @@ class WindowController {
   private:
     std::array<std::unique_ptr<SubViewController>, kPreferencePanes> panes_;
     bool released_ = false;
+    bool opened_ = false;  // awakeFromNib has run: the title follows the chosen tab
 };
 
 // Registers the interfaces "Preferences", "PreferencesMIDIpeak" and "PreferencesMIDIrhythm"

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -72,8 +73,9 @@ class SetPortView : public RuleRows {
     // Any thread: the shared pane, created (not set up) on first use; the launch runs init.
     static SetPortView& sharedSetPortView();
     // Main thread: a pane with its controls from the interface "SetPort" (null when it is
-    // not registered; logged and beeps). Its awakeFromNib has run.
-    static std::unique_ptr<SetPortView> loadInterface();
+    // not registered; logged and beeps), or from "SetExPort" (the external output ports
+    // alone). Its awakeFromNib has run.
+    static std::unique_ptr<SetPortView> loadInterface(std::string_view name = "SetPort");
 
     SetPortView();
     ~SetPortView();

@@ -1,5 +1,6 @@
-// The interfaces "EnterText" (the transport panel) and "SetPort" (the port pane): their
-// control models, outlets and actions, and registerTransportInterfaces().
+// The interfaces "EnterText" (the transport panel), "SetPort" (the port pane) and "SetExPort"
+// (the external output ports alone): their control models, outlets and actions, and
+// registerTransportInterfaces().
 #include <algorithm>
 #include <iterator>
 #include <mutex>
@@ -349,9 +350,9 @@ void buildAcquisitionPage(SetPortView& p, View& page, double width, double top) 
     p.popupXelochannel = w.add<PopUpButton>(200);
 }
 
-// The external output ports and the serial-output rules.
-void buildOutputPage(SetPortView& p, View& page, double width, double top) {
-    Layout r(page, width, top);
+// The rows of the three external output ports: port, on, off, option, line end; then the
+// port's state, a text to send, the text sent and the line received.
+void buildExternalPortRows(SetPortView& p, Layout& r) {
     void (SetPortView::*outSelect[3])(Control*) = {&SetPortView::selectOutPort, &SetPortView::selectOutPort2,
                                                    &SetPortView::selectOutPort3};
     void (SetPortView::*outOn[3])(Control*) = {&SetPortView::onSerialOutX, &SetPortView::onSerialOut2X,
@@ -384,6 +385,12 @@ void buildOutputPage(SetPortView& p, View& page, double width, double top) {
         p.displayINPortReceived[n] = r.field(100);
         r.newRow();
     }
+}
+
+// The external output ports and the serial-output rules.
+void buildOutputPage(SetPortView& p, View& page, double width, double top) {
+    Layout r(page, width, top);
+    buildExternalPortRows(p, r);
     p.OptionOutputModeButton = button(r, 100, "Output mode", &p, &SetPortView::OptionOutputMode);
     p.setAutoloopInputON_ =
         button(r, 130, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
@@ -432,12 +439,25 @@ void buildPortPane(SetPortView& p) {
     p.awakeFromNib();
 }
 
+// The External Port tab: the three external output ports alone, each under its name.
+void buildExternalPortPane(SetPortView& p) {
+    constexpr double kWidth = 560, kTall = 400;
+    p.view = std::make_unique<View>(NSMakeRect(0, 0, kWidth, kTall));
+    Layout r(*p.view, kWidth, kTall);
+    r.label(300, "External output ports 1, 2 and 3");
+    r.newRow();
+    buildExternalPortRows(p, r);
+    fitToContent(*p.view);
+    p.awakeFromNib();
+}
+
 }  // namespace
 
 void registerTransportInterfaces() {
     auto& registry = platform::InterfaceRegistry::shared();
     registry.add<TypeTextHere>("EnterText", [](TypeTextHere& p) { buildTransportPanel(p); });
     registry.add<SetPortView>("SetPort", [](SetPortView& p) { buildPortPane(p); });
+    registry.add<SetPortView>("SetExPort", [](SetPortView& p) { buildExternalPortPane(p); });
     AMshowMS::registerInterface();
     registerBluetoothInterfaces();  // the pane's Bluetooth buttons open these
 }
@@ -448,8 +468,8 @@ std::unique_ptr<TypeTextHere> TypeTextHere::loadInterface() {
     return panel;
 }
 
-std::unique_ptr<SetPortView> SetPortView::loadInterface() {
+std::unique_ptr<SetPortView> SetPortView::loadInterface(std::string_view name) {
     auto pane = std::make_unique<SetPortView>();
-    if (!platform::loadNibNamed("SetPort", *pane)) return nullptr;
+    if (!platform::loadNibNamed(name, *pane)) return nullptr;
     return pane;
 }

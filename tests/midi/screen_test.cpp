@@ -15,16 +15,18 @@
 namespace fs = std::filesystem;
 
 namespace {
-// One row per MIDI pane: the tab, a display field and what it shows once loaded.
+// One row per MIDI pane: the tab, the title the window takes on it, a display field and what
+// it shows once loaded.
 struct MidiPane {
     const char* tab;
+    const char* title;
     const char* name;
     const char* field;
     const char* shows;
 };
 constexpr MidiPane kPanes[] = {
-    {"7", "peak", "displayHereSetupNstring", "1"},
-    {"8", "band", "displayHereSetupNstring", "1"},
+    {"7", "Brain peak MIDI", "peak", "displayHereSetupNstring", "1"},
+    {"8", "Brain rhythm MIDI", "band", "displayHereSetupNstring", "1"},
 };
 
 struct PaneShot {
@@ -69,16 +71,17 @@ TEST_P(MidiPaneScreen, TheTabShowsThePane) {
                                  "\n"
                                  "frames 40\n"
                                  "screenshot \"" +
-                                 png.string() + "\"\nprint \"Preferences\" " + shot.pane.field + "\nquit\n";
+                                 png.string() + "\"\nprint \"" + shot.pane.title + "\" " + shot.pane.field +
+                                 "\nquit\n";
     int status = -1;
     const std::string output =
         runXeloOnScreen(dir.string(), "midi-" + std::string(shot.pane.name), shot.size.width,
                         shot.size.height, commands, "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(
-        output.find("GUI: Preferences/" + std::string(shot.pane.field) + " = " + shot.pane.shows + "\n"),
-        std::string::npos);
+    EXPECT_NE(output.find("GUI: " + std::string(shot.pane.title) + "/" + shot.pane.field + " = " +
+                          shot.pane.shows + "\n"),
+              std::string::npos);
     auto image = platform::readPNG(png.string());
     ASSERT_TRUE(image) << "no screenshot at " << png;
     EXPECT_EQ(image->width, shot.size.width);

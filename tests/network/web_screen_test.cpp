@@ -50,11 +50,11 @@ TEST_P(WebScreen, InternetPaneAndDownloadWindowShowTheirState) {
         "frames 10\n"
         "tab \"Preferences\" 6\n"
         "frames 20\n"
-        "print \"Preferences\" upStreamName\n"
+        "print \"Internet\" upStreamName\n"
         "screenshot \"" +
         panePng.string() +
         "\"\n"
-        "close \"Preferences\"\n"
+        "close \"Internet\"\n"
         "load AMDownload\n"
         "frames 60\n"
         "print \"Download\" newXelo4versionField\n"
@@ -72,7 +72,7 @@ TEST_P(WebScreen, InternetPaneAndDownloadWindowShowTheirState) {
     ::unsetenv("XELO_UPDATE_SERVER");
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: Preferences/upStreamName = Xelo4up.txt\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Internet/upStreamName = Xelo4up.txt\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Download\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Download/newXelo4versionField = 5.1.2\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Download/newAUversionField = 1.0.4\n"), std::string::npos);

@@ -16,7 +16,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kTabs[] = {"4", "5", "2"};
+// The tabs chosen in turn, each with the title the window takes.
+struct Tab {
+    const char* identifier;
+    const char* title;
+};
+constexpr Tab kTabs[] = {{"4", "Analyze"}, {"5", "Display"}, {"2", "PreSet"}};
 }  // namespace
 
 class PreferencesScreen : public ::testing::TestWithParam<ScreenSize> {};
@@ -39,15 +44,17 @@ TEST_P(PreferencesScreen, AnalysisDisplayAndPresetTabsShowTheirPanes) {
         "frames 5\n"
         "load Preferences\n"
         "frames 10\n";
-    for (const char* tab : kTabs) {
-        const fs::path png = dir / ("preferences-tab" + std::string(tab) + "-" + size + ".png");
+    std::string title = "Preferences";
+    for (const Tab& tab : kTabs) {
+        const fs::path png = dir / ("preferences-tab" + std::string(tab.identifier) + "-" + size + ".png");
         fs::remove(png);
         script +=
-            std::string("tab \"Preferences\" ") + tab + "\nframes 20\nscreenshot \"" + png.string() + "\"\n";
+            "tab \"" + title + "\" " + tab.identifier + "\nframes 20\nscreenshot \"" + png.string() + "\"\n";
+        title = tab.title;
     }
     script +=
-        "print \"Preferences\" displayHereFrequencyResolution\n"
-        "print \"Preferences\" displayHerepColorGain\n"
+        "print \"PreSet\" displayHereFrequencyResolution\n"
+        "print \"PreSet\" displayHerepColorGain\n"
         "windows\n"
         "quit\n";
     std::ofstream(commands) << script;
@@ -66,11 +73,11 @@ TEST_P(PreferencesScreen, AnalysisDisplayAndPresetTabsShowTheirPanes) {
     const std::string output = runCommand(command, status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Preferences\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: Preferences/displayHereFrequencyResolution = 0.46875\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: Preferences/displayHerepColorGain = 1.88\n"), std::string::npos);
-    for (const char* tab : kTabs) {
-        const fs::path png = dir / ("preferences-tab" + std::string(tab) + "-" + size + ".png");
+    EXPECT_NE(output.find("GUI: window PreSet\n"), std::string::npos) << "the title follows the tab";
+    EXPECT_NE(output.find("GUI: PreSet/displayHereFrequencyResolution = 0.46875\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: PreSet/displayHerepColorGain = 1.88\n"), std::string::npos);
+    for (const Tab& tab : kTabs) {
+        const fs::path png = dir / ("preferences-tab" + std::string(tab.identifier) + "-" + size + ".png");
         auto image = platform::readPNG(png.string());
         ASSERT_TRUE(image) << "no screenshot at " << png;
         EXPECT_EQ(image->width, shot.width);

@@ -9,6 +9,7 @@
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/preferences_commands.h"
+#include "desktop/transport/SetPortView.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
@@ -138,6 +139,32 @@ TEST_F(PreferencesWindow, TabsZeroAndOneShowTheTransportPanelButOnlyTabOneFloats
     EXPECT_EQ(OpenPreference, 2);
 }
 
+// An open window is named after the tab chosen in it; the transport panel's tab is the
+// "Control Panel" only in the floating window.
+TEST_F(PreferencesWindow, AnOpenWindowTakesTheTitleOfTheTabChosenInIt) {
+    Window* plain = open(4);
+    Window* floating = open(1);
+    struct Case {
+        Window* window;
+        const char* tab;
+        const char* title;
+    } cases[] = {
+        {plain, "5", "Display"},
+        {plain, "12", "External Port"},
+        {plain, "1", "Preferences"},
+        {plain, "4", "Analyze"},
+        {floating, "3", "Device"},
+        {floating, "1", "Control Panel"},
+        {floating, "8", "Brain rhythm MIDI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        platform::TabView& tabs = *controllerOf(c.window)->multipleNibTabView;
+        tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier(c.tab));
+        EXPECT_EQ(c.window->title(), c.title);
+    }
+}
+
 TEST_F(PreferencesWindow, APaneLoadsOnceInEachWindowAndAFailedOneIsTriedAgain) {
     Window* first = open(4);
     WindowController* c = controllerOf(first);
@@ -161,8 +188,9 @@ TEST_F(PreferencesWindow, APaneLoadsOnceInEachWindowAndAFailedOneIsTriedAgain) {
     Window* second = open(4);
     EXPECT_NE(controllerOf(second)->paneAt(3), analysis) << "each window loads its own";
 
-    // No pane interface for the External Port tab yet: the field stays empty and the load is
-    // tried again on the next selection.
+    // A pane interface that is missing leaves the field empty, and the load is tried again on
+    // the next selection.
+    platform::InterfaceRegistry::shared().remove("SetExPort");
     platform::LogCapture log;
     const int beeps = platform::beepCount();
     tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("12"));
@@ -175,6 +203,35 @@ TEST_F(PreferencesWindow, APaneLoadsOnceInEachWindowAndAFailedOneIsTriedAgain) {
     ASSERT_NE(firstFailure, std::string::npos);
     EXPECT_NE(text.find("Failed to load SetExPort.nib", firstFailure + 1), std::string::npos);
     EXPECT_EQ(platform::beepCount(), beeps + 2);
+    registerTransportInterfaces();
+    tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("4"));
+    tabs.clickTabAtIndex(tabs.indexOfTabViewItemWithIdentifier("12"));
+    EXPECT_NE(c->paneAt(8), nullptr) << "found once it is there";
+}
+
+// The External Port tab shows the three external output ports with the rows of the device
+// pane's "Output ports" page: what one shows the other shows.
+TEST_F(PreferencesWindow, TheExternalPortTabShowsTheThreeOutputPorts) {
+    Window* w = open(12);
+    const SubViewController* pane = controllerOf(w)->paneAt(8);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->view(), nullptr);
+    auto* ports = pane->pane<SetPortView>();
+    ASSERT_NE(ports, nullptr);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(ports->popupOutPorts[n], nullptr);
+        EXPECT_NE(ports->onSerialOut[n], nullptr);
+        EXPECT_NE(ports->offSerialOut[n], nullptr);
+        EXPECT_NE(ports->sendOutputField[n], nullptr);
+        EXPECT_NE(ports->displayOUTPortStatus[n], nullptr);
+        const platform::View* top = ports->popupOutPorts[n];
+        while (top->superview()) top = top->superview();
+        EXPECT_EQ(top, &w->contentView()) << "shown in the window";
+    }
+    // Only the output ports: no acquisition or rule controls.
+    EXPECT_EQ(ports->popupBxeloP, nullptr);
+    EXPECT_EQ(ports->popupBrainChannel, nullptr);
 }
 
 TEST_F(PreferencesWindow, AClosedWindowsSlotGoesToTheNextWindow) {
