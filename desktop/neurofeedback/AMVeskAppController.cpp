@@ -215,6 +215,9 @@ void AMVeskAppController::awakeFromNib() {
     setupEEGSpectrum();
     setText(textclientNameField(), clientNameXZF);
     if (selectXGraph) selectXGraph->selectCellAtRow(selectGraphModeX, 0);
+    // The rows of the chosen graph mode, as choosing it shows them: the coherence and
+    // two-person rows share one place and never show together.
+    showGroupsForGraphMode(selectGraphModeX);
 }
 
 void AMVeskAppController::setupEEGSpectrum() {

@@ -219,19 +219,21 @@ void buildSetupWindow() {
 
     // Mirror graph options.
     y -= 26;
-    auto* mirrorCaption = b.caption(NSMakeRect(x, y, 120, 18), "Mirror graph scale", "mirrorGraphText");
-    c->mirrorMicroV = b.toggle(NSMakeRect(x + 124, y, 90, 18), "micro V", "mirrorMicroV", &G::onmirrorMicroV);
+    auto* mirrorCaption = b.caption(NSMakeRect(x, y, 116, 18), "Mirror graph scale", "mirrorGraphText");
+    // Two columns of switches wide enough for their titles.
+    const double left = x + 118, right = x + 228;
+    c->mirrorMicroV = b.toggle(NSMakeRect(left, y, 106, 18), "micro V", "mirrorMicroV", &G::onmirrorMicroV);
     c->mirrorPercent =
-        b.toggle(NSMakeRect(x + 214, y, 90, 18), "percent", "mirrorPercent", &G::onmirrorPercent);
+        b.toggle(NSMakeRect(right, y, 96, 18), "percent", "mirrorPercent", &G::onmirrorPercent);
     b.group(G::kMirrorScaleGroup, {mirrorCaption, c->mirrorMicroV, c->mirrorPercent});
     y -= 22;
-    c->LinearXMode = b.toggle(NSMakeRect(x + 124, y, 90, 18), "linear", "LinearXMode", &G::onLinearMode);
-    c->LogXMode = b.toggle(NSMakeRect(x + 214, y, 90, 18), "64 bands", "LogXMode", &G::onLogMode);
+    c->LinearXMode = b.toggle(NSMakeRect(left, y, 106, 18), "linear", "LinearXMode", &G::onLinearMode);
+    c->LogXMode = b.toggle(NSMakeRect(right, y, 96, 18), "64 bands", "LogXMode", &G::onLogMode);
     y -= 22;
     c->simpleGraphMode =
-        b.toggle(NSMakeRect(x + 124, y, 90, 18), "band curves", "simpleGraphMode", &G::onsimpleGraphMode);
+        b.toggle(NSMakeRect(left, y, 106, 18), "band curves", "simpleGraphMode", &G::onsimpleGraphMode);
     c->detailedGraphMode =
-        b.toggle(NSMakeRect(x + 214, y, 90, 18), "spectrum", "detailedGraphMode", &G::ondetailedGraphMode);
+        b.toggle(NSMakeRect(right, y, 96, 18), "spectrum", "detailedGraphMode", &G::ondetailedGraphMode);
     b.group(G::kSpectrumButtonsGroup,
             {c->LinearXMode, c->LogXMode, c->simpleGraphMode, c->detailedGraphMode});
 

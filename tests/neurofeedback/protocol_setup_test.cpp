@@ -101,10 +101,14 @@ TEST_F(ProtocolSetup, SimpleOffTurnsDetailedOnButDetailedOffLeavesSimple) {
 
 TEST_F(ProtocolSetup, GraphModesShowAndHideTheirGroups) {
     AMVeskAppController& c = open();
-    // Opening hides the protocol, hemisphere and custom rows whatever the mode.
+    // Opening on the mirror graph: its scale buttons only; the coherence and two-person rows,
+    // which share one place, both hidden.
     EXPECT_TRUE(c.selectXProtocol->isHidden());
     EXPECT_TRUE(c.selectXHemisphericMode->isHidden());
     EXPECT_TRUE(c.Costum1LowFField->isHidden());
+    EXPECT_TRUE(c.coherenceAVField->isHidden());
+    EXPECT_TRUE(c.TwoPersonGainField->isHidden());
+    EXPECT_FALSE(c.mirrorMicroV->isHidden());
     struct Row {
         int mode;
         bool protocol, hemisphere, custom, coherence, twoPerson, mirror;
@@ -132,6 +136,18 @@ TEST_F(ProtocolSetup, GraphModesShowAndHideTheirGroups) {
         EXPECT_TRUE(c.simpleGraphMode->isHidden());
         EXPECT_TRUE(c.LinearXMode->isHidden());
     }
+}
+
+// A window opened on the mode chosen last time shows that mode's rows, never the coherence
+// and two-person rows together (they share one place).
+TEST_F(ProtocolSetup, ReopeningShowsTheRowsOfTheModeLeftChosen) {
+    selectGraphModeX = 3;
+    AMVeskAppController& c = open();
+    EXPECT_EQ(c.selectXGraph->selectedRow(), 3);
+    EXPECT_FALSE(c.TwoPersonGainField->isHidden());
+    EXPECT_TRUE(c.coherenceAVField->isHidden());
+    EXPECT_FALSE(c.selectXProtocol->isHidden());
+    EXPECT_TRUE(c.mirrorMicroV->isHidden());
 }
 
 TEST_F(ProtocolSetup, OpeningShowsTheProtocolAndSwitchesThe64BandModeOff) {
