@@ -19,6 +19,7 @@
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/spectrum2d/scene_kit.h"
 #include "desktop/spectrum3d/globals.h"
 #include "desktop/spectrum3d/mesh_kit.h"
 #include "desktop/spectrum3d/scene.h"
@@ -82,6 +83,7 @@ void BM_FourChannelFrameEveryElement(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         glViewport(0, 0, 800, 600);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const scenekit::LabelSheet labels;  // as the window draws: no label over another
         FirstOne = 3;
         input.phase += 0.1;
         ++input.step;

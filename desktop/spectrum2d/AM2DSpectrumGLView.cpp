@@ -17,6 +17,7 @@
 #include "desktop/network/globals.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
+#include "desktop/spectrum2d/scene_kit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -418,6 +419,7 @@ void AM2DSpectrumGLView::drawRect(platform::Rect) {
         glClearColor(static_cast<float>(backgroundColor_->red), static_cast<float>(backgroundColor_->green),
                      static_cast<float>(backgroundColor_->blue), static_cast<float>(backgroundColor_->alpha));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const scenekit::LabelSheet labels;
     const int half = static_cast<int>(width / 2.0);
     if (stereoView) glViewport(0, 0, half, static_cast<int>(height));
 

@@ -2,7 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
@@ -50,8 +54,84 @@ void sceneGLSetUp(const float* light) {
     glEnable(GL_LIGHT0);
 }
 
+namespace {
+
+struct LabelBox {
+    float left, bottom, right, top;
+    uint32_t text;  // a hash of what it holds (the text itself may be gone by then)
+};
+LabelSheet* openSheet = nullptr;
+
+uint32_t textHash(const char* text) {
+    uint32_t h = 2166136261u;
+    for (const char* c = text; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 16777619u;
+    return h;
+}
+// The open sheet's boxes; kept between drawings so a drawing allocates nothing.
+std::vector<LabelBox>& sheetBoxes() {
+    static std::vector<LabelBox> boxes = [] {
+        std::vector<LabelBox> b;
+        b.reserve(256);
+        return b;
+    }();
+    return boxes;
+}
+
+}  // namespace
+
+LabelSheet::LabelSheet() {
+    openSheet = this;
+    sheetBoxes().clear();
+}
+
+LabelSheet::~LabelSheet() {
+    if (openSheet == this) openSheet = nullptr;
+}
+
 void bitmapText(void* font, float x, float y, const char* text) {
     glRasterPos2f(x, y);
+    if (openSheet) {
+        GLboolean valid = GL_FALSE;
+        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        if (!valid) return;  // off the view: nothing would show
+        GLfloat at[4];
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+        // The ink of the glyphs as glBitmap lays them from the raster position; blanks have none.
+        const uint32_t hash = textHash(text);
+        LabelBox box{at[0], at[1], at[0], at[1], hash};
+        bool ink = false;
+        float pen = at[0];
+        for (const char* c = text; *c; ++c) {
+            const platform::gl::BitmapGlyph* g =
+                platform::gl::bitmapGlyph(font, static_cast<unsigned char>(*c));
+            if (!g) continue;
+            if (*c != ' ' && g->width > 0 && g->height > 0) {
+                const float left = pen - g->xorig, bottom = at[1] - g->yorig;
+                const float right = left + static_cast<float>(g->width),
+                            top = bottom + static_cast<float>(g->height);
+                box = ink ? LabelBox{std::min(box.left, left), std::min(box.bottom, bottom),
+                                     std::max(box.right, right), std::max(box.top, top), hash}
+                          : LabelBox{left, bottom, right, top, hash};
+                ink = true;
+            }
+            pen += g->advance;
+        }
+        // Two labels that touch read as one word: a gap of a few pixels is kept. The same text
+        // a pixel or two away is the label's own shadow.
+        constexpr float kGapX = 6, kGapY = 1, kShadow = 3;
+        for (const LabelBox& b : sheetBoxes()) {
+            if (!ink) break;
+            const bool overlaps = box.left < b.right + kGapX && b.left < box.right + kGapX &&
+                                  box.bottom < b.top + kGapY && b.bottom < box.top + kGapY;
+            const bool shadow = std::abs(box.left - b.left) <= kShadow &&
+                                std::abs(box.bottom - b.bottom) <= kShadow && b.text == hash;
+            if (overlaps && !shadow) {
+                ++openSheet->leftOut_;
+                return;
+            }
+        }
+        if (ink) sheetBoxes().push_back(box);
+    }
     platform::gl::bitmapString(font, text);
 }
 

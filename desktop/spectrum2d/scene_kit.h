@@ -42,8 +42,27 @@ inline constexpr const char* kHighFrequencyNumbers[17] = {"60",  "120", "180", "
 // polygon offset 1/1, culling, nicest hints, colour material on the front diffuse, light 0
 // at `light` and switched on.
 void sceneGLSetUp(const float* light);
-// One glyph per character of a bitmap font at raster position (x, y).
+// One glyph per character of a bitmap font at raster position (x, y). While a LabelSheet
+// is open, a text whose box on the screen would cover one already drawn on the sheet is
+// left out.
 void bitmapText(void* font, float x, float y, const char* text);
+
+// One drawing of a view (from its clear to its last label): its labels print over none of
+// its other labels, the first drawn kept. Boxes are kept in window pixels, so the two eyes
+// of a stereo pair, side by side, share one sheet. One sheet at a time; main thread.
+class LabelSheet {
+  public:
+    LabelSheet();
+    ~LabelSheet();
+    LabelSheet(const LabelSheet&) = delete;
+    LabelSheet& operator=(const LabelSheet&) = delete;
+    // How many labels the sheet left out so far.
+    int leftOut() const { return leftOut_; }
+
+  private:
+    friend void bitmapText(void* font, float x, float y, const char* text);
+    int leftOut_ = 0;
+};
 
 // A cube at (x, y, 0) of the current frame.
 void cubeAt(float x, float y, double edge);

@@ -19,6 +19,7 @@
 #include "desktop/network/globals.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/spectrum2d/globals.h"
+#include "desktop/spectrum2d/scene_kit.h"
 #include "desktop/spectrum3d/globals.h"
 #include "desktop/spectrum3d/mesh_kit.h"
 #include "desktop/spectrum3d/scene.h"
@@ -143,6 +144,7 @@ void AM3DSpectrumGLView::drawRect(platform::Rect dirty) {
     else
         glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const scenekit::LabelSheet labels;
     const int half = static_cast<int>(width / 2.0);
     if (stereoView3D) glViewport(0, 0, half, static_cast<int>(height));
 

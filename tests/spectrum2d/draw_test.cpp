@@ -3,8 +3,11 @@
 #include <GL/gl.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "desktop/spectrum2d/scene_kit.h"
+#include "platform/gl/glut.h"
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/spectrum2d/fixture.h"
@@ -175,4 +178,64 @@ TEST_F(DrawModeTest, UnknownSourceOrModeDrawsNothing) {
         EXPECT_EQ(litPixels(draw(mode, 0, false, "source30-mode" + std::to_string(mode), 30)), 0) << mode;
     EXPECT_EQ(litPixels(draw(5, 0, false, "mode5")), 0);
     EXPECT_EQ(litPixels(draw(-1, 0, false, "mode-1")), 0);
+}
+
+// ---- labels ------------------------------------------------------------------------------
+
+// Labels of one drawing never print over each other: one that would is left out (nothing of it
+// reaches the picture), the first drawn kept; blanks and a label's own shadow are not held
+// back, and outside a sheet every label prints.
+TEST(LabelSheet, ALabelOverAnotherIsLeftOut) {
+    auto context = platform::gl::OffscreenContext::create(kWidth, kHeight);
+    if (!context) GTEST_SKIP() << "no offscreen OpenGL here";
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);  // raster positions in pixels
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    void* font = GLUT_BITMAP_HELVETICA_18;
+    // The pixels lit by the first label, then by both.
+    auto lit = [&] {
+        const platform::ImageRGBA img = context->readPixels();
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += img.at(x, y)[0] > 0;
+        return n;
+    };
+    glClear(GL_COLOR_BUFFER_BIT);
+    scenekit::bitmapText(font, 10, 100, "Theta");
+    const int first = lit();
+    ASSERT_GT(first, 0);
+    const float end =
+        10 + static_cast<float>(glutBitmapLength(font, reinterpret_cast<const unsigned char*>("Theta")));
+    struct Case {
+        const char* name;
+        float x, y;
+        const char* second;
+        bool sheet;
+        int leftOut;
+    } cases[] = {
+        {"over the first", 30, 104, "Delta", true, 1},
+        {"touching its end", end, 100, "Alpha", true, 1},
+        {"a row below", 10, 70, "Alpha", true, 0},
+        {"its shadow", 11, 101, "Theta", true, 0},
+        {"over the first, no sheet", 30, 104, "Delta", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::optional<scenekit::LabelSheet> sheet;
+        if (c.sheet) sheet.emplace();
+        scenekit::bitmapText(font, 10, 100, "Theta");
+        scenekit::bitmapText(font, 12, 100, "   ");  // blanks hold no place
+        scenekit::bitmapText(font, c.x, c.y, c.second);
+        EXPECT_EQ(sheet ? sheet->leftOut() : 0, c.leftOut);
+        if (c.leftOut > 0)
+            EXPECT_EQ(lit(), first);
+        else
+            EXPECT_GT(lit(), first);
+    }
+    context.reset();
+    platform::gl::OffscreenContext::clearCurrent();
 }
