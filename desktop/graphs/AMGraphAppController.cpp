@@ -479,14 +479,18 @@ void build(AMGraphAppController& c) {
         NSMakeRect(200, 200, 635, 426), platform::NSStandardWindowMask, "Quartz Composer Graph Window");
     platform::View& v = c.window->contentView();
     const double H = 426 - platform::kTitleBarHeight;
-    c.view = v.add<platform::composer::CompositionView>(NSMakeRect(8, 112, 400, H - 120));
+    // The table as wide as its columns (each with its cell padding) and scroller need to show a
+    // label ("13: 6.093750") and values ("0.084563725") whole; the composition takes the rest.
+    constexpr double kLabel = 80, kValue = 72, kCellPadding = 9, kScroller = 15;
+    constexpr double kTable = kLabel + 3 * kValue + 4 * kCellPadding + kScroller, kTableX = 635 - 8 - kTable;
+    c.view = v.add<platform::composer::CompositionView>(NSMakeRect(8, 112, kTableX - 16, H - 120));
     c.view->setIdentifier("view");
-    c.tableView = v.add<platform::TableView>(NSMakeRect(416, 142, 211, H - 150));
+    c.tableView = v.add<platform::TableView>(NSMakeRect(kTableX, 142, kTable, H - 150));
     c.tableView->setIdentifier("tableView");
-    for (auto [id, title, width] : {std::tuple{"label", "Label", 85.0},
-                                    {"valueL", "L", 40.0},
-                                    {"valueR", "R", 40.0},
-                                    {"valueC", "C", 40.0}})
+    for (auto [id, title, width] : {std::tuple{"label", "Label", kLabel},
+                                    {"valueL", "L", kValue},
+                                    {"valueR", "R", kValue},
+                                    {"valueC", "C", kValue}})
         c.tableView->addTableColumn(id, title, width, true);
     c.tableView->numberOfRowsInTableView = [&c] { return c.numberOfRowsInTableView(); };
     c.tableView->objectValueForTableColumn = [&c](const platform::TableColumn& col, int row) {
@@ -495,10 +499,10 @@ void build(AMGraphAppController& c) {
     c.tableView->setObjectValue = [&c](std::string_view value, const platform::TableColumn& col, int row) {
         c.setObjectValue(value, col.identifier, row);
     };
-    auto* add = v.add<platform::Button>(NSMakeRect(416, 112, 100, 24), "Add");
+    auto* add = v.add<platform::Button>(NSMakeRect(kTableX, 112, 100, 24), "Add");
     add->setIdentifier("addEntry");
     bind(add, c, &AMGraphAppController::addEntry);
-    auto* remove = v.add<platform::Button>(NSMakeRect(527, 112, 100, 24), "Remove");
+    auto* remove = v.add<platform::Button>(NSMakeRect(kTableX + kTable - 100, 112, 100, 24), "Remove");
     remove->setIdentifier("removeEntry");
     bind(remove, c, &AMGraphAppController::removeEntry);
 
