@@ -24,6 +24,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/position.h"
+#include "desktop/document/recent_documents.h"
 #include "desktop/editor/editor_interfaces.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_publisher.h"
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
     // A run driven by a GUI script (the screen tests) shows the whole log, as --verbose.
     if (const char* script = std::getenv("XELO_GUI_SCRIPT"); script && *script) verbose = true;
     startLog(verbose);
+    // File > Open Recent lists what earlier runs opened and saved too.
+    RecentDocuments::shared().keepIn(platform::paths::stateFolder() / "RecentDocuments");
     platform::NSLog("Xelo 5.1.1.5");
     settings::registerSettingsGroups();
     platform::print::chooseBackendAtStart();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "desktop/document/document.h"
+#include "desktop/document/recent_documents.h"
+#include "platform/appkit/alert.h"
 #include "platform/foundation/log.h"
 #include "platform/paths/paths.h"
 #include "platform/script/runner.h"
@@ -97,27 +100,62 @@ std::string DocumentRegistry::name(size_t index) const {
     return index < entries_.size() ? entries_[index].name : std::string();
 }
 
+bool DocumentRegistry::isUntitledName(const std::string& name) {
+    static constexpr std::string_view kUntitled = "Untitled";
+    if (name.compare(0, kUntitled.size(), kUntitled) != 0) return false;
+    const std::string_view rest = std::string_view(name).substr(kUntitled.size());
+    if (rest.empty()) return true;
+    return rest.size() > 1 && rest[0] == ' ' && rest[1] != '0' &&
+           std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 int DocumentRegistry::save(size_t index) {
-    std::shared_ptr<Xelo4DrawDocument> document;
     std::string path, name;
     {
         std::lock_guard lock(mutex_);
         if (index >= entries_.size()) return platform::errAENoSuchObject;
-        document = entries_[index].document;
         path = entries_[index].path;
         name = entries_[index].name;
     }
-    if (path.empty()) {
-        const std::string file = fileNameOf(name);
-        if (file.empty()) return platform::errAEEventFailed;
-        path = documentsFolder() + "/" + file;
+    if (!path.empty()) return writeTo(index, path, false);
+    const std::string file = fileNameOf(name);
+    if (file.empty()) return platform::errAEEventFailed;
+    // A note the user has not named yet is not written anywhere without asking.
+    if (isUntitledName(name)) {
+        platform::SavePanel panel;
+        panel.setRequiredFileType(kExtension + 1);
+        if (panel.runModalForDirectory(documentsFolder(), file) != platform::NSOKButton)
+            return platform::userCanceledErr;
+        return writeTo(index, panel.filename(), true);
     }
+    return writeTo(index, documentsFolder() + "/" + file, false);
+}
+
+int DocumentRegistry::saveAs(size_t index, std::string path) {
+    if (!path.ends_with(kExtension)) path += kExtension;
+    return writeTo(index, std::move(path), true);
+}
+
+int DocumentRegistry::writeTo(size_t index, std::string path, bool takeFileName) {
+    std::shared_ptr<Xelo4DrawDocument> document = this->document(index);
+    if (!document) return platform::errAENoSuchObject;
     // The save may run scripts that close this document or make others: no lock held.
     DocumentError error;
     if (!document->saveToFile(path, Xelo4DrawDocumentType, &error)) return platform::errAEEventFailed;
-    std::lock_guard lock(mutex_);
-    for (auto& e : entries_)
-        if (e.document == document) e.path = path;
+    std::string name = takeFileName ? std::filesystem::path(path).stem().string() : std::string();
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& e : entries_)
+            if (e.document == document) {
+                e.path = path;
+                if (takeFileName)
+                    e.name = name;
+                else
+                    name = e.name;
+            }
+    }
+    RecentDocuments::shared().add(path);
+    if (windowLinks.saved) windowLinks.saved(*document, name, path);
     return 0;
 }
 
@@ -129,7 +167,9 @@ bool DocumentRegistry::open(const std::string& path, DocumentError* error) {
         std::lock_guard lock(mutex_);
         entries_.insert(entries_.begin(), Entry{name, path, document});
     }
+    RecentDocuments::shared().add(path);
     if (windowLinks.opened) windowLinks.opened(document, name);
+    if (windowLinks.saved) windowLinks.saved(*document, name, path);
     return true;
 }
 

@@ -32,10 +32,17 @@ class DocumentRegistry {
     int make(const std::string& name, bool atBeginning);
     // 0, or errAENoSuchObject past the end.
     int close(size_t index);
-    // Saves as a brain note to the document's file; one never saved goes to the documents
-    // folder as "<name>.brainnote". 0, errAENoSuchObject past the end, errAEEventFailed
-    // when the file could not be written or the name cannot be a file name.
+    // Saves as a brain note to the document's file. One never saved goes to the documents
+    // folder as "<name>.brainnote", except an untitled one: its file is asked for with a save
+    // panel (the document then takes the file's name). 0, errAENoSuchObject past the end,
+    // userCanceledErr when the panel was cancelled, errAEEventFailed when the file could not
+    // be written or the name cannot be a file name.
     int save(size_t index);
+    // Saves to the file at path (".brainnote" added when missing); the document takes the
+    // file's name and keeps the file for later saves. 0 or an error as save() gives it.
+    int saveAs(size_t index, std::string path);
+    // The names the registry gives new documents: "Untitled", "Untitled 2", ...
+    static bool isUntitledName(const std::string& name);
     // Reads a brain note into a new document in front, named after the file.
     bool open(const std::string& path, DocumentError* error);
 
@@ -55,6 +62,10 @@ class DocumentRegistry {
         std::function<void(const std::shared_ptr<Xelo4DrawDocument>& document, const std::string& name)>
             opened;
         std::function<void(const std::shared_ptr<Xelo4DrawDocument>& document)> closed;
+        // After a save (or an open): the document's name and the file it is now kept in.
+        std::function<void(const Xelo4DrawDocument& document, const std::string& name,
+                           const std::string& path)>
+            saved;
     };
     WindowLinks windowLinks;
 
@@ -66,6 +77,8 @@ class DocumentRegistry {
     };
     void makeLocked(const std::shared_ptr<Xelo4DrawDocument>& document, std::string& chosen,
                     bool atBeginning);
+    // Writes the document at index to path; with takeFileName it is renamed after the file.
+    int writeTo(size_t index, std::string path, bool takeFileName);
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };

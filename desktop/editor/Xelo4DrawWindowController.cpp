@@ -409,6 +409,13 @@ void Xelo4DrawWindowController::saveDocument(platform::Control*) {
     if (toolbar_) toolbar_->validateVisibleItems();
 }
 
+void Xelo4DrawWindowController::documentFiled(const std::string& name, const std::string& path) {
+    displayName_ = name;
+    documentNameX = path;
+    if (window_) window_->setTitle(displayName_);
+    if (fileLine) fileLine->setStringValue("File: " + path);
+}
+
 bool Xelo4DrawWindowController::isDocumentEdited() const {
     return document_ && document_->isDocumentEdited();
 }

@@ -67,6 +67,10 @@ class Xelo4DrawWindowController {
     int page() const { return page_; }
     // Saves this window's document through the document registry.
     void saveDocument(platform::Control* sender);
+    // The document was saved to (or opened from) path and is now named name: the title and
+    // the file line say so.
+    void documentFiled(const std::string& name, const std::string& path);
+    static constexpr const char* kNotSavedYet = "Not saved yet";
     // Answers the document's edited state.
     bool isDocumentEdited() const;
     platform::TextRange rangeOfEntireDocument() const;
@@ -108,6 +112,7 @@ class Xelo4DrawWindowController {
     platform::TextField *BSnumberFieldLabel = nullptr, *ploopFieldLabel = nullptr, *FPSFieldLabel = nullptr,
                         *FezFieldLabel = nullptr, *FFTpointFieldLabel = nullptr,
                         *SampleSpeedFieldLabel = nullptr;
+    platform::TextField* fileLine = nullptr;  // "File: PATH", or kNotSavedYet
     platform::TextField *displayHereBSnumberField = nullptr, *displayHereploop = nullptr,
                         *displayHereFPS = nullptr, *displayHereFez = nullptr, *displayHereFFTpoint = nullptr,
                         *displayHereSampleSpeed = nullptr;

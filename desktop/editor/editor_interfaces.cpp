@@ -73,7 +73,11 @@ void buildDrawWindow(Xelo4DrawWindowController& owner) {
         owner.*r.valueField = addLabel(content, {{x + 48, y}, {104, 18}}, "", r.valueId);
     }
 
-    const double scrollTop = top - 80;
+    // Where the note is kept: the file it was opened from or last saved to.
+    owner.fileLine =
+        addLabel(content, {{8, top - 96}, {467, 18}}, Xelo4DrawWindowController::kNotSavedYet, "fileLine");
+
+    const double scrollTop = top - 100;
     owner.scrollView = content.add<platform::ScrollView>(Rect{{0, 0}, {483, scrollTop}});
     owner.scrollView->setIdentifier("scrollView");
     auto canvas = std::make_unique<Xelo4GraphicView>(Rect{{0, 0}, {468, 612}});
@@ -201,6 +205,9 @@ void installBrainNoteWindows() {
     auto& links = DocumentRegistry::shared().windowLinks;
     links.opened = openNoteWindow;
     links.closed = closeNoteWindow;
+    links.saved = [](const Xelo4DrawDocument& document, const std::string& name, const std::string& path) {
+        if (auto* c = noteWindowController(&document)) c->documentFiled(name, path);
+    };
     editorHooks().printDocument = [](Xelo4DrawWindowController& c) {
         if (c.document()) printDocument(*c.document(), c.window() ? c.window()->title() : "", c.window());
     };

@@ -50,6 +50,7 @@ enum class WindowOpenRule : unsigned char {
     eventMonitorFirst,    // the input event monitor first, whatever it answers
     resetFsPath,          // fsPath = 0 before the load and after a successful one
     firstSoundWaterfall,  // the first-open rule of the sound 3D waterfall
+    newBrainNote,         // a new untitled brain note, whose window the editor makes
 };
 struct WindowOpener {
     const char* command;

@@ -17,6 +17,7 @@
 #include "desktop/display-kit/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
+#include "desktop/document/registry.h"
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/AMRoundCustomView.h"
 #include "desktop/graphs/front_globals.h"
@@ -69,7 +70,7 @@ constexpr WindowOpener kOpeners[] = {
     {"showAMVideo", "MainMenuTV", {}, R::unlessVideoOpen},
     {"showVideoMixer", "AMVideoMixer", {}, R::eventMonitorFirst},
     {"showAMTolvaBrain", "AMTolvaBrain"},
-    {"showSelectDrawWindow", "DrawWindow"},
+    {"showSelectDrawWindow", "DrawWindow", {}, R::newBrainNote},
     {"showSelectFileRunPanel", "MainMenuC", {}, R::resetFsPath},
     {"showSelectFilePanel", "MainMenuB", {}, R::resetFsPath},
     {"showSelectCLPanel", "MainMenuCL"},
@@ -178,6 +179,9 @@ bool AMAppController::openWindow(std::string_view command) {
             if (auto& monitor = shellHooks().DomainEventMonitor) monitor();
             break;
         case R::resetFsPath: fsPath = 0; break;
+        case R::newBrainNote:
+            // A note window belongs to a brain note: a new note in front brings its own.
+            return DocumentRegistry::shared().make("", true) == 0;
         case R::firstSoundWaterfall:
             if (Open3DWaterFall == 0 && firsttimeOpenSoundWaterfallBS == 1) {
                 if (!load(*this, "AM2DSpectrum")) return false;

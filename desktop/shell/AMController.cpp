@@ -58,7 +58,9 @@ void AMController::doSomethingSlower(int) {
 }
 
 void AMController::showAboutPanel(platform::Control*) {
-    if (!infoPanelLoaded_) infoPanelLoaded_ = platform::loadNibNamed("InfoPanel", *this);
+    // The panel's interface brings the panel already open to the front rather than making a
+    // second one, and makes it again once it was closed.
+    platform::loadNibNamed("InfoPanel", *this);
 }
 
 void AMController::stop() {

@@ -36,7 +36,7 @@ class AMController {
     void doSomethingSlow(int);
     void doSomethingSlower(int);
     void outputString(const char*) {}
-    // Main thread: the About panel from the "InfoPanel" interface file, loaded once.
+    // Main thread: the About panel from the "InfoPanel" interface file, one for the program.
     void showAboutPanel(platform::Control* sender);
 
     // Main thread: stops the transfer thread and waits for it (termination, tests).
@@ -60,5 +60,4 @@ class AMController {
     std::atomic<AMTransferServer*> transferServer{nullptr};
     std::atomic<uint64_t> requests_{0};  // slow requests sent
     std::atomic<uint64_t> slowerRequests_{0};
-    bool infoPanelLoaded_ = false;
 };

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/AMSerialPort.h"
@@ -61,6 +63,7 @@
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/clipboard_viewer.h"
 #include "desktop/shell/event_monitor.h"
+#include "desktop/shell/info_windows.h"
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/media_browser.h"
 #include "desktop/shell/preferences_commands.h"
@@ -84,6 +87,7 @@
 #include "desktop/transport/hooks.h"
 #include "desktop/video/MainController.h"
 #include "desktop/video/globals.h"
+#include "platform/appkit/alert.h"
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
 #include "platform/foundation/log.h"
@@ -378,6 +382,7 @@ void installShell() {
         registerEventMonitorInterface();
         registerClipboardViewerInterface();
         registerMediaBrowserInterfaces();
+        registerInfoWindowInterfaces();
         shellHooks().DomainEventMonitor = [] { return DomainEventMonitor(); };
         registerWaterfall3D();
         registerSwitchPanelInterface();
@@ -480,6 +485,14 @@ int runApplication(const LaunchOptions& options) {
     });
 
     installShell();
+    // Without windows nobody answers a save panel: it takes the file it proposes, so a note
+    // that scripts save without a name still goes to the documents folder. The screen's own
+    // panels replace this while windows are shown.
+    platform::FilePanels::setPolicy([](const platform::FilePanelRequest& r) {
+        if (!r.save || r.directory.empty() || r.fileName.empty())
+            return std::optional<std::vector<std::string>>();
+        return std::optional(std::vector<std::string>{r.directory + "/" + r.fileName});
+    });
     // The main interface: the menu instance of the application controller, made before any
     // other instance, and the menu bar.
     loadMainMenu();

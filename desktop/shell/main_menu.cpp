@@ -15,12 +15,14 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
+#include "desktop/graphs/front_windows.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/application.h"
+#include "desktop/shell/document_commands.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/shell/window_menu.h"
 #include "platform/appkit/controls.h"
@@ -83,10 +85,17 @@ constexpr MenuRow kXelo[] = {
     {"Quit Xelo", quit, O::none, "q"},
 };
 
+constexpr MenuRow kOpenRecent[] = {
+    {"Clear Menu", clearRecentBrainNotes},
+};
+
 constexpr MenuRow kFile[] = {
-    {"New", on<&A::setNewMenuAction>},
+    {"New", newBrainNote, O::none, "n"},
+    {"Open...", openBrainNote, O::none, "o"},
+    {.title = "Open Recent", .submenu = kOpenRecent},
     kSeparator,
     {"Save Brain Note", on<&A::setSaveAsBrainNote>},
+    {"Save As...", saveBrainNoteAs, O::none, "S"},
     {"Save Whole Recording", on<&A::setSaveStartToMaxAction>},
     {"Save and Start from Zero", on<&A::setBufferZeroNewBrainNote>},
     {"Save, Start from Zero and Close", on<&A::setBufferZeroNewBrainNoteCloseW>},
@@ -785,6 +794,14 @@ platform::Menu* addMainMenuTable(platform::Menu& bar, const char* title) {
         const bool windows = std::string_view(t.title) == "Window";
         addRows(*menu, t.rows, interface().controller, windows ? kWindowCommandTag : 0);
         if (windows) menu->addSeparator();
+        if (platform::MenuItem* recent = menu->itemWithTitle("Open Recent"); recent && recent->submenu())
+            followRecentDocuments(*recent->submenu());
+        // Close Front Window is there to choose while a round front window is open.
+        if (platform::MenuItem* front = menu->itemWithTitle("More Front Windows"); front && front->submenu())
+            front->submenu()->needsUpdate = [](platform::Menu& m) {
+                if (platform::MenuItem* close = m.itemWithTitle("Close Front Window"))
+                    close->setEnabled(!openFrontControllers(FrontKind::Brain).empty());
+            };
         return menu;
     }
     return nullptr;

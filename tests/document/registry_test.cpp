@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/document/globals.h"
+#include "desktop/document/recent_documents.h"
 #include "desktop/document/registry.h"
+#include "platform/appkit/alert.h"
 #include "platform/script/runner.h"
 #include "tests/document/document_fixture.h"
 
@@ -127,4 +134,96 @@ TEST_F(RegistryTest, OpeningAFilePutsANoteNamedAfterItInFrontAndAFailedOpenAddsN
     fs::remove(path);
     EXPECT_EQ(registry.save(0), 0);
     EXPECT_TRUE(fs::exists(path));
+}
+
+// A note the user has not named is written only where a save panel says, never silently in
+// the documents folder; it then takes the file's name and keeps the file.
+TEST_F(RegistryTest, AnUntitledNoteIsWrittenOnlyWhereTheSavePanelSays) {
+    record(40);
+    std::optional<std::vector<std::string>> answer;  // none: Cancel
+    platform::FilePanels::clearShown();
+    platform::FilePanels::setPolicy([&answer](const platform::FilePanelRequest&) { return answer; });
+    std::vector<std::pair<std::string, std::string>> filed;
+    registry.windowLinks.saved = [&filed](const Xelo4DrawDocument&, const std::string& name,
+                                          const std::string& path) { filed.emplace_back(name, path); };
+    registry.make("", true);
+
+    EXPECT_EQ(registry.save(0), platform::userCanceledErr);
+    EXPECT_FALSE(fs::exists(documents() / "Untitled.brainnote"));
+    EXPECT_EQ(registry.path(0), "");
+    ASSERT_EQ(platform::FilePanels::shown().size(), 1u);
+    const platform::FilePanelRequest& asked = platform::FilePanels::shown().front();
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.directory, documents().string());
+    EXPECT_EQ(asked.fileName, "Untitled.brainnote");
+
+    const fs::path chosen = folder / "Session one";  // the panel adds the extension
+    answer = std::vector<std::string>{chosen.string()};
+    EXPECT_EQ(registry.save(0), 0);
+    const std::string written = chosen.string() + ".brainnote";
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_EQ(registry.names(), std::vector<std::string>{"Session one"});
+    EXPECT_EQ(registry.path(0), written);
+    EXPECT_EQ(filed, (std::vector<std::pair<std::string, std::string>>{{"Session one", written}}));
+    EXPECT_EQ(RecentDocuments::shared().paths().front(), written);
+    // Named now: the next save asks nothing.
+    EXPECT_EQ(registry.save(0), 0);
+    EXPECT_EQ(platform::FilePanels::shown().size(), 2u);
+    registry.windowLinks.saved = nullptr;
+    platform::FilePanels::resetPolicy();
+}
+
+TEST_F(RegistryTest, SaveAsWritesTheChosenFileAndTheNoteTakesItsName) {
+    record(40);
+    registry.make("Recording", true);
+    ASSERT_EQ(registry.save(0), 0);
+    const fs::path copy = folder / "copy";
+    EXPECT_EQ(registry.saveAs(0, copy.string()), 0);
+    EXPECT_TRUE(fs::exists(folder / "copy.brainnote"));
+    EXPECT_EQ(registry.names(), std::vector<std::string>{"copy"});
+    EXPECT_EQ(registry.path(0), (folder / "copy.brainnote").string());
+    EXPECT_EQ(registry.saveAs(0, (folder / "no such folder" / "x").string()), platform::errAEEventFailed);
+    EXPECT_EQ(registry.names(), std::vector<std::string>{"copy"}) << "a failed save renames nothing";
+    EXPECT_EQ(registry.saveAs(1, copy.string()), platform::errAENoSuchObject);
+}
+
+TEST(DocumentNames, UntitledAreTheNamesTheRegistryGivesNewNotes) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Untitled", true},     {"Untitled 2", true},
+        {"Untitled 12", true},  {"Untitled 0", false},
+        {"Untitled2", false},   {"Untitled x", false},
+        {"Untitled ", false},   {"untitled", false},
+        {"My Untitled", false}, {"Xelo16022007-070351AM", false},
+    };
+    for (const auto& [name, untitled] : cases)
+        EXPECT_EQ(DocumentRegistry::isUntitledName(name), untitled) << name;
+}
+
+// The notes opened and saved lately: newest first, each once, at most ten, kept in a file from
+// one run to the next once the program names one.
+TEST(RecentDocuments, NewestFirstEachOnceAtMostTenAndKeptInAFile) {
+    RecentDocuments& recent = RecentDocuments::shared();
+    const fs::path file = fs::temp_directory_path() / ("xelo-recent-" + std::to_string(::getpid()));
+    fs::remove(file);
+    recent.keepIn(file);
+    EXPECT_TRUE(recent.paths().empty());
+    for (int n = 0; n < 12; ++n) recent.add("/notes/" + std::to_string(n) + ".brainnote");
+    recent.add("/notes/5.brainnote");
+    ASSERT_EQ(recent.paths().size(), RecentDocuments::kMost);
+    EXPECT_EQ(recent.paths()[0], "/notes/5.brainnote");
+    EXPECT_EQ(recent.paths()[1], "/notes/11.brainnote");
+    EXPECT_EQ(std::count(recent.paths().begin(), recent.paths().end(), "/notes/5.brainnote"), 1);
+    EXPECT_EQ(recent.paths().back(), "/notes/2.brainnote");
+    recent.add("/notes/a\nb");  // a path that cannot be one line of the file is not kept
+    EXPECT_EQ(recent.paths()[0], "/notes/5.brainnote");
+    const std::vector<std::string> kept = recent.paths();
+    recent.keepIn(file);  // the next run reads them back
+    EXPECT_EQ(recent.paths(), kept);
+    const unsigned version = recent.version();
+    recent.clear();
+    EXPECT_NE(recent.version(), version);
+    recent.keepIn(file);
+    EXPECT_TRUE(recent.paths().empty());
+    recent.keepIn({});
+    fs::remove(file);
 }

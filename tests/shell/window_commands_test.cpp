@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/display-kit/globals.h"
+#include "desktop/document/registry.h"
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/front_globals.h"
 #include "desktop/graphs/globals.h"
@@ -114,7 +115,8 @@ TEST_F(WindowCommands, EveryOpenerLoadsItsInterfaceAfterSettingItsSwitches) {
         showAMRawwaveGraphFront = showAM2DBarGarphFront = showAM2DSpectrumFront = stereoView = 9;
         showFFTPanelFront = stereoView3D = QCgraphWithText = QCSoundgraphWithText = 9;
         loads.clear();
-        firsttimeOpenSoundWaterfallBS = 0;  // the first-open rule has its own test
+        firsttimeOpenSoundWaterfallBS = 0;                     // the first-open rule has its own test
+        if (o.rule == WindowOpenRule::newBrainNote) continue;  // a note, not a load: below
         EXPECT_TRUE(menu->openWindow(o.command));
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0].interface, o.interface);
@@ -191,6 +193,24 @@ TEST_F(WindowCommands, ConditionsAndExtraSteps) {
     menu->showVideoMixer(nullptr);
     EXPECT_EQ(monitors, 1);
     EXPECT_EQ(interfaces(), (std::vector<std::string>{"AMVideoMixer"}));
+
+    // A note window belongs to a note: the command makes an untitled one in front, whose
+    // window the editor opens.
+    DocumentRegistry::shared().reset();
+    const DocumentRegistry::WindowLinks links = DocumentRegistry::shared().windowLinks;
+    std::vector<std::string> noteWindows;
+    DocumentRegistry::shared().windowLinks.opened = [&](const auto&, const std::string& name) {
+        noteWindows.push_back(name);
+    };
+    loads.clear();
+    menu->showSelectDrawWindow(nullptr);
+    menu->showSelectDrawWindow(nullptr);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(noteWindows, (std::vector<std::string>{"Untitled", "Untitled 2"}));
+    EXPECT_EQ(DocumentRegistry::shared().names(), (std::vector<std::string>{"Untitled 2", "Untitled"}));
+    DocumentRegistry::shared().windowLinks = {};
+    DocumentRegistry::shared().reset();
+    DocumentRegistry::shared().windowLinks = links;
 
     // The media browser starts at the root, and the choice goes back to the root after.
     fsPath = 3;

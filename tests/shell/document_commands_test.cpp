@@ -1,0 +1,257 @@
+// The File menu's document commands headless (New, Open…, Open Recent, Save As… with their
+// panels answered by the test), Close Front Window and the small windows of one interface
+// each (About, Tolva Brain, Dot, Drawer).
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/recent_documents.h"
+#include "desktop/document/registry.h"
+#include "desktop/document/window_state.h"
+#include "desktop/graphs/front_globals.h"
+#include "desktop/graphs/front_windows.h"
+#include "desktop/shell/info_windows.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/interface.h"
+#include "platform/foundation/log.h"
+#include "tests/shell/command_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocumentCommands : public CommandTest {
+  protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        folder = fs::temp_directory_path() / ("xelo-document-commands-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const char* home = std::getenv("HOME");
+        oldHome = home ? home : "";
+        setenv("HOME", (folder / "home").c_str(), 1);
+        DocumentRegistry::shared().reset();
+        RecentDocuments::shared().keepIn({});
+        platform::FilePanels::clearShown();
+        platform::FilePanels::setPolicy([this](const platform::FilePanelRequest&) { return answer; });
+    }
+    void TearDown() override {
+        platform::FilePanels::resetPolicy();
+        DocumentRegistry::shared().reset();
+        RecentDocuments::shared().keepIn({});
+        setenv("HOME", oldHome.c_str(), 1);
+        fs::remove_all(folder);
+        CommandTest::TearDown();
+    }
+    // Chooses the item of the menu bar at the path, as a click does.
+    void choose(std::initializer_list<const char*> path) {
+        platform::Menu* m = &platform::Application::shared().mainMenu();
+        platform::MenuItem* item = nullptr;
+        for (const char* title : path) {
+            ASSERT_NE(m, nullptr) << title;
+            m->update();
+            item = m->itemWithTitle(title);
+            ASSERT_NE(item, nullptr) << title;
+            m = item->submenu();
+        }
+        ASSERT_TRUE(item->isEnabled());
+        item->performClick();
+    }
+    platform::Menu& openRecent() {
+        platform::Menu& m = *platform::Application::shared().mainMenu().findItem("Open Recent")->submenu();
+        m.update();
+        return m;
+    }
+    // A note saved in the folder under that name.
+    std::string savedNote(const std::string& name) {
+        DocumentRegistry::shared().make(name, true);
+        EXPECT_EQ(DocumentRegistry::shared().saveAs(0, (folder / name).string()), 0);
+        DocumentRegistry::shared().close(0);
+        return (folder / (name + ".brainnote")).string();
+    }
+
+    fs::path folder;
+    std::string oldHome;
+    std::optional<std::vector<std::string>> answer;  // what the next panel answers (none: Cancel)
+};
+
+}  // namespace
+
+TEST_F(DocumentCommands, NewMakesAnUntitledNoteInFront) {
+    platform::LogCapture log;
+    choose({"File", "New"});
+    choose({"File", "New"});
+    EXPECT_EQ(DocumentRegistry::shared().names(), (std::vector<std::string>{"Untitled 2", "Untitled"}));
+    EXPECT_NE(log.text().find("setNewMenuAction"), std::string::npos);
+    EXPECT_EQ(platform::Application::shared().mainMenu().findItem("New")->keyEquivalent(), "n");
+}
+
+TEST_F(DocumentCommands, OpenAsksForANoteOrPreferenceFileAndTellsWhatCannotBeOpened) {
+    const std::string note = savedNote("Session");
+    answer = std::vector<std::string>{note};
+    choose({"File", "Open..."});
+    ASSERT_EQ(platform::FilePanels::shown().size(), 1u);
+    const platform::FilePanelRequest& asked = platform::FilePanels::shown().front();
+    EXPECT_FALSE(asked.save);
+    EXPECT_EQ(asked.allowedTypes, (std::vector<std::string>{"brainnote", "plist"}));
+    EXPECT_EQ(asked.directory, DocumentRegistry::documentsFolder());
+    EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Session"});
+    EXPECT_TRUE(platform::Alert::shown().empty());
+
+    // Cancel opens nothing; a file that is no note is told in an alert.
+    answer.reset();
+    choose({"File", "Open..."});
+    const fs::path broken = folder / "broken.brainnote";
+    std::ofstream(broken) << "not a property list {";
+    answer = std::vector<std::string>{broken.string()};
+    choose({"File", "Open..."});
+    EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Session"});
+    ASSERT_EQ(platform::Alert::shown().size(), 1u);
+    EXPECT_EQ(platform::Alert::shown()[0].messageText, "“broken.brainnote” could not be opened.");
+    EXPECT_FALSE(platform::Alert::shown()[0].informativeText.empty());
+}
+
+TEST_F(DocumentCommands, OpenRecentListsTheNotesOpenedAndSavedAndReopensThem) {
+    platform::Menu& recent = openRecent();
+    ASSERT_EQ(recent.numberOfItems(), 1);
+    EXPECT_FALSE(recent.itemAtIndex(0)->isEnabled()) << "nothing to clear";
+
+    const std::string first = savedNote("First");
+    const std::string second = savedNote("Second");
+    openRecent();
+    ASSERT_EQ(recent.numberOfItems(), 4);  // two notes, a separator, Clear Menu
+    EXPECT_EQ(recent.itemAtIndex(0)->title(), "Second.brainnote");
+    EXPECT_EQ(recent.itemAtIndex(1)->title(), "First.brainnote");
+    EXPECT_TRUE(recent.itemAtIndex(2)->isSeparatorItem());
+    EXPECT_TRUE(recent.itemAtIndex(3)->isEnabled());
+
+    choose({"File", "Open Recent", "First.brainnote"});
+    EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"First"});
+    EXPECT_EQ(DocumentRegistry::shared().path(0), first);
+    openRecent();
+    EXPECT_EQ(recent.itemAtIndex(0)->title(), "First.brainnote") << "the note opened moves first";
+
+    choose({"File", "Open Recent", "Clear Menu"});
+    openRecent();
+    EXPECT_EQ(recent.numberOfItems(), 1);
+    EXPECT_TRUE(RecentDocuments::shared().paths().empty());
+    (void)second;
+}
+
+TEST_F(DocumentCommands, SaveAsWritesTheFrontNoteWhereThePanelSays) {
+    // Nothing to save: no panel.
+    choose({"File", "Save As..."});
+    EXPECT_TRUE(platform::FilePanels::shown().empty());
+
+    DocumentRegistry::shared().make("", true);
+    answer.reset();
+    choose({"File", "Save As..."});
+    ASSERT_EQ(platform::FilePanels::shown().size(), 1u);
+    EXPECT_TRUE(platform::FilePanels::shown()[0].save);
+    EXPECT_EQ(platform::FilePanels::shown()[0].fileName, "Untitled.brainnote");
+    EXPECT_EQ(DocumentRegistry::shared().path(0), "") << "cancelled";
+
+    answer = std::vector<std::string>{(folder / "Kept").string()};
+    choose({"File", "Save As..."});
+    EXPECT_TRUE(fs::exists(folder / "Kept.brainnote"));
+    EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Kept"});
+    // The next Save As starts in the note's own folder, under its name.
+    answer = std::vector<std::string>{(folder / "nowhere" / "Lost").string()};
+    choose({"File", "Save As..."});
+    EXPECT_EQ(platform::FilePanels::shown()[2].directory, folder.string());
+    EXPECT_EQ(platform::FilePanels::shown()[2].fileName, "Kept.brainnote");
+    ASSERT_EQ(platform::Alert::shown().size(), 1u) << "a file that cannot be written is told";
+    EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Kept"});
+}
+
+TEST_F(DocumentCommands, CloseFrontWindowClosesTheOpenRoundFrontWindows) {
+    registerFrontWindowInterfaces();
+    OpenRoundBrain = 0;
+    auto closeItem = [] {
+        platform::Menu* m =
+            platform::Application::shared().mainMenu().findItem("More Front Windows")->submenu();
+        m->update();
+        return m->itemWithTitle("Close Front Window");
+    };
+    EXPECT_FALSE(closeItem()->isEnabled()) << "nothing to close";
+    menu->showFrontWindowWave(nullptr);
+    menu->showFrontWindowWaveD(nullptr);
+    ASSERT_EQ(openFrontControllers(FrontKind::Brain).size(), 2u);
+    ASSERT_TRUE(closeItem()->isEnabled());
+    closeItem()->performClick();
+    platform::RunLoop::main().runOnce();
+    EXPECT_TRUE(openFrontControllers(FrontKind::Brain).empty());
+    EXPECT_EQ(OpenRoundBrain, 0);
+    EXPECT_FALSE(closeItem()->isEnabled());
+}
+
+// Each small window opens from its command with what the command names.
+TEST_F(DocumentCommands, TheSmallWindowsShowWhatTheirCommandsName) {
+    registerInfoWindowInterfaces();
+    auto control = [](platform::Window* w, const std::string& id) -> platform::View* {
+        return w ? w->contentView().viewWithIdentifier(id) : nullptr;
+    };
+    // About, from both menus: one panel, with the version and the bundled parts' licences.
+    choose({"Xelo", "About Xelo"});
+    choose({"Window", "Other Windows", "About Window"});
+    const auto about = openInfoWindows("aboutPirow");
+    ASSERT_EQ(about.size(), 1u);
+    EXPECT_EQ(about[0]->title(), "About Xelo");
+    auto* version = dynamic_cast<platform::TextField*>(control(about[0], "version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->stringValue(), "Version " + XeloversionTextStr);
+    auto* licences = dynamic_cast<platform::TextView*>(control(about[0], "licences"));
+    ASSERT_NE(licences, nullptr);
+    for (const BundledPart& p : bundledParts()) {
+        EXPECT_NE(licences->string().find(p.name), std::string::npos) << p.name;
+        EXPECT_NE(licences->string().find(p.licence), std::string::npos) << p.name;
+    }
+    dynamic_cast<platform::Button*>(control(about[0], "ok"))->performClick();
+    EXPECT_TRUE(openInfoWindows("aboutPirow").empty());
+
+    choose({"Window", "Other Windows", "Tolva Brain"});
+    ASSERT_EQ(openInfoWindows("AMTolvaBrain").size(), 1u);
+    EXPECT_EQ(openInfoWindows("AMTolvaBrain")[0]->title(), "Tolva Brain");
+
+    // The dot goes where the pointer goes down; the slider sizes it.
+    choose({"Window", "Other Windows", "Dot Window"});
+    ASSERT_EQ(openInfoWindows("MainMenuDot").size(), 1u);
+    platform::Window* dotWindow = openInfoWindows("MainMenuDot")[0];
+    EXPECT_EQ(dotWindow->title(), "Dot");
+    platform::View* dot = control(dotWindow, "dot");
+    ASSERT_NE(dot, nullptr);
+    const platform::Point at = dot->convertToWindow({30, 40});
+    dot->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+    auto* radius = dynamic_cast<platform::Slider*>(control(dotWindow, "radius"));
+    ASSERT_NE(radius, nullptr);
+    radius->setDoubleValue(30);
+    radius->sendAction();
+    platform::ImageRGBA picture;
+    ASSERT_TRUE(dot->renderContent(picture));
+    EXPECT_LT(picture.atBottomLeft(30, 40)[1], 100) << "the red dot where the pointer went down";
+    EXPECT_LT(picture.atBottomLeft(30 + 25, 40)[1], 100) << "as large as the slider says";
+    EXPECT_GT(picture.atBottomLeft(30 + 35, 40)[1], 200) << "and no larger";
+
+    // The drawer window's button opens and closes its drawer.
+    choose({"Window", "Other Windows", "Drawer Window"});
+    ASSERT_EQ(openInfoWindows("MyDocument").size(), 1u);
+    platform::Window* drawerWindow = openInfoWindows("MyDocument")[0];
+    auto* toggle = dynamic_cast<platform::Button*>(control(drawerWindow, "toggleDrawer"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_EQ(drawerWindow->drawers().size(), 1u);
+    toggle->performClick();
+    EXPECT_TRUE(drawerWindow->drawers()[0]->isOpen());
+    EXPECT_EQ(toggle->title(), "Close Drawer");
+    toggle->performClick();
+    EXPECT_FALSE(drawerWindow->drawers()[0]->isOpen());
+    EXPECT_EQ(toggle->title(), "Open Drawer");
+
+    for (const char* name : {"AMTolvaBrain", "MainMenuDot", "MyDocument"})
+        for (platform::Window* w : openInfoWindows(name)) w->close();
+    platform::RunLoop::main().runOnce();
+}
