@@ -41,11 +41,9 @@ Kept& keep(std::string interface, std::unique_ptr<platform::Window> window) {
     return *k;
 }
 
-platform::TextField* label(platform::View& v, Rect frame, std::string text, double size = 0) {
-    auto* field =
-        static_cast<platform::TextField*>(v.addSubview(platform::TextField::label(frame, std::move(text))));
-    if (size > 0) field->setFontSize(size);
-    return field;
+platform::TextField* label(platform::View& v, Rect frame, std::string text) {
+    return static_cast<platform::TextField*>(
+        v.addSubview(platform::TextField::label(frame, std::move(text))));
 }
 
 }  // namespace
@@ -68,15 +66,16 @@ void buildAbout() {
         open.front()->makeKeyAndOrderFront();
         return;
     }
-    const double w = 440, h = 340;
+    const double w = 540, h = 340;
     auto window = makeToolWindowAtTopLeft(w, h, 80, "About Xelo");
     platform::View& v = window->contentView();
-    label(v, NSMakeRect(20, h - 48, 300, 32), "Xelo", 24)->setIdentifier("name");
+    label(v, NSMakeRect(20, h - 44, 300, 22), "Xelo")->setIdentifier("name");
     label(v, NSMakeRect(20, h - 74, 300, 20), "Version " + XeloversionTextStr)->setIdentifier("version");
     label(v, NSMakeRect(20, h - 98, w - 40, 20), "Live EEG analysis and performance environment for Linux.");
     label(v, NSMakeRect(20, h - 128, w - 40, 20), "Built with these parts, each under its own licence:");
     std::string text;
     for (const BundledPart& p : bundledParts()) text += std::string(p.name) + " — " + p.licence + "\n";
+    text += "\nGPL, LGPL: the GNU General and Lesser General Public Licenses.\n";
     auto* licences = v.add<platform::TextView>(NSMakeRect(20, 52, w - 40, h - 186), text);
     licences->setIdentifier("licences");
     licences->setEditable(false);
@@ -202,25 +201,26 @@ void buildDrawerWindow() {
 
 const std::vector<BundledPart>& bundledParts() {
     static const std::vector<BundledPart> parts = {
-        {"Dear ImGui (windows and controls)", "MIT licence"},
-        {"GLFW (screen window and input)", "zlib/libpng licence"},
-        {"Mesa OpenGL and GLU (displays)", "MIT licence"},
-        {"DejaVu fonts", "Bitstream Vera and Arev font licences (free)"},
+        {"Dear ImGui (windows and controls)", "MIT"},
+        {"GLFW (screen window and input)", "zlib/libpng"},
+        {"Mesa OpenGL and GLU (displays)", "MIT"},
+        {"DejaVu fonts", "Bitstream Vera and Arev font licences"},
         {"FreeType (glyphs)", "FreeType licence"},
-        {"Cairo and Pango (2D drawing, text)", "GNU LGPL 2.1 / MPL 1.1; GNU LGPL 2"},
-        {"libpng, libjpeg-turbo, libtiff (pictures)", "libpng, IJG/BSD and libtiff licences"},
-        {"FFmpeg libraries (movies)", "GNU LGPL 2.1 or later (GNU GPL 2 or later as Debian builds them)"},
-        {"libsndfile (sound files)", "GNU LGPL 2.1 or later"},
+        {"Cairo (2D drawing)", "LGPL 2.1 or MPL 1.1"},
+        {"Pango (text)", "LGPL 2 or later"},
+        {"libpng, libjpeg-turbo, libtiff (pictures)", "their own BSD-style licences"},
+        {"FFmpeg libraries (movies)", "LGPL 2.1 or later (GPL 2 or later as Debian builds them)"},
+        {"libsndfile (sound files)", "LGPL 2.1 or later"},
         {"RtAudio (sound devices)", "MIT-style RtAudio licence"},
-        {"ALSA library (MIDI)", "GNU LGPL 2.1 or later"},
-        {"FluidSynth (MIDI synthesizer)", "GNU LGPL 2.1 or later"},
-        {"TimGM6mb sound font", "GNU GPL 2"},
-        {"eSpeak NG (speech)", "GNU GPL 3 or later"},
-        {"lilv (audio plug-in hosting)", "ISC licence"},
+        {"ALSA library (MIDI)", "LGPL 2.1 or later"},
+        {"FluidSynth (MIDI synthesizer)", "LGPL 2.1 or later"},
+        {"TimGM6mb sound font", "GPL 2"},
+        {"eSpeak NG (speech)", "GPL 3 or later"},
+        {"lilv (audio plug-in hosting)", "ISC"},
         {"libcurl (web link and downloads)", "curl licence (MIT-style)"},
-        {"Avahi client (phone link discovery)", "GNU LGPL 2.1 or later"},
-        {"libsystemd sd-bus (session bus)", "GNU LGPL 2.1 or later"},
-        {"CUPS (printing)", "Apache License 2.0"},
+        {"Avahi client (phone link discovery)", "LGPL 2.1 or later"},
+        {"libsystemd sd-bus (session bus)", "LGPL 2.1 or later"},
+        {"CUPS (printing)", "Apache 2.0"},
     };
     return parts;
 }

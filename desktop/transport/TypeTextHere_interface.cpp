@@ -351,8 +351,9 @@ void buildAcquisitionPage(SetPortView& p, View& page, double width, double top) 
 }
 
 // The rows of the three external output ports: port, on, off, option, line end; then the
-// port's state, a text to send, the text sent and the line received.
-void buildExternalPortRows(SetPortView& p, Layout& r) {
+// port's state, a text to send, the text sent and the line received. Named: each port's rows
+// start with its name.
+void buildExternalPortRows(SetPortView& p, Layout& r, bool named) {
     void (SetPortView::*outSelect[3])(Control*) = {&SetPortView::selectOutPort, &SetPortView::selectOutPort2,
                                                    &SetPortView::selectOutPort3};
     void (SetPortView::*outOn[3])(Control*) = {&SetPortView::onSerialOutX, &SetPortView::onSerialOut2X,
@@ -366,6 +367,7 @@ void buildExternalPortRows(SetPortView& p, Layout& r) {
     void (SetPortView::*lineEnd[3])(Control*) = {
         &SetPortView::NewLneCharSelectP1, &SetPortView::NewLneCharSelectP2, &SetPortView::NewLneCharSelectP3};
     for (int n = 0; n < 3; ++n) {
+        if (named) r.label(100, "Output port " + std::to_string(n + 1));
         p.popupOutPorts[n] = r.add<PopUpButton>(160);
         p.popupOutPorts[n]->setAction(&p, outSelect[n]);
         p.onSerialOut[n] = button(r, 40, "ON", &p, outOn[n]);
@@ -390,7 +392,7 @@ void buildExternalPortRows(SetPortView& p, Layout& r) {
 // The external output ports and the serial-output rules.
 void buildOutputPage(SetPortView& p, View& page, double width, double top) {
     Layout r(page, width, top);
-    buildExternalPortRows(p, r);
+    buildExternalPortRows(p, r, false);
     p.OptionOutputModeButton = button(r, 100, "Output mode", &p, &SetPortView::OptionOutputMode);
     p.setAutoloopInputON_ =
         button(r, 130, "Auto loop input", &p, &SetPortView::AutoloopInputONX, ButtonType::Switch);
@@ -444,9 +446,7 @@ void buildExternalPortPane(SetPortView& p) {
     constexpr double kWidth = 560, kTall = 400;
     p.view = std::make_unique<View>(NSMakeRect(0, 0, kWidth, kTall));
     Layout r(*p.view, kWidth, kTall);
-    r.label(300, "External output ports 1, 2 and 3");
-    r.newRow();
-    buildExternalPortRows(p, r);
+    buildExternalPortRows(p, r, true);
     fitToContent(*p.view);
     p.awakeFromNib();
 }

@@ -152,6 +152,30 @@ TEST_F(NoteWindow, SaveEnablesAfterAnEditAndWritesThisWindowsDocument) {
     EXPECT_TRUE(save->isEnabled());
 }
 
+// The window says where its note is kept: nowhere yet, then the file a save (the recording's
+// automatic one goes the same way) or Save As wrote, under the note's name; an opened note
+// says its file at once.
+TEST_F(NoteWindow, TheTitleAndFileLineSayWhereTheNoteIsKept) {
+    Xelo4DrawWindowController* c = open("Xelo16022007-070351AM");
+    ASSERT_TRUE(c && c->window() && c->fileLine);
+    EXPECT_EQ(c->fileLine->stringValue(), Xelo4DrawWindowController::kNotSavedYet);
+    ASSERT_EQ(DocumentRegistry::shared().save(0), 0);
+    const std::string saved = DocumentRegistry::shared().path(0);
+    EXPECT_EQ(c->fileLine->stringValue(), "File: " + saved);
+    EXPECT_EQ(c->window()->title(), "Xelo16022007-070351AM");
+    const std::string copy = (home / "Session").string();
+    ASSERT_EQ(DocumentRegistry::shared().saveAs(0, copy), 0);
+    EXPECT_EQ(c->window()->title(), "Session");
+    EXPECT_EQ(c->fileLine->stringValue(), "File: " + copy + ".brainnote");
+
+    DocumentError error;
+    ASSERT_TRUE(DocumentRegistry::shared().open(saved, &error));
+    Xelo4DrawWindowController* opened = noteWindowController(DocumentRegistry::shared().document(0).get());
+    ASSERT_TRUE(opened && opened->window());
+    EXPECT_EQ(opened->window()->title(), "Xelo16022007-070351AM");
+    EXPECT_EQ(opened->fileLine->stringValue(), "File: " + saved);
+}
+
 TEST_F(NoteWindow, ThePaletteOpensBelowTheSoundMonitorAndTracksTheTool) {
     boundsSoundMonitorControlWindow = {100, 500, 300, 200};
     auto& palette = Xelo4ToolPaletteController::sharedXelo4ToolPaletteController();
