@@ -189,11 +189,12 @@ void buildSetupWindow() {
 
     // Coherence target and minimum time.
     y -= 6;
+    const double sharedTop = y;
     auto* k1 = b.caption(NSMakeRect(x, y, 150, 18), "Coherence above", "setupCoherenceStepupText1");
     c->coherenceAVField = b.input(NSMakeRect(x + 150, y, 40, 20), "coherenceAVField", &G::sendcoherenceAV);
     c->displayHerecoherenceAV = b.display(NSMakeRect(x + 194, y, 30, 18), "displayHerecoherenceAV");
     auto* k2 = b.caption(NSMakeRect(x + 224, y, 80, 18), "percent", "setupCoherenceStepupText2");
-    y -= 22;
+    y -= 26;
     auto* k3 = b.caption(NSMakeRect(x, y, 150, 18), "for at least", "setupCoherenceStepupText3");
     c->coherenceMinField = b.input(NSMakeRect(x + 150, y, 40, 20), "coherenceMinField", &G::sendcoherenceMin);
     c->displayHerecoherenceMin = b.display(NSMakeRect(x + 194, y, 30, 18), "displayHerecoherenceMin");
@@ -207,15 +208,14 @@ void buildSetupWindow() {
                                  c->coherenceMinField, c->displayHerecoherenceMin});
 
     // Two-person gain (shares the coherence rows' place: never shown together).
-    y += 60;
-    auto* g1 = b.caption(NSMakeRect(x, y, 150, 18), "Two-person gain", "setupTwoPersonGainText1");
+    auto* g1 = b.caption(NSMakeRect(x, sharedTop, 150, 18), "Two-person gain", "setupTwoPersonGainText1");
     c->TwoPersonGainField =
-        b.input(NSMakeRect(x + 150, y, 40, 20), "TwoPersonGainField", &G::sendTwoPersonGain);
-    c->displayHereTwoPersonGain = b.display(NSMakeRect(x + 194, y, 40, 18), "displayHereTwoPersonGain");
-    auto* g2 = b.caption(NSMakeRect(x, y - 22, 320, 18), "(0.1 .. 10; 1 moves 10 points per micro V)",
+        b.input(NSMakeRect(x + 150, sharedTop, 40, 20), "TwoPersonGainField", &G::sendTwoPersonGain);
+    c->displayHereTwoPersonGain =
+        b.display(NSMakeRect(x + 194, sharedTop, 40, 18), "displayHereTwoPersonGain");
+    auto* g2 = b.caption(NSMakeRect(x, sharedTop - 26, 320, 18), "(0.1 .. 10; 1 moves 10 points per micro V)",
                          "setupTwoPersonGainText2");
     b.group(G::kTwoPersonGroup, {g1, g2, c->TwoPersonGainField, c->displayHereTwoPersonGain});
-    y -= 60;
 
     // Mirror graph options.
     y -= 26;
