@@ -120,6 +120,8 @@ void AMSoundControllerX::setupIphoneConnection() {
 }
 
 void AMSoundControllerX::timerUpdate(platform::Timer*) {
+    if (hasStreams() && platform::RunLoop::main().clock().now() - lastRecordAt_ > kIdleSeconds)
+        letPeerGo("no complete record for 30 s");
     if (PeerDisconnected) {
         setup();
         // Cleared after the set-up: a failure inside it is not retried by the next tick.
@@ -232,6 +234,7 @@ void AMSoundControllerX::windowWillClose() {
     // The drawers went with the window.
     drawerController.reset();
     releaseStreams();
+    pending_ = {};
     _server.reset();
 }
 

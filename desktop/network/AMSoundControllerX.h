@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "desktop/network/TCPServer.h"
+#include "desktop/network/phone_door.h"
 #include "desktop/network/phone_record.h"
 
 #include "desktop/network/music_player.h"
@@ -75,8 +76,11 @@ class AMSoundControllerX final : public TCPServerDelegate {
     bool answersServerDidEnableBonjour() const override { return true; }
     void serverDidEnableBonjour(TCPServer* server, const std::string& name) override;
     bool answersDidAcceptConnection() const override { return true; }
+    // Takes the connection when the door lets its address in; asks the user first (at the
+    // next turn, on a sheet) about an address on the network that is no paired phone.
     void didAcceptConnectionForServer(TCPServer* server, std::shared_ptr<platform::net::InputStream> input,
-                                      std::shared_ptr<platform::net::OutputStream> output) override;
+                                      std::shared_ptr<platform::net::OutputStream> output,
+                                      const std::vector<uint8_t>& address) override;
 
     void presentPicker(const std::string* name);
     void destroyPicker() {}
@@ -111,6 +115,11 @@ class AMSoundControllerX final : public TCPServerDelegate {
     static const char* const kConnectionMessages[7];
     // Records one read event decodes at most, so a flooding peer cannot hold the main loop.
     static constexpr int kRecordsPerReadEvent = 64;
+    // A peer that keeps more waiting than one read takes for this long is flooding the link;
+    // one that sends no complete record for kIdleSeconds holds the only slot. Either is let
+    // go, and the next 0.3 s tick publishes the link again.
+    static constexpr double kFloodSeconds = 0.5;
+    static constexpr double kIdleSeconds = 30.0;
 
     // ---- panel ----
     // Families of the panel, each one implementation driven by a table; the named setters and
@@ -339,6 +348,12 @@ class AMSoundControllerX final : public TCPServerDelegate {
     void openStreams();
     void releaseStreams();
     void failure(int code, const char* alertTitle);
+    void takeConnection(std::shared_ptr<platform::net::InputStream> input,
+                        std::shared_ptr<platform::net::OutputStream> output, const std::string& address);
+    void askAboutPendingPeer();
+    // Closes the connection and goes on as when the peer ends it; `why` is logged.
+    void letPeerGo(const char* why);
+    void peerEnded();
     void readRecords();
     void decodeRecord(const phonelink::Record& record);
     bool flushPendingWrite();
@@ -352,6 +367,21 @@ class AMSoundControllerX final : public TCPServerDelegate {
     bool _outReady = false;
     std::shared_ptr<platform::Timer> timer;
     std::shared_ptr<platform::Timer> timerDataUpdata;
+
+    PhoneDoor door_;
+    // A connection from an address the user is being asked about, taken when allowed.
+    struct PendingPeer {
+        std::shared_ptr<platform::net::InputStream> input;
+        std::shared_ptr<platform::net::OutputStream> output;
+        std::string address;
+    } pending_;
+    // Ends with the controller: work it handed to a later turn finds it gone.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // Run-loop clock times: the last complete record (or the connection's start), and since
+    // when a backlog longer than one read has been waiting (negative: none).
+    double lastRecordAt_ = 0;
+    double backlogSince_ = -1;
+    std::string peerAddress_;
 
     // The record being assembled from the connection's bytes.
     phonelink::Record incoming_{};

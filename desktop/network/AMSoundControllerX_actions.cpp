@@ -9,7 +9,9 @@
 #include "desktop/brainstate/globals.h"
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/globals.h"
+#include "desktop/output/globals.h"
 #include "desktop/output/level_notification.h"
+#include "desktop/output/level_publisher.h"
 #include "platform/appkit/controls.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -18,7 +20,8 @@
 using platform::NotificationCenter;
 
 namespace {
-void publish(const char* symbol, int level) { SendNotification(symbol, static_cast<double>(level)); }
+// The link's levels follow the publishing switches, as the analysis's own do.
+void publish(const char* symbol, int level) { sendSwitchedLevel(symbol, static_cast<double>(level)); }
 
 struct RotationLink {
     int* backup;
@@ -86,9 +89,11 @@ void AMSoundControllerX::needUpdateselectNOimage(int i) {
         default: return;
     }
 
-    // [command channel]
+    // [command channel]: the phone's commands reach the music player (over the session bus)
+    // and the panel's switches only while publishing is on, as the link's levels do.
     const int c = bY[12];
     publish("peak2LV", c);
+    if (PublishAllX == 0) return;
     platform::Button* const buttons[] = {panel.goToBeginningButton, panel.goToEndButton, panel.playButton,
                                          panel.stepBackButton, panel.stepForwardButton};
     for (platform::Button* b : buttons)

@@ -31,6 +31,7 @@ void AMSoundControllerX::releaseStreams() {
     _outStream.reset();
     _inReady = _outReady = false;
     incomingCount_ = 0;
+    backlogSince_ = -1;
     outgoingSent_ = phonelink::kRecordSize;
 }
 
@@ -65,16 +66,49 @@ void AMSoundControllerX::failure(int code, const char* alertTitle) {
 
 void AMSoundControllerX::didAcceptConnectionForServer(TCPServer* server,
                                                       std::shared_ptr<net::InputStream> input,
-                                                      std::shared_ptr<net::OutputStream> output) {
+                                                      std::shared_ptr<net::OutputStream> output,
+                                                      const std::vector<uint8_t>& address) {
     // One phone at a time: a second connection is closed at once (its streams go unkept).
     if (_inStream || _outStream || server != _server.get()) return;
+    switch (door_.judge(address)) {
+        case PhoneDoor::Verdict::Take:
+            takeConnection(std::move(input), std::move(output), net::peerAddressText(address));
+            return;
+        case PhoneDoor::Verdict::Refuse: return;
+        case PhoneDoor::Verdict::Ask:
+            if (pending_.input) return;  // one question at a time
+            pending_ = {std::move(input), std::move(output), net::peerAddressText(address)};
+            // Asked at the next turn, outside the listener's own call.
+            platform::RunLoop::main().perform([this, alive = std::weak_ptr<int>(life_)] {
+                if (alive.lock()) askAboutPendingPeer();
+            });
+            return;
+    }
+}
+
+void AMSoundControllerX::askAboutPendingPeer() {
+    PendingPeer peer = std::move(pending_);
+    pending_ = {};
+    if (!peer.input) return;
+    const bool allowed = door_.ask(peer.address, movieWindow.get());
+    // Still listening and free: the allowed phone takes the link.
+    if (allowed && _server && !_inStream && !_outStream)
+        takeConnection(std::move(peer.input), std::move(peer.output), peer.address);
+}
+
+void AMSoundControllerX::takeConnection(std::shared_ptr<net::InputStream> input,
+                                        std::shared_ptr<net::OutputStream> output,
+                                        const std::string& address) {
     _server.reset();  // stops listening and withdraws the service
     _inStream = std::move(input);
     _outStream = std::move(output);
+    peerAddress_ = address;
     openStreams();
 }
 
 void AMSoundControllerX::openStreams() {
+    lastRecordAt_ = platform::RunLoop::main().clock().now();
+    backlogSince_ = -1;
     for (net::Stream* s :
          {static_cast<net::Stream*>(_inStream.get()), static_cast<net::Stream*>(_outStream.get())}) {
         s->setDelegate([this](net::Stream& stream, net::StreamEvent event) { this->stream(stream, event); });
@@ -99,6 +133,7 @@ void AMSoundControllerX::browserViewController_didResolveInstance(BrowserViewCon
     }
     _inStream = std::move(input);
     _outStream = std::move(output);
+    peerAddress_ = service->name();
     openStreams();
 }
 
@@ -125,13 +160,23 @@ void AMSoundControllerX::stream(net::Stream& stream, net::StreamEvent event) {
             break;
         case net::StreamEvent::EndEncountered:
             platform::logf("%s\n", "stream:handleEvent:");
-            if (!iPhoneAutoReconnect) _showAlertC();
-            PeerDisconnected = 1;
-            iPhoneConnect = 0;
-            postAutoConnection(this);
+            peerEnded();
             break;
         default: break;
     }
+}
+
+void AMSoundControllerX::peerEnded() {
+    if (!iPhoneAutoReconnect) _showAlertC();
+    PeerDisconnected = 1;
+    iPhoneConnect = 0;
+    postAutoConnection(this);
+}
+
+void AMSoundControllerX::letPeerGo(const char* why) {
+    platform::NSLog("Phone link: the peer at %s is let go: %s", peerAddress_.c_str(), why);
+    releaseStreams();
+    peerEnded();
 }
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -148,6 +193,17 @@ void AMSoundControllerX::readRecords() {
         failure(2, "Failed reading data from peer");
         return;
     }
+    // A full read leaves more waiting: a peer that keeps it so is sending faster than any
+    // phone, and reading on would hold the link (and keep the listener away) for minutes.
+    const double now = platform::RunLoop::main().clock().now();
+    if (static_cast<size_t>(n) < room) {
+        backlogSince_ = -1;
+    } else if (backlogSince_ < 0) {
+        backlogSince_ = now;
+    } else if (now - backlogSince_ > kFloodSeconds) {
+        letPeerGo("it sends records faster than the link reads them");
+        return;
+    }
     size_t at = 0;
     const size_t count = static_cast<size_t>(n);
     while (at < count) {
@@ -157,6 +213,7 @@ void AMSoundControllerX::readRecords() {
         at += take;
         if (incomingCount_ == phonelink::kRecordSize) {
             incomingCount_ = 0;
+            lastRecordAt_ = now;
             decodeRecord(incoming_);
             if (_inStream != keep) return;  // a handler dropped the link
         }

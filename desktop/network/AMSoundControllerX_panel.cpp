@@ -13,6 +13,7 @@
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/globals.h"
 #include "desktop/output/level_notification.h"
+#include "desktop/output/level_publisher.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
@@ -110,7 +111,8 @@ const std::vector<std::string> kChannelLists[] = {
      "CH 1 & CH 3 Coherence", "CH 2 & CH 4 Coherence", "CH 1 & CH 4 Coherence", "CH 2 & CH 3 Coherence"},
 };
 
-void publish(const char* symbol, int level) { SendNotification(symbol, static_cast<double>(level)); }
+// The link's levels follow the publishing switches, as the analysis's own do.
+void publish(const char* symbol, int level) { sendSwitchedLevel(symbol, static_cast<double>(level)); }
 
 platform::Button* transportButton(C::PanelOutlets& p, int index) {
     platform::Button* const buttons[] = {p.goToBeginningButton, p.goToEndButton, p.playButton,

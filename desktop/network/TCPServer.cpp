@@ -12,7 +12,19 @@ namespace net = platform::net;
 void TCPServerDelegate::serverDidEnableBonjour(TCPServer*, const std::string&) {}
 void TCPServerDelegate::server_didNotEnableBonjour(TCPServer*, int) {}
 void TCPServerDelegate::didAcceptConnectionForServer(TCPServer*, std::shared_ptr<net::InputStream>,
-                                                     std::shared_ptr<net::OutputStream>) {}
+                                                     std::shared_ptr<net::OutputStream>,
+                                                     const std::vector<uint8_t>&) {}
+
+namespace {
+std::vector<uint8_t>& presentedAddress() {
+    static std::vector<uint8_t> address;
+    return address;
+}
+}  // namespace
+
+void TCPServer::presentPeerAddressForTesting(const std::string& address) {
+    presentedAddress() = address.empty() ? std::vector<uint8_t>() : net::peerAddressBytes(address);
+}
 
 TCPServer::~TCPServer() { stop(); }
 
@@ -24,6 +36,7 @@ bool TCPServer::start(TCPServerError* error) {
         loop,
         [this](std::shared_ptr<net::Socket> socket, std::vector<uint8_t> address) {
             auto pair = net::streamsOnSocket(std::move(socket));
+            if (!presentedAddress().empty()) address = presentedAddress();
             handleNewConnectionFromAddress(address, std::move(pair.input), std::move(pair.output));
         },
         platform::kCommonRunLoopModes);
@@ -77,12 +90,12 @@ std::string TCPServer::description() const {
     return std::string(buf) + (_netService ? _netService->name() : "(null)") + ">";
 }
 
-void TCPServer::handleNewConnectionFromAddress(const std::vector<uint8_t>&,
+void TCPServer::handleNewConnectionFromAddress(const std::vector<uint8_t>& address,
                                                std::shared_ptr<net::InputStream> input,
                                                std::shared_ptr<net::OutputStream> output) {
     // Streams nobody keeps close their socket when this returns.
     if (input && output && _delegate && _delegate->answersDidAcceptConnection())
-        _delegate->didAcceptConnectionForServer(this, std::move(input), std::move(output));
+        _delegate->didAcceptConnectionForServer(this, std::move(input), std::move(output), address);
 }
 
 void TCPServer::netServiceDidPublish(net::NetService& service) {

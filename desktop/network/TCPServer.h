@@ -33,9 +33,11 @@ class TCPServerDelegate {
     virtual bool answersDidNotEnableBonjour() const { return false; }
     virtual void server_didNotEnableBonjour(TCPServer* server, int errorCode);
     virtual bool answersDidAcceptConnection() const { return false; }
+    // `address`: the peer's socket address bytes as accepted (empty when unknown).
     virtual void didAcceptConnectionForServer(TCPServer* server,
                                               std::shared_ptr<platform::net::InputStream> input,
-                                              std::shared_ptr<platform::net::OutputStream> output);
+                                              std::shared_ptr<platform::net::OutputStream> output,
+                                              const std::vector<uint8_t>& address);
 };
 
 class TCPServer {
@@ -64,6 +66,11 @@ class TCPServer {
     void handleNewConnectionFromAddress(const std::vector<uint8_t>& address,
                                         std::shared_ptr<platform::net::InputStream> input,
                                         std::shared_ptr<platform::net::OutputStream> output);
+
+    // Tests: every connection accepted from now on reports this address text instead of the
+    // peer's own ("192.168.1.23": a phone on the network played by a peer on loopback);
+    // empty for the peer's own again.
+    static void presentPeerAddressForTesting(const std::string& address);
 
   private:
     void netServiceDidPublish(platform::net::NetService& service);

@@ -94,6 +94,37 @@ void needupdateNotification() {
     }
 }
 
+namespace {
+// The number at s[at..] (digits only), advancing at; -1 when there is none.
+int numberAt(std::string_view s, size_t& at) {
+    int n = -1;
+    for (; at < s.size() && s[at] >= '0' && s[at] <= '9' && n < 1000; ++at)
+        n = (n < 0 ? 0 : n * 10) + (s[at] - '0');
+    return n;
+}
+}  // namespace
+
+bool levelSwitchedOn(std::string_view symbol) {
+    if (PublishAllX == 0) return false;
+    for (const auto& p : kPeakSymbols)
+        if (symbol == p.symbol) return *p.sw != 0;
+    if (symbol.starts_with("BS")) {
+        size_t at = 2;
+        const int state = numberAt(symbol, at);
+        if (at < symbol.size() && (symbol[at] == 'V' || symbol[at] == 'F')) {
+            ++at;
+            const int row = numberAt(symbol, at);
+            if (at == symbol.size() && state >= 0 && state < kBrainStates && row >= 0 && row < kEvaluatedRows)
+                return BSXA[state][row] != 0;
+        }
+    }
+    return true;
+}
+
+void sendSwitchedLevel(const std::string& symbol, double level) {
+    if (levelSwitchedOn(symbol)) SendNotification(symbol, level);
+}
+
 int setDistributeTiming() { return DistributeTimingX; }
 
 double distributePeriodSeconds(int index) {

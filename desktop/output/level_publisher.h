@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <string_view>
 
 // The level publisher: on each period it posts every switched-on peak and brain-state
 // level whose value changed since it was last posted (level_notification.h).
@@ -34,6 +36,15 @@ LevelSource& eegLevelSource();
 
 // Publishing thread: one run.
 void needupdateNotification();
+
+// Any thread. Whether a level of the symbol may go out now, by the switches the publisher
+// itself follows: publishing on, and for a peak symbol ("peakLV" ..) its switch, for a
+// brain-state symbol ("BS3V1", "BS3F1") its state's switch on its row. Other symbols follow
+// the publishing switch alone.
+bool levelSwitchedOn(std::string_view symbol);
+// Posts the level (SendNotification) when levelSwitchedOn(symbol): levels that come from
+// outside the analysis (the phone link) go out only as the publisher's own would.
+void sendSwitchedLevel(const std::string& symbol, double level);
 // The period index the publishing thread sleeps by after each run, and its period.
 int setDistributeTiming();
 double distributePeriodSeconds(int index);  // 1, 0.5, 0.333, 0.25, 0.2, 0.1, 0.01; other 1

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace platform::net {
 
@@ -279,6 +280,69 @@ StreamPair connectStreams(const std::string& host, int port) {
     std::memcpy(&connection->address, found->ai_addr, found->ai_addrlen);
     connection->addressLength = found->ai_addrlen;
     return {std::make_shared<InputStream>(connection), std::make_shared<OutputStream>(connection)};
+}
+
+// ---- Peer addresses ----------------------------------------------------------------------
+
+namespace {
+// The IPv4 address of the bytes (also when carried in IPv6), in network order.
+std::optional<in_addr> ipv4Of(const std::vector<uint8_t>& address) {
+    if (address.size() >= sizeof(sockaddr_in) &&
+        reinterpret_cast<const sockaddr*>(address.data())->sa_family == AF_INET) {
+        sockaddr_in in{};
+        std::memcpy(&in, address.data(), sizeof in);
+        return in.sin_addr;
+    }
+    if (address.size() >= sizeof(sockaddr_in6) &&
+        reinterpret_cast<const sockaddr*>(address.data())->sa_family == AF_INET6) {
+        sockaddr_in6 in6{};
+        std::memcpy(&in6, address.data(), sizeof in6);
+        if (IN6_IS_ADDR_V4MAPPED(&in6.sin6_addr)) {
+            in_addr v4{};
+            std::memcpy(&v4, in6.sin6_addr.s6_addr + 12, sizeof v4);
+            return v4;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<in6_addr> ipv6Of(const std::vector<uint8_t>& address) {
+    if (address.size() < sizeof(sockaddr_in6) ||
+        reinterpret_cast<const sockaddr*>(address.data())->sa_family != AF_INET6)
+        return std::nullopt;
+    sockaddr_in6 in6{};
+    std::memcpy(&in6, address.data(), sizeof in6);
+    return in6.sin6_addr;
+}
+}  // namespace
+
+std::string peerAddressText(const std::vector<uint8_t>& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (const auto v4 = ipv4Of(address)) return ::inet_ntop(AF_INET, &*v4, text, sizeof text) ? text : "";
+    if (const auto v6 = ipv6Of(address)) return ::inet_ntop(AF_INET6, &*v6, text, sizeof text) ? text : "";
+    return {};
+}
+
+bool isLoopbackPeer(const std::vector<uint8_t>& address) {
+    if (const auto v4 = ipv4Of(address)) return (ntohl(v4->s_addr) >> 24) == 127;
+    if (const auto v6 = ipv6Of(address)) return IN6_IS_ADDR_LOOPBACK(&*v6);
+    return false;
+}
+
+std::vector<uint8_t> peerAddressBytes(const std::string& text) {
+    sockaddr_in in{};
+    if (::inet_pton(AF_INET, text.c_str(), &in.sin_addr) == 1) {
+        in.sin_family = AF_INET;
+        const auto* p = reinterpret_cast<const uint8_t*>(&in);
+        return {p, p + sizeof in};
+    }
+    sockaddr_in6 in6{};
+    if (::inet_pton(AF_INET6, text.c_str(), &in6.sin6_addr) == 1) {
+        in6.sin6_family = AF_INET6;
+        const auto* p = reinterpret_cast<const uint8_t*>(&in6);
+        return {p, p + sizeof in6};
+    }
+    return {};
 }
 
 // ---- Listener ----------------------------------------------------------------------------

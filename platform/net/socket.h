@@ -111,6 +111,16 @@ StreamPair streamsOnSocket(std::shared_ptr<Socket> socket);
 // a failed connection reports ErrorOccurred. Both empty when the host cannot be resolved.
 StreamPair connectStreams(const std::string& host, int port);
 
+// A peer's address as the listener reports it (the bytes of a socket address): its text
+// ("192.168.1.23"; an IPv4 address carried in IPv6 as IPv4), empty when the bytes are no
+// IPv4 or IPv6 address. Any thread.
+std::string peerAddressText(const std::vector<uint8_t>& address);
+// Whether the address is one of this machine's loopback addresses (127.0.0.0/8, ::1).
+bool isLoopbackPeer(const std::vector<uint8_t>& address);
+// The socket address bytes of an IPv4 or IPv6 address text (port 0), empty when the text is
+// none; what the listener would report for a peer at that address.
+std::vector<uint8_t> peerAddressBytes(const std::string& text);
+
 // A listening IPv4 TCP socket on the any-address, port chosen by the system.
 class Listener {
   public:

@@ -1,11 +1,13 @@
 // What the phone's values do on the desktop: the set and release handlers, the command
 // channel, the music player's scripts and gates, the throttled peak and the brain-state
 // refresh.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/output/globals.h"
 #include "platform/appkit/controls.h"
 #include "tests/network/panel_fixture.h"
 
@@ -57,6 +59,53 @@ TEST_F(PanelTest, BandLevelsArePublishedByModeAndRow) {
             EXPECT_TRUE(all.empty());
         }
         bY[c.band - 1] = 0;
+    }
+}
+
+// What three records from a peer did while the terminal said levels were off: a band level,
+// a peak and command 83 (the music player's volume control on). Each now goes out only as
+// the publisher's own switches let it.
+TEST_F(PanelTest, TheLinksLevelsAndCommandsFollowThePublishingSwitches) {
+    ASSERT_TRUE(openWindow());
+    auto fromThePhone = [&] {
+        ABCiPhoneX = 3;
+        BSModeA = 0;
+        BSModeB = 1;  // row 1: band 1 is "BS1V1"
+        set(1, 40);
+        set(9, 50);
+        set(13, 83);
+        tick(0.5);  // the peak's turn comes
+    };
+    struct Case {
+        const char* what;
+        void (*switches)();
+        std::vector<std::string> posted;
+        int volumeControl;
+    };
+    const Case cases[] = {
+        {"publishing off", [] { switchPublishing(0); }, {}, 0},
+        {"publishing on, the peak and row 1's BS1 switches off",
+         [] {
+             switchPublishing(1);
+             LRVX = 0;
+             BSXA[1][1] = 0;
+         },
+         {"peak2LV"},
+         1},
+        {"everything on", [] { switchPublishing(1); }, {"BS1V1", "peak2LV", "peakLV"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        link->setVolumeControl(0);
+        c.switches();
+        levels.clear();
+        fromThePhone();
+        std::vector<std::string> posted;
+        for (const auto& [symbol, level] : levels.levels()) posted.push_back(symbol);
+        std::sort(posted.begin(), posted.end());
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_EQ(SoundControlX, c.volumeControl);
+        EXPECT_EQ(link->bandValue(1), 40.0f) << "the panel moves whatever is published";
     }
 }
 

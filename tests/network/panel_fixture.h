@@ -14,6 +14,7 @@
 #include "desktop/midi/hooks.h"
 #include "desktop/network/hooks.h"
 #include "desktop/network/music_player.h"
+#include "desktop/output/globals.h"
 #include "desktop/output/level_notification.h"
 #include "desktop/shell/globals.h"
 #include "platform/dnc/dnc.h"
@@ -78,14 +79,24 @@ class PanelTest : public LinkTest {
         installPhoneLinkDrawers();
         networkHooks().terminate = [this] { ++quits; };
         midiShellHooks().showPanelX = [this](int tab) { bandPanels.push_back(tab); };
+        // The link's levels and commands go out only as the publisher's switches let them.
+        switchPublishing(1);
     }
     void TearDown() override {
+        switchPublishing(0);
         phonelink::PlayerScriptQueue::shared().waitIdle();
         // The band generator's send thread, started by its easy-play set-up, ends with the test.
         SetMIDIband::sharedSetMIDIband().stopEngine();
         LinkTest::TearDown();
         resetNetworkHooks();
         midiShellHooks().showPanelX = nullptr;
+    }
+
+    // Publishing and every symbol's switch on (1) or off (0).
+    static void switchPublishing(int on) {
+        PublishAllX = LRVX = LRFX = LRV2X = LRF2X = on;
+        for (auto& state : BSXA)
+            for (auto& flag : state) flag = on;
     }
 
     // The reader's part: the entry of index i (1..15) and its set or release notification.

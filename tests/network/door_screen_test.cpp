@@ -1,0 +1,142 @@
+// The pairing sheet on a virtual X screen, at 1280 x 800 and 1024 x 768: a peer connects to
+// the program's phone link from this machine's own network address (not loopback), the sheet
+// names that address, and allowing it takes the link and pairs the phone. The screenshots
+// are saved in the build folder for a look. Skips without Xvfb or a network address.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "desktop/network/phone_door.h"
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An IPv4 address of this machine that is not loopback.
+std::optional<in_addr> networkAddress() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return std::nullopt;
+    std::optional<in_addr> found;
+    for (ifaddrs* i = list; i && !found; i = i->ifa_next)
+        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP) &&
+            !(i->ifa_flags & IFF_LOOPBACK))
+            found = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr;
+    ::freeifaddrs(list);
+    return found;
+}
+
+// The port of the first service the program publishes in the loopback folder, or 0.
+int publishedPort(const fs::path& folder) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::ifstream in(it->path());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("port=", 0) == 0) return std::atoi(line.c_str() + 5);
+    }
+    return 0;
+}
+
+// Connects from the address to the program's published port, again until one holds, and
+// keeps the connection until stopped.
+class NetworkPeer {
+  public:
+    NetworkPeer(in_addr address, fs::path services)
+        : thread_([this, address, services] {
+              while (!stop_) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  const int port = publishedPort(services);
+                  if (port <= 0 || fd_ >= 0) continue;
+                  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                  sockaddr_in from{};
+                  from.sin_family = AF_INET;
+                  from.sin_addr = address;
+                  sockaddr_in to = from;
+                  to.sin_port = htons(static_cast<uint16_t>(port));
+                  if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+                      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+                      fd_ = fd;
+                  else
+                      ::close(fd);
+              }
+          }) {}
+    ~NetworkPeer() {
+        stop_ = true;
+        thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> fd_{-1};
+    std::thread thread_;
+};
+
+}  // namespace
+
+class DoorScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(DoorScreen, ThePairingSheetNamesTheAddressAndAllowingPairsThePhone) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo")) GTEST_SKIP() << "no program";
+    const auto address = networkAddress();
+    if (!address) GTEST_SKIP() << "this machine has no network address besides loopback";
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &*address, text, sizeof text);
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("network");
+    const fs::path png = dir / ("pairing-sheet-" + shot.name() + ".png");
+    fs::remove(png);
+    const fs::path home = dir / ("home-pairing-" + shot.name());
+    fs::remove_all(home);
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "load AMDrawerSoundXA\n"
+        "frames 120\n"
+        "screenshot \"" +
+        png.string() +
+        "\"\n"
+        "answer 1\n"
+        "frames 30\n"
+        "print \"iPhone Server\" displayHereConnectionName\n"
+        "quit\n";
+    int status = -1;
+    std::string output;
+    {
+        NetworkPeer peer(*address, home / "runtime" / "xelo-services");
+        output =
+            runXeloOnScreen(dir.string(), "pairing", shot.width, shot.height, commands, "--verbose", status);
+    }
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: iPhone Server/displayHereConnectionName = iPhone Connection Started!"),
+              std::string::npos);
+    std::ifstream paired(home / "config" / "Xelo" / PhoneDoor::kPairedPhonesFile);
+    std::string line;
+    EXPECT_TRUE(std::getline(paired, line));
+    EXPECT_EQ(line, text);
+    auto image = platform::readPNG(png.string());
+    ASSERT_TRUE(image) << "no screenshot at " << png;
+    EXPECT_EQ(image->width, shot.width);
+    EXPECT_EQ(image->height, shot.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DoorScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
