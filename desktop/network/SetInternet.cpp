@@ -86,6 +86,8 @@ struct Link {
         }
         uploadRunLoop.reset();
         uploadLoop = nullptr;
+        // The download direction's transfer ends with the link too.
+        URLController::sharedURLController().stopLiveFetch();
         if (download) download->invalidate();
         if (live) live->invalidate();
         download.reset();
@@ -161,12 +163,18 @@ void startLink(SetInternet& owner) {
     l.uploadRunLoop = std::make_unique<platform::RunLoop>();
     l.uploadThread = std::jthread([&l](std::stop_token stop) {
         platform::RunLoop& loop = *l.uploadRunLoop;
-        loop.scheduleTimer(
+        const auto cycle = loop.scheduleTimer(
             1.0, true, [] { uploadCycle(nullptr); },
             platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
         l.uploadLoop = &loop;
         // A transfer's end stops the loop it ran on: the thread goes on until asked to end.
         while (!stop.stop_requested()) loop.run(stop);
+        // An upload still going would report to this loop after it is gone; transfers that
+        // ended in their own events wait in it to be let go (no cycle starts another).
+        cycle->invalidate();
+        cancelThreadTransfers();
+        loop.runOnce();
+        uploadComplete.store(1);
         l.uploadLoop = nullptr;
         l.uploadEnded = true;
     });
@@ -428,6 +436,7 @@ void SetInternet::timerUpdateDownload() {
     }
     if (DownloadHTTPaddressX.size() > 2 && downStreamNameX.size() > 2) {
         URLController& loader = URLController::sharedURLController();
+        // Nothing new while the last fetch still runs: one transfer at a time.
         loader.saveXelo4X(DownloadHTTPaddressX, downStreamNameX);
         // The fetch runs on: the indicators tell how the previous one went.
         if (loader.getNetDownStateX() != 0)

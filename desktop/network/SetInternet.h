@@ -96,8 +96,9 @@ class SetInternet {
     void timerUpdateLive();
     void DownLoadStartNowSerial();
 
-    // Stops the cycles this process started (joins the upload thread) and lets the next
-    // init start them again. Program exit and tests.
+    // Stops the cycles this process started and lets the next init start them again; the
+    // upload and the live fetch under way are cancelled and their threads joined (each
+    // direction has at most one). Program exit and tests.
     static void stopLink();
     // Whether the upload thread runs (tests).
     static bool linkRunning();

@@ -75,12 +75,37 @@ void URLController::clear(platform::Control*) {
     if (statusTextView) statusTextView->setString("");
 }
 
-void URLController::saveXelo4X(const std::string& urlA, const std::string& fileNameA) {
+bool URLController::saveXelo4X(const std::string& urlA, const std::string& fileNameA) {
+    // A server slower than the link's cycle would otherwise get a new transfer (a thread and
+    // descriptors) every second without end.
+    if (liveFetchRunning()) return false;
     setToLiveWebMode(1);
-    beginCFStreamDownload(urlA + fileNameA, temporaryPath("Xelo4tmp.txt"));
+    startDownload(urlA + fileNameA, temporaryPath("Xelo4tmp.txt"), true);
+    return true;
+}
+
+bool URLController::liveFetchRunning() const {
+    for (const auto& [t, d] : downloads_)
+        if (d.live) return true;
+    return false;
+}
+
+void URLController::stopLiveFetch() {
+    for (auto it = downloads_.begin(); it != downloads_.end();)
+        if (it->second.live) {
+            auto next = std::next(it);
+            forget(it).reset();  // not inside its own event: its thread is joined here
+            it = next;
+        } else {
+            ++it;
+        }
 }
 
 void URLController::beginCFStreamDownload(const std::string& url, const std::string& file) {
+    startDownload(url, file, false);
+}
+
+void URLController::startDownload(const std::string& url, const std::string& file, bool live) {
     if (!isHttpURL(url)) {
         appendStatusString("Could not create HTTP request for URL: " + displayURL(url), url);
         downCompleteX = 0;
@@ -95,8 +120,10 @@ void URLController::beginCFStreamDownload(const std::string& url, const std::str
         options.proxy.user = proxyController->username();
         if (!options.proxy.user.empty()) options.proxy.password = proxyController->password();
     }
+    if (live) options.timeout = kLiveFetchSeconds;
     Download d;
     d.url = url;
+    d.live = live;
     if (!file.empty()) {
         d.file = std::fopen(file.c_str(), "wb");
         if (!d.file) {
@@ -197,6 +224,11 @@ void URLController::readAvailable(Download& d) {
 void URLController::finish(net::Transfer* transfer) {
     auto it = downloads_.find(transfer);
     if (it == downloads_.end()) return;
+    // Released at the next turn: the transfer may be inside its own event.
+    platform::RunLoop::main().perform([t = forget(it)] {});
+}
+
+std::shared_ptr<net::Transfer> URLController::forget(std::map<net::Transfer*, Download>::iterator it) {
     Download d = std::move(it->second);
     downloads_.erase(it);
     if (d.file) {
@@ -205,8 +237,7 @@ void URLController::finish(net::Transfer* transfer) {
         std::fclose(d.file);
     }
     d.transfer->cancel();
-    // Released at the next turn: the transfer may be inside its own event.
-    platform::RunLoop::main().perform([t = std::move(d.transfer)] {});
+    return std::move(d.transfer);
 }
 
 void URLController::streamEndEncountered(net::Transfer& transfer, const std::string& url) {

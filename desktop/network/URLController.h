@@ -147,8 +147,13 @@ class URLController {
     static URLController* showURLLoader();
 
     // The live fetch: the address is urlA followed by fileNameA, into "Xelo4tmp.txt" of the
-    // private temporary folder.
-    void saveXelo4X(const std::string& urlA, const std::string& fileNameA);
+    // private temporary folder. One at a time: while the last one runs, nothing is started
+    // (false). A live fetch ends after kLiveFetchSeconds whatever the server does.
+    bool saveXelo4X(const std::string& urlA, const std::string& fileNameA);
+    bool liveFetchRunning() const;
+    // Cancels the live fetch and waits for its transfer to end (the link stopping).
+    void stopLiveFetch();
+    static constexpr double kLiveFetchSeconds = 10.0;
     // One HTTP download; an empty file means none (only the status is shown).
     void beginCFStreamDownload(const std::string& url, const std::string& file);
     void handleEvent(platform::net::Transfer& transfer, platform::net::StreamEvent event);
@@ -201,8 +206,13 @@ class URLController {
         long bytesRead = 0;
         long bytesWritten = 0;
         int blocks = 0;
+        bool live = false;
     };
+    void startDownload(const std::string& url, const std::string& file, bool live);
     void finish(platform::net::Transfer* transfer);
+    // Closes the download's file and forgets it; hands back its transfer, cancelled.
+    std::shared_ptr<platform::net::Transfer> forget(
+        std::map<platform::net::Transfer*, Download>::iterator it);
     void readAvailable(Download& d);
     // The open file of each running download, by requested URL (writeStreams).
     std::map<std::string, std::FILE*> writeStreams;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -110,23 +111,47 @@ int liveBlockIndex(const uint8_t* block) {
 
 // ---- Stream records --------------------------------------------------------------------------
 
+namespace {
+// The records of the transfers this thread started and that have not ended.
+std::set<MyStreamInfo*>& threadRecords() {
+    thread_local std::set<MyStreamInfo*> records;
+    return records;
+}
+
+void closeRecord(MyStreamInfo* info) {
+    if (info->readStream) std::fclose(info->readStream);
+    if (info->writeStream) std::fclose(info->writeStream);
+    delete info;
+}
+}  // namespace
+
 MyStreamInfo* MyStreamInfoCreate(std::FILE* readStream, std::FILE* writeStream) {
     auto* info = new MyStreamInfo();
     info->readStream = readStream;
     info->writeStream = writeStream;
+    threadRecords().insert(info);
     return info;
 }
 
 void MyStreamInfoDestroy(MyStreamInfo* info) {
     if (!info) return;
+    threadRecords().erase(info);
     if (info->transfer) {
         info->transfer->cancel();
         // The transfer may be inside its own event: released at the loop's next turn.
         threadLoop().perform([t = std::move(info->transfer)] {});
     }
-    if (info->readStream) std::fclose(info->readStream);
-    if (info->writeStream) std::fclose(info->writeStream);
-    delete info;
+    closeRecord(info);
+}
+
+void cancelThreadTransfers() {
+    auto records = std::move(threadRecords());
+    threadRecords().clear();
+    for (MyStreamInfo* info : records) {
+        if (info->transfer) info->transfer->cancel();
+        info->transfer.reset();  // joins its worker
+        closeRecord(info);
+    }
 }
 
 int getNetUpState() { return upComplete.load(); }

@@ -49,6 +49,10 @@ bool MySimpleDirectoryListing(const std::string& url, const std::string& user, c
 
 MyStreamInfo* MyStreamInfoCreate(std::FILE* readStream, std::FILE* writeStream);
 void MyStreamInfoDestroy(MyStreamInfo* info);
+// Cancels every transfer the calling thread started that has not ended, and waits for their
+// workers (a thread about to end). Transfers that ended inside their own events are let go
+// at the next turn of the loop they report to.
+void cancelThreadTransfers();
 
 // The live block (2,200 bytes) of the samples index - 999 .. index of CH1 and CH2, taken in
 // one consistent copy of the record buffers at index = ploop. Returns the index, or -1

@@ -82,6 +82,8 @@ void Transfer::run() {
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout * 1000));
+        if (options_.timeout > 0)
+            curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout * 1000));
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedLimit);
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedTime);
         curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);

@@ -42,6 +42,7 @@ struct TransferOptions {
     bool proxyFromEnvironment = true;  // FTP: the environment's proxy settings
     bool passive = true;               // FTP passive mode
     double connectTimeout = 10.0;
+    double timeout = 0;        // the whole transfer may take this many seconds; 0: no limit
     long lowSpeedLimit = 100;  // bytes per second ...
     long lowSpeedTime = 10;    // ... for this many seconds ends the transfer
     long maxRedirects = 5;

@@ -1,8 +1,15 @@
 // The live web link: the Internet pane's switches, indicators and fields, the upload and
 // download cycles, and both directions against a local FTP server (Debian's pyftpdlib)
 // and a local web server sharing its folder, each started by the test on a free port.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <mutex>
 
 #include <chrono>
 #include <filesystem>
@@ -80,6 +87,50 @@ void recordFromSimulator(int count) {
     port.printNumberSTR(reinterpret_cast<const uint8_t*>(records.data()), static_cast<int>(records.size()));
 }
 
+// A server that takes connections and never says a word (an FTP server that does not greet).
+class SilentServer {
+  public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 20) <= 0) continue;
+                const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client < 0) continue;
+                std::lock_guard lock(mutex_);
+                clients_.push_back(client);
+            }
+        });
+    }
+    ~SilentServer() {
+        stop_ = true;
+        thread_.join();
+        for (int c : clients_) ::close(c);
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+    size_t accepted() const {
+        std::lock_guard lock(mutex_);
+        return clients_.size();
+    }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<int> clients_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 class WebLinkTest : public ::testing::Test {
@@ -140,6 +191,18 @@ class WebLinkTest : public ::testing::Test {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
+    }
+    // The pane with the link started (the upload thread and the timers), uploading to the
+    // address as "xelo".
+    S& uploadingTo(const std::string& address) {
+        UploadFTPaddressX = address;
+        usernameX = "xelo";
+        passwordX = "s3cret-pw";
+        firsttimeSetInternet = 1;
+        S& p = load();
+        EXPECT_TRUE(SetInternet::linkRunning());
+        p.setUploadStart(1);
+        return p;
     }
     static void type(platform::TextField* field, const std::string& text) {
         field->setStringValue(text);
@@ -373,13 +436,7 @@ TEST_F(WebLinkTest, SamplesUploadedByTheCycleComeBackAtTheSameIndexesAndPlay) {
         sentCH1.push_back(AMSerialPort::sharedAMSerialPort().getIntFromBuffer(1, i));
         sentCH2.push_back(AMSerialPort::sharedAMSerialPort().getIntFromBuffer(2, i));
     }
-    UploadFTPaddressX = ftp.url();
-    usernameX = "xelo";
-    passwordX = "s3cret-pw";
-    firsttimeSetInternet = 1;  // the pane starts the link: the upload thread and the timers
-    S& p = load();
-    ASSERT_TRUE(SetInternet::linkRunning());
-    p.setUploadStart(1);
+    S& p = uploadingTo(ftp.url());
     const fs::path sent = base / "served" / "Xelo4up.txt";
     ASSERT_TRUE(pump([&] { return uploadPoint == 5000 && fs::exists(sent) && fs::file_size(sent) == 2200; }))
         << "the upload cycle sends the live block";
@@ -419,4 +476,37 @@ TEST_F(WebLinkTest, SamplesUploadedByTheCycleComeBackAtTheSameIndexesAndPlay) {
         << "ploop " << ploop.load() << " numberOutZ " << numberOutZ.load();
     platform::RunLoop::main().advance(1.0);
     EXPECT_EQ(p.downloadTimePoint->intValue(), 5500);
+}
+
+// A server trickling its answer (~120 bytes a second) and one that never answers: each
+// direction keeps one transfer however long it takes, and stopping the link ends both.
+TEST_F(WebLinkTest, EachDirectionRunsOneTransferAtATimeAndStoppingTheLinkEndsThem) {
+    HttpTestServer trickle([](const HttpTestServer::Request&) {
+        HttpTestServer::Response out;
+        out.pieces.assign(400, std::string(12, ':'));
+        out.pause = 0.1;
+        return out;
+    });
+    SilentServer ftp;
+    S& p = uploadingTo("ftp://127.0.0.1:" + std::to_string(ftp.port()) + "/up/");
+    ASSERT_TRUE(pump([&] { return ftp.accepted() == 1; })) << "the upload cycle connects";
+    EXPECT_EQ(uploadComplete, 0);
+
+    // Switched to receiving: the upload goes on unanswered, the live fetch trickles.
+    type(p.DownloadHTTPaddress, trickle.url("/"));
+    p.setDownLoadStart(1);
+    auto& loader = URLController::sharedURLController();
+    for (int second = 0; second < 30; ++second) {
+        platform::RunLoop::main().advance(1.0);
+        pump([] { return false; }, 0.01);
+    }
+    EXPECT_EQ(loader.runningDownloads(), 1u);
+    EXPECT_TRUE(loader.liveFetchRunning());
+    EXPECT_LE(platform::net::Transfer::runningThreads(), 2) << "one upload, one live fetch";
+    EXPECT_EQ(ftp.accepted(), 1u);
+
+    SetInternet::stopLink();
+    EXPECT_EQ(platform::net::Transfer::runningThreads(), 0) << "both transfers ended and joined";
+    EXPECT_EQ(loader.runningDownloads(), 0u);
+    EXPECT_EQ(uploadComplete, 1) << "a link started again may upload";
 }
