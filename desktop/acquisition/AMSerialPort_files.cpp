@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/backup_set.h"
 #include "desktop/acquisition/bitrev.h"
 #include "desktop/acquisition/conversion.h"
 #include "desktop/acquisition/globals.h"
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string backupName(int channel) { return "CH" + std::to_string(channel) + "DATA.xelo"; }
-
-// Replaces the file as a whole: written aside, flushed, then moved into place.
-bool writeWhole(const fs::path& path, const platform::Data& data) {
-    return platform::writeFileAtomically(path.string(), data).empty();
-}
+using backupset::fileName;
 
 std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -76,16 +72,18 @@ bool AMSerialPort::saveDataBackup() {
                                             &setBrainDataCH3SaveX, &setBrainDataCH4SaveX};
     const int samples = ploop;
     bool ok = true;
+    backupset::Writer set(folder.string());
     for (int channel = 0; channel <= 4; ++channel) {
         if (channel > 0 && *saveSwitch[channel] != 1) continue;
         const auto data = getDataFromBuffer(channel, 0, samples);
-        if (!data || !writeWhole(folder / backupName(channel), *data)) {
-            platform::NSLog("Could not write the backup file %s", (folder / backupName(channel)).c_str());
+        if (!data) {
+            platform::NSLog("Could not write the backup file %s", (folder / fileName(channel)).c_str());
             platform::NSBeep();
-            ok = false;  // the other files are still written
         }
+        // The other files are still written.
+        ok = data && set.add(channel, *data) && ok;
     }
-    return ok;
+    return set.commit() && ok;
 }
 
 bool AMSerialPort::openDataFromBackup(int) {
@@ -94,15 +92,34 @@ bool AMSerialPort::openDataFromBackup(int) {
     const bool wanted[5] = {true, all || setBrainDataCH1X != 0, all || setBrainDataCH2X != 0,
                             all || setBrainDataCH3X != 0, all || setBrainDataCH4X != 0};
     std::optional<std::vector<uint8_t>> files[5];
+    // Only files of the last save's set are taken, and only as that save wrote them.
+    const auto list = backupset::readList(folder.string());
     bool anyPresent = false;
     for (int channel = 0; channel <= 4; ++channel) {
         if (!wanted[channel]) continue;
-        files[channel] = readWhole(folder / backupName(channel));
-        if (files[channel]) {
+        const fs::path path = folder / fileName(channel);
+        files[channel] = readWhole(path);
+        if (!files[channel]) {
+            platform::NSLog("Backup file %s is missing; its channel is emptied.", path.c_str());
+            continue;
+        }
+        if (!list) {
             anyPresent = true;
+            continue;
+        }
+        const auto entry = list->find(fileName(channel));
+        if (entry == list->end()) {
+            platform::NSLog("Backup file %s is not part of the last backup; its channel is emptied.",
+                            path.c_str());
+            files[channel].reset();
+        } else if (!backupset::matches(entry->second, *files[channel])) {
+            platform::NSLog(
+                "The backup files in %s are not one set (a save was cut short); nothing was loaded.",
+                folder.c_str());
+            platform::NSBeep();
+            return false;
         } else {
-            platform::NSLog("Backup file %s is missing; its channel is emptied.",
-                            (folder / backupName(channel)).c_str());
+            anyPresent = true;
         }
     }
     if (!anyPresent) {

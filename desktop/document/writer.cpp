@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/backup_set.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/position.h"
 #include "desktop/document/document.h"
@@ -44,41 +45,40 @@ bool channelSaveSwitch(int channel) {
     }
 }
 
-// Takes the span of a channel and writes its backup file: the samples the document holds.
-platform::Data channelSpanWithBackup(int channel, int start, int end, const std::string& folder) {
+// Takes the span of a channel and adds its backup file to the save's set: the samples the
+// document holds.
+platform::Data channelSpanWithBackup(int channel, int start, int end, backupset::Writer& backups) {
     auto samples = AMSerialPort::sharedAMSerialPort().getDataFromBuffer(channel, start, end);
     platform::Data data = samples.value_or(platform::Data());
-    std::string path = folder + "/CH" + std::to_string(channel) + "DATA.xelo";
-    std::string why = platform::writeFileAtomically(path, data);
-    if (!why.empty()) {
-        platform::NSLog("Could not write the backup %s: %s", path.c_str(), why.c_str());
-        platform::NSBeep();
-    }
+    backups.add(channel, data);  // a failure is logged and beeps; the document goes on
     return data;
 }
 
 // Takes the span of every channel, writes the backup files of `backups` and inserts the keys
 // of channel 0 and the switched-on channels. With `later` the kept channels are taken (and
 // their backups written) only when a streamed write reaches them, one at a time, over the
-// span as it is now.
+// span as it is now. The backups go in place as one set once all are written: at once, or
+// with `later` when its values are let go after the streamed write.
 void addChannels(Dictionary& out, bool backupEveryChannel, platform::PlistLaterValues* later = nullptr) {
     std::string folder = documentHooks().backupsFolder();
     // A fresh account has no backup folder yet; the backups are the user's own data.
     if (std::string why = platform::makePrivateFolder(folder); !why.empty())
         platform::NSLog("Could not create the backup folder %s: %s", folder.c_str(), why.c_str());
+    auto backups = std::make_shared<backupset::Writer>(folder);
     const int start = ploopStart, end = ploop;
     for (int channel = 0; channel < 5; ++channel) {
         bool keep = channelSaveSwitch(channel);
         if (!keep && !backupEveryChannel) continue;
         if (keep && later) {
-            later->insert_or_assign(Xelo4dataCHInfoKeys[channel], [channel, start, end, folder] {
-                return platform::PlistValue(channelSpanWithBackup(channel, start, end, folder));
+            later->insert_or_assign(Xelo4dataCHInfoKeys[channel], [channel, start, end, backups] {
+                return platform::PlistValue(channelSpanWithBackup(channel, start, end, *backups));
             });
             continue;
         }
-        platform::Data data = channelSpanWithBackup(channel, start, end, folder);
+        platform::Data data = channelSpanWithBackup(channel, start, end, *backups);
         if (keep) out.insert_or_assign(Xelo4dataCHInfoKeys[channel], platform::PlistValue(std::move(data)));
     }
+    if (!later) backups->commit();
 }
 
 platform::PlistValue::Array graphicsList(const Xelo4DrawDocument::Graphics& graphics) {

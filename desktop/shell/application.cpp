@@ -18,6 +18,7 @@
 
 #include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/backup_set.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
@@ -90,10 +91,12 @@
 #include "platform/appkit/alert.h"
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
+#include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 #include "platform/foundation/system.h"
+#include "platform/paths/paths.h"
 #include "platform/script/runner.h"
 #include "platform/script/script_bus.h"
 
@@ -474,6 +477,18 @@ void terminateApplication() {
     platform::audio::AudioOutput::shared().stop();
 }
 
+size_t removeLeftoversOfKilledSaves() {
+    using platform::removeStaleTemporaries;
+    size_t removed = removeStaleTemporaries(AMSerialPort::backupFolder(), backupset::isSetFile);
+    removed += removeStaleTemporaries(
+        platform::paths::mapMacPath("~/Documents", false),
+        [](std::string_view name) { return name.ends_with(DocumentRegistry::kExtension); });
+    removed += removeStaleTemporaries(platform::paths::preferencesFolder().string(),
+                                      [](std::string_view) { return true; });
+    if (removed > 0) platform::NSLog("Removed %zu temporary files that saves cut short had left", removed);
+    return removed;
+}
+
 int runApplication(const LaunchOptions& options) {
     // SIGINT and SIGTERM end the program through the termination; every thread started
     // from here on inherits the blocked mask, and one thread waits for them.
@@ -484,6 +499,7 @@ int runApplication(const LaunchOptions& options) {
         }
     });
 
+    removeLeftoversOfKilledSaves();
     installShell();
     // Without windows nobody answers a save panel: it takes the file it proposes, so a note
     // that scripts save without a name still goes to the documents folder. The screen's own

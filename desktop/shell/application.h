@@ -38,6 +38,12 @@ void installShell();
 // once), else 0. Each thing that cannot be opened is told on standard error with why.
 int runApplication(const LaunchOptions& options);
 
+// Removes the temporary files that saves cut short by a kill left beside the program's own
+// files: the backup set's in the backup folder, brain notes' in the documents folder, any in
+// the preferences folder. A save running now (in this or another process) keeps its file.
+// Runs at launch; returns how many went.
+size_t removeLeftoversOfKilledSaves();
+
 // Why a brain note cannot be opened, in plain words ("no such file", "a folder", "not
 // readable"); the document's own reason when the file is there and readable.
 std::string whyNotOpened(const std::string& path, const std::string& documentReason);

@@ -1,9 +1,13 @@
 #include "platform/foundation/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -22,6 +26,23 @@ std::string makePrivateFolder(const std::string& path) {
     return S_ISDIR(st.st_mode) ? std::string() : std::string(std::strerror(ENOTDIR));
 }
 
+namespace {
+
+constexpr size_t kTemporarySuffix = 7;  // ".XXXXXX"
+
+// Syncs the folder holding the path, so a rename in it is on disk.
+int syncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
 AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode)
     : path_(std::move(path)), temporary_(path_ + ".XXXXXX") {
     fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);  // created 0600
@@ -30,7 +51,8 @@ AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode)
         temporary_.clear();
         return;
     }
-    if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) fail(errno);
+    // Held until the file is in place: a cleaner finding it locked leaves it alone.
+    if (::flock(fd_, LOCK_EX) != 0 || ::fchmod(fd_, static_cast<mode_t>(mode)) != 0) fail(errno);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -62,19 +84,35 @@ bool AtomicFileWriter::write(const void* bytes, size_t length) {
     return true;
 }
 
-std::string AtomicFileWriter::commit() {
-    if (fd_ < 0) return error_.empty() ? std::string(std::strerror(EBADF)) : error_;
-    if (::fsync(fd_) != 0) {
+bool AtomicFileWriter::flush() {
+    if (fd_ < 0) return false;
+    if (!flushed_ && ::fsync(fd_) != 0) {
         fail(errno);
-        return error_;
+        return false;
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    flushed_ = true;
+    return true;
+}
+
+std::string AtomicFileWriter::commit() {
+    if (!flush()) return error_.empty() ? std::string(std::strerror(EBADF)) : error_;
+    // Renamed while still open and locked, so no cleaner takes it in between.
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
         fail(errno);
         return error_;
     }
     temporary_.clear();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        fail(errno);
+        return error_;
+    }
+    if (const int error = syncFolderOf(path_); error != 0) {
+        // In place, but perhaps not yet on disk: said, not undone.
+        error_ = std::strerror(error);
+        return error_;
+    }
     return {};
 }
 
@@ -110,5 +148,54 @@ std::optional<Data> readWholeFile(const std::string& path) {
 }
 
 bool isReadableFileAtPath(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+size_t removeStaleTemporaries(const std::string& folder, const std::function<bool(std::string_view)>& ours) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= kTemporarySuffix || name[name.size() - kTemporarySuffix] != '.') continue;
+        const std::string_view suffix = name.substr(name.size() - kTemporarySuffix + 1);
+        const bool random = std::all_of(suffix.begin(), suffix.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+        if (random && ours(name.substr(0, name.size() - kTemporarySuffix))) candidates.emplace_back(name);
+    }
+    ::closedir(dir);
+    size_t removed = 0;
+    for (const std::string& name : candidates) {
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A regular file no writer holds: its writer is gone.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+namespace {
+constexpr std::array<uint32_t, 256> makeCrcTable() {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
+}  // namespace
+
+uint32_t crc32(const void* bytes, size_t length, uint32_t crc) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    crc = ~crc;
+    for (size_t i = 0; i < length; ++i) crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
 
 }  // namespace platform

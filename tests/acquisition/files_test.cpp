@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/acquisition/backup_set.h"
 #include "desktop/acquisition/globals.h"
 #include "tests/acquisition/decode_fixture.h"
 
@@ -132,6 +133,8 @@ TEST_F(FilesTest, BackupFilesOfOtherLengthsAndNoFilesAtAll) {
     for (int c = 0; c <= 2; ++c) fill(c, 7);
     ploop = 300;
     ASSERT_TRUE(port.saveDataBackup());
+    // Backups without a set's list (written before there were lists) load file by file.
+    fs::remove(fs::path(AMSerialPort::backupFolder()) / backupset::kListName);
     // The last file read sets the length; a shorter earlier one is cleared behind its end.
     std::ofstream(backup(1), std::ios::binary | std::ios::trunc) << "1234";  // one sample
     ASSERT_TRUE(port.openDataFromBackup(0));
@@ -150,6 +153,45 @@ TEST_F(FilesTest, BackupFilesOfOtherLengthsAndNoFilesAtAll) {
     EXPECT_NE(log.text().find("nothing was loaded"), std::string::npos);
     EXPECT_EQ(maxploop.load(), 300);
     EXPECT_EQ(port.getIntFromBuffer(2, 3), 42);
+}
+
+// A save killed while putting its files in place leaves new files beside old ones: the set's
+// list tells them apart, and the load refuses them together rather than mix two recordings.
+// A channel a save left out keeps its older file, which is not mixed in either.
+TEST_F(FilesTest, ALoadNeverMixesTheFilesOfTwoSaves) {
+    const fs::path folder = AMSerialPort::backupFolder();
+    for (int c = 0; c <= 2; ++c) fill(c, 1000 * (c + 1));
+    ploop = 300;
+    ASSERT_TRUE(port.saveDataBackup());
+    const fs::path earlier = root / "earlier";
+    fs::copy(folder, earlier);
+    for (int c = 0; c <= 2; ++c) fill(c, 5000 * (c + 1));
+    ploop = 400;
+    ASSERT_TRUE(port.saveDataBackup());
+    // Killed after CH0 and CH1 went in place: CH2 and the list are still the earlier save's.
+    for (const char* name : {"CH2DATA.xelo", backupset::kListName})
+        fs::copy_file(earlier / name, folder / name, fs::copy_options::overwrite_existing);
+    for (int c = 0; c <= 2; ++c) port.putIntToBuffer(c, 3, 42);
+    {
+        const int beeps = platform::beepCount();
+        platform::LogCapture log;
+        EXPECT_FALSE(port.openDataFromBackup(0));
+        EXPECT_NE(log.text().find("are not one set (a save was cut short); nothing was loaded"),
+                  std::string::npos);
+        EXPECT_EQ(platform::beepCount(), beeps + 1);
+        for (int c = 0; c <= 2; ++c) EXPECT_EQ(port.getIntFromBuffer(c, 3), 42) << c;
+    }
+    // Whole, the later save loads; with CH2 left out of it, its older file stays out of the load.
+    setBrainDataCH2SaveX = 0;
+    for (int c = 0; c <= 2; ++c) fill(c, 9000 * (c + 1));
+    ASSERT_TRUE(port.saveDataBackup());
+    ASSERT_TRUE(fs::exists(backup(2)));
+    platform::LogCapture log;
+    ASSERT_TRUE(port.openDataFromBackup(0));
+    EXPECT_EQ(port.getIntFromBuffer(1, 3), 18003);
+    EXPECT_EQ(port.getIntFromBuffer(2, 3), 0);
+    EXPECT_NE(log.text().find("CH2DATA.xelo is not part of the last backup; its channel is emptied."),
+              std::string::npos);
 }
 
 TEST_F(FilesTest, BackupWriteCreatesTheFolderAndReportsFailure) {

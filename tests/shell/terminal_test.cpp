@@ -137,3 +137,23 @@ TEST_F(Terminal, TheDefaultIsTheShortStoryAndVerboseAddsTheLogLinesUnchanged) {
     EXPECT_TRUE(hasLine(out, "firstTimeRunAplication"));
     EXPECT_TRUE(hasLine(out, "Xelo 5.1.1.5: the log is in " + logPath)) << out;
 }
+
+// What saves killed mid-write left beside the program's own files goes at the next start;
+// the user's files, and names that are not the program's, stay.
+TEST_F(Terminal, TemporaryFilesOfSavesCutShortGoAtStart) {
+    const fs::path backups = dir / "data" / "Xelo" / "XeloBackups";
+    const fs::path documents = dir / "Documents";
+    const fs::path preferences = dir / "config" / "Xelo";
+    for (const fs::path& folder : {backups, documents, preferences}) fs::create_directories(folder);
+    const fs::path leftovers[] = {backups / "CH2DATA.xelo.Ab12Cd", backups / "XeloBackupSet.q9W8e7",
+                                  documents / "Untitled.brainnote.XyZ123",
+                                  preferences / "Xelo Paired Phones.a1b2c3"};
+    const fs::path kept[] = {backups / "CH2DATA.xelo", backups / "notes.backup1", documents / "report.backup",
+                             documents / "Untitled.brainnote", documents / "photo.jpg.Ab12Cd"};
+    for (const fs::path& file : leftovers) std::ofstream(file) << "cut short";
+    for (const fs::path& file : kept) std::ofstream(file) << "kept";
+    EXPECT_EQ(run("--simulate", 2), 0) << out << err;
+    for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_NE(log.find("Removed 4 temporary files that saves cut short had left"), std::string::npos) << log;
+}

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -88,3 +92,50 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
 }
 
 }  // namespace
+
+// A save killed mid-write leaves its temporary file; the next start removes those of its own
+// names that no live writer holds, and nothing else.
+TEST_F(FilesTest, TemporariesOfKilledWritersAreRemovedAndLiveOnesKept) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::AtomicFileWriter save((folder / "Untitled.brainnote").string());
+        save.write("half a note", 11);
+        [[maybe_unused]] ssize_t n = ::write(ready[1], "x", 1);
+        ::pause();  // killed here, mid-save
+        ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(entries(), 1) << "the killed save left its temporary file";
+
+    platform::AtomicFileWriter running((folder / "Other.brainnote").string());  // a save going on now
+    running.write("x", 1);
+    for (const char* name : {"notes.backup", "Untitled.brainnote.ab12", "Untitled.brainnote.ab-12Z"})
+        std::ofstream(folder / name) << "the user's";
+    EXPECT_EQ(platform::removeStaleTemporaries(
+                  folder.string(), [](std::string_view name) { return name.ends_with(".brainnote"); }),
+              1u);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 4u);
+    EXPECT_EQ(left[0].rfind("Other.brainnote.", 0), 0u) << "the running save keeps its file";
+    EXPECT_EQ(left[1], "Untitled.brainnote.ab-12Z");
+    EXPECT_EQ(left[2], "Untitled.brainnote.ab12");
+    EXPECT_EQ(left[3], "notes.backup");
+    EXPECT_EQ(running.commit(), "");
+    EXPECT_EQ(text(folder / "Other.brainnote"), "x");
+}
+
+TEST(Checksum, Crc32OfTheCheckString) {
+    EXPECT_EQ(platform::crc32("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(platform::crc32("6789", 4, platform::crc32("12345", 5)), 0xCBF43926u) << "continued";
+    EXPECT_EQ(platform::crc32("", 0), 0u);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The channel backup files ("CH0DATA.xelo" .. "CH4DATA.xelo") of one save as one set. A save
+// writes each file aside and flushes it, then puts them all in place together, and last
+// writes the set's list, "XeloBackupSet", naming each file with its length and CRC-32. A load
+// takes only the files the list names as they are: a file of another save (a channel this
+// save left out) is left out, and files that differ from the list (a save killed while
+// putting them in place) are refused together. Folders without a list (older backups) load
+// as they are.
+//
+// Any thread; one writer per save.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/data.h"
+
+namespace platform {
+class AtomicFileWriter;
+}
+
+namespace backupset {
+
+inline constexpr const char* kListName = "XeloBackupSet";
+// "CH<channel>DATA.xelo".
+std::string fileName(int channel);
+// Whether a file name is one of the set's (a channel file or the list).
+bool isSetFile(std::string_view name);
+
+class Writer {
+  public:
+    explicit Writer(std::string folder);
+    // Puts in place what was added, when commit() has not run.
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Writes the channel's file aside and flushes it; false when it cannot (the reason
+    // logged, the beep sounded), and the channel stays out of the set.
+    bool add(int channel, const platform::Data& samples);
+    // Puts the files in place and writes the list; false when a step failed (logged, beep).
+    bool commit();
+
+  private:
+    struct File {
+        std::string name;
+        uint64_t length;
+        uint32_t crc;
+        std::unique_ptr<platform::AtomicFileWriter> writer;
+    };
+    std::string folder_;
+    std::vector<File> files_;
+    bool committed_ = false;
+};
+
+struct ListEntry {
+    uint64_t length = 0;
+    uint32_t crc = 0;
+};
+// The folder's list by file name; none when the folder has no list.
+std::optional<std::map<std::string, ListEntry>> readList(const std::string& folder);
+// Whether the bytes are the file the entry names.
+bool matches(const ListEntry& entry, const std::vector<uint8_t>& bytes);
+
+}  // namespace backupset
