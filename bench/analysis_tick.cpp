@@ -2,13 +2,18 @@
 // the same four transforms done with FFTW (estimate plans) on the same staged samples;
 // the tick with the six coherence pairs over every bin; the tick with averaging at
 // lengths 1, 8 and 64 beside the tick without averaging; and all of it at once at 65,536
-// points (averaging 64, six pairs). Every row prints its share of the 10 ms period
-// (x_period_10ms; goals at 65,536 points: tick <= 0.15, with coherence <= 0.4) and its
-// ratio to the reference run alternately in the same loop.
+// points (averaging 64, six pairs). These rows run the tick on one thread, so their ratio
+// to FFTW (x_fftw_four; goals at 65,536 points: tick <= 1.1, with coherence <= 1.6) is the
+// work it does. The Parallel rows run it as the program does, on the tick's workers, and
+// print the time the main thread spends (main_ms; goal 2 ms) and its ratio to the same
+// tick on one thread (x_one_thread). Every row prints its share of the 10 ms period
+// (x_period_10ms) and its ratios to the references run alternately in the same loop.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "bench/side_by_side.h"
@@ -83,32 +88,58 @@ void periodShare(benchmark::State& state) {
 
 int repsFor(int n) { return std::max(1, 4096 / n); }
 
+// The tick on the calling thread (workers == 0) or on the program's workers.
+AMFFT& engineWith(int workers) {
+    AMFFT& engine = AMFFT::sharedAMFFT();
+    engine.setTickWorkers(workers);
+    return engine;
+}
+int programWorkers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return cores >= 4 ? std::min(cores - 2, 6) : 0;
+}
+
 void BM_Tick(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     prepare(n);
-    AMFFT& engine = AMFFT::sharedAMFFT();
+    AMFFT& engine = engineWith(0);
     FFTWFour fftw(n);
     sidebyside::run(
         state, [&] { engine.timerUpdate(nullptr); }, {{"x_fftw_four", [&] { fftw.run(); }}}, repsFor(n));
     periodShare(state);
 }
 
+// One tick and the six coherence rows over every bin, as a display reads them.
+void tickWithRows(AMFFT& engine, int n, std::vector<double>& row, bool onWorkers = true) {
+    engine.tick(onWorkers);
+    for (int pair = 0; pair < 6; ++pair) {
+        engine.coherenceRow(pair, n, 0, n / 2, row.data());
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+
 void BM_TickWithCoherence(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     prepare(n);
-    AMFFT& engine = AMFFT::sharedAMFFT();
+    AMFFT& engine = engineWith(0);
     FFTWFour fftw(n);
     std::vector<double> row(static_cast<size_t>(n / 2));
     sidebyside::run(
-        state,
-        [&] {
-            engine.timerUpdate(nullptr);
-            for (int pair = 0; pair < 6; ++pair) {
-                engine.coherenceRow(pair, n, 0, n / 2, row.data());
-                benchmark::DoNotOptimize(row.data());
-            }
-        },
-        {{"x_fftw_four", [&] { fftw.run(); }}}, repsFor(n));
+        state, [&] { tickWithRows(engine, n, row); }, {{"x_fftw_four", [&] { fftw.run(); }}}, repsFor(n));
+    periodShare(state);
+}
+
+// The program's tick with the six rows, on the workers: what the main thread waits for.
+// The reference is the same on one thread, so x_one_thread is the speed-up's inverse.
+void BM_TickParallelWithCoherence(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    prepare(n);
+    AMFFT& engine = engineWith(programWorkers());
+    std::vector<double> row(static_cast<size_t>(n / 2));
+    sidebyside::run(state, [&] { tickWithRows(engine, n, row); },
+                    {{"x_one_thread", [&] { tickWithRows(engine, n, row, false); }}}, repsFor(n));
+    state.counters["main_ms"] = state.counters["ours_us"].value / 1000.0;
+    state.counters["workers"] = programWorkers();
     periodShare(state);
 }
 
@@ -118,7 +149,7 @@ void BM_TickAveraging(benchmark::State& state) {
     const int n = 65536;
     prepare(n);
     AverageTime = static_cast<int>(state.range(0));
-    AMFFT& engine = AMFFT::sharedAMFFT();
+    AMFFT& engine = engineWith(0);
     sidebyside::run(state,
                     [&] {
                         calculationSelectX = 1;
@@ -139,7 +170,7 @@ void BM_TickHeaviest(benchmark::State& state) {
     const int n = 65536;
     prepare(n);
     AverageTime = 64;
-    AMFFT& engine = AMFFT::sharedAMFFT();
+    AMFFT& engine = engineWith(0);
     FFTWFour fftw(n);
     std::vector<double> row(static_cast<size_t>(n / 2));
     sidebyside::run(state,
@@ -166,6 +197,10 @@ const bool registered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("TickParallelWithCoherence", BM_TickParallelWithCoherence)
+        ->Arg(65536)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TickHeaviest65536", BM_TickHeaviest)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,14 @@
-// Saving and opening a full-length four-channel recording (6,912,000 samples per channel)
-// beside a real copy of a file of the document's size, timed alternately in one loop.
-// Each row prints ours / copy as x_copy (goals: save <= 2, open <= 1.5) and the memory
-// the step took beyond what the process held before it (the recording) as extra_MB
-// (goal: <= 64).
-//
-// The copy reads the file a megabyte at a time and writes it the way documents are
-// written: a temporary file beside the target, flushed to disk, renamed into place.
+// Saving and opening a full-length four-channel recording (6,912,000 samples per channel),
+// each beside its yardstick, timed alternately in one loop:
+// - the save beside a real copy of the bytes it writes (the document and the channel
+//   backups, each written the way documents are: a temporary file beside the target,
+//   flushed to disk, renamed into place), as x_copy (goal <= 2);
+// - the open beside a plain read of the same file a megabyte at a time (the page cache warm
+//   for both), as x_read (goal <= 2).
+// Each row prints the memory the step took beyond what the process held before it (the
+// recording) as extra_MB (goal: <= 64).
 #include <benchmark/benchmark.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,13 +29,12 @@ namespace {
 
 struct Workspace {
     std::filesystem::path folder;
-    std::string document, copy;
+    std::string document;
     Workspace() {
         char pattern[] = "/tmp/xelo-document-bench-XXXXXX";
         folder = mkdtemp(pattern);
         std::filesystem::create_directories(folder / "XeloBackups");
         document = (folder / "full.xelo").string();
-        copy = (folder / "copy.xelo").string();
         auto& hooks = documentHooks();
         hooks.backupsFolder = [this] { return (folder / "XeloBackups").string(); };
         hooks.preferencesFolder = [this] { return folder.string(); };
@@ -72,7 +73,19 @@ Workspace& workspace() {
     return w;
 }
 
-// The yardstick: a real file copy, written as documents are.
+// The open's yardstick: the file read through, a megabyte at a time.
+bool readFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    static std::vector<char> chunk(size_t{1} << 20);
+    ssize_t n;
+    while ((n = ::read(fd, chunk.data(), chunk.size())) > 0 || (n < 0 && errno == EINTR)) {}
+    benchmark::DoNotOptimize(chunk.data());
+    ::close(fd);
+    return n == 0;
+}
+
+// The save's yardstick: a real file copy, written as documents are.
 bool copyFile(const std::string& from, const std::string& to) {
     const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -118,7 +131,15 @@ void BM_SaveFullRecording(benchmark::State& state) {
         failed |= !document.saveToFile(w.document, Xelo4DrawDocumentType, nullptr);
     };
     const double extra = extraMegabytes(save);
-    sidebyside::run(state, save, {{"x_copy", [&] { failed |= !copyFile(w.document, w.copy); }}});
+    // Every file the save writes, copied beside itself.
+    std::vector<std::string> written{w.document};
+    for (const auto& entry : std::filesystem::directory_iterator(w.folder / "XeloBackups"))
+        if (entry.path().extension() == ".xelo") written.push_back(entry.path().string());
+    auto copyAll = [&] {
+        for (const auto& file : written) failed |= !copyFile(file, (w.folder / "copy.xelo").string());
+    };
+    sidebyside::run(state, save, {{"x_copy", copyAll}});
+    state.counters["files"] = static_cast<double>(written.size());
     if (failed) state.SkipWithError("save or copy failed");
     state.counters["extra_MB"] = extra;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(w.document));
@@ -134,8 +155,8 @@ void BM_OpenFullRecording(benchmark::State& state) {
         ploopStart = 0;
     };
     const double extra = extraMegabytes(open);
-    sidebyside::run(state, open, {{"x_copy", [&] { failed |= !copyFile(w.document, w.copy); }}});
-    if (failed) state.SkipWithError("open or copy failed");
+    sidebyside::run(state, open, {{"x_read", [&] { failed |= !readFile(w.document); }}});
+    if (failed) state.SkipWithError("open or read failed");
     state.counters["extra_MB"] = extra;
     w.fill();
 }

@@ -2,7 +2,7 @@
 // a second, so 240 bars from 0 to 30 Hz: the backdrop's frames, bars and history, the colour
 // strip, the arc and level labels and the eight brain-state boxes, each handed to the
 // inspector. "median_ms" is the median redraw and "x_goal_20ms" that median over the 20 ms
-// goal (one frame's budget). The second row adds the spectrogram (32 rows of 240 strokes).
+// goal (one frame's budget), after warm-up redraws. The second row adds the spectrogram (32 rows of 240 strokes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
@@ -54,18 +55,17 @@ void BM_ChannelPageRedraw(benchmark::State& state) {
     view.setDemoNumber(1);
     view.setShowFrequencyTime(static_cast<int>(state.range(0)));
     platform::Canvas2D canvas(600, 600, platform::Origin::TopLeft);
-    std::vector<double> redraws;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        view.drawRect(canvas, {{0, 0}, {600, 600}});
-        redraws.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(redraws.begin(), redraws.end());
-    const double median = redraws.empty() ? 0.0 : redraws[redraws.size() / 2];
+    const double median = sidebyside::steadyMedian(state, [&] { view.drawRect(canvas, {{0, 0}, {600, 600}}); });
     state.counters["median_ms"] = median * 1000.0;
     state.counters["x_goal_20ms"] = median / 0.020;
     view.setDrawDocument(nullptr);
 }
-BENCHMARK(BM_ChannelPageRedraw)->ArgName("spectrogram")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// At least a fifth of a second of steady frames, whatever minimum time the run asks for.
+BENCHMARK(BM_ChannelPageRedraw)
+    ->ArgName("spectrogram")
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(0.2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A phone flooding the link with 10,000 records in one burst: how long the longest main-loop
 // turn takes while the records are read (each read event decodes at most 64 of them).
+// Goal: no turn longer than the 0.01 s tick (x_goal_10ms).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -85,6 +86,7 @@ void BM_FloodLongestEvent(benchmark::State& state) {
     }
     platform::NotificationCenter::defaultCenter().removeObserver(&owner);
     state.counters["longest_event_us"] = longest;
+    state.counters["x_goal_10ms"] = longest / 10000.0;
     state.counters["turns"] =
         benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
     state.counters["records"] = decoded;

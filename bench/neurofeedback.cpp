@@ -2,7 +2,7 @@
 // of layout 1 (both rings and both sets of marks: six elements, each of which queries the
 // full-spectrum band of 1..40 Hz at 65,536 points and 256 samples a second) at 800 x 600,
 // in the smooth-shaded mode with the reward flash on. "x_goal_10ms" is the median frame's
-// time over 10 ms.
+// time over 10 ms, after warm-up frames: the steady state, not the first frame.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
@@ -46,15 +47,12 @@ void BM_LayoutOneFrameFullSpectrum65536(benchmark::State& state) {
     a.Yp = -6;
     a.sd = 108.75f;
     AMEEGSpectrum& scene = AMEEGSpectrum::sharedAMEEGSpectrum();
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const double median = sidebyside::steadyMedian(state, [&] {
         scene.displayUnnZE(a);
         glFinish();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-    state.counters["x_goal_10ms"] = times[times.size() / 2] / 0.010;
+    });
+    state.counters["median_ms"] = median * 1000.0;
+    state.counters["x_goal_10ms"] = median / 0.010;
     state.counters["level_left"] = LevelCH1;
     fftp = 256;
     SampleSpeed = 120;
@@ -62,6 +60,7 @@ void BM_LayoutOneFrameFullSpectrum65536(benchmark::State& state) {
     context.reset();
     platform::gl::OffscreenContext::clearCurrent();
 }
-BENCHMARK(BM_LayoutOneFrameFullSpectrum65536)->Unit(benchmark::kMillisecond);
+// At least a fifth of a second of steady frames, whatever minimum time the run asks for.
+BENCHMARK(BM_LayoutOneFrameFullSpectrum65536)->MinTime(0.2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

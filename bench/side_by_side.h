@@ -55,4 +55,18 @@ inline void run(benchmark::State& state, const std::function<void()>& ours,
     state.counters["ours_us"] = median(oursTimes) * 1e6;
 }
 
+// Times one frame per benchmark iteration after `warmUp` untimed frames (one-time set-up,
+// caches, lazily built tables) and returns the median frame time in seconds: a goal on a
+// frame holds for the steady state, not for the first frame after start.
+inline double steadyMedian(benchmark::State& state, const std::function<void()>& frame, int warmUp = 3) {
+    for (int i = 0; i < warmUp; ++i) frame();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return median(times);
+}
+
 }  // namespace sidebyside

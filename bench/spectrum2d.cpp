@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/side_by_side.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
@@ -60,9 +61,7 @@ void BM_StereoPairFrameEveryElement(benchmark::State& state) {
     a.sdept = 123.75f;
     a.PColor = a.FColor = 1;
     myReshapeXnZ(800, 600);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const double median = sidebyside::steadyMedian(state, [&] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int eye : {1, 0}) {
             glViewport(eye == 1 ? 0 : 400, 0, 400, 600);
@@ -70,9 +69,9 @@ void BM_StereoPairFrameEveryElement(benchmark::State& state) {
             model->displayUnnZ(a);
         }
         glFinish();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["x_goal_15ms"] = seconds / static_cast<double>(state.iterations()) / 0.015;
+    });
+    state.counters["median_ms"] = median * 1000.0;
+    state.counters["x_goal_15ms"] = median / 0.015;
     setRecX = 1;
     setPeakModeX = 0;
     ShowPeakLine = 0;
@@ -98,13 +97,9 @@ void BM_WindowRedrawMonoPairView(benchmark::State& state) {
     AM2DSpectrumGLView view(platform::NSMakeRect(0, 0, 725, 520));
     platform::ImageRGBA image;
     for (int i = 0; i < 12; ++i) view.renderContent(image);  // set-up and the opening glide
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        view.renderContent(image);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["x_tick_1_30s"] = seconds / static_cast<double>(state.iterations()) * 30.0;
+    const double median = sidebyside::steadyMedian(state, [&] { view.renderContent(image); }, 0);
+    state.counters["median_ms"] = median * 1000.0;
+    state.counters["x_tick_1_30s"] = median * 30.0;
     setRecX = 1;
     AM2DSpectrum::sharedAM2DSpectrum().setInput(nullptr);
 }

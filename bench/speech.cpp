@@ -1,6 +1,6 @@
 // Speed of speech synthesis: a paragraph spoken into an AIFF file by the synthesis
 // worker, against the time it takes to hear it. "times_real_time" is seconds of speech
-// made per second of work; it must stay at 5 or more.
+// made per second of work; it must stay at 5 or more (x_goal_5x: 5 over it, at most 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +36,8 @@ void SpeechSynthesisIntoAFile(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["times_real_time"] = worked > 0 ? heard / worked : 0;
+    // The goal as a figure that must stay at most 1, like every other goal.
+    state.counters["x_goal_5x"] = heard > 0 ? 5.0 * worked / heard : 0;
     std::filesystem::remove(path);
 }
 BENCHMARK(SpeechSynthesisIntoAFile)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include "desktop/acquisition/hold.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/acquisition/position.h"
+#include "desktop/acquisition/sample_access.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/serial/serial.h"
@@ -291,6 +292,15 @@ void AMSerialPort::printNumberSTR(const uint8_t* d, int n, SplitSource source) {
     partial.count = 0;
     int i = 0;
     while (i < n) {
+        // A whole record at a record's start: fifteen characters and its carriage return,
+        // decoded where it lies (the byte-by-byte path below gives it the same way).
+        if (c == 0 && i + kStandardRecord <= n && d[i + kStandardRecord - 1] == kCR &&
+            std::memchr(d + i, kCR, kStandardRecord - 1) == nullptr) {
+            printHNumber(d + i);
+            i += kStandardRecord;
+            if (deferRest(i)) return;
+            continue;
+        }
         w[c] = d[i];
         bool cut = false;
         if (d[i] != kCR) {
@@ -338,32 +348,47 @@ void AMSerialPort::printHNumber(const uint8_t* r) {
     position::Step step;
     position::applyWaiting();
     BufferHold hold;
-    const int p = ploop;
+    const int p = ploop.load(std::memory_order_relaxed);
     const int at = p;
-    auto slot = [&](int offset) { return reternHusb(r[offset], r[offset + 1], r[offset + 2]); };
+    const bool old = oldBluetooth.load(std::memory_order_relaxed) == 1;
+    // reternHusb, with the record format read once.
+    auto slot = [&](int offset) {
+        const int h0 = old ? CharToInt2(r[offset]) : CharToInt(r[offset]);
+        const int v = 256 * h0 + 16 * CharToInt(r[offset + 1]) + CharToInt(r[offset + 2]);
+        return old ? v - 2048 : (v - 512) * 2;
+    };
+    // putIntToBuffer without its lock (the buffers are held) or channel check.
+    const int end = maxploop.load(std::memory_order_relaxed);
+    auto put = [&](int channel, int value) {
+        std::vector<int32_t>& buffer = channels_[channel];
+        // maxploop itself is a valid write index (one past the last read index).
+        const int last = std::min(end, static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX)) - 1);
+        if (last >= 0) acquisition::storeSample(buffer.data() + std::clamp(at, 0, last), value);
+    };
     const int config = DeviceConfig;
-    if (oldBluetooth == 1) {
-        putIntToBuffer(0, at, slot(0));
-        putIntToBuffer(1, at, slot(4));
-        putIntToBuffer(2, at, slot(8));
-        if (config == 2 || config == 3) putIntToBuffer(3, at, slot(12));
-        if (config == 3) putIntToBuffer(4, at, slot(16));
+    if (old) {
+        put(0, slot(0));
+        put(1, slot(4));
+        put(2, slot(8));
+        if (config == 2 || config == 3) put(3, slot(12));
+        if (config == 3) put(4, slot(16));
     } else if (config == 2 || config == 3) {
-        putIntToBuffer(1, at, slot(0));
-        putIntToBuffer(2, at, slot(4));
-        putIntToBuffer(3, at, slot(8));
-        if (config == 3) putIntToBuffer(4, at, slot(12));
+        put(1, slot(0));
+        put(2, slot(4));
+        put(3, slot(8));
+        if (config == 3) put(4, slot(12));
     } else {
         const int s1 = slot(0);
         const int s2 = slot(4);
-        putIntToBuffer(1, at, s1);
-        putIntToBuffer(2, at, s2);
+        put(1, s1);
+        put(2, s2);
         if (ShowReverseWaveX != 0) {
-            putIntToBuffer(3, at, s1);
-            putIntToBuffer(4, at, -s2);
+            put(3, s1);
+            put(4, -s2);
         }
     }
-    ploop = at + 1;
+    // Only this thread stores the position while it decodes; readers load it relaxed.
+    ploop.store(at + 1, std::memory_order_release);
     position::recorded(at + 1);
     advanceAfterRecord(at);
     uploadCopy();

@@ -5,25 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-int CharToInt(int c) {
-    c &= 0xFF;
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
-}
-
 int CharToInt10(int c) {
     c &= 0xFF;
     if (c >= '0' && c <= '9') return c - '0';
     if (c == '-') return -1;
     return 0;
-}
-
-int CharToInt2(int c) {
-    c &= 0xFF;
-    bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    return hex ? (CharToInt(c) ^ 8) : 0;
 }
 
 int saturatingInt(double v) {

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "desktop/analysis/fft_kernel.h"
 #include "desktop/analysis/fft_tables.h"
@@ -156,16 +157,38 @@ AMFFT& AMFFT::init() {
             platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
         firstTimeRunFFT = 0;
         platform::logText("init FFT\n");
+        // Large transforms run the channels side by side; a machine with few cores keeps
+        // them on the main thread.
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        if (cores >= 4) setTickWorkers(std::min(cores - 2, 6));
     }
     return *this;
 }
 
-void AMFFT::timerUpdate(platform::Timer*) {
+void AMFFT::timerUpdate(platform::Timer*) { tick(true); }
+
+void AMFFT::tick(bool onWorkers) {
     const int position = analysisinput::currentPloop();
-    getAndfftA(position, 0, 0);
-    getAndfftB(position, 0, 0);
-    getAndfftD(position, 0, 0);
-    getAndfftE(position, 0, 0);
+    const int n = validPoints(fftp);
+    if (n == 0) return;
+    std::lock_guard lock(impl_->eegMutex);
+    const uint64_t tick = impl_->ticks.fetch_add(1, std::memory_order_relaxed) + 1;
+    impl_->spectraChanged();
+    TickWorkers* workers = onWorkers && n >= kParallelTickPoints ? impl_->workers.get() : nullptr;
+    auto step = [&](int c) { channelStepLocked(c, n, position, 0, 0); };
+    if (workers) {
+        workers->run(4, step);
+    } else {
+        for (int c = 0; c < 4; ++c) step(c);
+    }
+    if (n >= kParallelTickPoints && tick < impl_->coherenceRows.wantedUntil.load(std::memory_order_relaxed))
+        makeCoherenceRows(n, workers);
+}
+
+void AMFFT::setTickWorkers(int threads) {
+    std::lock_guard lock(impl_->eegMutex);  // no tick runs meanwhile: the old workers are idle
+    impl_->workers.reset();
+    if (threads > 0) impl_->workers = std::make_unique<TickWorkers>(threads);
 }
 
 complexDouble AMFFT::getcomplexDoubleFromBuffer(int type, int samplepoint) const {
@@ -178,6 +201,7 @@ void AMFFT::putcomplexDoubleToBuffer(int type, int samplepoint, double inDataX) 
     const int index = clampIndex(samplepoint);
     storePair(impl_->arrays[type][index], inDataX, 0.0);
     impl_->touch(type, index + 1);
+    impl_->spectraChanged();
 }
 
 const complexDouble* AMFFT::storeArray(int type) const {
@@ -192,6 +216,8 @@ void AMFFT::resetForTesting() {
     for (auto& a : impl_->staging) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});
     for (auto& u : impl_->used) u = 0;
     for (auto& u : impl_->usedSoundX) u = 0;
+    impl_->spectraChanged();
+    impl_->coherenceRows.wantedUntil = 0;
     for (auto* d : {&DCoffsetA, &DCoffsetB, &DCoffsetD, &DCoffsetE, &DCoffsetASound, &DCoffsetBSound})
         *d = 0.0;
     for (PeakSlot* r : {peakFFTA, peakFFTB, peakFFTD, peakFFTE, peakFFTASound, peakFFTBSound}) {
@@ -340,6 +366,7 @@ void AMFFT::ACDCfilter(complexDouble* inData, complexDouble* inData2, int dcCut,
     if (inData == nullptr || inData2 == nullptr || fft <= 0) return;
     applyCuts(inData, inData2, std::min(fft, kSpectrumStoreSize), true, dcCut, setDC, acCut, setACN, sampleS,
               fft);
+    impl_->spectraChanged();
 }
 
 double transformBlock(complexDouble* m, complexDouble* x, int co, int fftP, int sampleSpeed, int logPower,
@@ -374,8 +401,9 @@ void AMFFT::dofftJon(complexDouble* m, complexDouble* x, int co, int ch, int fft
     // Runs outside the tick (tests, callers of the engine's own arrays): its own scratch
     // under the EEG lock.
     std::lock_guard lock(impl_->eegMutex);
-    const double dc =
-        transformBlock(m, x, co, fftP, sampleSpeed, logPower, impl_->eeg.work.get(), impl_->eeg.mags.get());
+    const double dc = transformBlock(m, x, co, fftP, sampleSpeed, logPower, impl_->channel[0].work.get(),
+                                     impl_->channel[0].mags.get());
+    impl_->spectraChanged();
     if (co != 0 || m == nullptr || x == nullptr) return;
     if (auto* slot = dcSlot(ch)) *slot = dc;
 }
@@ -411,11 +439,19 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
         analysisinput::readRecordBlock(c + 1, start, n, samples);
         record = samples;
     }
-    // In place the reader thread may be storing into the span.
-    auto sampleAt = [record](int i) { return acquisition::loadSample(record + i); };
     const int32_t* w = table->data();
     const int weighed = std::min(n, tableSize);
-    for (int i = 0; i < weighed; ++i) work[i] = scale * (imulD(sampleAt(i), w[i]) * g);
+    // In place the reader thread may be storing into the span: the samples are loaded one
+    // by one (relaxed) into a block, and the block weighed a vector at a time.
+    constexpr int kBlock = 512;
+    int32_t block[kBlock];
+    for (int from = 0; from < weighed; from += kBlock) {
+        const int count = std::min(kBlock, weighed - from);
+        for (int i = 0; i < count; ++i) block[i] = acquisition::loadSample(record + from + i);
+        double* out = work + from;
+        const int32_t* weights = w + from;
+        for (int i = 0; i < count; ++i) out[i] = scale * (imulD(block[i], weights[i]) * g);
+    }
     // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
     for (int i = weighed; i < n; ++i) work[i] = 0.0;
 }
@@ -445,10 +481,29 @@ bool scanPeaks(const complexDouble* mags, int lo, int hi, bool upward, PeakScan&
             }
         }
     };
+    // The smallest slot only grows, so a run of bins none of which beats it is passed
+    // over whole: most of a spectrum is.
+    constexpr int kRun = 8;
+    auto beatsNone = [&](int from) {
+        const double least = std::min({v0, v1, v2});
+        bool any = false;
+        for (int j = 0; j < kRun; ++j) any |= mags[from + j].x > least;
+        return !any;
+    };
     if (upward) {
-        for (int k = lo; k <= hi; ++k) visit(k);
+        int k = lo;
+        for (; k + kRun - 1 <= hi; k += kRun) {
+            if (beatsNone(k)) continue;
+            for (int j = 0; j < kRun; ++j) visit(k + j);
+        }
+        for (; k <= hi; ++k) visit(k);
     } else {
-        for (int k = hi; k >= lo; --k) visit(k);
+        int k = hi;
+        for (; k - kRun + 1 >= lo; k -= kRun) {
+            if (beatsNone(k - kRun + 1)) continue;
+            for (int j = 0; j < kRun; ++j) visit(k - j);
+        }
+        for (; k >= lo; --k) visit(k);
     }
     scan.value[0] = v0;
     scan.value[1] = v1;
@@ -559,9 +614,9 @@ void AMFFT::getDataToBuffer(int type, int pt, int) {
     const int n = validPoints(fftp);
     if (n == 0) return;
     std::lock_guard lock(impl_->eegMutex);
-    double* work = impl_->eeg.work.get();
+    double* work = impl_->channel[0].work.get();
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
-    stageChannel(work, impl_->eeg.samples.get(), type, pt, n, table.get());
+    stageChannel(work, impl_->channel[0].samples.get(), type, pt, n, table.get());
     complexDouble* m = impl_->arrays[kMagnitudeType[type]].get();
     complexDouble* x = impl_->arrays[kComplexType[type]].get();
     for (int i = 0; i < n; ++i) {
@@ -570,6 +625,7 @@ void AMFFT::getDataToBuffer(int type, int pt, int) {
     }
     impl_->touch(kMagnitudeType[type], n);
     impl_->touch(kComplexType[type], n);
+    impl_->spectraChanged();
 }
 
 void AMFFT::getDataToBufferX(int type, int pt) {
@@ -619,10 +675,16 @@ void AMFFT::publishStaged(int type, const double* values, int count) {
 void AMFFT::channelStep(int c, int position, int co, int bs) {
     const int n = validPoints(fftp);
     if (n == 0) return;
-    const int half = n / 2;
     std::lock_guard lock(impl_->eegMutex);
-    double* work = impl_->eeg.work.get();
-    complexDouble* mags = impl_->eeg.mags.get();
+    channelStepLocked(c, n, position, co, bs);
+    impl_->spectraChanged();
+}
+
+void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs) {
+    const int half = n / 2;
+    Impl::Scratch& scratch = impl_->channel[c];
+    double* work = scratch.work.get();
+    complexDouble* mags = scratch.mags.get();
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
     const int rate = analysisinput::sampleSpeed();
     const int dcOn = DCcutONed, dcIndex = setDCNumber, acOn = ACcutONed, acIndex = setACNumber;
@@ -631,7 +693,7 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
     if (co != 0) {
         // The coherence form leaves the staged input in the magnitude array and only the
         // complex spectrum is transformed.
-        stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get());
+        stageChannel(work, scratch.samples.get(), c, position, n, table.get());
         publishStaged(kMagnitudeType[c], work, n);
         for (int i = 0; i < n; ++i) work[i] *= scalerX;
         fftkernel::realTransform(work, half);
@@ -643,11 +705,11 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
     // Staged already multiplied by scalerX and transformed out of place, the reversal
     // folded into the transform's first pass.
     if (half >= 2) {
-        double* staged = impl_->eeg.staged.get();
-        stageChannel(staged, impl_->eeg.samples.get(), c, position, n, table.get(), scalerX);
+        double* staged = scratch.staged.get();
+        stageChannel(staged, scratch.samples.get(), c, position, n, table.get(), scalerX);
         fftkernel::realTransformFrom(staged, work, half);
     } else {
-        stageChannel(work, impl_->eeg.samples.get(), c, position, n, table.get(), scalerX);
+        stageChannel(work, scratch.samples.get(), c, position, n, table.get(), scalerX);
         fftkernel::realTransform(work, half);
     }
     magnitudesOf(work, mags, n, LOGpowerONed);

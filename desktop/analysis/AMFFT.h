@@ -20,6 +20,7 @@
 namespace platform {
 class Timer;
 }
+class TickWorkers;
 
 // [types] -----------------------------------------------------------------------
 
@@ -33,6 +34,8 @@ struct complexDouble {
 constexpr int kMaxFFTPoints = 65536;
 // Entries of every store array (time samples are staged into the full length).
 constexpr int kSpectrumStoreSize = kMaxFFTPoints;
+// Transforms from this size on spread the tick over worker threads.
+constexpr int kParallelTickPoints = 16384;
 // Slots of the averaging rings and peak histories.
 constexpr int kRingSlots = 64;
 // Bins of one averaging-ring slot (half the largest transform).
@@ -69,8 +72,16 @@ class AMFFT {
     // Main thread. Starts the 0.01 s tick on the main run loop (default and
     // event-tracking modes) the first time only; prints "init FFT" then.
     AMFFT& init();
-    // Main thread: the tick (CH1..CH4 channel steps at the current ploop).
+    // Main thread: the tick (CH1..CH4 channel steps at the current ploop). From
+    // kParallelTickPoints on, the steps run side by side on the tick's workers, and so do
+    // the six coherence rows while a reader wants them; the results are the same.
     void timerUpdate(platform::Timer* timer);
+    // Main thread: the tick timerUpdate runs; onWorkers false keeps every piece on the
+    // calling thread (for comparison: the results are the same).
+    void tick(bool onWorkers);
+    // Any thread but a tick's. Stops and joins the tick's workers and starts `threads` new
+    // ones (0: every tick runs on the calling thread). init() starts them.
+    void setTickWorkers(int threads);
 
     // Any thread. Element `samplepoint` of the array of `type` (0..15); the index is
     // clamped into the store, an unknown type reads {0, 0}.
@@ -188,6 +199,12 @@ class AMFFT {
     // pair's store array the mean-free samples go back to, else null).
     complexDouble* stageBand(int source, int n, complexDouble*& spare);
     void channelStep(int c, int position, int co, int bs);
+    // The step of channel c at n points (a valid size) in its own scratch; eegMutex held.
+    // Steps of different channels may run at once.
+    void channelStepLocked(int c, int n, int position, int co, int bs);
+    // The six coherence rows of the spectra the tick just made (n points), on the workers
+    // when there are any; eegMutex held.
+    void makeCoherenceRows(int n, TickWorkers* workers);
     void soundStep(int input, int position, int co, int bs);
     void stageSound(int input, double* work, int n);
     // Copies count entries into store array `type` (y = 0 for magnitudes) and clears

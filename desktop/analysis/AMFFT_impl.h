@@ -8,6 +8,7 @@
 
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/fft_kernel.h"
+#include "desktop/analysis/tick_workers.h"
 
 // Store elements are read by other threads while a step publishes: every access is a
 // relaxed atomic load or store of the double, so no value is ever torn.
@@ -59,7 +60,30 @@ struct AMFFT::Impl {
         std::unique_ptr<complexDouble[]> mags{new complexDouble[kMaxFFTPoints / 2]()};
         std::unique_ptr<int32_t[]> samples{new int32_t[kMaxFFTPoints]()};  // record samples
     };
-    Scratch eeg, sound;
+    // channel[c]: the step of channel c (a large tick runs the four side by side);
+    // channel[0] also serves the EEG entries outside the tick.
+    Scratch channel[4], sound;
+    std::unique_ptr<TickWorkers> workers;  // guarded by eegMutex
+
+    // The six coherence rows a large tick makes on its workers while a reader wants them
+    // (coherenceRow asked within the last second): row p is coherenceRow(p, divisor, 0,
+    // half) of the spectra the tick published, valid while `stamp` equals storeVersion
+    // and the coherence level is unchanged. Elements are relaxed atomics, as the store's.
+    struct CoherenceRows {
+        std::unique_ptr<double[]> row[6];
+        std::atomic<uint64_t> stamp{0};
+        std::atomic<int> half{0};
+        std::atomic<double> divisor{0.0}, level{0.0};
+        std::atomic<uint64_t> wantedUntil{0};  // tick count
+        CoherenceRows() {
+            for (auto& r : row) r.reset(new double[kRingBins]());
+        }
+    };
+    CoherenceRows coherenceRows;
+    // Counts every change of the complex spectra (a tick, a direct write, a reset).
+    std::atomic<uint64_t> storeVersion{1};
+    std::atomic<uint64_t> ticks{0};
+    void spectraChanged() { storeVersion.fetch_add(1, std::memory_order_relaxed); }
 
     // Averaging sums of CH1..CH4, then the left and right sound inputs.
     RunningMean means[6];

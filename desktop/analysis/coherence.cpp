@@ -2,6 +2,7 @@
 // per bin, 0..100, and the band query over it.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -159,13 +160,12 @@ double pairCoherence(int pair, const complexDouble* const spectra[4], double div
                         CoherenceLevel);
 }
 
-void AMFFT::coherenceRow(int pair, double divisor, int first, int count, double* out) {
-    if (pair < 0 || pair >= static_cast<int>(std::size(kPairs)) || out == nullptr || count <= 0) return;
-    const CoherencePair& p = kPairs[pair];
-    const double level = CoherenceLevel;
+namespace {
+
+// coherenceRow over the spectra xs and ys of the pair.
+void rowOf(const complexDouble* xs, const complexDouble* ys, const CoherencePair& p, double divisor,
+           double level, int first, int count, double* out) {
     const double firstThreshold = p.levelFirst ? level : 0.01;
-    const complexDouble* xs = impl_->arrays[p.x].get();
-    const complexDouble* ys = impl_->arrays[p.y].get();
     int i = 0;
 #if defined(__x86_64__)
     if (kCoherenceAvx && divisor != 0.0 && std::isfinite(divisor)) {
@@ -181,6 +181,62 @@ void AMFFT::coherenceRow(int pair, double divisor, int first, int count, double*
         const int k = clampBin(first + i);
         out[i] = binCoherence(loadPair(xs[k]), loadPair(ys[k]), divisor, firstThreshold, level);
     }
+}
+
+// Ticks a reader's wish for whole rows lasts: a second of the 0.01 s tick.
+constexpr uint64_t kRowsWantedTicks = 100;
+
+}  // namespace
+
+void AMFFT::coherenceRow(int pair, double divisor, int first, int count, double* out) {
+    if (pair < 0 || pair >= static_cast<int>(std::size(kPairs)) || out == nullptr || count <= 0) return;
+    const CoherencePair& p = kPairs[pair];
+    const double level = CoherenceLevel;
+    auto& rows = impl_->coherenceRows;
+    const uint64_t tick = impl_->ticks.load(std::memory_order_relaxed);
+    if (rows.wantedUntil.load(std::memory_order_relaxed) < tick + kRowsWantedTicks)
+        rows.wantedUntil.store(tick + kRowsWantedTicks, std::memory_order_relaxed);
+    // The row the tick made, while it still holds for these spectra and this level.
+    if (rows.stamp.load(std::memory_order_acquire) == impl_->storeVersion.load(std::memory_order_relaxed) &&
+        rows.divisor.load(std::memory_order_relaxed) == divisor &&
+        rows.level.load(std::memory_order_relaxed) == level && first >= 0 &&
+        count <= rows.half.load(std::memory_order_relaxed) - first) {
+        const double* row = rows.row[pair].get() + first;
+        for (int i = 0; i < count; ++i) out[i] = loadRelaxed(row[i]);
+        return;
+    }
+    rowOf(impl_->arrays[p.x].get(), impl_->arrays[p.y].get(), p, divisor, level, first, count, out);
+}
+
+void AMFFT::makeCoherenceRows(int n, TickWorkers* workers) {
+    auto& rows = impl_->coherenceRows;
+    const int half = n / 2;
+    const double level = CoherenceLevel;
+    const auto divisor = static_cast<double>(n);
+    // The spectra the channel steps just published, still in their scratch.
+    const complexDouble* spectra[4];
+    for (int c = 0; c < 4; ++c) spectra[c] = reinterpret_cast<const complexDouble*>(impl_->channel[c].work.get());
+    auto make = [&](int pair) {
+        const CoherencePair& p = kPairs[pair];
+        double* row = rows.row[pair].get();
+        // Made aside in pieces, then stored element by element: readers on other threads
+        // may be reading the row.
+        double piece[512];
+        for (int first = 0; first < half; first += 512) {
+            const int count = std::min(512, half - first);
+            rowOf(spectra[p.x - kStoreAX], spectra[p.y - kStoreAX], p, divisor, level, first, count, piece);
+            for (int i = 0; i < count; ++i) storeRelaxed(row[first + i], piece[i]);
+        }
+    };
+    if (workers) {
+        workers->run(6, make);
+    } else {
+        for (int pair = 0; pair < 6; ++pair) make(pair);
+    }
+    rows.half.store(half, std::memory_order_relaxed);
+    rows.divisor.store(divisor, std::memory_order_relaxed);
+    rows.level.store(level, std::memory_order_relaxed);
+    rows.stamp.store(impl_->storeVersion.load(std::memory_order_relaxed), std::memory_order_release);
 }
 
 float AMFFT::peakAVCoherenceBand(int pair, float lowF, float highF, int mode) {

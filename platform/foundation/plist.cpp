@@ -7,15 +7,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -418,27 +420,68 @@ constexpr std::array<int8_t, 256> makeHexTable() {
 }
 constexpr std::array<int8_t, 256> kHexValue = makeHexTable();
 
-// Two characters at once (the first in the low byte of the index): the byte their digits
-// spell, or -1 when either is no hex digit.
-const int16_t* hexPairValues() {
-    static const std::vector<int16_t> table = [] {
-        std::vector<int16_t> t(65536, -1);
-        for (int a = 0; a < 256; ++a)
-            for (int b = 0; b < 256; ++b)
-                if (kHexValue[a] >= 0 && kHexValue[b] >= 0)
-                    t[static_cast<size_t>(a | (b << 8))] =
-                        static_cast<int16_t>(kHexValue[a] * 16 + kHexValue[b]);
-        return t;
-    }();
-    return table.data();
+// Eight hex digits at s as the four bytes they spell, into `out`; false (nothing written)
+// when one of them is no hex digit. Every character is tested and converted side by side
+// in one 64-bit word: a byte lookup per character is what made reading notes slow.
+inline bool decodeGroup(const char* s, uint8_t* out) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t x;
+    std::memcpy(&x, s, 8);
+    if (x & kHigh) return false;
+    const uint64_t y = x | (0x20 * kOnes);  // letters to lower case; digits keep their code
+    // The top bit of each byte says whether it is at or above a character (no byte carries,
+    // every byte being below 0x80).
+    auto atLeast = [y](unsigned char c) { return (y + (0x80 - c) * kOnes) & kHigh; };
+    const uint64_t digit = atLeast('0') & ~atLeast('9' + 1);
+    const uint64_t letter = atLeast('a') & ~atLeast('f' + 1);
+    if ((digit | letter) != kHigh) return false;
+    const uint64_t nibbles = (y & (0x0F * kOnes)) + (letter >> 7) * 9;
+    // Bytes c0 c1 .. c7 (c0 lowest) to (c0 << 4 | c1), (c2 << 4 | c3), ...
+    const uint64_t pairs =
+        ((nibbles & 0x00FF00FF00FF00FFull) << 4) | ((nibbles >> 8) & 0x00FF00FF00FF00FFull);
+    const uint64_t quads = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFFull;
+    const auto bytes = static_cast<uint32_t>(quads | (quads >> 16));
+    std::memcpy(out, &bytes, 4);
+    return true;
 }
+
+#if defined(__x86_64__)
+// Four groups of eight hex digits and a blank (36 characters from s, the writer's layout)
+// as the sixteen bytes they spell, into `out`; false (nothing written) when one of the 32
+// digits is no hex digit or a blank is missing. Sixteen digits a vector step.
+__attribute__((target("ssse3"))) bool decodeFourGroups(const char* s, uint8_t* out) {
+    if (s[8] != ' ' || s[17] != ' ' || s[26] != ' ' || s[35] != ' ') return false;
+    auto two = [s](int a, int b) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + a)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + b)));
+    };
+    const __m128i v[2] = {two(0, 9), two(18, 27)};
+    __m128i words[2];
+    for (int k = 0; k < 2; ++k) {
+        const __m128i c = v[k];
+        const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+        if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF) return false;
+        const __m128i nibbles = _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)),
+                                             _mm_and_si128(letter, _mm_set1_epi8(9)));
+        // Each pair of nibbles (first, second) to first * 16 + second.
+        words[k] = _mm_maddubs_epi16(nibbles, _mm_set1_epi16(0x0110));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words[0], words[1]));
+    return true;
+}
+const bool kDecodeVectors = __builtin_cpu_supports("ssse3");
+#endif
 
 constexpr bool isSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 // One run of data text decoded: hex digits (white space between them ignored) go into
-// `into` (when given, at most `room` bytes), up to '>' or a character data cannot hold.
+// `into` (at most `room` bytes), up to '>' or a character data cannot hold.
 // `high` carries a digit waiting for its partner from one run to the next.
 struct HexRun {
     enum Stop { More, End, Bad };
@@ -448,43 +491,30 @@ struct HexRun {
 };
 
 HexRun decodeHex(const char* s, size_t n, uint8_t* into, size_t room, int& high) {
-    const int16_t* pairs = hexPairValues();
-    auto pairAt = [&](size_t k) {
-        return pairs[static_cast<unsigned char>(s[k]) | (static_cast<unsigned char>(s[k + 1]) << 8)];
-    };
     size_t i = 0, b = 0;
     while (i < n && b < room) {
-        // Whole groups of eight digits and a blank, as the writer puts them, four bytes a step.
-        while (high < 0 && i + 9 <= n && b + 4 <= room) {
-            const int v0 = pairAt(i), v1 = pairAt(i + 2), v2 = pairAt(i + 4), v3 = pairAt(i + 6);
-            if ((v0 | v1 | v2 | v3) < 0 || s[i + 8] != ' ') break;
-            if (into) {
-                into[b] = static_cast<uint8_t>(v0);
-                into[b + 1] = static_cast<uint8_t>(v1);
-                into[b + 2] = static_cast<uint8_t>(v2);
-                into[b + 3] = static_cast<uint8_t>(v3);
+        // Whole groups of eight digits and a blank, as the writer puts them: four at a time
+        // where the processor has the instructions, then one at a time.
+#if defined(__x86_64__)
+        if (kDecodeVectors)
+            while (high < 0 && i + 36 <= n && b + 16 <= room && decodeFourGroups(s + i, into + b)) {
+                b += 16;
+                i += 36;
             }
+#endif
+        while (high < 0 && i + 9 <= n && b + 4 <= room && s[i + 8] == ' ' && decodeGroup(s + i, into + b)) {
             b += 4;
             i += 9;
         }
         if (b >= room) break;
         if (i >= n) break;
-        if (high < 0 && i + 1 < n) {
-            const int v = pairAt(i);
-            if (v >= 0) {
-                if (into) into[b] = static_cast<uint8_t>(v);
-                ++b;
-                i += 2;
-                continue;
-            }
-        }
         const auto c = static_cast<unsigned char>(s[i]);
         const int v = kHexValue[c];
         if (v >= 0) {
             if (high < 0) {
                 high = v;
             } else {
-                if (into) into[b] = static_cast<uint8_t>((high << 4) | v);
+                into[b] = static_cast<uint8_t>((high << 4) | v);
                 ++b;
                 high = -1;
             }
@@ -504,7 +534,7 @@ HexRun decodeHex(const char* s, size_t n, uint8_t* into, size_t room, int& high)
 HexRun countHex(const char* s, size_t n, uint64_t& digits) {
     size_t i = 0;
     while (i < n) {
-#if defined(__SSE2__)
+#if defined(__x86_64__)
         const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
         const __m128i belowA = _mm_set1_epi8('a' - 1), aboveF = _mm_set1_epi8('f' + 1);
         const __m128i blank = _mm_set1_epi8(' '), lowerCase = _mm_set1_epi8(0x20), one = _mm_set1_epi8(1);
@@ -535,6 +565,9 @@ HexRun countHex(const char* s, size_t n, uint64_t& digits) {
     }
     return {i, 0, HexRun::More};
 }
+
+constexpr size_t kReadChunk = size_t{1} << 20;
+constexpr size_t kMaxReadThreads = 8;
 
 ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
     for (;;) {
@@ -772,6 +805,8 @@ class Parser {
         std::vector<uint8_t> bytes;
         uint64_t digits = 0;
         int high = -1;
+        std::vector<std::pair<uint64_t, uint64_t>> marks;
+        constexpr uint64_t kMarkApart = uint64_t{1} << 20;
         for (;;) {
             if (!src_.has(pos_)) {
                 pos_ = open + 1;
@@ -791,12 +826,14 @@ class Parser {
             pos_ += r.used;
             if (r.stop == HexRun::Bad) return fail("bad character in data");
             if (r.stop == HexRun::End) break;
+            const uint64_t lastMark = marks.empty() ? open : marks.back().first;
+            if (leave && digits % 2 == 0 && pos_ - lastMark >= kMarkApart) marks.emplace_back(pos_, digits / 2);
             src_.release(pos_);
         }
         if (high >= 0 || digits % 2 != 0) return fail("odd number of hex digits in data");
         ++pos_;
         if (leave) {
-            lastLeft_ = {open, digits / 2};
+            lastLeft_ = {open, digits / 2, std::move(marks)};
             return PlistValue(Data());
         }
         return PlistValue(Data(std::move(bytes)));
@@ -944,20 +981,48 @@ bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t len
     length = static_cast<size_t>(std::min<uint64_t>(length, block.length));
     if (length == 0) return true;
     if (fd_ < 0) return false;
-    constexpr size_t kChunk = size_t{1} << 20;
-    std::vector<char> chunk(kChunk);
-    uint64_t at = block.offset + 1;  // past the '<'
-    size_t got = 0;
-    int high = -1;
-    while (got < length) {
-        const ssize_t n = readAt(fd_, chunk.data(), kChunk, at);
-        if (n <= 0) return false;
-        HexRun r = decodeHex(chunk.data(), static_cast<size_t>(n), into + got, length - got, high);
-        got += r.bytes;
-        at += r.used;
-        if (got < length && r.stop != HexRun::More) return false;
+    // The pieces between the marks: where the text starts and the bytes it gives.
+    struct Piece {
+        uint64_t at;
+        size_t from, to;
+    };
+    std::vector<Piece> pieces{{block.offset + 1, 0, length}};  // past the '<'
+    for (const auto& [at, before] : block.marks) {
+        if (before >= length) break;
+        if (before <= pieces.back().from) continue;
+        pieces.back().to = static_cast<size_t>(before);
+        pieces.push_back({at, static_cast<size_t>(before), length});
     }
-    return true;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        std::vector<char> chunk(kReadChunk);
+        for (size_t p; !failed.load(std::memory_order_relaxed) && (p = next.fetch_add(1)) < pieces.size();) {
+            const Piece& piece = pieces[p];
+            uint64_t at = piece.at;
+            size_t got = piece.from;
+            int high = -1;
+            while (got < piece.to) {
+                const ssize_t n = readAt(fd_, chunk.data(), kReadChunk, at);
+                HexRun r = n > 0 ? decodeHex(chunk.data(), static_cast<size_t>(n), into + got, piece.to - got, high)
+                                 : HexRun{0, 0, HexRun::Bad};
+                got += r.bytes;
+                at += r.used;
+                if (got < piece.to && r.stop != HexRun::More) {
+                    failed = true;
+                    break;
+                }
+            }
+        }
+    };
+    // A large block is decoded on several threads: the text is read from the page cache
+    // faster than one thread turns it into bytes.
+    const size_t helpers = std::min<size_t>(pieces.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < std::min<size_t>(helpers, kMaxReadThreads - 1); ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    return !failed;
 }
 
 }  // namespace platform

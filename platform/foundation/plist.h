@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,10 +86,13 @@ using PlistTextSink = std::function<bool(std::string_view piece)>;
 bool writePlist(const PlistValue& value, const PlistLaterValues& later, const PlistTextSink& sink);
 
 // A data block of the top-level dictionary that a file parse left in the file: where its
-// text starts (the '<') and how many bytes it holds.
+// text starts (the '<') and how many bytes it holds. `marks` are places in its text, about
+// a megabyte apart, where a byte begins: (offset in the file, bytes before it), so a read
+// can decode the pieces between them side by side.
 struct PlistDataInFile {
     uint64_t offset = 0;
     uint64_t length = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> marks;
 };
 using PlistDataLeftInFile = std::map<std::string, PlistDataInFile, std::less<>>;
 
@@ -108,7 +112,8 @@ class PlistFile {
     std::optional<PlistValue> parse(const std::function<bool(std::string_view key)>& leaveInFile,
                                     PlistDataLeftInFile* left, PlistParseError* error = nullptr);
     // Decodes the first `length` bytes (at most the block's own length) of a block left in
-    // the file into `into`. False when the file no longer holds them.
+    // the file into `into`, a large block on several threads. False when the file no longer
+    // holds them. Any thread (the file is only read).
     bool readData(const PlistDataInFile& block, uint8_t* into, size_t length) const;
 
   private:
