@@ -6,6 +6,7 @@
 #include "platform/foundation/plist.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -528,13 +529,44 @@ HexRun decodeHex(const char* s, size_t n, uint8_t* into, size_t room, int& high)
     return {i, b, HexRun::More};
 }
 
+#if defined(__x86_64__)
+// The whole steps of countHex, 32 characters each: hex digits and blanks only. Returns the
+// characters taken.
+__attribute__((target("avx2"))) size_t countHexAvx2(const char* s, size_t n, uint64_t& digits) {
+    const __m256i belowZero = _mm256_set1_epi8('0' - 1), aboveNine = _mm256_set1_epi8('9' + 1);
+    const __m256i belowA = _mm256_set1_epi8('a' - 1), aboveF = _mm256_set1_epi8('f' + 1);
+    const __m256i blank = _mm256_set1_epi8(' '), lowerCase = _mm256_set1_epi8(0x20);
+    __m256i counted = _mm256_setzero_si256();  // four running sums of the digits seen
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i digit =
+            _mm256_and_si256(_mm256_cmpgt_epi8(c, belowZero), _mm256_cmpgt_epi8(aboveNine, c));
+        const __m256i lower = _mm256_or_si256(c, lowerCase);
+        const __m256i letter =
+            _mm256_and_si256(_mm256_cmpgt_epi8(lower, belowA), _mm256_cmpgt_epi8(aboveF, lower));
+        const __m256i hex = _mm256_or_si256(digit, letter);
+        if (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(hex, _mm256_cmpeq_epi8(c, blank)))) !=
+            0xFFFFFFFFu)
+            break;
+        counted = _mm256_add_epi64(counted, _mm256_sad_epu8(_mm256_abs_epi8(hex), _mm256_setzero_si256()));
+    }
+    alignas(32) uint64_t sums[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(sums), counted);
+    digits += sums[0] + sums[1] + sums[2] + sums[3];
+    return i;
+}
+const bool kCountAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Counts the hex digits of a run of data text (checking it the way decodeHex does, without
-// decoding), up to '>' or a character data cannot hold; sixteen characters a step where the
-// processor has the instructions for it.
+// decoding), up to '>' or a character data cannot hold; 16 or 32 characters a step where
+// the processor has the instructions for it.
 HexRun countHex(const char* s, size_t n, uint64_t& digits) {
     size_t i = 0;
     while (i < n) {
 #if defined(__x86_64__)
+        if (kCountAvx2) i += countHexAvx2(s + i, n - i, digits);
         const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
         const __m128i belowA = _mm_set1_epi8('a' - 1), aboveF = _mm_set1_epi8('f' + 1);
         const __m128i blank = _mm_set1_epi8(' '), lowerCase = _mm_set1_epi8(0x20), one = _mm_set1_epi8(1);
@@ -650,6 +682,32 @@ class FileSource {
     std::string buf_;
     size_t base_ = 0, keep_ = 0;
     bool eof_ = false, failed_ = false;
+};
+
+// Gives back the pages of a mapped file between two offsets (whole pages only): text read
+// once is not kept resident.
+void dropPages(const char* base, uint64_t from, uint64_t to) {
+    const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    from = (from + page - 1) / page * page;
+    to = to / page * page;
+    if (to > from) ::madvise(const_cast<char*>(base) + from, to - from, MADV_DONTNEED);
+}
+// How much read text a mapped file keeps resident before giving it back.
+constexpr uint64_t kKeepMapped = uint64_t{4} << 20;
+
+// A mapped file read through: its pages are given back behind the released position.
+class MappedSource : public TextSource {
+  public:
+    MappedSource(const char* base, size_t size) : TextSource({base, size}), base_(base) {}
+    void release(size_t p) {
+        if (p < dropped_ + kKeepMapped) return;
+        dropPages(base_, dropped_, p);
+        dropped_ = p;
+    }
+
+  private:
+    const char* base_;
+    uint64_t dropped_ = 0;
 };
 
 // Deep enough for any real document; keeps hostile input from exhausting the stack.
@@ -812,8 +870,9 @@ class Parser {
                 pos_ = open + 1;
                 return fail("unterminated data");
             }
-            std::string_view run = src_.rest(pos_);
-            if (size_t end = run.find('>'); end != std::string_view::npos) run = run.substr(0, end + 1);
+            // A megabyte at a time, so a mark can fall between two runs; both readers stop
+            // at the '>'.
+            std::string_view run = src_.rest(pos_).substr(0, kReadChunk);
             HexRun r;
             if (leave) {
                 r = countHex(run.data(), run.size(), digits);
@@ -942,21 +1001,34 @@ std::optional<PlistValue> parsePlist(std::string_view text, PlistParseError* err
 
 // [SECTION] files --------------------------------------------------------------------------
 
-PlistFile::~PlistFile() {
+PlistFile::~PlistFile() { close(); }
+
+void PlistFile::close() {
+    if (map_) ::munmap(const_cast<char*>(map_), mapped_);
+    map_ = nullptr;
+    mapped_ = 0;
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 bool PlistFile::open(const std::string& path) {
-    if (fd_ >= 0) ::close(fd_);
+    close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return false;
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+        close();
         return false;
     }
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (st.st_size > 0) {
+        void* m = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (m != MAP_FAILED) {
+            map_ = static_cast<const char*>(m);
+            mapped_ = static_cast<size_t>(st.st_size);
+            ::madvise(m, mapped_, MADV_SEQUENTIAL);
+        }
+    }
     return true;
 }
 
@@ -967,14 +1039,21 @@ std::optional<PlistValue> PlistFile::parse(const std::function<bool(std::string_
         if (error) *error = {1, "no file"};
         return std::nullopt;
     }
-    FileSource source(fd_);
-    Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left);
-    auto v = parser.parseDocument();
-    if (!v) {
-        if (error) *error = parser.error();
-        if (left) left->clear();
+    auto run = [&](auto& source) {
+        Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left);
+        auto v = parser.parseDocument();
+        if (!v) {
+            if (error) *error = parser.error();
+            if (left) left->clear();
+        }
+        return v;
+    };
+    if (map_) {
+        MappedSource source(map_, mapped_);
+        return run(source);
     }
-    return v;
+    FileSource source(fd_);
+    return run(source);
 }
 
 bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t length) const {
@@ -993,19 +1072,30 @@ bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t len
         pieces.back().to = static_cast<size_t>(before);
         pieces.push_back({at, static_cast<size_t>(before), length});
     }
+    // The mapping is read only while the file is as long as when it was opened: a
+    // shortened one is read (and found short) a chunk at a time instead.
+    struct stat st {};
+    const bool inPlace =
+        map_ != nullptr && ::fstat(fd_, &st) == 0 && static_cast<uint64_t>(st.st_size) >= mapped_;
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
-        std::vector<char> chunk(kReadChunk);
+        std::vector<char> chunk(inPlace ? 0 : kReadChunk);
+        // The text from `at` on, a chunk at most; empty at the end of the file or a fault.
+        auto textAt = [&](uint64_t at) -> std::string_view {
+            if (inPlace) return at < mapped_ ? std::string_view(map_ + at, std::min<uint64_t>(kReadChunk, mapped_ - at)) : std::string_view();
+            const ssize_t n = readAt(fd_, chunk.data(), kReadChunk, at);
+            return n > 0 ? std::string_view(chunk.data(), static_cast<size_t>(n)) : std::string_view();
+        };
         for (size_t p; !failed.load(std::memory_order_relaxed) && (p = next.fetch_add(1)) < pieces.size();) {
             const Piece& piece = pieces[p];
             uint64_t at = piece.at;
             size_t got = piece.from;
             int high = -1;
             while (got < piece.to) {
-                const ssize_t n = readAt(fd_, chunk.data(), kReadChunk, at);
-                HexRun r = n > 0 ? decodeHex(chunk.data(), static_cast<size_t>(n), into + got, piece.to - got, high)
-                                 : HexRun{0, 0, HexRun::Bad};
+                const std::string_view text = textAt(at);
+                HexRun r = !text.empty() ? decodeHex(text.data(), text.size(), into + got, piece.to - got, high)
+                                         : HexRun{0, 0, HexRun::Bad};
                 got += r.bytes;
                 at += r.used;
                 if (got < piece.to && r.stop != HexRun::More) {
@@ -1013,6 +1103,7 @@ bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t len
                     break;
                 }
             }
+            if (inPlace) dropPages(map_, piece.at, at);
         }
     };
     // A large block is decoded on several threads: the text is read from the page cache

@@ -117,7 +117,11 @@ class PlistFile {
     bool readData(const PlistDataInFile& block, uint8_t* into, size_t length) const;
 
   private:
+    void close();
     int fd_ = -1;
+    // The whole file mapped (null where it could not be): read in place, no copy.
+    const char* map_ = nullptr;
+    size_t mapped_ = 0;
 };
 
 // The string as the writer puts it: unquoted when every character is safe, else quoted.

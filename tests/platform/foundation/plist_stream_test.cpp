@@ -178,6 +178,8 @@ TEST(PlistStream, FileParseLeavesTopLevelBlocksInTheFile) {
         ASSERT_TRUE(reader.readData(left[key], part.data(), part.size()));
         EXPECT_TRUE(std::equal(part.begin(), part.end(), expected.bytes()));
     }
+    // The large block is read in pieces between marks, side by side.
+    EXPECT_GE(left["CH0"].marks.size(), 2u);
     // Everything else is parsed as ever.
     for (const char* key : {"kept", "nested", "text"}) EXPECT_EQ(*value->find(key), *whole->find(key)) << key;
     EXPECT_EQ(*whole->find("CH2")->data(), Data(std::vector<uint8_t>{0x0a, 0x0b, 0x0c, 0x0d}));
@@ -186,6 +188,37 @@ TEST(PlistStream, FileParseLeavesTopLevelBlocksInTheFile) {
     PlistFile again;
     ASSERT_TRUE(again.open(file.path.string()));
     EXPECT_EQ(again.parse({}, nullptr), whole);
+}
+
+// A large block written by hand (digits in odd runs, line breaks, upper case) is read in
+// pieces as well, each starting on a whole byte, and gives the bytes the text parse gives.
+TEST(PlistStream, LargeHandWrittenBlockReadInPieces) {
+    std::string digits = "{ CH0 = <";
+    const char* kDigits = "0123456789abcdefABCDEF";
+    for (size_t k = 0; k < (size_t{5} << 20); ++k) {
+        digits.push_back(kDigits[(k * 7 + k / 13) % 22]);
+        if (k % 7 == 3) digits.push_back(k % 5 ? ' ' : '\n');
+    }
+    digits += ">; }";
+    TempFile file(digits);
+    auto whole = parsePlist(digits);
+    ASSERT_TRUE(whole);
+    const Data& expected = *whole->find("CH0")->data();
+    PlistFile reader;
+    ASSERT_TRUE(reader.open(file.path.string()));
+    PlistDataLeftInFile left;
+    ASSERT_TRUE(reader.parse([](std::string_view) { return true; }, &left));
+    ASSERT_EQ(left["CH0"].length, expected.length());
+    EXPECT_GE(left["CH0"].marks.size(), 4u);
+    for (const auto& [at, before] : left["CH0"].marks) EXPECT_LT(before, expected.length());
+    std::vector<uint8_t> bytes(expected.length());
+    ASSERT_TRUE(reader.readData(left["CH0"], bytes.data(), bytes.size()));
+    EXPECT_EQ(Data(bytes), expected);
+    // A length ending just past a mark.
+    const size_t cut = static_cast<size_t>(left["CH0"].marks[1].second) + 3;
+    std::vector<uint8_t> part(cut);
+    ASSERT_TRUE(reader.readData(left["CH0"], part.data(), part.size()));
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), expected.bytes()));
 }
 
 // A later duplicate of a left block wins, also when it is no block at all.
