@@ -174,7 +174,7 @@ void AMFFT::tick(bool onWorkers) {
     std::lock_guard lock(impl_->eegMutex);
     const uint64_t tick = impl_->ticks.fetch_add(1, std::memory_order_relaxed) + 1;
     impl_->spectraChanged();
-    TickWorkers* workers = onWorkers && n >= kParallelTickPoints ? impl_->workers.get() : nullptr;
+    platform::WorkerPool* workers = onWorkers && n >= kParallelTickPoints ? impl_->workers.get() : nullptr;
     auto step = [&](int c) { channelStepLocked(c, n, position, 0, 0); };
     if (workers) {
         workers->run(4, step);
@@ -188,7 +188,7 @@ void AMFFT::tick(bool onWorkers) {
 void AMFFT::setTickWorkers(int threads) {
     std::lock_guard lock(impl_->eegMutex);  // no tick runs meanwhile: the old workers are idle
     impl_->workers.reset();
-    if (threads > 0) impl_->workers = std::make_unique<TickWorkers>(threads);
+    if (threads > 0) impl_->workers = std::make_unique<platform::WorkerPool>(threads);
 }
 
 complexDouble AMFFT::getcomplexDoubleFromBuffer(int type, int samplepoint) const {

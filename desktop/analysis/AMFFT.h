@@ -19,8 +19,8 @@
 
 namespace platform {
 class Timer;
-}
-class TickWorkers;
+class WorkerPool;
+}  // namespace platform
 
 // [types] -----------------------------------------------------------------------
 
@@ -204,7 +204,7 @@ class AMFFT {
     void channelStepLocked(int c, int n, int position, int co, int bs);
     // The six coherence rows of the spectra the tick just made (n points), on the workers
     // when there are any; eegMutex held.
-    void makeCoherenceRows(int n, TickWorkers* workers);
+    void makeCoherenceRows(int n, platform::WorkerPool* workers);
     void soundStep(int input, int position, int co, int bs);
     void stageSound(int input, double* work, int n);
     // Copies count entries into store array `type` (y = 0 for magnitudes) and clears

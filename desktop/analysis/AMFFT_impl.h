@@ -8,7 +8,7 @@
 
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/fft_kernel.h"
-#include "desktop/analysis/tick_workers.h"
+#include "platform/foundation/worker_pool.h"
 
 // Store elements are read by other threads while a step publishes: every access is a
 // relaxed atomic load or store of the double, so no value is ever torn.
@@ -63,7 +63,7 @@ struct AMFFT::Impl {
     // channel[c]: the step of channel c (a large tick runs the four side by side);
     // channel[0] also serves the EEG entries outside the tick.
     Scratch channel[4], sound;
-    std::unique_ptr<TickWorkers> workers;  // guarded by eegMutex
+    std::unique_ptr<platform::WorkerPool> workers;  // guarded by eegMutex
 
     // The six coherence rows a large tick makes on its workers while a reader wants them
     // (coherenceRow asked within the last second): row p is coherenceRow(p, divisor, 0,

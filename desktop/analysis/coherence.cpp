@@ -208,7 +208,7 @@ void AMFFT::coherenceRow(int pair, double divisor, int first, int count, double*
     rowOf(impl_->arrays[p.x].get(), impl_->arrays[p.y].get(), p, divisor, level, first, count, out);
 }
 
-void AMFFT::makeCoherenceRows(int n, TickWorkers* workers) {
+void AMFFT::makeCoherenceRows(int n, platform::WorkerPool* workers) {
     auto& rows = impl_->coherenceRows;
     const int half = n / 2;
     const double level = CoherenceLevel;

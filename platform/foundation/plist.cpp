@@ -20,6 +20,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/foundation/worker_pool.h"
+
 namespace platform {
 
 const PlistValue* PlistValue::find(std::string_view key) const {
@@ -611,6 +613,7 @@ ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
 // The parser's view of its text: positions count from the start of the text.
 class TextSource {
   public:
+    static constexpr bool kWholeText = true;
     explicit TextSource(std::string_view text) : s_(text) {}
     bool has(size_t p) { return p < s_.size(); }
     char at(size_t p) const { return s_[p]; }
@@ -631,6 +634,7 @@ class TextSource {
 // A file read a piece at a time; the text before the last released position may be dropped.
 class FileSource {
   public:
+    static constexpr bool kWholeText = false;
     explicit FileSource(int fd) : fd_(fd) {}
     bool has(size_t p) {
         while (p >= base_ + buf_.size())
@@ -717,8 +721,8 @@ template <class Source>
 class Parser {
   public:
     Parser(Source& source, const std::function<bool(std::string_view)>* leaveInFile = nullptr,
-           PlistDataLeftInFile* left = nullptr)
-        : src_(source), leaveInFile_(leaveInFile), left_(left) {}
+           PlistDataLeftInFile* left = nullptr, std::function<WorkerPool*()> pool = {})
+        : src_(source), leaveInFile_(leaveInFile), left_(left), pool_(std::move(pool)) {}
 
     std::optional<PlistValue> parseDocument() {
         skipSpace();
@@ -865,7 +869,42 @@ class Parser {
         int high = -1;
         std::vector<std::pair<uint64_t, uint64_t>> marks;
         constexpr uint64_t kMarkApart = uint64_t{1} << 20;
-        for (;;) {
+        // Text held whole is counted a slice per worker, round after round, until a slice
+        // meets the '>' (what the round counted past it is left aside).
+        WorkerPool* workers = leave && pool_ && Source::kWholeText && src_.rest(pos_).size() > 2 * kReadChunk
+                                  ? pool_()
+                                  : nullptr;
+        const bool sideBySide = workers != nullptr;
+        for (bool ended = false; sideBySide && !ended;) {
+            const std::string_view rest = src_.rest(pos_);
+            if (rest.empty()) {
+                pos_ = open + 1;
+                return fail("unterminated data");
+            }
+            struct Slice {
+                HexRun r;
+                uint64_t digits = 0;
+            };
+            Slice slices[kMaxReadThreads];
+            const int count = static_cast<int>(std::min<size_t>(
+                std::min<size_t>(workers->threads(), kMaxReadThreads), (rest.size() + kReadChunk - 1) / kReadChunk));
+            auto countSlice = [&](int i) {
+                const size_t from = static_cast<size_t>(i) * kReadChunk;
+                slices[i].r = countHex(rest.data() + from, std::min(kReadChunk, rest.size() - from), slices[i].digits);
+            };
+            workers->run(count, countSlice);
+            const size_t base = pos_;
+            for (int i = 0; i < count && !ended; ++i) {
+                digits += slices[i].digits;
+                pos_ = base + static_cast<size_t>(i) * kReadChunk + slices[i].r.used;
+                if (slices[i].r.stop == HexRun::Bad) return fail("bad character in data");
+                ended = slices[i].r.stop == HexRun::End;
+                const uint64_t lastMark = marks.empty() ? open : marks.back().first;
+                if (!ended && digits % 2 == 0 && pos_ - lastMark >= kMarkApart) marks.emplace_back(pos_, digits / 2);
+            }
+            src_.release(pos_);
+        }
+        for (; !sideBySide;) {
             if (!src_.has(pos_)) {
                 pos_ = open + 1;
                 return fail("unterminated data");
@@ -982,6 +1021,8 @@ class Parser {
     Source& src_;
     const std::function<bool(std::string_view)>* leaveInFile_;
     PlistDataLeftInFile* left_;
+    // Counts large blocks left in a file held whole, when given (made on first use).
+    std::function<WorkerPool*()> pool_;
     PlistDataInFile lastLeft_;
     size_t pos_ = 0;
     bool failed_ = false;
@@ -1001,6 +1042,7 @@ std::optional<PlistValue> parsePlist(std::string_view text, PlistParseError* err
 
 // [SECTION] files --------------------------------------------------------------------------
 
+PlistFile::PlistFile() = default;
 PlistFile::~PlistFile() { close(); }
 
 void PlistFile::close() {
@@ -1039,8 +1081,9 @@ std::optional<PlistValue> PlistFile::parse(const std::function<bool(std::string_
         if (error) *error = {1, "no file"};
         return std::nullopt;
     }
+    std::lock_guard lock(poolMutex_);
     auto run = [&](auto& source) {
-        Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left);
+        Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left, [this] { return pool(); });
         auto v = parser.parseDocument();
         if (!v) {
             if (error) *error = parser.error();
@@ -1106,14 +1149,25 @@ bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t len
             if (inPlace) dropPages(map_, piece.at, at);
         }
     };
-    // A large block is decoded on several threads: the text is read from the page cache
-    // faster than one thread turns it into bytes.
-    const size_t helpers = std::min<size_t>(pieces.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < std::min<size_t>(helpers, kMaxReadThreads - 1); ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
+    // A large block is decoded on several threads: one thread turns text into bytes more
+    // slowly than the page cache gives it.
+    if (pieces.size() == 1) {
+        work();
+    } else {
+        std::lock_guard lock(poolMutex_);
+        WorkerPool* workers = pool();
+        auto each = [&](int) { work(); };
+        workers->run(std::min(workers->threads(), static_cast<int>(pieces.size())), each);
+    }
     return !failed;
+}
+
+WorkerPool* PlistFile::pool() const {
+    if (!pool_) {
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        pool_ = std::make_unique<WorkerPool>(std::min<int>(cores, kMaxReadThreads));
+    }
+    return pool_.get();
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@
 #include "platform/foundation/data.h"
 
 namespace platform {
+
+class WorkerPool;
 
 class PlistValue {
   public:
@@ -102,7 +106,7 @@ using PlistDataLeftInFile = std::map<std::string, PlistDataInFile, std::less<>>;
 // for them and `left` says where they are; readData() decodes one later.
 class PlistFile {
   public:
-    PlistFile() = default;
+    PlistFile();
     ~PlistFile();
     PlistFile(const PlistFile&) = delete;
     PlistFile& operator=(const PlistFile&) = delete;
@@ -118,10 +122,15 @@ class PlistFile {
 
   private:
     void close();
+    // The threads that count and decode large blocks, made when first needed; poolMutex_
+    // held.
+    WorkerPool* pool() const;
     int fd_ = -1;
     // The whole file mapped (null where it could not be): read in place, no copy.
     const char* map_ = nullptr;
     size_t mapped_ = 0;
+    mutable std::mutex poolMutex_;
+    mutable std::unique_ptr<WorkerPool> pool_;
 };
 
 // The string as the writer puts it: unquoted when every character is safe, else quoted.

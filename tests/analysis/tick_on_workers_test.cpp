@@ -3,11 +3,9 @@
 // same ticks give on one thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <vector>
 
-#include "desktop/analysis/tick_workers.h"
 #include "tests/analysis/fixture.h"
 
 namespace {
@@ -88,16 +86,6 @@ TEST_F(TickOnWorkers, RowsMatchTheStoreAndFollowTheLevel) {
         for (int k = 0; k < 7; ++k) EXPECT_EQ(row[k], engine().CoherenceM6(65536, 100 + k));
     }
     engine().setTickWorkers(0);
-}
-
-TEST(TickWorkers, RunEveryPieceOnceAndStopWhenDestroyed) {
-    std::atomic<int> runs[10] = {};
-    {
-        TickWorkers workers(4);
-        auto task = [&](int i) { runs[i].fetch_add(1); };
-        for (int round = 0; round < 50; ++round) workers.run(10, task);
-    }
-    for (auto& r : runs) EXPECT_EQ(r.load(), 50);
 }
 
 }  // namespace

@@ -1,22 +1,24 @@
 #pragma once
-// The threads a large analysis tick spreads its independent pieces over (the four channel
-// steps, then the six coherence rows): the calling thread hands the pieces over and waits
-// until every one has run, so what the tick leaves behind is the same as when one thread
-// runs them in turn. Between ticks the workers sleep.
+// Threads that run the independent pieces of one job side by side (the analysis tick's
+// channel steps and coherence rows, the pieces of a large data block): the calling thread
+// hands the pieces over and waits until every one has run, so what the job leaves behind
+// is the same as when one thread runs them in turn. Between jobs the workers sleep.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-class TickWorkers {
+namespace platform {
+
+class WorkerPool {
   public:
     // Any thread. Starts `threads` workers.
-    explicit TickWorkers(int threads);
+    explicit WorkerPool(int threads);
     // Stops and joins the workers.
-    ~TickWorkers();
-    TickWorkers(const TickWorkers&) = delete;
-    TickWorkers& operator=(const TickWorkers&) = delete;
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
     // One caller at a time. Runs task(i) for every i in [0, count) on the workers and
     // returns once all have run.
@@ -25,7 +27,6 @@ class TickWorkers {
         runPieces(count, [](void* t, int i) { (*static_cast<Task*>(t))(i); }, &task);
     }
     int threads() const { return static_cast<int>(threads_.size()); }
-
   private:
     void runPieces(int count, void (*call)(void*, int), void* task);
     void loop();
@@ -40,3 +41,5 @@ class TickWorkers {
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };
+
+}  // namespace platform

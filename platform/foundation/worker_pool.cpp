@@ -1,11 +1,13 @@
-#include "desktop/analysis/tick_workers.h"
+#include "platform/foundation/worker_pool.h"
 
-TickWorkers::TickWorkers(int threads) {
+namespace platform {
+
+WorkerPool::WorkerPool(int threads) {
     threads_.reserve(static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { loop(); });
 }
 
-TickWorkers::~TickWorkers() {
+WorkerPool::~WorkerPool() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -14,7 +16,7 @@ TickWorkers::~TickWorkers() {
     for (auto& t : threads_) t.join();
 }
 
-void TickWorkers::runPieces(int count, void (*call)(void*, int), void* task) {
+void WorkerPool::runPieces(int count, void (*call)(void*, int), void* task) {
     if (count <= 0) return;
     std::unique_lock lock(mutex_);
     call_ = call;
@@ -31,7 +33,7 @@ void TickWorkers::runPieces(int count, void (*call)(void*, int), void* task) {
     task_ = nullptr;
 }
 
-void TickWorkers::loop() {
+void WorkerPool::loop() {
     uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -47,3 +49,5 @@ void TickWorkers::loop() {
         }
     }
 }
+
+}  // namespace platform
