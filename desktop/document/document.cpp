@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
@@ -12,6 +13,7 @@
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
+#include "platform/appkit/alert.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -265,18 +267,24 @@ bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view, Docu
         return std::find(std::begin(Xelo4dataCHInfoKeys), std::end(Xelo4dataCHInfoKeys), key) !=
                std::end(Xelo4dataCHInfoKeys);
     };
-    auto parsed = file.parse(isChannel, &left);
+    // A large note takes a moment: a panel shows how far the read has come, and the screen
+    // answers meanwhile. Counting the text is the first half, taking the channels the second.
+    platform::ProgressPanel progress("Opening " + std::filesystem::path(path).filename().string());
+    auto parsed = file.parse(isChannel, &left, nullptr, [&progress](double passed) { progress.report(passed / 2); });
     if (!parsed || !parsed->isDictionary()) {
         startToOpenData = 0;
         if (error) *error = documentUnreadableError();
         return false;
     }
+    size_t taken = 0;
     ChannelBlocks blocks = [&](std::string_view key) -> std::optional<ChannelBlock> {
         auto it = left.find(key);
         if (it == left.end()) return std::nullopt;
-        const platform::PlistDataInFile where = it->second;
-        return ChannelBlock{static_cast<size_t>(where.length), [&file, where](uint8_t* into, size_t n) {
-                                return file.readData(where, into, n);
+        const platform::PlistDataInFile& where = it->second;
+        return ChannelBlock{static_cast<size_t>(where.length),
+                            [&file, &where](uint8_t* into, size_t n) { return file.readData(where, into, n); },
+                            [&progress, &taken, &left] {
+                                progress.report(0.5 + 0.5 * static_cast<double>(++taken) / left.size());
                             }};
     };
     if (!readDictionary(std::move(*parsed), blocks, error)) return false;

@@ -132,6 +132,7 @@ class Xelo4DrawDocument {
     struct ChannelBlock {
         size_t length = 0;
         std::function<bool(uint8_t* into, size_t n)> read;
+        std::function<void()> taken;  // when given, called once the block is in the buffers
     };
     using ChannelBlocks = std::function<std::optional<ChannelBlock>(std::string_view key)>;
     // Applies a parsed document; a channel `blocks` knows is taken from there rather than

@@ -376,6 +376,7 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
         const size_t usable = std::min(block->length / 4, static_cast<size_t>(span)) * 4;
         for (int k = 0; k < t.targetCount; ++k)
             port.putDataToBuffer(t.targets[k], start == 0 ? 0 : start + span, usable, block->read, swap);
+        if (block->taken) block->taken();
     }
     // A channel shorter than the recorded span must not shorten the buffers.
     if (maxploop != start + span) setRecordBufferLength(start + span);

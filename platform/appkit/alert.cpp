@@ -1,5 +1,8 @@
 #include "platform/appkit/alert.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace platform {
 
 namespace {
@@ -126,5 +129,39 @@ int OpenPanel::runModalForDirectory(std::string directory, std::string fileName,
     filenames_ = *answer;
     return NSOKButton;
 }
+
+namespace {
+ProgressPanel::Policy& progressPolicy() {
+    static ProgressPanel::Policy policy;
+    return policy;
+}
+std::vector<ProgressPanel::Record>& progressShown() {
+    static std::vector<ProgressPanel::Record> shown;
+    return shown;
+}
+void tellProgress(const std::string& title, std::optional<double> fraction) {
+    progressShown().push_back({title, fraction});
+    // Copy: the policy may replace itself.
+    if (ProgressPanel::Policy policy = progressPolicy()) policy(title, fraction);
+}
+}  // namespace
+
+ProgressPanel::~ProgressPanel() {
+    if (shown_) tellProgress(title_, std::nullopt);
+}
+
+void ProgressPanel::report(double fraction) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (shown_ && now - lastReport_ < 0.02) return;
+    lastReport_ = now;
+    shown_ = true;
+    tellProgress(title_, std::clamp(fraction, 0.0, 1.0));
+}
+
+void ProgressPanel::setPolicy(Policy policy) { progressPolicy() = std::move(policy); }
+void ProgressPanel::resetPolicy() { progressPolicy() = nullptr; }
+const std::vector<ProgressPanel::Record>& ProgressPanel::shown() { return progressShown(); }
+void ProgressPanel::clearShown() { progressShown().clear(); }
 
 }  // namespace platform

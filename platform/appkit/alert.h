@@ -87,6 +87,39 @@ class FilePanels {
     static std::optional<std::vector<std::string>> ask(const FilePanelRequest& request);
 };
 
+// A panel that says how far a long step of the main thread has come ("Opening NAME"),
+// from the step's first report until the panel goes. Every report also lets the screen
+// answer meanwhile: the GUI backend installs a policy that draws the panel and handles
+// what is waiting in the modal-panel mode, so the program never looks hung. Reports come
+// to the policy at most every 20 ms; each one that does is recorded for tests.
+class ProgressPanel {
+  public:
+    explicit ProgressPanel(std::string title) : title_(std::move(title)) {}
+    // Ends the panel (when a report showed it).
+    ~ProgressPanel();
+    ProgressPanel(const ProgressPanel&) = delete;
+    ProgressPanel& operator=(const ProgressPanel&) = delete;
+
+    // fraction 0..1 of the step done.
+    void report(double fraction);
+
+    // Gets the title and the fraction, or no fraction when the panel ends.
+    using Policy = std::function<void(const std::string& title, std::optional<double> fraction)>;
+    static void setPolicy(Policy policy);
+    static void resetPolicy();
+    struct Record {
+        std::string title;
+        std::optional<double> fraction;
+    };
+    static const std::vector<Record>& shown();
+    static void clearShown();
+
+  private:
+    std::string title_;
+    bool shown_ = false;
+    double lastReport_ = -1.0;  // steady seconds
+};
+
 class SavePanel {
   public:
     void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }

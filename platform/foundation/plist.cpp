@@ -620,6 +620,7 @@ class TextSource {
     std::string_view view(size_t from, size_t to) const { return s_.substr(from, to - from); }
     // The text from p on that is at hand without reading further.
     std::string_view rest(size_t p) const { return s_.substr(p); }
+    size_t size() const { return s_.size(); }
     void release(size_t) {}
     bool readFailed() const { return false; }
     size_t lineOf(size_t p) const {
@@ -721,8 +722,9 @@ template <class Source>
 class Parser {
   public:
     Parser(Source& source, const std::function<bool(std::string_view)>* leaveInFile = nullptr,
-           PlistDataLeftInFile* left = nullptr, std::function<WorkerPool*()> pool = {})
-        : src_(source), leaveInFile_(leaveInFile), left_(left), pool_(std::move(pool)) {}
+           PlistDataLeftInFile* left = nullptr, std::function<WorkerPool*()> pool = {},
+           const std::function<void(double)>* progress = nullptr)
+        : src_(source), leaveInFile_(leaveInFile), left_(left), pool_(std::move(pool)), progress_(progress) {}
 
     std::optional<PlistValue> parseDocument() {
         skipSpace();
@@ -903,6 +905,7 @@ class Parser {
                 if (!ended && digits % 2 == 0 && pos_ - lastMark >= kMarkApart) marks.emplace_back(pos_, digits / 2);
             }
             src_.release(pos_);
+            if (progress_ && *progress_) (*progress_)(static_cast<double>(pos_) / static_cast<double>(src_.size()));
         }
         for (; !sideBySide;) {
             if (!src_.has(pos_)) {
@@ -1023,6 +1026,8 @@ class Parser {
     PlistDataLeftInFile* left_;
     // Counts large blocks left in a file held whole, when given (made on first use).
     std::function<WorkerPool*()> pool_;
+    // Told the share of the text passed after each round of counting, when given.
+    const std::function<void(double)>* progress_;
     PlistDataInFile lastLeft_;
     size_t pos_ = 0;
     bool failed_ = false;
@@ -1075,7 +1080,8 @@ bool PlistFile::open(const std::string& path) {
 }
 
 std::optional<PlistValue> PlistFile::parse(const std::function<bool(std::string_view key)>& leaveInFile,
-                                           PlistDataLeftInFile* left, PlistParseError* error) {
+                                           PlistDataLeftInFile* left, PlistParseError* error,
+                                           const std::function<void(double)>& progress) {
     if (left) left->clear();
     if (fd_ < 0) {
         if (error) *error = {1, "no file"};
@@ -1083,7 +1089,7 @@ std::optional<PlistValue> PlistFile::parse(const std::function<bool(std::string_
     }
     std::lock_guard lock(poolMutex_);
     auto run = [&](auto& source) {
-        Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left, [this] { return pool(); });
+        Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left, [this] { return pool(); }, &progress);
         auto v = parser.parseDocument();
         if (!v) {
             if (error) *error = parser.error();

@@ -113,8 +113,11 @@ class PlistFile {
 
     // False when the path is no readable regular file.
     bool open(const std::string& path);
+    // `progress` (when given) is told the share of the file passed while large blocks are
+    // counted, on the calling thread.
     std::optional<PlistValue> parse(const std::function<bool(std::string_view key)>& leaveInFile,
-                                    PlistDataLeftInFile* left, PlistParseError* error = nullptr);
+                                    PlistDataLeftInFile* left, PlistParseError* error = nullptr,
+                                    const std::function<void(double)>& progress = {});
     // Decodes the first `length` bytes (at most the block's own length) of a block left in
     // the file into `into`, a large block on several threads. False when the file no longer
     // holds them. Any thread (the file is only read).

@@ -1171,6 +1171,7 @@ void GuiCore::drawQuestion() {
             ImGui::SetNextItemWidth(420);
             ImGui::InputText("##path", &question_->path);
         }
+        if (question_->progress) ImGui::ProgressBar(static_cast<float>(*question_->progress), ImVec2(420, 0));
         for (size_t i = 0; i < question_->buttons.size(); ++i) {
             if (i > 0) ImGui::SameLine();
             if (ImGui::Button(question_->buttons[i].c_str(), ImVec2(90, 0))) {
@@ -1191,6 +1192,9 @@ void GuiCore::runDeferred() {
     for (auto& fn : work) fn();
     std::vector<Event> keys;
     keys.swap(keys_);
+    // A progress panel stands for a step still running below this frame: no shortcut or
+    // key may start another meanwhile.
+    if (question_ && question_->progress) keys.clear();
     for (const Event& e : keys) {
         if (e.type == EventType::KeyDown && (e.modifierFlags & (NSCommandKeyMask | NSControlKeyMask)) &&
             menuShortcut(e, Application::shared().mainMenu()))

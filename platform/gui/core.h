@@ -54,6 +54,7 @@ class GuiCore {
         std::vector<std::string> buttons;
         bool filePanel = false;
         std::string path;
+        std::optional<double> progress;  // a progress panel: no buttons, a bar
         std::optional<int> answer;
     };
     Question* question() { return question_.get(); }

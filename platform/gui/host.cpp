@@ -307,6 +307,26 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         q->buttons = alert.buttons();
         return askOnScreen(std::move(q)).value_or(0);
     });
+    // A long step of the main thread shows its panel and keeps the screen answering:
+    // each report runs one turn in the modal-panel mode (the step's own timers wait).
+    ProgressPanel::setPolicy([&host](const std::string& title, std::optional<double> fraction) {
+        GuiCore::Question* q = host.core->question();
+        const bool ours = q && q->progress;
+        if (!fraction) {
+            if (ours) host.core->takeQuestion();
+            return;
+        }
+        if (!q) {
+            auto panel = std::make_unique<GuiCore::Question>();
+            panel->title = title;
+            host.core->ask(std::move(panel));
+            q = host.core->question();
+        } else if (!ours) {
+            q = nullptr;  // a question of its own is up: only answer
+        }
+        if (q) q->progress = *fraction;
+        turn(host, kModalPanelRunLoopMode);
+    });
     // Offscreen contexts made current on the main thread between renderings (by views that
     // draw from their own threads too) take the window's context away for that time.
     gl::setHostContext([&host] { return glfwGetCurrentContext() == host.window; },
@@ -358,6 +378,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     capture::setScreenCaptureBackend(nullptr);
     Alert::resetAnswerPolicy();
     FilePanels::resetPolicy();
+    ProgressPanel::resetPolicy();
     gl::setHostContext({}, {}, {});
     ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplGlfw_Shutdown();
