@@ -368,10 +368,12 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
         if (channelBlocks_) block = (*channelBlocks_)(Xelo4dataCHInfoKeys[t.documentChannel]);
         if (!block) {
             const platform::Data samples = *value->data();
-            block = ChannelBlock{samples.length(), [samples](uint8_t* into, size_t n) {
+            block = ChannelBlock{samples.length(),
+                                 [samples](uint8_t* into, size_t n) {
                                      if (n > 0) std::memcpy(into, samples.bytes(), n);
                                      return true;
-                                 }};
+                                 },
+                                 {}};
         }
         const size_t usable = std::min(block->length / 4, static_cast<size_t>(span)) * 4;
         for (int k = 0; k < t.targetCount; ++k)

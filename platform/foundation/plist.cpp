@@ -905,7 +905,8 @@ class Parser {
                 if (!ended && digits % 2 == 0 && pos_ - lastMark >= kMarkApart) marks.emplace_back(pos_, digits / 2);
             }
             src_.release(pos_);
-            if (progress_ && *progress_) (*progress_)(static_cast<double>(pos_) / static_cast<double>(src_.size()));
+            if constexpr (Source::kWholeText)
+                if (progress_ && *progress_) (*progress_)(static_cast<double>(pos_) / static_cast<double>(src_.size()));
         }
         for (; !sideBySide;) {
             if (!src_.has(pos_)) {
