@@ -107,6 +107,29 @@ __attribute__((target("avx2"))) int coherenceRowAvx(const complexDouble* xs, con
     }
     return i;
 }
+// The same over spectra only this thread touches (a tick's own scratch): four bins loaded
+// as two vectors of pairs each and split into parts, no clamping (the bins lie inside).
+// The real and imaginary parts of four consecutive elements.
+__attribute__((target("avx2"))) inline void parts(const complexDouble* a, __m256d& re, __m256d& im) {
+    const __m256d lo = _mm256_loadu_pd(&a[0].x);  // x0 y0 x1 y1
+    const __m256d hi = _mm256_loadu_pd(&a[2].x);  // x2 y2 x3 y3
+    re = _mm256_permute4x64_pd(_mm256_unpacklo_pd(lo, hi), 0xD8);
+    im = _mm256_permute4x64_pd(_mm256_unpackhi_pd(lo, hi), 0xD8);
+}
+
+template <bool PowerOfTwo>
+__attribute__((target("avx2"))) int coherenceRowAvxOwn(const complexDouble* xs, const complexDouble* ys,
+                                                       int first, int count, double e, double firstThreshold,
+                                                       double secondThreshold, double* out) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m256d Xx, Xy, Yx, Yy;
+        parts(xs + first + i, Xx, Xy);
+        parts(ys + first + i, Yx, Yy);
+        binCoherence4<PowerOfTwo>(Xx, Xy, Yx, Yy, e, firstThreshold, secondThreshold, out + i);
+    }
+    return i;
+}
 const bool kCoherenceAvx = __builtin_cpu_supports("avx2");
 #endif
 
@@ -162,19 +185,25 @@ double pairCoherence(int pair, const complexDouble* const spectra[4], double div
 
 namespace {
 
-// coherenceRow over the spectra xs and ys of the pair.
+// coherenceRow over the spectra xs and ys of the pair; `own`: spectra no other thread
+// writes meanwhile, holding bins first .. first + count - 1.
 void rowOf(const complexDouble* xs, const complexDouble* ys, const CoherencePair& p, double divisor,
-           double level, int first, int count, double* out) {
+           double level, int first, int count, double* out, bool own = false) {
     const double firstThreshold = p.levelFirst ? level : 0.01;
     int i = 0;
 #if defined(__x86_64__)
     if (kCoherenceAvx && divisor != 0.0 && std::isfinite(divisor)) {
-        // Gathered through relaxed loads (a step may be publishing), four bins at a time.
+        // Four bins at a time; from the store gathered through relaxed loads (a step may be
+        // publishing).
         int exponent = 0;
         const bool powerOfTwo =
             std::fabs(std::frexp(divisor, &exponent)) == 0.5 && std::isnormal(1.0 / divisor);
-        i = powerOfTwo ? coherenceRowAvx<true>(xs, ys, first, count, divisor, firstThreshold, level, out)
-                       : coherenceRowAvx<false>(xs, ys, first, count, divisor, firstThreshold, level, out);
+        if (own)
+            i = powerOfTwo ? coherenceRowAvxOwn<true>(xs, ys, first, count, divisor, firstThreshold, level, out)
+                           : coherenceRowAvxOwn<false>(xs, ys, first, count, divisor, firstThreshold, level, out);
+        else
+            i = powerOfTwo ? coherenceRowAvx<true>(xs, ys, first, count, divisor, firstThreshold, level, out)
+                           : coherenceRowAvx<false>(xs, ys, first, count, divisor, firstThreshold, level, out);
     }
 #endif
     for (; i < count; ++i) {
@@ -224,7 +253,8 @@ void AMFFT::makeCoherenceRows(int n, platform::WorkerPool* workers) {
         double piece[512];
         for (int first = 0; first < half; first += 512) {
             const int count = std::min(512, half - first);
-            rowOf(spectra[p.x - kStoreAX], spectra[p.y - kStoreAX], p, divisor, level, first, count, piece);
+            rowOf(spectra[p.x - kStoreAX], spectra[p.y - kStoreAX], p, divisor, level, first, count, piece,
+                  /*own=*/true);
             for (int i = 0; i < count; ++i) storeRelaxed(row[first + i], piece[i]);
         }
     };

@@ -1,6 +1,7 @@
 // The document reader: an opened brain note or reference document applied to the program.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/conversion.h"
@@ -376,8 +377,34 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
                                  {}};
         }
         const size_t usable = std::min(block->length / 4, static_cast<size_t>(span)) * 4;
-        for (int k = 0; k < t.targetCount; ++k)
-            port.putDataToBuffer(t.targets[k], start == 0 ? 0 : start + span, usable, block->read, swap);
+        // A block that fills two channels is decoded once: the second channel copies the
+        // bytes the first received (swapped back, when the first swapped them in place).
+        // The first channel's buffer may move meanwhile, so where they lie is kept as an
+        // offset into it.
+        std::optional<size_t> firstAt;  // byte offset in the first channel
+        size_t firstLength = 0;
+        auto first = [&](uint8_t* into, size_t n) {
+            if (!block->read(into, n)) return false;
+            firstAt = static_cast<size_t>(into - reinterpret_cast<uint8_t*>(port.recBufferP(t.targets[0])));
+            firstLength = n;
+            return true;
+        };
+        auto again = [&](uint8_t* into, size_t n) {
+            const auto* from = reinterpret_cast<const uint8_t*>(port.recBufferP(t.targets[0]));
+            if (!firstAt || n > firstLength || !from ||
+                *firstAt + n > port.recBufferLength(t.targets[0]) * sizeof(int32_t))
+                return block->read(into, n);
+            std::memcpy(into, from + *firstAt, n);
+            if (swap != 0)
+                for (size_t i = 0; i + 4 <= n; i += 4) std::swap(into[i], into[i + 3]), std::swap(into[i + 1], into[i + 2]);
+            return true;
+        };
+        for (int k = 0; k < t.targetCount; ++k) {
+            if (k == 0)
+                port.putDataToBuffer(t.targets[k], start == 0 ? 0 : start + span, usable, first, swap);
+            else
+                port.putDataToBuffer(t.targets[k], start == 0 ? 0 : start + span, usable, again, swap);
+        }
         if (block->taken) block->taken();
     }
     // A channel shorter than the recorded span must not shorten the buffers.

@@ -8,6 +8,7 @@
 #include "desktop/acquisition/hooks.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
+#include "platform/appkit/alert.h"
 #include "platform/foundation/notification.h"
 
 namespace {
@@ -367,9 +368,21 @@ TEST_F(DocumentTest, LargeRecordingSavedToAFileOpensWhole) {
     AMSerialPort::sharedAMSerialPort().recCleare();
     Xelo4DrawDocument reader;
     DocumentError error;
+    platform::ProgressPanel::clearShown();
     ASSERT_TRUE(reader.openFile(path, Xelo4DrawDocumentType, &error)) << error.localizedDescription;
     EXPECT_EQ(maxploop, 300000);
     for (int c = 0; c < 5; ++c) EXPECT_TRUE(channel(c, 0, 300000) == saved[static_cast<size_t>(c)]) << c;
+    // A panel said how far the read had come, never going back, and went at the end.
+    const auto& shown = platform::ProgressPanel::shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front().title, "Opening large.xelo");
+    EXPECT_FALSE(shown.back().fraction);
+    double last = 0;
+    for (size_t i = 0; i + 1 < shown.size(); ++i) {
+        ASSERT_TRUE(shown[i].fraction);
+        EXPECT_GE(*shown[i].fraction, last);
+        last = *shown[i].fraction;
+    }
     // The opened note keeps no copy of the recording.
     ASSERT_TRUE(doc);
     EXPECT_TRUE(doc->find(Xelo4dataCHInfoKeys[1])->data()->empty());
