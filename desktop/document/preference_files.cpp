@@ -224,7 +224,10 @@ void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
                 hooks.reloadSoundSW();
             }
         }
-        if (ver >= kSoundWindows && on(setSoundSetupWindowX)) applySettingsGroup("Xelo4SoundSetup", d);
+        if (ver >= kSoundWindows) {
+            platform::logText("put setSound only up 40953-C\n");
+            if (on(setSoundSetupWindowX)) applySettingsGroup("Xelo4SoundSetup", d);
+        }
         if (ver >= kSoundAllPreferences && on(setSoundX)) {
             firsttimeAMSoundController = 1;
             applySettingsGroup("Xelo4Sound", d);

@@ -294,7 +294,10 @@ void Xelo4DrawDocument::applyDocumentGroups(const platform::PlistValue& dictiona
         applySettingsGroup("Xelo4SoundBSRows", dictionary);
         hooks.reloadSoundSW();
     }
-    if (wanted("Xelo4SoundSetup")) applySettingsGroup("Xelo4SoundSetup", dictionary);
+    if (gateMet("Xelo4SoundSetup")) {
+        platform::logText("put setSound only up 40953-A\n");
+        if (loadSwitchOn("Xelo4SoundSetup") || preferencesOnly) applySettingsGroup("Xelo4SoundSetup", dictionary);
+    }
     if (wanted("Xelo4Sound")) {
         firsttimeAMSoundController = 1;
         applySettingsGroup("Xelo4Sound", dictionary);

@@ -52,7 +52,7 @@ int Open3DWaterFallSound = 0;
 int selectXCHNXYSound[kMaxNumberedWindows + 1] = {};
 int SoundMonitorControllerX = 0;
 WindowFrame boundsSoundMonitorControlWindow{400, 400, 636, 90};
-int onlyFirstTime = 0;
+int onlyFirstTime = 1;
 int Open3DWaterFallBSSound = 0;
 int ShowWindow3DWaterFallBSSound = 0;
 int QCSoundgraphWithText = 0;

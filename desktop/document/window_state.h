@@ -72,6 +72,8 @@ extern int Open3DWaterFallSound;
 extern int selectXCHNXYSound[kMaxNumberedWindows + 1];
 extern int SoundMonitorControllerX;  // 1 while the sound monitor control window is set up
 extern WindowFrame boundsSoundMonitorControlWindow;
+// 1 lets a reader reopen the sound monitor a file says was set up; nothing lowers it, so
+// it starts at 1 (at 0 no file would ever reopen the monitor).
 extern int onlyFirstTime;
 extern int Open3DWaterFallBSSound;        // count of open sound composition-graph windows
 extern int ShowWindow3DWaterFallBSSound;  // non-zero while a sound composition graph is shown

@@ -9,6 +9,7 @@
 #include "desktop/settings/front_groups.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/sound_group.h"
+#include "desktop/settings/sound_setup_group.h"
 
 namespace settings {
 
@@ -31,9 +32,10 @@ const Group* const kAll[] = {
     &frontDisplayGroup(),
     &rerizEreriFrontDisplayGroup(),
     &neurofeedbackGroup(),
+    &soundSetupGroup(),
     &soundPlayerGroup(),
 };
-static_assert(std::size(kAll) == 17);
+static_assert(std::size(kAll) == 18);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -96,6 +98,7 @@ void registerSettingsGroups() {
     };
     neurofeedback.decodeWhenAbsent = true;  // the preset flag rises for any file read
     registerSettingsGroup(neurofeedbackGroup().key, std::move(neurofeedback));
+    registerSettingsGroup(soundSetupGroup().key, codec(soundSetupGroup(), putXelo4SoundSetup));
     registerSettingsGroup(soundPlayerGroup().key, codec(soundPlayerGroup(), putXelo4Sound));
 }
 
@@ -122,4 +125,5 @@ void putXeloRerizEreriFrontDisplay() {
 void putEEGneurofeedbackWindow() {
     putEEGneurofeedbackWindow(settings::currentDocument(), XeloversionNumber);
 }
+void putXelo4SoundSetup() { putXelo4SoundSetup(settings::currentDocument(), XeloversionNumber); }
 void putXelo4Sound() { putXelo4Sound(settings::currentDocument(), XeloversionNumber); }

@@ -9,54 +9,26 @@
 #include "desktop/document/window_state.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/sound-control/window_layout.h"
+#include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 
-float setAllGainSliderX = 1.0f;
 int SoundSetupWindowRun = 0;
-int SoundLOGX = 0;
 
 namespace {
 
 using platform::NSMakeRect;
 
-// Gain steps: the title and the power figure (200 / the title's number).
-struct GainStep {
-    const char* title;
-    float power;
-};
-constexpr GainStep kGainSteps[] = {{"X 4000", 0.05f}, {"X 2000", 0.1f}, {"X 1000", 0.2f}, {"X 500", 0.4f},
-                                   {"X 200", 1},      {"X 100", 2},     {"X 50", 4},      {"X 20", 10},
-                                   {"X 10", 20},      {"X 5", 40},      {"X 2", 100},     {"X 1", 200},
-                                   {"X 0.5", 400},    {"X 0.2", 1000},  {"X 0.1", 2000}};
-static_assert(std::size(kGainSteps) == kSoundGainSteps);
-constexpr int kDefaultGainStep = 8;
-
-// FFT list rows: titles for a waterfall of 64 and of 128 bins (the bracket is the highest
-// frequency shown), the all-band flag, the points and the FFT pane's size code.
-struct FFTRow {
-    const char* title64;
-    const char* title128;
-    int allBand;
-    int points;
-    int code;
-};
-constexpr FFTRow kFFTRows[] = {
-    {"All Band 512 Point FFT", "-", 1, 512, 2},
-    {"128 Point FFT (22050 Hz)", "--", 0, 128, 0},
-    {"256 Point FFT (11025 Hz)", "256 Point FFT (22050 Hz)", 0, 256, 1},
-    {"512 Point FFT (5512.50 Hz)", "512 Point FFT (11025 Hz)", 0, 512, 2},
-    {"1024 Point FFT (2756.25 Hz)", "1024 Point FFT (5512.50 Hz)", 0, 1024, 3},
-    {"2048 Point FFT (1378.12 Hz)", "2048 Point FFT (2756.25 Hz)", 0, 2048, 4},
-    {"4096 Point FFT (689.06 Hz)", "4096 Point FFT (1378.12 Hz)", 0, 4096, 5},
-    {"8192 Point FFT (344.53 Hz)", "8192 Point FFT (689.06 Hz)", 0, 8192, 6},
-    {"16384 Point FFT (172.27 Hz)", "16384 Point FFT (334.53 Hz)", 0, 16384, 7},
-    {"32768 Point FFT (86.13 Hz)", "32768 Point FFT (172.27 Hz)", 0, 32768, 8},
-};
-static_assert(std::size(kFFTRows) == kSoundFFTRows);
-constexpr int kDefaultFFTRow = 3;  // 512 points
+using soundlists::FFTRow;
+using soundlists::fftRowOf;
+using soundlists::GainStep;
+using soundlists::kDefaultFFTRow;
+using soundlists::kDefaultGainStep;
+using soundlists::kFFTRows;
+using soundlists::kGainSteps;
+using soundlists::validGainStep;
 // The mains cut and the band gains act only from this size code (8,192 points) on.
 constexpr int kFirstLowFrequencyCode = 6;
 
@@ -114,15 +86,6 @@ std::string textOf(const platform::TextField* field) { return field ? field->str
 // A stepper's step and the stored value it acts on: up and down by 0.05 (the sum in double
 // precision, stored as float), other steps leave it to the caller.
 float stepped(float x, int step) { return static_cast<float>(step == 1 ? x + 0.05 : x - 0.05); }
-
-bool validGainStep(int index) { return index >= 0 && index < kSoundGainSteps; }
-
-int fftRowOf(int allBand, int points) {
-    if (allBand == 1 && points == 512) return 0;
-    for (int row = 1; row < kSoundFFTRows; ++row)
-        if (kFFTRows[row].points == points) return row;
-    return -1;
-}
 
 int mainsCutRowOf(int code) {
     for (int row = 0; row < kMainsCutRows; ++row)

@@ -11,12 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "desktop/sound-input/globals.h"
+#include "desktop/sound-input/sound_lists.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 
-extern float setAllGainSliderX;  // overall gain, 1.0
+// setAllGainSliderX and SoundLOGX, which documents carry, live with the sound input.
 extern int SoundSetupWindowRun;  // 1 once any settings window has opened; never reset
-extern int SoundLOGX;            // the logarithmic-scale switch as stored, 0
 
 // The nine low-frequency bands C1, C2, C3, C4, C5, C8, C10, C20, C30, in this order.
 constexpr int kSoundBandCount = 9;
@@ -106,8 +107,8 @@ float& soundBandGain(int band);
 const char* soundBandName(int band);  // "C1" .. "C30"
 
 // The lists as the window offers them.
-constexpr int kSoundGainSteps = 15;
-constexpr int kSoundFFTRows = 10;
+constexpr int kSoundGainSteps = soundlists::kGainStepCount;
+constexpr int kSoundFFTRows = soundlists::kFFTRowCount;
 constexpr int kMainsCutRows = 7;
 std::string soundGainTitle(int index);
 float soundGainPower(int index);

@@ -21,3 +21,11 @@ extern std::atomic<int> NoSoundOptput;
 // the menu indexes of the devices the user chose last. Main thread only.
 extern int PlayOrStopX;
 extern int InputDeviceIDX, OutputDeviceIDX;
+
+// The sound settings that documents carry beside the analysis' own (desktop/analysis):
+// the overall gain slider (1.0; FFTGainAJ and RawGainAJ follow it), the logarithmic-scale
+// switch as stored (0) and the entry chosen in the FFT-size list (0..10, 0). Main thread
+// only.
+extern float setAllGainSliderX;
+extern int SoundLOGX;
+extern int tlongESound;

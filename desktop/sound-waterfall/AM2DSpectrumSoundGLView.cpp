@@ -1,9 +1,9 @@
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 
+#include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSound.h"
 #include "platform/foundation/log.h"
 
-int tlongESound = 0;
 int SpectrumSoundLOGX = 0;
 
 AM2DSpectrumSoundGLView& AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView() {
@@ -13,7 +13,7 @@ AM2DSpectrumSoundGLView& AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView(
 
 void AM2DSpectrumSoundGLView::setDemoNumber2(int index) {
     demoNumber_ = index;
-    if (index >= 0 && index <= 10) tlongESound = index;
+    if (soundlists::validFFTListIndex(index)) tlongESound = index;
     platform::logf("setDemoNumber %d\n", index);
     platform::logf("setDemoNumber2 tploop %d\n", index);
 }

@@ -3,9 +3,8 @@
 // consumers reach it: the chosen entry of the FFT-size lists, the logarithmic-scale switch
 // and the sound brain-state step. The drawing view itself builds on this. Main thread only,
 // except the step.
+#include "desktop/sound-input/globals.h"  // tlongESound, the entry chosen in the FFT-size lists
 
-// Index 0..10 of the entry chosen in the sound FFT-size lists (0 at start).
-extern int tlongESound;
 // The waterfall's logarithmic-scale switch (0 at start).
 extern int SpectrumSoundLOGX;
 

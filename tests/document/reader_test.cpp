@@ -289,6 +289,42 @@ TEST_F(DocumentTest, ChannelOneIsCopiedIntoChannelThreeWithTwoChannelConfigurati
     EXPECT_EQ(channel(3, 0, 50), ch1);
 }
 
+// From version 40953 each reader names itself before the sound set-up group, whether or
+// not its load switch then takes the group.
+TEST_F(DocumentTest, SoundSetupGroupTraceLines) {
+    registerFakeGroups();
+    struct Case {
+        bool allPreferences;
+        const char* version;
+        int loadSwitch;
+        bool line, applied;
+    };
+    const Case cases[] = {
+        {false, "4.9.5.2", 1, false, false}, {false, "4.9.5.3", 1, true, true},
+        {false, "4.9.5.3", 0, true, false},  {true, "4.9.5.2", 1, false, false},
+        {true, "4.9.5.3", 1, true, true},    {true, "4.9.5.3", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.allPreferences ? "all preferences " : "brain note ") + c.version + " switch " +
+                     std::to_string(c.loadSwitch));
+        const std::string text = std::string("{ Xelo5 = 505; Xelo4data = (107, a, b, c, d, ") + c.version +
+                                 "); Xelo4SoundSetup = (28); }";
+        setSoundSetupWindowX = c.loadSwitch;
+        decoded.clear();
+        log.clear();
+        if (c.allPreferences) {
+            std::ofstream(folder / "prefs" / "sound.plist") << text;
+            Xelo4DrawDocument::sharedXelo4DrawDocument().openDataForAllPreference("sound.plist");
+        } else {
+            Xelo4DrawDocument reader;
+            ASSERT_TRUE(reader.readFromData(bytesOf(text), Xelo4DrawDocumentType, nullptr));
+        }
+        const char* line = c.allPreferences ? "put setSound only up 40953-C\n" : "put setSound only up 40953-A\n";
+        EXPECT_EQ(log.text().find(line) != std::string::npos, c.line);
+        EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "Xelo4SoundSetup"), c.applied ? 1 : 0);
+    }
+}
+
 TEST_F(DocumentTest, SoundMonitorThatCannotReloadFailsTheRead) {
     Xelo4DrawDocument writer;
     auto bytes = *writer.dataOfType(Xelo4DrawDocumentType, nullptr);

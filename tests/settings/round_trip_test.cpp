@@ -31,6 +31,7 @@ const Expected kExpected[] = {
     {"XeloFrontDisplay", 7, 84},
     {"XeloRerizEreriFrontDisplay", 7, 84},
     {"EEGneurofeedbackWindow", 28, 28},
+    {"Xelo4SoundSetup", 28, 28},
     {"Xelo4Sound", 43, 1666},
 };
 
