@@ -131,7 +131,7 @@ void SoundSetup::setWindow(std::unique_ptr<platform::Window> window) {
 void SoundSetup::awakeFromNib() {
     popup->removeAllItems();
     for (const GainStep& g : kGainSteps) popup->addItemWithTitle(g.title);
-    if (gridZSound == 64 || gridZSound == 128) {
+    if (soundlists::validGrid(gridZSound)) {
         popup2->removeAllItems();
         for (int row = 0; row < kSoundFFTRows; ++row)
             popup2->addItemWithTitle(soundFFTTitle(gridZSound, row));
