@@ -110,10 +110,12 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
     counts_[s.history].counter.willShift(historyView(h), cols);
 
     // Rows move down one in columns 0..cols-1; the mesh draws column i at cols-1-i. A
-    // mesh that already shows this history at this scale moves its rows too.
-    const MeshSource drawn{s.history, ownRows ? 0.0f : scale, cols};
-    const bool moveMesh = ownRows || meshSource_[mesh] == drawn;
-    meshSource_[mesh] = drawn;
+    // mesh that shows this history at this scale as it was before this step moves its
+    // rows too.
+    unsigned long& steps = historySteps_[s.history];
+    const MeshSource before{s.history, ownRows ? 0.0f : scale, cols, steps};
+    const bool moveMesh = ownRows || meshSource_[mesh] == before;
+    meshSource_[mesh] = MeshSource{before.history, before.scale, cols, ++steps};
     if (cols == kCols) {
         std::memmove(&h[1][0], &h[0][0], sizeof(double) * (kRows - 1) * kCols);
         if (moveMesh) std::memmove(&m[1][0], &m[0][0], sizeof(float) * (kRows - 1) * kCols);

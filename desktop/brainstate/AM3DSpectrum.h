@@ -222,14 +222,18 @@ class AM3DSpectrum {
     std::array<float, 10> reliefFrame_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int posit0Columns_ = 0;
     // What each mesh shows when a step drew it whole from a history (scale 0: rows that
-    // move by themselves; history -1: unknown).
+    // move by themselves; history -1: unknown), and after which step of that history.
+    // A mesh may move its rows instead of being redrawn only when its history has not
+    // stepped since: another selection may step the same history into another mesh.
     struct MeshSource {
         int history = -1;
         float scale = 0.0f;
         int columns = 0;
+        unsigned long steps = 0;
         bool operator==(const MeshSource&) const = default;
     };
     std::array<MeshSource, 10> meshSource_{};
+    std::array<unsigned long, 10> historySteps_{};
     void forgetDerivedState();
 };
 

@@ -1,5 +1,7 @@
 // The brain-state step: histories, meshes, peak ring and reset.
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/globals.h"
@@ -254,4 +256,56 @@ TEST_F(StepTest, TwoDimensionalRingMoveAndReset) {
     EXPECT_EQ(PeakfftPower[1][1][2].value, 0.0f);
     EXPECT_EQ(PeakfftPower[1][127][0].row, 0);
     EXPECT_EQ(displayGainX[1], 1.0f);
+}
+
+// Selections that step one history into different meshes in turn: every mesh must equal
+// the one a full redraw from the histories gives (the reference model forgets what its
+// meshes show before each step, so it redraws them whole).
+TEST_F(StepTest, MixedSelectionsLeaveEveryMeshAsAFullRedrawWould) {
+    struct Selection {
+        int oneBrain, towBrain, shapeC;
+    };
+    struct Case {
+        const char* name;
+        bool bandMode;
+        std::vector<Selection> cycle;
+    } cases[] = {
+        // CH3 on positF (three channels) and on positD (four channels, CH3 alone).
+        {"normal, three and four channels with CH3 alone", false, {{0, 0, 0}, {0, 1, 0}, {0, 0, 4}}},
+        {"64 bands, three and four channels with CH3 alone", true, {{0, 0, 0}, {0, 1, 0}, {0, 0, 4}}},
+        // CH1, CH2 and their pair: front display, then each source alone.
+        {"64 bands, front pair and its sources",
+         true,
+         {{1, 0, 0}, {0, 0, 2}, {0, 0, 6}, {1, 0, 1}, {0, 0, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetBrainStateGlobals();
+        initbrainSWX();
+        if (c.bandMode) {
+            fftp = 512;
+            fftp512Band = 1;
+        }
+        FakeInput referenceInput;
+        auto reference = std::make_unique<AM3DSpectrum>();  // about 1.3 MB
+        reference->setInput(&referenceInput);
+        model = std::make_unique<AM3DSpectrum>();
+        model->setInput(&input);
+        int n = 0;
+        input.mag =
+            referenceInput.mag = [&n](int type, int bin) { return 1.0 + type + 0.25 * bin + 3.0 * n; };
+        input.coh = referenceInput.coh = [&n](int pair, double, int bin) {
+            return static_cast<double>((pair * 7 + bin + 11 * n) % 100);
+        };
+        for (n = 0; n < 20; ++n) {
+            const Selection& s = c.cycle[static_cast<size_t>(n) % c.cycle.size()];
+            model->getposition(s.oneBrain, s.towBrain, s.shapeC, 0, 1);
+            reference->fieldsChanged();
+            reference->getposition(s.oneBrain, s.towBrain, s.shapeC, 0, 1);
+            for (size_t m = 0; m < model->meshes.size(); ++m)
+                ASSERT_EQ(std::memcmp(&model->meshes[m], &reference->meshes[m], sizeof(AM3DSpectrum::Mesh)),
+                          0)
+                    << "mesh " << m << " after step " << n;
+        }
+    }
 }
