@@ -110,10 +110,12 @@ void AM3DSpectrum::drawTextured(int s) {
 }
 
 void AM3DSpectrum::drawFaceNormals() {
+    // Segments exist for the cells 0..g-2 only: the last row and column hold what an
+    // earlier, larger grid left there.
     const int g = usedGrid();
     glColor3f(1.0f, 1.0f, 1.0f);
-    for (int i = 0; i < g; ++i)
-        for (int j = 0; j < g; ++j)
+    for (int i = 0; i < g - 1; ++i)
+        for (int j = 0; j < g - 1; ++j)
             for (int t = 0; t < 2; ++t) {
                 glBegin(GL_LINES);
                 glVertex3fv(faceNormSegs[t][0][i][j]);

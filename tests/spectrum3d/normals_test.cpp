@@ -1,9 +1,15 @@
-// The 3D mesh kit without OpenGL: face and vertex normals over the grid, the face-normal
-// segments, which surface a source index reads, and the texture coordinates.
+// The 3D mesh kit: face and vertex normals over the grid, the face-normal segments (and
+// which of them are drawn), which surface a source index reads, and the texture
+// coordinates.
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "desktop/spectrum3d/globals.h"
 #include "desktop/spectrum3d/mesh_kit.h"
+#include "platform/gl/offscreen.h"
 #include "tests/spectrum3d/fixture.h"
 
 namespace {
@@ -111,4 +117,45 @@ TEST_F(NormalsTest, SwitchesAndTheViewWidth) {
     model->resetn(1);
     EXPECT_EQ(waving, 0);
     EXPECT_EQ(model->posit[1][1], 0.0f);
+}
+
+// After a smaller grid is chosen, only its own cells' segments are drawn: the larger grid's
+// last row and column, never recomputed, stay out of the picture.
+TEST_F(NormalsTest, OnlyTheGridsOwnSegmentsAreDrawn) {
+    auto context = platform::gl::OffscreenContext::create(64, 64);
+    if (!context) GTEST_SKIP() << "no offscreen OpenGL here";
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 64; ++j) model->posit[i][j] = 0.1f * std::sin(0.2f * i) + 0.05f * j;
+    model->getFaceNorms(0);
+    model->getFaceNormSegs(0);
+    model->setSizen(0);  // 16 x 16: cells 0..14
+    for (auto& row : model->posit) std::fill(std::begin(row), std::end(row), 0.0f);
+    model->getFaceNorms(0);
+    model->getFaceNormSegs(0);
+
+    // Window coordinates equal the scene's x and y; the lines come back as feedback.
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    std::vector<GLfloat> feedback(64 * 64 * 2 * 8);
+    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    model->drawFaceNormals();
+    const GLint used = glRenderMode(GL_RENDER);
+    ASSERT_GE(used, 0);
+    int lines = 0;
+    for (GLint k = 0; k + 6 < used; k += 7) {
+        ASSERT_TRUE(feedback[k] == GL_LINE_TOKEN || feedback[k] == GL_LINE_RESET_TOKEN) << k;
+        ++lines;
+        for (int v : {1, 4}) {
+            EXPECT_LT(feedback[k + v], 15.0f) << "x of line " << lines;
+            EXPECT_LT(feedback[k + v + 1], 15.0f) << "y of line " << lines;
+        }
+    }
+    EXPECT_EQ(lines, 2 * 15 * 15);
+    context.reset();
+    platform::gl::OffscreenContext::clearCurrent();
 }
