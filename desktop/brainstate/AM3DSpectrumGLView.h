@@ -11,10 +11,12 @@
 // Sections: [shared instance and brain-state entries] [set-up and frame] [selection and
 //           layout] [camera] [drawing settings] [speed] [boxes] [colours] [events]
 //           [overlay] [fields]
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/appkit/geometry.h"
+#include "platform/gl/camera.h"
 #include "platform/gl/opengl_view.h"
 
 namespace platform {
@@ -127,7 +129,14 @@ class AM3DSpectrumGLView : public platform::gl::OpenGLView {
     void mouseDown(const platform::Event& e) override;
     void mouseDragged(const platform::Event& e) override;
     void mouseUp(const platform::Event& e) override;
+    // The other buttons' presses are not passed on, so their drags move only the recorded
+    // pointer and never turn or move the view; their releases end the drag as mouseUp does.
     void rightMouseDown(const platform::Event&) override {}
+    void rightMouseDragged(const platform::Event& e) override { mouseDragged(e); }
+    void rightMouseUp(const platform::Event& e) override { mouseUp(e); }
+    void otherMouseDown(const platform::Event&) override {}
+    void otherMouseDragged(const platform::Event& e) override { mouseDragged(e); }
+    void otherMouseUp(const platform::Event& e) override { mouseUp(e); }
     void scrollWheel(const platform::Event& e) override;
     void getKey(int keyCode, unsigned mask);
 
@@ -138,7 +147,16 @@ class AM3DSpectrumGLView : public platform::gl::OpenGLView {
     void info(platform::Control*);
     void drawText();
     void resizeGL();
+    // The camera record's look-at into the model-view matrix, and its perspective frustum
+    // multiplied into a fresh projection matrix (only the wheel asks for it); both in the
+    // view's own context when it has one, and both rebuild the camera line. The scene and
+    // the overlays load their own matrices when they draw.
+    void updateModelView();
+    void updateProjection();
     void updateCameraString();
+    // Seconds of the platform's absolute time (since 1 January 2001, UTC): the time stamp
+    // of the GL error lines.
+    static double getElapsedTime();
     void updateBSString(int row);
     void updateBSCString(int row);
     void updateBSNString(int row);
@@ -189,8 +207,9 @@ class AM3DSpectrumGLView : public platform::gl::OpenGLView {
     int TopNO = 0;
     int setshowBSinfoX = 0;
     bool fGLInit = false, fAnimate = false, fInfo = false;
-    double aperture = 0;  // the camera record's field of view; the rest of it stays zero
-    int viewWidth = 0, viewHeight = 0;
+    // Nothing moves the camera record's position, direction or up vector: only the wheel
+    // changes its aperture and resizeGL its view size.
+    platform::gl::Camera camera;
     float shapeSize = 0;
     int viewA3D = 0;
     int StartFrequencyXX = 0;  // FFT bin of the first history column
@@ -201,6 +220,8 @@ class AM3DSpectrumGLView : public platform::gl::OpenGLView {
     struct Overlay;
     Overlay& overlay();
     void writeText(int field, const std::string& text);
+    // Runs fn with the view's context current (restoring what was current), when it has one.
+    void inContext(const std::function<void()>& fn);
     void drawScene(float sph, float sthet, float x, float y, float depth);
     // The six layout fields from a preset or re-framing row, except where it keeps them.
     template <class Row>

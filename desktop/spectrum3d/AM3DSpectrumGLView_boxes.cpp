@@ -186,8 +186,8 @@ void AM3DSpectrumGLView::mouseUp(const platform::Event&) {
 void AM3DSpectrumGLView::scrollWheel(const platform::Event& e) {
     const float s = static_cast<float>(e.deltaX) + static_cast<float>(e.deltaY);
     if (s == 0.0f) return;
-    aperture += static_cast<float>(s * static_cast<float>(-aperture) / 200.0f);
-    aperture = std::clamp(aperture, 0.1, 179.9);
-    updateCameraString();
+    camera.aperture += static_cast<float>(s * static_cast<float>(-camera.aperture) / 200.0f);
+    camera.aperture = std::clamp(camera.aperture, 0.1, 179.9);
+    updateProjection();
     setNeedsDisplay(true);
 }

@@ -7,7 +7,6 @@
 #include <GL/glu.h>
 
 #include <array>
-#include <chrono>
 #include <map>
 
 #include "desktop/brainstate/AM3DSpectrumGLView.h"
@@ -18,6 +17,7 @@
 #include "desktop/spectrum3d/view_rules.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/foundation/system.h"
 
 // ---- [texts] ----------------------------------------------------------------------------------
 
@@ -166,24 +166,56 @@ void AM3DSpectrumGLView::drawText() {
     }
     fGLInit = true;
     resizeGL();
-    // The camera record's look-at: its position, direction and up vector all stay zero,
-    // which leaves no usable matrix; the overlays and the scene load their own.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    updateCameraString();
+    updateModelView();
 }
 
 void AM3DSpectrumGLView::resizeGL() {
     const double w = bounds().size.width, h = bounds().size.height;
-    if (static_cast<float>(h) == static_cast<float>(viewHeight) &&
-        static_cast<float>(w) == static_cast<float>(viewWidth))
+    if (static_cast<float>(h) == static_cast<float>(camera.viewHeight) &&
+        static_cast<float>(w) == static_cast<float>(camera.viewWidth))
         return;
-    viewWidth = static_cast<int>(w);
-    viewHeight = static_cast<int>(h);
-    if (context()) glViewport(0, 0, viewWidth, viewHeight);
+    camera.viewWidth = static_cast<int>(w);
+    camera.viewHeight = static_cast<int>(h);
+    if (context()) glViewport(0, 0, camera.viewWidth, camera.viewHeight);
 }
 
-void AM3DSpectrumGLView::updateCameraString() { writeText(kCamera, view3d::cameraLine(aperture)); }
+void AM3DSpectrumGLView::inContext(const std::function<void()>& fn) {
+    platform::gl::OffscreenContext* own = context();
+    if (!own) return;  // never drawn (the shared instance): no matrices to set
+    if (platform::gl::OffscreenContext::current() == own)
+        fn();
+    else
+        own->runCurrent(fn);
+}
+
+void AM3DSpectrumGLView::updateModelView() {
+    const platform::gl::Vec3 eye = camera.viewPos, d = camera.viewDir;
+    const platform::gl::Matrix4 m =
+        platform::gl::lookAtMatrix(eye, {eye.x + d.x, eye.y + d.y, eye.z + d.z}, camera.viewUp);
+    inContext([&m] {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(m.data());
+    });
+    updateCameraString();
+}
+
+void AM3DSpectrumGLView::updateProjection() {
+    const platform::gl::Matrix4 m = platform::gl::frustumMatrix(view3d::cameraFrustum(camera, shapeSize));
+    inContext([&m] {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMultMatrixd(m.data());
+        glMatrixMode(GL_MODELVIEW);
+    });
+    updateCameraString();
+}
+
+void AM3DSpectrumGLView::updateCameraString() { writeText(kCamera, view3d::cameraLine(camera)); }
+
+double AM3DSpectrumGLView::getElapsedTime() {
+    constexpr double gStartTime = 0;  // never set: the elapsed time is the absolute time
+    return platform::absoluteTime() - gStartTime;
+}
 
 // ---- [contents] -------------------------------------------------------------------------------
 
@@ -293,21 +325,17 @@ namespace {
 bool depthWasOn = false;
 GLint matrixMode = GL_MODELVIEW;
 
-double seconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 void reportErrors() {
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) return;
-    gErrorTime = static_cast<float>(seconds());
+    gErrorTime = static_cast<float>(AM3DSpectrumGLView::getElapsedTime());
     platform::logf("Error: %s (at time: %0.1f secs).\n", reinterpret_cast<const char*>(gluErrorString(error)),
                    static_cast<double>(gErrorTime));
 }
 }  // namespace
 
 void AM3DSpectrumGLView::beginOverlay() {
-    const float W = static_cast<float>(viewWidth), H = static_cast<float>(viewHeight);
+    const float W = static_cast<float>(camera.viewWidth), H = static_cast<float>(camera.viewHeight);
     depthWasOn = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -349,11 +377,11 @@ float heightOf(const std::unique_ptr<StringTexture>& t) {
 }  // namespace
 
 void AM3DSpectrumGLView::drawInfo() {
-    if (viewWidth <= 0 || viewHeight <= 0) return;
+    if (camera.viewWidth <= 0 || camera.viewHeight <= 0) return;
     beginOverlay();
     auto& t = overlay().texts;
-    const float W = static_cast<float>(viewWidth), H = static_cast<float>(viewHeight);
-    const view3d::OverlayLayout L = view3d::overlayLayout(viewWidth, viewHeight);
+    const float W = static_cast<float>(camera.viewWidth), H = static_cast<float>(camera.viewHeight);
+    const view3d::OverlayLayout L = view3d::overlayLayout(camera.viewWidth, camera.viewHeight);
     auto legend = [&](float y) {
         const float step = heightOf(t[kCoherence]) + 1.0f;
         for (Field f : {kGamma, kBetaH, kBetaM, kSMR, kAlpha, kTheta, kDelta, kEye}) {
@@ -427,13 +455,13 @@ void AM3DSpectrumGLView::drawInfo() {
 }
 
 void AM3DSpectrumGLView::drawBSonlyInfo(int row) {
-    if (viewWidth <= 0 || viewHeight <= 0) return;
+    if (camera.viewWidth <= 0 || camera.viewHeight <= 0) return;
     beginOverlay();
     auto& t = overlay().texts;
-    const view3d::OverlayLayout L = view3d::overlayLayout(viewWidth, viewHeight);
+    const view3d::OverlayLayout L = view3d::overlayLayout(camera.viewWidth, camera.viewHeight);
     float x = L.x0, y = L.y0;
     if (row == 1 || row == 3) x = 10;
-    if (row > 3) x = L.x0 / 6, y = static_cast<float>(viewHeight) / 2;
+    if (row > 3) x = L.x0 / 6, y = static_cast<float>(camera.viewHeight) / 2;
     for (int n = 8; n >= 1; --n) y += drawAt(t[kBSN0 + n], x, y) + 2;
     drawAt(t[kBSN0 + 9], x, y);
     endOverlay();

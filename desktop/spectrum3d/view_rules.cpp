@@ -1,5 +1,6 @@
 #include "desktop/spectrum3d/view_rules.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "desktop/analysis/globals.h"
@@ -200,9 +201,22 @@ std::string peakLine(int c) {
                   c + 1, v(0), hz(0), v(1), hz(1), v(2), hz(2));
 }
 
-std::string cameraLine(double aperture) {
-    return format("Camera at (%0.1f, %0.1f, %0.1f) looking at (%0.1f, %0.1f, %0.1f) with %0.1f aperture", 0.0,
-                  0.0, 0.0, 0.0, 0.0, 0.0, aperture);
+std::string cameraLine(const platform::gl::Camera& c) {
+    return format("Camera at (%0.1f, %0.1f, %0.1f) looking at (%0.1f, %0.1f, %0.1f) with %0.1f aperture",
+                  c.viewPos.x, c.viewPos.y, c.viewPos.z, c.viewDir.x, c.viewDir.y, c.viewDir.z, c.aperture);
+}
+
+platform::gl::Frustum cameraFrustum(const platform::gl::Camera& c, float shapeSize) {
+    double zNear = -0.5 * shapeSize - c.viewPos.z;
+    const double zFar = 0.5 * shapeSize - c.viewPos.z;
+    if (zNear < 0.00001) zNear = 0.00001;
+    if (zNear < 1.0) zNear = 1.0;
+    const double h = zNear * std::tan(c.aperture * 0.0174532925 / 2.0);
+    const float ratio = c.viewWidth > 0 && c.viewHeight > 0
+                            ? static_cast<float>(c.viewWidth) / static_cast<float>(c.viewHeight)
+                            : 1.0f;
+    if (ratio >= 1.0f) return {-ratio * h, ratio * h, -h, h, zNear, zFar};
+    return {-h, h, -h / ratio, h / ratio, zNear, zFar};
 }
 
 OverlayLayout overlayLayout(int W, int H) {

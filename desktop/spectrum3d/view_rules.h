@@ -8,6 +8,7 @@
 #include <string>
 
 #include "desktop/brainstate/globals.h"
+#include "platform/gl/camera.h"
 
 namespace view3d {
 
@@ -72,7 +73,13 @@ std::string valueLine(int n, const BSCountRecord (&places)[kCountPlaces]);
 std::string definitionLine(int n, int record, int shapeChange);
 std::string onlyDefinitionLine(int n, int record);
 std::string peakLine(int channel);
-std::string cameraLine(double aperture);
+// The camera line: the record's position, its direction (not the point looked at) and
+// its aperture.
+std::string cameraLine(const platform::gl::Camera& c);
+// The camera record's perspective frustum: depth range from the shape size around the
+// position's depth (near never below 1), height from the aperture, width from the view's
+// proportions (the wider side keeps the height; a view of no size counts as square).
+platform::gl::Frustum cameraFrustum(const platform::gl::Camera& c, float shapeSize);
 
 // Where the full overlay puts its columns: W and H the view's size.
 struct OverlayLayout {

@@ -135,6 +135,9 @@ enum class EventType {
     RightMouseDown,
     RightMouseUp,
     RightMouseDragged,
+    OtherMouseDown,  // any button besides the left and right ones
+    OtherMouseUp,
+    OtherMouseDragged,
     MouseMoved,
     ScrollWheel,
     KeyDown,

@@ -120,6 +120,21 @@ void View::mouseUp(const Event& e) {
 void View::rightMouseDown(const Event& e) {
     if (superview_) superview_->rightMouseDown(e);
 }
+void View::rightMouseDragged(const Event& e) {
+    if (superview_) superview_->rightMouseDragged(e);
+}
+void View::rightMouseUp(const Event& e) {
+    if (superview_) superview_->rightMouseUp(e);
+}
+void View::otherMouseDown(const Event& e) {
+    if (superview_) superview_->otherMouseDown(e);
+}
+void View::otherMouseDragged(const Event& e) {
+    if (superview_) superview_->otherMouseDragged(e);
+}
+void View::otherMouseUp(const Event& e) {
+    if (superview_) superview_->otherMouseUp(e);
+}
 void View::scrollWheel(const Event& e) {
     if (superview_) superview_->scrollWheel(e);
 }

@@ -116,6 +116,11 @@ class View {
     virtual void mouseDragged(const Event& e);
     virtual void mouseUp(const Event& e);
     virtual void rightMouseDown(const Event& e);
+    virtual void rightMouseDragged(const Event& e);
+    virtual void rightMouseUp(const Event& e);
+    virtual void otherMouseDown(const Event& e);
+    virtual void otherMouseDragged(const Event& e);
+    virtual void otherMouseUp(const Event& e);
     virtual void scrollWheel(const Event& e);
     virtual void keyDown(const Event& e);
     virtual void keyUp(const Event& e);

@@ -219,7 +219,8 @@ void Window::sendEvent(const Event& event) {
         View* target = nullptr;
         // Drags and the release go to the view the press started in.
         bool continuing = e.type == EventType::LeftMouseDragged || e.type == EventType::LeftMouseUp ||
-                          e.type == EventType::RightMouseDragged || e.type == EventType::RightMouseUp;
+                          e.type == EventType::RightMouseDragged || e.type == EventType::RightMouseUp ||
+                          e.type == EventType::OtherMouseDragged || e.type == EventType::OtherMouseUp;
         if (continuing && mouseView_)
             target = mouseView_;
         else
@@ -240,7 +241,20 @@ void Window::sendEvent(const Event& event) {
                 mouseView_ = target;
                 target->rightMouseDown(e);
                 break;
-            case EventType::RightMouseUp: mouseView_ = nullptr; break;
+            case EventType::RightMouseDragged: target->rightMouseDragged(e); break;
+            case EventType::RightMouseUp:
+                target->rightMouseUp(e);
+                mouseView_ = nullptr;
+                break;
+            case EventType::OtherMouseDown:
+                mouseView_ = target;
+                target->otherMouseDown(e);
+                break;
+            case EventType::OtherMouseDragged: target->otherMouseDragged(e); break;
+            case EventType::OtherMouseUp:
+                target->otherMouseUp(e);
+                mouseView_ = nullptr;
+                break;
             case EventType::ScrollWheel: target->scrollWheel(e); break;
             default: break;
         }

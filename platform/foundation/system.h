@@ -8,6 +8,9 @@ namespace platform {
 
 // Seconds since the epoch of the wall clock, with microseconds.
 double wallClockSeconds();
+// Absolute time: seconds since the reference date, 1 January 2001 00:00:00 UTC.
+inline constexpr double kReferenceDateSinceEpoch = 978307200.0;
+inline double absoluteTime() { return wallClockSeconds() - kReferenceDateSinceEpoch; }
 // The local calendar time now.
 std::tm localTimeNow();
 

@@ -314,7 +314,8 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
         // Mouse events go to the view through its window, in window coordinates.
         ImGui::SetCursorScreenPos(topLeft);
         ImGui::InvisibleButton("##content", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)),
-                               ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+                               ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                   ImGuiButtonFlags_MouseButtonMiddle);
         auto it = textures_.find(&view);
         ImDrawList* list = ImGui::GetWindowDrawList();
         ImVec2 bottomRight(topLeft.x + size.x, topLeft.y + size.y);
@@ -333,14 +334,24 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
                     if (stillOpen(window)) window->sendEvent(e);
                 });
             };
-            int clicks = ImGui::IsMouseDoubleClicked(0) ? 2 : 1;
-            if (ImGui::IsItemActivated() && ImGui::IsMouseClicked(0))
-                send(EventType::LeftMouseDown, clicks);
-            else if (ImGui::IsItemActive() && ImGui::IsMouseDragging(0, 0.0f) &&
-                     (ImGui::GetIO().MouseDelta.x != 0 || ImGui::GetIO().MouseDelta.y != 0))
-                send(EventType::LeftMouseDragged, 1);
-            if (ImGui::IsItemDeactivated() && ImGui::IsMouseReleased(0)) send(EventType::LeftMouseUp, 1);
-            if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(1)) send(EventType::RightMouseDown, 1);
+            // Press, drag and release of each button, as the view's own events.
+            struct ButtonEvents {
+                int button;
+                EventType down, dragged, up;
+            };
+            static constexpr ButtonEvents kButtons[] = {
+                {0, EventType::LeftMouseDown, EventType::LeftMouseDragged, EventType::LeftMouseUp},
+                {1, EventType::RightMouseDown, EventType::RightMouseDragged, EventType::RightMouseUp},
+                {2, EventType::OtherMouseDown, EventType::OtherMouseDragged, EventType::OtherMouseUp},
+            };
+            const bool moved = ImGui::GetIO().MouseDelta.x != 0 || ImGui::GetIO().MouseDelta.y != 0;
+            for (const ButtonEvents& b : kButtons) {
+                if (ImGui::IsItemActivated() && ImGui::IsMouseClicked(b.button))
+                    send(b.down, ImGui::IsMouseDoubleClicked(b.button) ? 2 : 1);
+                else if (ImGui::IsItemActive() && ImGui::IsMouseDragging(b.button, 0.0f) && moved)
+                    send(b.dragged, 1);
+                if (ImGui::IsItemDeactivated() && ImGui::IsMouseReleased(b.button)) send(b.up, 1);
+            }
             if (ImGui::IsItemHovered() && ImGui::GetIO().MouseWheel != 0) {
                 Event e = Event::mouse(EventType::ScrollWheel, at);
                 e.deltaY = ImGui::GetIO().MouseWheel;

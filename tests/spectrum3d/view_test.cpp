@@ -2,12 +2,15 @@
 // then its frames offscreen with the scene stood in for (set-up once, the pass marker,
 // stereo viewports, hit zones, pointer steps, deferred requests, the glide).
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum3d/view_rules.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/gl/offscreen.h"
@@ -374,20 +377,57 @@ TEST_F(View3DTest, ModesRotationAndRequests) {
 TEST_F(View3DTest, WheelZoomsTheApertureWithinItsLimits) {
     AM3DSpectrumGLView view;
     view.scrollWheel(platform::Event{});
-    EXPECT_EQ(view.aperture, 0);
+    EXPECT_EQ(view.camera.aperture, 0);
     EXPECT_EQ(view.overlayText("camera"), "");
     platform::Event e;
     e.deltaY = -3;
     view.scrollWheel(e);
-    EXPECT_DOUBLE_EQ(view.aperture, 0.1);
+    EXPECT_DOUBLE_EQ(view.camera.aperture, 0.1);
     EXPECT_EQ(view.overlayText("camera"),
               "Camera at (0.0, 0.0, 0.0) looking at (0.0, 0.0, 0.0) with 0.1 aperture");
     e.deltaY = -150;
     for (int i = 0; i < 40; ++i) view.scrollWheel(e);
-    EXPECT_DOUBLE_EQ(view.aperture, 179.9);
+    EXPECT_DOUBLE_EQ(view.camera.aperture, 179.9);
     e.deltaY = 400;
     view.scrollWheel(e);
-    EXPECT_DOUBLE_EQ(view.aperture, 0.1);
+    EXPECT_DOUBLE_EQ(view.camera.aperture, 0.1);
+}
+
+// The camera record's frustum, worked out by hand: aperture 90 gives a half height equal
+// to the near distance; the wider side of the view keeps the height.
+TEST_F(View3DTest, CameraFrustumFromTheRecord) {
+    struct Case {
+        const char* name;
+        double z;
+        int w, h;
+        platform::gl::Frustum expected;
+    } cases[] = {
+        {"landscape, near raised to 1", 0, 200, 100, {-2, 2, -1, 1, 1, 3.5}},
+        {"portrait", 0, 100, 200, {-1, 1, -2, 2, 1, 3.5}},
+        {"camera 10 back", -10, 200, 100, {-13, 13, -6.5, 6.5, 6.5, 13.5}},
+        {"no size yet: square", 0, 0, 0, {-1, 1, -1, 1, 1, 3.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::gl::Camera camera;
+        camera.viewPos.z = c.z;
+        camera.aperture = 90;
+        camera.viewWidth = c.w;
+        camera.viewHeight = c.h;
+        const platform::gl::Frustum f = view3d::cameraFrustum(camera, 7.0f);
+        EXPECT_NEAR(f.left, c.expected.left, 1e-6);
+        EXPECT_NEAR(f.right, c.expected.right, 1e-6);
+        EXPECT_NEAR(f.bottom, c.expected.bottom, 1e-6);
+        EXPECT_NEAR(f.top, c.expected.top, 1e-6);
+        EXPECT_DOUBLE_EQ(f.zNear, c.expected.zNear);
+        EXPECT_DOUBLE_EQ(f.zFar, c.expected.zFar);
+    }
+}
+
+// The elapsed time of the GL error lines is the absolute time, counted from 2001.
+TEST_F(View3DTest, ElapsedTimeCountsFromTheReferenceDate) {
+    const double since2001 = static_cast<double>(std::time(nullptr)) - 978307200.0;
+    EXPECT_NEAR(AM3DSpectrumGLView::getElapsedTime(), since2001, 2.0);
 }
 
 TEST_F(View3DTest, HitZonesCentreFirstAndStrictBounds) {
@@ -579,4 +619,117 @@ TEST_F(ViewFrameTest, CountingWithoutAWindowIgnoresTheMarker) {
     AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(0);
     EXPECT_EQ(input.magnitudeReads, 64);
     AM3DSpectrum::sharedAM3DSpectrum().setInput(nullptr);
+}
+
+namespace {
+// Window coordinates of a point through column-major model-view and projection matrices.
+struct WindowPoint {
+    double x, y, depth;
+};
+WindowPoint project(const double (&mv)[16], const double (&pr)[16], const GLint (&vp)[4], double x, double y,
+                    double z) {
+    double e[4], c[4];
+    for (int r = 0; r < 4; ++r) e[r] = mv[r] * x + mv[4 + r] * y + mv[8 + r] * z + mv[12 + r];
+    for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+    return {vp[0] + (c[0] / c[3] + 1) / 2 * vp[2], vp[1] + (c[1] / c[3] + 1) / 2 * vp[3],
+            (c[2] / c[3] + 1) / 2};
+}
+}  // namespace
+
+// The camera record looks from (0, 0, -10) along +z with a 90 degree aperture on an
+// 800 x 400 view: its look-at and frustum are in the view's matrices, and picked points
+// land where the hand-worked projection puts them.
+TEST_F(ViewFrameTest, TheCameraRecordsMatricesProjectPickedPointsByHand) {
+    view = std::make_unique<AM3DSpectrumGLView>(platform::NSMakeRect(0, 0, 800, 400));
+    frame();  // the first overlay pass records the view's size
+    ASSERT_EQ(view->camera.viewWidth, 800);
+    view->camera.viewPos = {0, 0, -10};
+    view->camera.viewDir = {0, 0, 1};
+    view->camera.viewUp = {0, 1, 0};
+    view->camera.aperture = 90;
+    view->updateModelView();
+    view->updateProjection();
+    EXPECT_EQ(view->overlayText("camera"),
+              "Camera at (0.0, 0.0, -10.0) looking at (0.0, 0.0, 1.0) with 90.0 aperture");
+    double mv[16], pr[16];
+    ASSERT_TRUE(view->context()->runCurrent([&] {
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    }));
+    const GLint vp[4] = {0, 0, 800, 400};
+    struct Case {
+        const char* name;
+        double x, y, z;
+        WindowPoint at;
+    } cases[] = {
+        // The frustum spans -13..13 by -6.5..6.5 at the near plane, 6.5 in front of the
+        // camera, and ends 13.5 in front; the camera's right is the scene's -x.
+        {"off centre: eye (-1, 0.5, -10)", 1, 0.5, 0, {380, 210, 0.675}},
+        {"centre of the near plane", 0, 0, -3.5, {400, 200, 0}},
+        {"top right corner of the far plane", -27, 13.5, 3.5, {800, 400, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowPoint p = project(mv, pr, vp, c.x, c.y, c.z);
+        EXPECT_NEAR(p.x, c.at.x, 1e-4);
+        EXPECT_NEAR(p.y, c.at.y, 1e-4);
+        EXPECT_NEAR(p.depth, c.at.depth, 1e-6);
+    }
+}
+
+// A right or middle drag only moves the recorded pointer: the camera stays, and the
+// release clears the drag as the left button's does.
+TEST_F(ViewFrameTest, RightAndMiddleDragsMoveOnlyThePointer) {
+    platform::Window window(platform::NSMakeRect(0, 0, 400, 300));
+    auto* v = window.contentView().add<AM3DSpectrumGLView>(platform::NSMakeRect(0, 0, 400, 300));
+    platform::ImageRGBA img;
+    ASSERT_TRUE(v->renderContent(img));
+    v->setResetPositionXActive = 0;
+    struct Case {
+        const char* button;
+        platform::EventType down, dragged, up;
+    } cases[] = {
+        {"right", platform::EventType::RightMouseDown, platform::EventType::RightMouseDragged,
+         platform::EventType::RightMouseUp},
+        {"middle", platform::EventType::OtherMouseDown, platform::EventType::OtherMouseDragged,
+         platform::EventType::OtherMouseUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const float phi = v->sphi, theta = v->stheta, x = v->Xposition, y = v->Yposition;
+        window.sendEvent(platform::Event::mouse(c.down, {100, 100}));
+        window.sendEvent(platform::Event::mouse(c.dragged, {140, 120}));
+        EXPECT_EQ(v->mouse_pos.x, 140);
+        EXPECT_EQ(v->mouse_pos.y, -120);
+        EXPECT_EQ(v->mouse_down_count, 1u);
+        EXPECT_EQ(v->mouse_down, 0);
+        ASSERT_TRUE(v->renderContent(img));
+        window.sendEvent(platform::Event::mouse(c.up, {140, 120}));
+        EXPECT_EQ(v->mouse_down_count, 0u);
+        ASSERT_TRUE(v->renderContent(img));
+        EXPECT_EQ(v->sphi, phi);
+        EXPECT_EQ(v->stheta, theta);
+        EXPECT_EQ(v->Xposition, x);
+        EXPECT_EQ(v->Yposition, y);
+    }
+}
+
+// A GL error left at the end of an overlay drawing is logged once, stamped with the
+// absolute time.
+TEST_F(ViewFrameTest, AGlErrorIsLoggedOnceWithTheAbsoluteTime) {
+    frame();
+    sceneDrawStandIn() = [](const DisplayArgs3D& a) {
+        glEnable(0x7fff);  // not a capability: an invalid-enum error
+        return a.ImageNX;
+    };
+    platform::LogCapture log;
+    frame();
+    const std::string text = log.text();
+    const std::string head = "Error: invalid enumerant (at time: ";
+    const size_t at = text.find(head);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(head, at + 1), std::string::npos) << text;
+    const double stamp = std::strtod(text.c_str() + at + head.size(), nullptr);
+    // Held in single precision, the stamp is good to 64 s at this size.
+    EXPECT_NEAR(stamp, static_cast<double>(std::time(nullptr)) - 978307200.0, 70.0);
 }

@@ -120,6 +120,38 @@ TEST_F(Windows, MouseAndKeyEventsReachTheRightView) {
     EXPECT_EQ(w.firstResponder(), nullptr);
 }
 
+// The right and other buttons' drags and releases go to the view the press started in,
+// as the left button's do.
+TEST_F(Windows, EveryButtonsDragAndReleaseReachThePressedView) {
+    struct Pad : View {
+        using View::View;
+        std::vector<std::string> got;
+        void rightMouseDown(const Event&) override { got.push_back("down"); }
+        void rightMouseDragged(const Event&) override { got.push_back("drag"); }
+        void rightMouseUp(const Event&) override { got.push_back("up"); }
+        void otherMouseDown(const Event&) override { got.push_back("down"); }
+        void otherMouseDragged(const Event&) override { got.push_back("drag"); }
+        void otherMouseUp(const Event&) override { got.push_back("up"); }
+    };
+    struct Case {
+        const char* button;
+        EventType down, dragged, up;
+    } cases[] = {
+        {"right", EventType::RightMouseDown, EventType::RightMouseDragged, EventType::RightMouseUp},
+        {"other", EventType::OtherMouseDown, EventType::OtherMouseDragged, EventType::OtherMouseUp},
+    };
+    Window w(NSMakeRect(0, 0, 300, 222));
+    Pad* pad = w.contentView().add<Pad>(NSMakeRect(10, 10, 50, 50));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        pad->got.clear();
+        w.sendEvent(Event::mouse(c.down, {20, 20}));
+        w.sendEvent(Event::mouse(c.dragged, {290, 200}));  // outside: still the pad
+        w.sendEvent(Event::mouse(c.up, {290, 200}));
+        EXPECT_EQ(pad->got, (std::vector<std::string>{"down", "drag", "up"}));
+    }
+}
+
 TEST_F(Windows, FlippedViewsConvertFromTheTop) {
     struct Flipped : View {
         using View::View;
