@@ -21,6 +21,7 @@
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/spectrum3d/fixture.h"
+#include "tests/support/gl_projection.h"
 #include "tests/support/scene_pixels.h"
 #include "tests/support/test_output.h"
 
@@ -293,4 +294,42 @@ TEST_F(SceneTest, StereoFrameStepsOnTheLeftEyeOnly) {
     EXPECT_EQ(input.magnitudeReads, left);
     render(a, "", 3);
     EXPECT_EQ(input.magnitudeReads, 2 * left);
+}
+
+// The scene's own camera for a single source with no turn, no shift and no depth: a 64
+// degree perspective at 1.5 wide, the mesh centred (31, 31 back to the origin) and, in a
+// stereo pass, an eye at -1 (left, marker 1) or +1 (right, marker 0) of (0, 8, 20) looking
+// at (0, 8, 0). Worked by hand with f = cot 32 deg = 1.6003345:
+// - the point looked at, mesh (31, 39, 0), is the centre of either eye's picture;
+// - mesh (31, 39, -20) lies 20 behind it: for the left eye at eye coordinates
+//   (-20 / sqrt 401, 0, -801 / sqrt 401), so x = 400 (1 - f / 1.5 x 0.998752 / 40.00003)
+//   = 389.344; the right eye sees it mirrored at 410.656;
+// - in a mono pass there is no eye: mesh (31, 39, -20) is at (0, 8, -20), so
+//   y = 300 (1 + f x 8 / 20) = 492.040.
+TEST_F(SceneTest, TheStereoPairSeesPickedPointsWhereTheyAreWorkedOutByHand) {
+    DisplayArgs3D a = setUp(2);
+    a.sph = a.sthet = a.Xposi = a.Yposi = a.sdept = 0;
+    const int vp[4] = {0, 0, kWidth, kHeight};
+    struct Case {
+        const char* pass;
+        int marker;
+        double x, y, z;
+        double atX, atY;
+    } cases[] = {
+        {"left eye, the point looked at", 1, 31, 39, 0, 400, 300},
+        {"right eye, the point looked at", 0, 31, 39, 0, 400, 300},
+        {"left eye, 20 behind", 1, 31, 39, -20, 389.344, 300},
+        {"right eye, 20 behind", 0, 31, 39, -20, 410.656, 300},
+        {"mono, 20 behind", 3, 31, 39, -20, 400, 492.040},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pass);
+        render(a, "", c.marker);
+        double mv[16], pr[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        const glprojection::WindowPoint p = glprojection::project(mv, pr, vp, c.x, c.y, c.z);
+        EXPECT_NEAR(p.x, c.atX, 0.01);
+        EXPECT_NEAR(p.y, c.atY, 0.01);
+    }
 }

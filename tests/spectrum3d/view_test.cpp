@@ -15,6 +15,7 @@
 #include "platform/foundation/notification.h"
 #include "platform/gl/offscreen.h"
 #include "tests/spectrum3d/view_fixture.h"
+#include "tests/support/gl_projection.h"
 
 // ---- tables ----------------------------------------------------------------------------------
 
@@ -621,21 +622,6 @@ TEST_F(ViewFrameTest, CountingWithoutAWindowIgnoresTheMarker) {
     AM3DSpectrum::sharedAM3DSpectrum().setInput(nullptr);
 }
 
-namespace {
-// Window coordinates of a point through column-major model-view and projection matrices.
-struct WindowPoint {
-    double x, y, depth;
-};
-WindowPoint project(const double (&mv)[16], const double (&pr)[16], const GLint (&vp)[4], double x, double y,
-                    double z) {
-    double e[4], c[4];
-    for (int r = 0; r < 4; ++r) e[r] = mv[r] * x + mv[4 + r] * y + mv[8 + r] * z + mv[12 + r];
-    for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
-    return {vp[0] + (c[0] / c[3] + 1) / 2 * vp[2], vp[1] + (c[1] / c[3] + 1) / 2 * vp[3],
-            (c[2] / c[3] + 1) / 2};
-}
-}  // namespace
-
 // The camera record looks from (0, 0, -10) along +z with a 90 degree aperture on an
 // 800 x 400 view: its look-at and frustum are in the view's matrices, and picked points
 // land where the hand-worked projection puts them.
@@ -656,11 +642,11 @@ TEST_F(ViewFrameTest, TheCameraRecordsMatricesProjectPickedPointsByHand) {
         glGetDoublev(GL_MODELVIEW_MATRIX, mv);
         glGetDoublev(GL_PROJECTION_MATRIX, pr);
     }));
-    const GLint vp[4] = {0, 0, 800, 400};
+    const int vp[4] = {0, 0, 800, 400};
     struct Case {
         const char* name;
         double x, y, z;
-        WindowPoint at;
+        glprojection::WindowPoint at;
     } cases[] = {
         // The frustum spans -13..13 by -6.5..6.5 at the near plane, 6.5 in front of the
         // camera, and ends 13.5 in front; the camera's right is the scene's -x.
@@ -670,7 +656,7 @@ TEST_F(ViewFrameTest, TheCameraRecordsMatricesProjectPickedPointsByHand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const WindowPoint p = project(mv, pr, vp, c.x, c.y, c.z);
+        const glprojection::WindowPoint p = glprojection::project(mv, pr, vp, c.x, c.y, c.z);
         EXPECT_NEAR(p.x, c.at.x, 1e-4);
         EXPECT_NEAR(p.y, c.at.y, 1e-4);
         EXPECT_NEAR(p.depth, c.at.depth, 1e-6);
