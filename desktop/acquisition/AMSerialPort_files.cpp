@@ -271,8 +271,10 @@ int AMSerialPort::openWebLiveXeloFileToBuffer(int) {
             last = s;
         }
     };
+    // Both halves of the block hold the same instants, so both channels land at the same
+    // indexes.
     place(0, at - 999, BrainN0, 1);
-    place(1000, at - 1001, BrainN1, 2);  // channel 2 two samples earlier
+    place(1000, at - 999, BrainN1, 2);
     numberOutZ = at;
     if (LivePlayTimePointSetupX == 1) {
         if (ploop > 1000) position::moveTo(at - 1000);

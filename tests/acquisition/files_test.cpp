@@ -313,12 +313,14 @@ TEST_F(FilesTest, LiveBlockApplied) {
     EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 1000);
     EXPECT_EQ(log.text(), "openWebLiveXeloFileToBuffer downloadPoint 12000\n");
     EXPECT_EQ(downloadPoint.load(), 12000);
-    EXPECT_EQ(port.getIntFromBuffer(1, 11000), 0);
-    EXPECT_EQ(port.getIntFromBuffer(1, 11001), 100 * 4 - 512);
-    EXPECT_EQ(port.getIntFromBuffer(1, 12000), 100 * 4 - 512);
-    EXPECT_EQ(port.getIntFromBuffer(2, 10999), 150 * 4 - 512);
-    EXPECT_EQ(port.getIntFromBuffer(2, 11998), 150 * 4 - 512);
-    EXPECT_EQ(port.getIntFromBuffer(2, 11999), 0);
+    // Both channels of one instant land at one index: 11001 .. 12000.
+    for (int channel : {1, 2}) {
+        const int value = channel == 1 ? 100 : 150;
+        EXPECT_EQ(port.getIntFromBuffer(channel, 11000), 0) << channel;
+        EXPECT_EQ(port.getIntFromBuffer(channel, 11001), value * 4 - 512) << channel;
+        EXPECT_EQ(port.getIntFromBuffer(channel, 12000), value * 4 - 512) << channel;
+        EXPECT_EQ(port.getIntFromBuffer(channel, 12001), 0) << channel;
+    }
     // The same index again is not newer: ignored, and not counted as a bad block.
     makeLiveBlock("12000", 200, 200);
     EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 5);

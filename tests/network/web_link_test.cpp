@@ -452,8 +452,7 @@ TEST_F(WebLinkTest, SamplesUploadedByTheCycleComeBackAtTheSameIndexesAndPlay) {
     platform::RunLoop::main().advance(1.0);  // the download timer fetches
     ASSERT_TRUE(pump([&] { return numberOutZ == 5000; }));
     for (int i = 4001; i <= 5000; ++i) ASSERT_EQ(port.getIntFromBuffer(1, i), sentCH1[i - 4001]) << i;
-    // Channel 2 of a block lands two samples earlier than channel 1 (the decoder's layout).
-    for (int i = 4001; i <= 5000; ++i) ASSERT_EQ(port.getIntFromBuffer(2, i - 2), sentCH2[i - 4001]) << i;
+    for (int i = 4001; i <= 5000; ++i) ASSERT_EQ(port.getIntFromBuffer(2, i), sentCH2[i - 4001]) << i;
     EXPECT_EQ(sentCH1[4999 - 4001], sampleAt(1, 4999));
     EXPECT_EQ(ploop, 4000);
     platform::RunLoop::main().advance(1.0);  // the previous fetch went well: OK, and play
