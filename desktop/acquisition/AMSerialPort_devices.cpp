@@ -15,6 +15,9 @@
 namespace {
 // Nibble assembler: position in the frame (-1 = not synchronised), pending low half,
 // and the last values of channels 1 and 2. Reader thread only.
+// A frame holds four value pairs (channels 1 and 2, then two the decoder skips); past them
+// only a new frame start means anything, so the position never runs beyond the frame.
+constexpr int16_t kFrameHalves = 8;
 int16_t gAsmPhase = -1;
 uint8_t gAsmData = 0;
 int CH1 = 0;
@@ -40,6 +43,7 @@ int AssembleData(uint8_t b, int* value, int* channel) {
     *value = h * 16 + gAsmData;
     *channel = gAsmPhase >> 1;
     gAsmPhase += 1;
+    if (gAsmPhase >= kFrameHalves) gAsmPhase = -1;  // the frame is over: wait for the next start
     return 1;
 }
 

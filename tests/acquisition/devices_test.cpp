@@ -1,6 +1,8 @@
 // The four-port device (one byte per sample per port) and the nibble device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "desktop/acquisition/devices.h"
 #include "desktop/acquisition/globals.h"
 #include "tests/acquisition/decode_fixture.h"
@@ -133,6 +135,22 @@ TEST_F(DevicesTest, NibbleAssembler) {
     EXPECT_EQ(AssembleData(0x0A, &value, &channel), 1);
     EXPECT_EQ(value, 0xA5);
     EXPECT_EQ(channel, 1);
+}
+
+// Without frame starts the assembler names no channel beyond a frame's four, however long
+// the stream; the next start decodes as the first did.
+TEST_F(DevicesTest, NibbleAssemblerStaysInsideAFrameWithoutStarts) {
+    int value = 0, channel = -1;
+    ASSERT_EQ(AssembleData(0x21, &value, &channel), 0);
+    int highest = -1;
+    for (int i = 0; i < 100000; ++i)
+        if (AssembleData(static_cast<uint8_t>(i & 0x0F), &value, &channel) == 1)
+            highest = std::max(highest, channel);
+    EXPECT_EQ(highest, 3);
+    EXPECT_EQ(AssembleData(0x27, &value, &channel), 0);
+    EXPECT_EQ(AssembleData(0x0C, &value, &channel), 1);
+    EXPECT_EQ(value, 0xC7);
+    EXPECT_EQ(channel, 0);
 }
 
 int nibbleSample(int value) { return static_cast<int>(bitRevRev8MK(static_cast<unsigned>(value))) * 4 - 512; }
