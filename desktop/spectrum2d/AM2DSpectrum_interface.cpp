@@ -1,6 +1,7 @@
 // The interface "AM2DSpectrum" (the "Waterfall Window": its two surfaces and controls),
-// the settings group "Xelo4DisplayWaterfall", and the document and launch hooks of the 2D
-// waterfall; registerWaterfall2D() plugs them in. Main thread only.
+// the settings group "Xelo4DisplayWaterfall", the 2D rows of the display-colour group, and
+// the document and launch hooks of the 2D waterfall; registerWaterfall2D() plugs them in.
+// Main thread only.
 #include <array>
 #include <iterator>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "desktop/document/hooks.h"
 #include "desktop/document/settings_groups.h"
+#include "desktop/settings/color_channels.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/settings_group.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
@@ -186,6 +188,14 @@ void registerWaterfall2D() {
     codec.encode = [] { return settings::encodeGroup(kWaterfallGroup); };
     codec.decode = [](const platform::PlistValue& document) { putXelo4DisplayWaterfall(document); };
     registerSettingsGroup(kWaterfallGroup.key, std::move(codec));
+    // The display-colour group's 2D rows read and write the shared view's background.
+    FourCallColor channel;
+    channel.get = [](int i) { return AM2DSpectrumGLView::sharedAM2DSpectrumGLView().getBackgroundColor(i); };
+    channel.set = [](int i, float v) {
+        AM2DSpectrumGLView::sharedAM2DSpectrumGLView().setBackgroundColorA(i, v);
+    };
+    channel.restart = [] { WinColor = 0; };
+    setFourCallColor(ColorView::Spectrum2D, std::move(channel));
 
     // Documents: the window's frame, its view mode, and the clear of its history.
     auto& documents = documentHooks();

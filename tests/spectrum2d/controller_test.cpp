@@ -1,10 +1,15 @@
 // The "Waterfall Window" controller headless on the virtual clock: popups by device
 // configuration, peak fields and readouts, requests and their cancellation, the start
 // frequency, colour and alpha animations, opening and closing several windows.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "desktop/document/settings_groups.h"
 #include "desktop/editor/globals.h"
+#include "desktop/settings/color_channels.h"
+#include "desktop/settings/groups.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/window_menu.h"
 #include "platform/appkit/menu.h"
@@ -302,4 +307,38 @@ TEST_F(ControllerTest, OpenersOfTheApplicationController) {
     app.setClear3DWaterFallImageAction(nullptr);
     EXPECT_EQ(AM2DSpectrum::sharedAM2DSpectrum().complexDataA3B[3][3], 0.0);
     EXPECT_EQ(timeRecZ[100], 0);
+}
+
+// Rows 1..4 of "Xelo4DisplayColor" (alpha, blue, green, red) are the 2D background: a
+// document's colour reaches the view, and a save writes the view's colour.
+TEST_F(ControllerTest, DisplayColourRowsOneToFourAreTheBackground) {
+    settings::registerSettingsGroups();
+    registerWaterfall2D();  // after the groups: the 2D rows go to the view
+    const SettingsGroupCodec* codec = settingsGroupCodec("Xelo4DisplayColor");
+    ASSERT_NE(codec, nullptr);
+    AM2DSpectrumGLView& shared = AM2DSpectrumGLView::sharedAM2DSpectrumGLView();
+    float kept[4];
+    std::copy(std::begin(clear_rgbaA), std::end(clear_rgbaA), kept);
+
+    platform::PlistValue::Array rows = codec->encode();
+    ASSERT_GE(rows.size(), 5u);
+    for (int r = 1; r <= 4; ++r) rows[r] = platform::PlistValue(std::string(r == 1 || r == 4 ? "1" : "0"));
+    platform::PlistValue::Dictionary d;
+    d["Xelo4DisplayColor"] = platform::PlistValue(rows);
+    WinColor = 2;  // a block cut short elsewhere does not shift this one
+    codec->decode(platform::PlistValue(d));
+    ASSERT_TRUE(shared.backgroundColor());
+    EXPECT_EQ(*shared.backgroundColor(), (platform::Color{1, 0, 0, 1}));
+    const float red[4] = {1, 0, 0, 1};
+    EXPECT_TRUE(std::equal(std::begin(red), std::end(red), std::begin(clear_rgbaA)));
+
+    shared.setBackgroundColor(platform::Color{0, 0.5, 0.25, 1});
+    const platform::PlistValue::Array saved = codec->encode();
+    const float written[4] = {std::stof(*saved[1].string()), std::stof(*saved[2].string()),
+                              std::stof(*saved[3].string()), std::stof(*saved[4].string())};
+    const float expected[4] = {1, 0.25f, 0.5f, 0};
+    for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(written[r], expected[r]) << "row " << r + 1;
+
+    std::copy(std::begin(kept), std::end(kept), std::begin(clear_rgbaA));
+    resetFourCallColors();
 }
