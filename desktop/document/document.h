@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "desktop/document/format.h"
@@ -151,6 +152,11 @@ class Xelo4DrawDocument {
     static std::string preferencePath(const std::string& fileName);
 
     // ---- window reopening ----------------------------------------------------------------------
+    // True once after each read: the window of a note just read reopens the windows the
+    // note saved (with `openFromBrainNote` raised while it does). A read itself leaves
+    // `openFromBrainNote` down, so a note read without a window never makes the next note
+    // window reopen windows or take that note's recording length.
+    bool takeReadForWindow() { return std::exchange(readForWindow_, false); }
     void windowOpingseting(int flag);
     void SoundOpenFromFileAction();
 
@@ -185,6 +191,7 @@ class Xelo4DrawDocument {
     PrintInfo printInfo_;
     int keptPloop_ = 0;
     const ChannelBlocks* channelBlocks_ = nullptr;  // while a file is read
+    bool readForWindow_ = false;
     std::string streamDocumentToFile(const std::string& path, std::string_view typeName);
     long savedChangeCount_ = 0;
 };

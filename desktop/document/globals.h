@@ -14,8 +14,17 @@ extern int SaveAsPreferenceX;
 extern int XeloversionNumber;
 // The dictionary last read; every settings-group decoder reads its group from it. Main thread.
 extern std::shared_ptr<const platform::PlistValue> doc;
-// 1 right after a document was read: its window then reopens the saved windows.
+// 1 while the windows a note or preference file saved are being reopened: they take
+// their frames and settings from what was read. Raised by the reading (the sound monitor)
+// and by the window of a note just read; down again when either ends.
 extern int openFromBrainNote;
+// Lowers openFromBrainNote when it goes out of scope: a read ends with it down.
+struct LowerOpenFromBrainNote {
+    LowerOpenFromBrainNote() = default;
+    LowerOpenFromBrainNote(const LowerOpenFromBrainNote&) = delete;
+    LowerOpenFromBrainNote& operator=(const LowerOpenFromBrainNote&) = delete;
+    ~LowerOpenFromBrainNote() { openFromBrainNote = 0; }
+};
 // Writer's byte order (1234 / 4321) and machine type of the document last read.
 extern int HW_BYTEORDERX;
 extern std::string HW_MACHINEStr;

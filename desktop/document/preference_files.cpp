@@ -155,6 +155,8 @@ void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
     if (!bytes) return;
     auto parsed = drawDocumentDictionaryFromData(*bytes, nullptr);
     if (!parsed) return;
+    // Raised by the sound monitor's reopening for the window reopening below, down after.
+    const LowerOpenFromBrainNote lower;
     auto dictionary = std::make_shared<const platform::PlistValue>(std::move(*parsed));
     const platform::PlistValue& d = *dictionary;
     doc = dictionary;

@@ -107,6 +107,10 @@ bool Xelo4DrawDocument::readDictionary(platform::PlistValue parsed, const Channe
         ~Forget() { blocks = nullptr; }
     } forget{channelBlocks_};
 
+    // The sound monitor reopened by the read finds `openFromBrainNote` raised; nothing after
+    // the read does (its window asks takeReadForWindow).
+    const LowerOpenFromBrainNote lower;
+
     auto dictionary = std::make_shared<const platform::PlistValue>(std::move(parsed));
 
     setGraphics(graphicsFromDrawDocumentDictionary(*dictionary));
@@ -219,7 +223,7 @@ bool Xelo4DrawDocument::readDictionary(platform::PlistValue parsed, const Channe
 
     SoundOpenFromFileAction();
     ploopStart = 0;
-    openFromBrainNote = 1;
+    readForWindow_ = true;
     if (XeloversionNumber <= kBufferFromRecording) setRecordBufferLength(ploopMaxRec);
 
     if (setDisableAutoPortSetupWhenOpenX == 0 && setAutoPortSetupWhenOpenFileSaveX != 0) {

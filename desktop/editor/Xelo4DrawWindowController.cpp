@@ -228,7 +228,8 @@ void Xelo4DrawWindowController::windowDidLoad() {
     const auto index = DocumentRegistry::shared().indexOf(document_.get());
     documentNameX = index ? DocumentRegistry::shared().path(*index) : std::string();
     Xelo4DrawDocument::printNSString("File pass and Name", documentNameX);
-    if (openFromBrainNote) {
+    if (document_ && document_->takeReadForWindow()) {
+        openFromBrainNote = 1;
         Xelo4DrawDocument::sharedXelo4DrawDocument().windowOpingseting(0);
         platform::logf("open DrawWindow with file name: openFromBrainNote= %d\n", openFromBrainNote);
         openFromBrainNote = 0;

@@ -69,7 +69,10 @@ TEST_F(DocumentTest, SaveResetOpenRestoresEverythingAndWritingTwiceIsIdentical) 
     EXPECT_EQ(reader.graphics()[1]->bounds(), (GraphicRect{50, 5, 20, 30}));
     EXPECT_EQ(decoded.size(), 26u);
     EXPECT_EQ(startToOpenData, 0);
-    EXPECT_EQ(openFromBrainNote, 1);
+    // The read leaves the reopening to its window, once; nothing stays raised for others.
+    EXPECT_EQ(openFromBrainNote, 0);
+    EXPECT_TRUE(reader.takeReadForWindow());
+    EXPECT_FALSE(reader.takeReadForWindow());
     EXPECT_EQ(maxploopZ, 1000);
     // The same program state saved again gives the same bytes.
     writer.setGraphics(reader.graphics());

@@ -2,10 +2,13 @@
 // headless: read-outs, the channel pop-up, Save after an edit, File > Print…, the grid
 // drawing and the palette's place.
 #include <filesystem>
+#include <utility>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/document/document.h"
+#include "desktop/document/globals.h"
 #include "desktop/document/registry.h"
 #include "desktop/document/window_state.h"
 #include "desktop/editor/Xelo4DrawWindowController.h"
@@ -16,6 +19,7 @@
 #include "desktop/editor/globals.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/print/print.h"
 #include "tests/editor/canvas_fixture.h"
@@ -174,6 +178,29 @@ TEST_F(NoteWindow, TheTitleAndFileLineSayWhereTheNoteIsKept) {
     ASSERT_TRUE(opened && opened->window());
     EXPECT_EQ(opened->window()->title(), "Xelo16022007-070351AM");
     EXPECT_EQ(opened->fileLine->stringValue(), "File: " + saved);
+}
+
+// A note read without a window (a script's or a headless open) leaves nothing raised: the
+// next note window neither reopens that note's windows nor takes its recording length.
+TEST_F(NoteWindow, ANoteReadWithoutItsWindowLeavesTheNextWindowAlone) {
+    setRecordBufferLength(1000);
+    ploop = 1000;
+    open("Session");
+    ASSERT_EQ(DocumentRegistry::shared().save(0), 0);
+    const std::string path = DocumentRegistry::shared().path(0);
+    DocumentRegistry::shared().reset();
+
+    auto opened = std::exchange(DocumentRegistry::shared().windowLinks.opened, nullptr);
+    DocumentError error;
+    ASSERT_TRUE(DocumentRegistry::shared().open(path, &error));
+    DocumentRegistry::shared().windowLinks.opened = std::move(opened);
+    EXPECT_EQ(openFromBrainNote, 0);
+
+    setRecordBufferLength(5000);  // a new recording of its own length
+    platform::LogCapture log;
+    ASSERT_TRUE(open("Untitled"));
+    EXPECT_EQ(maxploop.load(), 5000);
+    EXPECT_EQ(log.text().find("openFromBrainNote="), std::string::npos);
 }
 
 TEST_F(NoteWindow, ThePaletteOpensBelowTheSoundMonitorAndTracksTheTool) {
