@@ -303,8 +303,14 @@ void SetPreSet::setWindowSetup() {
 }
 
 void SetPreSet::SevDevConfig(int n) {
-    for (Side side : {kSave, kLoad})
+    // A note being read applies its device configuration while it follows the load
+    // switches: those stay as the read found them, or channels it is about to load would
+    // be switched off half-way.
+    const bool reading = startToOpenData.load() != 0;
+    for (Side side : {kSave, kLoad}) {
+        if (side == kLoad && reading) continue;
         for (int c = 0; c < 4; ++c) setSwitch(side, kChannels[c], c < n ? 1 : 0);
+    }
 }
 
 // ---- files ----------------------------------------------------------------------------------------------

@@ -56,16 +56,15 @@ const platform::PlistValue& currentDocument() {
 std::span<const Group* const> allGroups() { return kAll; }
 
 void registerSettingsGroups() {
-    // The device and both output groups re-apply the sampling rate and reopen ports even
-    // when a file holds no such group.
-    SettingsGroupCodec device = codec(deviceGroup(), putXelo4Device);
-    device.decodeWhenAbsent = true;
-    registerSettingsGroup(deviceGroup().key, std::move(device));
+    // A file without the device group leaves the device alone: re-applying the current
+    // configuration would announce it in the middle of the read.
+    registerSettingsGroup(deviceGroup().key, codec(deviceGroup(), putXelo4Device));
     registerSettingsGroup(publishGroup().key, codec(publishGroup(), putXelo4Publish));
     SettingsGroupCodec output = codec(outputPortGroup(), putXelo4OutputPort);
     output.decodeOld = [](const platform::PlistValue& document) {
         putXelo4OutputPortOld(document, XeloversionNumber);
     };
+    // Both output groups re-apply and reopen their ports even when a file holds no such group.
     output.decodeWhenAbsent = true;
     registerSettingsGroup(outputPortGroup().key, std::move(output));
     SettingsGroupCodec slOutput = codec(slOutputPortGroup(), putXelo4SLOutputPort);

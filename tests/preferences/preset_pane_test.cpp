@@ -7,14 +7,19 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/document.h"
+#include "desktop/document/format.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/preferences/SetPreSet.h"
 #include "desktop/preferences/WindowController.h"
 #include "desktop/preferences/globals.h"
+#include "desktop/settings/groups.h"
+#include "desktop/settings/hooks.h"
 #include "desktop/shell/AMAppController.h"
+#include "desktop/transport/SetPortView.h"
 #include "platform/appkit/alert.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
@@ -266,4 +271,52 @@ TEST_F(PresetPane, TheMenusMakeThePaneFirstWhenNothingHasYet) {
     EXPECT_EQ(scripts->texts().back(),
               "tell application \"Xelo\"\ntry\nclose the window \"PreSet\"\nend try\nend tell");
     EXPECT_EQ(platform::Alert::shown().size(), 1u) << "the load still asks";
+}
+
+// A note read follows the load switches it started with. Applying the note's device group
+// announces the configuration, which must not switch channels off half-way; a note without
+// the group leaves the device alone. Either way its four channels land in the four buffers.
+TEST_F(PresetPane, ANoteReadKeepsTheLoadSwitchesItFollows) {
+    settings::registerSettingsGroups();
+    auto& hooks = settingsHooks();
+    const auto keptSelect = hooks.setDeviceConfigSelect;
+    hooks.setDeviceConfigSelect = [](int c) { SetPortView::sharedSetPortView().setDeviceConfigSelect(c); };
+    auto& port = AMSerialPort::sharedAMSerialPort();
+    constexpr int kLength = 50;
+    auto sample = [](int channel, int i) { return 1000 * channel + i; };
+
+    // A note of four distinct channels, made by a two-channel device configuration.
+    DeviceConfig = 3;
+    setRecordBufferLength(kLength);
+    for (int c = 1; c <= 4; ++c)
+        for (int i = 0; i < kLength; ++i) port.putIntToBuffer(c, i, sample(c, i));
+    ploop = kLength;
+    for (int c = 0; c < 4; ++c) P::sharedSetPreSet().setSwitch(P::kSave, P::Section(P::kBrainDataCH1 + c), 1);
+    DeviceConfig = 1;
+    Xelo4DrawDocument writer;
+    const auto bytes = writer.dataOfType(Xelo4DrawDocumentType, nullptr);
+    ASSERT_TRUE(bytes);
+    const auto written = drawDocumentDictionaryFromData(*bytes, nullptr);
+    ASSERT_TRUE(written && written->find("Xelo4Device"));
+
+    struct Case {
+        const char* name;
+        bool withDeviceGroup;
+    } cases[] = {{"with its device group", true}, {"without a device group", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::PlistValue note = *written;
+        if (!c.withDeviceGroup) note.dictionary()->erase("Xelo4Device");
+        port.recCleare();
+        for (int ch = 0; ch < 4; ++ch)
+            P::sharedSetPreSet().setSwitch(P::kLoad, P::Section(P::kBrainDataCH1 + ch), 1);
+        Xelo4DrawDocument reader;
+        DocumentError error;
+        ASSERT_TRUE(reader.readDictionary(note, {}, &error));
+        EXPECT_EQ(channels(P::kLoad), (std::vector<int>{1, 1, 1, 1}));
+        for (int ch = 3; ch <= 4; ++ch)
+            for (int i : {0, kLength / 2, kLength - 1})
+                EXPECT_EQ(port.getIntFromBuffer(ch, i), sample(ch, i)) << "CH" << ch << " at " << i;
+    }
+    hooks.setDeviceConfigSelect = keptSelect;
 }

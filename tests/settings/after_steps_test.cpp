@@ -243,14 +243,15 @@ TEST_F(SettingsOnThePortPane, PortOneIsSwitchedOffAndOnAndTheOutputSwitchSurvive
     EXPECT_EQ(SerialOutX, 1);
 }
 
-TEST_F(SettingsTest, AMissingDeviceGroupStillReappliesThroughTheDocumentRegistry) {
+// A file without the device group leaves the device alone: nothing is re-applied or
+// announced in the middle of its read.
+TEST_F(SettingsTest, AMissingDeviceGroupIsNotApplied) {
     registerSettingsGroups();
     XeloversionNumber = kCurrentVersion;
     samplingModeX = 3;
     DeviceConfig = 1;
     platform::PlistValue noGroups{platform::PlistValue::Dictionary{}};
-    EXPECT_TRUE(applySettingsGroup("Xelo4Device", noGroups));
+    EXPECT_FALSE(applySettingsGroup("Xelo4Device", noGroups));
     EXPECT_EQ(DeviceConfig, 1);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "setsamplingF 3");
+    EXPECT_TRUE(calls.empty());
 }
