@@ -169,6 +169,9 @@ int SuspendResumeHandler(const InputEvent& e) {
 
 int InstallMyEventHandlers() {
     EventDispatcher& d = EventDispatcher::shared();
+    // Every monitor window works on one set of handlers: a second set would run each
+    // command and log each event once more.
+    if (fHandler != 0 && d.isInstalled(fHandler)) return 0;
     fHandler = d.install(EventTarget::Application, CmdHandler, {{kEventClassCommand, kEventCommandProcess}});
     sHandler =
         d.install(EventTarget::Monitor, MonitorHandler, {{kEventClassCommand, kEventCommandUpdateStatus}});

@@ -12,11 +12,12 @@ extern bool gApplicationActive;
 // Also log this program's events while it is in front.
 extern bool gProcessForegroundEvents;
 // The handler on the monitor target (other programs' events) and the command handler on
-// the application target, of the latest installation.
+// the application target, installed once for all monitor windows.
 extern platform::gui::EventHandlerRef sHandler;
 extern platform::gui::EventHandlerRef fHandler;
 
-// Opens one more monitor window ("mainEventMonitor") and installs the handlers. 0 when
+// Opens one more monitor window ("mainEventMonitor") and installs the handlers unless they
+// are installed already. 0 when
 // done; 1, with nothing shown or installed, when the window cannot be made or there is
 // no source of other programs' events (no display; logged).
 int DomainEventMonitor();

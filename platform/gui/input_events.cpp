@@ -30,6 +30,10 @@ EventDispatcher::Entry* EventDispatcher::find(EventHandlerRef ref) {
     return nullptr;
 }
 
+bool EventDispatcher::isInstalled(EventHandlerRef ref) const {
+    return std::any_of(entries_.begin(), entries_.end(), [ref](const Entry& e) { return e.ref == ref; });
+}
+
 int EventDispatcher::addTypes(EventHandlerRef handler, const std::vector<EventTypeSpec>& types) {
     Entry* e = find(handler);
     if (!e) return eventHandlerNotFoundErr;

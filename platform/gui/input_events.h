@@ -102,6 +102,7 @@ class EventDispatcher {
     EventHandlerRef install(EventTarget target, EventHandler handler, std::vector<EventTypeSpec> types);
     int addTypes(EventHandlerRef handler, const std::vector<EventTypeSpec>& types);
     int removeTypes(EventHandlerRef handler, const std::vector<EventTypeSpec>& types);
+    bool isInstalled(EventHandlerRef handler) const;
     // Whether a handler of the target takes the type.
     bool wants(EventTarget target, EventTypeSpec type) const;
     // To the handlers of the target that take its type, the newest first, until one

@@ -125,6 +125,22 @@ TEST_F(EventMonitorTest, EveryKindPrintsItsExactLine) {
     }
 }
 
+// Every monitor window works on the one set of handlers: after several opens a command
+// runs once, and an event is logged once.
+TEST_F(EventMonitorTest, MoreWindowsShareOneSetOfHandlers) {
+    for (int opens = 0; opens < 3; ++opens) ASSERT_EQ(DomainEventMonitor(), 0);
+    platform::LogCapture log;
+    tick("FORE", true);
+    EXPECT_EQ(log.text(), "CmdHandler called - cmd.commandID is FORE\n");
+    tick("KYDN", true);
+    log.clear();
+    const InputEvent key = make(kEventClassKeyboard, kEventRawKeyDown, 0, 0, 12);
+    source_->post(key);  // another program's key
+    EventDispatcher::shared().send(EventTarget::Application, key);  // this program's
+    const std::string line = "keycode - 12 - event class = Keyboard, kind = KeyDown\n";
+    EXPECT_EQ(log.text(), line + line);
+}
+
 TEST_F(EventMonitorTest, UnknownClassesAndKindsPrintUnknown) {
     platform::LogCapture log;
     MonitorHandler(make(kEventClassMouse, 77));
@@ -169,19 +185,19 @@ TEST_F(EventMonitorTest, ActivationPrintsItsLines) {
         "Application is now frontmost\nApplication is now in the background\nApplication is now frontmost\n");
 }
 
-TEST_F(EventMonitorTest, OpeningTwiceInstallsAgainAndTheLatestInstallationCounts) {
+TEST_F(EventMonitorTest, OpeningTwiceKeepsTheOneInstallation) {
     ASSERT_EQ(DomainEventMonitor(), 0);
     const EventHandlerRef first = sHandler;
     ASSERT_EQ(DomainEventMonitor(), 0);
-    EXPECT_NE(sHandler, first);
+    EXPECT_EQ(sHandler, first);
     EXPECT_EQ(eventMonitorWindowCount() >= 2, true);
-    // A box of the second window switches the type on the latest handlers.
+    // A box of either window switches the type on the one set of handlers.
     auto windows = platform::Application::shared().windows();
     tick("MOUP", true);
     EXPECT_TRUE(EventDispatcher::shared().wants(EventTarget::Monitor, {kEventClassMouse, kEventMouseUp}));
     platform::LogCapture log;
     source_->post(make(kEventClassMouse, kEventMouseUp));
-    EXPECT_EQ(log.text(), "event class = Mouse, kind = MouseUp\n");  // once: only the latest handler takes it
+    EXPECT_EQ(log.text(), "event class = Mouse, kind = MouseUp\n");
 }
 
 TEST_F(EventMonitorTest, WithoutADisplayItReturnsOneAndShowsNothing) {
