@@ -110,7 +110,10 @@ void StringTexture::genTexture() {
 
     platform::gl::OffscreenContext* current = platform::gl::OffscreenContext::current();
     if (!current) {
-        platform::logText("StringTexture -genTexture: Failure to get current OpenGL context\n");
+        // Drawn every frame, a text without a context would fill the log: once per text.
+        if (!toldNoContext_)
+            platform::logText("StringTexture -genTexture: Failure to get current OpenGL context\n");
+        toldNoContext_ = true;
         return;
     }
     context_ = current->id();

@@ -67,6 +67,7 @@ class StringTexture {
     platform::Color textColor_, boxColor_, borderColor_;
     uint64_t context_ = 0;
     unsigned texName_ = 0;
+    bool toldNoContext_ = false;
     platform::Size texSize_{0, 0};
     bool staticFrame_ = false;
     platform::Size marginSize_{4.0, 2.0};

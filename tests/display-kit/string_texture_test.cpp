@@ -143,12 +143,18 @@ TEST_F(StringTextures, SettersDropTheTextureAndAnyContextDeletesIt) {
     EXPECT_EQ(label.texName(), 0u);
 }
 
-TEST(StringTextureWithoutContext, EachDrawLogsAndDrawsNothing) {
+// Without a context nothing is drawn, and each text says so once however often it is
+// drawn.
+TEST(StringTextureWithoutContext, DrawsNothingAndLogsOncePerText) {
     gl::OffscreenContext::clearCurrent();
     LogCapture log;
     StringTexture label(std::string("no context"), kLarge);
-    label.drawAtPoint({0, 0});
-    label.drawWithBounds({{0, 0}, {10, 10}});
+    StringTexture other(std::string("another"), kLarge);
+    for (int frame = 0; frame < 3; ++frame) {
+        label.drawAtPoint({0, 0});
+        label.drawWithBounds({{0, 0}, {10, 10}});
+        other.drawAtPoint({0, 0});
+    }
     EXPECT_EQ(label.texName(), 0u);
     EXPECT_GT(label.texSize().width, 0);
     EXPECT_EQ(log.text(),
