@@ -514,8 +514,13 @@ int runApplication(const LaunchOptions& options) {
     loadMainMenu();
     {
         std::lock_guard lock(lifeMutex);
-        busService = platform::ScriptBusService::start(
-            "Xelo", [](const std::string& text) { return SimpleRunAppleScript(text.c_str()); });
+        busService =
+            platform::ScriptBusService::start("Xelo", [](const std::string& text, std::string& reply) {
+                platform::ScriptDescriptor result;
+                const int status = SimpleRunAppleScript(text.c_str(), &result);
+                reply = std::move(result.text);
+                return status;
+            });
     }
 
     // Launch by opening a document: the reader runs the start-up sequence first.

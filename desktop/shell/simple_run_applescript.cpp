@@ -4,9 +4,12 @@
 #include "desktop/shell/globals.h"
 #include "platform/script/applescript.h"
 
-int SimpleRunAppleScript(const char* text) {
+int SimpleRunAppleScript(const char* text) { return SimpleRunAppleScript(text, nullptr); }
+
+int SimpleRunAppleScript(const char* text, platform::ScriptDescriptor* result) {
+    if (result) *result = platform::ScriptDescriptor{};
     if (AppleScriptON.load(std::memory_order_relaxed) == 0 || text == nullptr) return platform::paramErr;
-    return LowRunAppleScript(text, static_cast<long>(std::strlen(text)), nullptr);
+    return LowRunAppleScript(text, static_cast<long>(std::strlen(text)), result);
 }
 
 int LowRunAppleScript(const char* bytes, long count, platform::ScriptDescriptor* result) {

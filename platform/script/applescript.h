@@ -94,6 +94,8 @@ class ScopedScriptRunner {
 // result is -50 and nothing runs. A null text is -50 too. Any thread; the application
 // shell defines it.
 int SimpleRunAppleScript(const char* text);
+// The same, and `result` gets what LowRunAppleScript gives back.
+int SimpleRunAppleScript(const char* text, platform::ScriptDescriptor* result);
 // Runs `count` bytes of script text (no terminator needed) with the installed runner and
 // returns its status (-50 for a null text or a negative count). A given result is made
 // empty first; then it receives the error message on errOSAScriptError, or the script's

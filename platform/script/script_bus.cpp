@@ -38,13 +38,14 @@ BusPtr openUserBus() {
 
 class BusService final : public ScriptBusService {
   public:
-    BusService(BusPtr bus, std::function<int(const std::string&)> run)
-        : bus_(std::move(bus)), run_(std::move(run)) {}
+    BusService(BusPtr bus, Run run) : bus_(std::move(bus)), run_(std::move(run)) {}
 
     bool start(const std::string& name) {
         static const sd_bus_vtable vtable[] = {
             SD_BUS_VTABLE_START(0),
-            SD_BUS_METHOD("RunScript", "s", "i", &BusService::onRunScript, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD(kScriptMethod, "s", "i", &BusService::onRunScript, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_METHOD(kScriptReplyMethod, "s", "is", &BusService::onRunScriptWithReply,
+                          SD_BUS_VTABLE_UNPRIVILEGED),
             SD_BUS_VTABLE_END};
         int r = sd_bus_add_object_vtable(bus_.get(), &slot_, kScriptPath, kScriptInterface, vtable, this);
         if (r >= 0) r = sd_bus_request_name(bus_.get(), name.c_str(), 0);
@@ -63,16 +64,23 @@ class BusService final : public ScriptBusService {
 
   private:
     static int onRunScript(sd_bus_message* m, void* userdata, sd_bus_error*) {
-        auto* self = static_cast<BusService*>(userdata);
+        return static_cast<BusService*>(userdata)->answer(m, false);
+    }
+    static int onRunScriptWithReply(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        return static_cast<BusService*>(userdata)->answer(m, true);
+    }
+    int answer(sd_bus_message* m, bool withReply) {
         const char* text = nullptr;
         int r = sd_bus_message_read(m, "s", &text);
         if (r < 0) return r;
-        const int status = self->run_(text ? text : "");
-        return sd_bus_reply_method_return(m, "i", status);
+        std::string reply;
+        const int status = run_(text ? text : "", reply);
+        return withReply ? sd_bus_reply_method_return(m, "is", status, reply.c_str())
+                         : sd_bus_reply_method_return(m, "i", status);
     }
 
     BusPtr bus_;
-    std::function<int(const std::string&)> run_;
+    Run run_;
     sd_bus_slot* slot_ = nullptr;
     BusPump pump_;
 };
@@ -98,8 +106,7 @@ std::string scriptBusName(const std::string& program) {
     return name;
 }
 
-std::unique_ptr<ScriptBusService> ScriptBusService::start(const std::string& program,
-                                                          std::function<int(const std::string&)> run) {
+std::unique_ptr<ScriptBusService> ScriptBusService::start(const std::string& program, Run run) {
     BusPtr bus = openUserBus();
     if (!bus) {
         logText("Scripting: no session bus, scripts reach this program from inside only.\n");
@@ -110,7 +117,9 @@ std::unique_ptr<ScriptBusService> ScriptBusService::start(const std::string& pro
     return service;
 }
 
-int callRunScript(const std::string& program, const std::string& text, int timeoutSeconds) {
+int callRunScript(const std::string& program, const std::string& text, std::string* replyText,
+                  int timeoutSeconds) {
+    if (replyText) replyText->clear();
     BusPtr bus = openUserBus();
     if (!bus) return procNotFound;
     const std::string name = scriptBusName(program);
@@ -120,11 +129,17 @@ int callRunScript(const std::string& program, const std::string& text, int timeo
     sd_bus_error error = SD_BUS_ERROR_NULL;
     int status = errAEEventFailed;
     int r = sd_bus_message_new_method_call(bus.get(), &call, name.c_str(), kScriptPath, kScriptInterface,
-                                           kScriptMethod);
+                                           replyText ? kScriptReplyMethod : kScriptMethod);
     if (r >= 0) r = sd_bus_message_append(call, "s", text.c_str());
     if (r >= 0) r = sd_bus_call(bus.get(), call, uint64_t(timeoutSeconds) * 1000000u, &error, &reply);
-    if (r >= 0 && sd_bus_message_read(reply, "i", &status) < 0) status = errAEEventFailed;
-    if (r < 0) status = errAEEventFailed;
+    const char* answered = nullptr;
+    if (r >= 0)
+        r = replyText ? sd_bus_message_read(reply, "is", &status, &answered)
+                      : sd_bus_message_read(reply, "i", &status);
+    if (r < 0)
+        status = errAEEventFailed;
+    else if (replyText && answered)
+        *replyText = answered;
     sd_bus_message_unref(call);
     sd_bus_message_unref(reply);
     sd_bus_error_free(&error);

@@ -4,7 +4,9 @@
 //
 // Every Xelo program owns the bus name "org.xelo.<program>" (org.xelo.Xelo,
 // org.xelo.XelosoundA, ...) and serves, at path "/org/xelo/Script", interface
-// "org.xelo.Script", the method RunScript(s text) -> (i status).
+// "org.xelo.Script", the methods RunScript(s text) -> (i status) and
+// RunScriptWithReply(s text) -> (i status, s reply): the reply is what the script gave
+// (the value a "get" or "count" script asks for), empty when it gave nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,23 +18,26 @@ namespace platform {
 inline constexpr const char* kScriptPath = "/org/xelo/Script";
 inline constexpr const char* kScriptInterface = "org.xelo.Script";
 inline constexpr const char* kScriptMethod = "RunScript";
+inline constexpr const char* kScriptReplyMethod = "RunScriptWithReply";
 
 // "org.xelo." + the program's name without blanks.
 std::string scriptBusName(const std::string& program);
 
-// Serves RunScript on the session bus from a thread of its own; each call runs `run` on
-// that thread and answers its status.
+// Serves both methods on the session bus from a thread of its own; each call runs `run`
+// on that thread and answers its status (and its reply).
 class ScriptBusService {
   public:
+    using Run = std::function<int(const std::string& text, std::string& reply)>;
     // Null (and one line logged) when there is no session bus or the name is taken.
-    static std::unique_ptr<ScriptBusService> start(const std::string& program,
-                                                   std::function<int(const std::string&)> run);
+    static std::unique_ptr<ScriptBusService> start(const std::string& program, Run run);
     virtual ~ScriptBusService() = default;  // stops and joins the thread
 };
 
 // Any thread. RunScript(text) on the program's bus name: its status, procNotFound when
-// there is no bus or nobody owns the name, errAEEventFailed when the call failed.
-int callRunScript(const std::string& program, const std::string& text, int timeoutSeconds = 60);
+// there is no bus or nobody owns the name, errAEEventFailed when the call failed. With
+// `reply`, RunScriptWithReply, and the reply goes there (empty when the call failed).
+int callRunScript(const std::string& program, const std::string& text, std::string* reply = nullptr,
+                  int timeoutSeconds = 60);
 
 // Any thread. The MPRIS command to the player that stands for `application` (the player
 // whose bus name contains its name, else the first one): 0, or procNotFound when none.

@@ -1,9 +1,11 @@
 // xelo-script [--to PROGRAM] [TEXT]
 //
-// Sends TEXT (or, without it, standard input) to the RunScript method of a running Xelo
-// program (default "Xelo"; "XelosoundA", "Glidewave", ...) and prints the status it
-// answers and what it means ("-1728 no such document or window"). Exit code 0 when the program answered 0, 1 when it answered an error, 2 when
-// no program of that name runs on the session bus.
+// Sends TEXT (or, without it, standard input) to a running Xelo program (default "Xelo";
+// "XelosoundA", "Glidewave", ...) and prints the status it answers and what it means
+// ("-1728 no such document or window"), then, on a line of its own, what the script gave
+// when it gave anything (the value of a "get" or "count" script). Exit code 0 when the
+// program answered 0, 1 when it answered an error, 2 when no program of that name runs on
+// the session bus.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -29,8 +31,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!haveText) text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    const int status = platform::callRunScript(program, text);
+    std::string reply;
+    const int status = platform::callRunScript(program, text, &reply);
     std::printf("%d %s\n", status, platform::statusMeaning(status));
+    if (status == 0 && !reply.empty()) std::printf("%s\n", reply.c_str());
     if (status == platform::procNotFound) {
         std::fprintf(stderr, "xelo-script: %s is not running on the session bus\n", program.c_str());
         return 2;

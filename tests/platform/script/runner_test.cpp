@@ -336,7 +336,7 @@ TEST(ScriptBus, WithoutASessionBusNothingAnswers) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/xelo-bus", 1);
     EXPECT_EQ(callRunScript("Xelo", "tell application \"Xelo\"\nactivate\nend tell"), procNotFound);
     EXPECT_EQ(mprisCommand("VLC", PlayerCommand::play), procNotFound);
-    EXPECT_EQ(ScriptBusService::start("Xelo", [](const std::string&) { return 0; }), nullptr);
+    EXPECT_EQ(ScriptBusService::start("Xelo", [](const std::string&, std::string&) { return 0; }), nullptr);
     if (saved)
         setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
     else
