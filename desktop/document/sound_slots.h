@@ -50,7 +50,14 @@ struct SoundSlotArray {
     int* ints;     // an integer array, or
     float* reals;  // a real one
     std::optional<float> reset;
-    constexpr bool isInt() const { return ints != nullptr; }
+    // The kind is kept apart from the pointers: with GCC's -fsanitize=null a comparison of a
+    // global's address with nullptr is no longer a constant expression.
+    bool integer;
+    constexpr SoundSlotArray(const char* l, int* i, std::nullptr_t, std::optional<float> r)
+        : label(l), ints(i), reals(nullptr), reset(r), integer(true) {}
+    constexpr SoundSlotArray(const char* l, std::nullptr_t, float* f, std::optional<float> r)
+        : label(l), ints(nullptr), reals(f), reset(r), integer(false) {}
+    constexpr bool isInt() const { return integer; }
 };
 inline constexpr SoundSlotArray kSoundSlotArrays[] = {
     {"setSelectSoundNumberA:", setSelectSoundNumberA, nullptr, 0},
