@@ -1,7 +1,10 @@
 // The analysis kernel's real transform against FFTW's real transform, planned with
 // FFTW_ESTIMATE and with FFTW_MEASURE, timed alternately in one run at every size the
 // analysis pane offers. Each row prints ours / FFTW as x_fftw_estimate and
-// x_fftw_measure (goal: <= 1.5 and <= 2).
+// x_fftw_measure (goal: <= 1.5 and <= 2). Beside them, fp_ceiling_pct: the share of one
+// core's floating-point ceiling our transform reaches, counting 2.5 N log2 N operations per
+// real transform of N points against cycles a second x doubles per vector (the widest the
+// kernel uses on this processor, found at run time) x 4 (two fused multiply-adds a cycle).
 //
 // TickPath is what the channel step does: samples staged in order into aligned scratch,
 // then the out-of-place transform, whose first pass also does the bit reversal (FFTW's
@@ -51,6 +54,18 @@ struct FFTWReal {
 
 int repsFor(int n) { return std::max(1, 16384 / n); }
 
+// Our transform's operations a second over the core's ceiling, in per cent.
+void ceilingShare(benchmark::State& state, int n) {
+    const double seconds = state.counters["ours_us"].value * 1e-6;
+    const double cycles = benchmark::CPUInfo::Get().cycles_per_second;
+    const int bits = std::max(128, fftkernel::limitVectorBits(1 << 30));  // plain code still has SSE2
+    if (seconds <= 0.0 || cycles <= 0.0) return;
+    const double operations = 2.5 * n * std::log2(static_cast<double>(n));
+    const double ceiling = cycles * (bits / 64.0) * 4.0;
+    state.counters["fp_ceiling_pct"] = 100.0 * operations / seconds / ceiling;
+    state.counters["vector_bits"] = bits;
+}
+
 // Writes the samples of input into d in the order realTransformPermuted expects.
 // The channel step visits the points the same way, weighing each sample on the way.
 void stagePermuted(const std::vector<double>& input, double* d, int m) {
@@ -77,6 +92,7 @@ void BM_TickPath(benchmark::State& state) {
         },
         {{"x_fftw_estimate", [&] { estimate.run(); }}, {"x_fftw_measure", [&] { measure.run(); }}},
         repsFor(n));
+    ceilingShare(state, n);
 }
 
 void BM_RealTransform(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Decoding a long recorded device stream into the record buffers. The fastest device
 // sends 1,920 records per second; the decoder must run at least 1,000 times faster
-// ("x_fastest_device" >= 1000).
+// ("x_fastest_device" >= 1000), and at 10 million records a second at least: "x_goal_10M"
+// is 10 million over the rate reached (goal <= 1).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kRecords = 200000;
 constexpr double kFastestDevice = 1920.0;
+constexpr double kGoalRate = 10e6;
 
 // A recorded stream: four channels of sines, 16-byte records, with the occasional reply.
 const std::string& recordedStream() {
@@ -67,6 +69,8 @@ void BM_DecodeBatches(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["x_fastest_device"] =
         benchmark::Counter(double(kRecords) / kFastestDevice, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_goal_10M"] = benchmark::Counter(
+        double(kRecords) / kGoalRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DecodeBatches)->Arg(240)->Arg(4096)->Unit(benchmark::kMillisecond);
 

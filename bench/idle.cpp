@@ -1,7 +1,8 @@
 // The program left alone: `xelo --headless --simulate` with MIDI, the outputs and the level
 // notifications off (a fresh account), measured over five seconds once it has started.
 // Prints the share of one core it used as cpu_pct, that share over the 2 % goal as
-// x_goal_2pct, and how often its threads woke up as wakeups_per_s.
+// x_goal_2pct, how often its threads woke up as wakeups_per_s and that over the goal of 150
+// a second as x_goal_150_wakeups.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,6 +83,7 @@ void BM_HeadlessSimulateIdle(benchmark::State& state) {
         state.counters["cpu_pct"] = share * 100.0;
         state.counters["x_goal_2pct"] = share / 0.02;
         state.counters["wakeups_per_s"] = (after.wakeups - before.wakeups) / wall;
+        state.counters["x_goal_150_wakeups"] = state.counters["wakeups_per_s"].value / 150.0;
     }
     std::error_code ec;
     std::filesystem::remove_all(home, ec);

@@ -5,12 +5,18 @@
   bench-goals.py BENCH_DIR    runs each program once on its goal rows (briefly) and exits
                               non-zero, naming every missed goal, when one is missed
 
-Each goal is a counter that a benchmark row prints and the largest value it may take. A
-program with a missed goal is run once more and its better figure counts, so a single run
-disturbed by the machine does not fail the check. Every goal's figure is printed; an
-enforced goal that is missed fails the check, an open one (not yet reached, or not yet
-measured on a quiet machine) is reported as missed without failing it. XELO_BENCH_ENFORCE_ALL=1
-enforces every goal.
+Each goal is a counter that a benchmark row prints and the largest value it may take, and
+one of three kinds:
+  enforced  a miss fails the check: ratios to a reference timed side by side in the same
+            process (both see the same machine load), memory, allocations, and absolute
+            times on the processor alone that meet their goal with a wide margin;
+  reported  an absolute time that a loaded machine stretches (frames of the software
+            renderer, whose threads compete for the cores; the main thread's wait for the
+            tick's workers): printed as met or missed, never failing the check;
+  open      not reached yet: printed and listed as missed without failing the check.
+A program with a missed enforced goal is run once more and its better figure counts, so a
+single run disturbed by the machine does not fail the check. XELO_BENCH_ENFORCE_ALL=1
+enforces every goal. Counters a goal names last are printed beside its figure.
 """
 import json
 import os
@@ -19,69 +25,79 @@ import subprocess
 import sys
 import tempfile
 
-# program, row (regular expression on the row's name), counter, largest value, enforced,
-# what it means
+E, R, O = "enforced", "reported", "open"
+# program, row (regular expression on the row's name), counter, largest value, kind, what it
+# means[, counters printed beside the figure]
 GOALS = [
-    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_estimate", 1.5, True,
-     "FFT kernel on the tick's path within 1.5x FFTW (estimate plan)"),
-    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_measure", 2.0, True,
-     "FFT kernel on the tick's path within 2x FFTW (measured plan)"),
-    ("bench_analysis_tick", r"Tick/65536", "x_fftw_four", 1.1, False,
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_estimate", 1.5, E,
+     "FFT kernel on the tick's path within 1.5x FFTW (estimate plan)", ("fp_ceiling_pct",)),
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_measure", 2.0, E,
+     "FFT kernel on the tick's path within 2x FFTW (measured plan)", ("fp_ceiling_pct",)),
+    ("bench_analysis_tick", r"Tick/65536", "x_fftw_four", 1.1, O,
      "four-channel tick at 65,536 points within 1.1x FFTW doing the same four transforms"),
-    ("bench_analysis_tick", r"TickWithCoherence/65536", "x_fftw_four", 1.6, False,
+    ("bench_analysis_tick", r"TickWithCoherence/65536", "x_fftw_four", 1.6, O,
      "tick with the six coherence pairs within 1.6x FFTW doing the four transforms"),
-    ("bench_analysis_tick", r"TickParallelWithCoherence/65536", "main_ms", 2.0, False,
-     "tick with the six coherence pairs on the workers: the main thread waits within 2 ms"),
-    ("bench_midi", r"BM_PeakEngineTickBrainStates", "x_period_1ms", 0.1, False,
+    ("bench_analysis_tick", r"TickParallelWithCoherence/65536", "main_ms", 2.0, R,
+     "tick with the six coherence pairs on the workers: the main thread waits within 2 ms",
+     ("x_one_thread",)),
+    ("bench_midi", r"BM_PeakEngineTickBrainStates", "x_period_1ms", 0.1, R,
      "1 ms MIDI tick with 16 brain-state set-ups within 100 us"),
-    ("bench_document", r"BM_SaveFullRecording", "x_copy", 2.0, True,
+    ("bench_decode", r"BM_DecodeBatches/240", "x_goal_10M", 1.0, E,
+     "device records decoded at 10 million a second or more", ("items_per_second",)),
+    ("bench_document", r"BM_SaveFullRecording", "x_copy", 2.0, E,
      "brain-note save within 2x a copy of the files it writes (document and backups)"),
-    ("bench_document", r"BM_SaveFullRecording", "extra_MB", 64.0, True,
+    ("bench_document", r"BM_SaveFullRecording", "extra_MB", 64.0, E,
      "brain-note save within 64 MB beyond the recording"),
-    ("bench_document", r"BM_OpenFullRecording", "x_read", 2.0, False,
-     "brain-note open within 2x a plain read of the same file"),
-    ("bench_document", r"BM_OpenFullRecording", "extra_MB", 64.0, True,
+    ("bench_document", r"BM_OpenFullRecording", "x_read", 2.0, O,
+     "brain-note open within 2x a plain read of the same file (page cache warm for both)"),
+    ("bench_document", r"BM_OpenFullRecording", "extra_MB", 64.0, E,
      "brain-note open within 64 MB beyond the recording"),
-    ("bench_document_export", r"BM_RawMicrovoltExportFullBufferOneChannel", "x_goal_3s", 1.0, True,
+    ("bench_document_export", r"BM_RawMicrovoltExportFullBufferOneChannel", "x_goal_3s", 1.0, E,
      "raw microvolt text export of 6,912,000 samples of one channel within 3 s"),
-    ("bench_document_export", r"BM_SpectrumAndCoherenceExportOneHourFourChannels", "x_goal_1s", 1.0, True,
+    ("bench_document_export", r"BM_SpectrumAndCoherenceExportOneHourFourChannels", "x_goal_1s", 1.0, E,
      "four-channel spectrum and coherence text export of one hour at 120 samples per second within 1 s"),
-    ("bench_sound_waterfall", r"BM_CoherenceStepWithCounting", "x_goal_1ms", 1.0, True,
+    ("bench_sound_waterfall", r"BM_CoherenceStepWithCounting", "x_goal_1ms", 1.0, E,
      "sound brain-state step of the coherence (selection 7) with its counting within 1 ms"),
-    ("bench_graphs", r"BM_RawwaveMode6", "x_goal_10ms", 1.0, False,
+    ("bench_graphs", r"BM_RawwaveMode6", "x_goal_10ms", 1.0, E,
      "raw-wave mode 6 redraw at 800x300, fftp 256, within 10 ms"),
-    ("bench_graphs", r"BM_BargraphMode9", "x_goal_10ms", 1.0, False,
+    ("bench_graphs", r"BM_BargraphMode9", "x_goal_10ms", 1.0, E,
      "bar-graph mode 9 redraw at 800x300, fftp 256, within 10 ms"),
-    ("bench_spectrum2d", r"BM_StereoPairFrameEveryElement", "x_goal_15ms", 1.0, False,
+    ("bench_spectrum2d", r"BM_StereoPairFrameEveryElement", "x_goal_15ms", 1.0, O,
      "2D waterfall stereo pair frame with every element, 800x600 on the software renderer, within 15 ms"),
-    ("bench_spectrum2d", r"BM_WindowRedrawMonoPairView", "x_tick_1_30s", 1.0, False,
+    ("bench_spectrum2d", r"BM_WindowRedrawMonoPairView", "x_tick_1_30s", 1.0, R,
      "2D waterfall window redraw (mono pair view) within its 1/30 s tick"),
-    ("bench_speech", r"SpeechSynthesisIntoAFile", "x_goal_5x", 1.0, False,
+    ("bench_speech", r"SpeechSynthesisIntoAFile", "x_goal_5x", 1.0, E,
      "speech synthesis at least 5x real time"),
-    ("bench_network", r"BM_FloodLongestEvent", "x_goal_10ms", 1.0, False,
+    ("bench_network", r"BM_FloodLongestEvent", "x_goal_10ms", 1.0, E,
      "no main-loop turn over 10 ms while a phone floods the link"),
-    ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, False,
+    ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, O,
      "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
-    ("bench_editor_page", r"BM_ChannelPageRedraw", "x_goal_20ms", 1.0, True,
+    ("bench_editor_page", r"BM_ChannelPageRedraw", "x_goal_20ms", 1.0, E,
      "brain-note channel page redraw (backdrop at fftp 1024, labels, eight boxes) within 20 ms"),
-    ("bench_neurofeedback", r"BM_LayoutOneFrameFullSpectrum65536", "x_goal_10ms", 1.0, True,
+    ("bench_neurofeedback", r"BM_LayoutOneFrameFullSpectrum65536", "x_goal_10ms", 1.0, R,
      "training bar scene frame (layout 1, six elements, full spectrum at 65,536 points) within 10 ms"),
-    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, False,
+    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, O,
      "idle headless program within 2% of a core"),
-    ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, True,
+    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, O,
+     "idle headless program wakes at most 150 times a second", ("wakeups_per_s",)),
+    ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, E,
      "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
-    ("bench_video_mixer", r"CompositeThreeChannels640x480At800x705", "x_goal_8ms", 1.0, True,
+    ("bench_video_mixer", r"CompositeThreeChannels640x480At800x705", "x_goal_8ms", 1.0, R,
      "three 640x480 movie channels (two masked) composited at 800x705 on the software renderer, median refresh within 8 ms"),
-    ("bench_sound_players", r"TenVoicesReversed512Frames", "x_goal_0_5ms", 1.0, True,
+    ("bench_sound_players", r"TenVoicesReversed512Frames", "x_goal_0_5ms", 1.0, E,
      "ten sound files at rate -1.37 (44.1 kHz files, 48 kHz output) mixed into a 512-frame block within 0.5 ms"),
-    ("bench_sound_players", r"TenVoicesReversed512Frames", "allocations", 0.0, True,
+    ("bench_sound_players", r"TenVoicesReversed512Frames", "allocations", 0.0, E,
      "mixing ten sound files into a block allocates nothing"),
-    ("bench_sound_players", r"OpenAndStartThreeMinuteStereo", "x_goal_100ms", 1.0, True,
+    ("bench_sound_players", r"OpenAndStartThreeMinuteStereo", "x_goal_100ms", 1.0, E,
      "a 3-minute 16-bit stereo sound file opened and started within 100 ms"),
-    ("bench_clipboard_dump", r"DumpScreenfulOf20MB", "x_goal_1ms", 1.0, True,
+    ("bench_clipboard_dump", r"DumpScreenfulOf20MB", "x_goal_1ms", 1.0, E,
      "one 60-line screenful of a 20 MB pasteboard item's dump within 1 ms"),
 ]
 ENFORCE_ALL = os.environ.get("XELO_BENCH_ENFORCE_ALL") == "1"
+
+
+def enforced(kind):
+    return kind == E or ENFORCE_ALL
 
 
 def programs():
@@ -118,26 +134,29 @@ def run(bench_dir, program):
 def verdicts(program, measured):
     """Prints every goal row of the program as met or missed; returns (enforced, line) per miss."""
     found = []
-    for prog, row, counter, limit, enforced, what in GOALS:
+    for goal in GOALS:
+        prog, row, counter, limit, kind, what = goal[:6]
+        beside = goal[6] if len(goal) > 6 else ()
         if prog != program:
             continue
-        enforced = enforced or ENFORCE_ALL
+        strict = enforced(kind)
         names = [n for n in measured if re.fullmatch(row + r"(/.*)?", n)]
         if not names:
-            found.append((enforced, f"{program}: no row {row} ran ({what})"))
+            found.append((strict, f"{program}: no row {row} ran ({what})"))
         for name in names:
             figures = measured[name]
             if "error" in figures:
-                found.append((enforced, f"{program} {name}: {figures['error']} ({what})"))
+                found.append((strict, f"{program} {name}: {figures['error']} ({what})"))
             elif counter not in figures:
-                found.append((enforced, f"{program} {name}: no counter {counter} ({what})"))
+                found.append((strict, f"{program} {name}: no counter {counter} ({what})"))
             else:
                 ok = figures[counter] <= limit
-                print(f"  {'met   ' if ok else 'MISSED'} {name} {counter} = {figures[counter]:.3g}"
-                      f" (goal <= {limit:g}{'' if enforced else ', open'}): {what}")
+                extra = "".join(f", {c} = {figures[c]:.3g}" for c in beside if c in figures)
+                print(f"  {'met   ' if ok else 'MISSED'} {name} {counter} = {figures[counter]:.3g}{extra}"
+                      f" (goal <= {limit:g}{'' if strict else ', ' + kind}): {what}")
                 if not ok:
-                    found.append((enforced, f"{program} {name}: {counter} = {figures[counter]:.3g}"
-                                            f" > {limit:g} ({what})"))
+                    found.append((strict, f"{program} {name}: {counter} = {figures[counter]:.3g}"
+                                          f" > {limit:g} ({what}; {kind})"))
     return found
 
 
@@ -153,7 +172,7 @@ def main():
     for program in programs():
         first = run(bench_dir, program)
         found = verdicts(program, first)
-        if not any(enforced for enforced, _ in found):
+        if not any(strict for strict, _ in found):
             missed += found
             continue
         print(f"{program}: an enforced goal was missed; measuring once more", flush=True)
@@ -169,18 +188,19 @@ def main():
                     first[name].pop("error", None)
         print(f"{program}: the better of the two runs", flush=True)
         missed += verdicts(program, first)
-    open_goals = [line for enforced, line in missed if not enforced]
-    failed = [line for enforced, line in missed if enforced]
-    if open_goals:
-        print("\nOpen benchmark goals still missed (reported, not enforced):")
-        for line in open_goals:
+    not_enforced = [line for strict, line in missed if not strict]
+    failed = [line for strict, line in missed if strict]
+    if not_enforced:
+        print("\nGoals missed that are open or only reported (not enforced):")
+        for line in not_enforced:
             print("  " + line)
     if failed:
         print("\nBenchmark goals missed:", file=sys.stderr)
         for line in failed:
             print("  " + line, file=sys.stderr)
         return 1
-    print(f"\nEvery enforced benchmark goal met ({sum(1 for g in GOALS if g[4] or ENFORCE_ALL)} of {len(GOALS)} goals enforced).")
+    count = sum(1 for g in GOALS if enforced(g[4]))
+    print(f"\nEvery enforced benchmark goal met ({count} of {len(GOALS)} goals enforced).")
     return 0
 
 
