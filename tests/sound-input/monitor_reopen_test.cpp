@@ -3,6 +3,9 @@
 // on in-process sound devices.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +62,8 @@ class MonitorReopenTest : public ::testing::Test {
         settings::registerSettingsGroups();
         resetDocumentHooks();
         documentHooks().SimpleRunAppleScript = [](const std::string&) { return 0; };
+        std::filesystem::create_directories(folder_);
+        documentHooks().preferencesFolder = [this] { return folder_.string(); };
         applicationisOpened_ = applicationisOpened;
         applicationisOpened = 1;
         resetMonitorState();
@@ -80,6 +85,7 @@ class MonitorReopenTest : public ::testing::Test {
         resetMonitorState();
         audio::useAudioSystem(nullptr);
         platform::RunLoop::main().reset();
+        std::filesystem::remove_all(folder_);
     }
     static void resetMonitorState() {
         SoundMonitorControllerX = 0;
@@ -114,6 +120,21 @@ class MonitorReopenTest : public ::testing::Test {
         platform::RunLoop::main().advance(0.1);
         return read;
     }
+
+    // The all-preference file as a program of that version writes and then reads it.
+    static bool saveAllPreferences(const char* version) {
+        XeloversionTextStr = version;
+        const bool saved = Xelo4DrawDocument::sharedXelo4DrawDocument().saveDataForAllPreference(kPreferenceFile);
+        XeloversionTextStr = "5.1.1.5";
+        return saved;
+    }
+    static void readAllPreferences() {
+        Xelo4DrawDocument::sharedXelo4DrawDocument().openDataForAllPreference(kPreferenceFile);
+        platform::RunLoop::main().advance(0.1);
+    }
+    static constexpr const char* kPreferenceFile = "sound-monitor.plist";
+    const std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("xelo-monitor-reopen-" + std::to_string(::getpid()));
 
   private:
     std::vector<std::pair<int, int>> switches_;
@@ -213,4 +234,43 @@ TEST_F(MonitorReopenTest, AMissingMonitorBuilderLogsBeepsAndEndsTheRead) {
     EXPECT_EQ(platform::beepCount(), beeps + 1);
     EXPECT_EQ(openSoundMonitorCount(), 0u) << "the open monitor was asked to close first";
     EXPECT_EQ(SoundMonitorControllerX, 0);
+}
+
+// The all-preference file brings the monitor back the same way, from the same version on.
+TEST_F(MonitorReopenTest, AnAllPreferenceFileReopensTheMonitorFromItsVersionOn) {
+    struct Case {
+        const char* version;
+        bool reopens;
+    };
+    for (const Case& c : {Case{"5.0.2.4", false}, Case{"5.0.2.5", true}}) {
+        SCOPED_TRACE(c.version);
+        CAPlayThroughController* open = openMonitor();
+        InputDeviceIDX = 1;   // Mic
+        OutputDeviceIDX = 1;  // Headphones
+        PlayOrStopX = 1;
+        NoSoundOptput = 1;
+        SoundMonitorControllerX = 1;
+        ASSERT_TRUE(saveAllPreferences(c.version));
+        InputDeviceIDX = OutputDeviceIDX = 0;
+        PlayOrStopX = 0;
+        NoSoundOptput = 0;
+
+        platform::LogCapture log;
+        readAllPreferences();
+        EXPECT_NE(log.text().find("put setSound only up 40953-C\n"), std::string::npos);
+        EXPECT_EQ(log.text().find("dealloc SoundMonitor Contller") != std::string::npos, c.reopens);
+        ASSERT_EQ(openSoundMonitorCount(), 1u);
+        CAPlayThroughController* m = soundMonitor(0);
+        EXPECT_EQ(m != open, c.reopens);
+        EXPECT_EQ(m->inputDevice, c.reopens ? 2u : 1u);
+        EXPECT_EQ(m->outputDevice, c.reopens ? 5u : 4u);
+        EXPECT_EQ(m->host() && m->host()->IsRunning(), c.reopens);
+        if (c.reopens) {
+            EXPECT_EQ(m->mNoOutputButton->state(), 1);
+        }
+
+        m->RerizEreriMonitorControlWindow->close();
+        platform::RunLoop::main().advance(0.1);
+        resetMonitorState();
+    }
 }
