@@ -20,6 +20,10 @@
 #include <new>
 #include <thread>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "desktop/analysis/fft_kernel.h"
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/analysis/globals.h"
@@ -129,6 +133,55 @@ inline int soundSizeRow(int n) {
 }
 
 }  // namespace
+
+// Runs of store elements a vector at a time where that is known to keep every double whole.
+#if defined(__SANITIZE_THREAD__)
+#define XELO_ELEMENTWISE_RUNS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define XELO_ELEMENTWISE_RUNS 1
+#endif
+#endif
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+namespace {
+__attribute__((target("avx"))) void copyRunAvx(double* to, const double* from, size_t count) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256d a = _mm256_loadu_pd(from + i), b = _mm256_loadu_pd(from + i + 4);
+        _mm256_storeu_pd(to + i, a);
+        _mm256_storeu_pd(to + i + 4, b);
+    }
+    for (; i < count; ++i) storeRelaxed(to[i], loadRelaxed(from[i]));
+}
+__attribute__((target("avx"))) void clearRunAvx(double* to, size_t count) {
+    size_t i = 0;
+    const __m256d zero = _mm256_setzero_pd();
+    for (; i + 4 <= count; i += 4) _mm256_storeu_pd(to + i, zero);
+    for (; i < count; ++i) storeRelaxed(to[i], 0.0);
+}
+const bool kRunsAvx = __builtin_cpu_supports("avx");
+}  // namespace
+#endif
+
+void copyRelaxedRun(double* to, const double* from, size_t count) {
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+    if (kRunsAvx) {
+        copyRunAvx(to, from, count);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < count; ++i) storeRelaxed(to[i], loadRelaxed(from[i]));
+}
+
+void clearRelaxedRun(double* to, size_t count) {
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+    if (kRunsAvx) {
+        clearRunAvx(to, count);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < count; ++i) storeRelaxed(to[i], 0.0);
+}
 
 // [lifecycle] ------------------------------------------------------------------
 
@@ -353,6 +406,35 @@ void magnitudesOf(const double* work, complexDouble* mags, int n, int logPower) 
     }
 }
 
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+// One pass over the packed spectrum of 2 * half values in work (half a multiple of 4): the
+// magnitudes packedMagnitudes makes of it (the same operations, so the same bits) into
+// mags, the spectrum into `spectrum` and, unless null, the magnitudes into `magnitudes`;
+// both of those are readers' arrays, stored a vector at a time as copyRelaxedRun does.
+__attribute__((target("avx2"))) void spectraAvx2(const double* work, complexDouble* mags, int half,
+                                                 double* spectrum, double* magnitudes) {
+    const __m256d inverse = _mm256_set1_pd(1.0 / (2.0 * half));
+    const __m256d zero = _mm256_setzero_pd();
+    double* m = &mags[0].x;
+    for (int k = 0; k < half; k += 4) {
+        const __m256d v0 = _mm256_loadu_pd(work + 2 * k), v1 = _mm256_loadu_pd(work + 2 * k + 4);
+        _mm256_storeu_pd(spectrum + 2 * k, v0);
+        _mm256_storeu_pd(spectrum + 2 * k + 4, v1);
+        // re^2 + im^2 of bins k, k + 2, k + 1, k + 3
+        const __m256d sum = _mm256_hadd_pd(_mm256_mul_pd(v0, v0), _mm256_mul_pd(v1, v1));
+        const __m256d mag = _mm256_mul_pd(_mm256_sqrt_pd(sum), inverse);
+        const __m256d low = _mm256_unpacklo_pd(mag, zero), high = _mm256_unpackhi_pd(mag, zero);
+        _mm256_storeu_pd(m + 2 * k, low);
+        _mm256_storeu_pd(m + 2 * k + 4, high);
+        if (magnitudes != nullptr) {
+            _mm256_storeu_pd(magnitudes + 2 * k, low);
+            _mm256_storeu_pd(magnitudes + 2 * k + 4, high);
+        }
+    }
+}
+const bool kSpectraAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Packed transform of n staged values in work, magnitudes (or their log) into mags.
 void transformScratch(double* work, complexDouble* mags, int n, int logPower) {
     fftkernel::realTransform(work, n / 2);
@@ -418,6 +500,24 @@ void AMFFT::doCoherence(int c) {
 
 namespace {
 
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+// out[i] = scale * (imulD(samples[i], weights[i]) * g) for i < count, four at a time with
+// the same operations in the same order (dividing by 32,768 and multiplying by 2^-15 give
+// the same correctly rounded value), so every value is the plain loop's to the bit.
+__attribute__((target("avx2"))) void weighAvx2(const int32_t* samples, const int32_t* weights, double* out,
+                                               int count, double g, double scale) {
+    const __m256d G = _mm256_set1_pd(g), S = _mm256_set1_pd(scale), inverse = _mm256_set1_pd(1.0 / 32768.0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d s = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i)));
+        const __m256d w = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i)));
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(S, _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(s, w), inverse), G)));
+    }
+    for (; i < count; ++i) out[i] = scale * (imulD(acquisition::loadSample(samples + i), weights[i]) * g);
+}
+const bool kWeighAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Stages the windowed, amplified samples of channel c ending before position into work,
 // multiplied by `scale` (samples: scratch for the raw record block).
 void stageChannel(double* work, int32_t* samples, int c, int position, int n, const WindowTable* table,
@@ -441,6 +541,14 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
     }
     const int32_t* w = table->data();
     const int weighed = std::min(n, tableSize);
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+    // Eight samples a vector load, each lane a whole sample as a relaxed load takes it.
+    if (kWeighAvx2) {
+        weighAvx2(record, w, work, weighed, g, scale);
+        for (int i = weighed; i < n; ++i) work[i] = 0.0;
+        return;
+    }
+#endif
     // In place the reader thread may be storing into the span: the samples are loaded one
     // by one (relaxed) into a block, and the block weighed a vector at a time.
     constexpr int kBlock = 512;
@@ -455,6 +563,21 @@ void stageChannel(double* work, int32_t* samples, int c, int position, int n, co
     // A table of another size (a rebuild racing a size change) weighs with 0 past its end.
     for (int i = weighed; i < n; ++i) work[i] = 0.0;
 }
+
+#if defined(__x86_64__)
+// Whether none of the eight magnitudes from `mags` (the x of each pair) is above `least`:
+// the pairs four vectors at a time, only the x lanes compared.
+__attribute__((target("avx"))) bool beatsNoneAvx(const complexDouble* mags, double least) {
+    const double* d = &mags[0].x;
+    const __m256d l = _mm256_set1_pd(least);
+    const __m256d above = _mm256_or_pd(
+        _mm256_or_pd(_mm256_cmp_pd(_mm256_loadu_pd(d), l, _CMP_GT_OQ), _mm256_cmp_pd(_mm256_loadu_pd(d + 4), l, _CMP_GT_OQ)),
+        _mm256_or_pd(_mm256_cmp_pd(_mm256_loadu_pd(d + 8), l, _CMP_GT_OQ),
+                     _mm256_cmp_pd(_mm256_loadu_pd(d + 12), l, _CMP_GT_OQ)));
+    return (_mm256_movemask_pd(above) & 0x5) == 0;
+}
+const bool kScanAvx = __builtin_cpu_supports("avx");
+#endif
 
 // The three-slot scan over bins [lo, hi] of mags; returns false for an empty range.
 struct PeakScan {
@@ -486,6 +609,9 @@ bool scanPeaks(const complexDouble* mags, int lo, int hi, bool upward, PeakScan&
     constexpr int kRun = 8;
     auto beatsNone = [&](int from) {
         const double least = std::min({v0, v1, v2});
+#if defined(__x86_64__)
+        if (kScanAvx) return beatsNoneAvx(mags + from, least);
+#endif
         bool any = false;
         for (int j = 0; j < kRun; ++j) any |= mags[from + j].x > least;
         return !any;
@@ -650,17 +776,17 @@ void AMFFT::getAndfftB(int position, int co, int bs) { channelStep(1, position, 
 void AMFFT::getAndfftD(int position, int co, int bs) { channelStep(2, position, co, bs); }
 void AMFFT::getAndfftE(int position, int co, int bs) { channelStep(3, position, co, bs); }
 
-void AMFFT::publish(int type, const complexDouble* values, int count, bool magnitudes) {
+void AMFFT::publish(int type, const complexDouble* values, int count) {
     complexDouble* out = impl_->arrays[type].get();
+    // One pass over the readers' array, whole pairs a vector at a time (magnitudes come
+    // with y = 0, as every writer of a magnitude array leaves it).
+    copyRelaxedRun(&out[0].x, &values[0].x, 2 * static_cast<size_t>(count));
+    settle(type, count);
+}
+
+void AMFFT::settle(int type, int count) {
     const int used = impl_->used[type].load(std::memory_order_relaxed);
-    if (magnitudes) {
-        // The y of a magnitude array is 0 whoever wrote it last; only x changes.
-        for (int k = 0; k < count; ++k) storeRelaxed(out[k].x, values[k].x);
-        for (int k = count; k < used; ++k) storeRelaxed(out[k].x, 0.0);
-    } else {
-        for (int k = 0; k < count; ++k) storePair(out[k], values[k].x, values[k].y);
-        for (int k = count; k < used; ++k) storePair(out[k], 0.0, 0.0);
-    }
+    if (used > count) clearRelaxedRun(&impl_->arrays[type][count].x, 2 * static_cast<size_t>(used - count));
     impl_->used[type].store(count, std::memory_order_relaxed);
 }
 
@@ -698,7 +824,7 @@ void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs) {
         for (int i = 0; i < n; ++i) work[i] *= scalerX;
         fftkernel::realTransform(work, half);
         applyCuts(packed, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
-        publish(kComplexType[c], packed, half, false);
+        publish(kComplexType[c], packed, half);
         return;
     }
 
@@ -712,15 +838,37 @@ void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs) {
         stageChannel(work, scratch.samples.get(), c, position, n, table.get(), scalerX);
         fftkernel::realTransform(work, half);
     }
-    magnitudesOf(work, mags, n, LOGpowerONed);
-    *dcSlot(c) = mags[0].x;
-    applyCuts(mags, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
-    publish(kComplexType[c], packed, half, false);
+    const int logPower = LOGpowerONed;
+    const int selection = calculationSelectX;
+    const int averageTime = AverageTime, autoGain = AutoGain;
+    const bool averaging = selection == 1 && averageTime > 0;
+    const bool autoGaining = selection == 2 && autoGain > 0;
+    bool magnitudesPublished = false;
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+    if (kSpectraAvx2 && logPower == 0 && half >= 4) {
+        // The DC term is bin 0's magnitude before the cuts. A cut bin's magnitude is then
+        // the 0 the cut would have left in it, so the cuts go on the spectrum alone, and
+        // one pass makes the magnitudes and publishes the spectrum and, when nothing
+        // changes them further, the magnitudes.
+        *dcSlot(c) = std::sqrt(work[0] * work[0] + work[1] * work[1]) * (1.0 / (2.0 * half));
+        applyCuts(packed, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
+        magnitudesPublished = !averaging && !autoGaining;
+        spectraAvx2(work, mags, half, &impl_->arrays[kComplexType[c]][0].x,
+                    magnitudesPublished ? &impl_->arrays[kMagnitudeType[c]][0].x : nullptr);
+        settle(kComplexType[c], half);
+        if (magnitudesPublished) settle(kMagnitudeType[c], half);
+    } else
+#endif
+    {
+        magnitudesOf(work, mags, n, logPower);
+        *dcSlot(c) = mags[0].x;
+        applyCuts(mags, packed, half, false, dcOn, dcIndex, acOn, acIndex, rate, n);
+        publish(kComplexType[c], packed, half);
+    }
 
     const ChannelRefs refs = channelRefs(c);
-    const int selection = calculationSelectX;
-    if (selection == 1 && AverageTime > 0) {
-        const int count = std::min(AverageTime, kRingSlots);
+    if (averaging) {
+        const int count = std::min(averageTime, kRingSlots);
         avCount[c] = averageSpectrum(mags, refs.ring, half, avCount[c], count, impl_->means[c]);
     }
 
@@ -745,15 +893,15 @@ void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs) {
         }
     }
 
-    if (selection == 2 && AutoGain > 0) {
-        const int count = std::min(AutoGain, kRingSlots);
+    if (autoGaining) {
+        const int count = std::min(autoGain, kRingSlots);
         const double a = autoGainMean(refs.peakHistory, count);
         for (int k = 0; k < half; ++k) mags[k].x = 20.0 * mags[k].x / a;
         int next = std::clamp(avPeakCount[c].load(), 0, kRingSlots - 1) + 1;
         if (next >= count) next = 0;
         avPeakCount[c] = next;
     }
-    publish(kMagnitudeType[c], mags, half, true);
+    if (!magnitudesPublished) publish(kMagnitudeType[c], mags, half);
 }
 
 // [sound] ----------------------------------------------------------------------
@@ -807,9 +955,9 @@ void AMFFT::soundStep(int input, int, int co, int bs) {
 
     auto publishComplex = [&] {
         complexDouble* out = impl_->soundX[input].get();
-        for (int k = 0; k < half; ++k) storePair(out[k], packed[k].x, packed[k].y);
+        copyRelaxedRun(&out[0].x, &packed[0].x, 2 * static_cast<size_t>(half));
         const int used = impl_->usedSoundX[input].load(std::memory_order_relaxed);
-        for (int k = half; k < used; ++k) storePair(out[k], 0.0, 0.0);
+        if (used > half) clearRelaxedRun(&out[half].x, 2 * static_cast<size_t>(used - half));
         impl_->usedSoundX[input].store(half, std::memory_order_relaxed);
     };
     if (co != 0) {
@@ -874,7 +1022,7 @@ void AMFFT::soundStep(int input, int, int co, int bs) {
         if (next >= count) next = 0;
         avPeakCountSound[input] = next;
     }
-    publish(input == 0 ? kStoreASound : kStoreBSound, mags, half, true);
+    publish(input == 0 ? kStoreASound : kStoreBSound, mags, half);
 }
 
 void AMFFT::sinwaveSoundTestPower(float level) { PPvoltSound = static_cast<float>(level * 0.1085 / 100); }

@@ -207,9 +207,12 @@ class AMFFT {
     void makeCoherenceRows(int n, platform::WorkerPool* workers);
     void soundStep(int input, int position, int co, int bs);
     void stageSound(int input, double* work, int n);
-    // Copies count entries into store array `type` (y = 0 for magnitudes) and clears
-    // what a larger earlier step left above them.
-    void publish(int type, const complexDouble* values, int count, bool magnitudes);
+    // Copies count entries (pairs; magnitudes with y = 0) into store array `type` and
+    // clears what a larger earlier step left above them.
+    void publish(int type, const complexDouble* values, int count);
+    // Clears what a larger earlier step left above count entries of store array `type` and
+    // records count as its extent (publish does this after its copy).
+    void settle(int type, int count);
     // The staged input {v, 0} into a store array, clearing what a larger size left.
     void publishStaged(int type, const double* values, int count);
     double coherence(int xType, int yType, bool soundPair, double divisor, int point, double firstThreshold);

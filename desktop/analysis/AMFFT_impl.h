@@ -24,6 +24,16 @@ inline void storePair(complexDouble& e, double x, double y) {
     storeRelaxed(e.y, y);
 }
 
+// Whole runs of such elements, for the tick's publishing and the coherence rows: `count`
+// doubles from `from` into `to`, either of which other threads may be reading or writing
+// element by element meanwhile. On x86-64 every aligned eight-byte lane of a vector load or
+// store moves whole, so a run copied a vector at a time gives the other side exactly what
+// element-wise relaxed accesses give it (never a torn double, no order among elements);
+// builds with the thread sanitizer, which cannot see that, copy element by element.
+void copyRelaxedRun(double* to, const double* from, size_t count);
+// `count` doubles at `to` set to 0 the same way.
+void clearRelaxedRun(double* to, size_t count);
+
 // Running sums of an averaging ring, so a step adds the entering spectrum and takes
 // away the leaving one instead of re-adding every slot. `fresh` re-adds the slots
 // written during the current lap; when a lap has covered every slot it replaces

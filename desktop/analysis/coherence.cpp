@@ -231,7 +231,7 @@ void AMFFT::coherenceRow(int pair, double divisor, int first, int count, double*
         rows.level.load(std::memory_order_relaxed) == level && first >= 0 &&
         count <= rows.half.load(std::memory_order_relaxed) - first) {
         const double* row = rows.row[pair].get() + first;
-        for (int i = 0; i < count; ++i) out[i] = loadRelaxed(row[i]);
+        copyRelaxedRun(out, row, static_cast<size_t>(count));
         return;
     }
     rowOf(impl_->arrays[p.x].get(), impl_->arrays[p.y].get(), p, divisor, level, first, count, out);
@@ -248,14 +248,14 @@ void AMFFT::makeCoherenceRows(int n, platform::WorkerPool* workers) {
     auto make = [&](int pair) {
         const CoherencePair& p = kPairs[pair];
         double* row = rows.row[pair].get();
-        // Made aside in pieces, then stored element by element: readers on other threads
-        // may be reading the row.
+        // Made aside in pieces, then stored as relaxed runs: readers on other threads may be
+        // reading the row.
         double piece[512];
         for (int first = 0; first < half; first += 512) {
             const int count = std::min(512, half - first);
             rowOf(spectra[p.x - kStoreAX], spectra[p.y - kStoreAX], p, divisor, level, first, count, piece,
                   /*own=*/true);
-            for (int i = 0; i < count; ++i) storeRelaxed(row[first + i], piece[i]);
+            copyRelaxedRun(row + first, piece, static_cast<size_t>(count));
         }
     };
     if (workers) {

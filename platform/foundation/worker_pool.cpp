@@ -28,6 +28,13 @@ void WorkerPool::runPieces(int count, void (*call)(void*, int), void* task) {
     lock.unlock();
     wake_.notify_all();
     lock.lock();
+    while (next_ < count_) {
+        const int piece = next_++;
+        lock.unlock();
+        call(task, piece);
+        lock.lock();
+        ++finished_;
+    }
     done_.wait(lock, [this] { return finished_ == count_; });
     call_ = nullptr;
     task_ = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 // Threads that run the independent pieces of one job side by side (the analysis tick's
 // channel steps and coherence rows, the pieces of a large data block): the calling thread
-// hands the pieces over and waits until every one has run, so what the job leaves behind
-// is the same as when one thread runs them in turn. Between jobs the workers sleep.
+// hands the pieces over, takes pieces itself while any are left (so a job goes on even
+// while a loaded machine is slow to wake the workers) and waits until every one has run,
+// so what the job leaves behind is the same as when one thread runs them in turn. Between
+// jobs the workers sleep.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -20,8 +22,8 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // One caller at a time. Runs task(i) for every i in [0, count) on the workers and
-    // returns once all have run.
+    // One caller at a time. Runs task(i) for every i in [0, count) on the workers and the
+    // calling thread, and returns once all have run.
     template <class Task>
     void run(int count, Task& task) {
         runPieces(count, [](void* t, int i) { (*static_cast<Task*>(t))(i); }, &task);
