@@ -30,11 +30,15 @@ namespace {
 
 constexpr size_t kTemporarySuffix = 7;  // ".XXXXXX"
 
+// The folder holding the path.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Syncs the folder holding the path, so a rename in it is on disk.
 int syncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
@@ -45,6 +49,11 @@ int syncFolderOf(const std::string& path) {
 
 AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode)
     : path_(std::move(path)), temporary_(path_ + ".XXXXXX") {
+    // What a writer of this same file left when its process was killed goes now: a file
+    // saved outside the folders cleaned at launch keeps no leftovers beyond its next save.
+    const size_t slash = path_.rfind('/');
+    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    removeStaleTemporaries(folderOf(path_), [&name](std::string_view n) { return n == name; });
     fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);  // created 0600
     if (fd_ < 0) {
         error_ = std::strerror(errno);

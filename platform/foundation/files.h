@@ -24,7 +24,8 @@ std::string writeFileAtomically(const std::string& path, const Data& bytes, unsi
 // survives a power cut. A writer dropped before commit() (or whose write failed) removes its
 // temporary file and leaves the previous file as it was. The temporary file is named
 // "<path>.XXXXXX" and locked while the writer has it; a process killed mid-write leaves it
-// unlocked for removeStaleTemporaries to find.
+// unlocked for removeStaleTemporaries to find, and the next writer of the same path removes
+// it before it starts.
 class AtomicFileWriter {
   public:
     explicit AtomicFileWriter(std::string path, unsigned mode = 0644);

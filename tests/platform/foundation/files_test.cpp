@@ -134,6 +134,31 @@ TEST_F(FilesTest, TemporariesOfKilledWritersAreRemovedAndLiveOnesKept) {
     EXPECT_EQ(text(folder / "Other.brainnote"), "x");
 }
 
+// A note saved in a folder of the user's own choice (none that launch cleans): what a save
+// of it killed midway left goes with its next save; other files' temporaries, and one a
+// save going on now holds, stay.
+TEST_F(FilesTest, TheNextWriteOfAFileRemovesWhatAKilledWriteOfItLeft) {
+    const fs::path note = folder / "Session 3.brainnote";
+    platform::AtomicFileWriter running((folder / "Other.brainnote").string());
+    ASSERT_TRUE(running.write("x", 1));
+    for (const char* name : {"Session 3.brainnote.Ab12Cd", "Session 3.brainnote.x9Y8z7"})
+        std::ofstream(folder / name) << "cut short";
+    std::ofstream(folder / "Other.brainnote.Ab12Cd") << "another file's";
+    EXPECT_EQ(platform::writeFileAtomically(note.string(), "whole", 5), "");
+    EXPECT_EQ(entries(), 3) << "the note, the other file's leftover and the running save's file";
+    EXPECT_TRUE(fs::exists(folder / "Other.brainnote.Ab12Cd"));
+    EXPECT_EQ(text(note), "whole");
+    // A second writer of the file the running one writes takes the leftover of that name and
+    // leaves the running one's alone.
+    platform::AtomicFileWriter second((folder / "Other.brainnote").string());
+    ASSERT_TRUE(second.write("y", 1));
+    EXPECT_FALSE(fs::exists(folder / "Other.brainnote.Ab12Cd"));
+    EXPECT_EQ(running.commit(), "");
+    EXPECT_EQ(text(folder / "Other.brainnote"), "x");
+    EXPECT_EQ(second.commit(), "");
+    EXPECT_EQ(text(folder / "Other.brainnote"), "y");
+}
+
 TEST(Checksum, Crc32OfTheCheckString) {
     EXPECT_EQ(platform::crc32("123456789", 9), 0xCBF43926u);
     EXPECT_EQ(platform::crc32("6789", 4, platform::crc32("12345", 5)), 0xCBF43926u) << "continued";
