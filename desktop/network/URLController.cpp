@@ -64,10 +64,22 @@ URLController& URLController::sharedURLController() {
     return *shared;
 }
 
+long& URLController::downloadLimit() {
+    static long limit = kMaxDownloadBytes;
+    return limit;
+}
+
 void URLController::appendStatusString(const std::string& text, const std::string& url) {
     const std::string line = displayURL(url) + ": " + text + "\n";
     statusLog += line;
-    if (statusTextView) statusTextView->insertText(line);
+    if (statusLog.size() <= kMaxStatusBytes) {
+        if (statusTextView) statusTextView->insertText(line);
+        return;
+    }
+    // The older half goes, up to a line's end, so that trimming is seldom.
+    const size_t cut = statusLog.find('\n', statusLog.size() - kMaxStatusBytes / 2);
+    statusLog.erase(0, cut == std::string::npos ? statusLog.size() : cut + 1);
+    if (statusTextView) statusTextView->setString(statusLog);
 }
 
 void URLController::clear(platform::Control*) {
@@ -131,6 +143,7 @@ void URLController::startDownload(const std::string& url, const std::string& fil
             downCompleteX = 0;
             return;
         }
+        d.path = file;
         // A new download of the same address replaces the file the older one writes.
         writeStreams[url] = d.file;
         appendStatusString("writing to " + file, url);
@@ -181,9 +194,13 @@ void URLController::handleEvent(net::Transfer& transfer, net::StreamEvent event)
 void URLController::readAvailable(Download& d) {
     uint8_t buffer[kBlockSize];
     long n;
-    bool tooLong = false;
+    bool tooLong = false, tooLarge = false;
     while ((n = d.transfer->read(buffer, kBlockSize - d.block.size())) > 0) {
         d.bytesRead += n;
+        if (d.file && d.bytesRead > downloadLimit()) {
+            tooLarge = true;
+            break;
+        }
         platform::logf("bytesRead = %ld\n", n);
         d.block.insert(d.block.end(), buffer, buffer + n);
         if (d.block.size() < kBlockSize) continue;
@@ -209,6 +226,17 @@ void URLController::readAvailable(Download& d) {
         appendStatusString("error occurred: the live answer is longer than 64 blocks", d.url);
         downCompleteX = 0;
         finish(t);
+    } else if (tooLarge) {
+        appendStatusString(statusF("error occurred: the answer is longer than %ld bytes: the download is "
+                                   "stopped and its file removed",
+                                   downloadLimit()),
+                           d.url);
+        downCompleteX = 0;
+        auto file = writeStreams.find(d.url);
+        // Unless a newer download of the address writes the file by now.
+        const std::string partial = file != writeStreams.end() && file->second == d.file ? d.path : "";
+        finish(t);
+        if (!partial.empty()) std::remove(partial.c_str());
     } else if (t->status() == net::StreamStatus::AtEnd) {
         streamEndEncountered(*t, d.url);
         finish(t);

@@ -176,6 +176,14 @@ class URLController {
 
     // Live answers longer than this many blocks are refused.
     static constexpr int kMaxLiveBlocks = 64;
+    // A download to a file stops and fails past this many bytes (1 GiB, as the archives),
+    // its part file removed: a server that never ends would otherwise fill the disk the
+    // recordings are saved on. Tests lower it.
+    static constexpr long kMaxDownloadBytes = 1L << 30;
+    static long& downloadLimit();
+    // The status log keeps its newest lines, at most this many bytes (the window's text
+    // the same): a transfer that never ends adds a line at every read.
+    static constexpr size_t kMaxStatusBytes = size_t{1} << 20;
     static constexpr size_t kBlockSize = 2200;
 
     // Outlets.
@@ -202,6 +210,7 @@ class URLController {
         std::shared_ptr<platform::net::Transfer> transfer;
         std::string url;
         std::FILE* file = nullptr;
+        std::string path;            // of the file
         std::vector<uint8_t> block;  // the block being assembled
         long bytesRead = 0;
         long bytesWritten = 0;

@@ -1,6 +1,7 @@
 // The URL loader against a small HTTP server of the test; text conversions; the request
 // editor.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,8 @@
 #include "platform/paths/paths.h"
 #include "tests/network/fixture.h"
 #include "tests/support/http_test_server.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 // A 2,200-byte live block carrying the index.
@@ -300,4 +303,48 @@ TEST_F(UrlTest, ABackgroundLoadPastItsLimitStopsAndFails) {
     EXPECT_EQ(loader.statusLog.find("Finished loading"), std::string::npos);
     EXPECT_TRUE(pump([] { return platform::net::Transfer::runningThreads() == 0; }, 5.0))
         << "the transfer is stopped, not left running";
+}
+
+// A download to a file from a server that never ends stops at the limit, says so and
+// removes its part file; the status log of its reads keeps only its newest lines.
+TEST_F(UrlTest, ADownloadToAFilePastItsLimitStopsAndRemovesItsFile) {
+    HttpTestServer server([](const HttpTestServer::Request&) {
+        HttpTestServer::Response r;
+        r.pieces.assign(2000, std::string(1000, 'x'));
+        r.chunked = true;
+        r.pause = 0.001;
+        return r;
+    });
+    const long limit = URLController::downloadLimit();
+    URLController::downloadLimit() = 50000;
+    URLController loader;
+    platform::TextField address({}, server.url("/endless.dat"));
+    loader.urlTextField = &address;
+    loader.save(nullptr);
+    const bool done = finish(loader);
+    URLController::downloadLimit() = limit;
+    ASSERT_TRUE(done);
+    EXPECT_NE(loader.statusLog.find("error occurred: the answer is longer than 50000 bytes: the download is "
+                                    "stopped and its file removed"),
+              std::string::npos)
+        << loader.statusLog;
+    EXPECT_EQ(loader.statusLog.find("download complete"), std::string::npos);
+    EXPECT_FALSE(fs::exists(platform::paths::temporaryFolder() / "endless.dat"));
+    EXPECT_TRUE(pump([] { return platform::net::Transfer::runningThreads() == 0; }, 5.0))
+        << "the transfer is stopped, not left running";
+}
+
+TEST(UrlStatus, TheStatusLogKeepsItsNewestLinesWithinItsLimit) {
+    URLController loader;
+    platform::TextView view;
+    loader.statusTextView = &view;
+    const std::string url = "http://h/endless";
+    for (int n = 0; n < 60000; ++n) loader.appendStatusString("read " + std::to_string(n) + " bytes", url);
+    EXPECT_LE(loader.statusLog.size(), URLController::kMaxStatusBytes);
+    EXPECT_GT(loader.statusLog.size(), URLController::kMaxStatusBytes / 4);
+    EXPECT_EQ(loader.statusLog.rfind("http://h/endless: read 59999 bytes\n"),
+              loader.statusLog.size() - std::strlen("http://h/endless: read 59999 bytes\n"));
+    EXPECT_EQ(loader.statusLog.find("http://h/endless: read 0 bytes\n"), std::string::npos);
+    EXPECT_EQ(loader.statusLog.rfind("http://h/endless: ", 0), 0u) << "whole lines only";
+    EXPECT_EQ(view.string(), loader.statusLog);
 }
