@@ -1,5 +1,6 @@
 // The phone link's door against peers on loopback, some presenting an address on the
 // network: pairing (the sheet, the remembered phones), the idle peer and the flooding peer.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -170,4 +171,33 @@ TEST_F(DoorTest, AFloodingPeerIsLetGoAndTheListenerIsBackWithinASecond) {
     flooder.waitSent();
     PhonePeer phone;
     ASSERT_TRUE(connectPeer(phone));
+}
+
+// However much a peer has queued, one main-loop turn decodes at most one read's budget of
+// records, so the screen and the timers get their turns; all of it is read in the end.
+TEST_F(DoorTest, AFloodIsReadOneBudgetPerMainLoopTurn) {
+    openWindow();
+    tick(0.3);
+    PhonePeer peer;
+    ASSERT_TRUE(connectPeer(peer));
+    PostCounter commands("needUpdateselectNO13imageNotification");
+    constexpr int kRecords = 1000;
+    std::vector<uint8_t> queued;
+    const auto record = phonelink::makeRecord(16 + 13, 1, kSet, nullptr);
+    for (int n = 0; n < kRecords; ++n) queued.insert(queued.end(), record.begin(), record.end());
+    peer.sendInBackground(std::move(queued));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // most of it waits at the desktop
+    int turns = 0, largest = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (commands.count < kRecords && std::chrono::steady_clock::now() < end) {
+        const int before = commands.count;
+        platform::RunLoop::main().runOnce();
+        largest = std::max(largest, commands.count - before);
+        if (commands.count > before) ++turns;
+    }
+    EXPECT_EQ(commands.count, kRecords);
+    EXPECT_LE(largest, AMSoundControllerX::kRecordsPerReadEvent);
+    EXPECT_GE(turns, kRecords / AMSoundControllerX::kRecordsPerReadEvent);
+    EXPECT_TRUE(peer.waitSent());
+    EXPECT_TRUE(link->isOpen()) << "a burst that is read in time is no flood";
 }
