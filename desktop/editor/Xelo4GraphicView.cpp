@@ -52,6 +52,9 @@ std::string graphicClassName(std::string_view className) {
 // ---- links and plain accessors ---------------------------------------------------------------
 
 Xelo4GraphicView::Xelo4GraphicView(platform::Rect frame) : platform::QuartzView(frame) {
+    std::vector<std::string> dragged{platform::NSColorPboardType, platform::NSFilenamesPboardType};
+    dragged.insert(dragged.end(), std::begin(platform::kImagePboardTypes), std::end(platform::kImagePboardTypes));
+    registerForDraggedTypes(std::move(dragged));
     // The colour tables of the bar-graph drawing of the backdrop, in the editor's style. The
     // backdrop's bars and colour strip stroke through the blend table, which nothing else
     // builds: without it they are drawn fully transparent.

@@ -23,6 +23,7 @@
 #include "desktop/editor/graphic_canvas.h"
 #include "desktop/editor/stored_values.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/dragging.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/foundation/runloop.h"
@@ -50,7 +51,7 @@ std::string undoString(std::string_view key);
 // A graphic class's name for users, from the "GraphicClassNames" table.
 std::string graphicClassName(std::string_view className);
 
-class Xelo4GraphicView : public platform::QuartzView, public GraphicCanvas {
+class Xelo4GraphicView : public platform::QuartzView, public GraphicCanvas, public platform::DraggingDestination {
   public:
     explicit Xelo4GraphicView(platform::Rect frame = {});
     ~Xelo4GraphicView() override;
@@ -179,13 +180,16 @@ class Xelo4GraphicView : public platform::QuartzView, public GraphicCanvas {
     bool makeNewImageFromPasteboard(platform::Pasteboard& pasteboard, platform::Point point);
     bool makeNewImageFromContentsOfFile(const std::string& path, platform::Point point);
     unsigned dragOperationForDraggingInfo(const platform::DraggingInfo& info) const;
-    unsigned draggingEntered(const platform::DraggingInfo& info) const {
+    unsigned draggingEntered(const platform::DraggingInfo& info) override {
         return dragOperationForDraggingInfo(info);
     }
-    unsigned draggingUpdated(const platform::DraggingInfo& info) const {
+    unsigned draggingUpdated(const platform::DraggingInfo& info) override {
         return dragOperationForDraggingInfo(info);
     }
-    void concludeDragOperation(const platform::DraggingInfo& info);
+    bool performDragOperation(const platform::DraggingInfo&) override { return true; }
+    // Brain notes and preference files dropped here open as File > Open opens them (when the
+    // shell says they are such files); other drops go into the drawing.
+    void concludeDragOperation(const platform::DraggingInfo& info) override;
     // Enables (and ticks) a menu item by its action, named by the item's identifier
     // ("delete:", "alignLeftEdges:", ...).
     bool validateMenuItem(platform::MenuItem& item) const;

@@ -12,6 +12,7 @@
 #include "desktop/document/window_state.h"
 #include "desktop/editor/Xelo4GraphicView.h"
 #include "desktop/editor/Xelo4Image.h"
+#include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/Xelo4RenderingView.h"
 #include "desktop/editor/globals.h"
 #include "platform/appkit/alert.h"
@@ -367,6 +368,12 @@ unsigned Xelo4GraphicView::dragOperationForDraggingInfo(const platform::Dragging
 
 void Xelo4GraphicView::concludeDragOperation(const platform::DraggingInfo& info) {
     if (!info.pasteboard) return;
+    // Documents open on their own; this view may be gone afterwards.
+    if (info.pasteboard->availableTypeFromArray({platform::NSColorPboardType, platform::NSFilenamesPboardType}) ==
+        platform::NSFilenamesPboardType)
+        if (auto names = info.pasteboard->fileNames(); names && editorHooks().openDocumentFiles &&
+                                                        editorHooks().openDocumentFiles(*names))
+            return;
     UndoGroup group(*this);
     platform::Pasteboard& board = *info.pasteboard;
     const std::string type =

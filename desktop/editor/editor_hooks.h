@@ -3,6 +3,8 @@
 // shared controllers, the channel switch and printing. Each starts empty (nothing
 // happens). Main thread only.
 #include <functional>
+#include <string>
+#include <vector>
 
 class Xelo4DrawWindowController;
 
@@ -10,6 +12,9 @@ struct EditorHooks {
     // The second init of the port pane, the worker-connection controller and the application
     // controller, in this order (the first brain-note window sends it).
     std::function<void()> initSharedControllers;
+    // Opens files dropped on a note's canvas when every one is a document the program opens
+    // (brain notes, preference files), as File > Open does; false, opening nothing, otherwise.
+    std::function<bool(const std::vector<std::string>& paths)> openDocumentFiles;
     // Prints the window's document; empty while the program cannot print.
     std::function<void(Xelo4DrawWindowController& controller)> printDocument;
 

@@ -61,6 +61,7 @@
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/AMCopyAController.h"
+#include "desktop/shell/document_commands.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/clipboard_viewer.h"
 #include "desktop/shell/event_monitor.h"
@@ -326,6 +327,7 @@ void installShell() {
         registerGraphicClasses();
         installBrainNoteWindows();
         installScriptedWindows();
+        editorHooks().openDocumentFiles = openDroppedDocuments;
         editorHooks().initSharedControllers = [] {
             SetPortView::sharedSetPortView().init();
             AMController::sharedAMController().init();

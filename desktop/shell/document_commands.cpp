@@ -1,5 +1,6 @@
 #include "desktop/shell/document_commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -48,6 +49,16 @@ bool openBrainNoteFile(const std::string& path) {
     platform::tellUserError("Could not open %s: %s", path.c_str(), why.c_str());
     tell("“" + fs::path(path).filename().string() + "” could not be opened.", why);
     return false;
+}
+
+bool openDroppedDocuments(const std::vector<std::string>& paths) {
+    auto isDocument = [](const std::string& path) {
+        const std::string ext = fs::path(path).extension().string();
+        return ext == DocumentRegistry::kExtension || ext == ".plist";
+    };
+    if (paths.empty() || !std::all_of(paths.begin(), paths.end(), isDocument)) return false;
+    for (const std::string& path : paths) openBrainNoteFile(path);
+    return true;
 }
 
 void newBrainNote(AMAppController& controller, platform::Control* sender) {

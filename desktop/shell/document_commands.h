@@ -4,6 +4,7 @@
 // panel, the notes opened or saved lately, and saving the front note under a name chosen in
 // a save panel. Main thread only.
 #include <string>
+#include <vector>
 
 class AMAppController;
 namespace platform {
@@ -26,3 +27,7 @@ void followRecentDocuments(platform::Menu& openRecent);
 // Opens one file as the command line and File > Open… do; false when it could not be opened
 // (already told in an alert).
 bool openBrainNoteFile(const std::string& path);
+// Files dropped on the program: when every one is a brain note or a preference file (the
+// kinds File > Open lists), each opens as openBrainNoteFile opens it and true is returned;
+// otherwise nothing is opened and false is returned.
+bool openDroppedDocuments(const std::vector<std::string>& paths);

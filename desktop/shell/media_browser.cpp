@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
@@ -299,6 +301,33 @@ void AppControllerB::browserDoubleClick(platform::Control* sender) {
 
 // ---- [opening] --------------------------------------------------------------------------------
 
+bool AppControllerB::openDroppedItem(const std::string& path) {
+    if (!fsBrowser) return false;
+    const std::filesystem::path target = std::filesystem::path(path).lexically_normal();
+    if (!target.is_absolute()) return false;
+    std::vector<std::string> parts;
+    for (const auto& part : target.relative_path())
+        if (!part.empty()) parts.push_back(part.string());
+    if (parts.empty()) return false;
+    fsBrowser->loadColumnZero();
+    for (size_t column = 0; column < parts.size(); ++column) {
+        const int col = static_cast<int>(column);
+        if (fsBrowser->lastColumn() < col) return false;
+        int found = -1;
+        for (int row = 0; row < fsBrowser->numberOfRowsInLoadedColumn(col) && found < 0; ++row)
+            if (platform::BrowserCell* cell = fsBrowser->loadedCellAtRow(row, col);
+                cell && cell->title() == parts[column])
+                found = row;
+        if (found < 0) {
+            platform::NSLog("Media browser: %s is not listed; the drop opens nothing", path.c_str());
+            return false;
+        }
+        fsBrowser->clickRow(found, col);
+    }
+    setOpenAllX();
+    return true;
+}
+
 int& AppControllerB::chosenCount() const { return MaxTextureDN == 1 ? maxImageN : maxImageNX; }
 
 void AppControllerB::showCounts() {
@@ -463,6 +492,26 @@ void AppControllerB::openNextSound() {
 
 namespace {
 
+// The browser takes one dropped file or folder (as a link to it: nothing is copied).
+class DropBrowser final : public platform::Browser, public platform::DraggingDestination {
+  public:
+    DropBrowser(platform::Rect frame, AppControllerB* controller) : Browser(frame), controller_(controller) {
+        registerForDraggedTypes({platform::NSFilenamesPboardType});
+    }
+    unsigned draggingEntered(const platform::DraggingInfo& info) override {
+        const auto names = info.pasteboard ? info.pasteboard->fileNames() : std::nullopt;
+        return names && names->size() == 1 ? platform::NSDragOperationLink | platform::NSDragOperationCopy
+                                           : platform::NSDragOperationNone;
+    }
+    bool performDragOperation(const platform::DraggingInfo& info) override {
+        const auto names = info.pasteboard ? info.pasteboard->fileNames() : std::nullopt;
+        return names && names->size() == 1 && controller_->openDroppedItem(names->front());
+    }
+
+  private:
+    AppControllerB* controller_;
+};
+
 void buildMediaBrowser() {
     using platform::NSMakeRect;
     auto controller = std::make_unique<AppControllerB>();
@@ -471,7 +520,7 @@ void buildMediaBrowser() {
     c->window = makeToolWindowAtTopLeft(w, h, 40, "Media Browser");
     platform::View& v = c->window->contentView();
 
-    c->fsBrowser = v.add<platform::Browser>(NSMakeRect(12, 200, w - 24, h - 212));
+    c->fsBrowser = v.add<DropBrowser>(NSMakeRect(12, 200, w - 24, h - 212), c);
     c->fsBrowser->setIdentifier("browser");
 
     c->nodeIconWell = v.add<platform::ImageView>(NSMakeRect(12, 52, 128, 128));

@@ -120,6 +120,11 @@ class AppControllerB {
     // soundNameArrayX (path) and soundNameArrayS (name). False when the item is left out.
     bool browserX(int row, int column);
 
+    // A file or folder dropped on the browser: the columns walk to it as the user's clicks
+    // on each part of its path would, then it opens as Open All opens the chosen item. False,
+    // with nothing opened, when a part of the path is not listed.
+    bool openDroppedItem(const std::string& path);
+
     // ---- Browser delegate
     int numberOfRowsInColumn(platform::Browser& browser, int column);
     void willDisplayCell(platform::Browser& browser, platform::BrowserCell& cell, int row, int column);

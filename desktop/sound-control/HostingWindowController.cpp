@@ -55,6 +55,10 @@ std::unique_ptr<platform::View> genericEditor(au::Unit& unit) {
 
 // ---- AudioFileListView ---------------------------------------------------------------------
 
+AudioFileListView::AudioFileListView(platform::Rect frame) : TableView(frame) {
+    registerForDraggedTypes({platform::NSFilenamesPboardType});
+}
+
 unsigned AudioFileListView::draggingEntered(const platform::DraggingInfo& info) {
     const bool files =
         info.pasteboard && info.pasteboard->availableTypeFromArray({platform::NSFilenamesPboardType}) ==

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/appkit/controls.h"
+#include "platform/appkit/dragging.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/window.h"
 #include "platform/au/au.h"
@@ -17,15 +18,16 @@
 class HostingWindowController;
 
 // The list of dropped sound files: it takes file-name drops that allow linking.
-class AudioFileListView final : public platform::TableView {
+class AudioFileListView final : public platform::TableView, public platform::DraggingDestination {
   public:
-    explicit AudioFileListView(platform::Rect frame = {}) : TableView(frame) {}
+    // Registered for file-name drops from the start.
+    explicit AudioFileListView(platform::Rect frame = {});
 
-    unsigned draggingEntered(const platform::DraggingInfo& info);
-    unsigned draggingUpdated(const platform::DraggingInfo&) const { return mCurrentDragOp; }
-    void draggingExited(const platform::DraggingInfo& info);
-    bool prepareForDragOperation(const platform::DraggingInfo&) const { return true; }
-    bool performDragOperation(const platform::DraggingInfo& info);
+    unsigned draggingEntered(const platform::DraggingInfo& info) override;
+    unsigned draggingUpdated(const platform::DraggingInfo&) override { return mCurrentDragOp; }
+    void draggingExited(const platform::DraggingInfo& info) override;
+    bool prepareForDragOperation(const platform::DraggingInfo&) override { return true; }
+    bool performDragOperation(const platform::DraggingInfo& info) override;
 
     // The drag highlight: a frame of kDragHighlightWidth points along the inside of the
     // view's bounds while a drop is offered.

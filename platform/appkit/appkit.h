@@ -4,6 +4,7 @@
 #include "platform/appkit/browser.h"
 #include "platform/appkit/combo_box.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/dragging.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/image.h"

@@ -1,6 +1,7 @@
 #include "platform/gui/automation.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -271,6 +272,12 @@ bool Automation::step(GuiCore& core) {
             if (verb == "print") {
                 auto* control = dynamic_cast<Control*>(v);
                 std::string value = control ? control->stringValue() : std::string();
+                // A table: the first column's rows, one after another.
+                if (auto* table = dynamic_cast<TableView*>(v)) {
+                    value.clear();
+                    for (int row = 0; row < table->numberOfRows(); ++row)
+                        value += (row ? " | " : "") + table->textAt(0, row);
+                }
                 NSLog("GUI: %s/%s = %s", c[1].c_str(), c[2].c_str(), value.c_str());
                 continue;
             }
@@ -320,6 +327,41 @@ bool Automation::step(GuiCore& core) {
             q->answer = std::atoi(c[1].c_str());
             wait_ = 2;
             return true;
+        }
+        if (verb == "where" && c.size() > 1) {
+            // Where a test beside the program points with the real pointer.
+            MenuItem* item = Application::shared().mainMenu().itemWithTitle(c[1]);
+            for (size_t i = 2; item && i < c.size(); ++i)
+                item = item->submenu() ? item->submenu()->itemWithTitle(c[i]) : nullptr;
+            double x = 0, y = 0;
+            if (!item) {
+                NSLog("GUI: no menu item %s", c.back().c_str());
+                continue;
+            }
+            if (!core.screenCenterOf(*item, x, y)) {
+                --next_;  // its menu is not open yet
+                return true;
+            }
+            NSLog("GUI: where %s %.0f %.0f", c.back().c_str(), x, y);
+            continue;
+        }
+        if (verb == "place" && c.size() > 3) {
+            Window* w = Application::shared().windowWithTitle(c[1]);
+            if (!w) {
+                NSLog("GUI: no window titled %s", c[1].c_str());
+                continue;
+            }
+            w->setFrameTopLeftPoint({std::atof(c[2].c_str()), core.screenHeight() - std::atof(c[3].c_str())});
+            wait_ = 1;
+            return true;
+        }
+        if (verb == "waitfile" && c.size() > 1) {
+            std::error_code error;
+            if (!std::filesystem::exists(c[1], error)) {
+                --next_;
+                return true;
+            }
+            continue;
         }
         if (verb == "note" && c.size() > 1) {
             NSLog("GUI: note %s", c[1].c_str());

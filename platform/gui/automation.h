@@ -6,7 +6,8 @@
 //   load NAME                  load the interface NAME (with no owner)
 //   click "TITLE" CONTROL      click a control of the window titled TITLE; CONTROL is
 //                              its identifier, or the title of a button
-//   print "TITLE" CONTROL      log "GUI: TITLE/CONTROL = VALUE" (the control's text value)
+//   print "TITLE" CONTROL      log "GUI: TITLE/CONTROL = VALUE" (the control's text value;
+//                              a table's rows of its first column, joined by " | ")
 //   title "TITLE" CONTROL      log "GUI: TITLE/CONTROL title = TEXT" (a button's title)
 //   windows                    log "GUI: window TITLE" for every visible window
 //   geometry                   log "GUI: frame TITLE X Y W H" for every visible window
@@ -30,6 +31,13 @@
 //   clickin "TITLE" CONTROL X Y             click, or drag, at points of a control counted
 //   dragin "TITLE" CONTROL X1 Y1 X2 Y2      from its top-left corner
 //   screenshot PATH            save the screen as a PNG file
+//   where "MENU" ["SUB" ...] ["ITEM"]
+//                              log "GUI: where ITEM X Y", the screen point (origin top left)
+//                              of a menu title or item, once it is drawn (waits till then)
+//   place "TITLE" X Y          put the window's top-left corner (title bar included) at the
+//                              screen point (origin top left), as a test's set-up
+//   waitfile PATH              let frames pass until the file PATH exists (a test beside
+//                              the program says so when its own events are sent)
 //   note TEXT                  log "GUI: note TEXT" (marks how far a script got)
 //   answer N [PATH]            answer the question on screen with its button N, a file
 //                              panel's path set to PATH first (waits while none is asked)

@@ -1179,6 +1179,8 @@ void GuiCore::drawQuestion() {
             ImGui::PopTextWrapPos();
         }
         if (question_->filePanel) {
+            // The path takes the keyboard when the panel opens: a name can be typed at once.
+            if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
             ImGui::SetNextItemWidth(420);
             ImGui::InputText("##path", &question_->path);
         }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/appkit/appkit.h"
 #include "platform/capture/screen_capture.h"
@@ -42,6 +43,14 @@ struct Host {
     GuiCore* core = nullptr;
     std::optional<Automation> automation;
     double lastRender = 0;
+    // Files dropped on the screen window (X11 drag and drop, which GLFW receives), handed to
+    // the view under the drop point after the events of the turn: a drop may ask a question.
+    struct Drop {
+        std::vector<std::string> paths;
+        double x, y;  // top-left origin
+    };
+    std::vector<Drop> drops;
+    double pointerX = 0, pointerY = 0;  // the last pointer position GLFW reported
 };
 Host* currentHost = nullptr;
 
@@ -84,6 +93,12 @@ GLFWwindowfocusfun previousFocus = nullptr;
 int buttonsDown = 0;
 
 void cursorPosCallback(GLFWwindow* w, double x, double y) {
+    // A drag from another program moves this position too (XdndPosition), not the pointer
+    // glfwGetCursorPos asks the X server for.
+    if (currentHost) {
+        currentHost->pointerX = x;
+        currentHost->pointerY = y;
+    }
     InputEvent e;
     e.eventClass = kEventClassMouse;
     e.eventKind = buttonsDown > 0 ? kEventMouseDragged : kEventMouseMoved;
@@ -110,6 +125,27 @@ void scrollCallback(GLFWwindow* w, double dx, double dy) {
     pointerAt(w, e);
     sendOwn(e);
     if (previousScroll) previousScroll(w, dx, dy);
+}
+
+void dropCallback(GLFWwindow*, int count, const char** paths) {
+    if (!currentHost || count <= 0) return;
+    Host::Drop drop{{}, currentHost->pointerX, currentHost->pointerY};
+    for (int i = 0; i < count; ++i) drop.paths.emplace_back(paths[i]);
+    currentHost->drops.push_back(std::move(drop));
+}
+
+// Drops wait while a modal question is up; then each goes to the view under its point.
+void deliverDrops(Host& host) {
+    if (host.drops.empty() || host.core->question()) return;
+    int ww = 0, wh = 0;
+    glfwGetWindowSize(host.window, &ww, &wh);
+    std::vector<Host::Drop> drops;
+    drops.swap(host.drops);
+    for (const Host::Drop& d : drops) {
+        const bool taken = dropFiles(d.paths, {d.x, wh - d.y});
+        NSLog("GUI: drop of %zu file(s) at %.0f %.0f %s", d.paths.size(), d.x, d.y,
+              taken ? "taken" : "refused");
+    }
 }
 
 void focusCallback(GLFWwindow* w, int focused) {
@@ -219,6 +255,7 @@ void renderFrame(Host& host, unsigned mode) {
 
 void turn(Host& host, unsigned mode) {
     glfwWaitEventsTimeout(0.002);
+    if (mode == kDefaultRunLoopMode) deliverDrops(host);
     RunLoop::main().runOnce(mode, 0.0);
     double t = now();
     if (t - host.lastRender >= 1.0 / 60) {
@@ -290,6 +327,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     previousMouseButton = glfwSetMouseButtonCallback(host.window, mouseButtonCallback);
     previousScroll = glfwSetScrollCallback(host.window, scrollCallback);
     previousFocus = glfwSetWindowFocusCallback(host.window, focusCallback);
+    glfwSetDropCallback(host.window, dropCallback);
     // The monitor of other programs' events leaves the screen window's events to us.
     setOwnX11Windows({x11WindowOf(host.window)});
     EventDispatcher::shared().setApplicationActive(glfwGetWindowAttrib(host.window, GLFW_FOCUSED) != 0);

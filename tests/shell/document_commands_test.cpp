@@ -3,6 +3,7 @@
 // each (About, Tolva Brain, Dot, Drawer).
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +16,11 @@
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/front_globals.h"
 #include "desktop/graphs/front_windows.h"
+#include "desktop/editor/Xelo4DrawWindowController.h"
+#include "desktop/editor/Xelo4GraphicView.h"
+#include "desktop/editor/editor_hooks.h"
+#include "desktop/editor/editor_interfaces.h"
+#include "desktop/shell/document_commands.h"
 #include "desktop/shell/info_windows.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
@@ -167,6 +173,37 @@ TEST_F(DocumentCommands, SaveAsWritesTheFrontNoteWhereThePanelSays) {
     EXPECT_EQ(platform::FilePanels::shown()[2].fileName, "Kept.brainnote");
     ASSERT_EQ(platform::Alert::shown().size(), 1u) << "a file that cannot be written is told";
     EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Kept"});
+}
+
+TEST_F(DocumentCommands, NoteFilesDroppedOnANoteWindowOpenAsOpenDoes) {
+    const std::string note = savedNote("Dropped");
+    const fs::path picture = folder / "picture.png";
+    std::ofstream(picture) << "not really a picture";
+    installBrainNoteWindows();
+    editorHooks().openDocumentFiles = openDroppedDocuments;
+    choose({"File", "New"});
+    ASSERT_FALSE(Xelo4DrawWindowController::windowControllers().empty());
+    Xelo4DrawWindowController* c = Xelo4DrawWindowController::windowControllers().back();
+    ASSERT_NE(c->graphicView, nullptr);
+    platform::Window* w = c->window();
+    ASSERT_TRUE(w && w->isVisible());
+    const platform::Rect canvas = c->graphicView->frameInWindow();
+    const platform::Rect content = w->contentRect();
+    // Inside the canvas and the window alike.
+    const platform::Point at{content.origin.x + std::min(canvas.midX(), content.size.width / 2),
+                             content.origin.y + std::min(canvas.midY(), content.size.height / 2)};
+    ASSERT_EQ(platform::viewAtScreenPoint(at), c->graphicView);
+
+    // A note among other files opens nothing: the drawing gets the drop.
+    EXPECT_TRUE(platform::dropFiles({note, picture.string()}, at));
+    EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Untitled"});
+    EXPECT_TRUE(platform::dropFiles({note}, at));
+    EXPECT_EQ(DocumentRegistry::shared().names(), (std::vector<std::string>{"Dropped", "Untitled"}));
+    EXPECT_TRUE(platform::Alert::shown().empty());
+    editorHooks().openDocumentFiles = nullptr;
+    DocumentRegistry::shared().reset();
+    DocumentRegistry::shared().windowLinks = {};
+    Xelo4DrawWindowController::stopTimers();
 }
 
 TEST_F(DocumentCommands, CloseFrontWindowClosesTheOpenRoundFrontWindows) {

@@ -373,3 +373,32 @@ TEST(BrowserTruncation, CutsTheMiddleToFit) {
     EXPECT_EQ(platform::truncateMiddle("abcdefghijklmnop", 10, measure), "abcd\u2026nop");
     EXPECT_EQ(platform::truncateMiddle("abcdefghijklmnop", 1, measure), "\u2026");
 }
+
+TEST_F(MediaBrowserTest, AnItemDroppedOnTheBrowserOpensAsIfChosen) {
+    const fs::path movie = root / "films" / "dropped.mov";
+    fs::create_directories(movie.parent_path());
+    platform::media::MovieFileSpec spec;
+    spec.frames = 4;
+    ASSERT_TRUE(platform::media::writeMovieFile(movie.string(), spec));
+    touch(root / "other.txt");
+    registerMovieWindowInterface();
+    open();
+    const platform::Rect list = b->fsBrowser->frameInWindow();
+    const platform::Point origin = b->window->contentRect().origin;
+    const platform::Point at{origin.x + list.midX(), origin.y + list.midY()};
+
+    // Two items, or one the browser does not list, open nothing.
+    EXPECT_FALSE(platform::dropFiles({movie.string(), (root / "other.txt").string()}, at));
+    EXPECT_FALSE(platform::dropFiles({(root / "films" / "missing.mov").string()}, at));
+    EXPECT_TRUE(openMovieControllers().empty());
+
+    // The columns walk to the movie as clicks would, and it opens as Open does.
+    EXPECT_TRUE(platform::dropFiles({movie.string()}, at));
+    EXPECT_EQ(b->fsBrowser->path(), movie.string());
+    EXPECT_EQ(outCHAR.get(), movie.string());
+    const auto movies = openMovieControllers();
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_EQ(movies.front()->fileNameString, "dropped.mov");
+    closeAllMovieWindows();
+    platform::InterfaceRegistry::shared().remove("AMDrawerMovie");
+}

@@ -1,13 +1,17 @@
 #include "tests/support/screen_run.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 bool programInstalled(const char* program) {
@@ -69,4 +73,89 @@ std::string runXeloOnScreen(const std::string& folder, const std::string& name, 
                                 std::to_string(100 + (::getpid() + height) % 800) + " -s '-screen 0 " + size +
                                 "x24' '" + xelo.string() + "' " + arguments + " 2>&1";
     return runCommand(command, status);
+}
+
+XeloBeside::XeloBeside(const std::string& folder, const std::string& name, const std::string& display,
+                       const std::string& commands, const std::string& arguments) {
+    namespace fs = std::filesystem;
+    const fs::path dir = folder;
+    const fs::path script = dir / (name + ".commands");
+    std::ofstream(script) << commands;
+    const fs::path home = dir / ("home-" + name);
+    fs::remove_all(home);
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    home_ = home.string();
+    log_ = (dir / (name + ".log")).string();
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const std::string command = "cd '" + dir.string() + "' && exec env DISPLAY='" + display + "' HOME='" +
+                                home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
+                                "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" +
+                                (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() + "' " +
+                                lsanOptionsForCommand() + " XELO_HEADLESS=0 '" + xelo.string() + "' " + arguments +
+                                " > '" + log_ + "' 2>&1";
+    std::ofstream(log_).close();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    pid_ = pid;
+}
+
+XeloBeside::~XeloBeside() {
+    if (pid_ > 0) finish(0);
+}
+
+std::string XeloBeside::output() const { return readTextFile(log_); }
+
+bool XeloBeside::waitFor(const std::string& text, double seconds) const {
+    for (double waited = 0; waited < seconds; waited += 0.05) {
+        if (output().find(text) != std::string::npos) return true;
+        int status = 0;
+        if (!ended_ && pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+            ended_ = true;
+            status_ = status;
+        }
+        // Ended: what it printed is all there is.
+        if (ended_ || pid_ <= 0) return output().find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::string XeloBeside::lineAfter(const std::string& prefix, const std::string& after) const {
+    const std::string text = output();
+    size_t from = after.empty() ? 0 : text.find(after);
+    if (from == std::string::npos) return {};
+    for (size_t at = text.find(prefix, from); at != std::string::npos; at = text.find(prefix, at + 1))
+        if (at == 0 || text[at - 1] == '\n') return text.substr(at, text.find('\n', at) - at);
+    return {};
+}
+
+int XeloBeside::finish(double seconds) {
+    if (pid_ <= 0) return status_;
+    int status = -1;
+    if (ended_) {
+        pid_ = -1;
+        return status_;
+    }
+    for (double waited = 0;; waited += 0.05) {
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) break;
+        if (done < 0) {
+            status = -1;
+            break;
+        }
+        if (waited >= seconds) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    pid_ = -1;
+    ended_ = true;
+    status_ = status;
+    return status;
 }

@@ -35,3 +35,35 @@ void leaveOutFontconfigLeaks(const std::string& folder);
 // the size (so runs in parallel keep apart). Returns what it printed; status as pclose gives it.
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
                             const std::string& commands, const std::string& arguments, int& status);
+
+// The program running beside a test on an X display the test opened itself (a
+// VirtualDisplay), so that the test can send it real X events while its GUI script waits
+// (its "waitfile" command). Output goes to a log file the test reads as it grows.
+class XeloBeside {
+  public:
+    // Starts xelo (with `arguments`) on `display` with the script `commands`, in a private
+    // home below `folder` named after `name`.
+    XeloBeside(const std::string& folder, const std::string& name, const std::string& display,
+               const std::string& commands, const std::string& arguments);
+    // Kills a program still running.
+    ~XeloBeside();
+    XeloBeside(const XeloBeside&) = delete;
+    XeloBeside& operator=(const XeloBeside&) = delete;
+
+    // What it printed so far.
+    std::string output() const;
+    // Waits until its output holds `text` (true) or the program ended or `seconds` passed.
+    bool waitFor(const std::string& text, double seconds) const;
+    // The first line of output starting with `prefix` after the text `after` (empty if none).
+    std::string lineAfter(const std::string& prefix, const std::string& after = {}) const;
+    // Waits for the program to end (killing it after `seconds`); its wait status.
+    int finish(double seconds);
+    const std::string& home() const { return home_; }
+
+  private:
+    int pid_ = -1;
+    mutable bool ended_ = false;
+    mutable int status_ = -1;
+    std::string log_;
+    std::string home_;
+};
