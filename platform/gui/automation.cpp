@@ -355,6 +355,15 @@ bool Automation::step(GuiCore& core) {
             wait_ = 1;
             return true;
         }
+        if (verb == "asked") {
+            GuiCore::Question* q = core.question();
+            if (!q || q->answer) {
+                --next_;  // none on screen yet
+                return true;
+            }
+            NSLog("GUI: asked %s", q->title.c_str());
+            continue;
+        }
         if (verb == "waitfile" && c.size() > 1) {
             std::error_code error;
             if (!std::filesystem::exists(c[1], error)) {

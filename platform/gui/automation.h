@@ -36,6 +36,7 @@
 //                              of a menu title or item, once it is drawn (waits till then)
 //   place "TITLE" X Y          put the window's top-left corner (title bar included) at the
 //                              screen point (origin top left), as a test's set-up
+//   asked                      log "GUI: asked TITLE" once a question is on screen (waits)
 //   waitfile PATH              let frames pass until the file PATH exists (a test beside
 //                              the program says so when its own events are sent)
 //   note TEXT                  log "GUI: note TEXT" (marks how far a script got)

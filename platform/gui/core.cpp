@@ -1182,7 +1182,12 @@ void GuiCore::drawQuestion() {
             // The path takes the keyboard when the panel opens: a name can be typed at once.
             if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
             ImGui::SetNextItemWidth(420);
-            ImGui::InputText("##path", &question_->path);
+            // Return in the path presses the panel's own button (Open, Save: the last one).
+            if (ImGui::InputText("##path", &question_->path, ImGuiInputTextFlags_EnterReturnsTrue) &&
+                !question_->buttons.empty()) {
+                question_->answer = static_cast<int>(question_->buttons.size()) - 1;
+                ImGui::CloseCurrentPopup();
+            }
         }
         if (question_->progress) ImGui::ProgressBar(static_cast<float>(*question_->progress), ImVec2(420, 0));
         for (size_t i = 0; i < question_->buttons.size(); ++i) {

@@ -61,18 +61,22 @@ class XUser {
         XSync(d_, False);
         pause(0.2);
     }
-    // A key by its keysym, with Control and Shift held as asked.
-    void key(KeySym sym, bool control = false, bool shift = false) {
+    // A key by its keysym, with Control and Shift held as asked; held down for a few frames
+    // (a GUI that samples the keys once a frame sees it) unless `hold` is false (typing:
+    // characters are queued, not sampled).
+    void key(KeySym sym, bool control = false, bool shift = false, bool hold = true) {
         const KeyCode code = XKeysymToKeycode(d_, sym);
         const KeyCode ctrl = XKeysymToKeycode(d_, XK_Control_L), sh = XKeysymToKeycode(d_, XK_Shift_L);
         if (control) XTestFakeKeyEvent(d_, ctrl, True, CurrentTime);
         if (shift) XTestFakeKeyEvent(d_, sh, True, CurrentTime);
         XTestFakeKeyEvent(d_, code, True, CurrentTime);
+        XSync(d_, False);
+        if (hold) pause(0.1);
         XTestFakeKeyEvent(d_, code, False, CurrentTime);
         if (shift) XTestFakeKeyEvent(d_, sh, False, CurrentTime);
         if (control) XTestFakeKeyEvent(d_, ctrl, False, CurrentTime);
         XSync(d_, False);
-        pause(0.05);
+        pause(hold ? 0.05 : 0.005);
     }
     // Types a text of letters, digits and "/.-_ " on the US layout.
     void type(const std::string& text) {
@@ -87,7 +91,7 @@ class XUser {
             else if (c == '-') sym = XK_minus;
             else if (c == '_') sym = XK_minus, shift = true;
             else if (c == ' ') sym = XK_space;
-            if (sym) key(sym, false, shift);
+            if (sym) key(sym, false, shift, false);
         }
     }
 
