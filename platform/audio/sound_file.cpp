@@ -55,9 +55,10 @@ bool readAll(const std::string& path, SF_INFO& info, std::vector<Sample>& sample
     SNDFILE* handle = sf_open(path.c_str(), SFM_READ, &info);
     if (!handle) return false;
     const auto channels = static_cast<size_t>(std::max(info.channels, 1));
-    auto tooLong = [&] {
-        platform::tellUserError("The sound file %s is not read: it holds more than %lld samples",
-                                path.c_str(), static_cast<long long>(maxSamples));
+    // `what`: whether the header says so or the samples read do.
+    auto tooLong = [&](const char* what) {
+        platform::tellUserError("The sound file %s is not read: %s more than %lld samples", path.c_str(), what,
+                                static_cast<long long>(maxSamples));
         sf_close(handle);
         samples.clear();
         samples.shrink_to_fit();
@@ -69,7 +70,8 @@ bool readAll(const std::string& path, SF_INFO& info, std::vector<Sample>& sample
         sf_close(handle);
         return false;
     }
-    if (lengthKnown && info.frames > maxSamples / static_cast<sf_count_t>(channels)) return tooLong();
+    if (lengthKnown && info.frames > maxSamples / static_cast<sf_count_t>(channels))
+        return tooLong("its header gives");
     samples.clear();
     if (lengthKnown)
         samples.reserve(std::min(static_cast<size_t>(info.frames) * channels, kReserveSamples));
@@ -79,7 +81,7 @@ bool readAll(const std::string& path, SF_INFO& info, std::vector<Sample>& sample
         if (room <= 0) {
             // The header said less than the file holds: one more frame says whether it goes on.
             std::vector<Sample> probe(channels);
-            if (read(handle, probe.data(), 1) > 0) return tooLong();
+            if (read(handle, probe.data(), 1) > 0) return tooLong("it holds");
             break;
         }
         const sf_count_t want = std::min<sf_count_t>(kChunkFrames, room);

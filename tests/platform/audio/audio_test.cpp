@@ -189,7 +189,7 @@ TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
         LogCapture log;
         EXPECT_FALSE(readSoundFileFloat(path.string())) << claim.name;
         EXPECT_FALSE(readSoundFile(path.string())) << claim.name;
-        EXPECT_NE(log.text().find("is not read: it holds more than 536870912 samples"), std::string::npos)
+        EXPECT_NE(log.text().find("is not read: its header gives more than 536870912 samples"), std::string::npos)
             << claim.name;
     }
     // A FLAC of silence leaving its length unknown: 3 kB that decode to a million frames,
@@ -231,6 +231,6 @@ TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
     EXPECT_EQ(whole->samples, stereo);
     LogCapture log;
     EXPECT_FALSE(readSoundFileFloat(wav.string(), 5998));
-    EXPECT_NE(log.text().find("held.wav is not read: it holds more than 5998 samples"), std::string::npos);
+    EXPECT_NE(log.text().find("held.wav is not read: its header gives more than 5998 samples"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
