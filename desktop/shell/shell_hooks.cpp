@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "desktop/document/document.h"
 #include "desktop/document/registry.h"
 #include "desktop/graphs/AM2DBarGraphView.h"
 #include "desktop/graphs/AMRawwaveGraphView.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/transport/SetPortView.h"
+#include "platform/foundation/log.h"
+#include "platform/script/runner.h"
 
 namespace {
 
@@ -14,7 +17,17 @@ namespace {
 ShellHooks::Documents registryDocuments() {
     ShellHooks::Documents d;
     d.names = [] { return DocumentRegistry::shared().names(); };
-    d.close = [](size_t index) { return DocumentRegistry::shared().close(index); };
+    d.close = [](size_t index) {
+        // A script never throws away what the user has not saved: such a note stays open
+        // (the program's own close scripts close inside a try and go on).
+        DocumentRegistry& registry = DocumentRegistry::shared();
+        if (auto document = registry.document(index); document && document->isDocumentEdited()) {
+            platform::logf("A script's close leaves \"%s\" open: it has unsaved changes.\n",
+                           registry.name(index).c_str());
+            return platform::errAEEventFailed;
+        }
+        return registry.close(index);
+    };
     d.make = [](const std::string& name, bool atBeginning) {
         return DocumentRegistry::shared().make(name, atBeginning);
     };

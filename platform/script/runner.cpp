@@ -71,6 +71,15 @@ bool AppleScriptRunner::check(const std::vector<Node>& nodes, Target target) con
             if (!check(node.body, target)) return false;
             continue;
         }
+        if (node.kind == Node::Kind::ifBlock) {
+            // Choices over what the program itself answered, so only inside its own tell.
+            if (target != Target::self) return false;
+            for (const Node& branch : node.body)
+                if ((!branch.text.empty() && !script::parseCondition(branch.text)) ||
+                    !check(branch.body, target))
+                    return false;
+            continue;
+        }
         if (node.kind == Node::Kind::tellBlock) {
             // Only the top level (target unknown) addresses programs; no nesting.
             if (target != Target::unknown) return false;
@@ -81,7 +90,9 @@ bool AppleScriptRunner::check(const std::vector<Node>& nodes, Target target) con
         const std::string& s = node.text;
         bool known = false;
         switch (target) {
-            case Target::self: known = script::parseSelfStatement(s).has_value(); break;
+            case Target::self:
+                known = script::parseSelfStatement(s).has_value() || script::parseAssignment(s).has_value();
+                break;
             case Target::program: known = true; break;  // the program itself decides
             case Target::player:
                 known =
@@ -227,10 +238,37 @@ int AppleScriptRunner::runSelf(const std::vector<Node>& body, std::string* resul
     auto value = std::make_shared<std::string>();
     const int status = onMainThread([this, body, value] {
         std::vector<std::pair<std::string, std::string>> variables;
+        // The latest value a variable was given; none when no statement set it.
+        auto variable = [&](const std::string& name) -> const std::string* {
+            for (auto it = variables.rbegin(); it != variables.rend(); ++it)
+                if (script::sameWord(it->first, name)) return &it->second;
+            return nullptr;
+        };
         std::function<int(const std::vector<Node>&)> walk = [&](const std::vector<Node>& nodes) {
             for (const Node& node : nodes) {
                 if (node.kind == Node::Kind::tryBlock) {
                     walk(node.body);
+                    continue;
+                }
+                if (node.kind == Node::Kind::ifBlock) {
+                    // The first branch whose condition holds runs; a variable never set is
+                    // an error of the script, as it is where such scripts are written.
+                    for (const Node& branch : node.body) {
+                        bool taken = branch.text.empty();
+                        if (!taken) {
+                            const script::Condition condition = *script::parseCondition(branch.text);
+                            const std::string* value = variable(condition.variable);
+                            if (!value) return errOSAScriptError;
+                            taken = script::conditionHolds(condition, *value);
+                        }
+                        if (!taken) continue;
+                        if (const int status = walk(branch.body); status != 0) return status;
+                        break;
+                    }
+                    continue;
+                }
+                if (auto assignment = script::parseAssignment(node.text)) {
+                    variables.emplace_back(assignment->variable, assignment->value.text);
                     continue;
                 }
                 const int status = config_.self

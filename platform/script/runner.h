@@ -9,6 +9,9 @@
 //   "keystroke return" by event scripting -> a SelfCommand too
 //   anything else              -> errOSAScriptError (-1753), and nothing runs
 //
+// Inside a tell to this program, variables may be set to a number or text and tested by
+// "if ... then" / "else if ... then" / "else" / "end if" ("x is equal to 0"), as the
+// close-document script does.
 // Errors inside a "try" block are absorbed; an unknown form is refused before any of the
 // script runs, as a compile error would be. Any thread.
 #include <atomic>

@@ -24,14 +24,60 @@ const std::regex& tellLine() {
 }
 
 bool isEnd(std::string_view line, std::string_view what) {
-    // "end tell", "end try" (AppleScript also accepts a bare "end").
+    // "end tell", "end try", "end if" (AppleScript also accepts a bare "end").
     std::string l = lowerText(line);
     return l == "end" || l == std::string("end ") + std::string(what);
 }
 
+const std::regex& ifLine() {
+    static const std::regex re(R"re(^if\s+(.+)\s+then$)re", std::regex::icase);
+    return re;
+}
+const std::regex& elseIfLine() {
+    static const std::regex re(R"re(^else\s+if\s+(.+)\s+then$)re", std::regex::icase);
+    return re;
+}
+
+// How a block's reading ended: at its "end", at an "else" line of the "if" it belongs
+// to (left for the caller), or at a fault.
+enum class BlockEnd { fault, end, elseLine };
+
 // Reads nodes from line i until an "end" that closes `closing` (empty: the top level).
-bool readBlock(const std::vector<std::string>& lines, size_t& i, std::string_view closing,
-               std::vector<Node>& out) {
+BlockEnd readBlock(const std::vector<std::string>& lines, size_t& i, std::string_view closing,
+                   std::vector<Node>& out);
+
+// Reads an "if" block from its first line's condition on: its branches up to "end if".
+bool readIf(const std::vector<std::string>& lines, size_t& i, std::string condition, Node& node) {
+    node.kind = Node::Kind::ifBlock;
+    bool sawElse = false;
+    for (;;) {
+        Node branch;
+        branch.kind = Node::Kind::branch;
+        branch.text = std::move(condition);
+        branch.firstLine = i;
+        ++i;
+        const BlockEnd end = readBlock(lines, i, "if", branch.body);
+        if (end == BlockEnd::fault) return false;
+        branch.endLine = i;
+        node.body.push_back(std::move(branch));
+        if (end == BlockEnd::end) return true;
+        // An "else" line: another branch, none after a plain "else".
+        if (sawElse) return false;
+        const std::string_view line = trim(lines[i]);
+        std::cmatch m;
+        if (std::regex_match(line.begin(), line.end(), m, elseIfLine())) {
+            condition = m[1].str();
+        } else if (sameWord(line, "else")) {
+            condition.clear();
+            sawElse = true;
+        } else {
+            return false;
+        }
+    }
+}
+
+BlockEnd readBlock(const std::vector<std::string>& lines, size_t& i, std::string_view closing,
+                   std::vector<Node>& out) {
     while (i < lines.size()) {
         const std::string_view line = trim(lines[i]);
         if (line.empty()) {
@@ -40,22 +86,26 @@ bool readBlock(const std::vector<std::string>& lines, size_t& i, std::string_vie
         }
         const std::string lower = lowerText(line);
         if (lower == "end" || lower.rfind("end ", 0) == 0) {
-            if (closing.empty() || !isEnd(line, closing)) return false;
+            if (closing.empty() || !isEnd(line, closing)) return BlockEnd::fault;
             ++i;
-            return true;
+            return BlockEnd::end;
         }
+        if (lower == "else" || lower.rfind("else ", 0) == 0)
+            return closing == "if" ? BlockEnd::elseLine : BlockEnd::fault;
         Node node;
         node.firstLine = i;
         std::cmatch m;
         if (lower == "try") {
             node.kind = Node::Kind::tryBlock;
             ++i;
-            if (!readBlock(lines, i, "try", node.body)) return false;
+            if (readBlock(lines, i, "try", node.body) != BlockEnd::end) return BlockEnd::fault;
         } else if (std::regex_match(line.begin(), line.end(), m, tellLine())) {
             node.kind = Node::Kind::tellBlock;
             node.application = m[1].str();
             ++i;
-            if (!readBlock(lines, i, "tell", node.body)) return false;
+            if (readBlock(lines, i, "tell", node.body) != BlockEnd::end) return BlockEnd::fault;
+        } else if (std::regex_match(line.begin(), line.end(), m, ifLine())) {
+            if (!readIf(lines, i, m[1].str(), node)) return BlockEnd::fault;
         } else {
             node.kind = Node::Kind::statement;
             node.text = std::string(line);
@@ -64,7 +114,26 @@ bool readBlock(const std::vector<std::string>& lines, size_t& i, std::string_vie
         node.endLine = i;
         out.push_back(std::move(node));
     }
-    return closing.empty();
+    return closing.empty() ? BlockEnd::end : BlockEnd::fault;
+}
+
+// A whole number (digits, an optional minus) or a quoted text.
+std::optional<Literal> parseLiteral(std::string_view text) {
+    static const std::regex number(R"re(^(-?)0*([0-9]+)$)re");
+    static const std::regex quoted(R"re(^"([^"]*)"$)re");
+    text = trim(text);
+    std::cmatch m;
+    Literal literal;
+    if (std::regex_match(text.begin(), text.end(), m, number)) {
+        literal.number = true;
+        literal.text = m[2].str() == "0" ? "0" : m[1].str() + m[2].str();
+        return literal;
+    }
+    if (std::regex_match(text.begin(), text.end(), m, quoted)) {
+        literal.text = m[1].str();
+        return literal;
+    }
+    return std::nullopt;
 }
 
 // "first document", "the document 2", "document \"Untitled\"", "document myName".
@@ -124,7 +193,7 @@ std::optional<ParsedScript> parseScript(std::string_view text) {
         start = end + 1;
     }
     size_t i = 0;
-    if (!readBlock(script.lines, i, {}, script.nodes)) return std::nullopt;
+    if (readBlock(script.lines, i, {}, script.nodes) != BlockEnd::end) return std::nullopt;
     return script;
 }
 
@@ -182,6 +251,33 @@ std::optional<SelfCommand> parseSelfStatement(std::string_view statement) {
         return c;
     }
     return std::nullopt;
+}
+
+std::optional<Assignment> parseAssignment(std::string_view statement) {
+    static const std::regex form(R"re(^set\s+([A-Za-z_][A-Za-z0-9_]*)\s+to\s+(.+)$)re", std::regex::icase);
+    statement = trim(statement);
+    std::cmatch m;
+    if (!std::regex_match(statement.begin(), statement.end(), m, form)) return std::nullopt;
+    auto value = parseLiteral(m[2].str());
+    if (!value) return std::nullopt;
+    return Assignment{m[1].str(), std::move(*value)};
+}
+
+std::optional<Condition> parseCondition(std::string_view condition) {
+    static const std::regex form(R"re(^([A-Za-z_][A-Za-z0-9_]*)\s*(\s+is\s+equal\s+to\s+|=)\s*(.+)$)re",
+                                 std::regex::icase);
+    condition = trim(condition);
+    std::cmatch m;
+    if (!std::regex_match(condition.begin(), condition.end(), m, form)) return std::nullopt;
+    auto value = parseLiteral(m[3].str());
+    if (!value) return std::nullopt;
+    return Condition{m[1].str(), std::move(*value)};
+}
+
+bool conditionHolds(const Condition& condition, std::string_view value) {
+    if (!condition.value.number) return sameWord(value, condition.value.text);
+    auto held = parseLiteral(value);
+    return held && held->number && held->text == condition.value.text;
 }
 
 std::optional<SelfCommand> parseEventStatement(std::string_view statement) {

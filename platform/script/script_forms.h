@@ -1,6 +1,6 @@
 #pragma once
 // The script forms the programs send. A script text is read into blocks ("tell
-// application", "try") and plain statements; statements addressed to a Xelo program
+// application", "try", "if") and plain statements; statements addressed to a Xelo program
 // itself become typed commands. Nothing here runs anything. Any thread.
 #include <memory>
 #include <optional>
@@ -13,11 +13,13 @@ namespace platform::script {
 struct ObjectCommand;
 
 struct Node {
-    enum class Kind { statement, tryBlock, tellBlock };
+    // An "if" block holds its branches in order ("if", each "else if", an "else"); a
+    // branch's text is its condition, empty for "else".
+    enum class Kind { statement, tryBlock, tellBlock, ifBlock, branch };
     Kind kind = Kind::statement;
-    std::string text;                   // statement: the trimmed line
+    std::string text;                   // statement: the trimmed line; branch: the condition
     std::string application;            // tell block: the addressed program, as written
-    std::vector<Node> body;             // try and tell blocks
+    std::vector<Node> body;             // try, tell and if blocks, branches
     size_t firstLine = 0, endLine = 0;  // the block's lines in the source, [first, end)
 };
 
@@ -69,6 +71,27 @@ struct SelfCommand {
 
 // The command a statement to the program itself stands for, or nothing.
 std::optional<SelfCommand> parseSelfStatement(std::string_view statement);
+
+// A literal a script sets a variable to or compares one with: a whole number or a text.
+struct Literal {
+    bool number = false;
+    std::string text;  // the text, or the number's digits as written without leading zeros
+};
+// "set x to 0", "set x to \"text\"".
+struct Assignment {
+    std::string variable;
+    Literal value;
+};
+std::optional<Assignment> parseAssignment(std::string_view statement);
+// "x is equal to 0", "x is equal to \"Untitled\"" (also written "x = ..."); a text compares
+// without regard to case, as scripts compare texts.
+struct Condition {
+    std::string variable;
+    Literal value;
+};
+std::optional<Condition> parseCondition(std::string_view condition);
+// Whether a variable holding `value` (as its text) meets the condition.
+bool conditionHolds(const Condition& condition, std::string_view value);
 
 // The command an event-scripting statement ("System Events") stands for: "keystroke
 // return", or `click menu item "I" of menu "S" of menu item "S" of menu "M" of menu bar

@@ -232,6 +232,14 @@ TEST_F(LaunchTest, ScriptsSaveAndCloseTheOpenBrainNotesByName) {
     EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\nactivate\nsave first document\nend tell"), 0);
     EXPECT_TRUE(fs::exists(home / "Documents" / "Xelo16022007-070351AM.brainnote"));
     EXPECT_EQ(SimpleRunAppleScript("tell application \"System Events\"\nkeystroke return\nend tell"), 0);
+    // A change since the save: a script's close leaves the note open, a try goes on.
+    DocumentRegistry::shared().document(0)->undoManager().registerUndo([] {});
+    EXPECT_EQ(
+        SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Xelo16022007-070351AM\"\nend tell"),
+        platform::errAEEventFailed);
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"Xelo\"\ntry\nclose document 1\nend try\nend tell"), 0);
+    EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Xelo16022007-070351AM"});
+    DocumentRegistry::shared().document(0)->undoManager().undo();  // back to what was saved
     EXPECT_EQ(
         SimpleRunAppleScript("tell application \"Xelo\"\nclose document \"Xelo16022007-070351AM\"\nend tell"),
         0);

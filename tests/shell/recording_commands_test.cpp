@@ -578,6 +578,9 @@ TEST_F(RecordingCommands, LoopRecordingOfTheSimulatedDeviceSavesEachLoopWholeAnd
     EXPECT_EQ(ploop.load(), sent - 480);
     EXPECT_FALSE(acquisition::held());
 
+    // Each finished pass was saved and closed: only the pass being recorded is open.
+    EXPECT_EQ(DocumentRegistry::shared().names(),
+              (std::vector<std::string>{"Xelo16022007-070351AM-00000002"}));
     // The transport's stop saves the loop being recorded.
     menu->setStopAction(nullptr);
     const fs::path documents = DocumentRegistry::documentsFolder();

@@ -358,3 +358,98 @@ TEST_F(ScriptRunnerTest, ARefusedScriptRepliesWhyAndARunOneRepliesNothing) {
     EXPECT_EQ(reply, "");
     EXPECT_EQ(fakes.self, std::vector<std::string>{"activate"});
 }
+
+// The close-document script of a recording's start (and its variant that keeps an untitled
+// note): the front note is closed unless its name says to keep it.
+TEST_F(ScriptRunnerTest, TheCloseDocumentScriptChoosesByTheFrontNotesName) {
+    const std::string closeUnlessScript =
+        "tell application \"Xelo\"\nset NameofDocument to name of the document 1\nset x to 0\nif "
+        "NameofDocument "
+        "is equal to \"Untitled\" then\nset x to 0\nelse if NameofDocument is equal to \"script\" then\nset "
+        "x to "
+        "1\nend if\nif x is equal to 0 then\ntry\nclose document 1\nend try\nend if\nend tell";
+    std::string closeUnlessUntitled = closeUnlessScript;
+    closeUnlessUntitled.replace(closeUnlessUntitled.find("then\nset x to 0"), 15, "then\nset x to 1");
+    struct Case {
+        const std::string* text;
+        const char* front;
+        bool closed;
+    } cases[] = {
+        {&closeUnlessScript, "Untitled", true},       {&closeUnlessScript, "script", false},
+        {&closeUnlessScript, "Xelo19122026", true},   {&closeUnlessScript, "SCRIPT", false},
+        {&closeUnlessUntitled, "Untitled", false},    {&closeUnlessUntitled, "script", false},
+        {&closeUnlessUntitled, "Xelo19122026", true},
+    };
+    for (const Case& c : cases) {
+        fakes.self.clear();
+        fakes.documents = {c.front, "other"};
+        EXPECT_EQ(fakes.runner()->run(*c.text), 0) << c.front;
+        std::vector<std::string> expected{"name:NameofDocument"};
+        if (c.closed) expected.push_back("close:#1");
+        EXPECT_EQ(fakes.self, expected) << c.front << "\n" << *c.text;
+    }
+    // No front note: the name fails outside a try, so nothing is closed.
+    fakes.self.clear();
+    fakes.documents.clear();
+    EXPECT_EQ(fakes.runner()->run(closeUnlessScript), errAENoSuchObject);
+    EXPECT_TRUE(fakes.self.empty());
+}
+
+TEST_F(ScriptRunnerTest, ChoicesAndVariables) {
+    struct Case {
+        const char* text;
+        int status;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"tell application \"Xelo\"\nset n to 007\nif n = 7 then\nactivate\nelse\nquit\nend if\nend tell",
+         0,
+         {"activate"}},
+        {"tell application \"Xelo\"\nset n to \"a\"\nif n is equal to \"b\" then\nactivate\nelse\nquit\nend "
+         "if\nend tell",
+         0,
+         {"quit"}},
+        {"tell application \"Xelo\"\nset n to 1\nset n to 2\nif n is equal to 2 then\nactivate\nend if\nend "
+         "tell",
+         0,
+         {"activate"}},
+        {"tell application \"Xelo\"\nset n to 3\nif n is equal to 1 then\nquit\nelse if n is equal to 2 "
+         "then\nquit\nend "
+         "if\nactivate\nend tell",
+         0,
+         {"activate"}},
+        // A variable never set is the script's error, absorbed by a try around it.
+        {"tell application \"Xelo\"\nif y is equal to 1 then\nquit\nend if\nactivate\nend tell",
+         errOSAScriptError,
+         {}},
+        {"tell application \"Xelo\"\ntry\nif y is equal to 1 then\nquit\nend if\nend try\nactivate\nend tell",
+         0,
+         {"activate"}},
+        // Refused before anything runs: a choice outside this program's tell, a branch after
+        // "else", an unknown condition or value, an "if" left open or closed as another block.
+        {"if x is equal to 1 then\ntell application \"Xelo\"\nactivate\nend tell\nend if",
+         errOSAScriptError,
+         {}},
+        {"tell application \"QuickTime Player\"\nset x to 1\nif x = 1 then\nplay\nend if\nend tell",
+         errOSAScriptError,
+         {}},
+        {"tell application \"Xelo\"\nactivate\nset x to 1\nif x = 1 then\nquit\nelse\nquit\nelse if x = 2 "
+         "then\nquit\nend "
+         "if\nend tell",
+         errOSAScriptError,
+         {}},
+        {"tell application \"Xelo\"\nactivate\nif x is greater than 1 then\nquit\nend if\nend tell",
+         errOSAScriptError,
+         {}},
+        {"tell application \"Xelo\"\nactivate\nset x to name\nend tell", errOSAScriptError, {}},
+        {"tell application \"Xelo\"\nactivate\nif x = 1 then\nquit\nend tell", errOSAScriptError, {}},
+        {"tell application \"Xelo\"\nactivate\nif x = 1 then\nquit\nend try\nend tell",
+         errOSAScriptError,
+         {}},
+        {"tell application \"Xelo\"\nactivate\nelse\nend tell", errOSAScriptError, {}},
+    };
+    for (const auto& c : cases) {
+        fakes.self.clear();
+        EXPECT_EQ(fakes.runner()->run(c.text), c.status) << c.text;
+        EXPECT_EQ(fakes.self, c.commands) << c.text;
+    }
+}
