@@ -151,8 +151,15 @@ class AMSerialPort {
     // Nibble device: two channels as 4-bit halves in frames that start with bit 0x20.
 
     // Decoding thread: converts a four-port batch and stores it (port 0 drops the bytes).
+    // When port 1 ends a loop that is saved pass by pass, its later samples and those of
+    // ports 2..4 past the same instant wait for the next loop; the shell is asked for it
+    // once the read step is over (handOverFourPortLoop), so every port's share of the
+    // finished pass is stored before it is saved.
     void printXNumberSTR(const uint8_t* bytes, int n, int portN);
     void printHXNumber(const int* values, int n, int portN);
+    // Decoding thread, at the end of a read step: asks the shell for the next loop when the
+    // step ended one.
+    void handOverFourPortLoop();
     // Decoding thread: a nibble-device batch (at most kCollectSize bytes are taken).
     void printXWiredNumberSTR(const uint8_t* bytes, int n, int portN);
     int getDtoBuffer(const uint8_t* bytes, int n);
@@ -305,8 +312,10 @@ class AMSerialPort {
     // checks the window lies inside the recording; uploadCopyWindow only clamps).
     void uploadCopy();
     void uploadCopyWindow();
-    // Four-port and nibble: ploop advance at the end of the buffer (port 1's pace).
-    void advanceDeviceSample();
+    // Four-port and nibble: ploop advance at the end of the buffer (port 1's pace). With
+    // saveLoops (the four-port device) a loop end with AutoSaveX set keeps the position at
+    // the end and answers true: the pass is saved before the next begins.
+    bool advanceDeviceSample(bool saveLoops = false);
     // Reader thread: makes the collected batch pending and asks for its parse.
     void handOverBatchLocked(std::unique_lock<std::mutex>& lock);
     // Reader thread, under deviceLineMutex(): one bounded wait and read into readBuffer_;
@@ -325,6 +334,13 @@ class AMSerialPort {
     // rest of its batch in deferred_ until acquisition goes on. Guarded by decodeMutex_.
     bool loopEndHeld_ = false;
     std::vector<uint8_t> deferred_[2];  // by SplitSource, guarded by decodeMutex_
+    // The four-port device's loop end, guarded by decodeMutex_: the hand-over is owed, how
+    // many of this step's samples belong to the finished pass (-1: no cut), and each
+    // port's samples that wait for the next pass.
+    void handOverFourPortLoopLocked();
+    bool fourPortLoopEnd_ = false;
+    int fourPortCut_ = -1;
+    std::vector<int> fourPortWaiting_[4];
     std::mutex batchMutex_;             // collection and pending batch
     std::vector<uint8_t> bufferBluetooth = std::vector<uint8_t>(kCollectSize);  // collecting
     int bufferBluetoothPoint = 0;

@@ -82,6 +82,7 @@ void AMSerialPort::getFromPortNew() {
             }
             if (m) tookFromModem(*m, port + 1);
         }
+        handOverFourPortLoop();
     } else if (auto& clock = acquisitionHooks().getLengthofTime) {
         ploop = clock();
     }
@@ -99,6 +100,23 @@ void AMSerialPort::getFromPortNew() {
         }
     }
     if (position::paused()) ploop = position::held();
+}
+
+void AMSerialPort::handOverFourPortLoop() {
+    std::lock_guard lock(decodeMutex_);
+    handOverFourPortLoopLocked();
+}
+
+void AMSerialPort::handOverFourPortLoopLocked() {
+    if (!fourPortLoopEnd_) return;
+    fourPortLoopEnd_ = false;
+    if (auto& hook = acquisitionHooks().nextLoopRecording) {
+        shellNextLoop(hook);
+    } else {
+        // The shell is gone meanwhile: the pass wraps as an unsaved loop does.
+        ploop = ploopStart.load();
+        transportGotoStart();
+    }
 }
 
 std::optional<std::ptrdiff_t> AMSerialPort::readDevice(int fd) {
@@ -205,6 +223,9 @@ void AMSerialPort::resetDecoderState() {
     for (auto& partial : partial_) partial = PartialRecord{};
     for (auto& bytes : deferred_) bytes.clear();
     loopEndHeld_ = false;
+    fourPortLoopEnd_ = false;
+    fourPortCut_ = -1;
+    for (auto& values : fourPortWaiting_) values.clear();
     bufferBluetoothPoint = 0;
     packetListSizeBluetooth = 0;
     k = 0;

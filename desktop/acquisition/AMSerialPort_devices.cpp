@@ -56,11 +56,18 @@ void resetNibbleAssembler() {
     gSkip = 0;
 }
 
-void AMSerialPort::advanceDeviceSample() {
+bool AMSerialPort::advanceDeviceSample(bool saveLoops) {
     position::applyWaiting();
     const int m = maxploop;
+    bool passEnded = false;
     if (position::looping()) {
-        if (ploop >= m) {
+        if (ploop >= m && saveLoops && setRecModeX == 1 && AutoSaveX != 0 &&
+            acquisitionHooks().nextLoopRecording) {
+            // Each pass is a note of its own: the position stays at the end until the shell
+            // has saved it, counted it and moved to the start.
+            passEnded = true;
+            fourPortLoopEnd_ = true;
+        } else if (ploop >= m) {
             ploop = ploopStart.load();
             const int passes = ++loopCount;
             platform::logf("loopCount=%08d\n", passes);
@@ -75,6 +82,7 @@ void AMSerialPort::advanceDeviceSample() {
     // A pause holds the position where it landed (the step's start, the buffer end, or
     // where a jump put it).
     if (position::paused()) ploop = position::held();
+    return passEnded;
 }
 
 void AMSerialPort::printXNumberSTR(const uint8_t* d, int n, int portN) {
@@ -94,17 +102,45 @@ void AMSerialPort::printHXNumber(const int* v, int n, int portN) {
     position::Step step;
     std::lock_guard lock(decodeMutex_);
     BufferHold hold;
-    if (portN == 1) ploopRock = ploop.load();
+    // What came after the end of a saved pass comes first.
+    std::vector<int>& waiting = fourPortWaiting_[portN - 1];
+    std::vector<int> joined;
+    if (!waiting.empty()) {
+        joined.swap(waiting);
+        joined.insert(joined.end(), v, v + n);
+        v = joined.data();
+        n = static_cast<int>(joined.size());
+    }
+    if (portN == 1) {
+        if (fourPortLoopEnd_) {
+            // A finished pass whose step was not closed: nothing is stored before its save.
+            fourPortCut_ = 0;
+            waiting.assign(v, v + n);
+            handOverFourPortLoopLocked();
+            return;
+        }
+        ploopRock = ploop.load();
+        fourPortCut_ = -1;
+    }
     const int rock = ploopRock;
     const int config = DeviceConfig;
+    const int cut = portN == 1 ? -1 : fourPortCut_;
     for (int i = 0; i < n; ++i) {
+        if (cut >= 0 && i >= cut) {
+            waiting.assign(v + i, v + n);  // the next pass's share of this port
+            break;
+        }
         const int sample = static_cast<int>(static_cast<unsigned>(v[i]) * 4u);
         switch (portN) {
             case 1:
                 putIntToBuffer(1, ploop, sample);
                 ploop += 1;
                 position::recorded(ploop);
-                advanceDeviceSample();
+                if (advanceDeviceSample(true)) {
+                    fourPortCut_ = i + 1;
+                    waiting.assign(v + i + 1, v + n);
+                    i = n;  // the rest waits for the next pass
+                }
                 break;
             case 2: putIntToBuffer(2, rock + i, sample); break;
             case 3:

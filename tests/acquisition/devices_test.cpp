@@ -5,6 +5,7 @@
 
 #include "desktop/acquisition/devices.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hold.h"
 #include "tests/acquisition/decode_fixture.h"
 
 namespace {
@@ -70,6 +71,53 @@ TEST_F(DevicesTest, FourPortLoopCountsThePass) {
     EXPECT_EQ(log.text(), "loopCount=00000001\n");
     EXPECT_EQ(calls, (std::vector<std::string>{"gotoStart"}));
     EXPECT_EQ(port.getIntFromBuffer(1, 10), 508);
+}
+
+// A loop saved pass by pass: the pass is whole on every port when the shell is asked for
+// the next one, and what came after its end starts the next pass on every port alike.
+TEST_F(DevicesTest, FourPortLoopEndOfASavedRecordingWaitsForTheNextPass) {
+    setLoopModeX = 1;
+    AutoSaveX = 1;
+    ploopStart = 0;
+    ploop = kLength - 2;
+    auto sample = [](uint8_t b) { return (static_cast<int>(bitRev8MK(b)) - 128) * 4; };
+    // Two samples end the pass, three belong to the next; each port its own values.
+    auto batch = [](int portN, uint8_t first) {
+        std::vector<uint8_t> bytes;
+        for (int k = 0; k < 5; ++k) bytes.push_back(static_cast<uint8_t>(first + 16 * portN + k));
+        return bytes;
+    };
+    for (int portN = 1; portN <= 4; ++portN) fourPort(batch(portN, 0x01), portN);
+    EXPECT_EQ(ploop.load(), kLength);
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(port.getIntFromBuffer(c, kLength - 2), sample(static_cast<uint8_t>(0x01 + 16 * c))) << c;
+        EXPECT_EQ(port.getIntFromBuffer(c, kLength - 1), sample(static_cast<uint8_t>(0x02 + 16 * c))) << c;
+        EXPECT_EQ(port.getIntFromBuffer(c, 0), 0) << c;
+    }
+    // Asked once the read step is over, never on the decoding thread itself.
+    EXPECT_FALSE(acquisition::held());
+    port.handOverFourPortLoop();
+    EXPECT_TRUE(acquisition::held());
+    EXPECT_TRUE(calls.empty());
+    drainMain();
+    EXPECT_EQ(calls, (std::vector<std::string>{"next loop"}));
+    ASSERT_TRUE(loopDone);
+    ploop = 0;  // the shell moves to the start before it lets acquisition go on
+    loopDone();
+    loopDone = nullptr;
+    EXPECT_FALSE(acquisition::held());
+
+    for (int portN = 1; portN <= 4; ++portN) fourPort({static_cast<uint8_t>(0x0A + 16 * portN)}, portN);
+    port.handOverFourPortLoop();
+    EXPECT_EQ(ploop.load(), 4);
+    for (int c = 1; c <= 4; ++c) {
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(port.getIntFromBuffer(c, k), sample(static_cast<uint8_t>(0x03 + k + 16 * c)))
+                << c << " " << k;
+        EXPECT_EQ(port.getIntFromBuffer(c, 3), sample(static_cast<uint8_t>(0x0A + 16 * c))) << c;
+    }
+    EXPECT_EQ(loopCount.load(), 0);  // counted by the shell
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(DevicesTest, FourPortBufferEndWithAutoSaveHandsOverTheRecording) {
