@@ -14,6 +14,7 @@
 #include "desktop/output/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/spectrum2d/globals.h"
+#include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/menu.h"
@@ -156,6 +157,7 @@ void AMAppController::setMaxTime(MenuOutlet item) {
     resizeBuffers(static_cast<int>(std::min<int64_t>(samples, MAXbuffer)));
     tickRadio(item);
     MaxTimeActionX = index;
+    SetPortView::sharedSetPortView().setOtherLengthChosen(false);
 }
 
 void AMAppController::setMaxBufferTimeOthers(platform::Control*) { showTheWindow(SetMaxBufferWindow); }
@@ -167,6 +169,8 @@ void AMAppController::selectsetOKSetMaxBuffer(platform::Control*) {
         const int config = DeviceConfig.load();
         const int64_t cap = config == 2 || config == 3 ? MAXbuffer / 2 : MAXbuffer;
         resizeBuffers(static_cast<int>(std::min(samples, cap)));
+        // The menu's choice is left as it is, so recordings must be told the length holds.
+        SetPortView::sharedSetPortView().setOtherLengthChosen(true);
     }
     closeWindow(SetMaxBufferWindow);
 }

@@ -218,8 +218,14 @@ class SetPortView : public RuleRows {
     void setOutDeviceSelect(int type);
     void setDeviceConfigSelect(int configuration);
     void setsamplingF(int mode);
+    // Applies a menu length (index 0..9; any other leaves the length). Either way the
+    // length typed in "Other Length…" is no longer the one kept.
     void setMaxTime();
     void setMaxTimeAction(int index);
+    // The buffer holds the length typed in "Other Length…" (or, false, a menu length): a
+    // recording started from the beginning keeps it instead of the menu's. Any thread.
+    void setOtherLengthChosen(bool chosen) { otherLengthChosen_ = chosen; }
+    bool otherLengthChosen() const { return otherLengthChosen_; }
     void setFilterHCRatioX(int index);
     void selectFilterHCRatio(platform::Control* sender);
     void sendTextFilterHCRatioField(platform::Control* sender);
@@ -323,6 +329,7 @@ class SetPortView : public RuleRows {
     bool hasTimer() const;
 
   private:
+    std::atomic<bool> otherLengthChosen_{false};
     // Main thread: runs fn now; other threads hand it to the main run loop.
     void ui(std::function<void()> fn);
     void redisplay();

@@ -146,6 +146,7 @@ void SetPortView::setsamplingF(int mode) {
 void SetPortView::setMaxTime() { setMaxTimeAction(MaxTimeActionX); }
 
 void SetPortView::setMaxTimeAction(int index) {
+    otherLengthChosen_ = false;
     long long length = maxploop;
     if (index >= 0 && index < 10) length = static_cast<long long>(SampleSpeed) * kMaxTimeSeconds[index];
     if (length >= MAXbuffer) length = MAXbuffer;

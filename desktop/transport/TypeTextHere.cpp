@@ -252,7 +252,9 @@ void TypeTextHere::selectsetRec(platform::Control*) {
 void TypeTextHere::setRecBeginToMax(int) {
     setGotoBeginning(1);
     recordPreparation();
-    SetPortView::sharedSetPortView().setMaxTime();
+    // A length typed in "Other Length…" holds; otherwise the menu's length is applied.
+    SetPortView& pane = SetPortView::sharedSetPortView();
+    if (!pane.otherLengthChosen()) pane.setMaxTime();
     setRec(1);
 }
 

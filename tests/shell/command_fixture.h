@@ -12,6 +12,7 @@
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/main_menu.h"
 #include "desktop/spectrum2d/globals.h"
+#include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/menu.h"
@@ -44,6 +45,7 @@ class CommandTest : public ::testing::Test {
         ploopZZZ = 0;
         loopCount = 0;
         MaxTimeActionX = 4;
+        SetPortView::sharedSetPortView().setOtherLengthChosen(false);
         port.initMalloc(432000);
         port.recCleare();
         loadMainMenu();

@@ -92,6 +92,44 @@ constexpr DialogCase kDialogCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, LengthDialog, ::testing::ValuesIn(kDialogCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A length typed in "Other Length…" is the one a recording from the beginning keeps,
+// until a menu length (or a document's) is applied again.
+TEST_F(TransportCommands, TheLengthTypedInTheDialogHoldsWhenARecordingStarts) {
+    TypeTextHere& panel = TypeTextHere::sharedTypeTextHere();
+    auto typeLength = [&](const char* minutes) {
+        menu->setMaxBufferTimeOthers(nullptr);
+        menu->SetMaxBufferHHField->setStringValue("0");
+        menu->SetMaxBufferMMField->setStringValue(minutes);
+        menu->SetMaxBufferSSField->setStringValue("30");
+        menu->selectsetOKSetMaxBuffer(nullptr);
+    };
+    typeLength("2");
+    ASSERT_EQ(maxploop.load(), 18000);
+    panel.setRecBeginToMax(1);
+    EXPECT_EQ(maxploop.load(), 18000);
+    EXPECT_EQ(MaxTimeActionX, 4);
+    // A menu length is the one kept from then on.
+    menu->setMaxTime3mAction(nullptr);
+    panel.setRecBeginToMax(1);
+    EXPECT_EQ(maxploop.load(), 21600);
+    // A typed length again, then the menu's choice applied again (a document read does so).
+    typeLength("1");
+    ASSERT_EQ(maxploop.load(), 10800);
+    SetPortView::sharedSetPortView().setMaxTime();
+    EXPECT_EQ(maxploop.load(), 21600);
+    panel.setRecBeginToMax(1);
+    EXPECT_EQ(maxploop.load(), 21600);
+    // A dialog that changes nothing leaves the menu's length in force.
+    menu->setMaxBufferTimeOthers(nullptr);
+    menu->SetMaxBufferHHField->setStringValue("0");
+    menu->SetMaxBufferMMField->setStringValue("0");
+    menu->SetMaxBufferSSField->setStringValue("0");
+    menu->selectsetOKSetMaxBuffer(nullptr);
+    EXPECT_FALSE(SetPortView::sharedSetPortView().otherLengthChosen());
+    setRecModeX = 1;
+    setPauseX = 0;
+}
+
 TEST_F(TransportCommands, CancelOfTheLengthDialogOnlyClosesIt) {
     menu->setMaxBufferTimeOthers(nullptr);
     menu->SetMaxBufferHHField->setStringValue("2");
