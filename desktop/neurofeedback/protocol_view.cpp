@@ -79,7 +79,11 @@ ProtocolView::~ProtocolView() {
 
 void ProtocolView::startSession() {
     platform::NSLog("%s", profile_.creationTraces[1]);
-    TypeTextHere::sharedTypeTextHere().setGotoBeginning(1);
+    // A session starts at the beginning of the data, except over a recording under way:
+    // rewinding it would record the session over the samples taken since the recording
+    // began. The session then starts where the recording stands, and nothing is lost.
+    const bool recordingUnderWay = setRecModeX.load() == 1 && ploop.load() > ploopStart.load();
+    if (!recordingUnderWay) TypeTextHere::sharedTypeTextHere().setGotoBeginning(1);
     session_.timeStart = ploop.load();
     session_.TotalSampling = 0;
 }

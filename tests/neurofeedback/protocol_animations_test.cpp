@@ -208,11 +208,13 @@ TEST_F(ProtocolAnimations, EachViewRunsOnceOnDataTimeAndStopsWhenItsWindowCloses
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.interface);
+        setRecModeX = 0;  // playing a recording
         ploop = 777;
         platform::LogCapture opening;
         auto& view = openWindow<neurofeedback::ProtocolView>(k.interface);
         EXPECT_EQ(opening.text(), k.openLines);
         EXPECT_EQ(ploop.load(), 0);  // rewound when made
+        EXPECT_EQ(view.session().timeStart, 0);
         EXPECT_EQ(view.session().runAll, 1);
         atSeconds(30);
         platform::RunLoop::main().advance(1.0);
@@ -227,6 +229,21 @@ TEST_F(ProtocolAnimations, EachViewRunsOnceOnDataTimeAndStopsWhenItsWindowCloses
         EXPECT_TRUE(openProtocolViews().empty());
         platform::RunLoop::main().advance(0.5);
         EXPECT_EQ(opening.text(), k.closeLines);
+
+        // Over a recording under way nothing is rewound (its samples would be recorded
+        // over): the session starts where the recording stands. At the recording's start
+        // there is nothing to lose, and the transport goes to it as before.
+        setRecModeX = 1;
+        ploopStart = 100;
+        for (const int at : {777, 100}) {
+            ploop = at;
+            auto& recording = openWindow<neurofeedback::ProtocolView>(k.interface);
+            EXPECT_EQ(ploop.load(), at);
+            EXPECT_EQ(recording.session().timeStart, at);
+            recording.window->close();
+            platform::RunLoop::main().advance(0.5);
+        }
+        ploopStart = 0;
     }
 }
 

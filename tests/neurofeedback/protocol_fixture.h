@@ -39,6 +39,7 @@ class ProtocolTest : public AnalysisTest {
         platform::RunLoop::main().reset();
         platform::RunLoop::main().useVirtualClock();
         restoreProtocolDefaults();
+        setRecModeX = 1;
         ploopStart = 0;
         ploop = 0;
         registerProtocolWindows();
@@ -48,6 +49,8 @@ class ProtocolTest : public AnalysisTest {
         platform::RunLoop::main().advance(0.01);
         platform::RunLoop::main().reset();
         restoreProtocolDefaults();
+        setRecModeX = 1;
+        ploopStart = 0;
         ploop = 0;
     }
     // Every bin of a spectrum store (CH1 0, CH2 1, CH3 3, CH4 4) at one value.

@@ -51,6 +51,7 @@ TEST(ProtocolGenerator, FollowsTheSystemGeneratorAndGivesTheFullScale) {
 }
 
 TEST_F(ProtocolGraphs, BothGraphsStartWithTheFullScaleAndARewoundTransport) {
+    setRecModeX = 0;  // playing: the session starts at the beginning of the data
     ploop = 5000;
     DrawingView session({{0, 0}, {800, 600}});
     EXPECT_EQ(ploop.load(), 0);
