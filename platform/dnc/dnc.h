@@ -53,8 +53,11 @@ class DncTransport {
 // Delivers every post at once on the posting thread, to this process only.
 std::unique_ptr<DncTransport> makeInProcessDncTransport(DncTransport::Deliver deliver);
 // Connects to the session bus and starts the thread that receives the signals; null
-// (and one line logged) when there is no session bus.
-std::unique_ptr<DncTransport> makeSessionBusDncTransport(DncTransport::Deliver deliver);
+// (and one line logged) when there is no session bus. When the bus goes away the loss is
+// logged once and posts are dropped unsent; at most every retrySeconds a post tries a new
+// connection, and posting goes on once one is made.
+std::unique_ptr<DncTransport> makeSessionBusDncTransport(DncTransport::Deliver deliver,
+                                                         double retrySeconds = 2.0);
 
 // [centre]
 class DistributedNotificationCenter {

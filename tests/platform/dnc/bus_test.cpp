@@ -2,12 +2,14 @@
 // under dbus-run-session, where the inner tests (skipped otherwise) run.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "platform/dnc/dnc.h"
+#include "platform/foundation/log.h"
+#include "tests/support/private_bus.h"
 
 extern char** environ;
 
@@ -189,4 +193,57 @@ TEST(DncBus, TheToolReportsNoBusAsAFailure) {
     Child poster({levelsTool(), "--post", "peakLV", "1"});
     setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
     EXPECT_EQ(poster.wait(), 1);
+}
+
+// The session bus goes away under a running program: the loss is told once, posts are
+// dropped meanwhile, and once a bus is there again the levels reach it.
+TEST(DncLostBus, ALostBusIsToldOnceAndPostingGoesOnOnceABusIsBack) {
+    if (inner()) GTEST_SKIP() << "the outer run has it";
+    auto first = std::make_unique<PrivateBus>();
+    if (!first->start()) GTEST_SKIP() << "no dbus-daemon";
+    auto sender = makeSessionBusDncTransport([](const DistributedNotification&) {}, 0.2);
+    ASSERT_TRUE(sender);
+    sender->post(level("peakLV", 1));
+
+    platform::LogCapture log;
+    ::kill(first->pid, SIGTERM);
+    first->pid = 0;  // ended here, so never signalled again
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log.text().find("cannot post") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        sender->post(level("peakLV", 2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (int i = 0; i < 200; ++i) sender->post(level("peakLV", i));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 200; ++i) sender->post(level("peakLV", i));  // retries find no bus
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(log.text(), "cannot post"), 1u) << log.text();
+
+    PrivateBus second;
+    ASSERT_TRUE(second.start());
+    std::mutex m;
+    std::vector<std::string> heard;
+    auto listener = makeSessionBusDncTransport([&](const DistributedNotification& n) {
+        std::lock_guard lock(m);
+        heard.push_back(n.object);
+    });
+    ASSERT_TRUE(listener);
+    bool arrived = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!arrived && std::chrono::steady_clock::now() < until) {
+        sender->post(level("peakRV", 3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::lock_guard lock(m);
+        arrived = std::find(heard.begin(), heard.end(), "peakRV") != heard.end();
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(count(log.text(), "posting again"), 1u) << log.text();
+    EXPECT_EQ(count(log.text(), "cannot post"), 1u) << log.text();
+    listener.reset();
+    sender.reset();
 }
