@@ -2,6 +2,7 @@
 // The serial output's own interface beside its AMSerialPort members: the line settings
 // of the external ports, how the port 1 route reaches the device port, the pause after
 // each line, and the value source of the reports.
+#include <cstddef>
 #include <functional>
 
 #include "platform/serial/serial.h"
@@ -24,6 +25,16 @@ void setDevicePortAccess(DevicePortAccess access);
 // Any thread. Whether a rule line has somewhere to go: external port 1 or the device port
 // is open. The serial-output thread runs the rule engine only then.
 bool serialOutRouteOpen();
+
+// External ports 1..3 (channel 0..2) write through a writer thread of their own: a write
+// queues its piece and returns at once. A line that cannot keep up loses the oldest pieces
+// beyond 64 KiB (their count is logged); a piece the line takes nothing of for a second is
+// given up. Any thread.
+// Bytes waiting for the port's line.
+size_t outputPortPending(int channel);
+// Waits until the port's writer has written (or given up) everything queued; false when
+// timeoutSeconds passed first.
+bool waitForOutputPort(int channel, double timeoutSeconds);
 
 // The pause after every line (DelayTimeSendStringX ms) and the waits of the reply
 // commands; tests install a recorder. Null restores the real sleep.

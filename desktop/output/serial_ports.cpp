@@ -9,8 +9,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -47,8 +50,17 @@ serial::LineSettings outputLineSettings(int speedCode, int dataBitsCode, int par
 
 namespace {
 
+// What an external port holds for its line, at most: beyond it the oldest pieces go, so
+// a slow or stuck line never grows memory nor holds the thread that writes a line.
+constexpr size_t kPendingLimit = 64 * 1024;
+// A piece the line takes nothing of for this long is given up (and counted as dropped).
+constexpr double kLineWait = 1.0;
+// What the close waits for the line to send what it still holds.
+constexpr double kDrainWait = 1.0;
+
 // One external port. Its descriptor is used only under the lock while the port is open;
-// readers register themselves so that a close can wait for them to leave.
+// readers register themselves so that a close can wait for them to leave. What is written
+// to it waits in `pending` for the port's writer thread, which alone writes to the line.
 struct OutputPort {
     std::mutex mutex;
     std::condition_variable readersGone;
@@ -61,10 +73,20 @@ struct OutputPort {
     std::atomic<int>* openGlobal;
     SharedText* sent;
     SharedText* received;
+    // The writer's share, under the mutex.
+    std::deque<std::string> pending;
+    size_t pendingBytes = 0;
+    size_t dropped = 0;   // bytes dropped since the last report
+    bool inHand = false;  // the writer is writing a piece
+    bool stopWriter = false;
+    std::condition_variable wake;     // the writer: something to write, or stop
+    std::condition_variable settled;  // waiters: the writer has nothing left
+    std::thread writer;
 };
 
+// Lives to the end of the process: a port's writer may still run while statics go.
 std::array<OutputPort, 3>& ports() {
-    static std::array<OutputPort, 3> a;
+    static std::array<OutputPort, 3>& a = *new std::array<OutputPort, 3>();
     [[maybe_unused]] static const bool wired = [] {
         a[0].fileDescriptorGlobal = &fileDescriptor5, a[0].openGlobal = &openPort5;
         a[1].fileDescriptorGlobal = &fileDescriptor6, a[1].openGlobal = &openPort6;
@@ -93,7 +115,63 @@ void pauseMs(int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Writes to an external port: the count, or -1 with errno (EBADF while it is not open).
+// Port mutex held: queues a piece for the writer, the oldest pieces making room.
+void queueLocked(OutputPort& port, const void* bytes, size_t size) {
+    if (size == 0) return;
+    while (!port.pending.empty() && port.pendingBytes + size > kPendingLimit) {
+        port.pendingBytes -= port.pending.front().size();
+        port.dropped += port.pending.front().size();
+        port.pending.pop_front();
+    }
+    port.pending.emplace_back(static_cast<const char*>(bytes), size);
+    port.pendingBytes += size;
+    port.wake.notify_one();
+}
+
+void reportDropped(int n, size_t bytes) {
+    if (bytes > 0)
+        logf("External output port %d cannot keep up: %zu bytes dropped, the oldest first.\n", n, bytes);
+}
+
+// The writer of one open port: writes the pieces in order, each given up when the line
+// takes nothing of it for kLineWait. At a stop it writes what is left, unless the line is
+// stuck, and ends.
+void writeLine(OutputPort& port, int fd, int n) {
+    bool failing = false;
+    std::unique_lock lock(port.mutex);
+    for (;;) {
+        port.wake.wait(lock, [&] { return port.stopWriter || !port.pending.empty(); });
+        if (port.pending.empty()) break;  // stopped with nothing left
+        std::string piece = std::move(port.pending.front());
+        port.pending.pop_front();
+        port.pendingBytes -= piece.size();
+        port.inHand = true;
+        const size_t dropped = std::exchange(port.dropped, 0);
+        lock.unlock();
+        reportDropped(n, dropped);
+        const bool wrote = serial::writeAllWithin(fd, piece.data(), piece.size(), kLineWait) != -1;
+        const int e = errno;
+        if (!wrote && !failing)
+            logf("Error writing to external output port %d - %s(%d).\n", n, std::strerror(e), e);
+        failing = !wrote;
+        lock.lock();
+        port.inHand = false;
+        if (!wrote && port.stopWriter) {
+            // Closing on a line that takes nothing: what is left goes.
+            for (const std::string& p : port.pending) port.dropped += p.size();
+            port.pending.clear();
+            port.pendingBytes = 0;
+        }
+        if (port.pending.empty()) port.settled.notify_all();
+    }
+    const size_t dropped = std::exchange(port.dropped, 0);
+    port.settled.notify_all();
+    lock.unlock();
+    reportDropped(n, dropped);
+}
+
+// Writes to an external port: queued for its line, the count, or -1 with errno (EBADF
+// while it is not open). Never waits for the line.
 ssize_t writePort(int channel, const void* bytes, size_t size) {
     auto& port = ports()[size_t(channel)];
     std::lock_guard lock(port.mutex);
@@ -101,7 +179,8 @@ ssize_t writePort(int channel, const void* bytes, size_t size) {
         errno = EBADF;
         return -1;
     }
-    return serial::writeAll(port.fd, bytes, size);
+    queueLocked(port, bytes, size);
+    return static_cast<ssize_t>(size);
 }
 
 bool deviceFallbackUsable(DevicePortAccess& access) {
@@ -118,7 +197,10 @@ ssize_t writeRoute1(const void* bytes, size_t size) {
     auto& port = ports()[0];
     {
         std::lock_guard lock(port.mutex);
-        if (port.open) return serial::writeAll(port.fd, bytes, size);
+        if (port.open) {
+            queueLocked(port, bytes, size);
+            return static_cast<ssize_t>(size);
+        }
     }
     DevicePortAccess access;
     if (deviceFallbackUsable(access)) return access.write(bytes, size);
@@ -146,6 +228,21 @@ bool serialOutRouteOpen() {
     if (openPort5 != 0) return true;
     DevicePortAccess access;
     return deviceFallbackUsable(access);
+}
+
+size_t outputPortPending(int channel) {
+    if (channel < 0 || channel > 2) return 0;
+    auto& port = ports()[size_t(channel)];
+    std::lock_guard lock(port.mutex);
+    return port.pendingBytes;
+}
+
+bool waitForOutputPort(int channel, double timeoutSeconds) {
+    if (channel < 0 || channel > 2) return true;
+    auto& port = ports()[size_t(channel)];
+    std::unique_lock lock(port.mutex);
+    return port.settled.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                 [&] { return port.pending.empty() && !port.inHand; });
 }
 
 void setOutputPause(std::function<void(int ms)> pause) {
@@ -182,6 +279,11 @@ int AMSerialPort::OpenSerialOutPort(const char* path, int channel) {
     port.fd = fd;
     port.saved = saved;
     port.open = true;
+    port.stopWriter = false;
+    port.pending.clear();
+    port.pendingBytes = 0;
+    port.dropped = 0;
+    port.writer = std::thread(writeLine, std::ref(port), fd, channel + 1);
     *port.fileDescriptorGlobal = fd;
     *port.openGlobal = 1;
     return fd;
@@ -196,10 +298,17 @@ void AMSerialPort::CloseSerialOutPort(int, int channel) {
     port.closing = true;
     *port.openGlobal = 0;
     port.readersGone.wait(lock, [&] { return port.readers == 0; });
+    // The writer sends what it holds (unless the line is stuck) and ends.
+    port.stopWriter = true;
+    port.wake.notify_all();
+    std::thread writer = std::move(port.writer);
+    lock.unlock();
+    if (writer.joinable()) writer.join();
+    lock.lock();
     const int n = channel + 1;
     const int fd = port.fd;
     logf("CloseSerialOutPort%d 0 %d\n", n, channel);
-    if (serial::drain(fd) == -1) {
+    if (serial::drainWithin(fd, kDrainWait) == -1) {
         int e = errno;
         logf("Error waiting for drain - %s(%d).\n", std::strerror(e), e);
     }
@@ -287,7 +396,8 @@ void sendAndRead(int channel) {
     } else {
         std::lock_guard lock(port.mutex);
         if (!port.open) return;
-        written = serial::writeAll(port.fd, stop.data(), stop.size());
+        queueLocked(port, stop.data(), stop.size());
+        written = static_cast<ssize_t>(stop.size());
     }
     port.sent->store(written == -1 ? "error write" : "stop out");
     pauseMs(100);

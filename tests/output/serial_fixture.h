@@ -85,6 +85,7 @@ class SerialOutputTest : public ::testing::Test {
 
     // Everything written to pty[c] so far (waits briefly for bytes still on their way).
     std::string written(int c) {
+        EXPECT_TRUE(waitForOutputPort(c, 10.0));  // the port's writer has sent what it was given
         std::string out;
         char buf[8192];
         while (platform::serial::waitReadable(pty[c].master(), 0.02)) {

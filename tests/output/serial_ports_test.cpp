@@ -1,5 +1,7 @@
 #include <termios.h>
 
+#include <chrono>
+#include <string>
 #include <thread>
 
 #include "desktop/acquisition/globals.h"
@@ -266,4 +268,57 @@ TEST_F(SerialOutputTest, StopCommandAndItsReply) {
     EXPECT_EQ(Output2SendTextStr.get(), "stop out");
     EXPECT_EQ(Output2InTextStr.get(), "stop in");
     EXPECT_EQ(pauses, std::vector<int>{100});
+}
+
+// A line nobody reads: writes still return at once, what waits for the line stays bounded
+// with the oldest pieces dropped (and counted in the log), the newest line arrives once the
+// line takes bytes again, and the close does not hang.
+TEST_F(SerialOutputTest, AStuckLineNeitherGrowsNorHoldsTheWriter) {
+    auto& sp = AMSerialPort::sharedAMSerialPort();
+    for (const int c : {0, 1}) {  // port 3 writes through the same queue, only with a reply read
+        SCOPED_TRACE(c);
+        log.clear();
+        openPort(c);
+        const std::string body(1000, 'x');
+        const auto start = std::chrono::steady_clock::now();
+        std::string last;
+        for (int i = 0; i < 2000; ++i) {
+            last = "line " + std::to_string(i) + " " + body + "\n";
+            if (c == 0)
+                sp.sendSerialOutBSZ(last);
+            else
+                sp.sendSerialOutSLBS(last);
+            ASSERT_LE(outputPortPending(c), 64u * 1024u + last.size() + 2);
+        }
+        // Two megabytes into a line that holds a few kilobytes: nothing of it waited.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        // The line takes bytes again: what it gets ends with the newest line.
+        std::string got;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        char buf[8192];
+        while (got.find("line 1999 ") == std::string::npos && std::chrono::steady_clock::now() < until) {
+            if (!platform::serial::waitReadable(pty[c].master(), 0.2)) continue;
+            const ssize_t n = platform::serial::readSome(pty[c].master(), buf, sizeof buf);
+            if (n > 0) got.append(buf, size_t(n));
+        }
+        EXPECT_NE(got.find("line 1999 "), std::string::npos);
+        EXPECT_LT(got.size(), 200'000u);
+        EXPECT_NE(log.text().find("External output port " + std::to_string(c + 1) + " cannot keep up: "),
+                  std::string::npos)
+            << log.text();
+        sp.CloseSerialOutPort(-1, c);
+        EXPECT_EQ(outputPortPending(c), 0u);
+    }
+}
+
+TEST_F(SerialOutputTest, ClosingAStuckLineGivesUpWithinSeconds) {
+    auto& sp = AMSerialPort::sharedAMSerialPort();
+    openPort(1);
+    const std::string body(4000, 'y');
+    for (int i = 0; i < 100; ++i) sp.sendSerialOutSLBS(body);
+    const auto start = std::chrono::steady_clock::now();
+    sp.CloseSerialOutPort(-1, 1);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_EQ(openPort6.load(), 0);
+    EXPECT_NE(log.text().find("External output port 2 cannot keep up: "), std::string::npos) << log.text();
 }
