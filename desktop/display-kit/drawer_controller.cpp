@@ -13,14 +13,16 @@ using platform::Drawer;
 using platform::RectEdge;
 using platform::Size;
 
-const DrawerControllerProfile kDrawerControllers[5] = {
+const DrawerControllerProfile kDrawerControllers[6] = {
     {"AM3DSpectrumController", {130, 130}, {300, 300}, false},
     {"AM2DSpectrumController", {230, 230}, {300, 300}, false},
     {"AMEEGSpectrumController", {230, 230}, {300, 300}, true},
     {"AMDrawerController", {100, 100}, {400, 400}, false},
     {"AMDrawerSoundControllerX", {100, 100}, {400, 400}, false, 700},
+    // The sound players' windows: only their left drawer is in use.
+    {"AMDrawerSoundController", {100, 100}, {400, 400}, false, 700},
 };
-static_assert(std::size(kDrawerControllers) == 5);
+static_assert(std::size(kDrawerControllers) == 6);
 
 namespace {
 constexpr Size kBottomSize{100, 100};

@@ -21,7 +21,9 @@ struct DrawerControllerProfile {
     // Where the bottom drawer ends, from the window's left end.
     double bottomEnd = 270;
 };
-extern const DrawerControllerProfile kDrawerControllers[5];
+extern const DrawerControllerProfile kDrawerControllers[6];
+// The sound players' row (desktop/sound-players/AMDrawerSoundController.h).
+inline constexpr int kSoundPlayerDrawerRow = 5;
 
 class FourDrawerController {
   public:

@@ -41,6 +41,7 @@ int setOpenPreferencesOnlyActionX = 0, setOpenPreferencesOnlyAndPortActionX = 0,
     setOpenPortRecordingActionX = 0;
 int openSound = 0;
 std::vector<std::string> soundNameArrayX, soundNameArrayS;
+char outCHARs[256];
 int LastRowsCount = 0, openFromSFolder = 0, SoundBlockX = 1, PlaySoundBlockX = 1;
 std::atomic<int> setCH1X{1}, setCH2X{1}, setCH3X{0}, setCH4X{0};
 int ploopStartB = 0, ploopB = 0, Sall = 3;

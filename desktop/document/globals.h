@@ -77,6 +77,9 @@ extern int openSound;  // the sound-player slot the shell opens next
 extern std::vector<std::string> soundNameArrayX, soundNameArrayS;
 extern int LastRowsCount;    // folder items handed over last [0]
 extern int openFromSFolder;  // 1: the player takes soundNameArrayX; 0: the file in outCHAR [0]
+// Name (last path component) of the item the media browser showed last (at most 255 bytes);
+// a player reopened by a document puts its folder's name there.
+extern char outCHARs[256];
 extern int SoundBlockX;      // blocks a player divides its list into, 1..12 [1]
 extern int PlaySoundBlockX;  // block a player plays from, 1..SoundBlockX [1]
 

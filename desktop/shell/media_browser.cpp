@@ -24,8 +24,6 @@
 #include "platform/foundation/runloop.h"
 #include "platform/script/script_bus.h"
 
-char outCHARs[256];
-
 // ---- [cells] ----------------------------------------------------------------------------------
 
 void FSBrowserCell::loadCellContents() {

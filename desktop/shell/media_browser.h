@@ -15,11 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "desktop/document/globals.h"
 #include "desktop/shell/FSNodeInfo.h"
 #include "platform/appkit/appkit.h"
 
-// Name (last path component) of the item last shown in the inspector (at most 255 bytes).
-extern char outCHARs[256];
 
 // The hand-over slots' limits: paths past them are left out, never cut (a cut path names
 // another file).

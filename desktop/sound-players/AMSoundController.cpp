@@ -4,8 +4,6 @@
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 
-AMSoundController::AMSoundController(int slot) : slot_(slot) {}
-
 AMSoundController& AMSoundController::sharedAMSoundController() {
     static AMSoundController player;
     return player;
@@ -34,5 +32,6 @@ std::string AMSoundController::outputCFStringFromC(const char* text) {
 std::string AMSoundController::outputCFStringFromInt(int value) { return std::to_string(value); }
 
 void installSoundPlayers() {
+    registerSoundPlayerInterfaces();
     documentHooks().initSoundNSStr = [] { AMSoundController::sharedAMSoundController().initSoundNSStr(); };
 }

@@ -10,6 +10,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/editor/globals.h"
+#include "desktop/switch-panel/movie_transport.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/menu.h"
@@ -202,21 +203,13 @@ void AMMovieController::stopObserving() {
 // [transport] ----------------------------------------------------------------------------
 
 void AMMovieController::setPlayButton(bool playing) {
-    if (!outlet.playButton) return;
-    outlet.playButton->setTitle(playing ? "||" : ">");
-    if (playing)
-        outlet.playButton->setAction(this, &AMMovieController::stop);
-    else
-        outlet.playButton->setAction(this, &AMMovieController::play);
+    movietransport::setPlayButton(outlet.playButton, playing, this, &AMMovieController::play,
+                                  &AMMovieController::stop);
 }
 
 void AMMovieController::play(platform::Control*) {
     if (!gMovie || !outlet.movieViewObject) return;
-    if (gMovie->isDone()) gMovie->goToBeginning();
-    if (outlet.movieViewObject->isPlaying())
-        outlet.movieViewObject->stop();
-    else
-        outlet.movieViewObject->start();
+    movietransport::toggle(outlet.movieViewObject);
     setPlayButton(outlet.movieViewObject->isPlaying());
 }
 
@@ -358,24 +351,7 @@ void AMMovieController::PlaymodeMatrix(platform::Control* sender) {
 }
 
 void AMMovieController::setPlaymodeMatrix(int tag) {
-    if (outlet.setPlaymodeMatrix) outlet.setPlaymodeMatrix->selectCellWithTag(tag);
-    platform::media::MovieView* view = outlet.movieViewObject;
-    switch (tag) {
-        case 0:
-            if (view) view->setLoopMode(0);
-            break;
-        case 1:
-            if (view) view->setLoopMode(1);
-            break;
-        case 2:
-            if (view) view->setPlaysSelectionOnly(true);
-            break;
-        case 3:
-            if (view) view->setPlaysSelectionOnly(false);
-            break;
-        default: return;
-    }
-    PlaymodeX = tag;
+    movietransport::applyPlaymode(outlet.movieViewObject, outlet.setPlaymodeMatrix, tag, PlaymodeX);
 }
 
 // [properties] ---------------------------------------------------------------------------
@@ -387,21 +363,13 @@ void AMMovieController::setMoviePropertyWindowControlValues(Movie* movie) {
                                                                                                : "No");
     if (outlet.trackCount) outlet.trackCount->setIntValue(movie->trackCount());
     buildTrackMediaTypesArray(movie);
-    // The read-out wired to the time scale shows the whole seconds, and the other way round.
-    if (outlet.movieTimeScale) outlet.movieTimeScale->setIntValue(platform::media::GetMovieDurationN(movie));
-    if (outlet.movieDuration) outlet.movieDuration->setIntValue(platform::media::GetMovieTimeScaleN(movie));
+    movietransport::showLengthAndScale(outlet.movieTimeScale, outlet.movieDuration, movie);
     if (outlet.movieFileName) outlet.movieFileName->setStringValue(fileNameString);
 }
 
 void AMMovieController::buildTrackMediaTypesArray(Movie* movie) {
     if (!movie) return;
-    for (int i = 1; i <= movie->trackCount(); ++i) {
-        std::string name = movie->trackMediaTypeName(i);
-        if (name.size() > 255) name.resize(255);
-        const auto at = std::min(movieTrackMediaTypesArray.size(), static_cast<size_t>(i - 1));
-        movieTrackMediaTypesArray.insert(movieTrackMediaTypesArray.begin() + static_cast<ptrdiff_t>(at),
-                                         name);
-    }
+    movietransport::insertTrackMediaNames(movieTrackMediaTypesArray, movie);
     if (outlet.trackTable) outlet.trackTable->reloadData();
 }
 
@@ -416,20 +384,7 @@ void AMMovieController::newWindow(platform::Control*) { showTheWindow(outlet.mov
 
 // [window] -------------------------------------------------------------------------------
 
-void AMMovieController::showTheWindow(platform::Window* window) {
-    if (!window) return;
-    if (!window->isVisible()) {
-        // Set again, inside the screen.
-        const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-        platform::Rect f = window->frame();
-        f.origin.x = std::max(screen.origin.x,
-                              std::min(f.origin.x, screen.origin.x + screen.size.width - f.size.width));
-        f.origin.y = std::max(screen.origin.y,
-                              std::min(f.origin.y, screen.origin.y + screen.size.height - f.size.height));
-        window->setFrame(f);
-    }
-    window->makeKeyAndOrderFront();
-}
+void AMMovieController::showTheWindow(platform::Window* window) { movietransport::showTheWindow(window); }
 
 void AMMovieController::setTheWindow(int small) { setTheXWindow(outlet.movieWindow, small); }
 

@@ -10,6 +10,7 @@
 #include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/switch-panel/AMMovieController.h"
+#include "desktop/switch-panel/movie_transport.h"
 #include "platform/appkit/controls.h"
 #include "platform/media/movie_view.h"
 #include "platform/media/qt_utils.h"
@@ -19,17 +20,6 @@ namespace {
 // The lower edges of bands 1..7 (Delta .. Gamma); Gamma ends below 40 Hz.
 constexpr float kBandFloor[] = {2, 4, 8, 12, 15, 20, 30};
 constexpr float kBandCeiling = 40;
-
-const std::vector<std::string>& channelItems(int deviceConfig) {
-    static const std::vector<std::string> lists[] = {
-        {"CH 1", "---", "---", "---", "---", "---"},
-        {"CH 1 (L)", "CH 2 (R)", "--", "---", "Coherence", "----"},
-        {"CH 1", "CH 2", "CH 3", "--", "Coherence", "---"},
-        {"CH 1", "CH 2", "CH 3", "CH 4", "CH 1 & CH 2 Coherence", "CH 3 & CH 4 Coherence",
-         "CH 1 & CH 3 Coherence", "CH 2 & CH 4 Coherence", "CH 1 & CH 4 Coherence", "CH 2 & CH 3 Coherence"},
-    };
-    return lists[deviceConfig >= 0 && deviceConfig < 3 ? deviceConfig : 3];
-}
 
 const std::vector<std::string> kStateItems = {"BS 0", "BS 1", "BS 2", "BS 3", "BS 4",
                                               "BS 5", "BS 6", "BS 7", "BS 8"};
@@ -260,7 +250,7 @@ void AMMovieController::fillSteeringPopups() {
         for (const std::string& title : items) p->menu().addItem(title);
         p->selectItemAtIndex(0);
     };
-    const auto& channels = channelItems(DeviceConfig.load());
+    const auto& channels = movietransport::channelItems(DeviceConfig.load());
     for (platform::PopUpButton* p : {outlet.RerizEreri, outlet.FrameBrain, outlet.SpeedBrain})
         fill(p, channels);
     for (platform::PopUpButton* p : {outlet.SoundPFC, outlet.FramePFC, outlet.SpeedPFC}) fill(p, kStateItems);

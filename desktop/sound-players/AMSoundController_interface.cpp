@@ -1,0 +1,279 @@
+// The interfaces "AMDrawerSound" .. "AMDrawerSoundI": one builder for the ten slots. A load
+// makes the player window (file list, movie view, transport, play modes, read-outs), its
+// properties panel with the track table, its left drawer with the brain-source pop-ups, a
+// player of the slot's class and a drawer controller of the slot's class. Closing the
+// window frees them, the player after its close handling.
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/sound-players/AMDrawerSoundController.h"
+#include "desktop/sound-players/AMSoundController.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/interface.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/window.h"
+#include "platform/foundation/runloop.h"
+#include "platform/media/movie_view.h"
+
+using platform::Button;
+using platform::ButtonType;
+using platform::NSMakeRect;
+using platform::TextField;
+
+namespace {
+
+using Action = void (AMSoundController::*)(platform::Control*);
+
+struct OpenPlayer {
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Window> properties;
+    std::unique_ptr<AMDrawerSoundController> drawers;
+    std::unique_ptr<platform::MenuItem> newItem;
+    std::unique_ptr<AMSoundController> player;
+};
+
+// Never destroyed: a window still open when the program ends keeps its movie, whose sound
+// output may already have gone.
+std::vector<std::unique_ptr<OpenPlayer>>& openPlayers() {
+    static auto* players = new std::vector<std::unique_ptr<OpenPlayer>>;
+    return *players;
+}
+
+// A player and a drawer controller of slot k's own classes.
+template <int Slot>
+std::unique_ptr<AMSoundController> makePlayer() {
+    if constexpr (Slot == 0)
+        return std::make_unique<AMSoundController>(0, true);
+    else
+        return std::make_unique<AMSoundControllerOfSlot<Slot>>(true);
+}
+template <int Slot>
+std::unique_ptr<AMDrawerSoundController> makeDrawers() {
+    if constexpr (Slot == 0)
+        return std::make_unique<AMDrawerSoundController>();
+    else
+        return std::make_unique<AMDrawerSoundControllerOfSlot<Slot>>();
+}
+struct SlotClasses {
+    std::unique_ptr<AMSoundController> (*player)();
+    std::unique_ptr<AMDrawerSoundController> (*drawers)();
+};
+template <int... Slot>
+constexpr std::array<SlotClasses, sizeof...(Slot)> slotClasses(std::integer_sequence<int, Slot...>) {
+    return {SlotClasses{&makePlayer<Slot>, &makeDrawers<Slot>}...};
+}
+constexpr auto kSlotClasses = slotClasses(std::make_integer_sequence<int, kSoundPlayerSlots>{});
+
+struct Builder {
+    platform::View& root;
+    AMSoundController* c;
+
+    template <class T>
+    T* named(T* control, const char* id, Action action = nullptr) {
+        control->setIdentifier(id);
+        if (action) control->setAction(c, action);
+        return control;
+    }
+    Button* button(platform::Rect frame, const char* title, const char* id, Action action) {
+        return named(root.add<Button>(frame, title, ButtonType::MomentaryPush), id, action);
+    }
+    TextField* readout(platform::Rect frame, const char* id) {
+        auto* f = named(root.add<TextField>(frame, ""), id);
+        f->setEditable(false);
+        return f;
+    }
+    void label(platform::Rect frame, const char* text) { root.addSubview(TextField::label(frame, text)); }
+    platform::PopUpButton* popup(platform::Rect frame, const char* id,
+                                 const std::vector<std::string>& items = {}) {
+        auto* p = named(root.add<platform::PopUpButton>(frame), id);
+        p->addItemsWithTitles(items);
+        if (!items.empty()) p->selectItemAtIndex(0);
+        return p;
+    }
+    // A table the player serves: its file names, never editable.
+    platform::TableView* table(platform::Rect frame, const char* id, const char* column, double width) {
+        auto* t = named(root.add<platform::TableView>(frame), id);
+        t->addTableColumn("name", column, width);
+        AMSoundController* player = c;
+        t->numberOfRowsInTableView = [player] { return player->numberOfRowsInTableView(); };
+        t->objectValueForTableColumn = [player](const platform::TableColumn&, int row) {
+            return player->tableView_objectValueForTableColumn(row);
+        };
+        t->selectionDidChange = [player](platform::TableView& v) {
+            player->tableViewSelectionDidChange(v.selectedRow());
+        };
+        return t;
+    }
+};
+
+constexpr double kWidth = 640, kHeight = 400;
+constexpr double kDrawerWidth = 300, kDrawerHeight = 300;
+
+void buildWindow(OpenPlayer& p, int slot) {
+    AMSoundController* c = p.player.get();
+    auto& o = c->outlet;
+    // Each slot a step down and to the right, so that open players do not hide each other.
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    const double x = std::min(screen.origin.x + 40 + 24 * slot, screen.maxX() - kWidth);
+    const double y = std::max(screen.origin.y, screen.maxY() - kHeight - 60 - 24 * slot);
+    p.window = std::make_unique<platform::Window>(NSMakeRect(std::max(x, screen.origin.x), y, kWidth, kHeight),
+                                                  platform::NSStandardWindowMask, "Sound Player");
+    o.movieWindow = p.window.get();
+    Builder b{p.window->contentView(), c};
+    const double top = p.window->contentRect().size.height;
+
+    o.soundName = b.table(NSMakeRect(10, 80, 220, top - 90), "soundName", "Sound", 200);
+    o.movieViewObject =
+        b.named(b.root.add<platform::media::MovieView>(NSMakeRect(240, 80, kWidth - 250, top - 90)),
+                "movieViewObject");
+
+    double row = 46;
+    b.button(NSMakeRect(10, row, 36, 24), "|<", "goToBeginningButton", &AMSoundController::goToBeginning);
+    b.button(NSMakeRect(50, row, 36, 24), "<|", "stepBackButton", &AMSoundController::stepBack);
+    o.playButton = b.button(NSMakeRect(90, row, 44, 24), ">", "playButton", &AMSoundController::play);
+    b.button(NSMakeRect(138, row, 36, 24), "|>", "stepForwardButton", &AMSoundController::stepForward);
+    b.button(NSMakeRect(178, row, 36, 24), ">|", "goToEndButton", &AMSoundController::goToEnd);
+    o.setPlaymodeMatrix = b.named(b.root.add<platform::Matrix>(NSMakeRect(224, row, 300, 24), 1, 4),
+                                  "setPlaymodeMatrix", &AMSoundController::PlaymodeMatrix);
+    const char* modes[] = {"Once", "Loop", "Selection", "Whole"};
+    for (int k = 0; k < 4; ++k) {
+        o.setPlaymodeMatrix->cellAtRow(0, k)->setTitle(modes[k]);
+        o.setPlaymodeMatrix->cellAtRow(0, k)->setTag(k);
+    }
+    o.setPlaymodeMatrix->selectCellAtRow(0, 1);
+    b.button(NSMakeRect(530, row, 100, 24), "Properties", "movieProperties", &AMSoundController::movieProperties);
+
+    row = 12;
+    b.label(NSMakeRect(10, row, 56, 22), "Volume");
+    o.displayHereploop = b.readout(NSMakeRect(66, row, 60, 22), "displayHereploop");
+    b.label(NSMakeRect(136, row, 36, 22), "Rate");
+    o.displayHereRate = b.readout(NSMakeRect(172, row, 60, 22), "displayHereRate");
+    b.label(NSMakeRect(242, row, 36, 22), "FPS");
+    o.displayHereFPS = b.readout(NSMakeRect(278, row, 60, 22), "displayHereFPS");
+    auto* controls = b.button(NSMakeRect(530, row, 100, 24), "Controls", "toggleLeftDrawer", nullptr);
+    AMDrawerSoundController* drawers = p.drawers.get();
+    controls->setAction([drawers](platform::Control* sender) { drawers->toggleLeftDrawerOnScreen(sender); });
+}
+
+void buildDrawer(OpenPlayer& p) {
+    AMSoundController* c = p.player.get();
+    auto& o = c->outlet;
+    platform::Drawer* drawer = p.window->addDrawer({kDrawerWidth, kDrawerHeight}, platform::RectEdge::MinX);
+    p.drawers->myParentWindow = p.window.get();
+    p.drawers->leftDrawer = drawer;
+    Builder b{drawer->contentView(), c};
+    double y = kDrawerHeight - 34;
+    b.label(NSMakeRect(10, y, 90, 22), "Next sound");
+    o.SelectSound = b.popup(NSMakeRect(100, y, 190, 22), "SelectSound");
+    struct Source {
+        const char* title;
+        platform::PopUpButton** channel;
+        const char* channelId;
+        platform::PopUpButton** state;
+        const char* stateId;
+    };
+    const Source sources[] = {
+        {"Sound by", &o.RerizEreri, "RerizEreri", &o.SoundPFC, "SoundPFC"},
+        {"Volume by", &o.VolumeBrain, "VolumeBrain", &o.VolumePFC, "VolumePFC"},
+        {"Time by", &o.TimeBrain, "TimeBrain", &o.TimePFC, "TimePFC"},
+        {"Speed by", &o.SpeedBrain, "SpeedBrain", &o.SpeedPFC, "SpeedPFC"},
+    };
+    for (const Source& s : sources) {
+        y -= 30;
+        b.label(NSMakeRect(10, y, 90, 22), s.title);
+        *s.channel = b.popup(NSMakeRect(100, y, 120, 22), s.channelId);
+        *s.state = b.popup(NSMakeRect(224, y, 66, 22), s.stateId);
+    }
+    // The set-up fills the other pop-ups; this one keeps the entries it is given here.
+    o.TimeBrain->addItemsWithTitles({"CH 1", "CH 2", "CH 3", "CH 4"});
+    o.TimeBrain->selectItemAtIndex(0);
+}
+
+void buildProperties(OpenPlayer& p, int slot) {
+    AMSoundController* c = p.player.get();
+    auto& o = c->outlet;
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    const platform::Rect w = p.window->frame();
+    const double x = std::min(w.maxX() + 10, screen.maxX() - 300);
+    const double y = std::max(screen.origin.y, std::min(w.maxY() - 300, screen.maxY() - 300));
+    p.properties = std::make_unique<platform::Window>(
+        NSMakeRect(std::max(x, screen.origin.x), y, 300, 300),
+        platform::NSTitledWindowMask | platform::NSClosableWindowMask,
+        std::string("Sound Properties ") + kSoundPlayerSlotTable[slot].suffix);
+    o.moviePropertiesWindow = p.properties.get();
+    Builder b{p.properties->contentView(), c};
+    const double top = p.properties->contentRect().size.height;
+    struct Row {
+        const char* caption;
+        TextField** field;
+        const char* id;
+    };
+    const Row rows[] = {{"Play", &o.autoPlayEnabled, "autoPlayEnabled"},
+                        {"Sound", &o.trackCount, "trackCount"},
+                        {"Length (s)", &o.movieTimeScale, "movieTimeScale"},
+                        {"Time scale", &o.movieDuration, "movieDuration"},
+                        {"Frame", &o.movieFrame, "movieFrame"}};
+    double y0 = top - 32;
+    for (const Row& r : rows) {
+        b.label(NSMakeRect(10, y0, 90, 22), r.caption);
+        *r.field = b.readout(NSMakeRect(100, y0, 190, 22), r.id);
+        y0 -= 26;
+    }
+    o.movieTrackMediaTypes = b.table(NSMakeRect(10, 10, 280, y0 + 16), "movieTrackMediaTypes", "Sounds", 260);
+}
+
+void buildPlayer(int slot) {
+    auto& all = openPlayers();
+    all.push_back(std::make_unique<OpenPlayer>());
+    OpenPlayer& p = *all.back();
+    const SlotClasses& classes = kSlotClasses[static_cast<size_t>(slot)];
+    p.player = classes.player();
+    p.drawers = classes.drawers();
+    p.newItem = std::make_unique<platform::MenuItem>("New");
+    p.player->outlet.menuItem_New = p.newItem.get();
+    buildWindow(p, slot);
+    buildDrawer(p);
+    buildProperties(p, slot);
+    p.drawers->awakeFromNib();
+
+    platform::Window* w = p.window.get();
+    AMDrawerSoundController* drawers = p.drawers.get();
+    w->didResize = [drawers](platform::Window&) { drawers->windowDidResize(); };
+    w->willClose = [w](platform::Window&) {
+        auto& open = openPlayers();
+        const auto it = std::find_if(open.begin(), open.end(), [w](const auto& q) { return q->window.get() == w; });
+        if (it == open.end()) return;
+        (*it)->player->windowWillClose();
+        // The window is still closing: it and its player go once it has.
+        std::shared_ptr<OpenPlayer> closing(std::move(*it));
+        open.erase(it);
+        platform::RunLoop::main().perform([closing] {});
+    };
+    p.player->awakeFromNib();
+}
+
+}  // namespace
+
+void registerSoundPlayerInterfaces() {
+    for (int k = 0; k < kSoundPlayerSlots; ++k)
+        platform::InterfaceRegistry::shared().add(std::string(kSoundPlayerSlotTable[k].interface),
+                                                  std::function<void()>([k] { buildPlayer(k); }));
+}
+
+std::vector<AMSoundController*> openSoundPlayers() {
+    std::vector<AMSoundController*> out;
+    for (const auto& p : openPlayers()) out.push_back(p->player.get());
+    return out;
+}
+
+void closeAllSoundPlayers() {
+    std::vector<platform::Window*> windows;
+    for (const auto& p : openPlayers()) windows.push_back(p->window.get());
+    for (platform::Window* w : windows) w->close();
+    openPlayers().clear();
+}
