@@ -112,6 +112,37 @@ struct Builder {
 };
 
 constexpr double kWidth = 640, kHeight = 400;
+
+// Where the properties panel goes when it is shown: beside the window and its open drawer
+// where the screen has room, else over the right part of the picture below the title bar,
+// so it never hides a title bar or the drawer.
+void placeProperties(platform::Window& panel, const platform::Window& window, const platform::Drawer* drawer) {
+    if (panel.isVisible()) return;
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    platform::Rect used = window.frame();
+    if (drawer && drawer->isOpen()) {
+        const double d = drawer->contentSize().width + 12;
+        if (drawer->preferredEdge() == platform::RectEdge::MinX) used.origin.x -= d;
+        used.size.width += d;
+    }
+    const platform::Size size = panel.frame().size;
+    const double gap = 10;
+    const platform::Point candidates[] = {
+        {used.maxX() + gap, used.maxY() - size.height},
+        {used.minX() - gap - size.width, used.maxY() - size.height},
+        {used.minX(), used.minY() - gap - size.height},
+        {used.minX(), used.maxY() + gap},
+    };
+    for (const platform::Point& at : candidates) {
+        if (at.x >= screen.minX() && at.x + size.width <= screen.maxX() && at.y >= screen.minY() &&
+            at.y + size.height <= screen.maxY()) {
+            panel.setFrameOrigin(at);
+            return;
+        }
+    }
+    const platform::Rect w = window.frame();
+    panel.setFrameOrigin({w.maxX() - size.width - gap, w.maxY() - 30 - size.height});
+}
 constexpr double kDrawerWidth = 300, kDrawerHeight = 300;
 
 void buildWindow(OpenPlayer& p, int slot) {
@@ -138,7 +169,7 @@ void buildWindow(OpenPlayer& p, int slot) {
     o.playButton = b.button(NSMakeRect(90, row, 44, 24), ">", "playButton", &AMSoundController::play);
     b.button(NSMakeRect(138, row, 36, 24), "|>", "stepForwardButton", &AMSoundController::stepForward);
     b.button(NSMakeRect(178, row, 36, 24), ">|", "goToEndButton", &AMSoundController::goToEnd);
-    o.setPlaymodeMatrix = b.named(b.root.add<platform::Matrix>(NSMakeRect(224, row, 300, 24), 1, 4),
+    o.setPlaymodeMatrix = b.named(b.root.add<platform::Matrix>(NSMakeRect(224, row, 406, 24), 1, 4),
                                   "setPlaymodeMatrix", &AMSoundController::PlaymodeMatrix);
     const char* modes[] = {"Once", "Loop", "Selection", "Whole"};
     for (int k = 0; k < 4; ++k) {
@@ -146,9 +177,13 @@ void buildWindow(OpenPlayer& p, int slot) {
         o.setPlaymodeMatrix->cellAtRow(0, k)->setTag(k);
     }
     o.setPlaymodeMatrix->selectCellAtRow(0, 1);
-    b.button(NSMakeRect(530, row, 100, 24), "Properties", "movieProperties", &AMSoundController::movieProperties);
 
     row = 12;
+    auto* properties = b.button(NSMakeRect(420, row, 100, 24), "Properties", "movieProperties", nullptr);
+    properties->setAction([&p, c](platform::Control* sender) {
+        placeProperties(*p.properties, *p.window, p.drawers->leftDrawer);
+        c->movieProperties(sender);
+    });
     b.label(NSMakeRect(10, row, 56, 22), "Volume");
     o.displayHereploop = b.readout(NSMakeRect(66, row, 60, 22), "displayHereploop");
     b.label(NSMakeRect(136, row, 36, 22), "Rate");

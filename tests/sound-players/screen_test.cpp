@@ -1,0 +1,100 @@
+// The sound players in the running program: a brain note saved with two players open (a
+// folder of five tones on slot 0, one tone on slot 1) reopens both, playing. On a virtual X
+// screen at 1280 x 800 and 1024 x 768 the slot-0 window is shot as it opens, then with its
+// drawer and its properties panel open. The PNGs stay in the build folder for a look. The
+// screen runs skip without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "desktop/document/document.h"
+#include "desktop/document/format.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/hooks.h"
+#include "desktop/document/sound_slots.h"
+#include "desktop/settings/groups.h"
+#include "platform/audio/sound_file.h"
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Five tones in work/Music and a note that reopens them in slot 0 and the third in slot 1.
+std::string writeTonesAndNote(const fs::path& work) {
+    fs::create_directories(work / "Music");
+    fs::create_directories(work / "backups");
+    std::vector<std::string> tones;
+    for (int k = 1; k <= 5; ++k) {
+        const std::string path = (work / "Music" / ("tone" + std::to_string(k) + ".wav")).string();
+        std::vector<float> s(2 * 44100 * 4);
+        for (size_t i = 0; i < s.size() / 2; ++i)
+            s[2 * i] = s[2 * i + 1] = static_cast<float>(0.2 * std::sin(2 * M_PI * 200 * k * i / 44100.0));
+        EXPECT_TRUE(platform::audio::writeFloatWav(path, 44100, 2, s));
+        tones.push_back(path);
+    }
+    settings::registerSettingsGroups();
+    documentHooks().backupsFolder = [work] { return (work / "backups").string(); };
+    documentHooks().preferencesFolder = [work] { return work.string(); };
+    for (const SoundPathArray& list : kSoundPathArrays)
+        for (int i = 0; i < kSoundPathEntries; ++i) list.entries[i] = " ";
+    for (int i = 0; i < 5; ++i) SendSoundstr[i] = tones[static_cast<size_t>(i)];
+    SendSoundAstr[0] = tones[2];
+    RowsCountA[0] = 5;
+    RowsCountA[1] = 1;
+    firsttimeAMSoundController = 1;
+    setSoundSetupSaveX = 1;
+    const std::string note = (work / "with-sounds.xelo").string();
+    Xelo4DrawDocument document;
+    DocumentError error;
+    EXPECT_TRUE(document.saveToFile(note, Xelo4DrawDocumentType, &error));
+    setSoundSetupSaveX = 0;
+    return note;
+}
+
+class SoundPlayerScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(SoundPlayerScreen, ANoteReopensItsPlayersPlaying) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("sound-players");
+    const fs::path work = dir / ("players-" + shot.name() + "-" + std::to_string(::getpid()));
+    const std::string note = writeTonesAndNote(work);
+
+    const fs::path window = dir / ("sound-player-" + shot.name() + ".png");
+    const fs::path drawer = dir / ("sound-player-drawer-" + shot.name() + ".png");
+    for (const fs::path& p : {window, drawer}) fs::remove(p);
+    const std::string title = "\"Music (1 sounds bank)\"";
+    const std::string commands = "frames 30\nclose \"Control Panel\"\nclose \"Device\"\nclose \"Rawwave Window\"\n"
+                                 "close \"Music ( 2 sounds bank)\"\nframes 20\nwindows\n"
+                                 "title " + title + " playButton\nscreenshot \"" + window.string() +
+                                 "\"\nclick " + title + " toggleLeftDrawer\nframes 10\nclick " + title +
+                                 " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
+    int status = -1;
+    const std::string output = runXeloOnScreen(work.string(), "sounds", shot.width, shot.height, commands,
+                                               "--simulate '" + note + "'", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Music (1 sounds bank)\n"), std::string::npos);
+    EXPECT_NE(output.find("folderName=Music \n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Music (1 sounds bank)/playButton title = ||\n"), std::string::npos);
+    for (const fs::path& p : {window, drawer}) {
+        auto image = platform::readPNG(p.string());
+        ASSERT_TRUE(image) << "no screenshot at " << p;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
+    fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SoundPlayerScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
+
+}  // namespace
