@@ -68,6 +68,8 @@ class SoundPlayerWindowTest : public ::testing::Test {
         platform::NotificationCenter::defaultCenter().reset();
         platform::audio::AudioOutput::shared().startCaptureOnMainRunLoop(kOutputRate);
         installSoundPlayers();
+        // The browser starts with empty lists: made before a test hands a folder over.
+        AppControllerB::sharedAppControllerB();
         resetFamily();
         DeviceConfig = 3;
     }
