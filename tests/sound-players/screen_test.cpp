@@ -16,6 +16,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/document/sound_slots.h"
 #include "desktop/settings/groups.h"
+#include "desktop/shell/FSNodeInfo.h"
 #include "platform/audio/sound_file.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -91,6 +92,73 @@ TEST_P(SoundPlayerScreen, ANoteReopensItsPlayersPlaying) {
         EXPECT_EQ(image->width, shot.width);
         EXPECT_EQ(image->height, shot.height);
     }
+    fs::remove_all(work);
+}
+
+// The row of `name` in the media browser's column for `folder` (-1 when it is not shown).
+int browserRow(const std::string& folder, const std::string& name) {
+    const auto items = FSNodeInfo(nullptr, folder).visibleSubNodes();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->lastPathComponent() == name) return static_cast<int>(i);
+    return -1;
+}
+
+TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    // A folder the browser reaches in two clicks from its first column, listed early there.
+    const std::string name = "+xelo-sounds-" + shot.name() + "-" + std::to_string(::getpid());
+    // A folder of the root that the browser shows on its first screen and that takes a
+    // folder of ours (the machine's /tmp lies past the first screen of rows).
+    fs::path base, music;
+    for (const char* candidate : {"/media", "/mnt", "/srv", "/opt"}) {
+        std::error_code ec;
+        const int row = browserRow("/", fs::path(candidate).filename().string());
+        if (row < 0 || row > 14 || !fs::create_directories(fs::path(candidate) / name, ec) || ec) continue;
+        base = candidate;
+        music = base / name;
+        break;
+    }
+    if (music.empty()) GTEST_SKIP() << "no folder of the root on the browser's first screen takes ours";
+    for (int k = 1; k <= 3; ++k) {
+        std::vector<float> s(2 * 44100 * 4);
+        for (size_t i = 0; i < s.size() / 2; ++i)
+            s[2 * i] = s[2 * i + 1] = static_cast<float>(0.2 * std::sin(2 * M_PI * 300 * k * i / 44100.0));
+        ASSERT_TRUE(platform::audio::writeFloatWav((music / ("sound" + std::to_string(k) + ".wav")).string(),
+                                                   44100, 2, s));
+    }
+    const int baseRow = browserRow("/", base.filename().string()), folderRow = browserRow(base.string(), name);
+    if (folderRow < 0 || folderRow > 14) {
+        fs::remove_all(music);
+        GTEST_SKIP() << "the folder is not on the browser's first screen of rows";
+    }
+    const fs::path dir = testOutputFolder("sound-players");
+    const fs::path shotFile = dir / ("sound-player-browser-" + shot.name() + ".png");
+    fs::remove(shotFile);
+    const std::string title = "\"" + name + " (1 sounds bank)\"";
+    const std::string commands =
+        "frames 10\nclose \"Control Panel\"\nclose \"Device\"\n"
+        "menu \"Window\" \"Other Windows\" \"Media Browser\"\nframes 10\n"
+        "clickin \"Media Browser\" browser 40 " + std::to_string(20 * baseRow + 10) + "\nframes 5\n"
+        "clickin \"Media Browser\" browser 220 " + std::to_string(20 * folderRow + 10) + "\nframes 5\n"
+        "click \"Media Browser\" Sounds\nframes 30\nwindows\ntitle " + title + " playButton\n"
+        "click " + title + " toggleLeftDrawer\nframes 10\nscreenshot \"" + shotFile.string() + "\"\nquit\n";
+    int status = -1;
+    const fs::path work = dir / ("browser-" + shot.name() + "-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const std::string output =
+        runXeloOnScreen(work.string(), "browser", shot.width, shot.height, commands, "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window " + name + " (1 sounds bank)\n"), std::string::npos);
+    EXPECT_NE(output.find("fileName=sound1.wav \n"), std::string::npos);
+    EXPECT_NE(output.find("(1 sounds bank)/playButton title = ||\n"), std::string::npos);
+    auto image = platform::readPNG(shotFile.string());
+    ASSERT_TRUE(image) << "no screenshot at " << shotFile;
+    EXPECT_EQ(image->width, shot.width);
+    fs::remove_all(music);
     fs::remove_all(work);
 }
 
