@@ -324,3 +324,37 @@ TEST_F(Window, EveryPlayerTracesQuitOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundPlayerWindowTest, TextsTooLongForTheSharedBuffersAreNotStored) {
+    struct Case {
+        std::string path0;
+        bool folderKept, nameKept;
+    };
+    const std::string longFolder = "/" + std::string(1100, 'f');
+    const std::string longName = "/m/" + std::string(300, 'n');
+    for (const Case& c : {Case{longFolder + "/a.wav", false, false}, Case{longName + "/a.wav", true, false},
+                          Case{"/m/short/a.wav", true, true}}) {
+        RowsCountA[0] = 1;
+        SendSoundstr[0] = c.path0;
+        SoundOpenFromFile = 1;
+        ASSERT_TRUE(platform::InterfaceRegistry::shared().load("AMDrawerSound"));
+        SoundOpenFromFile = 0;
+        EXPECT_FALSE(outCHAR.wasCut());
+        const std::string folder = c.path0.substr(0, c.path0.rfind('/'));
+        EXPECT_EQ(outCHAR.get(), c.folderKept ? folder : "") << c.path0.size();
+        const std::string name = folder.substr(folder.rfind('/') + 1);
+        EXPECT_EQ(std::string(outCHARs), c.nameKept ? name : "") << c.path0.size();
+    }
+    char buffer[4] = "abc";
+    EXPECT_FALSE(AMSoundController::NSStringToCX(nullptr, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "");
+    const std::string fits = "xyz", over = "wxyz";
+    EXPECT_TRUE(AMSoundController::NSStringToCX(&fits, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "xyz");
+    EXPECT_FALSE(AMSoundController::NSStringToCX(&over, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "");
+}
+
+}  // namespace
