@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/foundation/notification.h"
 
@@ -270,6 +271,69 @@ void Window::sendEvent(const Event& event) {
     } else if (keyHandler) {
         keyHandler(e);
     }
+}
+
+// ---- Placement -------------------------------------------------------------------------
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+Rect titleBarOf(const Rect& f) { return {{f.minX(), f.maxY() - kTitleBarHeight}, {f.size.width, kTitleBarHeight}}; }
+
+// Moved the least onto the screen: wholly when `whole` and it fits, else its top strip.
+Rect fitted(Rect f, const Rect& screen, bool whole) {
+    const double w = f.size.width, h = f.size.height;
+    f.origin.x = w >= screen.size.width ? screen.minX() : std::clamp(f.origin.x, screen.minX(), screen.maxX() - w);
+    const double lowestTop = whole && h < screen.size.height ? screen.minY() + h : screen.minY() + kTitleBarHeight;
+    const double top = std::clamp(f.maxY(), lowestTop, screen.maxY());
+    f.origin.y = top - h;
+    return f;
+}
+
+}  // namespace
+
+Rect clearPlacement(const Window& window) {
+    const Rect screen = Application::shared().visibleScreenFrame();
+    const Rect own = window.frame();
+    std::vector<Rect> inFront;
+    for (Window* o : Application::shared().visibleWindows()) {
+        if (o == &window) break;
+        if (o == window.sheetParent() || o->sheetParent() == &window) continue;
+        inFront.push_back(o->frame());
+        for (auto& d : o->drawers())
+            if (d->isOpen()) inFront.push_back(d->frameOnScreen());
+    }
+    auto clear = [&](const Rect& f) {
+        const Rect bar = titleBarOf(f);
+        return std::none_of(inFront.begin(), inFront.end(), [&](const Rect& o) { return overlaps(bar, o); });
+    };
+    // Left edges and tops that put the title bar beside, below or above each window in front.
+    std::vector<double> lefts{own.minX()}, tops{own.maxY()};
+    for (const Rect& o : inFront) {
+        lefts.push_back(o.minX() - own.size.width);
+        lefts.push_back(o.maxX());
+        tops.push_back(o.minY());
+        tops.push_back(o.maxY() + kTitleBarHeight);
+    }
+    for (bool whole : {true, false}) {
+        std::optional<Rect> best;
+        double bestDistance = 0;
+        for (double left : lefts)
+            for (double top : tops) {
+                const Rect f = fitted({{left, top - own.size.height}, own.size}, screen, whole);
+                if (!clear(f)) continue;
+                const double distance = std::hypot(f.minX() - own.minX(), f.maxY() - own.maxY());
+                if (!best || distance < bestDistance) {
+                    best = f;
+                    bestDistance = distance;
+                }
+            }
+        if (best) return *best;
+    }
+    return fitted(own, screen, true);
 }
 
 // ---- Application -----------------------------------------------------------------------

@@ -233,6 +233,12 @@ class Window {
     View* mouseView_ = nullptr;
 };
 
+// Where a titled window showing for the first time goes: its own frame when the whole
+// window lies on the visible screen and its title bar is clear of every window (and open
+// drawer) in front of it; otherwise the frame moved the least that makes it so. When no
+// place keeps the whole window on the screen, its title bar is kept on it and clear.
+Rect clearPlacement(const Window& window);
+
 // The application: its open windows, front to back, the key window, the main menu and
 // the screen size.
 class Application {

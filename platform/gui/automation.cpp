@@ -372,6 +372,18 @@ bool Automation::step(GuiCore& core) {
             }
             continue;
         }
+        if (verb == "clickanswer" && c.size() > 1) {
+            // The button pressed with the pointer, once the question has been drawn.
+            double x = 0, y = 0;
+            GuiCore::Question* q = core.question();
+            if (!q || q->answer || !core.questionButtonCenter(std::atoi(c[1].c_str()), x, y)) {
+                --next_;
+                return true;
+            }
+            mouse_ = Mouse{x, y, false};
+            phase_ = 3;
+            return true;
+        }
         if (verb == "note" && c.size() > 1) {
             NSLog("GUI: note %s", c[1].c_str());
             continue;

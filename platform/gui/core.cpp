@@ -153,6 +153,7 @@ void GuiCore::build(double screenWidth, double screenHeight) {
     (void)screenWidth;
     screenHeight_ = screenHeight;
     centers_.clear();
+    drawn_.clear();
     Menu& main = Application::shared().mainMenu();
     if (main.numberOfItems() > 0 && ImGui::BeginMainMenuBar()) {
         for (auto& item : main.items()) {
@@ -175,7 +176,16 @@ void GuiCore::build(double screenWidth, double screenHeight) {
     }
     // Back to front, so a new window starts above the older ones.
     std::vector<Window*> windows = Application::shared().visibleWindows();
+    std::set<int> shown;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        // A titled window showing anew opens with its title bar on the screen and clear of
+        // the windows in front of it (floating panels), moved the least that takes.
+        Window& w = **it;
+        shown.insert(w.windowNumber());
+        if (!shownLastFrame_.count(w.windowNumber()) && !w.isBorderless() && !w.sheetParent()) {
+            const Rect placed = clearPlacement(w);
+            if (placed != w.frame()) w.setFrame(placed);
+        }
         drawWindow(**it);
         int index = 0;
         for (auto& d : (*it)->drawers()) {
@@ -185,8 +195,59 @@ void GuiCore::build(double screenWidth, double screenHeight) {
             ++index;
         }
     }
+    shownLastFrame_ = std::move(shown);
     lastKey_ = Application::shared().keyWindow();
     drawQuestion();
+}
+
+namespace {
+
+// ImGui keeps each window's child windows right after it (ImGui::EndFrame sorts them so);
+// after the roots have moved, the same order again.
+void addWithChildren(ImVector<ImGuiWindow*>& out, ImGuiWindow* window) {
+    out.push_back(window);
+    if (!window->Active) return;
+    for (ImGuiWindow* child : window->DC.ChildWindows)
+        if (child->Active) addWithChildren(out, child);
+}
+
+}  // namespace
+
+void GuiCore::endFrame() {
+    ImGui::EndFrame();
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    // A press on a window focused it in ImGui just now: it becomes the model's key window
+    // at once, so it is stacked where the model puts it from this frame on.
+    if (g.NavWindow && !question_)
+        for (const Drawn& d : drawn_)
+            if (d.imgui == g.NavWindow->RootWindow && !d.window->isKeyWindow() && stillOpen(d.window)) {
+                d.window->makeKeyAndOrderFront();
+                lastKey_ = d.window;
+                break;
+            }
+    // The model's order, back to front: levels first, then the order windows came forward.
+    std::vector<Window*> order = Application::shared().visibleWindows();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (const Drawn& d : drawn_) {
+            if (d.window != *it) continue;
+            for (ImGuiWindow* drawer : d.drawers) ImGui::BringWindowToDisplayFront(drawer);
+            ImGui::BringWindowToDisplayFront(d.imgui);
+        }
+    // Over every window: the menu bar, then the open menus and pop-ups in the order they
+    // opened (a modal question is the last of them), then tooltips.
+    if (ImGuiWindow* bar = ImGui::FindWindowByName("##MainMenuBar"); bar && bar->Active)
+        ImGui::BringWindowToDisplayFront(bar);
+    for (const ImGuiPopupData& popup : g.OpenPopupStack)
+        if (popup.Window) ImGui::BringWindowToDisplayFront(popup.Window);
+    std::vector<ImGuiWindow*> tips;
+    for (ImGuiWindow* w : g.Windows)
+        if (w->Active && (w->Flags & ImGuiWindowFlags_Tooltip)) tips.push_back(w);
+    for (ImGuiWindow* w : tips) ImGui::BringWindowToDisplayFront(w);
+    ImVector<ImGuiWindow*> sorted;
+    sorted.reserve(g.Windows.Size);
+    for (ImGuiWindow* w : g.Windows)
+        if (!(w->Active && (w->Flags & ImGuiWindowFlags_ChildWindow))) addWithChildren(sorted, w);
+    if (sorted.Size == g.Windows.Size) g.Windows.swap(sorted);
 }
 
 // ---- Windows and drawers ---------------------------------------------------------------
@@ -224,7 +285,7 @@ void GuiCore::drawWindow(Window& w) {
     bool shown = ImGui::Begin(name.c_str(), closable ? &open : nullptr, flags);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
-    if (w.isFloating()) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    drawn_.push_back({&w, ImGui::GetCurrentWindow(), {}});
 
     ImVec2 p = ImGui::GetWindowPos(), s = ImGui::GetWindowSize();
     Rect now{{p.x, H - p.y - s.y}, {s.x, s.y}};
@@ -275,6 +336,7 @@ void GuiCore::drawDrawer(Window& w, Drawer& d, int index) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     bool shown = ImGui::Begin(name.c_str(), nullptr, flags);
     ImGui::PopStyleVar();
+    if (!drawn_.empty() && drawn_.back().window == &w) drawn_.back().drawers.push_back(ImGui::GetCurrentWindow());
     ImVec2 size = ImGui::GetWindowSize();
     if (applied != appliedDrawerFrames_.end() && applied->second == f) {
         double along = sideways ? size.x : size.y;
@@ -1168,6 +1230,7 @@ void GuiCore::queueKey(const Event& e) { keys_.push_back(e); }
 
 void GuiCore::drawQuestion() {
     if (!question_ || question_->answer) return;
+    questionButtons_.clear();
     if (!ImGui::IsPopupOpen("###question")) ImGui::OpenPopup("###question");
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
@@ -1192,14 +1255,44 @@ void GuiCore::drawQuestion() {
         if (question_->progress) ImGui::ProgressBar(static_cast<float>(*question_->progress), ImVec2(420, 0));
         for (size_t i = 0; i < question_->buttons.size(); ++i) {
             if (i > 0) ImGui::SameLine();
-            if (ImGui::Button(question_->buttons[i].c_str(), ImVec2(90, 0))) {
-                question_->answer = static_cast<int>(i);
-                ImGui::CloseCurrentPopup();
+            // The default button stands out, as Return presses it.
+            const bool isDefault = static_cast<int>(i) == question_->defaultButton;
+            if (isDefault) {
+                ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(70, 130, 220, 255));
+                ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
             }
+            if (ImGui::Button(question_->buttons[i].c_str(), ImVec2(90, 0))) question_->answer = static_cast<int>(i);
+            if (isDefault) ImGui::PopStyleColor(2);
+            const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+            questionButtons_.emplace_back((min.x + max.x) / 2, (min.y + max.y) / 2);
         }
+        // Keys ImGui took itself (the file panel's path field has the keyboard); the others
+        // come through queueKey.
+        if (!ImGui::IsWindowAppearing() && !question_->answer) {
+            auto pressed = [](ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); };
+            if (pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter))
+                answerByKey(false);
+            else if (pressed(ImGuiKey_Escape))
+                answerByKey(true);
+        }
+        if (question_->answer) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
     ImGui::PopStyleVar();
+}
+
+bool GuiCore::questionButtonCenter(int button, double& x, double& y) const {
+    if (!question_ || button < 0 || button >= static_cast<int>(questionButtons_.size())) return false;
+    x = questionButtons_[static_cast<size_t>(button)].first;
+    y = questionButtons_[static_cast<size_t>(button)].second;
+    return true;
+}
+
+void GuiCore::answerByKey(bool cancel) {
+    if (!question_ || question_->answer || question_->buttons.empty()) return;
+    const int count = static_cast<int>(question_->buttons.size());
+    const int button = cancel ? question_->cancelButton : question_->defaultButton;
+    if (button >= 0 && button < count) question_->answer = button;
 }
 
 // ---- Deferred work ---------------------------------------------------------------------
@@ -1210,9 +1303,20 @@ void GuiCore::runDeferred() {
     for (auto& fn : work) fn();
     std::vector<Event> keys;
     keys.swap(keys_);
-    // A progress panel stands for a step still running below this frame: no shortcut or
-    // key may start another meanwhile.
-    if (question_ && question_->progress) keys.clear();
+    // A question on screen has the keyboard: Return and Enter press its default button,
+    // Escape its cancel button, and no other key reaches a window or a menu meanwhile. A
+    // progress panel stands for a step still running below this frame: no shortcut or key
+    // may start another meanwhile.
+    if (question_) {
+        for (const Event& e : keys)
+            if (e.type == EventType::KeyDown && !e.isARepeat) {
+                if (e.keyCode == kVK_Return || e.keyCode == kVK_ANSI_KeypadEnter)
+                    answerByKey(false);
+                else if (e.keyCode == kVK_Escape)
+                    answerByKey(true);
+            }
+        keys.clear();
+    }
     for (const Event& e : keys) {
         if (e.type == EventType::KeyDown && (e.modifierFlags & (NSCommandKeyMask | NSControlKeyMask)) &&
             menuShortcut(e, Application::shared().mainMenu()))

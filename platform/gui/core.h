@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 struct ImVec2;
 struct ImFont;
+struct ImGuiWindow;
 
 namespace platform::gui {
 
@@ -37,6 +39,11 @@ class GuiCore {
     // Builds the frame: main menu, windows, drawers and any modal question. Call between
     // ImGui::NewFrame and ImGui::Render.
     void build(double screenWidth, double screenHeight);
+    // Ends the ImGui frame and stacks what it drew, back to front: the windows by their
+    // levels and order (each window's drawers just below it), the menu bar, the open menus
+    // and pop-ups, and any modal question above everything. Call instead of
+    // ImGui::EndFrame, before ImGui::Render.
+    void endFrame();
     // Runs what the frame triggered: actions, closes, events.
     void runDeferred();
     // A key from the host; delivered after the frame to the key window or a menu item.
@@ -55,9 +62,14 @@ class GuiCore {
         bool filePanel = false;
         std::string path;
         std::optional<double> progress;  // a progress panel: no buttons, a bar
+        int defaultButton = 0;           // Return and Enter press it
+        int cancelButton = -1;           // Escape presses it (none when negative)
         std::optional<int> answer;
     };
     Question* question() { return question_.get(); }
+    // The screen point (top-left origin) at the centre of the question's button, from the
+    // last frame that drew it.
+    bool questionButtonCenter(int button, double& x, double& y) const;
     void ask(std::unique_ptr<Question> q) { question_ = std::move(q); }
     std::unique_ptr<Question> takeQuestion() { return std::move(question_); }
 
@@ -73,6 +85,8 @@ class GuiCore {
     void drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight, Window* window);
     void drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Window* window);
     void drawQuestion();
+    // Return, Enter or Escape pressed while a question is up: its default or cancel button.
+    void answerByKey(bool cancel);
     void drawTextSelection(TextView& t, const ImVec2& topLeft, const ImVec2& size);
     void drawTextStorage(TextStorage& storage, const ImVec2& size);
     void drawBrowser(Browser& b, const ImVec2& topLeft, const ImVec2& size);
@@ -100,9 +114,18 @@ class GuiCore {
     std::vector<std::function<void()>> deferred_;
     std::vector<Event> keys_;
     Window* lastKey_ = nullptr;
+    // This frame's model windows as ImGui drew them, back to front, each with its drawers.
+    struct Drawn {
+        Window* window;
+        ImGuiWindow* imgui;
+        std::vector<ImGuiWindow*> drawers;
+    };
+    std::vector<Drawn> drawn_;
+    std::set<int> shownLastFrame_;  // window numbers: a window not among them is showing anew
     uint64_t frame_ = 0;
     double screenHeight_ = 0;
     std::unique_ptr<Question> question_;
+    std::vector<std::pair<double, double>> questionButtons_;
 };
 
 }  // namespace platform::gui

@@ -8,6 +8,7 @@
 // Actions the user triggers run after the frame is built, never in the middle of it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ class OffscreenGui {
     // The screen point (top-left origin) at the centre of a view of a window.
     bool screenCenterOf(const View& view, double& x, double& y) const;
     ImageRGBA screenshot();
+    // A modal question as the screen host asks one (drawn from the next frame until
+    // answered); answer() gives the button pressed once it is, and ends the question.
+    void ask(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+             int defaultButton = 0, int cancelButton = -1);
+    std::optional<int> answer();
+    bool questionButtonCenter(int button, double& x, double& y) const;
 
   private:
     OffscreenGui() = default;

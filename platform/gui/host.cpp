@@ -240,6 +240,7 @@ void renderFrame(Host& host, unsigned mode) {
         }
     ImGui::NewFrame();
     core.build(ww, wh);
+    core.endFrame();
     ImGui::Render();
     glViewport(0, 0, fw, fh);
     glClearColor(0.35f, 0.42f, 0.52f, 1);
@@ -276,6 +277,14 @@ std::optional<int> askOnScreen(std::unique_ptr<GuiCore::Question> q, std::string
     if (!answered || !answered->answer) return std::nullopt;
     if (path) *path = answered->path;
     return answered->answer;
+}
+
+// The button Escape presses: one titled Cancel, else the only one (an alert that just
+// tells something), else none.
+int cancelButtonOf(const std::vector<std::string>& buttons) {
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == "Cancel") return static_cast<int>(i);
+    return buttons.size() == 1 ? 0 : -1;
 }
 
 }  // namespace
@@ -343,6 +352,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         q->title = alert.messageText;
         q->message = alert.informativeText;
         q->buttons = alert.buttons();
+        q->cancelButton = cancelButtonOf(q->buttons);
         return askOnScreen(std::move(q)).value_or(0);
     });
     // A long step of the main thread shows its panel and keeps the screen answering:
@@ -377,6 +387,8 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         q->filePanel = true;
         q->path = r.directory.empty() ? r.fileName : r.directory + "/" + r.fileName;
         q->buttons = {"Cancel", r.save ? "Save" : "Open"};
+        q->defaultButton = 1;
+        q->cancelButton = 0;
         std::string path;
         auto answer = askOnScreen(std::move(q), &path);
         if (!answer || *answer != 1 || path.empty()) return std::nullopt;

@@ -52,6 +52,7 @@ void OffscreenGui::frame() {
     io.MouseDown[0] = s.down;
     ImGui::NewFrame();
     s.core->build(s.width, s.height);
+    s.core->endFrame();
     ImGui::Render();
     glViewport(0, 0, s.width, s.height);
     glClearColor(0.35f, 0.42f, 0.52f, 1);
@@ -80,6 +81,27 @@ void OffscreenGui::key(const Event& e) { state_->core->queueKey(e); }
 
 bool OffscreenGui::screenCenterOf(const View& view, double& x, double& y) const {
     return state_->core->screenCenterOf(view, x, y);
+}
+
+void OffscreenGui::ask(const std::string& title, const std::string& message,
+                       const std::vector<std::string>& buttons, int defaultButton, int cancelButton) {
+    auto q = std::make_unique<GuiCore::Question>();
+    q->title = title;
+    q->message = message;
+    q->buttons = buttons;
+    q->defaultButton = defaultButton;
+    q->cancelButton = cancelButton;
+    state_->core->ask(std::move(q));
+}
+
+std::optional<int> OffscreenGui::answer() {
+    GuiCore::Question* q = state_->core->question();
+    if (!q || !q->answer) return std::nullopt;
+    return state_->core->takeQuestion()->answer;
+}
+
+bool OffscreenGui::questionButtonCenter(int button, double& x, double& y) const {
+    return state_->core->questionButtonCenter(button, x, y);
 }
 
 ImageRGBA OffscreenGui::screenshot() {

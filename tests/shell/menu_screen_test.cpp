@@ -110,9 +110,9 @@ TEST_P(MenuScreen, TheLayoutPresetPlacesTheWindowsThatExist) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (const char* window : {"Rawwave Window", "Bargraph Window", "Waterfall Window"})
         EXPECT_NE(output.find(std::string("GUI: window ") + window + "\n"), std::string::npos) << window;
-    // The raw wave at (0, 600) and 640 x 400 from the bottom left of the screen.
-    EXPECT_NE(output.find("GUI: frame Rawwave Window 0 " + std::to_string(shot.height - 1000) + " 640 400"),
-              std::string::npos);
+    // The raw wave's preset frame, (0, 600) and 640 x 400 from the bottom left, reaches above
+    // these screens: it opens moved down the least that shows it whole, under the menu bar.
+    EXPECT_NE(output.find("GUI: frame Rawwave Window 0 22 640 400"), std::string::npos);
     auto image = platform::readPNG(png.string());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, shot.width);

@@ -303,3 +303,36 @@ TEST_F(Alerts, FilePanelsCancelByDefaultAndTakeTheTestsAnswer) {
     ASSERT_EQ(FilePanels::shown().size(), 3u);
     EXPECT_EQ(FilePanels::shown()[2].allowedTypes, std::vector<std::string>{"xelo"});
 }
+
+// Where a window showing for the first time goes, on a 1024 x 768 screen (746 points below
+// the menu bar) with a floating panel along the top left.
+TEST_F(Windows, ClearPlacementMovesAWindowTheLeastThatClearsItsTitleBar) {
+    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1024, 768));
+    Window panel(NSMakeRect(0, 446, 600, 300), NSTitledWindowMask, "Control Panel");
+    panel.setLevel(NSFloatingWindowLevel);
+    panel.orderFront();
+    struct Case {
+        const char* name;
+        Rect frame, expected;
+    };
+    const Case cases[] = {
+        {"clear and on the screen: kept", NSMakeRect(620, 100, 300, 400), NSMakeRect(620, 100, 300, 400)},
+        {"off the right edge: moved left", NSMakeRect(900, 100, 300, 300), NSMakeRect(724, 100, 300, 300)},
+        {"above the screen: moved down", NSMakeRect(700, 600, 300, 300), NSMakeRect(700, 446, 300, 300)},
+        {"title bar under the panel: below it", NSMakeRect(50, 200, 300, 300), NSMakeRect(50, 146, 300, 300)},
+        {"title bar under the panel near its right end: beside it", NSMakeRect(560, 400, 300, 300),
+         NSMakeRect(600, 400, 300, 300)},
+        {"taller than the room below the panel and too wide beside it: title bar kept clear",
+         NSMakeRect(10, 100, 700, 600), NSMakeRect(10, -154, 700, 600)},
+        {"taller than the screen: its top at the menu bar", NSMakeRect(700, 0, 300, 900),
+         NSMakeRect(700, -154, 300, 900)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(c.frame, NSTitledWindowMask, "New");
+        w.makeKeyAndOrderFront();
+        EXPECT_EQ(clearPlacement(w), c.expected);
+        w.close();
+    }
+    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
+}

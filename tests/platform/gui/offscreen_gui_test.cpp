@@ -244,7 +244,10 @@ TEST_F(OffscreenGuiTest, AClickBringsAWindowToTheFrontOnScreenAndInTheModel) {
     back.setBackgroundColor(Color{0.9, 0.2, 0.2, 1});
     Window front(NSMakeRect(250, 150, 300, 222), NSTitledWindowMask, "Front");
     front.setBackgroundColor(Color{0.2, 0.2, 0.9, 1});
+    // One after the other, as a user opens them: the back one's title bar is not under the
+    // front one when it opens (or it would be moved clear).
     back.orderFront();
+    gui->frame();
     front.makeKeyAndOrderFront();
     gui->frame();
     gui->frame();
