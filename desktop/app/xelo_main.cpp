@@ -198,12 +198,26 @@ int main(int argc, char** argv) {
     options.runWindows = [&launchWindows] {
         return platform::gui::runIfDisplay([&launchWindows] {
             launchWindows.show();
-            // The windows the launch opened before the screen was known join the row.
-            std::vector<platform::Window*> shown = launchWindows.windows();
-            for (platform::Window* w : platform::Application::shared().windows())
-                if (std::find(shown.begin(), shown.end(), w) == shown.end()) shown.push_back(w);
-            placeSideBySide(shown, platform::Application::shared().visibleScreenFrame());
-            for (size_t i = launchWindows.windows().size(); i < shown.size(); ++i) shown[i]->orderFront();
+            // The windows the launch opened before the screen was known (the raw-wave window
+            // in front of the note) are laid out with the launch windows.
+            // The graph windows bring themselves forward on their first ticks: once they have,
+            // the same windows are laid out again, so the device pane ends in front of them.
+            auto others = [&launchWindows] {
+                const std::vector<platform::Window*> launch = launchWindows.windows();
+                std::vector<platform::Window*> out;
+                for (platform::Window* w : platform::Application::shared().visibleWindows())
+                    if (std::find(launch.begin(), launch.end(), w) == launch.end()) out.push_back(w);
+                // The raw wave first, below the control panel; the note then at the top right.
+                std::stable_sort(out.begin(), out.end(), [](platform::Window* a, platform::Window* b) {
+                    return a->title() == "Rawwave Window" && b->title() != "Rawwave Window";
+                });
+                return out;
+            };
+            const std::vector<platform::Window*> first = others();
+            launchWindows.arrange(first);
+            platform::RunLoop::main().scheduleTimer(0.3, false, [&launchWindows, others, first] {
+                if (launchWindows.windows().size() == 2 && others() == first) launchWindows.arrange(first);
+            });
             // The main menu's window list keeps the launch windows.
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });
             installBrainNoteMenus(platform::Application::shared().mainMenu());

@@ -32,6 +32,71 @@ std::vector<platform::Window*> LaunchWindows::windows() const {
     return out;
 }
 
+namespace {
+
+bool overlaps(const platform::Rect& a, const platform::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+platform::Rect titleBarOf(const platform::Window& w) {
+    const platform::Rect f = w.frame();
+    return {{f.minX(), f.maxY() - platform::kTitleBarHeight}, {f.size.width, platform::kTitleBarHeight}};
+}
+
+}  // namespace
+
+void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double gap) {
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    const std::vector<platform::Window*> launch = windows();
+    platform::Window* panel = launch.size() > 0 ? launch[0] : nullptr;
+    platform::Window* device = launch.size() > 1 ? launch[1] : nullptr;
+    auto topLeftOnScreen = [&](platform::Window& w, double x, double top) {
+        const platform::Size size = w.frame().size;
+        x = std::max(screen.minX(), std::min(x, screen.maxX() - size.width));
+        top = std::min(screen.maxY(), std::max(top, screen.minY() + size.height));
+        w.setFrameTopLeftPoint({x, top});
+    };
+    if (panel) topLeftOnScreen(*panel, screen.minX() + gap, screen.maxY() - gap);
+    if (device) topLeftOnScreen(*device, screen.maxX(), screen.minY() + device->frame().size.height);
+    const double belowPanel = panel ? panel->frame().minY() - gap : screen.maxY() - gap;
+    std::vector<platform::Window*> placed;
+    std::vector<platform::Window*> backToFront;
+    for (platform::Window* w : others) {
+        if (placed.empty()) {
+            topLeftOnScreen(*w, screen.minX() + gap, belowPanel);
+            backToFront.push_back(w);
+            placed.push_back(w);
+            continue;
+        }
+        topLeftOnScreen(*w, screen.maxX(), screen.maxY() - gap);
+        if (panel && overlaps(titleBarOf(*w), panel->frame())) topLeftOnScreen(*w, w->frame().minX(), belowPanel);
+        const bool clearOfAll = std::none_of(placed.begin(), placed.end(), [&](platform::Window* o) {
+            return overlaps(titleBarOf(*w), o->frame());
+        });
+        if (clearOfAll) {
+            // Its title bar shows where it is: it goes behind the others.
+            backToFront.insert(backToFront.begin(), w);
+        } else {
+            // In front of the others, down below their title bars.
+            for (size_t step = 0; step <= placed.size(); ++step) {
+                double top = w->frame().maxY();
+                for (platform::Window* o : placed)
+                    if (overlaps(w->frame(), titleBarOf(*o)))
+                        top = std::min(top, o->frame().maxY() - platform::kTitleBarHeight - 1);
+                if (top == w->frame().maxY()) break;
+                topLeftOnScreen(*w, w->frame().minX(), top);
+            }
+            backToFront.push_back(w);
+        }
+        placed.push_back(w);
+    }
+    // Back to front: the others, the device pane, the control panel (which floats above
+    // them all anyway).
+    for (platform::Window* w : backToFront) w->orderFront();
+    if (device) device->orderFront();
+    if (panel) panel->makeKeyAndOrderFront();
+}
+
 void addPreferencesMenu(platform::Menu& bar) { addMainMenuTable(bar, "Preferences"); }
 
 void placeSideBySide(const std::vector<platform::Window*>& windows, platform::Rect screen, double gap) {

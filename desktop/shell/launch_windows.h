@@ -19,6 +19,14 @@ class LaunchWindows {
     void show();
     // The launch windows still open.
     std::vector<platform::Window*> windows() const;
+    // Lays out the screen at launch with the windows the launch opened besides (`others`,
+    // the raw-wave window then the note): the control panel at the top left, the device
+    // pane whole at the bottom right in front of the others, the first other below the
+    // control panel, each later one at the top right (below the control panel if it lies
+    // there). Every title bar stays clear of the windows in front of it: a later window goes
+    // behind the others where its title bar is clear of them, else in front of them below
+    // their title bars.
+    void arrange(const std::vector<platform::Window*>& others, double gap = 8);
 
   private:
     std::vector<int> numbers_;  // window numbers: a closed window is not looked at again
