@@ -372,6 +372,20 @@ bool Automation::step(GuiCore& core) {
             }
             continue;
         }
+        if (verb == "key" && c.size() > 1) {
+            // A key as the screen host delivers it, after the next frame.
+            static const std::pair<const char*, uint16_t> kKeys[] = {
+                {"Return", kVK_Return}, {"Enter", kVK_ANSI_KeypadEnter}, {"Escape", kVK_Escape}};
+            bool known = false;
+            for (const auto& [name, code] : kKeys)
+                if (c[1] == name) {
+                    core.queueKey(Event::key(EventType::KeyDown, code, 0, code == kVK_Escape ? "\x1b" : "\r"));
+                    known = true;
+                }
+            if (!known) NSLog("GUI: no key %s", c[1].c_str());
+            wait_ = 2;
+            return true;
+        }
         if (verb == "clickanswer" && c.size() > 1) {
             // The button pressed with the pointer, once the question has been drawn.
             double x = 0, y = 0;

@@ -42,6 +42,7 @@
 //   note TEXT                  log "GUI: note TEXT" (marks how far a script got)
 //   answer N [PATH]            answer the question on screen with its button N, a file
 //                              panel's path set to PATH first (waits while none is asked)
+//   key Return|Enter|Escape    press the key (to a question on screen, else the key window)
 //   clickanswer N              press the button N of the question on screen with the
 //                              pointer (waits while none is drawn)
 //   quit                       end the GUI

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -1228,6 +1229,18 @@ void GuiCore::queueKey(const Event& e) { keys_.push_back(e); }
 
 // ---- Modal questions -------------------------------------------------------------------
 
+namespace {
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void GuiCore::ask(std::unique_ptr<Question> q) {
+    if (q) q->askedAt = steadySeconds();
+    question_ = std::move(q);
+}
+
 void GuiCore::drawQuestion() {
     if (!question_ || question_->answer) return;
     questionButtons_.clear();
@@ -1236,6 +1249,12 @@ void GuiCore::drawQuestion() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
     std::string title = (question_->title.empty() ? std::string("Xelo") : question_->title) + "###question";
     if (ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        if (!question_->drawn) {
+            // The log tells how long the question waited for the screen (the walk test reads it).
+            question_->drawn = true;
+            NSLog("GUI: question %s drawn after %.0f ms", question_->title.c_str(),
+                  (steadySeconds() - question_->askedAt) * 1000);
+        }
         if (!question_->message.empty()) {
             ImGui::PushTextWrapPos(420);
             ImGui::TextUnformatted(question_->message.c_str());

@@ -65,12 +65,14 @@ class GuiCore {
         int defaultButton = 0;           // Return and Enter press it
         int cancelButton = -1;           // Escape presses it (none when negative)
         std::optional<int> answer;
+        double askedAt = 0;  // steady seconds
+        bool drawn = false;
     };
     Question* question() { return question_.get(); }
     // The screen point (top-left origin) at the centre of the question's button, from the
     // last frame that drew it.
     bool questionButtonCenter(int button, double& x, double& y) const;
-    void ask(std::unique_ptr<Question> q) { question_ = std::move(q); }
+    void ask(std::unique_ptr<Question> q);
     std::unique_ptr<Question> takeQuestion() { return std::move(question_); }
 
   private:
