@@ -31,13 +31,19 @@ class SoundPlayerWindowTest : public ::testing::Test {
   public:
     static constexpr double kOutputRate = 48000;
 
+    // The process's own folder of sound files, removed when the process ends.
     static std::filesystem::path root() {
-        static const auto dir = [] {
-            auto d = std::filesystem::temp_directory_path() / ("xelo-sound-players-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(d / "Music");
-            return d;
-        }();
-        return dir;
+        struct Folder {
+            std::filesystem::path path =
+                std::filesystem::temp_directory_path() / ("xelo-sound-players-" + std::to_string(::getpid()));
+            Folder() { std::filesystem::create_directories(path / "Music"); }
+            ~Folder() {
+                std::error_code ec;
+                std::filesystem::remove_all(path, ec);
+            }
+        };
+        static const Folder folder;
+        return folder.path;
     }
     // tone k (1..5) of `seconds`, at 200 k Hz, written once.
     static std::string tone(int k, double seconds = 0.5, const std::string& folder = "Music") {
