@@ -1191,6 +1191,8 @@ void GuiCore::drawMenu(Menu& menu) {
             noteCenter(*item);
             if (chosen) {
                 MenuItem* raw = item.get();
+                // The log tells which item a click chose (the screen tests read it).
+                NSLog("GUI: chose %s", raw->title().c_str());
                 defer([raw] { raw->sendAction(); });
             }
         }

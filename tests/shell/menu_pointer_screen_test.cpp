@@ -1,0 +1,147 @@
+// The menus as a user reaches them through real X events, with the launch windows in place
+// (the floating control panel under the left menus): on a virtual screen at 1280 x 800 and
+// 1024 x 768 beside the program, the pointer clicks each menu's title and one item of it
+// (submenus opened under the pointer on the way); the item's action runs. Help > Download...
+// with no update server then shows its alert, drawn at once, and the Return key answers it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_user.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One item of each menu whose action leaves the screen as it is for the next (the
+// edit menus only open: without a selection their items are off).
+const std::vector<std::vector<std::string>> kChoices = {
+    {"Xelo", "About Xelo"},
+    {"File", "New"},
+    {"Edit"},
+    {"Arrange"},
+    {"Transport", "Pause"},
+    {"Recording", "Pause Movie and Brain wave"},
+    {"Buffer", "1 Hour"},
+    {"Port", "Distribute OFF"},
+    {"Brain Note", "Arrow Tool"},
+    {"Test Signal", "EEG Rhythm", "Alpha 10 Hz"},
+    {"Preferences", "Analyze"},
+    {"Window", "Bargraph Window"},
+    {"Capture", "Pause Auto-Save"},
+    {"MIDI", "Time Stamps"},
+    {"Sound", "Reset Sound Bank"},
+    {"Layout", "All Windows 1024"},
+    {"Help", "Download..."},
+};
+
+std::string quoted(const std::vector<std::string>& path, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += " \"" + path[i] + "\"";
+    return out;
+}
+
+class MenuPointer : public ::testing::TestWithParam<ScreenSize> {
+  protected:
+    void SetUp() override {
+        shot = GetParam();
+        server = std::make_unique<VirtualDisplay>(shot.width, shot.height);
+        if (!server->running()) GTEST_SKIP() << "Xvfb is not available";
+        dir = testOutputFolder("shell") / "menu-pointer" / shot.name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    std::string flag(int n) const { return (dir / ("step" + std::to_string(n))).string(); }
+    static void raise(const std::string& path) { std::ofstream(path).close(); }
+
+    ScreenSize shot{};
+    std::unique_ptr<VirtualDisplay> server;
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
+    // The script says where each title and item is once it is drawn, and waits for the test's
+    // click before going on.
+    std::string commands = "frames 40\n";
+    int n = 0;
+    for (size_t m = 0; m < kChoices.size(); ++m) {
+        const auto& path = kChoices[m];
+        commands += "note \"menu " + std::to_string(m) + "\"\n";
+        for (size_t depth = 1; depth <= path.size(); ++depth)
+            commands += "where" + quoted(path, depth) + "\nwaitfile \"" + flag(++n) + "\"\n";
+        // A menu only opened is closed by a click on no window (the test's).
+        if (path.size() == 1) commands += "waitfile \"" + flag(++n) + "\"\n";
+        commands += "frames 6\n";
+    }
+    commands += "asked\nwaitfile \"" + flag(++n) + "\"\nframes 6\nnote \"answered\"\nscreenshot \"" +
+                (dir / "end.png").string() + "\"\nquit\n";
+    XeloBeside xelo(dir.string(), "menus", server->name(), commands, "--simulate");
+    XUser user(server->name());
+    ASSERT_TRUE(user.connected());
+    const ::Window screen = user.findWindow("Xelo");
+    ASSERT_NE(screen, 0u);
+    int originX = 0, originY = 0;
+    user.origin(screen, originX, originY);
+
+    n = 0;
+    for (size_t m = 0; m < kChoices.size(); ++m) {
+        const auto& path = kChoices[m];
+        const std::string marker = "GUI: note menu " + std::to_string(m) + "\n";
+        SCOPED_TRACE(path.back());
+        ASSERT_TRUE(xelo.waitFor(marker, 60)) << xelo.output();
+        for (size_t depth = 1; depth <= path.size(); ++depth) {
+            const std::string prefix = "GUI: where " + path[depth - 1] + " ";
+            double x = 0, y = 0;
+            for (double waited = 0; waited < 20; waited += 0.1) {
+                const std::string line = xelo.lineAfter(prefix, marker);
+                if (!line.empty() && std::sscanf(line.c_str() + prefix.size(), "%lf %lf", &x, &y) == 2) break;
+                XUser::pause(0.1);
+            }
+            ASSERT_GT(x, 0) << xelo.output();
+            const int rx = static_cast<int>(x) + originX, ry = static_cast<int>(y) + originY;
+            // Titles and the last item are clicked; a submenu on the way opens under the pointer.
+            if (depth == 1 || depth == path.size())
+                user.click(rx, ry);
+            else
+                user.moveTo(rx, ry);
+            raise(flag(++n));
+        }
+        if (path.size() == 1) {
+            XUser::pause(0.3);
+            user.click(originX + 2, originY + shot.height - 4);
+            raise(flag(++n));
+        }
+    }
+    ASSERT_TRUE(xelo.waitFor("GUI: asked ", 30)) << xelo.output();
+    XUser::pause(0.3);
+    user.key(XK_Return);
+    raise(flag(++n));
+    const int status = xelo.finish(60);
+    const std::string output = xelo.output();
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(output.find("GUI: no "), std::string::npos);
+    for (const auto& path : kChoices)
+        if (path.size() > 1)
+            EXPECT_NE(output.find("GUI: chose " + path.back() + "\n"), std::string::npos) << path.back();
+    // The alert with no update server: drawn at once, answered by Return.
+    const size_t asked = output.find("GUI: question Invalid or unsupported URL drawn after ");
+    ASSERT_NE(asked, std::string::npos);
+    EXPECT_LT(std::atof(output.c_str() + asked + std::string("GUI: question Invalid or unsupported URL drawn after ").size()),
+              500);
+    EXPECT_NE(output.find("GUI: note answered"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuPointer, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
