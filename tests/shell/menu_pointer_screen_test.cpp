@@ -132,9 +132,11 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(output.find("GUI: no "), std::string::npos);
-    for (const auto& path : kChoices)
-        if (path.size() > 1)
+    for (const auto& path : kChoices) {
+        if (path.size() > 1) {
             EXPECT_NE(output.find("GUI: chose " + path.back() + "\n"), std::string::npos) << path.back();
+        }
+    }
     // The alert with no update server: drawn at once, answered by Return.
     const size_t asked = output.find("GUI: question Invalid or unsupported URL drawn after ");
     ASSERT_NE(asked, std::string::npos);
