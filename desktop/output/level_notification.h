@@ -5,13 +5,15 @@
 // other programs observe it; so does this program.
 #include <string>
 
+#include "platform/dnc/level_names.h"
+
 namespace platform {
 struct DistributedNotification;
 }
 
-inline constexpr const char* kXeloLevelChangedNotification = "Xelo Level Changed Notification";
-inline constexpr const char* kXeloSymbolKey = "Xelo Symbol";
-inline constexpr const char* kNewLevelKey = "New Level";
+using platform::kNewLevelKey;
+using platform::kXeloLevelChangedNotification;
+using platform::kXeloSymbolKey;
 // The symbol that observes every symbol.
 inline constexpr const char* kXeloAllSymbols = "xelo";
 
