@@ -5,3 +5,5 @@ add_dependencies(${test_target} xelo_lorix_bundles)
 target_compile_definitions(${test_target} PRIVATE XELO_LORIX_LV2_PATH="${XELO_LORIX_LV2_PATH}")
 pkg_check_modules(XELO_TEST_PLUGIN_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(${test_target} PRIVATE PkgConfig::XELO_TEST_PLUGIN_SNDFILE)
+# The bus test posts levels with xelo-levels.
+add_dependencies(${test_target} xelo-levels)

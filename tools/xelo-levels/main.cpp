@@ -19,12 +19,13 @@
 #include <string>
 
 #include "platform/dnc/dnc.h"
+#include "platform/dnc/level_names.h"
 
 namespace {
 
-constexpr const char* kName = "Xelo Level Changed Notification";
-constexpr const char* kSymbolKey = "Xelo Symbol";
-constexpr const char* kLevelKey = "New Level";
+constexpr const char* kName = platform::kXeloLevelChangedNotification;
+constexpr const char* kSymbolKey = platform::kXeloSymbolKey;
+constexpr const char* kLevelKey = platform::kNewLevelKey;
 
 int usage() {
     std::fprintf(stderr,
