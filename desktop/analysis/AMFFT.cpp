@@ -262,6 +262,13 @@ const complexDouble* AMFFT::storeArray(int type) const {
     return impl_->arrays[type].get();
 }
 
+void AMFFT::putSoundStoreForTesting(int type, int samplepoint, double inDataX) {
+    if (type != kStoreASound && type != kStoreBSound) return;
+    const int index = clampIndex(samplepoint);
+    storePair(impl_->arrays[type][index], inDataX, 0.0);
+    impl_->touch(type, index + 1);
+}
+
 void AMFFT::resetForTesting() {
     std::scoped_lock lock(impl_->eegMutex, impl_->soundMutex);
     for (auto& a : impl_->arrays) std::fill_n(a.get(), kSpectrumStoreSize, complexDouble{});

@@ -191,6 +191,9 @@ class AMFFT {
 
     // Tests: clears the store, rings, positions and records to their start values.
     void resetForTesting();
+    // Tests: stores {inDataX, 0} into a sound store (14 or 15), which only the sound steps
+    // write otherwise; main thread, no sound step running.
+    void putSoundStoreForTesting(int type, int samplepoint, double inDataX);
 
   private:
     AMFFT();

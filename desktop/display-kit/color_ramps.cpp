@@ -178,7 +178,7 @@ static_assert(coversAll(kReferencePalettes) && coversAll(kReferenceBlends));
 
 // ---- The five copies -------------------------------------------------------------------
 
-const KitProfile kRampKits[5] = {
+const KitProfile kRampKits[7] = {
     {"X", KitKind::OpenGL, kReferencePalettes, kReferenceBlends, kPalettes + 1},
     {"XZ",
      KitKind::OpenGL,
@@ -192,13 +192,16 @@ const KitProfile kRampKits[5] = {
      kPalettes + 1},
     {"Rawwave", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 0},
     {"2DBar", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 1},
+    {"RawwaveSound", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 0},
+    {"2DBarSound", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 1},
 };
-static_assert(std::size(kRampKits) == static_cast<size_t>(RampKit::Bar2D) + 1);
+static_assert(std::size(kRampKits) == static_cast<size_t>(RampKit::Bar2DSound) + 1);
 
 ColorRampKit& colorRampKit(RampKit copy) {
     static ColorRampKit kits[] = {ColorRampKit(kRampKits[0]), ColorRampKit(kRampKits[1]),
                                   ColorRampKit(kRampKits[2]), ColorRampKit(kRampKits[3]),
-                                  ColorRampKit(kRampKits[4])};
+                                  ColorRampKit(kRampKits[4]), ColorRampKit(kRampKits[5]),
+                                  ColorRampKit(kRampKits[6])};
     static_assert(std::size(kits) == std::size(kRampKits));
     return kits[static_cast<size_t>(copy)];
 }
@@ -329,6 +332,8 @@ ColorRampKit& kitXZ() { return colorRampKit(RampKit::XZ); }
 ColorRampKit& kitXZE() { return colorRampKit(RampKit::XZE); }
 ColorRampKit& kitRaw() { return colorRampKit(RampKit::Rawwave); }
 ColorRampKit& kitBar() { return colorRampKit(RampKit::Bar2D); }
+ColorRampKit& kitRawSound() { return colorRampKit(RampKit::RawwaveSound); }
+ColorRampKit& kitBarSound() { return colorRampKit(RampKit::Bar2DSound); }
 void stroke(platform::Canvas2D& context, const float* c) {
     context.setRGBStrokeColor(c[0], c[1], c[2], c[3]);
 }
@@ -382,6 +387,32 @@ void rampColorCN2DBar(int index, int kind, platform::Canvas2D& context) {
         default: break;
     }
 }
+void resetColorSound(int style) { kitRawSound().resetColor(style); }
+void rampColorCNSound(int index, int, platform::Canvas2D& context) {
+    stroke(context, kitRawSound().diffuse(0)[std::clamp(index, 0, displaykit::kRampEntries - 1)].data());
+}
+void rampColorCNRawWaveSound(int, int, platform::Canvas2D& context) { stroke(context, GridColorYSound); }
+
+void resetColor2DBarSound(int style) { kitBarSound().resetColor(style); }
+void resetBColor2DBarSound(int unused) { kitBarSound().resetBColor(unused); }
+void rampColorCN2DBarSound(int index, int kind, platform::Canvas2D& context) {
+    switch (kind) {
+        case 1:
+            stroke(context,
+                   kitBarSound().diffuse(0)[std::clamp(index, 0, displaykit::kRampEntries - 1)].data());
+            break;
+        case 2: stroke(context, PeakHoldColorX); break;
+        case 3: stroke(context, GridColorSoundX); break;
+        default: break;
+    }
+}
+void rampColorCBN2DBarSound(int index, int level, int, platform::Canvas2D& context) {
+    stroke(context, kitBarSound()
+                        .blend(0, std::clamp(index, 0, displaykit::kRampEntries - 1),
+                               std::clamp(level, 0, displaykit::kBlendLevels - 1))
+                        .data());
+}
+
 void rampColorCBN2DBar(int index, int level, int, platform::Canvas2D& context) {
     if (level > 99) level = 100;
     stroke(context, kitBar()

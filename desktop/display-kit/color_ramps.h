@@ -120,8 +120,10 @@ enum class RampKit : uint8_t {
     XZE,      // neurofeedback spectrum
     Rawwave,  // Quartz raw-wave view
     Bar2D,    // Quartz bar-graph view
+    RawwaveSound,  // Quartz sound raw-wave view (difmatASound)
+    Bar2DSound,    // Quartz sound bar-graph view (difmatA2DBarSound, difambA2DBarSound)
 };
-extern const KitProfile kRampKits[5];
+extern const KitProfile kRampKits[7];
 // Made on first use, tables zero until built.
 ColorRampKit& colorRampKit(RampKit copy);
 
@@ -175,3 +177,16 @@ void resetBColor2DBar(int unused);
 void rampColorCN2DBar(int index, int kind, platform::Canvas2D& context);
 // Entry (index, level) of the blend table, index clamped to 0..255 and level to 0..100.
 void rampColorCBN2DBar(int index, int level, int unused, platform::Canvas2D& context);
+
+// Quartz sound raw-wave kit: one ramp for every sound raw-wave view and the round sound window.
+void resetColorSound(int style);
+void rampColorCNSound(int index, int unused, platform::Canvas2D& context);
+// The sound grid colour GridColorYSound.
+void rampColorCNRawWaveSound(int, int, platform::Canvas2D& context);
+
+// Quartz sound bar-graph kit, as the bar-graph kit; kind 3 is the sound grid colour
+// GridColorSoundX.
+void resetColor2DBarSound(int style);
+void resetBColor2DBarSound(int unused);
+void rampColorCN2DBarSound(int index, int kind, platform::Canvas2D& context);
+void rampColorCBN2DBarSound(int index, int level, int unused, platform::Canvas2D& context);

@@ -40,3 +40,5 @@ double displayFPS() { return frameRateMeter(MeterKind::BarGraph).frame(); }
 double mtimeatRawwave() { return FrameRateMeter::now(); }
 double filteratRawwave(double input, double* state) { return FrameRateMeter::filter(input, state); }
 double displayFPSRawwave() { return frameRateMeter(MeterKind::Rawwave).frame(); }
+double displayFPSSound() { return frameRateMeter(MeterKind::BarGraphSound).frame(); }
+double displayFPSRawwaveSound() { return frameRateMeter(MeterKind::RawwaveSound).frame(); }

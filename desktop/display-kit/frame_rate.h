@@ -21,7 +21,7 @@ struct FrameRateMeter {
     double frame();
 };
 
-enum class MeterKind { BarGraph, Rawwave, Count };
+enum class MeterKind { BarGraph, Rawwave, BarGraphSound, RawwaveSound, Count };
 FrameRateMeter& frameRateMeter(MeterKind kind);
 
 }  // namespace displaykit
@@ -34,3 +34,6 @@ double displayFPS();
 double mtimeatRawwave();
 double filteratRawwave(double input, double* state);
 double displayFPSRawwave();
+// The sound bar-graph and sound raw-wave views' own meters.
+double displayFPSSound();
+double displayFPSRawwaveSound();

@@ -47,6 +47,14 @@ WindowFrame boundsRawwaveSound[kMaxNumberedWindows + 1];
 WindowFrame boundsBargraphSound[kMaxNumberedWindows + 1];
 int OpenRawwaveSound = 0, Open2DBarGraphSound = 0;
 float setWRawSoundGain = 10, setWBarSoundGain = 10, setWRawSoundTime = 0, setWBarSoundFrequency = 0;
+int selectCHSoundX[kSoundWindowSlots] = {}, selectBCHSoundX[kSoundWindowSlots] = {},
+    viewABarSoundX[kSoundWindowSlots] = {};
+int selectCHXXSound[kSoundWindowSlots] = {}, selectBCHXXSound[kSoundWindowSlots] = {},
+    viewAXSound[kSoundWindowSlots] = {};
+float RawwaveH[kSoundWindowSlots] = {0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f,
+                                     0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f};
+float RawwaveW[kSoundWindowSlots] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+float RawwaveV[kSoundWindowSlots] = {}, RawwaveF[kSoundWindowSlots] = {};
 WindowFrame boundsWaterFallSound[kMaxNumberedWindows + 1];
 int Open3DWaterFallSound = 0;
 int selectXCHNXYSound[kMaxNumberedWindows + 1] = {};

@@ -67,6 +67,17 @@ extern WindowFrame boundsRawwaveSound[kMaxNumberedWindows + 1];
 extern WindowFrame boundsBargraphSound[kMaxNumberedWindows + 1];
 extern int OpenRawwaveSound, Open2DBarGraphSound;
 extern float setWRawSoundGain, setWBarSoundGain, setWRawSoundTime, setWBarSoundFrequency;
+// The per-number choices of the sound bar-graph and raw-wave windows, entry n for the window
+// numbered n (1..11); a closed number keeps them for the next window of that number.
+constexpr int kSoundWindowSlots = 16;
+extern int selectCHSoundX[kSoundWindowSlots], selectBCHSoundX[kSoundWindowSlots],
+    viewABarSoundX[kSoundWindowSlots];
+extern int selectCHXXSound[kSoundWindowSlots], selectBCHXXSound[kSoundWindowSlots],
+    viewAXSound[kSoundWindowSlots];
+// The raw-wave windows' vertical scale (10 - height slider) and time scale (1 - span slider,
+// 0.05 for 0) by number; V and F are carried by documents only.
+extern float RawwaveH[kSoundWindowSlots], RawwaveW[kSoundWindowSlots], RawwaveV[kSoundWindowSlots],
+    RawwaveF[kSoundWindowSlots];
 extern WindowFrame boundsWaterFallSound[kMaxNumberedWindows + 1];
 extern int Open3DWaterFallSound;
 extern int selectXCHNXYSound[kMaxNumberedWindows + 1];

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -19,36 +20,12 @@ namespace {
 
 // [layouts] -------------------------------------------------------------------------------
 
-// A position num × H / den + offset (integer division).
-struct Pos {
-    int num, den, offset;
-    int at(int H) const { return num * H / den + offset; }
-};
-
-enum class Level { Half, Quarter, Whole };  // q2, q4, or (H - 2) × SlideVX / 100
-
-// One channel of a layout: its store and peak-hold row, its base line and direction, and its
-// level line (base + sign × q).
-struct BarChannel {
-    int store;
-    int row;
-    Pos base;
-    int sign;  // +1 upward, -1 downward
-    Pos level;
-};
-
-struct BarMode {
-    BarChannel channels[4];
-    int count;
-    int scaleDivisor;  // s = H / scaleDivisor
-    bool halved;       // one-channel modes halve the bar value
-    bool widerLines;   // 1 + (W - 2) / n instead of (W - 2) / n
-    Level level;
-};
+using Pos = BarPos;
+using Level = BarLevel;
 
 constexpr Pos kHalf{1, 2, 0}, kBottom{0, 1, 2}, kHalfBelow{1, 2, -2};
 constexpr BarChannel ch(int store, int row, Pos base, int sign, Pos level) {
-    return {store, row, base, sign, level};
+    return {store, row, base, sign, level, false};
 }
 
 constexpr BarMode kModes[] = {
@@ -77,14 +54,18 @@ constexpr BarMode kModes[] = {
 };
 static_assert(std::size(kModes) == 10);
 
+int eegPoints() { return fftp.load(); }
+const BarKind kEEGBars{kModes, eegPoints, &barGain, rampColorCN2DBar};
+
 // [bars and peak hold] ----------------------------------------------------------------------
 
-void drawChannel(const BarMode& m, const BarChannel& chn, platform::Canvas2D& c, int W, int H, float n, int N,
-                 int LineX, float SlideHX) {
+void drawChannel(const BarKind& kind, const BarMode& m, const BarChannel& chn, platform::Canvas2D& c, int W,
+                 int H, float n, int N, int LineX, float SlideHX) {
+    const auto ramp = kind.ramp;
     const AMFFT& fft = AMFFT::sharedAMFFT();
     const double y0 = chn.base.at(H);
     const double s = chn.sign * static_cast<double>(H) / m.scaleDivisor;
-    const double gain = m.halved ? barGain / 2 : barGain;
+    const double gain = m.halved ? *kind.gain / 2 : *kind.gain;
     const double divisor = static_cast<double>(SlideHX) + 0.3;
     const float colorStep = 256.0f / n;
     const double slot = (W - 2) / static_cast<double>(n);
@@ -95,14 +76,19 @@ void drawChannel(const BarMode& m, const BarChannel& chn, platform::Canvas2D& c,
     double* holds = peakHold[chn.row];
     double* sums = peakHoldZ[chn.row];
     for (int i = 0; i < N; ++i) {
-        const double v = fft.getcomplexDoubleFromBuffer(chn.store, i).x;
+        double v = fft.getcomplexDoubleFromBuffer(chn.store, i).x;
+        if (chn.log) {
+            // A level below the scale's foot, silence included, draws as 0.
+            v = 5 * (std::log10(v) + 3);
+            if (!(v >= 0)) v = 0;
+        }
         const double b = gain * v / divisor;
         const double x = 2 + (W - 2) * static_cast<double>(i) / static_cast<double>(n);
         const int color = static_cast<int>(colorStep * static_cast<float>(i));
         c.beginPath();
         c.moveTo(static_cast<float>(x), static_cast<float>(y0));
         c.lineTo(static_cast<float>(x), static_cast<float>(y0 + s * b));
-        rampColorCN2DBar(color, 1, c);
+        ramp(color, 1, c);
         c.strokePath();
         if (!hold) continue;
         if (average == 0) holds[i] = b;
@@ -110,11 +96,11 @@ void drawChannel(const BarMode& m, const BarChannel& chn, platform::Canvas2D& c,
         c.moveTo(static_cast<float>(x), static_cast<float>(y0 + s * (holds[i] - mark)));
         c.lineTo(static_cast<float>(x), static_cast<float>(y0 + s * holds[i]));
         if (UsePeakHoldColorX) {
-            rampColorCN2DBar(color, 2, c);
+            ramp(color, 2, c);
         } else {
             int k = color + 56;
             if (k > 255) k -= 256;
-            rampColorCN2DBar(k, 1, c);
+            ramp(k, 1, c);
         }
         c.strokePath();
         if (average > 0) sums[i] += b;
@@ -129,15 +115,15 @@ void drawChannel(const BarMode& m, const BarChannel& chn, platform::Canvas2D& c,
     }
 }
 
-void drawMode(const BarMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX, float SlideHX,
-              float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
-              char CursorON) {
+void drawMode(const BarKind& kind, const BarMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX,
+              float SlideHX, float SlideWX, float SlideVX, float SlideFX,
+              const std::optional<platform::Color>& CursorC, char CursorON) {
     const int W = static_cast<int>(rectX.size.width);
     const int H = static_cast<int>(rectX.size.height);
     // More than the whole spectrum would read past it and past the peak-hold rows.
-    const float n = static_cast<float>(std::min(fftp.load() / 2, kPeakHoldBins)) * std::min(SlideWX, 1.0f);
+    const float n = static_cast<float>(std::min(kind.points() / 2, kPeakHoldBins)) * std::min(SlideWX, 1.0f);
     const int N = static_cast<int>(n);
-    for (int k = 0; k < m.count; ++k) drawChannel(m, m.channels[k], c, W, H, n, N, LineX, SlideHX);
+    for (int k = 0; k < m.count; ++k) drawChannel(kind, m, m.channels[k], c, W, H, n, N, LineX, SlideHX);
     if (!CursorON) return;
     c.setLineWidth(1);
     strokeCursorColor(c, CursorC);
@@ -217,8 +203,16 @@ void AM2DBarGraphView::drawRect(platform::Canvas2D& context, platform::Rect) {
 bool draw2DBarMode(int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX,
                    float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
                    char CursorON) {
-    if (mode < 0 || mode >= static_cast<int>(std::size(kModes))) return false;
-    drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, CursorON);
+    return drawBarMode(kEEGBars, mode, context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC,
+                       CursorON);
+}
+
+bool drawBarMode(const BarKind& kind, int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX,
+                 float SlideHX, float SlideWX, float SlideVX, float SlideFX,
+                 const std::optional<platform::Color>& CursorC, char CursorON) {
+    if (mode < 0 || mode >= static_cast<int>(kind.modes.size())) return false;
+    drawMode(kind, kind.modes[static_cast<size_t>(mode)], context, rectX, LineX, SlideHX, SlideWX, SlideVX,
+             SlideFX, CursorC, CursorON);
     return true;
 }
 
@@ -226,7 +220,7 @@ bool draw2DBarMode(int mode, platform::Canvas2D& context, platform::Rect rectX, 
     void AM2DBarGraphView::name(platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX, \
                                 float SlideWX, float SlideVX, float SlideFX, const OptColor& CursorC,        \
                                 char CursorON) const {                                                       \
-        drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC,           \
+        drawMode(kEEGBars, kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, \
                  CursorON);                                                                                  \
     }
 XELO_BAR_ENTRY(draw2DBar1LR, 0)

@@ -3,6 +3,8 @@
 // ramp, with peak-hold marks, a grid, the cursor and level lines, in ten layouts. The singleton
 // never shows; the front windows draw through its bar methods and the brain-note canvas draws
 // its frequency backdrop through it (draw2DBarX/Y/Z). Main thread only.
+#include <span>
+
 #include "desktop/graphs/graph_view.h"
 
 class AM2DBarGraphView : public GraphView {
@@ -65,6 +67,43 @@ class AM2DBarGraphView : public GraphView {
     float DBarV = 0.0f;
     float DBarF = 0.0f;
 };
+
+// The bar layouts, one table per kind of bar view (the EEG one here, the sound one with the
+// sound views). A position num × H / den + offset (integer division).
+struct BarPos {
+    int num, den, offset;
+    constexpr int at(int H) const { return num * H / den + offset; }
+};
+enum class BarLevel { Half, Quarter, Whole };  // (H - 2) / 2, / 4 or whole × SlideVX / 100
+// One trace: its spectrum store and peak-hold row, its base line and direction, its level
+// line (base + sign × level) and whether it shows 5 × (log10 v + 3) instead of v.
+struct BarChannel {
+    int store;
+    int row;
+    BarPos base;
+    int sign;  // +1 upward, -1 downward
+    BarPos level;
+    bool log;
+};
+struct BarMode {
+    BarChannel channels[4];
+    int count;
+    int scaleDivisor;  // s = H / scaleDivisor
+    bool halved;       // one-channel modes halve the bar value
+    bool widerLines;   // 1 + (W - 2) / n instead of (W - 2) / n
+    BarLevel level;
+};
+struct BarKind {
+    std::span<const BarMode> modes;
+    int (*points)();  // the FFT size: bars 0 .. points / 2 × SlideWX
+    const float* gain;
+    // Kind 1: ramp entry; 2: the peak-hold colour; 3: the grid colour.
+    void (*ramp)(int index, int kind, platform::Canvas2D& context);
+};
+// Bars of a kind's display mode; false for a mode it does not have (nothing drawn).
+bool drawBarMode(const BarKind& kind, int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX,
+                 float SlideHX, float SlideWX, float SlideVX, float SlideFX,
+                 const std::optional<platform::Color>& CursorC, char CursorON);
 
 void draw2DBarGrid(platform::Canvas2D& context, float x, float y, float width, float height, int divisions,
                    int on);

@@ -14,46 +14,39 @@
 
 namespace {
 
-// One band of a mode: its buffer and its centre line c = (num × h) / den.
-struct TraceBand {
-    const int* buffer;
-    int num, den;
-};
-
-// A display mode: bands from the top down, the amplitude divisor D and the level-line unit
-// divisor of u = (h - 2) / unit.
-struct TraceMode {
-    TraceBand bands[5];
-    int count;
-    int divisor;
-    int unit;
-};
+constexpr TraceBand band(const int* buffer, int num, int den) { return {buffer, nullptr, num, den}; }
 
 constexpr TraceMode kModes[] = {
-    {{{datarawA, 3, 4}, {datarawB, 1, 4}}, 2, 400, 400},
-    {{{datarawD, 3, 4}, {datarawE, 1, 4}}, 2, 400, 400},
-    {{{datarawA, 1, 2}}, 1, 200, 200},
-    {{{datarawB, 1, 2}}, 1, 200, 200},
-    {{{datarawD, 1, 2}}, 1, 200, 200},
-    {{{datarawE, 1, 2}}, 1, 200, 200},
-    {{{datarawA, 7, 8}, {datarawB, 5, 8}, {datarawD, 3, 8}, {datarawE, 1, 8}}, 4, 800, 400},
-    {{{datarawF, 1, 2}}, 1, 200, 200},
-    {{{datarawF, 9, 10}, {datarawA, 7, 10}, {datarawB, 5, 10}, {datarawD, 3, 10}, {datarawE, 1, 10}},
+    {{band(datarawA, 3, 4), band(datarawB, 1, 4)}, 2, 400, 400},
+    {{band(datarawD, 3, 4), band(datarawE, 1, 4)}, 2, 400, 400},
+    {{band(datarawA, 1, 2)}, 1, 200, 200},
+    {{band(datarawB, 1, 2)}, 1, 200, 200},
+    {{band(datarawD, 1, 2)}, 1, 200, 200},
+    {{band(datarawE, 1, 2)}, 1, 200, 200},
+    {{band(datarawA, 7, 8), band(datarawB, 5, 8), band(datarawD, 3, 8), band(datarawE, 1, 8)}, 4, 800, 400},
+    {{band(datarawF, 1, 2)}, 1, 200, 200},
+    {{band(datarawF, 9, 10), band(datarawA, 7, 10), band(datarawB, 5, 10), band(datarawD, 3, 10), band(datarawE, 1, 10)},
      5,
      1000,
      400},
 };
 static_assert(std::size(kModes) == 9);
 
-void drawMode(const TraceMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX, float SlideHX,
-              float SlideWX, float SlideVX, float SlideFX, const std::optional<platform::Color>& CursorC,
-              char CursorON) {
+int eegPoints() { return fftp.load(); }
+const TraceKind kEEGTraces{kModes, eegPoints, kMaxFFTPoints, &rawwaveGain, rampColorCN};
+
+void drawMode(const TraceKind& kind, const TraceMode& m, platform::Canvas2D& c, platform::Rect rectX, int LineX,
+              float SlideHX, float SlideWX, float SlideVX, float SlideFX,
+              const std::optional<platform::Color>& CursorC, char CursorON) {
     const int h = static_cast<int>(rectX.size.height);
     const int w = static_cast<int>(rectX.size.width);
-    // More than the whole window would read past the samples the readers wrote.
-    const float n = static_cast<float>(fftp.load()) * std::min(SlideWX, 1.0f);
+    // More than the whole window would read past the samples the readers wrote; the last
+    // segment ends on the window's last sample.
+    const int points = std::clamp(kind.points(), 1, kind.capacity);
+    const float n = static_cast<float>(points) * std::min(SlideWX, 1.0f);
     const int N = static_cast<int>(n);
-    const int last = std::clamp(fftp.load(), 1, kMaxFFTPoints) - 1;
+    const int last = points - 1;
+    const float gain = *kind.gain;
     const double scale = static_cast<double>(h) / m.divisor;
     const double divisor = 0.3 + static_cast<double>(SlideHX);
     const float colorStep = 256.0f / n;
@@ -62,7 +55,8 @@ void drawMode(const TraceMode& m, platform::Canvas2D& c, platform::Rect rectX, i
         const TraceBand& band = m.bands[b];
         const int centre = band.num * h / band.den;
         auto y = [&](int i) {
-            const float s = rawwaveGain * static_cast<float>(band.buffer[std::min(i, last)]);
+            const int k = std::min(i, last);
+            const float s = gain * (band.floats ? band.floats[k] : static_cast<float>(band.buffer[k]));
             return centre + scale * (static_cast<double>(s) / divisor);
         };
         double x0 = 2, y0 = y(0);
@@ -72,7 +66,7 @@ void drawMode(const TraceMode& m, platform::Canvas2D& c, platform::Rect rectX, i
             c.beginPath();
             c.moveTo(static_cast<float>(x0), static_cast<float>(y0));
             c.lineTo(static_cast<float>(x1), static_cast<float>(y1));
-            rampColorCN(static_cast<int>(colorStep * static_cast<float>(i)), 1, c);
+            kind.ramp(static_cast<int>(colorStep * static_cast<float>(i)), 1, c);
             c.strokePath();
             x0 = x1;
             y0 = y1;
@@ -149,8 +143,16 @@ void AMRawwaveGraphView::drawRect(platform::Canvas2D& context, platform::Rect) {
 bool drawRawwaveMode(int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX,
                      float SlideWX, float SlideVX, float SlideFX,
                      const std::optional<platform::Color>& CursorC, char CursorON) {
-    if (mode < 0 || mode >= static_cast<int>(std::size(kModes))) return false;
-    drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, CursorON);
+    return drawTraceMode(kEEGTraces, mode, context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC,
+                         CursorON);
+}
+
+bool drawTraceMode(const TraceKind& kind, int mode, platform::Canvas2D& context, platform::Rect rectX,
+                   int LineX, float SlideHX, float SlideWX, float SlideVX, float SlideFX,
+                   const std::optional<platform::Color>& CursorC, char CursorON) {
+    if (mode < 0 || mode >= static_cast<int>(kind.modes.size())) return false;
+    drawMode(kind, kind.modes[static_cast<size_t>(mode)], context, rectX, LineX, SlideHX, SlideWX, SlideVX,
+             SlideFX, CursorC, CursorON);
     return true;
 }
 
@@ -158,8 +160,8 @@ bool drawRawwaveMode(int mode, platform::Canvas2D& context, platform::Rect rectX
     void AMRawwaveGraphView::name(platform::Canvas2D& context, platform::Rect rectX, int LineX,    \
                                   float SlideHX, float SlideWX, float SlideVX, float SlideFX,      \
                                   const OptColor& CursorC, char CursorON) const {                  \
-        drawMode(kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, CursorC, \
-                 CursorON);                                                                        \
+        drawMode(kEEGTraces, kModes[mode], context, rectX, LineX, SlideHX, SlideWX, SlideVX, SlideFX, \
+                 CursorC, CursorON);                                                                        \
     }
 XELO_TRACE_ENTRY(drawRawwave1LR, 0)
 XELO_TRACE_ENTRY(drawRawwave2LR, 1)

@@ -3,6 +3,8 @@
 // horizontal bands, each segment coloured along the raw-wave ramp, over a background, a grid,
 // the cursor, level and zero lines. The singleton never shows; other windows draw through its
 // trace methods into their own canvases. Main thread only.
+#include <span>
+
 #include "desktop/graphs/graph_view.h"
 
 class AMRawwaveGraphView : public GraphView {
@@ -56,6 +58,34 @@ class AMRawwaveGraphView : public GraphView {
 void drawRawWaveGrid(platform::Canvas2D& context, float x, float y, float width, float height, int divisions,
                      int on);
 void rampColorCNRawWave(int index, int kind, platform::Canvas2D& context);
+
+// The trace layouts, one table per kind of raw-wave view (the EEG one here, the sound one
+// with the sound views). A band: its buffer (whole samples, or floats when `floats` is set)
+// and its centre line num × H / den.
+struct TraceBand {
+    const int* buffer;
+    const float* floats;
+    int num, den;
+};
+// A display mode: bands from the top down, the amplitude divisor D and the level-line unit
+// divisor of u = (h - 2) / unit.
+struct TraceMode {
+    TraceBand bands[5];
+    int count;
+    int divisor;
+    int unit;
+};
+struct TraceKind {
+    std::span<const TraceMode> modes;
+    int (*points)();  // samples in a window
+    int capacity;     // samples the buffers hold
+    const float* gain;
+    void (*ramp)(int index, int unused, platform::Canvas2D& context);
+};
+// Traces of a kind's display mode; false for a mode it does not have (nothing drawn).
+bool drawTraceMode(const TraceKind& kind, int mode, platform::Canvas2D& context, platform::Rect rectX,
+                   int LineX, float SlideHX, float SlideWX, float SlideVX, float SlideFX,
+                   const std::optional<platform::Color>& CursorC, char CursorON);
 
 // Traces of display mode `mode` (0..8); false for another mode (nothing drawn).
 bool drawRawwaveMode(int mode, platform::Canvas2D& context, platform::Rect rectX, int LineX, float SlideHX,

@@ -10,11 +10,14 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/editor/globals.h"
 #include "desktop/graphs/AM2DBarGraphView.h"
 #include "desktop/graphs/AMRawwaveGraphView.h"
 #include "desktop/graphs/globals.h"
+#include "desktop/sound-displays/globals.h"
+#include "desktop/sound-waterfall/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
@@ -154,9 +157,96 @@ const GraphGlobals kBarGlobals{&AM2DBarGraphX,
 
 constexpr float kGainTable[] = {10.0f, 5.0f, 3.0f, 2.0f, 1.5f, 1.0f, 0.5f, 0.2f, 0.1f};
 
+// The sound kinds: one popup for every device, and globals of their own.
+constexpr const char* kSoundBar[] = {"Linear L & R BarGarph", "Linear L & R BarGarph:Mirror",
+                                     "Log10 L & R BarGarph",  "Log10 L & R BarGarph:Mirror",
+                                     "Linear L BarGarph",     "Linear R BarGarph",
+                                     "Log10 L BarGarph",      "Log10 R BarGarph"};
+constexpr const char* kSoundRaw[] = {"L R Raw wave", "--", "CH 1 (L) Raw wave", "CH 2 (R) Raw wave"};
+
+// What the sound kinds do not have: the EEG windows' single-window flags and positions.
+int unusedShow[2], unusedNeedColor[2], unusedPositions[2][5];
+std::optional<Color> unusedColor[2];
+
+const GraphGlobals kSoundRawGlobals{&AMRawwaveGraphXSound,
+                                    &setWframeCotrolSound,
+                                    &OpenRawwaveSound,
+                                    &unusedShow[0],
+                                    &firstTimwRawwaveSound,
+                                    &unusedNeedColor[0],
+                                    &unusedColor[0],
+                                    &setDemoNumberRawSoundCA,
+                                    &setDemoNumberRawSoundACount,
+                                    &setDemoNumberRawSoundADidChanged,
+                                    &setDemoNumberRawSoundCB,
+                                    &setDemoNumberRawSoundBCount,
+                                    &setDemoNumberRawSoundCBDidChanged,
+                                    &windowColorRawSoundChangedX,
+                                    &setDemoNumberRawSoundCCount,
+                                    selectCHXXSound,
+                                    selectBCHXXSound,
+                                    viewAXSound,
+                                    &setWRawSoundGain,
+                                    &setWRawSoundTime,
+                                    &WRawSoundAlphaValue,
+                                    &deltaSound,
+                                    boundsRawwaveSound,
+                                    &windowColorRawDidChanged,
+                                    &windowColorRawNOX,
+                                    &showAMRawwaveGraphFront,
+                                    GridColorYSound,
+                                    {&unusedPositions[0][0], &unusedPositions[0][1], &unusedPositions[0][2],
+                                     &unusedPositions[0][3], &unusedPositions[0][4]}};
+
+const GraphGlobals kSoundBarGlobals{&AM2DBarGraphSoundX,
+                                    &setWframeCotrol2DBarSound,
+                                    &Open2DBarGraphSound,
+                                    &unusedShow[1],
+                                    &firstTimw2DBarGraphSound,
+                                    &unusedNeedColor[1],
+                                    &unusedColor[1],
+                                    &setDemoNumberBarSoundCA,
+                                    &setDemoNumberBarSoundACount,
+                                    &setDemoNumberBarSoundCADidChanged,
+                                    &setDemoNumberBarSoundCB,
+                                    &setDemoNumberBarSoundBCount,
+                                    &setDemoNumberBarSoundCBDidChanged,
+                                    &windowColorBraSoundChangedX,
+                                    &setDemoNumberBraSoundCCount,
+                                    selectCHSoundX,
+                                    selectBCHSoundX,
+                                    viewABarSoundX,
+                                    &setWBarSoundGain,
+                                    &setWBarSoundFrequency,
+                                    &WBarSoundAlphaValue,
+                                    &deltaBarSound,
+                                    boundsBargraphSound,
+                                    &windowColorBarDidChanged,
+                                    &windowColorBarOX,
+                                    &showAM2DBarGarphFront,
+                                    GridColorSoundX,
+                                    {&unusedPositions[1][0], &unusedPositions[1][1], &unusedPositions[1][2],
+                                     &unusedPositions[1][3], &unusedPositions[1][4]}};
+
+int* const kSoundRawInts[] = {selectCHXXSound, selectBCHXXSound, viewAXSound};
+float* const kSoundRawFloats[] = {RawwaveH, RawwaveW, RawwaveV, RawwaveF};
+int* const kSoundBarInts[] = {selectCHSoundX, selectBCHSoundX, viewABarSoundX};
+
+const NumberedWindowKind kSoundRawWindows{"RerizEreri Rawwave Window", &OpenRawwaveSound,
+                                          SoundRawwaveWindowNumberList, boundsRawwaveSound,
+                                          kSoundRawInts, kSoundRawFloats, &clear_rgbaRawSound[0][0], 12};
+const NumberedWindowKind kSoundBarWindows{"RerizEreri BarGraph Window", &Open2DBarGraphSound,
+                                          SoundBarGraphWindowNumberList, boundsBargraphSound,
+                                          kSoundBarInts, {}, &clear_rgba2DSound[0][0], 12};
+
+int eegPoints() { return fftp.load(); }
+int eegRate() { return SampleSpeed.load(); }
+int soundPoints() { return fftpSound.load(); }
+int soundRate() { return mSampleRateSound.load(); }
+
 }  // namespace
 
-const GraphWindowProfile kGraphWindowProfiles[2] = {
+const GraphWindowProfile kGraphWindowProfiles[kGraphKinds] = {
     {GraphKind::Rawwave,
      "AMRawwaveGraph",
      "Rawwave Window",
@@ -177,7 +267,22 @@ const GraphWindowProfile kGraphWindowProfiles[2] = {
      false,
      true,
      true,
-     nullptr},
+     nullptr,
+     nullptr,
+     eegChannelGainFactor,
+     false,
+     eegPoints,
+     eegRate,
+     1.0f,
+     0.0f,
+     1.0f,
+     GraphReadoutSet::EEGWaves,
+     &FPSXXRawwave,
+     0,
+     false,
+     false,
+     true,
+     false},
     {GraphKind::Bargraph,
      "AM2DBarGraph",
      "Bargraph Window",
@@ -199,13 +304,116 @@ const GraphWindowProfile kGraphWindowProfiles[2] = {
      true,
      false,
      false,
-     "closeTheWindow\n"},
+     "closeTheWindow\n",
+     nullptr,
+     eegChannelGainFactor,
+     true,
+     eegPoints,
+     eegRate,
+     1.0f,
+     0.0f,
+     1.0f,
+     GraphReadoutSet::EEGSpectra,
+     &FPSXX,
+     0,
+     false,
+     true,
+     true,
+     false},
+    {GraphKind::SoundRawwave,
+     "AMRawwaveSoundGraph",
+     "RerizEreri Rawwave Window",
+     RawdataSoundCloseWindowNotification,
+     &kSoundRawGlobals,
+     5,
+     {kSoundRaw, kSoundRaw, kSoundRaw, kSoundRaw},
+     {4, 4, 4, 4},
+     2,
+     8,
+     {"SSHHHHSS", "HHSSSSHH", "HHHHHHHH", "SSHHHHH-", "--------", "SSHHHH--", "--------", "--------"},
+     {0, 2, 0, 1, 2, 3, 0, 0, -1, -1},
+     2.13f,
+     "OpenRawwaveSound=%d\n",
+     true,
+     true,
+     true,
+     false,
+     true,
+     true,
+     nullptr,
+     &kSoundRawWindows,
+     soundChannelGainFactor,
+     false,
+     soundPoints,
+     soundRate,
+     1.0f,
+     0.95f,
+     2.0f,
+     GraphReadoutSet::SoundWaves,
+     &FPSXXRawwaveSound,
+     300,
+     true,
+     false,
+     false,
+     true},
+    {GraphKind::SoundBargraph,
+     "AM2DBarGraphSound",
+     "RerizEreri BarGraph Window",
+     BargraphSoundCloseWindowNotification,
+     &kSoundBarGlobals,
+     3,
+     {kSoundBar, kSoundBar, kSoundBar, kSoundBar},
+     {8, 8, 8, 8},
+     4,
+     10,
+     {"SSSSHHHHSS", "HHHHSSSSHH", "HHHHHHHHHH", "SSSSHHHHHH", "SSSSSHSH--", "SSSSHSHS--", "SSSSHHHH--",
+      "----------"},
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+     60.0f,
+     "Open2DBarGraphSound=%d\n",
+     false,
+     false,
+     false,
+     true,
+     false,
+     false,
+     nullptr,
+     &kSoundBarWindows,
+     soundChannelGainFactor,
+     true,
+     soundPoints,
+     soundRate,
+     0.95392f,
+     0.95f,
+     1.0f,
+     GraphReadoutSet::SoundSpectra,
+     &FPSXXSound,
+     600,
+     true,
+     true,
+     true,
+     false},
 };
-static_assert(std::size(kGraphWindowProfiles) == 2);
+static_assert(std::size(kGraphWindowProfiles) == kGraphKinds);
 
 float displayGainFactor(int index) {
     // A damaged document can bring any index: it draws as factor 1.
     return index >= 0 && index < static_cast<int>(std::size(kGainTable)) ? kGainTable[index] : 1.0f;
+}
+
+float eegChannelGainFactor(int channel) {
+    const int indexes[] = {setGain1Number, setGain2Number, setGain3Number, setGain4Number};
+    return displayGainFactor(indexes[std::clamp(channel, 0, 3)]);
+}
+
+float soundChannelGainFactor(int channel) {
+    switch (channel) {
+        case 0: return soundGainFactor(setGain1NumberSound);
+        case 1: return displayGainFactor(setGain2Number);
+        case 2: return displayGainFactor(setGain3Number);
+        case 3: return displayGainFactor(setGain4Number);
+        default: return 1.0f;
+    }
 }
 
 GraphWindowController::GraphWindowController(const GraphWindowProfile& profile, bool shared)
@@ -222,6 +430,14 @@ void GraphWindowController::scheduleTimer() {
     if (timer_) timer_->invalidate();
     timer_ = platform::RunLoop::main().scheduleTimer(0.01, true, [this] { timerUpdate(); });
 }
+
+namespace {
+WindowFrame frameOf(platform::Rect r) {
+    return {static_cast<float>(r.origin.x), static_cast<float>(r.origin.y), static_cast<float>(r.size.width),
+            static_cast<float>(r.size.height)};
+}
+platform::Rect rectOf(const WindowFrame& f) { return platform::NSMakeRect(f.x, f.y, f.width, f.height); }
+}  // namespace
 
 // [hand-overs from outside] -------------------------------------------------------------------
 
@@ -274,7 +490,7 @@ void GraphWindowController::setDemoNumberB(int choice) {
 void GraphWindowController::select(Control*) {
     const int m = popup ? popup->indexOfSelectedItem() : 0;
     popupselectX = m;
-    if (profile_->selectSavesMode) *profile_->globals->savedMode = m;
+    if (profile_->selectSavesMode) profile_->globals->savedMode[slot()] = m;
     if (GraphView* v = currentView()) {
         v->setDemoNumber(m);
         v->setNeedsDisplay();
@@ -303,7 +519,7 @@ void GraphWindowController::changeWSlider(Control* sender) {
 void GraphWindowController::changeVSlider(Control* sender) {
     const float value = sender ? sender->floatValue() : currentVX;
     if (GraphView* v = currentView()) v->setSlideV(value);
-    if (profile_->kind == GraphKind::Bargraph && LOGpowerONed)
+    if (profile_->logScale && LOGpowerONed)
         setReadout(kReadoutCurrentV, static_cast<float>(std::pow(10.0, value / 3.33f / 10 - 1)));
     else
         setReadout(kReadoutCurrentV, value * maxVX / 100);
@@ -402,19 +618,23 @@ void GraphWindowController::selectX(int mode) {
     popupselectX = mode;
     if (profile_->selectXSavesMode) {
         selectXX = mode;
-        *profile_->globals->savedMode = mode;
+        profile_->globals->savedMode[slot()] = mode;
     }
     if (mode == profile_->layoutModes) return;
     if (mode < 0 || mode > profile_->layoutModes) {
         platform::NSLog("Invalid item");
         return;
     }
+    applyLayout(mode);
+    if (profile_->channelMode[mode] >= 0) CHmode = profile_->channelMode[mode];
+}
+
+void GraphWindowController::applyLayout(int mode) {
     for (int g = 0; g < kLayoutGroupCount; ++g) {
         const char state = profile_->layout[g][mode];
         if (state == '-') continue;
         for (platform::View* v : layoutGroups[g]) v->setHidden(state == 'H');
     }
-    if (profile_->channelMode[mode] >= 0) CHmode = profile_->channelMode[mode];
 }
 
 void GraphWindowController::setWindowAlpha(double alpha) {
@@ -424,7 +644,8 @@ void GraphWindowController::setWindowAlpha(double alpha) {
 void GraphWindowController::selectX2(int choice) {
     if (popup2) popup2->selectItemAtIndex(choice);
     if (profile_->viewChoiceWritesHandOver) *profile_->globals->viewValue = choice;
-    if (choice > 1) *profile_->globals->savedAlpha = choice;
+    // The numbered kinds keep every choice of the view popup; the others only the alphas.
+    if (choice > 1 || profile_->numbered) profile_->globals->savedAlpha[slot()] = choice;
     static constexpr double kFixedAlpha[] = {1.0, 0.8, 0.6, 0.4, 0.2};
     if (choice == 0 || choice == 1) {
         viewA = choice;
@@ -445,7 +666,7 @@ void GraphWindowController::selectX2(int choice) {
         v->setNeedsDisplay();
     }
     gridSliderPerView();
-    if (profile_->selectSavesMode) *profile_->globals->savedMode = popupselectX;
+    if (profile_->selectSavesMode) profile_->globals->savedMode[slot()] = popupselectX;
     selectX(popupselectX);
 }
 
@@ -464,13 +685,10 @@ void GraphWindowController::pushToView(GraphView* v, bool styleZero) {
 
 // [slider values and readouts] --------------------------------------------------------------------
 
-float GraphWindowController::channelGain(int channel) const {
-    const int indexes[] = {setGain1Number, setGain2Number, setGain3Number, setGain4Number};
-    return 1.0f / displayGainFactor(indexes[std::clamp(channel, 0, 3)]);
-}
+float GraphWindowController::channelGain(int channel) const { return 1.0f / profile_->gainFactor(channel); }
 
 float GraphWindowController::valueScale(float g) const {
-    if (profile_->kind == GraphKind::Rawwave)
+    if (isRawKind(profile_->kind))
         return static_cast<float>(g * ((10 - static_cast<double>(HX)) * 20 + 6));
     return (6 + (10 - HX) * 20) * g;
 }
@@ -482,14 +700,15 @@ void GraphWindowController::updateValueScale(float g) {
 }
 
 void GraphWindowController::updateSpanScale() {
-    const int rate = SampleSpeed.load();
+    const int rate = profile_->sampleRate();
     // Without a sampling rate the scale keeps what it shows.
     if (rate <= 0) return;
-    if (profile_->kind == GraphKind::Rawwave) {
-        const float q = static_cast<float>(fftp.load()) / static_cast<float>(rate);
-        maxFX = static_cast<float>((1 - static_cast<double>(WX)) * (static_cast<double>(q) / 2));
+    const double top = profile_->spanTop;
+    if (isRawKind(profile_->kind)) {
+        const float q = static_cast<float>(profile_->fftPoints()) / static_cast<float>(rate);
+        maxFX = static_cast<float>((top - static_cast<double>(WX)) * (static_cast<double>(q) / 2));
     } else {
-        maxFX = static_cast<float>((1 - static_cast<double>(WX)) *
+        maxFX = static_cast<float>((top - static_cast<double>(WX)) *
                                    static_cast<double>(static_cast<float>(rate) / 2));
     }
     setReadout(kReadoutMaxF, maxFX);
@@ -499,7 +718,7 @@ void GraphWindowController::updateSpanScale() {
 void GraphWindowController::setGainValue(float v) {
     *profile_->globals->gain = v;
     if (HSlider) HSlider->setFloatValue(v);
-    const float g = profile_->kind == GraphKind::Rawwave ? channelGain(0) : channelGain(CHmode);
+    const float g = isRawKind(profile_->kind) ? channelGain(0) : channelGain(CHmode);
     HX = v;
     if (GraphView* view = currentView()) view->setSlideH(v);
     updateValueScale(g);
@@ -509,8 +728,10 @@ void GraphWindowController::setGainValue(float v) {
 void GraphWindowController::setSpanValue(float v) {
     WX = v;
     *profile_->globals->span = v;
+    if (profile_->spanClamp > 0 && WX >= profile_->spanClamp) WX = *profile_->globals->span = profile_->spanClamp;
+    // The slider keeps what was asked for; the scales take the limited value.
     if (WSlider) WSlider->setFloatValue(v);
-    if (GraphView* view = currentView()) view->setSlideW(v);
+    if (GraphView* view = currentView()) view->setSlideW(WX);
     updateSpanScale();
     if (GraphView* view = currentView()) view->setNeedsDisplay();
 }
@@ -582,20 +803,21 @@ void GraphWindowController::timerUpdate() {
     tickHandOver(&unused, g.colorCount, g.colorFlag, &GraphWindowController::applyWindowColor);
     *g.launchedByDocument = 0;
 
-    const float gain = channelGain(CHmode);
-    if (profile_->kind == GraphKind::Bargraph)
-        for (int c = 0; c < 4; ++c) displayGainX[c].store(1.0f / channelGain(c), std::memory_order_relaxed);
+    const float gain = profile_->tickGainFactor * channelGain(CHmode);
+    if (profile_->publishesGains) {
+        auto& gains = profile_->numbered ? displayGainXSound : displayGainX;
+        for (int c = 0; c < 4; ++c) gains[c].store(profile_->gainFactor(c), std::memory_order_relaxed);
+    }
     timerStamp(ploop.load());
     readoutsOfKind();
-    setReadout(kReadoutFFTpoint, fftp.load());
-    setReadout(kReadoutSampleSpeed, SampleSpeed.load());
-    if (*g.openCount > 0) {
-        const double fps = profile_->kind == GraphKind::Rawwave ? FPSXXRawwave : FPSXX;
-        setReadout(kReadoutFPS, static_cast<float>(fps) / static_cast<float>(*g.openCount));
-    }
-    if (profile_->kind == GraphKind::Bargraph && SampleSpeed.load() > 0)
-        setReadout(kReadoutFez, static_cast<float>(SampleSpeed.load()) / static_cast<float>(fftp.load()));
-    if (profile_->kind == GraphKind::Bargraph && LOGpowerONed) {
+    const int points = profile_->fftPoints(), rate = profile_->sampleRate();
+    setReadout(kReadoutFFTpoint, points);
+    setReadout(kReadoutSampleSpeed, rate);
+    if (*g.openCount > 0)
+        setReadout(kReadoutFPS, static_cast<float>(*profile_->frameRate) / static_cast<float>(*g.openCount));
+    if (!isRawKind(profile_->kind) && rate > 0 && points > 0)
+        setReadout(kReadoutFez, static_cast<float>(rate) / static_cast<float>(points));
+    if (profile_->logScale && LOGpowerONed) {
         HX = 8.8f;
         if (GraphView* v = currentView()) v->setSlideH(8.8f);
         if (HSlider) HSlider->setFloatValue(8.8f);
@@ -611,7 +833,28 @@ void GraphWindowController::timerUpdate() {
 
 // The readouts one kind has and the other has not: peak-to-peak values, or the peaks.
 void GraphWindowController::readoutsOfKind() {
-    if (profile_->kind == GraphKind::Rawwave) {
+    if (profile_->readoutSet == GraphReadoutSet::SoundWaves) {
+        // Left CHmode, right the one after it; a channel past the four reads 0.
+        auto pp = [](int k) {
+            const double values[] = {ARawwaveSoundPP, BRawwaveSoundPP, DRawwaveSoundPP, ERawwaveSoundPP};
+            return k >= 0 && k < 4 ? static_cast<float>(values[k]) : 0.0f;
+        };
+        setReadout(kReadoutPPL, pp(CHmode));
+        setReadout(kReadoutPPR, pp(CHmode + 1));
+        return;
+    }
+    if (profile_->readoutSet == GraphReadoutSet::SoundSpectra) {
+        const float gain = displayGainXSound[0].load(std::memory_order_relaxed);
+        const PeakSlot* records[2] = {peakFFTASound, peakFFTBSound};
+        for (int c = 0; c < 2; ++c) {
+            const float v = records[c][0].value.load(std::memory_order_relaxed);
+            setReadout(static_cast<GraphReadout>(kReadoutPeakV1 + c), gain != 0 ? v / gain : 0.0f);
+            setReadout(static_cast<GraphReadout>(kReadoutPeakF1 + c),
+                       records[c][0].hz.load(std::memory_order_relaxed));
+        }
+        return;
+    }
+    if (profile_->readoutSet == GraphReadoutSet::EEGWaves) {
         const double pp[] = {ARawwavePP, BRawwavePP, DRawwavePP, ERawwavePP};
         for (int c = 0; c < 4; ++c)
             setReadout(static_cast<GraphReadout>(kReadoutPPL + c), static_cast<float>(pp[c]));
@@ -631,21 +874,39 @@ void GraphWindowController::readoutsOfKind() {
 void GraphWindowController::awakeFromNib() {
     const GraphWindowProfile& p = *profile_;
     const GraphGlobals& g = *p.globals;
+    const NumberedWindowKind* numbered = p.numbered;
+    if (p.holdsAnalysisWhileOpening) stopWindFunction = 1;
     // The saved choices as the document left them: the layout steps below write the mode.
     const int savedMode = *g.savedMode;
     const int savedAlpha = *g.savedAlpha;
     platform::NotificationCenter::defaultCenter().addObserver(
         this, p.closeNotification, [this](const platform::Notification&) { closeXWindow(); });
     observing_ = true;
-    *g.openCount += 1;
-    platform::logf(p.openTrace, *g.openCount);
-    if (*g.needUpdateColor > 0) {
-        if (backgroundColorWell && *g.bkColor) backgroundColorWell->setColor(**g.bkColor);
-        *g.needUpdateColor = 0;
+    if (numbered) {
+        // The window counts in at once, so its number holds from here on.
+        if (!window || !numberedWindowRegister(*numbered, window->windowNumber())) {
+            if (p.holdsAnalysisWhileOpening) stopWindFunction = 0;
+            return;
+        }
+        const int n = slot();
+        if (backgroundColorWell) {
+            const GraphViewProfile& vp = kGraphViewProfiles[static_cast<int>(p.kind)];
+            const float* c = vp.clearRgba;
+            const int cols = vp.colorColumns;
+            backgroundColorWell->setColor({c[0 * cols + n], c[1 * cols + n], c[2 * cols + n], c[3 * cols + n]});
+        }
+        setViewSlots(n);
+    } else {
+        *g.openCount += 1;
+        if (*g.needUpdateColor > 0) {
+            if (backgroundColorWell && *g.bkColor) backgroundColorWell->setColor(**g.bkColor);
+            *g.needUpdateColor = 0;
+        }
     }
+    platform::logf(p.openTrace, *g.openCount);
     showViews();
 
-    const int config = DeviceConfig.load();
+    const int config = p.followsDeviceConfig ? DeviceConfig.load() : 3;
     if (popup) {
         popup->menu().removeAllItems();
         const int list = config >= 0 && config <= 3 ? config : 3;
@@ -677,6 +938,12 @@ void GraphWindowController::awakeFromNib() {
         if (backgroundColorWell && windowColor) backgroundColorWell->setColor(*windowColor);
         *g.colorDidChange = 0;
     }
+    if (numbered && window) {
+        const WindowFrame& m = boundsSoundMonitorControlWindow;
+        window->setFrame(platform::NSMakeRect(m.x, m.y - p.openingBelowMonitor, 635, 300));
+        if (openFromBrainNote == 1) showTheWindow(window.get());
+        numbered->frames[slot()] = frameOf(window->frame());
+    }
     pushToView(currentView(), true);
     if (p.sendsCursorAndGrid) {
         if (GraphView* v = currentView()) v->setcursor(1);
@@ -687,15 +954,16 @@ void GraphWindowController::awakeFromNib() {
         for (platform::View* v : layoutGroups[kGroupVSlider]) v->setHidden(false);
         for (platform::View* v : layoutGroups[kGroupV2Slider]) v->setHidden(true);
         for (platform::View* v : layoutGroups[kGroupCurrentV2]) v->setHidden(true);
-        selectX(0);
+        if (!numbered) selectX(0);
     } else {
         selectX(p.oneChannelMode);
     }
     if (window) {
-        showTheWindow(window.get());
+        if (!numbered) showTheWindow(window.get());
         window->didMove = [this](platform::Window&) { windowDidMove(); };
         window->didResize = [this](platform::Window&) { windowDidResize(); };
         window->willClose = [this](platform::Window&) { windowWillClose(); };
+        if (numbered) window->didBecomeKey = [this](platform::Window&) { windowDidBecomeMain(); };
     }
     if (*g.frameRequested) {
         if (window) window->setFrame(*g.frameRequest);
@@ -708,7 +976,25 @@ void GraphWindowController::awakeFromNib() {
     setWindowAlpha(*g.alpha);
     *g.showWindow = 1;
     if (*g.front && window) window->setLevel(platform::NSStatusWindowLevel);
-    if (*g.openCount <= 1) {
+    if (numbered) {
+        // Every window takes the choices its number keeps.
+        const int n = slot();
+        const int m = g.savedMode[n];
+        if (GraphView* v = currentView()) {
+            v->setDemoNumber(m);
+            v->setNeedsDisplay();
+        }
+        alphaZ = g.savedAlpha[n];
+        selectX(m);
+        if (g.viewChoice[n] != 0) selectX2(1);
+        if (alphaZ > 1) selectX2(alphaZ);
+        if (p.showsBothTracesAfterOpening) {
+            applyLayout(0);
+            for (platform::View* v : layoutGroups[kGroupCurrentV2]) v->setHidden(true);
+        }
+        retitle();
+        if (window && !window->isVisible()) window->makeKeyAndOrderFront();
+    } else if (*g.openCount <= 1) {
         // A one-channel device shows "CH 1" whatever mode a document saved.
         const int m = config == 0 ? p.oneChannelMode : savedMode;
         if (GraphView* v = currentView()) {
@@ -721,10 +1007,41 @@ void GraphWindowController::awakeFromNib() {
         if (*g.viewChoice != 0) selectX2(1);
         if (alphaZ > 1) selectX2(alphaZ);
     }
+    if (p.holdsAnalysisWhileOpening) stopWindFunction = 0;
 }
+
+int GraphWindowController::slot() const {
+    if (!profile_->numbered) return 0;
+    return numberedWindowReturn(*profile_->numbered, window ? window->windowNumber() : 0);
+}
+
+std::string GraphWindowController::displayWindowName() const {
+    return profile_->numbered ? numberedWindowName(*profile_->numbered, MainGraphNumber) : profile_->title;
+}
+
+void GraphWindowController::retitle() {
+    // A window already closing (its timer stopped) keeps its title.
+    if (!profile_->numbered || !window || !timer_) return;
+    MainGraphNumber = slot();
+    setViewSlots(MainGraphNumber);
+    window->setTitle(displayWindowName());
+}
+
+void GraphWindowController::setViewSlots(int n) {
+    for (GraphView* v : {aView, bView})
+        if (v) v->setupN = n;
+}
+
+void GraphWindowController::windowDidBecomeMain() { retitle(); }
 
 void GraphWindowController::showTheWindow(platform::Window* w) {
     if (!w) return;
+    if (const NumberedWindowKind* k = profile_->numbered) {
+        // While a note reopens its windows the count is the number of the one opening.
+        if (!w->isVisible()) w->setFrame(rectOf(k->frames[std::clamp(*k->count, 0, kNumberedPlaces)]));
+        w->makeKeyAndOrderFront();
+        return;
+    }
     if (!w->isVisible()) w->setFrame(w->frame());
     w->makeKeyAndOrderFront();
     const platform::Rect f = w->frame();
@@ -735,6 +1052,11 @@ void GraphWindowController::showTheWindow(platform::Window* w) {
 
 void GraphWindowController::windowDidMove() {
     if (!window) return;
+    if (const NumberedWindowKind* k = profile_->numbered) {
+        if (UseDidMove != 0) k->frames[slot()] = frameOf(window->frame());
+        retitle();
+        return;
+    }
     const platform::Rect f = window->frame();
     *profile_->globals->bounds =
         WindowFrame{static_cast<float>(f.origin.x), static_cast<float>(f.origin.y),
@@ -742,10 +1064,16 @@ void GraphWindowController::windowDidMove() {
 }
 
 void GraphWindowController::windowDidResize() {
-    windowDidMove();
     if (!window) return;
+    int w = static_cast<int>(window->frame().size.width);
+    if (const NumberedWindowKind* k = profile_->numbered) {
+        WindowFrame& f = k->frames[slot()];
+        f = frameOf(window->frame());
+        w = static_cast<int>(f.width);
+    } else {
+        windowDidMove();
+    }
     if (layoutViews) layoutViews();
-    const int w = static_cast<int>(window->frame().size.width);
     // Narrow windows give up the colour controls, the line colour last.
     const bool all = w >= 600;
     if (lineColorWell) lineColorWell->setHidden(w <= 591);
@@ -757,6 +1085,15 @@ void GraphWindowController::windowDidResize() {
 void GraphWindowController::windowWillClose() {
     const GraphGlobals& g = *profile_->globals;
     *g.showWindow = 0;
+    if (const NumberedWindowKind* k = profile_->numbered) {
+        if (window && numberedWindowRemove(*k, window->windowNumber()) > 0) {
+            // The later windows moved down with their slots: they carry their new numbers now.
+            for (GraphWindowController* c : openGraphControllers(profile_->kind))
+                if (c != this) c->retitle();
+        }
+        teardown();
+        return;
+    }
     *g.openCount = std::clamp(*g.openCount - 1, 0, kMaxNumberedWindows);
     if (profile_->kind == GraphKind::Rawwave) {
         // The frame name is kept; nothing reads a saved frame back, so none is saved.

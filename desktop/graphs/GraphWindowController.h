@@ -1,6 +1,7 @@
 #pragma once
-// The window controller of the raw-wave and bar-graph windows: one class, the differences of
-// the two kinds in a profile row (kGraphWindowProfiles). Two kinds of instance exist per
+// The window controller of the raw-wave and bar-graph windows, EEG and sound: one class, the
+// differences of the kinds in a profile row (kGraphWindowProfiles). The sound kinds are
+// numbered windows (numbered_windows.h): several open at once, each on its number's slots. Two kinds of instance exist per
 // kind: the class-wide shared one, which has no window but ticks like the others (it uses up
 // hand-over counts and keeps the process-wide choices), and one per open window, made by the
 // window's builder. Everything they share lives in process-wide globals. Main thread only.
@@ -14,6 +15,7 @@
 
 #include "desktop/document/window_frame.h"
 #include "desktop/graphs/graph_view.h"
+#include "desktop/graphs/numbered_windows.h"
 #include "platform/appkit/appkit.h"
 
 namespace platform {
@@ -66,7 +68,9 @@ enum LayoutGroup : int {
     kLayoutGroupCount,
 };
 
-// The process-wide variables of one kind.
+// The process-wide variables of one kind. The choice arrays (savedMode, savedAlpha,
+// viewChoice) and the frames (bounds) are indexed by the window's number in the numbered
+// kinds and are single values (entry 0) in the others.
 struct GraphGlobals {
     platform::Rect* frameRequest;  // AMRawwaveGraphX
     int* frameRequested;           // setWframeCotrol
@@ -93,6 +97,9 @@ struct GraphGlobals {
     int* positions[5];        // BrainCHrawX, XpositionrawX, YpositionrawX, WsizerawX, HsizerawX
 };
 
+// The readouts a kind fills besides the common ones.
+enum class GraphReadoutSet { EEGWaves, EEGSpectra, SoundWaves, SoundSpectra };
+
 struct GraphWindowProfile {
     GraphKind kind;
     const char* interface;  // "AMRawwaveGraph"
@@ -118,11 +125,30 @@ struct GraphWindowProfile {
     bool viewChoiceWritesHandOver;      // raw wave: selectX2 writes setDemoNumberRawCB
     bool sendsCursorAndGrid;            // raw wave: opening sends setcursor: and setgrid:
     const char* closeTheWindowTrace;    // bar graph
+    // The kinds' sources and scales.
+    const NumberedWindowKind* numbered;  // null: one window of the kind at a time
+    float (*gainFactor)(int channel);    // display gain g of channel 0..3 (another: 1)
+    bool publishesGains;                 // the bar kinds' ticks write the views' display gains
+    int (*fftPoints)();                  // FFT size readout and the raw span
+    int (*sampleRate)();                 // rate readout, spans and the bar kinds' Hz per bin
+    float spanTop;                       // the bar span reads (spanTop - WX) × rate / 2
+    float spanClamp;                     // the span value kept at most this (0: no limit)
+    float tickGainFactor;                // the tick's value scale takes this × the gain
+    GraphReadoutSet readoutSet;
+    double* frameRate;            // the views' rate, shown divided by the open windows
+    int openingBelowMonitor;      // > 0: opens at the sound monitor's origin less this in y
+    bool holdsAnalysisWhileOpening;  // stopWindFunction while the window builds itself
+    bool logScale;                   // LOGpowerONed pins the height and logs the levels
+    bool followsDeviceConfig;        // a one-channel device shows oneChannelMode
+    bool showsBothTracesAfterOpening;  // the layout of mode 0 whatever the stored mode
 };
-extern const GraphWindowProfile kGraphWindowProfiles[2];
+extern const GraphWindowProfile kGraphWindowProfiles[kGraphKinds];
 
 // The display-gain factor of gain index 0..8 (10 .. 0.1); another index gives 1.
 float displayGainFactor(int index);
+// The EEG channels' and the sound kinds' display gains of channel 0..3.
+float eegChannelGainFactor(int channel);
+float soundChannelGainFactor(int channel);
 
 // [controller] ----------------------------------------------------------------------------
 
@@ -177,8 +203,17 @@ class GraphWindowController {
     void setWindowAlphaValue(float alpha);
     float windowAlphaValue() const;
     void setWindowColorValue();
-    void setViewMode(int mode) { *profile_->globals->viewChoice = mode; }
-    int getViewMode() const { return *profile_->globals->viewChoice; }
+    void setViewMode(int mode) { profile_->globals->viewChoice[slot()] = mode; }
+    int getViewMode() const { return profile_->globals->viewChoice[slot()]; }
+
+    // Numbered kinds: the window's number now (1 for a window the list does not hold, and
+    // for the shared instance); 0 in the one-window kinds.
+    int slot() const;
+    // The number field and the title, from the window's place now.
+    int MainGraphNumber = 0;
+    std::string displayWindowName() const;
+    void retitle();
+    void windowDidBecomeMain();
     void setBackgroundColorWellA(platform::Color c);
     void setDemoNumberAtoC(int mode);
     void setDemoNumberBtoC(int choice);
@@ -234,6 +269,8 @@ class GraphWindowController {
     void showViews();
     void gridSliderPerView();
     void pushToView(GraphView* view, bool styleZero);
+    void setViewSlots(int n);
+    void applyLayout(int mode);
     float valueScale(float g) const;
     void updateValueScale(float g);
     void updateSpanScale();

@@ -1,11 +1,15 @@
 #include "desktop/graphs/graph_view.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/graphs/AM2DBarGraphController.h"
 #include "desktop/graphs/AMRawwaveGraphController.h"
 #include "desktop/graphs/globals.h"
+#include "desktop/sound-displays/AM2DBarGraphSoundController.h"
+#include "desktop/sound-displays/AMRawwaveGraphSoundController.h"
+#include "desktop/sound-displays/globals.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -15,13 +19,28 @@ float* rawLineColorSlot() {
 float* barLineColorSlot() {
     return displaykit::colorRampKit(displaykit::RampKit::Bar2D).ambient(0)[0].data();
 }
+float* rawSoundLineColorSlot() {
+    return displaykit::colorRampKit(displaykit::RampKit::RawwaveSound).ambient(0)[0].data();
+}
+float* barSoundLineColorSlot() {
+    return displaykit::colorRampKit(displaykit::RampKit::Bar2DSound).ambient(0)[0].data();
+}
+GraphWindowController& rawController() { return AMRawwaveGraphController::sharedAMRawwaveGraphController(); }
+GraphWindowController& barController() { return AM2DBarGraphController::sharedAM2DBarGraphController(); }
+GraphWindowController& rawSoundController() {
+    return AMRawwaveGraphSoundController::sharedAMRawwaveGraphSoundController();
+}
+GraphWindowController& barSoundController() {
+    return AM2DBarGraphSoundController::sharedAM2DBarGraphSoundController();
+}
 }  // namespace
 
-const GraphViewProfile kGraphViewProfiles[2] = {
+const GraphViewProfile kGraphViewProfiles[kGraphKinds] = {
     {GraphKind::Rawwave,
      resetColor,
      rawLineColorSlot,
      clear_rgbaRaw,
+     1,
      &WinRawColor,
      &setDemoNumberRawA,
      &setDemoNumberRawDidChanged,
@@ -33,11 +52,13 @@ const GraphViewProfile kGraphViewProfiles[2] = {
      9,
      displaykit::MeterKind::Rawwave,
      &FPSXXRawwave,
-     0},
+     0,
+     rawController},
     {GraphKind::Bargraph,
      resetColor2DBar,
      barLineColorSlot,
      clear_rgba2D,
+     1,
      &Win2DColor,
      &setDemoNumberBarA,
      &setDemoNumberBarDidChanged,
@@ -49,9 +70,46 @@ const GraphViewProfile kGraphViewProfiles[2] = {
      10,
      displaykit::MeterKind::BarGraph,
      &FPSXX,
-     1},
+     1,
+     barController},
+    {GraphKind::SoundRawwave,
+     resetColorSound,
+     rawSoundLineColorSlot,
+     &clear_rgbaRawSound[0][0],
+     12,
+     &WinRawColorSound,
+     &setDemoNumberRawSoundA,
+     &setDemoNumberRawSoundDidChanged,
+     &setDemoNumberRawSoundB,
+     &setDemoNumberRawSoundBDidChanged,
+     "setDemoNumberRawSoundB %d",
+     false,
+     {1.0f, 0.787908f, 0.875f, 0.821112f},
+     9,
+     displaykit::MeterKind::RawwaveSound,
+     &FPSXXRawwaveSound,
+     0,
+     rawSoundController},
+    {GraphKind::SoundBargraph,
+     resetColor2DBarSound,
+     barSoundLineColorSlot,
+     &clear_rgba2DSound[0][0],
+     12,
+     &Win2DColorSound,
+     &setDemoNumberBarSoundA,
+     &setDemoNumberBarSoundDidChanged,
+     &setDemoNumberBarSoundB,
+     &setDemoNumberBarSoundBDidChanged,
+     nullptr,
+     true,
+     {1.0f, 0.869565f, 0.759038f, 0.867824f},
+     10,
+     displaykit::MeterKind::BarGraphSound,
+     &FPSXXSound,
+     1,
+     barSoundController},
 };
-static_assert(std::size(kGraphViewProfiles) == 2);
+static_assert(std::size(kGraphViewProfiles) == kGraphKinds);
 
 GraphView::GraphView(const GraphViewProfile& profile, platform::Rect frame)
     : QuartzView(frame), lineStyleType(profile.creationLineStyle), profile_(&profile) {
@@ -60,7 +118,8 @@ GraphView::GraphView(const GraphViewProfile& profile, platform::Rect frame)
 
 void GraphView::initDisplay() {
     // Alpha, blue, green, red: the red call completes the colour.
-    for (int k = 0; k < 4; ++k) setBackgroundColorA_ColorV(3 - k, profile_->defaultBackground[k]);
+    for (int n = 0; n < profile_->colorColumns; ++n)
+        for (int k = 0; k < 4; ++k) setBackgroundColorA_ColorV(3 - k, profile_->defaultBackground[k], n);
 }
 
 void GraphView::setDemoNumberA(int mode) {
@@ -78,7 +137,7 @@ void GraphView::setDemoNumberB(int code) {
         }
         handViewToController(code - 10);
     }
-    platform::logf(profile_->viewHandOverTrace, code);
+    if (profile_->viewHandOverTrace) platform::logf(profile_->viewHandOverTrace, code);
 }
 
 void GraphView::setColorStyleType(int tag) {
@@ -106,25 +165,35 @@ void GraphView::setLineColor(Color c) {
 void GraphView::setBackgroundColor(Color c) {
     if (backgroundColor_ == c) return;
     backgroundColor_ = c;
+    const int columns = profile_->colorColumns;
+    const int n = std::clamp(setupN, 0, columns - 1);
     float* rgba = profile_->clearRgba;
-    rgba[0] = static_cast<float>(c.red);
-    rgba[1] = static_cast<float>(c.green);
-    rgba[2] = static_cast<float>(c.blue);
-    rgba[3] = static_cast<float>(c.alpha);
+    rgba[0 * columns + n] = static_cast<float>(c.red);
+    rgba[1 * columns + n] = static_cast<float>(c.green);
+    rgba[2 * columns + n] = static_cast<float>(c.blue);
+    rgba[3 * columns + n] = static_cast<float>(c.alpha);
 }
 
 void GraphView::setCursorColor(Color c) { cursorColor_ = c; }
 void GraphView::setgridColor(Color c) { gridColor_ = c; }
 
-float GraphView::getBackgroundColor(int i) const { return i >= 0 && i < 4 ? profile_->clearRgba[i] : 0.0f; }
+float GraphView::getBackgroundColor(int i, int n) const {
+    const int columns = profile_->colorColumns;
+    if (i < 0 || i >= 4 || n < 0 || n >= columns) return 0.0f;
+    return profile_->clearRgba[i * columns + n];
+}
 
-void GraphView::setBackgroundColorA_ColorV(int i, float v) {
+void GraphView::setBackgroundColorA_ColorV(int i, float v, int n) {
+    const int columns = profile_->colorColumns;
+    // A setup outside the table stores nothing, but still counts as a call of its block.
+    const bool inside = n >= 0 && n < columns;
     float* rgba = profile_->clearRgba;
-    if (i >= 0 && i < 4) rgba[i] = v;
+    if (inside && i >= 0 && i < 4) rgba[i * columns + n] = v;
     int& count = *profile_->colorCount;
     if (count > 2) {
-        if (i == 0) {
-            const Color c{rgba[0], rgba[1], rgba[2], rgba[3]};
+        if (i == 0 && inside) {
+            const Color c{rgba[0 * columns + n], rgba[1 * columns + n], rgba[2 * columns + n],
+                          rgba[3 * columns + n]};
             backgroundColor_ = c;
             handColorToController(c);
         }
@@ -159,26 +228,11 @@ void GraphView::fillBackground(platform::Canvas2D& context, platform::Rect rect)
     }
 }
 
-void GraphView::handModeToController(int mode) {
-    if (profile_->kind == GraphKind::Rawwave)
-        AMRawwaveGraphController::sharedAMRawwaveGraphController().setDemoNumberAtoRawC(mode);
-    else
-        AM2DBarGraphController::sharedAM2DBarGraphController().setDemoNumberAto2DC(mode);
-}
+void GraphView::handModeToController(int mode) { profile_->sharedController().setDemoNumberAtoC(mode); }
 
-void GraphView::handViewToController(int choice) {
-    if (profile_->kind == GraphKind::Rawwave)
-        AMRawwaveGraphController::sharedAMRawwaveGraphController().setDemoNumberBtoRawC(choice);
-    else
-        AM2DBarGraphController::sharedAM2DBarGraphController().setDemoNumberBto2DC(choice);
-}
+void GraphView::handViewToController(int choice) { profile_->sharedController().setDemoNumberBtoC(choice); }
 
-void GraphView::handColorToController(Color c) {
-    if (profile_->kind == GraphKind::Rawwave)
-        AMRawwaveGraphController::sharedAMRawwaveGraphController().setBackgroundColorWellA(c);
-    else
-        AM2DBarGraphController::sharedAM2DBarGraphController().setBackgroundColorWellA(c);
-}
+void GraphView::handColorToController(Color c) { profile_->sharedController().setBackgroundColorWellA(c); }
 
 void strokeCursorColor(platform::Canvas2D& context, const std::optional<platform::Color>& color) {
     context.setStrokeColor(color ? *color : platform::Color{0, 0, 0, 0});

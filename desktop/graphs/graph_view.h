@@ -1,7 +1,8 @@
 #pragma once
 // What the raw-wave and bar-graph views share: the display mode and its hand-over from
 // scripts, the colours with the background that arrives in four single-component calls,
-// the styles and the cursor switch. The two kinds differ by a profile row. Main thread only.
+// the styles and the cursor switch. The kinds (EEG and sound, raw wave and bar graph)
+// differ by a profile row. Main thread only.
 #include <cstddef>
 #include <optional>
 
@@ -9,13 +10,19 @@
 #include "platform/appkit/geometry.h"
 #include "platform/quartz/canvas2d.h"
 
-enum class GraphKind : int { Rawwave = 0, Bargraph = 1 };
+enum class GraphKind : int { Rawwave = 0, Bargraph = 1, SoundRawwave = 2, SoundBargraph = 3 };
+inline constexpr int kGraphKinds = 4;
+// The raw-wave kinds draw traces, the others bars.
+constexpr bool isRawKind(GraphKind k) { return k == GraphKind::Rawwave || k == GraphKind::SoundRawwave; }
+
+class GraphWindowController;
 
 struct GraphViewProfile {
     GraphKind kind;
     void (*resetRamp)(int style);  // resetColor or resetColor2DBar
     float* (*lineColorSlot)();     // entry 0 of the ramp's second table
-    float* clearRgba;              // background red, green, blue, alpha
+    float* clearRgba;              // background components [4][colorColumns]: red, green, blue, alpha
+    int colorColumns;              // 1, or one column per window number (0..11)
     int* colorCount;               // components received so far
     int* modeHandOver;             // setDemoNumberRawA / setDemoNumberBarA
     int* modeHandOverFlag;
@@ -28,8 +35,9 @@ struct GraphViewProfile {
     displaykit::MeterKind meter;
     double* frameRate;  // FPSXXRawwave / FPSXX
     int creationLineStyle;
+    GraphWindowController& (*sharedController)();  // where hand-overs and the colour go
 };
-extern const GraphViewProfile kGraphViewProfiles[2];
+extern const GraphViewProfile kGraphViewProfiles[kGraphKinds];
 
 class GraphView : public platform::QuartzView {
   public:
@@ -63,11 +71,12 @@ class GraphView : public platform::QuartzView {
     void setBackgroundColor(Color c);
     void setCursorColor(Color c);
     void setgridColor(Color c);
-    // Component 0 red .. 3 alpha of the background; another index reads 0.
-    float getBackgroundColor(int i) const;
+    // Component 0 red .. 3 alpha of the background of setup n; another index reads 0.
+    float getBackgroundColor(int i, int n = 0) const;
     // One component of a background arriving in four calls (alpha, blue, green, red): the
-    // fourth call applies the colour when it carries red and hands it to the controller.
-    void setBackgroundColorA_ColorV(int i, float v);
+    // fourth call applies the colour of setup n when it carries red and hands it to the
+    // controller.
+    void setBackgroundColorA_ColorV(int i, float v, int n = 0);
     // Starts a new block of four calls (a settings group restarting at this view's block).
     void restartBackgroundCount() { *profile_->colorCount = 0; }
 
@@ -81,6 +90,8 @@ class GraphView : public platform::QuartzView {
 
     int num = 0;
     int num2 = 0;
+    // The window number whose slots this view writes (0 for the one-window kinds).
+    int setupN = 0;
     int lineStyleType = 0;
     int colorStyleType = 0;
     char cursorONedX = 1;

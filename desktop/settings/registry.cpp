@@ -8,6 +8,7 @@
 #include "desktop/settings/display_groups.h"
 #include "desktop/settings/front_groups.h"
 #include "desktop/settings/groups.h"
+#include "desktop/settings/sound_display_groups.h"
 #include "desktop/settings/sound_group.h"
 #include "desktop/settings/sound_setup_group.h"
 
@@ -34,8 +35,10 @@ const Group* const kAll[] = {
     &neurofeedbackGroup(),
     &soundSetupGroup(),
     &soundPlayerGroup(),
+    &soundRawDisplayGroup(),
+    &soundBarDisplayGroup(),
 };
-static_assert(std::size(kAll) == 18);
+static_assert(std::size(kAll) == 20);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -99,6 +102,8 @@ void registerSettingsGroups() {
     registerSettingsGroup(neurofeedbackGroup().key, std::move(neurofeedback));
     registerSettingsGroup(soundSetupGroup().key, codec(soundSetupGroup(), putXelo4SoundSetup));
     registerSettingsGroup(soundPlayerGroup().key, codec(soundPlayerGroup(), putXelo4Sound));
+    registerSettingsGroup(soundRawDisplayGroup().key, codec(soundRawDisplayGroup(), putXelo4SoundRawDisplay));
+    registerSettingsGroup(soundBarDisplayGroup().key, codec(soundBarDisplayGroup(), putXelo4SoundBarDisplay));
 }
 
 }  // namespace settings
@@ -126,3 +131,5 @@ void putEEGneurofeedbackWindow() {
 }
 void putXelo4SoundSetup() { putXelo4SoundSetup(settings::currentDocument(), XeloversionNumber); }
 void putXelo4Sound() { putXelo4Sound(settings::currentDocument(), XeloversionNumber); }
+void putXelo4SoundRawDisplay() { putXelo4SoundRawDisplay(settings::currentDocument(), XeloversionNumber); }
+void putXelo4SoundBarDisplay() { putXelo4SoundBarDisplay(settings::currentDocument(), XeloversionNumber); }

@@ -41,6 +41,7 @@
 #include "desktop/graphs/AM2DBarGraphView.h"
 #include "desktop/graphs/AMRawwaveGraphView.h"
 #include "desktop/graphs/install.h"
+#include "desktop/sound-displays/install.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
@@ -348,6 +349,7 @@ void installShell() {
         installTransportHooks();
         installPreferencesHooks();
         installGraphs();
+        installSoundDisplays();
 
         // The outputs' worker-thread hooks go in before the port pane starts the threads.
         installOutputHooks();
@@ -416,6 +418,8 @@ void installShell() {
                 AM2DSpectrumGLView::sharedAM2DSpectrumGLView().initDisplay();
             else if (std::string_view(view) == "AM3DSpectrumGLView")
                 AM3DSpectrumGLView::sharedAM3DSpectrumGLView().initDisplay();
+            else if (initSoundDisplay(view))
+                return;
             else if (previous)
                 previous(view);
         };

@@ -33,6 +33,8 @@ const Expected kExpected[] = {
     {"EEGneurofeedbackWindow", 28, 28},
     {"Xelo4SoundSetup", 28, 28},
     {"Xelo4Sound", 43, 1666},
+    {"Xelo4SoundRawDisplay", 12, 144},
+    {"Xelo4SoundBarDisplay", 8, 96},
 };
 
 const Group& groupOf(const char* key) {
