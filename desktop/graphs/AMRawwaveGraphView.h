@@ -20,8 +20,8 @@ class AMRawwaveGraphView : public GraphView {
     void setRawwaveW(float value) { RawwaveW = 1 - value; }
     void setRawwaveV(float value);
     void setRawwaveF(float value);
-    void setgrid(int on) { gridONed = static_cast<char>(on); }
-    void setgridSlider(float value);
+    void setgrid(int on) override { gridONed = static_cast<char>(on); }
+    void setgridSlider(float value) override;
 
     void setSlideH(float value) override { setRawwaveH(value); }
     void setSlideW(float value) override { setRawwaveW(value); }

@@ -536,8 +536,7 @@ void GraphWindowController::changeFSlider(Control* sender) {
 }
 
 void GraphWindowController::changegridSlider(Control* sender) {
-    if (auto* v = dynamic_cast<AMRawwaveGraphView*>(currentView()))
-        v->setgridSlider(sender ? sender->floatValue() : 20);
+    if (GraphView* v = currentView(); v && profile_->hasGridSlider) v->setgridSlider(sender ? sender->floatValue() : 20);
 }
 
 void GraphWindowController::changeColorStyleType(Control* sender) {
@@ -557,8 +556,7 @@ void GraphWindowController::changecursor(Control* sender) {
 }
 
 void GraphWindowController::changegrid(Control* sender) {
-    if (auto* v = dynamic_cast<AMRawwaveGraphView*>(currentView()))
-        v->setgrid(sender ? sender->intValue() : 1);
+    if (GraphView* v = currentView(); v && profile_->hasGridSlider) v->setgrid(sender ? sender->intValue() : 1);
 }
 
 namespace {
@@ -947,7 +945,7 @@ void GraphWindowController::awakeFromNib() {
     pushToView(currentView(), true);
     if (p.sendsCursorAndGrid) {
         if (GraphView* v = currentView()) v->setcursor(1);
-        if (auto* v = dynamic_cast<AMRawwaveGraphView*>(currentView())) v->setgrid(1);
+        if (GraphView* v = currentView()) v->setgrid(1);
     }
     gridSliderPerView();
     if (config != 0) {
@@ -1107,7 +1105,8 @@ void GraphWindowController::windowWillClose() {
 void GraphWindowController::teardown() {
     AlphaAnime = 0;
     viewA = 0;
-    if (auto* full = dynamic_cast<AMRawwaveGraphView*>(bView)) full->releaseALL();
+    // The raw-wave kinds let their full view's colours go with the window.
+    if (bView && isRawKind(profile_->kind)) bView->releaseColors();
     if (timer_) timer_->invalidate();
     timer_.reset();
     platform::NotificationCenter::defaultCenter().removeObserver(this);

@@ -66,6 +66,9 @@ class GraphView : public platform::QuartzView {
     void setColorStyleType(int tag);
     void setLineStyleType(int tag);
     void setcursor(int on) { cursorONedX = static_cast<char>(on); }
+    // The raw-wave kinds' grid switch and divisions; the bar kinds have neither.
+    virtual void setgrid(int) {}
+    virtual void setgridSlider(float) {}
 
     void setLineColor(Color c);
     void setBackgroundColor(Color c);

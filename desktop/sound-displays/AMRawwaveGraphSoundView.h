@@ -24,11 +24,11 @@ class AMRawwaveGraphSoundView : public GraphView {
     void setRawwaveW(float value, int n);
     void setRawwaveV(float value, int n);
     void setRawwaveF(float value, int n);
-    void setgrid(int on) {
+    void setgrid(int on) override {
         gridONed = static_cast<char>(on);
         setNeedsDisplay();
     }
-    void setgridSlider(float value) {
+    void setgridSlider(float value) override {
         gridS = value;
         setNeedsDisplay();
     }

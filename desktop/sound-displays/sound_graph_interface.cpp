@@ -93,14 +93,14 @@ void buildCommon(GraphWindowController& c, const char* hLabel, const char* wLabe
     c.layoutGroups[kGroupV2Slider] = {c.V2Slider, c.currentV2XField};
     c.layoutGroups[kGroupCurrentV2] = {c.currentV2Field};
 
-    readout(c, v, kReadoutPloop, 8, 86, 30, 80, "Time");
-    readout(c, v, kReadoutFPS, 120, 86, 26, 46, "FPS");
-    readout(c, v, kReadoutFFTpoint, 194, 86, 26, 44, "FFT");
-    readout(c, v, kReadoutSampleSpeed, 266, 86, 30, 46, "Rate");
-    readout(c, v, kReadoutMaxV, 344, 86, 34, 60, "Scale");
-    readout(c, v, kReadoutMaxF, 440, 86, 46, 70, isRawKind(p.kind) ? "Span s" : "Span Hz");
-    readout(c, v, kReadoutCurrentV, 8, 64, 32, 56, "Level");
-    readout(c, v, kReadoutCurrentF, 98, 64, 38, 62, "Cursor");
+    readout(c, v, kReadoutPloop, 8, 86, 30, 78, "Time");
+    readout(c, v, kReadoutFPS, 118, 86, 26, 48, "FPS");
+    readout(c, v, kReadoutFFTpoint, 196, 86, 26, 40, "FFT");
+    readout(c, v, kReadoutSampleSpeed, 266, 86, 30, 44, "Rate");
+    readout(c, v, kReadoutMaxV, 344, 86, 34, 56, "Scale");
+    readout(c, v, kReadoutMaxF, 438, 86, 52, 110, isRawKind(p.kind) ? "Span s" : "Span Hz");
+    readout(c, v, kReadoutCurrentV, 8, 64, 32, 50, "Level");
+    readout(c, v, kReadoutCurrentF, 92, 64, 40, 62, "Cursor");
 
     c.aView = v.add<ViewClass>(NSMakeRect(8, kViewBottom, kWidth - 16, kHeight - kViewBottom - 6));
     c.aView->setIdentifier("aView");
@@ -134,22 +134,22 @@ void buildBargraph(AM2DBarGraphSoundController& c) {
     buildCommon<AM2DBarGraphSoundView>(c, "Height", "Width");
     platform::View& v = c.window->contentView();
     readout(c, v, kReadoutFez, 464, 38, 40, 60, "Hz/bin");
-    c.layoutGroups[kGroupLRText] = {smallLabel(v, 206, 64, 20, "L", "displayLtext"),
-                                    smallLabel(v, 410, 64, 20, "R", "displayRtext")};
-    c.layoutGroups[kGroupChannel3] = {smallLabel(v, 580, 64, 24, "L/R", "displayL2text"),
-                                      smallLabel(v, 604, 64, 24, "", "displayR2text")};
+    c.layoutGroups[kGroupLRText] = {smallLabel(v, 200, 64, 12, "L", "displayLtext"),
+                                    smallLabel(v, 370, 64, 12, "R", "displayRtext")};
+    c.layoutGroups[kGroupChannel3] = {smallLabel(v, 544, 64, 40, "peaks", "displayL2text"),
+                                      smallLabel(v, 584, 64, 40, "", "displayR2text")};
     for (int k = 0; k < 2; ++k) {
-        const double x = 224 + k * 204;
+        const double x = 212 + k * 170;
         const auto value = static_cast<GraphReadout>(kReadoutPeakV1 + k);
         const auto hz = static_cast<GraphReadout>(kReadoutPeakF1 + k);
-        readout(c, v, value, x, 64, 26, 54, "peak");
-        readout(c, v, hz, x + 82, 64, 12, 60, "@");
+        readout(c, v, value, x, 64, 0, 56, "");
+        readout(c, v, hz, x + 56, 64, 12, 62, "@");
         auto& group = c.layoutGroups[kGroupChannel1 + k];
         for (GraphReadout r : {value, hz}) {
             group.push_back(c.captions[r]);
             group.push_back(c.values[r]);
         }
-        group.push_back(smallLabel(v, x + 156, 64, 20, "Hz"));
+        group.push_back(smallLabel(v, x + 134, 64, 18, "Hz"));
     }
 }
 

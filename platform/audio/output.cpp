@@ -21,7 +21,9 @@ bool AudioOutput::startWith(std::unique_ptr<AudioBackend> backend, double sample
 void AudioOutput::ensureStarted() {
     if (backend_) return;
     const char* choice = std::getenv("XELO_AUDIO");
-    if (!(choice && std::string_view(choice) == "null") && startWith(makeRtAudioBackend())) return;
+    // No sound card output while the input is a file or nothing ("null", "file:PATH").
+    const std::string_view chosen = choice ? choice : "";
+    if (chosen != "null" && !chosen.starts_with("file:") && startWith(makeRtAudioBackend())) return;
     // The RtAudio backend said why in its one line; timing goes on without sound.
     startWith(makeNullBackend(false));
 }
