@@ -35,6 +35,8 @@ struct OpenPlayer {
     std::unique_ptr<AMDrawerSoundController> drawers;
     std::unique_ptr<platform::MenuItem> newItem;
     std::unique_ptr<AMSoundController> player;
+    // Expires when the window has gone.
+    std::shared_ptr<bool> open = std::make_shared<bool>(true);
 };
 
 // Never destroyed: a window still open when the program ends keeps its movie, whose sound
@@ -145,14 +147,39 @@ void placeProperties(platform::Window& panel, const platform::Window& window, co
 }
 constexpr double kDrawerWidth = 300, kDrawerHeight = 300;
 
+bool overlaps(const platform::Rect& a, const platform::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// The first place, from the top left of the screen down and to the right in steps, where
+// a new player hides no other window's title bar; failing that, a step per slot from the top
+// left.
+platform::Point newPlayerOrigin(int slot) {
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    std::vector<platform::Rect> titleBars;
+    for (platform::Window* w : platform::Application::shared().visibleWindows()) {
+        const platform::Rect f = w->frame();
+        titleBars.push_back(NSMakeRect(f.minX(), f.maxY() - platform::kTitleBarHeight, f.size.width,
+                                       platform::kTitleBarHeight));
+    }
+    constexpr double kStep = 24;
+    for (double top = screen.maxY(); top - kHeight >= screen.minY(); top -= kStep) {
+        for (double x = screen.minX(); x + kWidth <= screen.maxX(); x += kStep) {
+            const platform::Rect r = NSMakeRect(x, top - kHeight, kWidth, kHeight);
+            if (std::none_of(titleBars.begin(), titleBars.end(),
+                             [&r](const platform::Rect& t) { return overlaps(r, t); }))
+                return r.origin;
+        }
+    }
+    const double x = std::min(screen.origin.x + 40 + kStep * slot, screen.maxX() - kWidth);
+    return {std::max(x, screen.origin.x), std::max(screen.origin.y, screen.maxY() - kHeight - 60 - kStep * slot)};
+}
+
 void buildWindow(OpenPlayer& p, int slot) {
     AMSoundController* c = p.player.get();
     auto& o = c->outlet;
-    // Each slot a step down and to the right, so that open players do not hide each other.
-    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-    const double x = std::min(screen.origin.x + 40 + 24 * slot, screen.maxX() - kWidth);
-    const double y = std::max(screen.origin.y, screen.maxY() - kHeight - 60 - 24 * slot);
-    p.window = std::make_unique<platform::Window>(NSMakeRect(std::max(x, screen.origin.x), y, kWidth, kHeight),
+    const platform::Point at = newPlayerOrigin(slot);
+    p.window = std::make_unique<platform::Window>(NSMakeRect(at.x, at.y, kWidth, kHeight),
                                                   platform::NSStandardWindowMask, "Sound Player");
     o.movieWindow = p.window.get();
     Builder b{p.window->contentView(), c};
@@ -284,12 +311,19 @@ void buildPlayer(int slot) {
         const auto it = std::find_if(open.begin(), open.end(), [w](const auto& q) { return q->window.get() == w; });
         if (it == open.end()) return;
         (*it)->player->windowWillClose();
+        (*it)->open.reset();
         // The window is still closing: it and its player go once it has.
         std::shared_ptr<OpenPlayer> closing(std::move(*it));
         open.erase(it);
         platform::RunLoop::main().perform([closing] {});
     };
     p.player->awakeFromNib();
+    // Opened by a click in another window (the media browser's "Sounds"), the new window
+    // comes to the front once that click is over, not behind the window clicked.
+    std::weak_ptr<bool> open = p.open;
+    platform::RunLoop::main().perform([w, open] {
+        if (open.lock() && w->isVisible()) w->makeKeyAndOrderFront();
+    });
 }
 
 }  // namespace

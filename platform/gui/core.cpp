@@ -197,7 +197,10 @@ void GuiCore::build(double screenWidth, double screenHeight) {
         }
     }
     shownLastFrame_ = std::move(shown);
-    lastKey_ = Application::shared().keyWindow();
+    // A key window not drawn yet (made during this frame) is taken as key once it has been
+    // given the focus.
+    Window* key = Application::shared().keyWindow();
+    if (!key || shownLastFrame_.count(key->windowNumber())) lastKey_ = key;
     drawQuestion();
 }
 
@@ -298,7 +301,10 @@ void GuiCore::drawWindow(Window& w) {
 
     // A click on a window brings it to the front and makes it the key window, in the
     // model as on the screen.
-    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !w.isKeyWindow())
+    // A window the program made key since the last frame (one a click opened) keeps that:
+    // the window clicked still holding the focus is no new click.
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !w.isKeyWindow() &&
+        Application::shared().keyWindow() == lastKey_)
         w.makeKeyAndOrderFront();
 
     if (shown) {

@@ -112,8 +112,13 @@ TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
     const std::string name = "+xelo-sounds-" + shot.name() + "-" + std::to_string(::getpid());
     // A folder of the root that the browser shows on its first screen and that takes a
     // folder of ours (the machine's /tmp lies past the first screen of rows).
+    // The two sizes run at once: each takes a folder of its own, so that neither moves the
+    // other's rows.
+    const std::vector<const char*> bases = shot.width == 1280
+                                               ? std::vector<const char*>{"/media", "/srv", "/mnt", "/opt"}
+                                               : std::vector<const char*>{"/mnt", "/opt", "/media", "/srv"};
     fs::path base, music;
-    for (const char* candidate : {"/media", "/mnt", "/srv", "/opt"}) {
+    for (const char* candidate : bases) {
         std::error_code ec;
         const int row = browserRow("/", fs::path(candidate).filename().string());
         if (row < 0 || row > 14 || !fs::create_directories(fs::path(candidate) / name, ec) || ec) continue;
@@ -122,6 +127,13 @@ TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
         break;
     }
     if (music.empty()) GTEST_SKIP() << "no folder of the root on the browser's first screen takes ours";
+    struct Remove {
+        fs::path path;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } removeMusic{music};
     for (int k = 1; k <= 3; ++k) {
         std::vector<float> s(2 * 44100 * 4);
         for (size_t i = 0; i < s.size() / 2; ++i)
@@ -131,7 +143,6 @@ TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
     }
     const int baseRow = browserRow("/", base.filename().string()), folderRow = browserRow(base.string(), name);
     if (folderRow < 0 || folderRow > 14) {
-        fs::remove_all(music);
         GTEST_SKIP() << "the folder is not on the browser's first screen of rows";
     }
     const fs::path dir = testOutputFolder("sound-players");
@@ -158,7 +169,6 @@ TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
     auto image = platform::readPNG(shotFile.string());
     ASSERT_TRUE(image) << "no screenshot at " << shotFile;
     EXPECT_EQ(image->width, shot.width);
-    fs::remove_all(music);
     fs::remove_all(work);
 }
 

@@ -358,3 +358,20 @@ TEST_F(SoundPlayerWindowTest, TextsTooLongForTheSharedBuffersAreNotStored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundPlayerWindowTest, ANewPlayerHidesNoOtherWindowsTitleBar) {
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    platform::Window other(platform::NSMakeRect(screen.minX() + 40, screen.maxY() - 300, 760, 300),
+                           platform::NSStandardWindowMask, "Other");
+    other.makeKeyAndOrderFront();
+    AMSoundController& p = openFolder(fiveTones());
+    const platform::Rect f = p.outlet.movieWindow->frame(), o = other.frame();
+    const bool coversTitle = f.minX() < o.maxX() && o.minX() < f.maxX() &&
+                             f.minY() < o.maxY() && o.maxY() - platform::kTitleBarHeight < f.maxY();
+    EXPECT_FALSE(coversTitle) << f.minX() << "," << f.minY() << " " << f.size.width << "x" << f.size.height
+                              << " screen " << screen.size.width << "x" << screen.size.height;
+}
+
+}  // namespace
