@@ -198,9 +198,14 @@ void GuiCore::build(double screenWidth, double screenHeight) {
     }
     shownLastFrame_ = std::move(shown);
     // A key window not drawn yet (made during this frame) is taken as key once it has been
-    // given the focus.
+    // given the focus, or after one more frame whatever happened.
     Window* key = Application::shared().keyWindow();
-    if (!key || shownLastFrame_.count(key->windowNumber())) lastKey_ = key;
+    if (!key || shownLastFrame_.count(key->windowNumber()) || key == pendingKey_) {
+        lastKey_ = key;
+        pendingKey_ = nullptr;
+    } else {
+        pendingKey_ = key;
+    }
     drawQuestion();
 }
 

@@ -116,6 +116,8 @@ class GuiCore {
     std::vector<std::function<void()>> deferred_;
     std::vector<Event> keys_;
     Window* lastKey_ = nullptr;
+    // A key window made during a frame and not drawn in it: taken as key after one more frame.
+    Window* pendingKey_ = nullptr;
     // This frame's model windows as ImGui drew them, back to front, each with its drawers.
     struct Drawn {
         Window* window;
