@@ -305,9 +305,9 @@ void AM3DSpectrumAppController::button(platform::Control* sender) {
         if (AM3DSpectrumGLView* v = currentView()) v->setResetPositionX(tag);
 }
 
-#define XELO_VIEW_ACTION(action, call)                             \
-    void AM3DSpectrumAppController::action(platform::Control* s) { \
-        if (AM3DSpectrumGLView* v = currentView()) v->call;        \
+#define XELO_VIEW_ACTION(action, call)                                              \
+    void AM3DSpectrumAppController::action([[maybe_unused]] platform::Control* s) { \
+        if (AM3DSpectrumGLView* v = currentView()) v->call;                         \
     }
 XELO_VIEW_ACTION(ViewX, setViewX(selectedTag(s)))
 XELO_VIEW_ACTION(imagePositionX, setimagePositionX(intOf(s)))

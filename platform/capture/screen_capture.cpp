@@ -57,7 +57,10 @@ void ScriptedCapture::pushColour(int width, int height, uint8_t r, uint8_t g, ui
 std::optional<ImageRGBA> ScriptedCapture::capture(CaptureKind kind, bool silent) {
     requests_.push_back({kind, silent});
     if (results_.empty()) return std::nullopt;
-    auto result = std::move(results_.front());
+    // Moved out in place: a named copy of the optional makes GCC warn that its image may be
+    // used uninitialised.
+    std::optional<ImageRGBA> result;
+    result.swap(results_.front());
     results_.pop_front();
     return result;
 }

@@ -145,10 +145,13 @@ std::optional<Voice> SpeechSynthesizer::attributesForVoice(std::string_view iden
 
 std::optional<SpeechValue> SpeechSynthesizer::objectForProperty(std::string_view name) const {
     const Settings& s = channel_->settings;
+    // Made in place: moving a finished variant into the optional makes GCC warn that the
+    // string it does not hold may be used uninitialised.
     for (const auto& n : kNumericSettings)
-        if (name == n.name) return SpeechValue(s.*n.member);
+        if (name == n.name) return std::make_optional<SpeechValue>(std::in_place_type<double>, s.*n.member);
     for (const auto& m : kModeSettings)
-        if (name == m.name) return SpeechValue(std::string(s.modes.*m.member ? m.on : m.off));
+        if (name == m.name) return std::make_optional<SpeechValue>(std::in_place_type<std::string>,
+                                                                   s.modes.*m.member ? m.on : m.off);
     return std::nullopt;
 }
 

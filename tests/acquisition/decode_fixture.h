@@ -88,7 +88,7 @@ class DecodeTest : public RecordBufferTest {
 
 // A standard record of four slot values 0..1023.
 inline std::string record(int a, int b, int c, int d) {
-    char text[20];
+    char text[48];  // room for any int, so the text is never cut
     std::snprintf(text, sizeof text, "%03X %03X %03X %03X\r", a, b, c, d);
     return text;
 }

@@ -106,7 +106,9 @@ TEST_F(BrainStates, MappingCases) {
         SCOPED_TRACE(c.name);
         inspector().setBrainSWrect(c.r, 5, c.record);
         auto near = [](float expected, float actual) {
-            if (!std::isnan(expected)) EXPECT_NEAR(actual, expected, 0.005f);
+            if (!std::isnan(expected)) {
+                EXPECT_NEAR(actual, expected, 0.005f);
+            }
         };
         near(c.fl, FL);
         near(c.fh, FH);

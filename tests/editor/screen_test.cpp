@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -83,11 +83,11 @@ TEST_P(NoteScreen, ARectangleIsDrawnMovedAndTheMoveUndone) {
     ASSERT_TRUE(a && b && c) << "no screenshots at " << drawn;
     EXPECT_EQ(a->width, shot.width);
     EXPECT_EQ(a->height, shot.height);
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(output, frame,
-                                  std::regex("GUI: frame Untitled ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)")));
-    const int x = std::stoi(frame[1].str()), y = std::stoi(frame[2].str());
-    const int w = std::stoi(frame[3].str()), h = std::stoi(frame[4].str());
+    // Read without std::regex, whose inlined code makes GCC 12 warn here.
+    const size_t frameLine = output.find("GUI: frame Untitled ");
+    ASSERT_NE(frameLine, std::string::npos) << output;
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(output.c_str() + frameLine, "GUI: frame Untitled %d %d %d %d", &x, &y, &w, &h), 4);
     // The canvas: below the toolbar, the pop-up and the read-outs, left of where the
     // palette may float.
     auto differing = [&](const platform::ImageRGBA& p, const platform::ImageRGBA& q) {

@@ -62,11 +62,17 @@ TEST_F(MidiTest, MoreThanTwentyFourDestinationsOnlyTheFirstAreReachable) {
         capture->clear();
         WriteVNote(60, 1, 100, 1, 0, band.midiPortReturn(1), 0);
         const auto messages = capture->messages();
-        if (c.validated != 0) EXPECT_TRUE(sent(0).empty());  // never the wrong, real device
+        if (c.validated != 0) {
+            EXPECT_TRUE(sent(0).empty());  // never the wrong, real device
+        }
         const bool toSlot = c.validated < 24;
         ASSERT_EQ(messages.size(), (toSlot ? 1u : 0u) + (c.published ? 1u : 0u));
-        if (toSlot) EXPECT_EQ(messages[0].destination, gDestX[c.validated].load());
-        if (c.published) EXPECT_EQ(messages.back().destination, 0u);
+        if (toSlot) {
+            EXPECT_EQ(messages[0].destination, gDestX[c.validated].load());
+        }
+        if (c.published) {
+            EXPECT_EQ(messages.back().destination, 0u);
+        }
     }
 }
 

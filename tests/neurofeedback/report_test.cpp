@@ -208,6 +208,7 @@ TEST_F(SessionReport, TheWindowStartsASessionOrGoesBackToSetUp) {
     EXPECT_EQ(openReportX, 0);
     EXPECT_EQ(ShowBarDisplay, 1);
     EXPECT_EQ(BetaneurofeedbackCount, 1);
-    if (!platform::InterfaceRegistry::shared().contains("AMEEGSpectrum1"))
+    if (!platform::InterfaceRegistry::shared().contains("AMEEGSpectrum1")) {
         EXPECT_NE(log.text().find("Failed to load AMEEGSpectrum1.nib"), std::string::npos);
+    }
 }

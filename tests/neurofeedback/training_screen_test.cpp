@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/quartz/canvas2d.h"
@@ -29,11 +32,16 @@ struct Frame {
 // when there is none.
 std::vector<Frame> framesOf(const std::string& output, const std::string& title,
                             const std::string& what = "frame") {
+    // Read without std::regex, whose inlined code makes GCC 12 warn here.
     std::vector<Frame> out;
-    const std::regex line("GUI: " + what + " " + title + " ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)");
-    for (std::sregex_iterator m(output.begin(), output.end(), line), end; m != end; ++m)
-        out.push_back({std::stoi((*m)[1].str()), std::stoi((*m)[2].str()), std::stoi((*m)[3].str()),
-                       std::stoi((*m)[4].str())});
+    const std::string head = "GUI: " + what + " " + title + " ";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        Frame f;
+        if (line.rfind(head, 0) == 0 &&
+            std::sscanf(line.c_str() + head.size(), "%d %d %d %d", &f.x, &f.y, &f.w, &f.h) == 4)
+            out.push_back(f);
+    }
     if (out.empty()) out.emplace_back();
     return out;
 }
@@ -95,13 +103,12 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     EXPECT_NE(output.find("GUI: Threshold Training Set-up/displayHereprotocolName = Beta"),
               std::string::npos);
     EXPECT_NE(output.find("GUI: window Threshold Training\n"), std::string::npos);
-    std::smatch fps, samples;
-    ASSERT_TRUE(
-        std::regex_search(output, fps, std::regex("GUI: Threshold Training/displayHereFPS = ([0-9.]+)")));
-    EXPECT_GT(std::stod(fps[1].str()), 0.0);
-    ASSERT_TRUE(std::regex_search(output, samples,
-                                  std::regex("GUI: Threshold Training/displayHereploop = ([0-9]+)")));
-    EXPECT_GT(std::stoi(samples[1].str()), 0);
+    const std::string fps = "GUI: Threshold Training/displayHereFPS = ";
+    const std::string samples = "GUI: Threshold Training/displayHereploop = ";
+    ASSERT_NE(output.find(fps), std::string::npos);
+    EXPECT_GT(std::strtod(output.c_str() + output.find(fps) + fps.size(), nullptr), 0.0);
+    ASSERT_NE(output.find(samples), std::string::npos);
+    EXPECT_GT(std::strtol(output.c_str() + output.find(samples) + samples.size(), nullptr, 10), 0);
     EXPECT_TRUE(platform::readPNG(setup.string())) << "no screenshot at " << setup;
 
     // The bars (the view: the window's upper part) moved from shot to shot: their levels

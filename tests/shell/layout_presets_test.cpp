@@ -130,7 +130,9 @@ TEST_F(LayoutPresets, ExtraStepsRunTheirScriptsInOrder) {
         EXPECT_EQ(scripts->texts(), c.scripts);
         const bool graph = opened.size() == 6 && opened.back().interface == "AMGraphBMainMenu";
         EXPECT_EQ(graph, c.composition);
-        if (c.composition) EXPECT_EQ(QCgraphWithText, 4);
+        if (c.composition) {
+            EXPECT_EQ(QCgraphWithText, 4);
+        }
     }
     // 1920 B activates before the graph, the others after it.
     opened.clear();

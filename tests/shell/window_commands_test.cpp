@@ -121,7 +121,9 @@ TEST_F(WindowCommands, EveryOpenerLoadsItsInterfaceAfterSettingItsSwitches) {
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0].interface, o.interface);
         for (const auto& [which, value] : o.switches)
-            if (which != WindowSwitch::none) EXPECT_EQ(valueOf(loads[0], which), value);
+            if (which != WindowSwitch::none) {
+                EXPECT_EQ(valueOf(loads[0], which), value);
+            }
     }
     EXPECT_EQ(compositions, 37);
     EXPECT_FALSE(menu->openWindow("noSuchCommand"));

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <string>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -63,15 +65,18 @@ TEST_P(WaterfallScreen, OpensFromTheMenuAndMovesInMonoAndStereo) {
     EXPECT_NE(output.find("GUI: window Waterfall Window\n"), std::string::npos);
 
     // A rate above zero in the frame-rate readout.
-    std::smatch fps;
-    ASSERT_TRUE(std::regex_search(output, fps, std::regex("GUI: Waterfall Window/FPSField = ([0-9.]+)")));
-    EXPECT_GT(std::stod(fps[1].str()), 0.0);
+    // Read without std::regex, whose inlined code makes GCC 12 warn here.
+    const std::string fps = "GUI: Waterfall Window/FPSField = ";
+    ASSERT_NE(output.find(fps), std::string::npos);
+    EXPECT_GT(std::strtod(output.c_str() + output.find(fps) + fps.size(), nullptr), 0.0);
 
     // The surface area (the normal view: the window's upper left part) moved between the shots.
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(
-        output, frame, std::regex("GUI: frame Waterfall Window ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)")));
-    const int x = std::stoi(frame[1].str()), y = std::stoi(frame[2].str()), h = std::stoi(frame[4].str());
+    int x = 0, y = 0, w = 0, h = 0;
+    bool framed = false;
+    for (size_t at = output.find("GUI: frame Waterfall Window "); !framed && at != std::string::npos;
+         at = output.find("GUI: frame Waterfall Window ", at + 1))
+        framed = std::sscanf(output.c_str() + at, "GUI: frame Waterfall Window %d %d %d %d", &x, &y, &w, &h) == 4;
+    ASSERT_TRUE(framed) << output;
     auto a = platform::readPNG(first.string());
     auto b = platform::readPNG(second.string());
     ASSERT_TRUE(a && b) << "no screenshots at " << first;

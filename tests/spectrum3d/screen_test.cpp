@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <string>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
@@ -68,15 +70,18 @@ TEST_P(WaterfallBSScreen, OpensFromTheMenuAndMovesInBothLayoutsMonoAndStereo) {
     EXPECT_NE(output.find("GUI: window WaterfallBS Window\n"), std::string::npos);
     EXPECT_EQ(output.find("GUI: no item"), std::string::npos);
 
-    std::smatch fps;
-    ASSERT_TRUE(std::regex_search(output, fps, std::regex("GUI: WaterfallBS Window/FPSField = ([0-9.]+)")));
-    EXPECT_GT(std::stod(fps[1].str()), 0.0);
+    // Read without std::regex, whose inlined code makes GCC 12 warn here.
+    const std::string fps = "GUI: WaterfallBS Window/FPSField = ";
+    ASSERT_NE(output.find(fps), std::string::npos);
+    EXPECT_GT(std::strtod(output.c_str() + output.find(fps) + fps.size(), nullptr), 0.0);
 
     // The normal view (the window's upper left part) changed between the shots.
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(
-        output, frame, std::regex("GUI: frame WaterfallBS Window ([0-9-]+) ([0-9-]+) ([0-9]+) ([0-9]+)")));
-    const int x = std::stoi(frame[1].str()), y = std::stoi(frame[2].str()), h = std::stoi(frame[4].str());
+    int x = 0, y = 0, w = 0, h = 0;
+    bool framed = false;
+    for (size_t at = output.find("GUI: frame WaterfallBS Window "); !framed && at != std::string::npos;
+         at = output.find("GUI: frame WaterfallBS Window ", at + 1))
+        framed = std::sscanf(output.c_str() + at, "GUI: frame WaterfallBS Window %d %d %d %d", &x, &y, &w, &h) == 4;
+    ASSERT_TRUE(framed) << output;
     auto differing = [&](const fs::path& pa, const fs::path& pb) {
         auto a = platform::readPNG(pa.string());
         auto b = platform::readPNG(pb.string());

@@ -38,7 +38,9 @@ TEST_F(View3DTest, SelectionsSetTheirFieldsAndCombinedOnesKeepTheViewMode) {
         EXPECT_EQ(view.shapeChange, c.shape) << c.n;
         // Preset 0 of the new layout starts a glide; combined layouts may set the view mode.
         EXPECT_EQ(view.setResetPositionXActive, 1);
-        if (c.n >= 2 && c.n <= 11) EXPECT_EQ(view.Viwe_Mode_value, c.mode) << c.n;
+        if (c.n >= 2 && c.n <= 11) {
+            EXPECT_EQ(view.Viwe_Mode_value, c.mode) << c.n;
+        }
     }
     EXPECT_STREQ(view3d::selection(12)->title, "1 LR Brain, Heart & Coherence");
     EXPECT_EQ(view3d::selection(14), nullptr);

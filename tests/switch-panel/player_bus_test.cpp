@@ -104,7 +104,9 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
     std::chrono::steady_clock::time_point last{};
     for (const auto& c : calls) {
         if (c.method != "Play") continue;
-        if (plays > 0) EXPECT_GE(std::chrono::duration<double>(c.at - last).count(), 4.5);
+        if (plays > 0) {
+            EXPECT_GE(std::chrono::duration<double>(c.at - last).count(), 4.5);
+        }
         last = c.at;
         ++plays;
     }

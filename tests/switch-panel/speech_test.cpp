@@ -43,7 +43,9 @@ TEST_F(SwitchPanelTest, AStateOverItsLevelIsSpokenByItsOpenWindow) {
     const auto heard = output.takeCaptured();
     double energy = 0;
     for (float s : heard) energy += double(s) * s;
-    if (sp::voiceEngine() == sp::VoiceEngine::Espeak) EXPECT_GT(energy, 1.0);
+    if (sp::voiceEngine() == sp::VoiceEngine::Espeak) {
+        EXPECT_GT(energy, 1.0);
+    }
     // Still over its level: the next pass speaks again.
     setLive(0, 4, 80.0f);
     tick();

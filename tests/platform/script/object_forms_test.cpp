@@ -129,7 +129,9 @@ TEST(ObjectForms, EveryEnumeratorHasOneCodeAndOneName) {
         if (a.kind != Term::Kind::enumerator) continue;
         EXPECT_EQ(termOfCode(a.key, a.code), a.name);
         for (const Term& b : scriptingTerms()) {
-            if (&a != &b && b.kind == Term::Kind::enumerator) EXPECT_NE(std::string(a.name), b.name);
+            if (&a != &b && b.kind == Term::Kind::enumerator) {
+                EXPECT_NE(std::string(a.name), b.name);
+            }
         }
     }
     EXPECT_EQ(singularOfKey("rectangles"), "box");

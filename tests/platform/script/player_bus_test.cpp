@@ -24,10 +24,14 @@ namespace {
 class SilentPlayer {
   public:
     bool start(const char* name) {
+        // The volume's place in the object, measured: offsetof is not defined for a class
+        // that is not standard-layout. It is the same for every player.
+        const size_t volumeAt =
+            static_cast<size_t>(reinterpret_cast<const char*>(&volume) - reinterpret_cast<const char*>(this));
         static const sd_bus_vtable vtable[] = {
             SD_BUS_VTABLE_START(0),
             SD_BUS_METHOD("Play", "", "", &SilentPlayer::keep, SD_BUS_VTABLE_UNPRIVILEGED),
-            SD_BUS_WRITABLE_PROPERTY("Volume", "d", nullptr, nullptr, offsetof(SilentPlayer, volume), 0),
+            SD_BUS_WRITABLE_PROPERTY("Volume", "d", nullptr, nullptr, volumeAt, 0),
             SD_BUS_VTABLE_END};
         if (sd_bus_open_user(&bus_) < 0) return false;
         if (sd_bus_add_object_vtable(bus_, nullptr, "/org/mpris/MediaPlayer2",
