@@ -290,6 +290,10 @@ void beginBars(platform::Canvas2D& c, const BackdropGeometry& g, int LineA) {
 
 }  // namespace
 
+void clearBackdropHistories() {
+    for (auto& table : histories()) table.reset();
+}
+
 double backdropHistory(int code, int row, int bin) {
     const double* table = historyOf(code, false);
     if (!table || row < 0 || row >= kBackdropRows || bin < 0 || bin >= kPeakHoldBins) return 0;

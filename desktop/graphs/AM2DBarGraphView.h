@@ -117,4 +117,6 @@ bool draw2DBarMode(int mode, platform::Canvas2D& context, platform::Rect rectX, 
 // value read) of a row (0 newest .. 101) and bin; 0 for a code never drawn. Rows are reserved
 // for a code the first time it is drawn.
 double backdropHistory(int code, int row, int bin);
+// Forgets every code's history, as at start (a test's fresh start).
+void clearBackdropHistories();
 constexpr int kBackdropRows = 102;

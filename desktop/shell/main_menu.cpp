@@ -727,6 +727,11 @@ void addRows(platform::Menu& menu, std::span<const MenuRow> rows, AMAppControlle
     }
 }
 
+// The instance's outlets let go of the bar's items before the items go.
+void forgetMenuItems(AMAppController& c) {
+    for (size_t i = 0; i < kMenuOutletCount; ++i) c.setMenuItem(static_cast<MenuOutlet>(i), nullptr);
+}
+
 void buildMainMenu() {
     MainMenuInterface& i = interface();
     AMAppController& c = i.controller;
@@ -760,6 +765,7 @@ void buildMainMenu() {
         };
     }
     platform::Menu& bar = platform::Application::shared().mainMenu();
+    forgetMenuItems(c);
     bar.removeAllItems();
     for (const MenuTable& t : kMenus) addMainMenuTable(bar, t.title);
     // The interface's initial ticks: the length the buffers start with, the test signals'
@@ -809,6 +815,11 @@ platform::Menu* addMainMenuTable(platform::Menu& bar, const char* title) {
 
 void registerMainMenuInterface() {
     platform::InterfaceRegistry::shared().add("MainMenu", [] { buildMainMenu(); });
+}
+
+void unloadMainMenu() {
+    if (AMAppController* c = menuInstance()) forgetMenuItems(*c);
+    platform::Application::shared().mainMenu().removeAllItems();
 }
 
 void loadMainMenu() {

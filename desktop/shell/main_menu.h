@@ -37,6 +37,9 @@ void registerMainMenuInterface();
 // Loads "MainMenu" (registering it first when needed): makes the menu instance on the
 // first load and (re)builds the menu bar. Later loads rebuild the bar on the same instance.
 void loadMainMenu();
+// Empties the menu bar; the menu instance lets go of the items first, so that nothing it
+// ticks later reaches an item that is gone.
+void unloadMainMenu();
 // The menu instance; null before the first load.
 AMAppController* menuInstance();
 

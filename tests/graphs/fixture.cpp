@@ -12,6 +12,7 @@
 #include "desktop/document/window_state.h"
 #include "desktop/editor/globals.h"
 #include "desktop/graphs/AM2DBarGraphController.h"
+#include "desktop/graphs/AM2DBarGraphView.h"
 #include "desktop/graphs/AMRawwaveGraphController.h"
 #include "desktop/graphs/globals.h"
 #include "desktop/graphs/hooks.h"
@@ -20,6 +21,7 @@
 #include "platform/foundation/notification.h"
 
 void resetGraphState() {
+    clearBackdropHistories();
     AMRawwaveGraphX = AM2DBarGraphX = {};
     setWframeCotrol = setWframeCotrol2DBar = 0;
     ShowWindowRawwave = ShowWindowBargraph = 0;

@@ -75,7 +75,7 @@ class CaptureCommandsTest : public ::testing::Test {
         platform::RunLoop::main().runOnce();
         platform::capture::setScreenCaptureBackend(nullptr);
         platform::installScriptRunner(nullptr);
-        platform::Application::shared().mainMenu().removeAllItems();
+        unloadMainMenu();
         platform::Application::shared().reset();
         platform::RunLoop::main().reset();
         platform::RunLoop::main().setClock(platform::steadyClock());

@@ -53,7 +53,7 @@ class CommandTest : public ::testing::Test {
     }
     void TearDown() override {
         platform::RunLoop::main().runOnce();
-        platform::Application::shared().mainMenu().removeAllItems();
+        unloadMainMenu();
         platform::Alert::resetAnswerPolicy();
         TypeTextHere::setMidiShutDown(nullptr);
         scopedRunner.reset();

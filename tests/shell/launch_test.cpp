@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,8 +18,10 @@
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/globals.h"
+#include "desktop/shell/main_menu.h"
 #include "desktop/shell/shell_hooks.h"
 #include "platform/appkit/alert.h"
+#include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
@@ -59,6 +62,7 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 class LaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        interfacesBefore = platform::InterfaceRegistry::shared().names();
         installShell();
         resetShellHooks();
         DocumentRegistry::shared().reset();
@@ -77,7 +81,15 @@ class LaunchTest : public ::testing::Test {
         platform::RunLoop::main().reset();
         applicationisOpened = 0;
         openFromBrainNote = 0;
+        // The interfaces the shell registered go again: a later test of the same process
+        // finds only those it registers itself (a movie opened from the media browser
+        // would otherwise open a movie window that stays).
+        platform::InterfaceRegistry& registry = platform::InterfaceRegistry::shared();
+        for (const std::string& name : registry.names())
+            if (std::find(interfacesBefore.begin(), interfacesBefore.end(), name) == interfacesBefore.end())
+                registry.remove(name);
     }
+    std::vector<std::string> interfacesBefore;
 
     Xelo4DrawAppDelegate& delegate = Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate();
     std::vector<std::string> trace, views;
@@ -303,8 +315,14 @@ TEST(AMAppControllerInit, OnlyTheFirstInitRegistersObserversAndSetsTheOutputDefa
         return scripts->count() - before;
     };
     auto& center = platform::NotificationCenter::defaultCenter();
-    // A launch earlier in this process left the shared instance registered.
+    // An instance that an earlier test of this process registered (the shared one at a
+    // launch, the menu's at its first load) stops observing for the test, and one instance
+    // observes again after it, as before.
+    const int firstInitBefore = firstTimeInitDeviceX;
+    const bool observedBefore = endOfBuffer() > 0;
     center.removeObserver(&AMAppController::sharedAMAppController());
+    if (AMAppController* menu = ::menuInstance()) center.removeObserver(menu);
+    scripts->clear();
     firstTimeInitDeviceX = 1;
     {
         platform::LogCapture log;
@@ -326,6 +344,11 @@ TEST(AMAppControllerInit, OnlyTheFirstInitRegistersObserversAndSetsTheOutputDefa
     }
     // The instance that registered is gone: its observers went with it.
     EXPECT_EQ(endOfBuffer(), 0u);
+    firstTimeInitDeviceX = firstInitBefore;
+    if (observedBefore) {
+        firstTimeInitDeviceX = 1;
+        (::menuInstance() ? *::menuInstance() : AMAppController::sharedAMAppController()).init();
+    }
     AutoSaveX = 0;
     setPauseX = 0;
     SerialOutX = 0;

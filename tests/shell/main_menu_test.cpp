@@ -32,7 +32,7 @@ class MainMenuTest : public ::testing::Test {
         loadMainMenu();
     }
     void TearDown() override {
-        platform::Application::shared().mainMenu().removeAllItems();
+        unloadMainMenu();
         AMSerialPort::sharedAMSerialPort().initMalloc(432000);
     }
     static platform::Menu& bar() { return platform::Application::shared().mainMenu(); }
@@ -58,8 +58,9 @@ void checkRows(std::span<const MenuRow> rows, const std::string& where, std::set
             continue;
         }
         EXPECT_NE(row.command, nullptr) << where << ": " << row.title;
-        if (row.outlet != MenuOutlet::none)
+        if (row.outlet != MenuOutlet::none) {
             EXPECT_TRUE(outlets.insert(static_cast<int>(row.outlet)).second) << "bound twice: " << row.title;
+        }
     }
 }
 

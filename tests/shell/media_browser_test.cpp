@@ -65,6 +65,7 @@ class MediaBrowserTest : public ::testing::Test {
     }
     void TearDown() override {
         for (AppControllerB* c : openMediaBrowsers()) c->window->close();
+        closeAllMovieWindows();
         platform::RunLoop::main().runOnce();
         mediaBrowserHooks().openWithDefaultApplication = nullptr;
     }
