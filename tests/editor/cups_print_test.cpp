@@ -3,13 +3,15 @@
 // scheduler with no queue. A brain note with a rectangle, a circle and a text area is
 // printed; the kept page has the note's paper size and shows each graphic where the note
 // has it (checked on the page rendered by pdftoppm). Skipped, with the reason, only where
-// no scheduler can start or poppler's tools are missing.
+// no scheduler can start or poppler's tools are missing; under CI (CI set), which installs
+// both, that fails instead.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,13 +36,27 @@ std::string readAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Skips the test with the reason, or fails it under CI, which has what it needs installed.
+#define SKIP_OR_FAIL_IN_CI(why)                 \
+    do {                                        \
+        if (std::getenv("CI")) FAIL() << (why); \
+        GTEST_SKIP() << (why);                  \
+    } while (false)
+
 // A scheduler in a folder of its own, listening on a local socket only; stopped with the
-// object.
+// object. The socket is in a short folder of its own under /tmp: the scheduler's Listen line
+// takes no path with a space, and a socket's path is at most 107 bytes.
 class PrivateScheduler {
   public:
     // printersConf: the queues, in the scheduler's printers.conf form.
     PrivateScheduler(fs::path dir, const std::string& printersConf) : dir_(std::move(dir)) {
         fs::remove_all(dir_);
+        char socketDir[] = "/tmp/xelo-cups-XXXXXX";
+        if (::mkdtemp(socketDir) == nullptr) {
+            why_ = "no folder for the scheduler's socket under /tmp";
+            return;
+        }
+        socketDir_ = socketDir;
         for (const char* sub : {"etc/ppd", "spool/tmp", "cache", "state", "log", "out", "lib/backend"})
             fs::create_directories(dir_ / sub);
         // The scheduler's programs are the system's, but for one backend of the test's own
@@ -92,13 +108,15 @@ class PrivateScheduler {
             int status = 0;
             ::waitpid(pid_, &status, 0);
         }
+        std::error_code ignored;
+        if (!socketDir_.empty()) fs::remove_all(socketDir_, ignored);
     }
     PrivateScheduler(const PrivateScheduler&) = delete;
     PrivateScheduler& operator=(const PrivateScheduler&) = delete;
 
     // Empty when it runs, else why not.
     const std::string& whyNot() const { return why_; }
-    std::string socket() const { return (dir_ / "cups.sock").string(); }
+    std::string socket() const { return (socketDir_ / "cups.sock").string(); }
     const fs::path& dir() const { return dir_; }
 
   private:
@@ -108,6 +126,7 @@ class PrivateScheduler {
         return fs::exists(socket()) && print::CupsBackend::ifSchedulerAnswers(socket()) != nullptr;
     }
     fs::path dir_;
+    fs::path socketDir_;
     pid_t pid_ = -1;
     std::string why_;
 };
@@ -147,11 +166,11 @@ class CupsPrinting : public CanvasTest {
 
 TEST_F(CupsPrinting, ANotePrintsAsItsPageOnAQueueOfTheSchedulersOwn) {
     if (!programInstalled("pdftoppm") || !programInstalled("pdfinfo"))
-        GTEST_SKIP() << "poppler's pdftoppm and pdfinfo are not installed";
+        SKIP_OR_FAIL_IN_CI("poppler's pdftoppm and pdfinfo are not installed");
     const fs::path out = folder / "run" / "out" / "page.pdf";
     PrivateScheduler cups(folder / "run", queue("XeloFile", "xelofile:" + out.string(), "Idle", true) +
                                               queue("XeloStopped", "xelofile:/dev/null", "Stopped", false));
-    if (!cups.whyNot().empty()) GTEST_SKIP() << cups.whyNot();
+    if (!cups.whyNot().empty()) SKIP_OR_FAIL_IN_CI(cups.whyNot());
     auto backend = print::CupsBackend::ifSchedulerAnswers(cups.socket());
     ASSERT_TRUE(backend);
     print::setBackend(backend);
@@ -214,9 +233,11 @@ TEST_F(CupsPrinting, ANotePrintsAsItsPageOnAQueueOfTheSchedulersOwn) {
 }
 
 TEST_F(CupsPrinting, NoQueueOrNoSchedulerPrintsNothing) {
+    std::string gone;
     {
         PrivateScheduler cups(folder / "empty", "");
-        if (!cups.whyNot().empty()) GTEST_SKIP() << cups.whyNot();
+        gone = cups.socket();
+        if (!cups.whyNot().empty()) SKIP_OR_FAIL_IN_CI(cups.whyNot());
         auto backend = print::CupsBackend::ifSchedulerAnswers(cups.socket());
         ASSERT_TRUE(backend);
         print::setBackend(backend);
@@ -227,7 +248,6 @@ TEST_F(CupsPrinting, NoQueueOrNoSchedulerPrintsNothing) {
         EXPECT_NE(logged().find("Nothing printed: no printer is set up"), std::string::npos);
     }
     // The scheduler gone: nothing answers at its socket.
-    const std::string gone = (folder / "empty" / "cups.sock").string();
     EXPECT_EQ(print::CupsBackend::ifSchedulerAnswers(gone), nullptr);
     print::CupsBackend orphan(gone);
     EXPECT_TRUE(orphan.destinations().empty());
