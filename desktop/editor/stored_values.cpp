@@ -13,10 +13,11 @@ namespace {
 
 class Writer {
   public:
-    explicit Writer(const char (&tag)[5]) {
-        bytes_.insert(bytes_.end(), tag, tag + 4);
-        bytes_.push_back(kStoredFormVersion);
-    }
+    // Made whole at once: inserting into the empty vector makes GCC warn of an overflow
+    // that cannot happen (under the thread sanitizer).
+    explicit Writer(const char (&tag)[5])
+        : bytes_{static_cast<uint8_t>(tag[0]), static_cast<uint8_t>(tag[1]), static_cast<uint8_t>(tag[2]),
+                 static_cast<uint8_t>(tag[3]), kStoredFormVersion} {}
     void u8(uint8_t v) { bytes_.push_back(v); }
     void u16(uint16_t v) { unsigned_(v, 2); }
     void u32(uint32_t v) { unsigned_(v, 4); }

@@ -94,6 +94,7 @@ platform::Rect rectOf(const WindowFrame& f) { return NSMakeRect(f.x, f.y, f.widt
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
 template <class... Args>
 void trace(const char* format, Args... args) {
     platform::logf(format, args...);

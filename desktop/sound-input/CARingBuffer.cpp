@@ -32,15 +32,16 @@ CARingBufferError CARingBuffer::Store(const float* const* channels, int channelC
         end_.store(end, std::memory_order_relaxed);
     }
     // First give up the frames about to be overwritten, then write: a reader that sees
-    // any new sample also sees the new start, and drops its copy.
+    // any new sample also sees the new start, and drops its copy. Each sample is stored
+    // with release order (a plain store on x86) rather than after a fence, which the thread
+    // sanitizer cannot follow.
     const int64_t newStart = std::max(start, newEnd - static_cast<int64_t>(capacity_));
     if (newStart != start) start_.store(newStart, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     for (int c = 0; c < channels_; ++c) {
         const float* from = c < channelCount ? channels[c] : nullptr;
-        for (int64_t t = end; t < startTime; ++t) slot(c, t)->store(0.0f, std::memory_order_relaxed);
+        for (int64_t t = end; t < startTime; ++t) slot(c, t)->store(0.0f, std::memory_order_release);
         for (uint32_t i = 0; i < frames; ++i)
-            slot(c, startTime + i)->store(from ? from[i] : 0.0f, std::memory_order_relaxed);
+            slot(c, startTime + i)->store(from ? from[i] : 0.0f, std::memory_order_release);
     }
     end_.store(newEnd, std::memory_order_release);
     return kCARingBufferError_OK;
@@ -60,9 +61,9 @@ CARingBufferError CARingBuffer::Fetch(float* const* channels, int channelCount, 
             std::fill(to, to + frames, 0.0f);
             continue;
         }
-        for (uint32_t i = 0; i < frames; ++i) to[i] = slot(c, startTime + i)->load(std::memory_order_relaxed);
+        // Acquire order: the start read below comes after the samples, as after a fence.
+        for (uint32_t i = 0; i < frames; ++i) to[i] = slot(c, startTime + i)->load(std::memory_order_acquire);
     }
-    std::atomic_thread_fence(std::memory_order_acquire);
     if (startTime < start_.load(std::memory_order_relaxed) ||
         restarts != restarts_.load(std::memory_order_relaxed))
         return kCARingBufferError_CPUOverload;

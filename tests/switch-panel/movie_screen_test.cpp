@@ -88,7 +88,7 @@ TEST(MovieHeadless, ABrainNoteReopensItsMovieAndPlaysItWithTheRecording) {
     int status = -1;
     const std::string output = runCommand(command, status);
     SCOPED_TRACE(output);
-    for (const std::string line :
+    for (const std::string& line :
          {"outCHAR in the movie= " + (work / "waves.mov").string() + "\n",
           std::string("MovieLength = 36000\n"), std::string("ploopSyncX in the movie = 1 \n"),
           std::string("setPloopSync mode = 1\n"), std::string("ShowQTWindow=1\n")})
