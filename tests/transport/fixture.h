@@ -107,6 +107,7 @@ class TransportTest : public ::testing::Test {
         ploop = 0;
         ploopStart = 0;
         ploopZZZ = 0;
+        recordedEnd = 0;  // nothing recorded: play ends at the buffer end
         setupSlider = 1;
         needupdatePloop = 1;
         setRecordingmodeX = 0;
