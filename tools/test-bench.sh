@@ -6,17 +6,13 @@
 # run does not fail the check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/test-env.sh
+source "$root/tools/test-env.sh"
 build="$root/build/bench"
 jobs=${XELO_JOBS:-$(nproc)}
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  # Paths under the tree are hashed relative to it, so another clone hits the same cache.
-  export CCACHE_BASEDIR="$root"
-fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXELO_SANITIZE= \
-  -DXELO_BUILD_BENCH=ON "${launcher[@]}" >/dev/null
+  -DXELO_BUILD_BENCH=ON "${xelo_cmake_flags[@]}" >/dev/null
 programs=$(python3 "$root/tools/bench-goals.py" --programs)
 # shellcheck disable=SC2086
-cmake --build "$build" -j "$jobs" --target $programs
+xelo_build "$build" -j "$jobs" --target $programs
 python3 "$root/tools/bench-goals.py" "$build/bench"

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds everything but the benchmarks with the thread sanitizer (build/tsan) and runs
-# the data-road tests: the reader and decoder, analysis, brain states, outputs, MIDI,
-# the sound input, the sound brain states, the transport panel and port pane that move the position and open
-# the ports, the movie mixer's decoding, drawing and main threads, and the platform layers
-# under them. Extra arguments go to ctest.
+# the tests where threads meet: the reader and decoder, analysis, brain states, outputs (the
+# level publisher among them), MIDI, the sound input, the sound brain states, the transport
+# panel and port pane that move the position and open the ports, the movie layer's decoding
+# workers and sound output, the movie mixer's decoding, display-link and main threads, and
+# the platform layers under them. Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/test-env.sh
+source "$root/tools/test-env.sh"
 build="$root/build/tsan"
 jobs=${XELO_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DXELO_SANITIZE=thread -DXELO_BUILD_BENCH=OFF
-cmake --build "$build" -j "$jobs"
+  -DXELO_SANITIZE=thread -DXELO_BUILD_BENCH=OFF "${xelo_cmake_flags[@]}" >/dev/null
+xelo_build "$build" -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
+  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-media|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
