@@ -33,7 +33,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 run "build (address sanitizer)" xelo_build "$build" -j "$jobs"
 if [ ${#failed[@]} -gt 0 ]; then finish; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt"
+# The path is quoted for the sanitizer, which splits its options at spaces.
+export LSAN_OPTIONS="suppressions='$root/tools/lsan-suppressions.txt'"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 # Test names stay readable: a parameter gtest cannot print shows as raw bytes.

@@ -46,11 +46,12 @@ std::string readTextFile(const std::string& path) {
 const char* lsanSuppressionsFile() { return XELO_SOURCE_DIR "/tools/lsan-suppressions.txt"; }
 
 std::string lsanOptionsForCommand() {
-    return std::string("LSAN_OPTIONS='suppressions=") + lsanSuppressionsFile() + "'";
+    // The path quoted for the sanitizer, which splits its options at spaces.
+    return std::string("LSAN_OPTIONS='suppressions=\"") + lsanSuppressionsFile() + "\"'";
 }
 
 void leaveOutFontconfigLeaks(const std::string&) {
-    ::setenv("LSAN_OPTIONS", (std::string("suppressions=") + lsanSuppressionsFile()).c_str(), 1);
+    ::setenv("LSAN_OPTIONS", (std::string("suppressions=\"") + lsanSuppressionsFile() + "\"").c_str(), 1);
 }
 
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
