@@ -308,6 +308,7 @@ void makeLiveBlock(const std::string& index, int value1, int value2) {
 
 TEST_F(FilesTest, LiveBlockApplied) {
     port.initMalloc(20000);
+    const int droppedBefore = port.liveBlocksDropped();  // the count lives as long as the port
     makeLiveBlock("12000", 100, 150);
     platform::LogCapture log;
     EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 1000);
@@ -325,7 +326,7 @@ TEST_F(FilesTest, LiveBlockApplied) {
     makeLiveBlock("12000", 200, 200);
     EXPECT_EQ(port.openWebLiveXeloFileToBuffer(0), 5);
     EXPECT_EQ(port.getIntFromBuffer(1, 11001), 100 * 4 - 512);
-    EXPECT_EQ(port.liveBlocksDropped(), 0);
+    EXPECT_EQ(port.liveBlocksDropped(), droppedBefore);
 }
 
 TEST_F(FilesTest, LiveBlockRepairsAndMovesThePlayPosition) {
@@ -364,7 +365,7 @@ TEST_F(FilesTest, LiveBlocksWithBadIndexAreDroppedAndCounted) {
         {"1234", '-'},        // a sign where the count goes
         {"2147483647", ':'},  // ten digits do not fit the field
     };
-    int dropped = 0;
+    int dropped = port.liveBlocksDropped();  // the count lives as long as the port
     for (const auto& k : cases) {
         makeLiveBlock(k.index, 100, 100);
         bufferLRX[2003] = static_cast<uint8_t>(k.count);
