@@ -42,7 +42,6 @@ std::atomic<int>* const kSnapshotTwin[] = {MIDIoutONEXZ, ONInputEXZ,   BSchannel
 
 bool startsEngine = true;
 const char* const kNeedUpdateInputBandData = "needUpdateInputBandDataNotification";
-const char* const kNeedUpdateIphone = "needUpdateMIDIbandIphoneNotification";
 
 int current() { return clampSetup(SetupBandNX.load()); }
 
