@@ -329,6 +329,7 @@ void installShell() {
         installBrainNoteWindows();
         installScriptedWindows();
         editorHooks().openDocumentFiles = openDroppedDocuments;
+        platform::setDroppedFilesHandler(openDroppedDocuments);
         editorHooks().initSharedControllers = [] {
             SetPortView::sharedSetPortView().init();
             AMController::sharedAMController().init();

@@ -137,12 +137,28 @@ bool DragSession::drop() {
     return true;
 }
 
+namespace {
+std::function<bool(const std::vector<std::string>&)>& droppedFilesHandler() {
+    static std::function<bool(const std::vector<std::string>&)> handler;
+    return handler;
+}
+}  // namespace
+
+void setDroppedFilesHandler(std::function<bool(const std::vector<std::string>& paths)> handler) {
+    droppedFilesHandler() = std::move(handler);
+}
+
 bool dropFiles(const std::vector<std::string>& paths, Point screenPoint, unsigned sourceOperationMask) {
     Pasteboard& board = Pasteboard::pasteboardWithName(NSDragPboard);
     board.declareTypes({NSFilenamesPboardType});
     board.setFileNames(paths);
     DragSession session(board, sourceOperationMask);
     session.moveTo(screenPoint);
+    if (!session.destinationView()) {
+        // A copy: the handler may set another.
+        const auto handler = droppedFilesHandler();
+        return handler && handler(paths);
+    }
     return session.drop();
 }
 

@@ -11,6 +11,7 @@
 // draggingEntered, staying draggingUpdated, passing on to another one draggingExited of the
 // old; a drop on a destination that offered an operation calls prepareForDragOperation,
 // then performDragOperation and, when that succeeded, concludeDragOperation.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,13 @@ class DragSession {
 };
 
 // One drag of a list of files released at a screen point (a drop from the file manager):
-// moveTo, then drop. Returns whether a destination took it.
+// moveTo, then drop. Returns whether a destination took it. Files released where no view
+// takes file names (the screen's background, a title bar, a window's plain parts) go to the
+// program's handler of dropped files instead, when it set one; a destination that refused
+// them keeps them refused.
 bool dropFiles(const std::vector<std::string>& paths, Point screenPoint, unsigned sourceOperationMask = ~0u);
+// The program's handler of files dropped over no destination: whether it took them (the
+// program opens the documents among them, as its Open command does). Empty: refused.
+void setDroppedFilesHandler(std::function<bool(const std::vector<std::string>& paths)> handler);
 
 }  // namespace platform

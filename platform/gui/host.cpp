@@ -134,14 +134,19 @@ void dropCallback(GLFWwindow*, int count, const char** paths) {
     currentHost->drops.push_back(std::move(drop));
 }
 
-// Drops wait while a modal question is up; then each goes to the view under its point.
-void deliverDrops(Host& host) {
-    if (host.drops.empty() || host.core->question()) return;
+// Each drop goes to the view under its point; while a modal question is up the windows
+// take none (as they take no clicks), and the drop is refused rather than kept for later.
+void deliverDrops(Host& host, bool modal) {
+    if (host.drops.empty()) return;
     int ww = 0, wh = 0;
     glfwGetWindowSize(host.window, &ww, &wh);
     std::vector<Host::Drop> drops;
     drops.swap(host.drops);
     for (const Host::Drop& d : drops) {
+        if (modal || host.core->question()) {
+            NSLog("GUI: drop of %zu file(s) at %.0f %.0f refused: a question is open", d.paths.size(), d.x, d.y);
+            continue;
+        }
         const bool taken = dropFiles(d.paths, {d.x, wh - d.y});
         NSLog("GUI: drop of %zu file(s) at %.0f %.0f %s", d.paths.size(), d.x, d.y,
               taken ? "taken" : "refused");
@@ -256,7 +261,7 @@ void renderFrame(Host& host, unsigned mode) {
 
 void turn(Host& host, unsigned mode) {
     glfwWaitEventsTimeout(0.002);
-    if (mode == kDefaultRunLoopMode) deliverDrops(host);
+    deliverDrops(host, mode != kDefaultRunLoopMode);
     RunLoop::main().runOnce(mode, 0.0);
     double t = now();
     if (t - host.lastRender >= 1.0 / 60) {

@@ -201,6 +201,15 @@ TEST_F(DocumentCommands, NoteFilesDroppedOnANoteWindowOpenAsOpenDoes) {
     EXPECT_EQ(DocumentRegistry::shared().names(), (std::vector<std::string>{"Dropped", "Untitled"}));
     EXPECT_TRUE(platform::Alert::shown().empty());
     editorHooks().openDocumentFiles = nullptr;
+
+    // Off the canvas (the window's title bar, the screen's background) the program's handler
+    // opens notes, and only notes.
+    DocumentRegistry::shared().close(0);
+    platform::setDroppedFilesHandler(openDroppedDocuments);
+    EXPECT_FALSE(platform::dropFiles({picture.string()}, {w->frame().midX(), w->frame().maxY() - 5}));
+    EXPECT_TRUE(platform::dropFiles({note}, {w->frame().midX(), w->frame().maxY() - 5}));
+    EXPECT_EQ(DocumentRegistry::shared().names(), (std::vector<std::string>{"Dropped", "Untitled"}));
+    platform::setDroppedFilesHandler({});
     DocumentRegistry::shared().reset();
     DocumentRegistry::shared().windowLinks = {};
     Xelo4DrawWindowController::stopTimers();

@@ -182,6 +182,33 @@ TEST_P(NoteScreen, ANoteFileDroppedOnANoteWindowOpensIt) {
     EXPECT_EQ(image->width, shot.width);
 }
 
+TEST_P(NoteScreen, ADropWhileAPanelIsOpenIsRefused) {
+    const std::string note = makeNote(dir, server->name(), "waiting");
+    ASSERT_FALSE(note.empty());
+    // The open panel stands over the note window; the drop lands on the window beside it.
+    const std::string commands = std::string(kClearLaunch) + "geometry\nmenu \"File\" \"Open...\"\nasked\n"
+                                 "note ready\nwaitfile \"" + flag(1) + "\"\nframes 10\nanswer 0\nframes 20\n"
+                                 "windows\nquit\n";
+    XeloBeside xelo(dir.string(), "modal", server->name(), commands, "--simulate");
+    XUser user(server->name());
+    ASSERT_TRUE(user.connected());
+    const ::Window target = screenWindow(user);
+    ASSERT_NE(target, 0u);
+    ASSERT_TRUE(xelo.waitFor("GUI: note ready", 60)) << xelo.output();
+    double x = 0, y = 0, w = 0, h = 0;
+    const std::string frame = xelo.lineAfter("GUI: frame Untitled ");
+    ASSERT_EQ(std::sscanf(frame.c_str(), "GUI: frame Untitled %lf %lf %lf %lf", &x, &y, &w, &h), 4) << xelo.output();
+    user.drop(target, originX + static_cast<int>(x + 20), originY + static_cast<int>(y + h - 20), {"file://" + note});
+    raise(flag(1));
+    const int status = xelo.finish(60);
+    const std::string output = xelo.output();
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("refused: a question is open\n"), std::string::npos);
+    EXPECT_EQ(output.find("Opened " + note), std::string::npos);
+    EXPECT_EQ(output.find("GUI: window waiting\n"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, NoteScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });
 

@@ -198,3 +198,23 @@ TEST_F(Dragging, ADestinationThatWentAwayIsNotCalled) {
     t.leave();
     EXPECT_EQ(log, (std::vector<std::string>{"closed entered"}));
 }
+
+TEST_F(Dragging, FilesDroppedOverNoDestinationGoToTheProgramsHandler) {
+    Window& w = window(0, 0, "Host");
+    w.contentView().add<DropProbe>(NSMakeRect(0, 0, 100, 200), &log, "refuses", NSDragOperationNone);
+    std::vector<std::vector<std::string>> handled;
+    EXPECT_FALSE(dropFiles({"/tmp/a"}, {500, 500})) << "no handler: refused";
+    setDroppedFilesHandler([&](const std::vector<std::string>& paths) {
+        handled.push_back(paths);
+        return true;
+    });
+    // The background, a title bar and a plain part of a window reach the handler.
+    EXPECT_TRUE(dropFiles({"/tmp/a"}, {500, 500}));
+    EXPECT_TRUE(dropFiles({"/tmp/b"}, {50, 210}));
+    EXPECT_TRUE(dropFiles({"/tmp/c", "/tmp/d"}, {200, 50}));
+    // A destination that refuses keeps the drop refused.
+    EXPECT_FALSE(dropFiles({"/tmp/e"}, {50, 50}));
+    setDroppedFilesHandler({});
+    EXPECT_EQ(handled, (std::vector<std::vector<std::string>>{{"/tmp/a"}, {"/tmp/b"}, {"/tmp/c", "/tmp/d"}}));
+    EXPECT_EQ(log, (std::vector<std::string>{"refuses entered", "refuses exited"}));
+}
