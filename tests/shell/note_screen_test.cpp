@@ -74,8 +74,17 @@ class NoteScreen : public ::testing::TestWithParam<ScreenSize> {
                "\" \"" + item + "\"\nwaitfile \"" + flag(itemFlag) + "\"\n";
     }
     // A file panel on screen: everything in its path selected, the path typed, Return.
-    void answerPanel(XeloBeside& xelo, XUser& user, const std::string& path, const std::string& asked) {
-        ASSERT_TRUE(xelo.waitFor(asked, 20)) << xelo.output();
+    // `asked` is looked for after the text `after`.
+    void answerPanel(XeloBeside& xelo, XUser& user, const std::string& path, const std::string& asked,
+                     const std::string& after = {}) {
+        bool seen = false;
+        for (int i = 0; i < 400 && !seen; ++i) {
+            const std::string out = xelo.output();
+            const size_t from = after.empty() ? 0 : out.find(after);
+            seen = from != std::string::npos && out.find(asked, from) != std::string::npos;
+            if (!seen) XUser::pause(0.05);
+        }
+        ASSERT_TRUE(seen) << xelo.output();
         XUser::pause(0.3);
         user.key(XK_a, true);
         user.type(path);
@@ -88,12 +97,14 @@ class NoteScreen : public ::testing::TestWithParam<ScreenSize> {
     int originX = 0, originY = 0;
 };
 
-TEST_P(NoteScreen, NewThenSaveBrainNoteAsksWhereWithTheSavePanel) {
+TEST_P(NoteScreen, NewThenSaveBrainNoteAsksWhereWithTheSavePanelThenSaveAs) {
     const fs::path note = dir / "session.brainnote";
     const std::string commands = std::string(kClearLaunch) + menuSteps("File", "New", "n1", 1, 2) +
                                  "frames 20\nwindows\n" + menuSteps("File", "Save Brain Note", "s1", 3, 4) +
-                                 "asked\nwaitfile \"" + flag(5) + "\"\nframes 20\nwindows\nscreenshot \"" +
-                                 (dir / "saved.png").string() + "\"\nquit\n";
+                                 "asked\nwaitfile \"" + flag(5) + "\"\nframes 20\nwindows\n" +
+                                 menuSteps("File", "Save As...", "a1", 6, 7) + "asked\nwaitfile \"" + flag(8) +
+                                 "\"\nframes 20\nwindows\nscreenshot \"" + (dir / "saved.png").string() +
+                                 "\"\nquit\n";
     XeloBeside xelo(dir.string(), "save", server->name(), commands, "--simulate");
     XUser user(server->name());
     ASSERT_TRUE(user.connected());
@@ -102,6 +113,10 @@ TEST_P(NoteScreen, NewThenSaveBrainNoteAsksWhereWithTheSavePanel) {
     chooseMenu(xelo, user, "File", "Save Brain Note", "GUI: note s1", 3, 4);
     answerPanel(xelo, user, (dir / "session").string(), "GUI: asked Save");
     raise(flag(5));
+    // Save As... then writes the same note under another name.
+    chooseMenu(xelo, user, "File", "Save As...", "GUI: note a1", 6, 7);
+    answerPanel(xelo, user, (dir / "copy").string(), "GUI: asked Save", "GUI: note a1");
+    raise(flag(8));
     const int status = xelo.finish(60);
     const std::string output = xelo.output();
     SCOPED_TRACE(output);
@@ -114,6 +129,10 @@ TEST_P(NoteScreen, NewThenSaveBrainNoteAsksWhereWithTheSavePanel) {
     EXPECT_TRUE(fs::exists(note));
     EXPECT_NE(output.find("GUI: window session\n", afterNew), std::string::npos);
     EXPECT_FALSE(fs::exists(fs::path(xelo.home()) / "Documents" / "Untitled.brainnote"));
+    const size_t afterSave = output.find("GUI: note a1");
+    ASSERT_NE(afterSave, std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "copy.brainnote"));
+    EXPECT_NE(output.find("GUI: window copy\n", afterSave), std::string::npos);
 }
 
 // A note file made by a scripted run (its panel answered by the script).
