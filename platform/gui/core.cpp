@@ -1277,12 +1277,9 @@ void GuiCore::drawQuestion() {
             // The path takes the keyboard when the panel opens: a name can be typed at once.
             if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
             ImGui::SetNextItemWidth(420);
-            // Return in the path presses the panel's own button (Open, Save: the last one).
-            if (ImGui::InputText("##path", &question_->path, ImGuiInputTextFlags_EnterReturnsTrue) &&
-                !question_->buttons.empty()) {
-                question_->answer = static_cast<int>(question_->buttons.size()) - 1;
-                ImGui::CloseCurrentPopup();
-            }
+            // Return in the path (which keeps the key from the panel) presses its default button.
+            if (ImGui::InputText("##path", &question_->path, ImGuiInputTextFlags_EnterReturnsTrue))
+                answerByKey(false);
         }
         if (question_->progress) ImGui::ProgressBar(static_cast<float>(*question_->progress), ImVec2(420, 0));
         for (size_t i = 0; i < question_->buttons.size(); ++i) {
