@@ -46,8 +46,12 @@ std::string readTextFile(const std::string& path) {
 const char* lsanSuppressionsFile() { return XELO_SOURCE_DIR "/tools/lsan-suppressions.txt"; }
 
 std::string lsanOptionsForCommand() {
-    // The path quoted for the sanitizer, which splits its options at spaces.
-    return std::string("LSAN_OPTIONS='suppressions=\"") + lsanSuppressionsFile() + "\"'";
+    // The program a screen test starts is a large GUI process with many threads; under load,
+    // LeakSanitizer's tracer has crashed while stopping them at exit, failing a test whose
+    // screen was right. Leaks stay checked in the test processes and the headless program runs.
+    // The path is quoted for the sanitizer, which splits its options at spaces.
+    return std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LSAN_OPTIONS='suppressions=\"") +
+           lsanSuppressionsFile() + "\"'";
 }
 
 void leaveOutFontconfigLeaks(const std::string&) {
