@@ -46,8 +46,9 @@ bool renderUntil(Unit& unit, float gain, float never = NAN) {
 }
 
 void post(const char* symbol, double level) {
-    const std::string command = std::string(XELO_BINARY_DIR "/tools/xelo-levels/xelo-levels --post ") + symbol + " " +
-                                std::to_string(level);
+    // The program's path is quoted: a build folder may have a space in its path.
+    const std::string command = std::string("'" XELO_BINARY_DIR "/tools/xelo-levels/xelo-levels' --post ") + symbol +
+                                " " + std::to_string(level);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
