@@ -361,7 +361,9 @@ __attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, 
 // The compiler's own 512-bit intrinsics start from a deliberately undefined vector, which
 // its uninitialised-use check reports.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #define XELO_AVX512 __attribute__((target("avx512f,avx512dq,avx2,fma")))
 

@@ -3,7 +3,7 @@
 using platform::NSMakeRect;
 
 PaneLayout::PaneLayout(std::unique_ptr<platform::View>& root, double width, double height)
-    : width_(width), y_(height - 6) {
+    : y_(height - 6) {
     root = std::make_unique<platform::View>(NSMakeRect(0, 0, width, height));
     root_ = root.get();
 }

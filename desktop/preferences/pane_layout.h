@@ -39,7 +39,6 @@ class PaneLayout {
 
   private:
     platform::View* root_;
-    double width_;
     double x_ = 10, y_;
     double rowHeight_ = 26;
 };

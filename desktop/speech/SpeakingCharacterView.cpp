@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kIdleReturnSeconds = 0.5;
-constexpr float kShortestFrameSeconds = 0.01f;
 
 std::optional<platform::PlistValue> readPlistFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
