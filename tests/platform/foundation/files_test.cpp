@@ -164,3 +164,25 @@ TEST(Checksum, Crc32OfTheCheckString) {
     EXPECT_EQ(platform::crc32("6789", 4, platform::crc32("12345", 5)), 0xCBF43926u) << "continued";
     EXPECT_EQ(platform::crc32("", 0), 0u);
 }
+
+// The sum taken eight bytes at a time agrees with a byte at a time at every alignment and
+// every tail length, continued or not.
+TEST(Checksum, Crc32AgreesWithTheBytewiseSumAtEveryAlignment) {
+    auto bytewise = [](const uint8_t* p, size_t n, uint32_t crc) {
+        crc = ~crc;
+        while (n--) {
+            crc ^= *p++;
+            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return ~crc;
+    };
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 197 + (i >> 3) * 31);
+    for (size_t offset = 0; offset < 9; ++offset)
+        for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{63}, size_t{250}}) {
+            const uint8_t* p = bytes.data() + offset;
+            EXPECT_EQ(platform::crc32(p, length), bytewise(p, length, 0)) << offset << " " << length;
+            EXPECT_EQ(platform::crc32(p, length, 0x12345678u), bytewise(p, length, 0x12345678u))
+                << offset << " " << length << " continued";
+        }
+}
