@@ -1,12 +1,18 @@
-// Small QuickTime files through FFmpeg's encoders and muxer. The muxer writes the movie
+// QuickTime files through FFmpeg's encoders and muxer: the synthetic test movies and the
+// recording writer share one output (Output) and its encoding step. The muxer writes the movie
 // header last, so a "play" user-data item is added by growing that last box.
 #include "platform/media/movie_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/media/movie.h"
@@ -15,6 +21,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libswscale/swscale.h>
 }
 
 namespace platform::media {
@@ -211,5 +218,323 @@ bool writeMovieFile(const std::string& path, const MovieFileSpec& spec) {
     if (spec.playByte) return addPlayItem(path, *spec.playByte);
     return true;
 }
+
+}  // namespace platform::media
+
+// ---- The recording writer ---------------------------------------------------------------
+
+namespace platform::media {
+
+uint32_t pictureCodecType(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::RGBA: return 0x52474241u;  // 'RGBA'
+        case PictureFormat::UYVY: return 0x32767579u;  // '2vuy'
+        case PictureFormat::YUYV: return 0x79757673u;  // 'yuvs'
+        case PictureFormat::JPEG: return 0x6a706567u;  // 'jpeg'
+    }
+    return 0;
+}
+
+size_t pictureBytes(PictureFormat format, int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    switch (format) {
+        case PictureFormat::RGBA: return pixels * 4;
+        case PictureFormat::UYVY:
+        case PictureFormat::YUYV: return pixels * 2;
+        case PictureFormat::JPEG: return 0;
+    }
+    return 0;
+}
+
+namespace {
+
+// Movie time of the pictures: the movie toolbox's own scale.
+constexpr int kPictureScale = 600;
+
+AVPixelFormat avFormatOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::RGBA: return AV_PIX_FMT_RGBA;
+        case PictureFormat::UYVY: return AV_PIX_FMT_UYVY422;
+        case PictureFormat::YUYV: return AV_PIX_FMT_YUYV422;
+        case PictureFormat::JPEG: return AV_PIX_FMT_NONE;
+    }
+    return AV_PIX_FMT_NONE;
+}
+
+}  // namespace
+
+// What travels to the writer thread: a picture (its bytes, layout and movie time), a
+// block of 16-bit sound, or the end.
+struct RecordingWriter::Engine {
+    struct Item {
+        enum Kind { picture, sound, end } kind = end;
+        PictureFormat format = PictureFormat::RGBA;
+        int64_t pts = 0;
+        std::vector<uint8_t> bytes;
+        std::vector<int16_t> samples;
+    };
+
+    Output o;
+    SwsContext* sws = nullptr;
+    AVPixelFormat swsFrom = AV_PIX_FMT_NONE;
+    AVCodecContext* jpegDecoder = nullptr;
+    AVFrame* decoded = nullptr;
+    AVFrame* soundFrame = nullptr;
+    int64_t pictureDuration = 20;  // in 1/600 s
+    int64_t soundPts = 0;
+    int64_t lastPts = -1;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Item> queue;
+    size_t limit = 120;
+    bool failed = false;  // writer thread, read after join
+    std::atomic<int64_t> pictures{0};
+    std::atomic<int64_t> soundFrames{0};
+    std::thread thread;
+
+    ~Engine() {
+        sws_freeContext(sws);
+        avcodec_free_context(&jpegDecoder);
+        av_frame_free(&decoded);
+        av_frame_free(&soundFrame);
+    }
+
+    bool push(Item item, bool mayDrop) {
+        {
+            std::lock_guard lock(mutex);
+            if (mayDrop && queue.size() >= limit) return false;
+            queue.push_back(std::move(item));
+        }
+        wake.notify_one();
+        return true;
+    }
+
+    // Writer thread: the picture in `frame`, from a layout of its own.
+    bool convert(const Item& item) {
+        const AVCodecContext* c = o.video;
+        const uint8_t* src[4] = {};
+        int srcStride[4] = {};
+        AVPixelFormat from = avFormatOf(item.format);
+        int w = c->width, h = c->height;
+        if (item.format == PictureFormat::JPEG) {
+            if (!jpegDecoder) {
+                const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+                if (!codec || !(jpegDecoder = avcodec_alloc_context3(codec)) ||
+                    avcodec_open2(jpegDecoder, codec, nullptr) < 0)
+                    return false;
+                decoded = av_frame_alloc();
+                if (!decoded) return false;
+            }
+            AVPacket* in = av_packet_alloc();
+            if (!in) return false;
+            in->data = const_cast<uint8_t*>(item.bytes.data());
+            in->size = static_cast<int>(item.bytes.size());
+            const bool ok = avcodec_send_packet(jpegDecoder, in) >= 0 &&
+                            avcodec_receive_frame(jpegDecoder, decoded) >= 0;
+            av_packet_free(&in);
+            if (!ok) return false;
+            from = static_cast<AVPixelFormat>(decoded->format);
+            w = decoded->width;
+            h = decoded->height;
+            for (int i = 0; i < 4; ++i) {
+                src[i] = decoded->data[i];
+                srcStride[i] = decoded->linesize[i];
+            }
+        } else {
+            src[0] = item.bytes.data();
+            srcStride[0] = static_cast<int>(item.bytes.size() / static_cast<size_t>(h));
+        }
+        if (!sws || swsFrom != from) {
+            sws_freeContext(sws);
+            sws = sws_getContext(w, h, from, c->width, c->height, c->pix_fmt, SWS_BILINEAR, nullptr, nullptr,
+                                 nullptr);
+            swsFrom = from;
+            if (!sws) return false;
+        }
+        av_frame_unref(o.frame);
+        o.frame->format = c->pix_fmt;
+        o.frame->width = c->width;
+        o.frame->height = c->height;
+        if (av_frame_get_buffer(o.frame, 0) < 0) return false;
+        sws_scale(sws, src, srcStride, 0, h, o.frame->data, o.frame->linesize);
+        return true;
+    }
+
+    bool write(const Item& item) {
+        if (item.kind == Item::picture) {
+            if (!convert(item)) return false;
+            o.frame->pts = item.pts;
+            o.frame->quality = o.video->global_quality;
+            if (!o.encode(o.video, o.videoStream, o.frame, pictureDuration)) return false;
+            pictures.fetch_add(1, std::memory_order_relaxed);
+            return true;
+        }
+        const int channels = o.sound->ch_layout.nb_channels;
+        const int n = static_cast<int>(item.samples.size()) / channels;
+        av_frame_unref(soundFrame);
+        soundFrame->format = AV_SAMPLE_FMT_S16;
+        soundFrame->nb_samples = n;
+        soundFrame->sample_rate = o.sound->sample_rate;
+        if (av_channel_layout_copy(&soundFrame->ch_layout, &o.sound->ch_layout) < 0) return false;
+        if (av_frame_get_buffer(soundFrame, 0) < 0) return false;
+        std::memcpy(soundFrame->data[0], item.samples.data(), item.samples.size() * sizeof(int16_t));
+        soundFrame->pts = soundPts;
+        if (!o.encode(o.sound, o.soundStream, soundFrame, n)) return false;
+        soundPts += n;
+        soundFrames.fetch_add(n, std::memory_order_relaxed);
+        return true;
+    }
+
+    void run() {
+        while (true) {
+            Item item;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return !queue.empty(); });
+                item = std::move(queue.front());
+                queue.pop_front();
+            }
+            if (item.kind == Item::end) break;
+            if (!failed && !write(item)) failed = true;
+        }
+        if (failed) return;
+        // The last picture keeps its length: the encoder's packets carry it from here.
+        if (o.video && !o.encode(o.video, o.videoStream, nullptr, pictureDuration)) failed = true;
+        if (!failed && o.sound && !o.encode(o.sound, o.soundStream, nullptr, 1024)) failed = true;
+        if (!failed && av_write_trailer(o.oc) < 0) failed = true;
+        if (o.oc->pb) avio_closep(&o.oc->pb);
+    }
+};
+
+RecordingWriter::RecordingWriter(const RecordingSpec& spec) : spec_(spec) {}
+
+std::unique_ptr<RecordingWriter> RecordingWriter::create(const RecordingSpec& spec, std::string* error) {
+    auto fail = [&](const char* why) -> std::unique_ptr<RecordingWriter> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    const bool video = spec.width > 0 && spec.height > 0;
+    const bool sound = spec.soundChannels > 0 && spec.soundRate > 0;
+    if (!video && !sound) return fail("a movie needs pictures or sound");
+    if (video && (spec.width % 2 || spec.height % 2)) return fail("the picture size must be even");
+    av_log_set_level(AV_LOG_ERROR);
+    std::unique_ptr<RecordingWriter> w(new RecordingWriter(spec));
+    w->engine_ = std::make_unique<Engine>();
+    Engine& e = *w->engine_;
+    Output& o = e.o;
+    e.limit = std::max<size_t>(1, spec.queueLimit);
+    if (avformat_alloc_output_context2(&o.oc, nullptr, "mov", spec.path.c_str()) < 0 || !o.oc)
+        return fail("no QuickTime muxer");
+    o.pkt = av_packet_alloc();
+    o.frame = av_frame_alloc();
+    e.soundFrame = av_frame_alloc();
+    if (!o.pkt || !o.frame || !e.soundFrame) return fail("out of memory");
+    if (video) {
+        const bool mjpeg = spec.encoding == VideoEncoding::MJPEG;
+        const AVCodec* codec = avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
+        if (!codec) return fail("no picture encoder");
+        o.videoStream = avformat_new_stream(o.oc, nullptr);
+        o.video = avcodec_alloc_context3(codec);
+        if (!o.videoStream || !o.video) return fail("out of memory");
+        o.video->width = spec.width;
+        o.video->height = spec.height;
+        o.video->time_base = {1, kPictureScale};
+        const double fps = spec.framesPerSecond > 0 ? spec.framesPerSecond : 30;
+        o.video->framerate = {static_cast<int>(std::lround(fps * 1000)), 1000};
+        e.pictureDuration = std::max<int64_t>(1, std::llround(kPictureScale / fps));
+        o.video->gop_size = mjpeg ? 1 : 30;
+        o.video->max_b_frames = 0;
+        o.video->pix_fmt = AV_PIX_FMT_YUV420P;
+        if (mjpeg) o.video->color_range = AVCOL_RANGE_JPEG;
+        o.video->flags |= AV_CODEC_FLAG_QSCALE;
+        o.video->global_quality = FF_QP2LAMBDA * 3;
+        if (o.oc->oformat->flags & AVFMT_GLOBALHEADER) o.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(o.video, codec, nullptr) < 0) return fail("the picture encoder does not open");
+        if (avcodec_parameters_from_context(o.videoStream->codecpar, o.video) < 0) return fail("bad parameters");
+        o.videoStream->time_base = o.video->time_base;
+    }
+    if (sound) {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        if (!codec) return fail("no sound encoder");
+        o.soundStream = avformat_new_stream(o.oc, nullptr);
+        o.sound = avcodec_alloc_context3(codec);
+        if (!o.soundStream || !o.sound) return fail("out of memory");
+        o.sound->sample_fmt = AV_SAMPLE_FMT_S16;
+        o.sound->sample_rate = spec.soundRate;
+        av_channel_layout_default(&o.sound->ch_layout, spec.soundChannels);
+        o.sound->time_base = {1, spec.soundRate};
+        if (avcodec_open2(o.sound, codec, nullptr) < 0) return fail("the sound encoder does not open");
+        if (avcodec_parameters_from_context(o.soundStream->codecpar, o.sound) < 0) return fail("bad parameters");
+        o.soundStream->time_base = o.sound->time_base;
+    }
+    if (avio_open(&o.oc->pb, spec.path.c_str(), AVIO_FLAG_WRITE) < 0) return fail("the file cannot be written");
+    if (avformat_write_header(o.oc, nullptr) < 0) return fail("the movie header cannot be written");
+    e.thread = std::thread([&e] { e.run(); });
+    return w;
+}
+
+RecordingWriter::~RecordingWriter() {
+    if (engine_ && engine_->thread.joinable()) finish();
+}
+
+bool RecordingWriter::addPicture(PictureFormat format, const uint8_t* bytes, size_t size, double time) {
+    if (finished_ || paused_ || !engine_->o.video || !bytes || size == 0) return false;
+    const size_t want = pictureBytes(format, spec_.width, spec_.height);
+    if (format != PictureFormat::JPEG && size != want) return false;
+    const int64_t pts = std::llround((time - pausedTotal_) * kPictureScale);
+    if (time <= lastPicture_ || pts <= engine_->lastPts) {
+        ++dropped_;
+        return false;
+    }
+    Engine::Item item;
+    item.kind = Engine::Item::picture;
+    item.format = format;
+    item.pts = pts;
+    item.bytes.assign(bytes, bytes + size);
+    if (!engine_->push(std::move(item), true)) {
+        ++dropped_;
+        return false;
+    }
+    lastPicture_ = time;
+    engine_->lastPts = pts;
+    return true;
+}
+
+bool RecordingWriter::addSound(const float* interleaved, int frames) {
+    if (finished_ || paused_ || !engine_->o.sound || !interleaved || frames <= 0) return false;
+    Engine::Item item;
+    item.kind = Engine::Item::sound;
+    item.samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(spec_.soundChannels));
+    for (size_t i = 0; i < item.samples.size(); ++i)
+        item.samples[i] = static_cast<int16_t>(std::lround(std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f));
+    // Sound is never dropped for a full queue: a gap would shift everything after it.
+    return engine_->push(std::move(item), false);
+}
+
+void RecordingWriter::pause(double time) {
+    if (paused_ || finished_) return;
+    paused_ = true;
+    pausedSince_ = time;
+}
+
+void RecordingWriter::resume(double time) {
+    if (!paused_ || finished_) return;
+    paused_ = false;
+    if (time > pausedSince_) pausedTotal_ += time - pausedSince_;
+}
+
+bool RecordingWriter::finish() {
+    if (finished_) return result_;
+    finished_ = true;
+    engine_->push(Engine::Item{}, false);
+    engine_->thread.join();
+    result_ = !engine_->failed;
+    return result_;
+}
+
+int64_t RecordingWriter::picturesWritten() const { return engine_->pictures.load(std::memory_order_relaxed); }
+int64_t RecordingWriter::soundFramesWritten() const { return engine_->soundFrames.load(std::memory_order_relaxed); }
 
 }  // namespace platform::media

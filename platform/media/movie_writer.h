@@ -1,13 +1,17 @@
 #pragma once
-// Writing small movies through FFmpeg (QuickTime files, MPEG-4 pictures, 16-bit sound),
-// for tests and benchmarks that need a real file. The picture of frame k is filled with
-// syntheticColour(k) (movie.h), with a white bar whose place moves with k.
+// Writing movies through FFmpeg (QuickTime files, MPEG-4 or Motion-JPEG pictures, 16-bit
+// sound): small synthetic ones for tests and benchmarks that need a real file, and the
+// capture engine's recordings.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform::media {
 
+// A synthetic movie: the picture of frame k is filled with syntheticColour(k) (movie.h),
+// with a white bar whose place moves with k.
 struct MovieFileSpec {
     int width = 64;
     int height = 48;
@@ -27,5 +31,83 @@ struct MovieFileSpec {
 
 // Writes (or replaces) the file; false when it cannot.
 bool writeMovieFile(const std::string& path, const MovieFileSpec& spec);
+
+// ---- The recording writer ---------------------------------------------------------------
+// The capture engine's movie file: pictures as they come from a camera (any of the formats
+// below, any rate), encoded as MPEG-4 or Motion-JPEG, and sound as 16-bit linear PCM in a
+// QuickTime file. Times are seconds on the caller's clock from any origin; the time between
+// pause() and resume() is left out of the movie, and what arrives meanwhile is dropped.
+// Encoding and writing run on a thread of the writer's own, fed through a bounded queue: a
+// picture that finds the queue full is dropped (and counted), never waited for.
+//
+// Main thread (one thread at a time): every call.
+
+// Picture layouts a camera hands over.
+enum class PictureFormat {
+    RGBA,  // 8-bit RGBA rows
+    UYVY,  // 4:2:2, Cb Y0 Cr Y1 ('2vuy')
+    YUYV,  // 4:2:2, Y0 Cb Y1 Cr ('yuvs')
+    JPEG,  // one compressed JPEG picture ('jpeg')
+};
+// The four-character codec type of a layout ('RGBA', '2vuy', 'yuvs', 'jpeg').
+uint32_t pictureCodecType(PictureFormat format);
+// Bytes of one uncompressed picture (0 for JPEG, whose size varies).
+size_t pictureBytes(PictureFormat format, int width, int height);
+
+enum class VideoEncoding { MPEG4, MJPEG };
+
+struct RecordingSpec {
+    std::string path;
+    int width = 0;  // 0: no video track
+    int height = 0;
+    double framesPerSecond = 30;  // the length given to the last picture
+    VideoEncoding encoding = VideoEncoding::MJPEG;
+    int soundChannels = 0;  // 0: no sound track
+    int soundRate = 44100;
+    size_t queueLimit = 120;  // pictures and sound blocks waiting for the writer thread
+};
+
+class RecordingWriter {
+  public:
+    // Creates (or replaces) the file and writes its header; null, with the reason in
+    // `error`, when it cannot.
+    static std::unique_ptr<RecordingWriter> create(const RecordingSpec& spec, std::string* error = nullptr);
+    ~RecordingWriter();  // finishes a writer not finished yet
+    RecordingWriter(const RecordingWriter&) = delete;
+    RecordingWriter& operator=(const RecordingWriter&) = delete;
+
+    const RecordingSpec& spec() const { return spec_; }
+    // A picture shown from `time` on, of the spec's size. False when it was dropped: a
+    // wrong size, paused, finished, a time not after the last picture's, or a full queue.
+    bool addPicture(PictureFormat format, const uint8_t* bytes, size_t size, double time);
+    // Interleaved frames of the spec's channel count, in [-1, 1]; they follow the sound
+    // written before them without a gap. False when dropped (paused, finished, full).
+    bool addSound(const float* interleaved, int frames);
+    void pause(double time);
+    void resume(double time);
+    bool isPaused() const { return paused_; }
+    // Writes what is queued, the last picture with its length, and the movie's index.
+    // False when anything failed since the start. Later calls answer the same.
+    bool finish();
+
+    int64_t droppedPictures() const { return dropped_; }
+    // What the writer thread has written so far.
+    int64_t picturesWritten() const;
+    int64_t soundFramesWritten() const;
+
+    struct Engine;  // the FFmpeg side, private to the writer's source
+
+  private:
+    explicit RecordingWriter(const RecordingSpec& spec);
+    RecordingSpec spec_;
+    std::unique_ptr<Engine> engine_;
+    bool paused_ = false;
+    bool finished_ = false;
+    bool result_ = false;
+    double pausedSince_ = 0;
+    double pausedTotal_ = 0;
+    double lastPicture_ = -1e300;
+    int64_t dropped_ = 0;
+};
 
 }  // namespace platform::media
