@@ -193,6 +193,7 @@ void Xelo4DrawWindowController::windowDidBecomeMain() {
 
 void Xelo4DrawWindowController::windowDidLoad() {
     const platform::Rect screen = platform::Application::shared().screenFrame();
+    window_->setGroup(kNoteWindowGroup);
     graphicView->setDrawWindowController(this);
     graphicView->setDrawDocument(document_.get());
     setUpGraphicView();

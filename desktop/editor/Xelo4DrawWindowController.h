@@ -15,6 +15,8 @@
 
 class Xelo4GraphicView;
 
+// The brain-note windows, over which the editor's palette and panels float (and over no other).
+inline constexpr const char* kNoteWindowGroup = "brain note";
 inline constexpr const char* kDrawToolbarIdentifier = "My Document Toolbar Identifier";
 inline constexpr const char* kSaveDocumentItemIdentifier = "Save Document Item Identifier";
 inline constexpr const char* kSearchDocumentItemIdentifier = "Search Document Item Identifier";

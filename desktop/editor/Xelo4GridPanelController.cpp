@@ -65,6 +65,7 @@ void Xelo4GridPanelController::showWindow(platform::Control*) {
 void Xelo4GridPanelController::windowDidLoad() {
     if (!window_) return;
     window_->setLevel(platform::NSFloatingWindowLevel);
+    window_->setFloatsOverGroup(kNoteWindowGroup);
     window_->setBecomesKeyOnlyIfNeeded(true);
     window_->setCanBecomeMainWindow(false);
     setMainWindow(platform::Application::shared().mainWindow());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desktop/document/window_state.h"
+#include "desktop/editor/Xelo4DrawWindowController.h"
 #include "desktop/editor/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/notification.h"
@@ -30,6 +31,7 @@ void Xelo4ToolPaletteController::windowDidLoad() {
     if (!window_ || !toolButtons) return;
     // A floating panel that never takes the keyboard from the canvas.
     window_->setLevel(platform::NSFloatingWindowLevel);
+    window_->setFloatsOverGroup(kNoteWindowGroup);
     window_->setBecomesKeyOnlyIfNeeded(true);
     window_->setCanBecomeMainWindow(false);
     toolButtons->selectCellAtRow(row_, 0);

@@ -126,6 +126,7 @@ void Xelo4InspectorController::showWindow(platform::Control*) {
 void Xelo4InspectorController::windowDidLoad() {
     if (!window_) return;
     window_->setLevel(platform::NSFloatingWindowLevel);
+    window_->setFloatsOverGroup(kNoteWindowGroup);
     window_->setBecomesKeyOnlyIfNeeded(true);
     window_->setCanBecomeMainWindow(false);
     auto& center = platform::NotificationCenter::defaultCenter();

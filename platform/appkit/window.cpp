@@ -343,11 +343,34 @@ Application& Application::shared() {
     return app;
 }
 
-std::vector<Window*> Application::windows() const { return order_; }
+namespace {
+// Front to back as the screen shows them: panels that float over one group are taken from
+// their level and stood in front of the frontmost shown window of that group.
+std::vector<Window*> stacked(std::vector<Window*> order) {
+    std::vector<Window*> panels;
+    std::erase_if(order, [&](Window* w) {
+        if (w->floatsOverGroup().empty()) return false;
+        panels.push_back(w);
+        return true;
+    });
+    auto shown = [](const Window* w) { return w->isVisible() && !w->isMiniaturized(); };
+    for (Window* panel : panels) {
+        auto at = std::find_if(order.begin(), order.end(), [&](Window* o) {
+            return o->group() == panel->floatsOverGroup() && shown(o);
+        });
+        if (at == order.end())
+            at = std::find_if(order.begin(), order.end(), [](Window* o) { return o->level() < NSNormalWindowLevel; });
+        order.insert(at, panel);
+    }
+    return order;
+}
+}  // namespace
+
+std::vector<Window*> Application::windows() const { return stacked(order_); }
 
 std::vector<Window*> Application::visibleWindows() const {
     std::vector<Window*> out;
-    for (Window* w : order_)
+    for (Window* w : stacked(order_))
         if (w->isVisible() && !w->isMiniaturized()) out.push_back(w);
     return out;
 }

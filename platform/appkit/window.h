@@ -142,6 +142,14 @@ class Window {
     int level() const { return level_; }
     void setLevel(int level) { level_ = level; }
     bool isFloating() const { return level_ >= NSFloatingWindowLevel; }
+    // A kind of window (e.g. the brain-note windows) that panels serving it can float over.
+    const std::string& group() const { return group_; }
+    void setGroup(std::string group) { group_ = std::move(group); }
+    // A panel that serves one group floats over that group alone: it stands right in front of
+    // the frontmost shown window of the group, behind any other window in front of that one,
+    // and behind every normal window while none of the group is shown.
+    const std::string& floatsOverGroup() const { return floatsOver_; }
+    void setFloatsOverGroup(std::string group) { floatsOver_ = std::move(group); }
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool flag) { opaque_ = flag; }
     Color backgroundColor() const { return background_; }
@@ -210,6 +218,7 @@ class Window {
     void layoutContent();
     int number_;
     std::string title_;
+    std::string group_, floatsOver_;
     Rect frame_;
     unsigned styleMask_;
     std::unique_ptr<View> content_;

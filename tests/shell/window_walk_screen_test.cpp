@@ -115,7 +115,8 @@ TEST_P(WindowWalk, EveryMenuWindowAndQuestionIsReachedAndPlacedClear) {
     const fs::path dir = testOutputFolder("shell");
     int status = -1;
     const std::string output =
-        runXeloOnScreen(dir.string(), "walk", size.width, size.height, walkScript(dir, size), "--simulate", status);
+        runXeloOnScreen(dir.string(), "walk", size.width, size.height, walkScript(dir, size), "--simulate", status,
+                        400);  // some 60-110 s under the sanitizers on a quiet machine
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(output.find("Failed to load"), std::string::npos);

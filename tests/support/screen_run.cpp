@@ -59,7 +59,8 @@ void leaveOutFontconfigLeaks(const std::string&) {
 }
 
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
-                            const std::string& commands, const std::string& arguments, int& status) {
+                            const std::string& commands, const std::string& arguments, int& status,
+                            int seconds) {
     namespace fs = std::filesystem;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const fs::path dir = folder;
@@ -74,7 +75,7 @@ std::string runXeloOnScreen(const std::string& folder, const std::string& name, 
                                 "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
                                 (home / "data").string() + "' XDG_RUNTIME_DIR='" +
                                 (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() + "' " +
-                                lsanOptionsForCommand() + " XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+                                lsanOptionsForCommand() + " XELO_HEADLESS=0 timeout " + std::to_string(seconds) + " xvfb-run -a -n " +
                                 std::to_string(100 + (::getpid() + height) % 800) + " -s '-screen 0 " + size +
                                 "x24' '" + xelo.string() + "' " + arguments + " 2>&1";
     return runCommand(command, status);

@@ -117,6 +117,8 @@ class TransportTest : public ::testing::Test {
         ploopSyncX = 0;
         OpenQT = 0;
         offSerialByManualy = onSerialByManualy = 0;
+        autoReONportX = 0;  // a test that lost its device leaves a reconnect asked for
+        TypeTextHere::sharedTypeTextHere().BLreturn = 0;
         showConnectionMonitorWindow = 0;
         firstTimeSet = 1;
         setNoiseCheckX = 0;

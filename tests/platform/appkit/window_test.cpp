@@ -43,6 +43,41 @@ TEST_F(Windows, FramesContentAndFlags) {
     EXPECT_EQ(w.frame().origin, NSMakePoint(0, 678));
 }
 
+// The note editor's palette floats over the note windows and over nothing else: in front of
+// the frontmost note, behind a window brought in front of it, behind every normal window
+// while no note is shown; a panel of the floating level stays over all of them.
+TEST_F(Windows, APanelOfOneGroupFloatsOnlyOverThatGroup) {
+    Window note(NSMakeRect(0, 0, 100, 100), NSStandardWindowMask, "Note");
+    Window second(NSMakeRect(0, 0, 100, 100), NSStandardWindowMask, "Second note");
+    Window wave(NSMakeRect(0, 0, 100, 100), NSStandardWindowMask, "Raw Wave");
+    Window palette(NSMakeRect(0, 0, 40, 200), NSTitledWindowMask, "Tools");
+    Window control(NSMakeRect(0, 0, 100, 100), NSTitledWindowMask, "Control Panel");
+    note.setGroup("brain note");
+    second.setGroup("brain note");
+    palette.setLevel(NSFloatingWindowLevel);
+    palette.setFloatsOverGroup("brain note");
+    control.setLevel(NSFloatingWindowLevel);
+    auto shown = [] { return Application::shared().visibleWindows(); };
+    using Order = std::vector<Window*>;
+
+    wave.orderFront();
+    palette.orderFront();
+    EXPECT_EQ(shown(), (Order{&wave, &palette})) << "no note shown: the palette lies behind";
+    EXPECT_EQ(Application::shared().windows(), shown()) << "hit-testing sees the same order";
+    note.makeKeyAndOrderFront();
+    EXPECT_EQ(shown(), (Order{&palette, &note, &wave}));
+    wave.orderFront();
+    EXPECT_EQ(shown(), (Order{&wave, &palette, &note})) << "a window in front of the note covers it";
+    control.orderFront();
+    second.orderFront();
+    EXPECT_EQ(shown(), (Order{&control, &palette, &second, &wave, &note})) << "over the frontmost note";
+    palette.orderFront();  // a click on the palette
+    EXPECT_EQ(shown(), (Order{&control, &palette, &second, &wave, &note}));
+    second.miniaturize();
+    note.orderOut();
+    EXPECT_EQ(shown(), (Order{&control, &wave, &palette})) << "notes gone: behind the normal windows";
+}
+
 TEST_F(Windows, RegistryOrdersByLevelAndForgetsClosedWindows) {
     Window a(NSMakeRect(0, 0, 100, 100), NSStandardWindowMask, "A");
     Window b(NSMakeRect(0, 0, 100, 100), NSStandardWindowMask, "B");
