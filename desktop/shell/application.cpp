@@ -59,6 +59,7 @@
 #include "desktop/output/VUdedadazeveAppController.h"
 #include "desktop/output/output_hooks.h"
 #include "desktop/preferences/SetFFTController.h"
+#include "desktop/scenes/AMPirowlogoAppController.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/AMCopyAController.h"
@@ -385,6 +386,7 @@ void installShell() {
         registerWaterfall2D();
         registerNeurofeedbackTraining();
         registerVideoInterfaces();
+        registerLetterLogoInterface();
         registerCopyFrameInterface();
         registerExportWindow();
         registerEventMonitorInterface();
