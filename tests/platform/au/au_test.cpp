@@ -1,5 +1,5 @@
-// Hosting LV2 plug-ins: the two kinds, parameters, and the graph playing a sound file
-// through an effect or running a generator on the captured sound output.
+// Hosting LV2 plug-ins: the two kinds, parameters, the graph playing a sound file through an
+// effect or running a generator on the captured sound output, and effect units in a chain.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/au/au.h"
+#include "platform/au/effect_unit.h"
 #include "platform/audio/sound_file.h"
 #include "platform/foundation/runloop.h"
 #include "tests/support/test_output.h"
@@ -155,4 +156,107 @@ TEST(FilePlayer, ReadsAudioAndRefusesTheRest) {
     const std::string tone = writeToneFile("platform-au", "tone-22050.wav", 0.5, 22050);
     ASSERT_TRUE(player.load(tone, 44100));
     EXPECT_NEAR(static_cast<double>(player.frameCount()), 22050, 2);
+}
+
+// ---- Effect units in a chain -----------------------------------------------------------
+
+namespace {
+
+// Renders a chain by its last unit: each unit's input callback renders the unit before it,
+// the first one's leaves the buffers as they are (the input itself).
+struct PullChain {
+    std::vector<au::EffectUnit*> units;
+    int pulling = 0;
+    static au::OSStatus input(void* refCon, uint32_t*, const au::AudioTimeStamp* ts, uint32_t, uint32_t frames,
+                              au::AudioBufferList* buffers) {
+        auto* chain = static_cast<PullChain*>(refCon);
+        if (chain->pulling == 0) return 0;
+        --chain->pulling;
+        return chain->units[static_cast<size_t>(chain->pulling)]->render(nullptr, ts, 0, frames, buffers);
+    }
+    au::OSStatus render(uint32_t frames, au::AudioBufferList* buffers) {
+        pulling = static_cast<int>(units.size()) - 1;
+        return units.back()->render(nullptr, nullptr, 0, frames, buffers);
+    }
+};
+
+std::unique_ptr<au::EffectUnit> openEffect(const std::string& name, PullChain* chain, uint32_t channels = 1) {
+    au::ComponentDescription d;
+    d.componentType = au::kAudioUnitType_Effect;
+    d.plugin = name;
+    auto u = au::EffectUnit::open(d);
+    if (!u) return nullptr;
+    const auto format = au::floatFormat(44100, channels);
+    const uint32_t slice = 1024;
+    const au::AURenderCallbackStruct input{PullChain::input, chain};
+    EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Input, 0, &format, 40), 0);
+    EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Output, 0, &format, 40), 0);
+    EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_MaximumFramesPerSlice, au::kAudioUnitScope_Global, 0, &slice, 4),
+              0);
+    EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_SetRenderCallback, au::kAudioUnitScope_Global, 0, &input,
+                             sizeof input),
+              0);
+    return u;
+}
+
+}  // namespace
+
+TEST(EffectUnits, AChainPulledFromItsLastUnitProcessesInSlotOrderInPlace) {
+    ASSERT_TRUE(kPathSet);
+    PullChain chain;
+    auto a = openEffect("Xelo Test Gain", &chain);
+    auto b = openEffect("Xelo Test Offset", &chain);
+    auto c = openEffect("Xelo Test Gain", &chain);
+    ASSERT_TRUE(a && b && c);
+    a->setParameter(0, 2.0f);
+    c->setParameter(0, 0.5f);
+    for (auto* u : {a.get(), b.get(), c.get()}) ASSERT_EQ(u->initialize(), 0);
+    chain.units = {a.get(), b.get(), c.get()};
+    std::vector<float> samples(256, 1.0f);
+    au::AudioBufferList list;
+    list.mNumberBuffers = 1;
+    list.mBuffers[0] = {1, 256 * 4, samples.data()};
+    ASSERT_EQ(chain.render(256, &list), 0);
+    EXPECT_EQ(list.mBuffers[0].mData, samples.data()) << "the output lies over the input";
+    // A, then B, then C: (1 × 2 + 0.25) × 0.5; any other order gives another value.
+    EXPECT_FLOAT_EQ(samples[0], 1.125f);
+    EXPECT_FLOAT_EQ(samples[255], 1.125f);
+}
+
+TEST(EffectUnits, RefuseWhatTheyCannotDo) {
+    ASSERT_TRUE(kPathSet);
+    au::ComponentDescription d;
+    d.componentType = au::kAudioUnitType_Generator;
+    EXPECT_FALSE(au::EffectUnit::open(d)) << "not an effect";
+    d.componentType = au::kAudioUnitType_Effect;
+    d.plugin = "No Such Plug-in";
+    EXPECT_FALSE(au::EffectUnit::open(d));
+    d.plugin = "Xelo Test Gain";
+    auto u = au::EffectUnit::open(d);
+    ASSERT_TRUE(u);
+    au::AudioBufferList list;
+    std::vector<float> samples(64, 1.0f);
+    list.mNumberBuffers = 1;
+    list.mBuffers[0] = {1, 64 * 4, samples.data()};
+    EXPECT_EQ(u->render(nullptr, nullptr, 0, 64, &list), au::kAudioUnitErr_Uninitialized);
+    auto interleaved = au::int16Format(44100, 1);
+    EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Input, 0, &interleaved, 40),
+              au::kAudioUnitErr_FormatNotSupported);
+    const uint32_t tooBig = 100000;
+    EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_MaximumFramesPerSlice, au::kAudioUnitScope_Global, 0, &tooBig, 4),
+              au::kAudioUnitErr_InvalidPropertyValue);
+    // A mono plug-in in a stereo stream does not initialise.
+    const auto stereo = au::floatFormat(44100, 2);
+    ASSERT_EQ(u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Input, 0, &stereo, 40), 0);
+    EXPECT_EQ(u->initialize(), au::kAudioUnitErr_FormatNotSupported);
+    EXPECT_FALSE(u->isInitialized());
+    const auto mono = au::floatFormat(44100, 1);
+    ASSERT_EQ(u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Input, 0, &mono, 40), 0);
+    ASSERT_EQ(u->initialize(), 0);
+    EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Input, 0, &mono, 40),
+              au::kAudioUnitErr_CannotDoInCurrentContext)
+        << "the format changes only while uninitialised";
+    EXPECT_EQ(u->render(nullptr, nullptr, 0, 2000, &list), au::kAudioUnitErr_TooManyFramesToProcess);
+    EXPECT_EQ(u->render(nullptr, nullptr, 0, 64, &list), 0);
+    EXPECT_FLOAT_EQ(samples[10], 1.0f) << "the gain's default";
 }

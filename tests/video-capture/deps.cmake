@@ -1,0 +1,4 @@
+# The audio channel's tests host the plug-ins of tests/lv2-plugins.
+add_dependencies(${test_target} xelo_test_lv2)
+# The capture engine's tests also run under the video label.
+list(APPEND test_labels video)
