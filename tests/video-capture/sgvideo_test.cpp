@@ -166,3 +166,13 @@ TEST_F(VideoTest, ThePreviewViewDrawsTheNewestPictureAndSizesTheMovieWindow) {
         }
     EXPECT_EQ(cap::TestPatternSource::readCounter(picture), 60) << "the newest frame of two seconds";
 }
+
+TEST(NSOpaqueGrayRulerView, FillsItselfWithOpaqueGrey) {
+    NSOpaqueGrayRulerView view(platform::NSMakeRect(0, 0, 8, 4));
+    platform::ImageRGBA drawn;
+    ASSERT_TRUE(view.renderContent(drawn));
+    ASSERT_EQ(drawn.width, 8);
+    EXPECT_EQ(drawn.at(7, 3), (std::array<uint8_t, 4>{224, 224, 224, 255}));
+    EXPECT_FALSE(view.isFlipped());
+    EXPECT_TRUE(view.isOpaque());
+}

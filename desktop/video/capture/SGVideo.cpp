@@ -260,6 +260,19 @@ void SGVideo::displayData(std::shared_ptr<const platform::ImageRGBA> picture, ui
     ++framesShown_;
 }
 
+// ---- NSOpaqueGrayRulerView ------------------------------------------------------------------
+
+bool NSOpaqueGrayRulerView::renderContent(platform::ImageRGBA& out) {
+    const auto w = static_cast<int>(frame().size.width), h = static_cast<int>(frame().size.height);
+    out.resize(w, h);
+    const auto grey = static_cast<uint8_t>(std::lround(0.8784 * 255));
+    for (size_t i = 0; i + 3 < out.pixels.size(); i += 4) {
+        out.pixels[i] = out.pixels[i + 1] = out.pixels[i + 2] = grey;
+        out.pixels[i + 3] = 255;
+    }
+    return true;
+}
+
 // ---- SampleCIView --------------------------------------------------------------------------
 
 SampleCIView::SampleCIView(Rect frame) : OpenGLView(frame) {}

@@ -63,6 +63,17 @@ class SampleCIView : public platform::gl::OpenGLView {
     platform::Rect dirty_;
 };
 
+// A plain, opaque grey container view (the audio settings panel's strip area).
+class NSOpaqueGrayRulerView : public platform::View {
+  public:
+    using View::View;
+    bool isFlipped() const override { return false; }
+    bool isOpaque() const { return true; }
+    bool drawsContent() const override { return true; }
+    // Fills its bounds with the calibrated grey 0.8784.
+    bool renderContent(platform::ImageRGBA& out) override;
+};
+
 class SGVideo : public SGChan {
   public:
     // A new 'vide' channel in the grabber, or one around an existing grabber channel
