@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_notification.h"
 #include "desktop/output/level_publisher.h"
 #include "platform/dnc/dnc.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "tests/analysis/fixture.h"
 
 using platform::DistributedNotification;
 using platform::DistributedNotificationCenter;
@@ -279,4 +284,55 @@ TEST(LevelSources, ChoosingTheSoundSourceKeepsTheEegDefault) {
     EXPECT_NE(levelSource(0), nullptr);
     setLevelSource(1, nullptr);
     EXPECT_EQ(levelSource(2), nullptr);
+}
+
+// In the program the publisher runs on the input stream's thread while the main thread's
+// tick rewrites the peaks it reads and the switch panel steps the brain-state counts it
+// steps too: all three side by side, every switch on, must not race (the thread-sanitizer
+// run) and the levels keep going out.
+TEST_F(Levels, ThePublisherRunsBesideTheTickAndTheSwitchPanelsStep) {
+    restoreAnalysisDefaults();
+    AMSerialPort::sharedAMSerialPort().initMalloc(140000);
+    AMFFT& engine = AMFFT::sharedAMFFT();
+    engine.resetForTesting();
+    engine.fftinit(8, 'r');
+    for (int ch = 1; ch <= 4; ++ch) {
+        auto hold = AMSerialPort::sharedAMSerialPort().holdBuffers();
+        int32_t* p = AMSerialPort::sharedAMSerialPort().recBufferP(ch);
+        for (int i = 0; i < 20000; ++i) p[i] = static_cast<int32_t>(900 * std::sin(0.05 * ch * i)) + (i * 7919) % 61;
+    }
+    setLevelSource(0, &eegLevelSource());
+    LRVX = LRFX = LRV2X = LRF2X = 1;
+    for (int row : {0, 1, 4})
+        for (int n = 0; n < 9; ++n) BSXA[n][row] = 1;
+    std::atomic<bool> done{false};
+    std::jthread publisher([&] {
+        while (!done) needupdateNotification();
+    });
+    std::jthread panel([&] {
+        while (!done)
+            for (int row : {0, 1, 4}) AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(row);
+    });
+    for (int t = 0; t < 200; ++t) {
+        ploop = 300 + 97 * t;
+        engine.tick(false);
+    }
+    done = true;
+    publisher.join();
+    panel.join();
+    for (int row : {0, 1, 4})
+        for (int n = 0; n < 9; ++n) BSXA[n][row] = 0;
+    setLevelSource(0, &eeg);
+    const auto out = take();
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const Posted& p) { return p.symbol == "peakLV"; }));
+    // The next tests read the peak records and counts as zeros.
+    engine.resetForTesting();
+    for (PeakSlot* r : {peakFFTA, peakFFTB, peakFFTD, peakFFTE})
+        for (int j = 0; j < 3; ++j) r[j].value = r[j].hz = 0.0f;
+    for (auto* table : {&peakSWfftCount, &peakSWcoherenceCount})
+        for (auto& slots : *table)
+            for (auto& places : slots)
+                for (BSCountRecord& c : places) c.level = c.hz = c.value = 0.0f;
+    AMSerialPort::sharedAMSerialPort().recCleare();
+    restoreAnalysisDefaults();
 }
