@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "platform/audio/audio.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/media/movie_writer.h"
@@ -69,6 +70,48 @@ class SampleRing {
     std::atomic<size_t> head_{0}, tail_{0};
 };
 
+// What a channel plays while it previews (or records with play-through): the processed
+// sound, first two channels, on the sound output. Its ring is written by the input's audio
+// thread and read by the output's.
+class Playthrough : public audio::AudioSource {
+  public:
+    void reset(uint32_t channels, double rate, float gain) {
+        (void)channels;  // the first two are played, a single one on both sides
+        rate_ = rate;
+        gain_.store(gain);
+        ring_.reset(static_cast<size_t>(rate) * 2 /* half a second of stereo */);
+        scratch_.assign(8192, 0.0f);
+    }
+    // Input thread.
+    void push(const float* interleaved, uint32_t channels, int frames) {
+        for (int f = 0; f < frames; ++f) {
+            float frame[2];
+            frame[0] = interleaved[static_cast<size_t>(f) * channels];
+            frame[1] = channels > 1 ? interleaved[static_cast<size_t>(f) * channels + 1] : frame[0];
+            ring_.push(frame, 2);
+        }
+    }
+    // Output thread: sound of another rate is not played (no resampling here).
+    void render(float* out, int frames, double sampleRate) override {
+        if (std::fabs(sampleRate - rate_) > 0.5) return;
+        const float g = gain_.load(std::memory_order_relaxed);
+        int done = 0;
+        while (done < frames) {
+            const size_t want = std::min<size_t>(scratch_.size(), static_cast<size_t>(frames - done) * 2);
+            const size_t got = ring_.pop(scratch_.data(), want);
+            if (got == 0) break;
+            for (size_t i = 0; i < got; ++i) out[static_cast<size_t>(done) * 2 + i] += scratch_[i] * g;
+            done += static_cast<int>(got / 2);
+        }
+    }
+
+  private:
+    SampleRing ring_;
+    std::vector<float> scratch_;
+    double rate_ = 44100;
+    std::atomic<float> gain_{1.0f};
+};
+
 struct Listener {
     uint32_t propClass, propID;
     PropertyListener fn;
@@ -119,6 +162,8 @@ struct GrabberChannel::Impl : audio::InputSink {
     std::vector<float> drained;  // main thread
     std::unique_ptr<audio::Stream> stream;
     std::vector<float> silence;
+    std::shared_ptr<Playthrough> playthrough;  // in the output's mixer while it plays
+    std::atomic<bool> playing{false};
 
     Impl() {
         for (auto& a : average) a.store(kNoLevel);
@@ -136,6 +181,7 @@ GrabberChannel::GrabberChannel(Grabber& grabber, uint32_t type)
 
 GrabberChannel::~GrabberChannel() {
     if (impl_->stream) impl_->stream->stop();
+    if (impl_->playthrough) audio::AudioOutput::shared().mixer().remove(impl_->playthrough.get());
 }
 
 // [settings bytes] -----------------------------------------------------------------------
@@ -853,6 +899,7 @@ void Grabber::deliverAudio(GrabberChannel* c, const float* const* deviceChannels
         for (int f = 0; f < frames; ++f) m.interleaved[static_cast<size_t>(f) * n + i] = s[f];
     }
     m.ring.push(m.interleaved.data(), static_cast<size_t>(frames) * n);
+    if (m.playing.load(std::memory_order_acquire)) m.playthrough->push(m.interleaved.data(), n, frames);
 }
 
 // [recording] ----------------------------------------------------------------------------
@@ -936,6 +983,17 @@ ComponentResult Grabber::startRecord() {
                      static_cast<size_t>(m.recordFormat.mSampleRate * kRingSeconds + kMaxAudioFrames));
         for (auto& a : m.average) a.store(kNoLevel);
         for (auto& p : m.peak) p.store(kNoLevel);
+        // Previewing plays the sound when the usage asks for preview; recording when it asks
+        // for play during record.
+        const bool plays = toDisk ? (m.usage & seqGrabPlayDuringRecord) != 0 : (m.usage & seqGrabPreview) != 0;
+        if (plays) {
+            if (!m.playthrough) m.playthrough = std::make_shared<Playthrough>();
+            m.playthrough->reset(m.pathChannels, m.recordFormat.mSampleRate, m.gains[2]);
+            auto& output = audio::AudioOutput::shared();
+            output.ensureStarted();
+            output.mixer().add(m.playthrough);
+        }
+        m.playing.store(plays, std::memory_order_release);
         m.capturing.store(true, std::memory_order_release);
         if (m.recordDevice && (m.usage & (seqGrabRecord | seqGrabPreview))) {
             std::string error;
@@ -1011,6 +1069,7 @@ ComponentResult Grabber::stop() {
             m.stream.reset();
         }
         m.capturing.store(false, std::memory_order_release);
+        if (m.playing.exchange(false)) audio::AudioOutput::shared().mixer().remove(m.playthrough.get());
         if (isAudioType(c->type()) && m.pathChannels && writer_ && (m.usage & seqGrabRecord) && !paused_) {
             size_t got;
             while ((got = m.ring.pop(m.drained.data(), m.drained.size() - m.drained.size() % m.pathChannels)) > 0)

@@ -12,6 +12,7 @@
 #include "desktop/video/capture/SGVideo.h"
 #include "desktop/video/capture/SeqGrab.h"
 #include "platform/appkit/window.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/virtual_system.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
@@ -35,6 +36,8 @@ class CaptureTest : public ::testing::Test {
         speaker.info.defaultOutput = true;
         platform::audio::useAudioSystem(std::make_unique<platform::audio::VirtualAudioSystem>(
             std::vector<platform::audio::VirtualDevice>{mic, speaker}, true));
+        // The sound output keeps what it plays (a channel's preview).
+        platform::audio::AudioOutput::shared().startCaptureOnMainRunLoop(44100);
         platform::NotificationCenter::defaultCenter().addObserver(this, "", [this](const platform::Notification& n) {
             ++posted_[n.name];
         });
@@ -45,6 +48,8 @@ class CaptureTest : public ::testing::Test {
         grabber_.reset();
         platform::NotificationCenter::defaultCenter().removeObserver(this);
         platform::audio::useAudioSystem(nullptr);
+        platform::audio::AudioOutput::shared().mixer().removeAll();
+        platform::audio::AudioOutput::shared().startNullOnMainRunLoop();
         platform::RunLoop::main().reset();
     }
     // Steps the main run loop in idle-timer sized steps.

@@ -264,3 +264,31 @@ TEST_F(AudioTest, RecordedSoundPassesTheGainsTheChainAndTheMeters) {
     ASSERT_EQ(grabber_->stop(), 0);
     EXPECT_NEAR(static_cast<double>(grabber_->seqGrabComponent()->lastSoundFramesWritten()), 44100, 1024);
 }
+
+TEST_F(AudioTest, PreviewPlaysTheProcessedSoundAtThePreviewGainAndRecordingDoesNotUnlessAsked) {
+    const float half = 0.5f;
+    ASSERT_EQ(audio_->setPropertyWithClass(cap::kQTPropertyClass_SGAudioPreviewDevice,
+                                           cap::kQTSGAudioPropertyID_MasterGain, 4, &half),
+              0);
+    const auto offset = effect("Xelo Test Stereo Offset");
+    ASSERT_NE(audio_->insertAUFXUnit(&offset), nullptr);
+    turn();
+    auto& output = platform::audio::AudioOutput::shared();
+    auto loudest = [&] {
+        output.catchUp();
+        float most = 0;
+        for (float v : output.takeCaptured()) most = std::max(most, std::fabs(v));
+        return most;
+    };
+    loudest();
+    ASSERT_EQ(grabber_->preview(), 0);
+    run(0.5);
+    EXPECT_NEAR(loudest(), 0.125f, 1e-6) << "silence + 0.25, at half the gain";
+    ASSERT_EQ(grabber_->setCapturePath(testOutputPath("video-capture", "quiet.mov"), 513), 0);
+    ASSERT_EQ(grabber_->record(), 0);  // usage 3: no play during record
+    run(0.5);
+    loudest();
+    run(0.5);
+    EXPECT_EQ(loudest(), 0.0f);
+    grabber_->stop();
+}
