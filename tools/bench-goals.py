@@ -86,6 +86,8 @@ GOALS = [
      "idle headless program wakes at most 150 times a second", ("wakeups_per_s",)),
     ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, E,
      "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
+    ("bench_capture", r"EncodeAndPreview640x480At30", "x_goal_10ms", 1.0, R,
+     "a 640x480 camera picture at 30 a second recorded (Motion-JPEG, writer thread) and decoded for the preview, median within 10 ms"),
     ("bench_video_mixer", r"CompositeThreeChannels640x480At800x705", "x_goal_8ms", 1.0, R,
      "three 640x480 movie channels (two masked) composited at 800x705 on the software renderer, median refresh within 8 ms"),
     ("bench_sound_players", r"TenVoicesReversed512Frames", "x_goal_0_5ms", 1.0, E,
