@@ -3,12 +3,14 @@
 #include "platform/capture/grabber.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 #include "platform/audio/audio.h"
 #include "platform/foundation/log.h"
@@ -144,6 +146,7 @@ struct GrabberChannel::Impl : audio::InputSink {
     bool meters[2] = {false, false};  // 'audr', 'audo'
     std::atomic<SGAudioCallback> preMix{nullptr};
     std::atomic<void*> preMixContext{nullptr};
+    std::atomic<bool> inHook{false};  // the audio thread is inside the pre-mix hook
     mutable std::mutex listenersMutex;
     std::vector<Listener> listeners;
 
@@ -391,7 +394,15 @@ ComponentResult Grabber::newChannel(uint32_t type, GrabberChannel*& out) {
 ComponentResult Grabber::disposeChannel(GrabberChannel* channel) {
     for (auto it = channels_.begin(); it != channels_.end(); ++it)
         if (it->get() == channel) {
-            if (running_) return cantDoThatInCurrentMode;
+            // A running channel is stopped first: its input delivers nothing more, its
+            // pictures and sound are no longer asked for.
+            auto& m = channel->impl();
+            if (m.stream) {
+                m.stream->stop();
+                m.stream.reset();
+            }
+            m.capturing.store(false, std::memory_order_release);
+            if (m.camera) m.camera->stop();
             channels_.erase(it);
             return noErr;
         }
@@ -780,9 +791,12 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
                 m.preMixContext.store(cb.inputProcRefCon, std::memory_order_release);
                 m.preMix.store(cb.inputProc, std::memory_order_release);
             } else {
-                m.preMix.store(nullptr, std::memory_order_release);
+                m.preMix.store(nullptr, std::memory_order_seq_cst);
                 m.preMixContext.store(nullptr, std::memory_order_release);
             }
+            // Once this returns the hook set before is no longer running (its owner may go).
+            for (int i = 0; i < 2000 && m.inHook.load(std::memory_order_seq_cst); ++i)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             return noErr;
         }
         case kQTSGAudioPropertyID_ChannelMap: {
@@ -873,12 +887,14 @@ void Grabber::deliverAudio(GrabberChannel* c, const float* const* deviceChannels
         m.buffers.mBuffers[i].mData = to;
     }
     m.buffers.mNumberBuffers = n;
-    if (SGAudioCallback hook = m.preMix.load(std::memory_order_acquire)) {
+    m.inHook.store(true, std::memory_order_seq_cst);
+    if (SGAudioCallback hook = m.preMix.load(std::memory_order_seq_cst)) {
         uint32_t flags = 0;
         uint32_t count = static_cast<uint32_t>(frames);
         AudioTimeStamp ts{sampleTime};
         hook(c, m.preMixContext.load(std::memory_order_acquire), &flags, &ts, &count, &m.buffers, nullptr);
     }
+    m.inHook.store(false, std::memory_order_seq_cst);
     const bool metering = m.metering.load(std::memory_order_relaxed);
     for (uint32_t i = 0; i < n; ++i) {
         const auto* s = static_cast<const float*>(m.buffers.mBuffers[i].mData);

@@ -261,3 +261,25 @@ TEST_F(CaptureTest, MaximumRecordTimeStopsTheRecording) {
     run(1.0);
     EXPECT_TRUE(grabber_->isStopped());
 }
+
+TEST_F(CaptureTest, AChannelReleasedWhileCapturingIsStoppedAndNeverReachedAgain) {
+    auto video = SGVideo::initWithSeqGrab(grabber_.get());
+    auto audio = SGAudio::initWithSeqGrab(grabber_.get());
+    ASSERT_TRUE(video && audio);
+    showInWindow(*video);
+    platform::au::ComponentDescription d;
+    d.componentType = platform::au::kAudioUnitType_Effect;
+    d.plugin = "Xelo Test Stereo Offset";
+    ASSERT_NE(audio->insertAUFXUnit(&d), nullptr);
+    ASSERT_EQ(grabber_->preview(), 0);
+    run(0.3);
+    EXPECT_GT(video->framesShown(), 0);
+    grabber_->removeChannel(video.get());
+    video.reset();
+    grabber_->removeChannel(audio.get());
+    audio.reset();
+    EXPECT_EQ(grabber_->seqGrabComponent()->channelCount(), 0u);
+    run(0.3);  // pictures and sound no longer delivered to the objects gone
+    EXPECT_TRUE(grabber_->isPreviewing());
+    EXPECT_EQ(grabber_->stop(), 0);
+}

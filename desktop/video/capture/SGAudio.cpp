@@ -139,6 +139,11 @@ bool SGAudio::init(SeqGrab* grabber, cap::GrabberChannel* existing) {
 }
 
 SGAudio::~SGAudio() {
+    // The hook goes first (the grabber waits for a running one), then the chain.
+    if (mSG && mChan) {
+        const cap::SGAudioCallbackStruct none;
+        setPropertyWithClass(audo, cap::kQTSGAudioPropertyID_PreMixCallback, sizeof none, &none);
+    }
     publish(false);
     traceRenderErrors();
     for (uint32_t i = mFXUnitsCount; i-- > 0;) {
@@ -146,10 +151,6 @@ SGAudio::~SGAudio() {
         mFXUnits[i] = nullptr;
     }
     mFXUnitsCount = 0;
-    if (mSG && mChan) {
-        const cap::SGAudioCallbackStruct none;
-        setPropertyWithClass(audo, cap::kQTSGAudioPropertyID_PreMixCallback, sizeof none, &none);
-    }
 }
 
 std::string SGAudio::summaryString() const {

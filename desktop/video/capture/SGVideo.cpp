@@ -235,12 +235,17 @@ int16_t SGVideo::decompressData(const uint8_t* data, uint32_t length, int32_t ti
         if (const long err = buildDecoder()) return static_cast<int16_t>(err);
     ++mFrameCount;
     // Two pictures take turns, so the one the view shows is never written over.
-    static thread_local std::shared_ptr<platform::ImageRGBA> spare;
-    auto picture = spare && spare.use_count() == 1 ? spare : std::make_shared<platform::ImageRGBA>();
+    std::shared_ptr<platform::ImageRGBA> picture;
+    for (auto& p : pictures_)
+        if (!p || p.use_count() == 1) {
+            if (!p) p = std::make_shared<platform::ImageRGBA>();
+            picture = p;
+            break;
+        }
+    if (!picture) picture = std::make_shared<platform::ImageRGBA>();
     int16_t result = 0;
     if (mDecompS->decode(data, length, *picture)) {
         displayData(picture, kEmittingFrame, t, 0, 0);
-        spare = preview_ && preview_->image() == picture ? nullptr : picture;
     } else {
         result = codecErr;
         XELO_SG_TRACE("-[SGVideo decompressData:length:time:]", result);

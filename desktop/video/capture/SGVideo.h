@@ -140,4 +140,5 @@ class SGVideo : public SGChan {
     platform::capture::PictureFormat format_ = platform::capture::PictureFormat::UYVY;
     int decodersBuilt_ = 0;
     int framesShown_ = 0;
+    std::shared_ptr<platform::ImageRGBA> pictures_[2];  // decoded into in turn
 };

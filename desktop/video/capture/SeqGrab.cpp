@@ -295,7 +295,11 @@ long SeqGrab::setSettings(const std::vector<uint8_t>& block) {
 // ---- SGChan ------------------------------------------------------------------------------
 
 SGChan::~SGChan() {
-    if (mSG && mChan) mSG->seqGrabComponent()->disposeChannel(mChan);
+    if (mSG && mChan) {
+        // Nothing the grabber still delivers may reach this object.
+        mSG->seqGrabComponent()->setChannelRefCon(mChan, nullptr);
+        mSG->seqGrabComponent()->disposeChannel(mChan);
+    }
 }
 
 bool SGChan::initBase(SeqGrab* grabber) {
