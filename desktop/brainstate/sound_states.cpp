@@ -24,7 +24,7 @@ BSCountRecord peakSoundSWcoherenceCount[kCountRows][kCountSlots][kCountPlaces];
 
 namespace {
 
-constexpr int kResolutions[] = {64, 60, 56, 52, 48, 44, 40, 36, 32, 24, 16, 8};
+constexpr const auto& kResolutions = kSoundCountResolutions;
 static_assert(std::size(kResolutions) == 12);
 
 struct DefaultBand {

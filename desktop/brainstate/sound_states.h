@@ -59,6 +59,8 @@ extern int didsetReloadSW;                                           // 1 after 
 extern BSCountRecord peakSoundSWfftCount[kCountRows][kCountSlots][kCountPlaces];
 extern BSCountRecord peakSoundSWcoherenceCount[kCountRows][kCountSlots][kCountPlaces];
 
+// The count resolutions of the popup's indexes 0..11.
+inline constexpr int kSoundCountResolutions[] = {64, 60, 56, 52, 48, 44, 40, 36, 32, 24, 16, 8};
 // The count resolution of popup index i (64, 60, .. 16, 8; 64 for any other index).
 int soundCountResolution(int index);
 // The count-resolution popup's effect on the globals: the saved index, maxSoundBScount,

@@ -5,11 +5,24 @@
 // choices and scales) lives with the documents (desktop/document/window_state.h); the
 // display gain and the published peaks with the sound waterfall, which reads them.
 //
-// Sections: [bar-graph windows] [raw-wave windows] [bar-graph view] [raw-wave view]
+// Sections: [switch window] [bar-graph windows] [raw-wave windows] [bar-graph view] [raw-wave view]
+#include <atomic>
 #include <optional>
 
 #include "desktop/analysis/globals.h"
 #include "platform/appkit/geometry.h"
+
+// [switch window] ------------------------------------------------------------------------
+// The sound brain-state switch window and editor (BezierViewSound); the table itself, its
+// saved pop-up indexes and ranges live with the sound brain states (brainstate/sound_states.h).
+inline constexpr const char* SoundBSMixerCloseWindowNotification = "SoundBSMixerCloseWindowNotification";
+extern float VSliderSound_Max_valuePower, VSliderSound_Max_valueCoherence;  // reload's power maximum [20, 10]
+extern std::atomic<float> coherenceSoundSWoffset;  // coherence band offset of its pop-up [0.0]
+extern int thisIsMainSoundWindow;                  // 1 once the editor window has been main [0]
+extern unsigned char needsSoundUpdateX;            // a reload is pending [0]
+// Mixer placement settings; stored by their setters, read by nothing.
+extern int SoundCHBSmixerX, XpositionSoundBSmixerX, YpositionSoundBSmixerX, WsizeSoundBSmixerX,
+    HsizeSoundBSmixerX;  // [0, 430, 0, 625, 570]
 
 // [bar-graph windows] --------------------------------------------------------------------
 inline constexpr const char* BargraphSoundCloseWindowNotification = "BargraphSoundCloseWindowNotification";

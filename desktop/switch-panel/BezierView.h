@@ -4,6 +4,11 @@
 // levels of all ten rows into player commands and spoken alerts, the window's life and the
 // speech windows beside it, and a small drawing area. Main thread only.
 //
+// The sound switch window (BezierViewSound, desktop/sound-displays) is the same panel over
+// the sound brain-state table: what tells the two apart is a BezierProfile, a table of
+// the tables, globals, texts and the few behaviours that differ, which every operation
+// below reads instead of naming the EEG side's globals.
+//
 // The eight states share one implementation indexed by state (1..8) and limit; the
 // numbered names (setPL1Slider .. setFH8Slider, setBS1 .. setBS8C, ...) are thin entry
 // points generated below.
@@ -11,11 +16,14 @@
 // Sections: [table and live levels] BezierView_table.cpp, [tick and actions]
 //           BezierView_actions.cpp, [window, speech windows, drawing] BezierView_window.cpp,
 //           [interface] BezierView_interface.cpp
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "desktop/brainstate/globals.h"
 #include "platform/appkit/controls.h"
 #include "platform/foundation/runloop.h"
 #include "platform/quartz/canvas2d.h"
@@ -59,10 +67,111 @@ struct BezierPath {
 enum class PlayerCommand { play, pause, nextTrack, previousTrack, backTrack };
 inline constexpr int kPlayerGates = 5;
 
+// The script of a player command: for iTunes (player choice 0) and for the other player,
+// with the ticks it is held (null: the gate holds until another command has run).
+struct BezierPlayerScript {
+    const char* console;  // printed when it runs (null: nothing)
+    const char* iTunes;
+    const char* other;
+    int* held;
+};
+
+class BezierView;
+
+// The differences between the EEG switch panel and the sound switch window. Pointers to
+// globals name the family's own; a null pointer is a feature the family lacks.
+struct BezierProfile {
+    // The interface, the window's title and the view class the interface makes.
+    const char* interfaceName;
+    const char* title;
+    std::unique_ptr<BezierView> (*makeView)(platform::Rect frame);
+
+    // [table] Row r (0..9) of the table, the working row (word 0 = the row shown), the word
+    // groups of a row and the eight warning levels of a row.
+    BrainSWWord* (*row)(int r);
+    BrainSWWord* working;
+    int rowWords;
+    int modeGroup;
+    int countGroup;  // per-state count codes; -1: none (no count pop-ups)
+    int limitGroups[kBSLimits];
+    Relaxed<float>* (*warnings)(int r);
+    // The count record whose first word is the live level of state n (1..8) of a row.
+    BSCountRecord& (*liveRecord)(int row, int n);
+    // One brain-state step of a row.
+    void (*step)(int row);
+    // The row pop-up's items (item index = row).
+    std::vector<std::string> (*rowItems)();
+    std::atomic<int>* targetRow;
+    const char* rowTrace;  // printf format of the row chosen (null: none)
+    // The table part of a row default (limits, warnings, the working copy) and of the
+    // whole-table default.
+    void (*defaultRow)(int row);
+    void (*defaultAll)(BezierView& view);
+    // Set by every reload; while 0 the window's wake defaults the table (null: never).
+    int* didReload;
+
+    // [ranges] Pop-up tables with the values of an index past them.
+    std::span<const float> levelMaximums;
+    float levelFallback;
+    std::span<const float> frequencyMaximums;
+    float frequencyFallback;
+    std::span<const int> countResolutions;
+    int countFallback;
+    float *levelMin, *levelMax, *levelMaxChannel, *levelMaxCoherence, *frequencyMin, *frequencyMax;
+    int *levelSave, *frequencySave, *countSave, *offsetSave;
+    std::atomic<int>* countMax;
+    std::atomic<int>* normaliseSwitch;
+    // Factor 64 / count of published levels while normalising (null: levels are normalised
+    // where they are counted); the level indicators then run up to the count resolution.
+    std::atomic<float>* normaliser;
+    std::atomic<float>* offset;
+    // A reload applies the saved count resolution again.
+    bool reloadAppliesCount;
+    // Applying the slider ranges also shows every warning level in its slider and field;
+    // otherwise a reload puts the levels in the sliders only.
+    bool rangesShowWarnings;
+
+    // [window]
+    int* thisIsMain;
+    unsigned char* needsUpdate;
+    float* bounds;  // last frame of the window (x, y, width, height)
+    int* screenWidth;
+    int* windowOpen;  // 1 while a window is open (null: not kept)
+    const char *screenTrace, *levelSaveTrace, *frequencySaveTrace;
+    // Places the window when it wakes (null: centred on the screen).
+    void (*place)(platform::Window& window);
+    const char* closeNotification;  // closes the window (null: none)
+    // The analysis stays held from the wake to the first tick (else released at the wake's end).
+    bool analysisHeldUntilTick;
+    // The EEG panel's links to the brain note and the 3D view: boxes follow the limits, the
+    // warning slider stands in for a code-0 live value, edits and steps are announced.
+    bool brainNoteLinks;
+
+    // [speech] Notification names, open flags and speaking flags by state (index 1..8),
+    // the interfaces "MainMenuSpeechBS<n><suffix>", the trace after the opening and the
+    // speech windows' title before the number.
+    const char* const* startSpeakingNames;
+    int* speechWindowOpen;
+    std::atomic<int>* speaking;
+    const char* speechSuffix;
+    const char* speechTrace;
+    const char* speechWindowTitle;
+
+    // [player] Play, pause and next track; the player choice (null: iTunes only) and the
+    // threshold of the codes that act "when max".
+    const BezierPlayerScript* playerScripts;
+    int* playerChoice;
+    float (*maxLevel)();
+};
+
+// The EEG switch panel's profile.
+const BezierProfile& eegBezierProfile();
+
 class BezierView : public platform::QuartzView {
   public:
-    explicit BezierView(platform::Rect frame = {});
+    explicit BezierView(platform::Rect frame = {}, const BezierProfile& profile = eegBezierProfile());
     ~BezierView() override;
+    const BezierProfile& profile() const { return *profile_; }
 
     // The process-wide instance without a window; other subsystems send it reloads.
     static BezierView& sharedBezierView();
@@ -132,6 +241,9 @@ class BezierView : public platform::QuartzView {
     void windowDidBecomeKey();
     void windowDidBecomeMain();
     void windowDidUpdate();
+    void BSMixerWindowX();
+    void closeXWindow();
+    void closeTheWindow(platform::Window* window);
     void OpenSpeech(platform::Control* sender);
     void SetOpenSpeech(int unused);
     void RePositionSpeech(platform::Control* sender);
@@ -241,16 +353,26 @@ class BezierView : public platform::QuartzView {
     void tearDown();
     void recordWindowFrame();
 
+    BrainSWWord* row() const { return profile_->row(BrainChannel); }
+    Relaxed<float>& warning(int n) const { return profile_->warnings(BrainChannel)[n - 1]; }
+    int limitWord(BSLimit limit, int n) const {
+        return profile_->limitGroups[static_cast<int>(limit)] + n - 1;
+    }
+    bool workingRow(int& row) const;
+
+    const BezierProfile* profile_;
     platform::Size boundsSize_;
     bool tornDown_ = false;
 };
 
-// The word of a table row that holds a limit of state n (1..8).
+// The word of a `brainSWX` row that holds a limit of state n (1..8).
 int bsLimitWord(BSLimit limit, int n);
 // Count resolution of pop-up index 0..11 (64 for any other index).
 int bsCountResolution(int index);
 
 // Registers the interface "MainMenuBezierPath" and the documents' reload. Main thread.
 void registerSwitchPanelInterface();
-// The panels open now (tests and the window list).
-std::vector<BezierView*> openSwitchPanels();
+// Registers the interface of a profile (its builder). Main thread.
+void registerBezierInterface(const BezierProfile& profile);
+// The panels of a profile open now (tests and the window list).
+std::vector<BezierView*> openSwitchPanels(const BezierProfile& profile = eegBezierProfile());

@@ -1,7 +1,9 @@
-// The interface "MainMenuBezierPath": the switch panel's window with its row controls,
-// eight state blocks built from one description, the buttons and the drawing area (the
-// panel itself, inside a scroll view); and the documents' reload through the shared panel.
+// The interface of a switch panel ("MainMenuBezierPath", and the sound one through its
+// profile): the window with its row controls, eight state blocks built from one
+// description, the buttons and the drawing area (the panel itself, inside a scroll view);
+// and the documents' reload through the shared EEG panel.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,8 +65,13 @@ platform::Button* button(platform::View& root, platform::Rect frame, const char*
     return b;
 }
 
-const std::vector<std::string> kCountItems = {"64", "60", "56", "48", "40", "32",
-                                              "24", "16", "8",  "4",  "2",  "1"};
+// A pop-up's items: the values of its table.
+template <class T>
+std::vector<std::string> itemsOf(std::span<const T> values) {
+    std::vector<std::string> items;
+    for (T v : values) items.push_back(std::to_string(static_cast<int>(v)));
+    return items;
+}
 
 // The slider actions of the four limits and the warning level, by state: the numbered
 // entry points of the panel.
@@ -89,6 +96,7 @@ const char* const kLimitNames[kBSLimits] = {"PL", "PH", "FL", "FH"};
 // One state's block: action, count, warning and live level on the first line, the four
 // limit sliders with their fields on the second.
 void buildState(platform::View& v, BezierView* p, int n, double top) {
+    const BezierProfile& profile = p->profile();
     BSStateControls& s = p->states[n - 1];
     const StateActions& a = kStateActions[n - 1];
     const std::string num = std::to_string(n);
@@ -96,15 +104,21 @@ void buildState(platform::View& v, BezierView* p, int n, double top) {
     label(v, NSMakeRect(10, top, 36, 20), ("BS" + num).c_str());
     s.actionPopup = popup(v, NSMakeRect(46, top, 236, 22), "BS" + num + "popup", {});
     connect(s.actionPopup, p, a.action);
-    s.countPopup = popup(v, NSMakeRect(286, top, 64, 22), "BS" + num + "Cpopup", kCountItems);
-    connect(s.countPopup, p, a.count);
+    if (profile.countGroup >= 0) {
+        s.countPopup =
+            popup(v, NSMakeRect(286, top, 64, 22), "BS" + num + "Cpopup", itemsOf(profile.countResolutions));
+        connect(s.countPopup, p, a.count);
+    }
     s.warningSlider = v.add<Slider>(NSMakeRect(356, top, 110, 20), 0, 64, 32);
     s.warningSlider->setIdentifier("BS" + num + "Slider");
     s.warningSlider->setContinuous(true);
     connect(s.warningSlider, p, a.warning);
     s.warningField = field(v, NSMakeRect(470, top, 44, 20), "BS" + num + "Mfield");
     s.warningField->setEditable(false);
-    s.levelIndicator = v.add<platform::LevelIndicator>(NSMakeRect(518, top + 2, 70, 16), 0, 64);
+    s.warningField->setStringValue("");  // until a warning setter shows a level
+    // Normalised levels run to 64; raw counts to the count resolution.
+    const int levelMax = profile.normaliser ? profile.countMax->load() : 64;
+    s.levelIndicator = v.add<platform::LevelIndicator>(NSMakeRect(518, top + 2, 70, 16), 0, levelMax);
     s.levelIndicator->setIdentifier("BScountLevel" + num);
     s.liveField = field(v, NSMakeRect(592, top, 42, 20), "BS" + num + "field");
     s.liveField->setEditable(false);
@@ -134,17 +148,16 @@ platform::Matrix* radios(platform::View& root, platform::Rect frame, const char*
     return m;
 }
 
-void buildSwitchPanel() {
+void buildSwitchPanel(const BezierProfile& profile) {
     auto window = std::make_unique<platform::Window>(
         NSMakeRect(0, 0, kWidth, kHeight),
         platform::NSTitledWindowMask | platform::NSClosableWindowMask | platform::NSMiniaturizableWindowMask,
-        "Brain-State Switch Panel");
+        profile.title);
     platform::View& v = window->contentView();
 
     // The drawing area is the panel itself, inside a scroll view so a zoom can grow it.
     auto* scroll = v.add<platform::ScrollView>(NSMakeRect(474, 6, 160, 116));
-    auto* p = static_cast<BezierView*>(
-        scroll->setDocumentView(std::make_unique<BezierView>(NSMakeRect(0, 0, 140, 96))));
+    auto* p = static_cast<BezierView*>(scroll->setDocumentView(profile.makeView(NSMakeRect(0, 0, 140, 96))));
     p->setIdentifier("drawing");
     p->owner = p;
     p->BSWindow = window.get();
@@ -155,7 +168,8 @@ void buildSwitchPanel() {
     p->BrainChannelpopup = popup(v, NSMakeRect(70, y, 200, 22), "BrainChannelpopup", {});
     connect(p->BrainChannelpopup, p, &BezierView::selectBrainChannelpopup);
     label(v, NSMakeRect(280, y, 90, 20), "Count (rows)");
-    p->BSMAxTotalCountpopup = popup(v, NSMakeRect(370, y, 64, 22), "BSMAxTotalCountpopup", kCountItems);
+    p->BSMAxTotalCountpopup =
+        popup(v, NSMakeRect(370, y, 64, 22), "BSMAxTotalCountpopup", itemsOf(profile.countResolutions));
     connect(p->BSMAxTotalCountpopup, p, &BezierView::selectBSMAxTotalCountpopup);
     label(v, NSMakeRect(444, y, 120, 20), "Coherence offset");
     p->PeakAVCoherenceBandOffsetpopup = popup(v, NSMakeRect(566, y, 64, 22), "PeakAVCoherenceBandOffsetpopup",
@@ -164,20 +178,21 @@ void buildSwitchPanel() {
     y -= 28;
     label(v, NSMakeRect(10, y, 80, 20), "Level max");
     p->BSMaxVsliderpopup =
-        popup(v, NSMakeRect(90, y, 70, 22), "BSMaxVsliderpopup", {"200", "100", "50", "20", "10", "5"});
+        popup(v, NSMakeRect(90, y, 70, 22), "BSMaxVsliderpopup", itemsOf(profile.levelMaximums));
     connect(p->BSMaxVsliderpopup, p, &BezierView::selectBSMaxVsliderpopup);
     label(v, NSMakeRect(170, y, 100, 20), "Frequency max");
     p->BSMaxFXsliderpopup =
-        popup(v, NSMakeRect(270, y, 70, 22), "BSMaxFXsliderpopup", {"300", "200", "100", "50", "25", "10"});
+        popup(v, NSMakeRect(270, y, 70, 22), "BSMaxFXsliderpopup", itemsOf(profile.frequencyMaximums));
     connect(p->BSMaxFXsliderpopup, p, &BezierView::selectBSMaxFXsliderpopup);
     p->setTotalCountNormalizeSWBox =
         button(v, NSMakeRect(350, y, 100, 20), "Normalise", "setTotalCountNormalizeSW", p,
                &BezierView::TotalCountNormalizeSW, platform::ButtonType::Switch);
-    p->setApp = button(v, NSMakeRect(456, y, 170, 20), "VLC (off: iTunes)", "setApp", p,
-                       &BezierView::AppModeSW, platform::ButtonType::Switch);
+    if (profile.playerChoice)
+        p->setApp = button(v, NSMakeRect(456, y, 170, 20), "VLC (off: iTunes)", "setApp", p,
+                           &BezierView::AppModeSW, platform::ButtonType::Switch);
     y -= 26;
     label(v, NSMakeRect(46, y, 236, 18), "Action");
-    label(v, NSMakeRect(286, y, 64, 18), "Count");
+    if (profile.countGroup >= 0) label(v, NSMakeRect(286, y, 64, 18), "Count");
     label(v, NSMakeRect(356, y, 110, 18), "Warning level");
     label(v, NSMakeRect(518, y, 116, 18), "Live level");
     y -= 20;
@@ -245,7 +260,7 @@ void buildSwitchPanel() {
                            p->displayzoomHere);
 
     platform::Window* w = window.get();
-    w->center();
+    if (!profile.place) w->center();
     openPanels().push_back({std::move(window), p});
     p->awakeFromNib();
     w->willClose = [w](platform::Window&) {
@@ -257,13 +272,19 @@ void buildSwitchPanel() {
 
 }  // namespace
 
-std::vector<BezierView*> openSwitchPanels() {
+std::vector<BezierView*> openSwitchPanels(const BezierProfile& profile) {
     std::vector<BezierView*> out;
-    for (const OpenPanel& o : openPanels()) out.push_back(o.panel);
+    for (const OpenPanel& o : openPanels())
+        if (&o.panel->profile() == &profile) out.push_back(o.panel);
     return out;
 }
 
+void registerBezierInterface(const BezierProfile& profile) {
+    platform::InterfaceRegistry::shared().add(profile.interfaceName,
+                                              [&profile] { buildSwitchPanel(profile); });
+}
+
 void registerSwitchPanelInterface() {
-    platform::InterfaceRegistry::shared().add("MainMenuBezierPath", buildSwitchPanel);
+    registerBezierInterface(eegBezierProfile());
     documentHooks().reloadSW = [] { BezierView::sharedBezierView().setReloadSW(1); };
 }

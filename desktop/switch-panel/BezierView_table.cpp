@@ -8,12 +8,10 @@
 // [entry]     typed limits
 // [defaults]  this row, all rows
 #include <cmath>
-#include <iterator>
+#include <span>
 #include <string>
 
-#include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/box_scripts.h"
-#include "desktop/document/window_state.h"
 #include "desktop/editor/globals.h"
 #include "desktop/switch-panel/BezierView.h"
 #include "desktop/switch-panel/globals.h"
@@ -21,36 +19,6 @@
 #include "platform/foundation/notification.h"
 
 namespace {
-
-constexpr int kLimitGroups[kBSLimits] = {bsw::PLX, bsw::PHX, bsw::FLX, bsw::FHX};
-constexpr int kCountResolutions[] = {64, 60, 56, 48, 40, 32, 24, 16, 8, 4, 2, 1};
-constexpr float kLevelMaximums[] = {200, 100, 50, 20, 10, 5};
-constexpr float kFrequencyMaximums[] = {300, 200, 100, 50, 25, 10};
-constexpr float kDefaultWarning = 32.0f;
-
-const char* const kRowNames[] = {"CH 1",
-                                 "CH 2",
-                                 "CH 3",
-                                 "CH 4",
-                                 "CH 1 & CH 2 Coherence",
-                                 "CH 3 & CH 4 Coherence",
-                                 "CH 1 & CH 3 Coherence",
-                                 "CH 2 & CH 4 Coherence",
-                                 "CH 1 & CH 4 Coherence",
-                                 "CH 2 & CH 3 Coherence"};
-static_assert(std::size(kRowNames) == bsw::Rows);
-
-// The channel pop-up's items by device configuration (item index = row).
-const std::vector<std::string>& rowItems(int deviceConfig) {
-    static const std::vector<std::string> lists[] = {
-        {"CH 1", "-", "CH 1 Play only", "-", "-", "-", "-", "-"},
-        {"CH 1 (L)", "CH 2 (R)", "CH 1 (L) Play only", "CH 2 (R) Play only", "Coherence",
-         "Coherence Play only", "---", "---"},
-        {"CH 1 (L)", "CH 2 (R)", "CH 3", "-", "CH 1 & CH 2 Coherence", "--", "CH 1 & CH 3 Coherence", "---"},
-        {std::begin(kRowNames), std::end(kRowNames)},
-    };
-    return lists[deviceConfig >= 0 && deviceConfig < 4 ? deviceConfig : 3];
-}
 
 // The action pop-up's nine items for state n (index = action code).
 std::vector<std::string> actionItems(int n) {
@@ -81,45 +49,41 @@ void show(platform::Control* control, float value) {
 void showLimit(platform::TextField* field, float value, float factor) {
     if (field) field->setDoubleValue(std::round(static_cast<double>(value) * factor * 1e4) / 1e4);
 }
-template <class T, size_t N>
-T tableValue(const T (&table)[N], int index, T fallback) {
-    return index >= 0 && index < static_cast<int>(N) ? table[index] : fallback;
+template <class T>
+T tableValue(std::span<const T> table, int index, T fallback) {
+    return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<size_t>(index)]
+                                                                : fallback;
 }
 
-// The count record whose first word is the live value of state n on a row.
-BSCountRecord& liveRecord(int row, int n) {
-    return (row < 4 ? peakSWfftCount : peakSWcoherenceCount)[row][n][0];
-}
-
-// The panel's own row as word 0 of the working copy says, when it is one.
-bool workingRow(int& row) {
-    const int r = brainSWZ[bsw::TargetBrainCHX].i();
-    if (!isBrainSWRow(r)) {
-        platform::logf("brain-state row %d refused: rows are 0..9\n", r);
-        return false;
-    }
-    row = r;
+bool refusedRow(int row) {
+    if (isBrainSWRow(row)) return false;
+    platform::logf("brain-state row %d refused: rows are 0..9\n", row);
     return true;
 }
 
 }  // namespace
 
-int bsLimitWord(BSLimit limit, int n) { return kLimitGroups[static_cast<int>(limit)] + n - 1; }
+int bsLimitWord(BSLimit limit, int n) {
+    return eegBezierProfile().limitGroups[static_cast<int>(limit)] + n - 1;
+}
 
-int bsCountResolution(int index) { return tableValue(kCountResolutions, index, 64); }
+// The panel's own row as word 0 of the working copy says, when it is one.
+bool BezierView::workingRow(int& row) const {
+    const int r = profile_->working[0].i();
+    if (refusedRow(r)) return false;
+    row = r;
+    return true;
+}
 
 // [rows] ---------------------------------------------------------------------------------
 
 void BezierView::setBrainChannel(int row) {
-    if (!isBrainSWRow(row)) {
-        platform::logf("brain-state row %d refused: rows are 0..9\n", row);
-        return;
-    }
+    if (refusedRow(row)) return;
     BrainChannel = row;
-    brainSWZ[bsw::TargetBrainCHX].setI(row);
-    TargetBrainCH = row;
+    profile_->working[0].setI(row);
+    *profile_->targetRow = row;
     setReloadSW(1);
-    platform::logf("TargetBrainCH=%d\n", row);
+    if (profile_->rowTrace) platform::logf(profile_->rowTrace, row);
 }
 
 void BezierView::selectBrainChannelpopup(platform::Control* sender) {
@@ -127,43 +91,48 @@ void BezierView::selectBrainChannelpopup(platform::Control* sender) {
 }
 
 void BezierView::setReloadSW(int) {
-    int row = BrainChannel;
-    if (workingRow(row)) BrainChannel = row;
-    VSlider_Max_value = BrainChannel < 4 ? VSlider_Max_valuePower : VSlider_Max_valueCoherence;
+    const BezierProfile& p = *profile_;
+    if (p.didReload) *p.didReload = 1;
+    int r = BrainChannel;
+    if (workingRow(r)) BrainChannel = r;
+    *p.levelMax = BrainChannel < 4 ? *p.levelMaxChannel : *p.levelMaxCoherence;
     setSlider();
 
     if (BrainChannelpopup) {
         // Item index = row, so the lists' repeated "-" items all stay.
         BrainChannelpopup->removeAllItems();
-        for (const std::string& title : rowItems(DeviceConfig.load()))
-            BrainChannelpopup->menu().addItem(title);
+        for (const std::string& title : p.rowItems()) BrainChannelpopup->menu().addItem(title);
         BrainChannelpopup->selectItemAtIndex(BrainChannel);
     }
-    const auto& words = brainSWX[BrainChannel];
+    const BrainSWWord* words = row();
     for (int n = 1; n <= kBSStates; ++n) {
         BSStateControls& s = states[n - 1];
         if (s.actionPopup) {
             s.actionPopup->removeAllItems();
             s.actionPopup->addItemsWithTitles(actionItems(n));
-            s.actionPopup->selectItemAtIndex(words[bsw::BrainSWModeX + n - 1].i());
+            s.actionPopup->selectItemAtIndex(words[p.modeGroup + n - 1].i());
         }
-        select(s.countPopup, words[bsw::BrainSWCMode + n - 1].i());
+        if (p.countGroup >= 0) select(s.countPopup, words[p.countGroup + n - 1].i());
         for (BSLimit l : {BSLimit::FL, BSLimit::PL, BSLimit::FH, BSLimit::PH}) {
             platform::TextField* field = s.limitField[static_cast<int>(l)];
             if (!field) continue;
-            showLimit(field, words[bsLimitWord(l, n)].f(), shownFactor(BrainChannel, l));
+            showLimit(field, words[limitWord(l, n)].f(), shownFactor(BrainChannel, l));
             field->setEnabled(true);
         }
         for (BSLimit l : {BSLimit::PL, BSLimit::PH, BSLimit::FL, BSLimit::FH})
-            show(s.limitSlider[static_cast<int>(l)], words[bsLimitWord(l, n)].f());
+            show(s.limitSlider[static_cast<int>(l)], words[limitWord(l, n)].f());
     }
     redrawOwner();
-    for (int n = 1; n <= kBSStates; ++n)
-        if (auto* level = states[n - 1].levelIndicator)
-            level->setWarningValue(WarningValueBS[BrainChannel][n - 1]);
-    setPeakAVCoherenceBandOffset(setcoherenceSWoffsetSaveX);
-    setTotalCountNormalizeSW(setTotalCountNormalizeSWX.load());
-    if (thisIsMainWindow == 0) needsUpdateX = 1;
+    for (int n = 1; n <= kBSStates; ++n) {
+        BSStateControls& s = states[n - 1];
+        // The warning fields keep what the warning setters last showed.
+        if (!p.rangesShowWarnings) show(s.warningSlider, warning(n));
+        if (s.levelIndicator) s.levelIndicator->setWarningValue(warning(n));
+    }
+    if (p.reloadAppliesCount) setBSMAxTotalCount(*p.countSave);
+    setPeakAVCoherenceBandOffset(*p.offsetSave);
+    setTotalCountNormalizeSW(p.normaliseSwitch->load());
+    if (*p.thisIsMain == 0) *p.needsUpdate = 1;
 }
 
 void BezierView::reloadSW(platform::Control*) {
@@ -174,16 +143,18 @@ void BezierView::reloadSW(platform::Control*) {
 void BezierView::BSwindowUpdateX() { setReloadSW(1); }
 
 void BezierView::setSlider() {
+    const BezierProfile& p = *profile_;
     for (BSStateControls& s : states) {
         for (int l = 0; l < kBSLimits; ++l) {
             platform::Slider* slider = s.limitSlider[l];
             if (!slider) continue;
             const bool level = isLevel(static_cast<BSLimit>(l));
-            slider->setMinValue(level ? VSlider_Min_value : FSlider_Min_value);
-            slider->setMaxValue(level ? VSlider_Max_value : FSlider_Max_value);
+            slider->setMinValue(level ? *p.levelMin : *p.frequencyMin);
+            slider->setMaxValue(level ? *p.levelMax : *p.frequencyMax);
         }
     }
-    for (int n = 1; n <= kBSStates; ++n) setWarningX(n, WarningValueBS[BrainChannel][n - 1]);
+    if (p.rangesShowWarnings)
+        for (int n = 1; n <= kBSStates; ++n) setWarningX(n, warning(n));
 }
 
 void BezierView::didchangeBSfromBrainNote() { setSlider(); }
@@ -208,7 +179,7 @@ void BezierView::setNoneBrainNote() {
 
 void BezierView::limitSliderMoved(BSLimit limit, int n, platform::Control* slider) {
     if (!state(n) || !slider) return;
-    updateWaterfallBSGraph();
+    if (profile_->brainNoteLinks) updateWaterfallBSGraph();
     setLimitX(limit, n, slider->floatValue());
     redraw();
     boxFollowsState(n);
@@ -218,15 +189,16 @@ void BezierView::setLimitX(BSLimit limit, int n, float value) {
     BSStateControls* s = state(n);
     if (!s) return;
     SliderValue[static_cast<int>(limit)][n - 1] = value;
-    brainSWX[BrainChannel][bsLimitWord(limit, n)].setF(value);
+    row()[limitWord(limit, n)].setF(value);
     showLimit(s->limitField[static_cast<int>(limit)], value, shownFactor(BrainChannel, limit));
 }
 
 // The box of state n (box 9 - n) in the front brain note takes the row's limits.
 void BezierView::boxFollowsState(int n) {
-    const auto& words = brainSWX[BrainChannel];
-    setBSrectangle(9 - n, words[bsLimitWord(BSLimit::PL, n)].f(), words[bsLimitWord(BSLimit::PH, n)].f(),
-                   words[bsLimitWord(BSLimit::FL, n)].f(), words[bsLimitWord(BSLimit::FH, n)].f());
+    if (!profile_->brainNoteLinks) return;
+    const BrainSWWord* words = row();
+    setBSrectangle(9 - n, words[limitWord(BSLimit::PL, n)].f(), words[limitWord(BSLimit::PH, n)].f(),
+                   words[limitWord(BSLimit::FL, n)].f(), words[limitWord(BSLimit::FH, n)].f());
 }
 
 void BezierView::warningSliderMoved(int n, platform::Control* slider) {
@@ -235,11 +207,11 @@ void BezierView::warningSliderMoved(int n, platform::Control* slider) {
     const float value = slider->floatValue();
     setWarningX(n, value);
     // Action code 0 lets the warning slider stand in for the measured value.
-    int row = 0;
-    if (workingRow(row) && brainSWX[row][bsw::BrainSWModeX + n - 1].i() == 0) {
+    int r = 0;
+    if (profile_->brainNoteLinks && workingRow(r) && profile_->row(r)[profile_->modeGroup + n - 1].i() == 0) {
         platform::NotificationCenter::defaultCenter().post(didchangeupdateDataStorageHMNotification, this);
-        liveRecord(row, n).level = value;
-        const float live = brainStateLevel(BrainChannel, n);
+        profile_->liveRecord(r, n).level = value;
+        const float live = profile_->liveRecord(BrainChannel, n).level;
         show(s->levelIndicator, live);
         show(s->liveField, live);
     }
@@ -249,22 +221,22 @@ void BezierView::warningSliderMoved(int n, platform::Control* slider) {
 void BezierView::setWarningX(int n, float value) {
     BSStateControls* s = state(n);
     if (!s) return;
-    WarningValueBS[BrainChannel][n - 1] = value;
+    warning(n) = value;
     show(s->warningSlider, value);
     show(s->warningField, value);
     redraw();
 }
 
 void BezierView::setActionCode(int n, int code) {
-    if (state(n)) brainSWX[BrainChannel][bsw::BrainSWModeX + n - 1].setI(code);
+    if (state(n)) row()[profile_->modeGroup + n - 1].setI(code);
 }
 
 void BezierView::setCountCode(int n, int index) {
     BSStateControls* s = state(n);
-    if (!s) return;
+    if (!s || profile_->countGroup < 0) return;
     select(s->countPopup, index);
-    brainSWX[BrainChannel][bsw::BrainSWCMode + n - 1].setI(index);
-    setNoneBrainNote();
+    row()[profile_->countGroup + n - 1].setI(index);
+    if (profile_->brainNoteLinks) setNoneBrainNote();
 }
 
 // [row-wide] -----------------------------------------------------------------------------
@@ -274,9 +246,16 @@ void BezierView::selectBSMAxTotalCountpopup(platform::Control* sender) {
 }
 
 void BezierView::setBSMAxTotalCount(int index) {
+    const BezierProfile& p = *profile_;
     select(BSMAxTotalCountpopup, index);
-    setmaxBScountSaveX = index;
-    maxBScount = bsCountResolution(index);
+    *p.countSave = index;
+    const int count = tableValue(p.countResolutions, index, p.countFallback);
+    *p.countMax = count;
+    if (p.normaliser) {
+        if (p.normaliseSwitch->load() == 1) *p.normaliser = 64.0f / static_cast<float>(count);
+        for (BSStateControls& s : states)
+            if (s.levelIndicator) s.levelIndicator->setMaxValue(count);
+    }
     for (int n = 1; n <= kBSStates; ++n) setCountCode(n, index);
 }
 
@@ -286,8 +265,8 @@ void BezierView::selectPeakAVCoherenceBandOffsetpopup(platform::Control* sender)
 
 void BezierView::setPeakAVCoherenceBandOffset(int index) {
     select(PeakAVCoherenceBandOffsetpopup, index);
-    setcoherenceSWoffsetSaveX = index;
-    coherenceSWoffset = index >= 0 && index <= 5 ? 5.0f - static_cast<float>(index) : 5.0f;
+    *profile_->offsetSave = index;
+    *profile_->offset = index >= 0 && index <= 5 ? 5.0f - static_cast<float>(index) : 5.0f;
 }
 
 void BezierView::selectBSMaxVsliderpopup(platform::Control* sender) {
@@ -295,9 +274,10 @@ void BezierView::selectBSMaxVsliderpopup(platform::Control* sender) {
 }
 
 void BezierView::setBSMaxVslider(int index) {
+    const BezierProfile& p = *profile_;
     select(BSMaxVsliderpopup, index);
-    setBSMaxVsliderSaveX = index;
-    VSlider_Max_value = tableValue(kLevelMaximums, index, 5.0f);
+    *p.levelSave = index;
+    *p.levelMax = tableValue(p.levelMaximums, index, p.levelFallback);
     setSlider();
 }
 
@@ -306,9 +286,10 @@ void BezierView::selectBSMaxFXsliderpopup(platform::Control* sender) {
 }
 
 void BezierView::setBSMaxFsliderpopup(int index) {
+    const BezierProfile& p = *profile_;
     select(BSMaxFXsliderpopup, index);
-    setsetBSMaxFsliderSaveX = index;
-    FSlider_Max_value = tableValue(kFrequencyMaximums, index, 50.0f);
+    *p.frequencySave = index;
+    *p.frequencyMax = tableValue(p.frequencyMaximums, index, p.frequencyFallback);
     setSlider();
 }
 
@@ -318,7 +299,7 @@ void BezierView::TotalCountNormalizeSW(platform::Control* sender) {
 
 void BezierView::setTotalCountNormalizeSW(int value) {
     if (setTotalCountNormalizeSWBox) setTotalCountNormalizeSWBox->setState(value);
-    setTotalCountNormalizeSWX = value;
+    *profile_->normaliseSwitch = value;
 }
 
 // [entry] --------------------------------------------------------------------------------
@@ -330,7 +311,7 @@ void BezierView::sendTextFrequencyField(platform::Control*) {
                 setLimitX(l, n, field->floatValue());
     for (int n = 1; n <= kBSStates; ++n) boxFollowsState(n);
     redraw();
-    needsUpdateX = 1;
+    *profile_->needsUpdate = 1;
 }
 
 void BezierView::sendTextLevelField(platform::Control*) {
@@ -340,7 +321,7 @@ void BezierView::sendTextLevelField(platform::Control*) {
                 setLimitX(l, n, field->floatValue() / shownFactor(BrainChannel, l));
     for (int n = 1; n <= kBSStates; ++n) boxFollowsState(n);
     redraw();
-    needsUpdateX = 1;
+    *profile_->needsUpdate = 1;
 }
 
 // [defaults] -----------------------------------------------------------------------------
@@ -348,23 +329,8 @@ void BezierView::sendTextLevelField(platform::Control*) {
 void BezierView::DefaultThisChannel(platform::Control*) { SetDefaultThisChannel(1); }
 
 void BezierView::SetDefaultThisChannel(int) {
-    const int row = BrainChannel;
     setBSMAxTotalCount(0);
-    TargetBrainCH = row;
-    auto& words = brainSWX[row];
-    for (int k = 0; k < bsw::States; ++k) {
-        const BrainStateLimits d = brainStateDefaultLimits(row, k);
-        words[bsw::PLX + k].setF(d.levelLow);
-        words[bsw::PHX + k].setF(d.levelHigh);
-        words[bsw::FLX + k].setF(d.freqLow);
-        words[bsw::FHX + k].setF(d.freqHigh);
-        for (int group : {bsw::FTLX, bsw::TLX, bsw::FTHX, bsw::THX}) words[group + k].setF(0.0f);
-        WarningValueBS[row][k] = kDefaultWarning;
-    }
-    // The row's word 0 names the row it was last written for; the copy must keep the panel
-    // on this row, whatever an earlier writer left there.
-    words[bsw::TargetBrainCHX].setI(row);
-    for (int w = 0; w < bsw::RowWords; ++w) brainSWZ[w] = words[w];
+    profile_->defaultRow(BrainChannel);
     setReloadSW(1);
     redraw();
 }
@@ -372,8 +338,7 @@ void BezierView::SetDefaultThisChannel(int) {
 void BezierView::DefaultAllChannel(platform::Control*) { SetDefaultAllChannel(1); }
 
 void BezierView::SetDefaultAllChannel(int) {
-    initbrainSWX();
-    for (int w = 0; w < bsw::RowWords; ++w) brainSWZ[w] = brainSWX[0][w];
+    profile_->defaultAll(*this);
     setReloadSW(1);
     redraw();
 }

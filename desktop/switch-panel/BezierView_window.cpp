@@ -10,8 +10,6 @@
 #include <string>
 
 #include "desktop/acquisition/globals.h"
-#include "desktop/document/window_state.h"
-#include "desktop/speech/globals.h"
 #include "desktop/switch-panel/BezierView.h"
 #include "desktop/switch-panel/globals.h"
 #include "desktop/transport/SetPortView.h"
@@ -27,7 +25,8 @@ constexpr double kTick = 0.3;
 
 }  // namespace
 
-BezierView::BezierView(platform::Rect frame) : QuartzView(frame), boundsSize_(frame.size) {}
+BezierView::BezierView(platform::Rect frame, const BezierProfile& profile)
+    : QuartzView(frame), profile_(&profile), boundsSize_(frame.size) {}
 
 BezierView::~BezierView() {
     // The window may be going away around the panel: only the panel's own links end here.
@@ -43,14 +42,18 @@ BezierView& BezierView::sharedBezierView() {
 // [life] ---------------------------------------------------------------------------------
 
 void BezierView::awakeFromNib() {
+    const BezierProfile& p = *profile_;
     stopWindFunction = 1;
     putMainScreenWidth(static_cast<int>(platform::Application::shared().screenFrame().size.width));
-    platform::logf(" MainScreenwidth= %d\n", MainScreenwidth);
+    platform::logf(p.screenTrace, *p.screenWidth);
     recordWindowFrame();
-    platform::logf(" setBSMaxVsliderSaveX= %d\n", setBSMaxVsliderSaveX);
-    platform::logf(" setsetBSMaxFsliderSaveX= %d\n", setsetBSMaxFsliderSaveX);
-    setBSMaxVslider(setBSMaxVsliderSaveX);
-    setBSMaxFsliderpopup(setsetBSMaxFsliderSaveX);
+    // A table that no document, preference file or editor has loaded yet starts from its
+    // defaults.
+    if (p.didReload && *p.didReload == 0) SetDefaultAllChannel(1);
+    platform::logf(p.levelSaveTrace, *p.levelSave);
+    platform::logf(p.frequencySaveTrace, *p.frequencySave);
+    setBSMaxVslider(*p.levelSave);
+    setBSMaxFsliderpopup(*p.frequencySave);
     setSlider();
     if (lineColorWell) setLineColor(lineColorWell->color());
     if (fillColorWell) setFillColor(fillColorWell->color());
@@ -59,6 +62,7 @@ void BezierView::awakeFromNib() {
     if (filledBox) filled = filledBox->state() != 0;
     setReloadSW(1);
     setTheXWindow(BSWindow, 1);
+    if (BSWindow && p.place) p.place(*BSWindow);
     showTheWindow(BSWindow);
     if (BSWindow) {
         BSWindow->didMove = [this](platform::Window&) { windowDidMove(); };
@@ -70,12 +74,18 @@ void BezierView::awakeFromNib() {
     center.addObserver(
         this, "NSWindowDidBecomeMainNotification",
         [this](const platform::Notification&) { windowDidBecomeMain(); }, BSWindow);
-    center.addObserver(this, didchangeBSfromBrainNoteNotification,
-                       [this](const platform::Notification&) { didchangeBSfromBrainNote(); });
-    center.addObserver(this, BSwindowUpdateNotification,
-                       [this](const platform::Notification&) { BSwindowUpdateX(); });
-    ShowWindowBSmixer = 1;
+    if (p.brainNoteLinks) {
+        center.addObserver(this, didchangeBSfromBrainNoteNotification,
+                           [this](const platform::Notification&) { didchangeBSfromBrainNote(); });
+        center.addObserver(this, BSwindowUpdateNotification,
+                           [this](const platform::Notification&) { BSwindowUpdateX(); });
+    }
+    if (p.closeNotification)
+        center.addObserver(this, p.closeNotification,
+                           [this](const platform::Notification&) { BSMixerWindowX(); });
+    if (p.windowOpen) *p.windowOpen = 1;
     timer = platform::RunLoop::main().scheduleTimer(kTick, true, [this] { timerUpdate(); });
+    if (!p.analysisHeldUntilTick) stopWindFunction = 0;
 }
 
 void BezierView::showTheWindow(platform::Window* window) {
@@ -90,31 +100,32 @@ void BezierView::setTheXWindow(platform::Window* window, int sw) {
     if (window) window->setContentSize({sw != 0 ? 639.0 : 789.0, 650.0});
 }
 
-void BezierView::putMainScreenWidth(int width) { MainScreenwidth = width; }
+void BezierView::putMainScreenWidth(int width) { *profile_->screenWidth = width; }
 
-int BezierView::getMainScreenWidth() const { return MainScreenwidth; }
+int BezierView::getMainScreenWidth() const { return *profile_->screenWidth; }
 
 void BezierView::recordWindowFrame() {
     if (!BSWindow) return;
     const platform::Rect f = BSWindow->frame();
-    boundsBSMixer[0] = static_cast<float>(f.origin.x);
-    boundsBSMixer[1] = static_cast<float>(f.origin.y);
-    boundsBSMixer[2] = static_cast<float>(f.size.width);
-    boundsBSMixer[3] = static_cast<float>(f.size.height);
+    float* b = profile_->bounds;
+    b[0] = static_cast<float>(f.origin.x);
+    b[1] = static_cast<float>(f.origin.y);
+    b[2] = static_cast<float>(f.size.width);
+    b[3] = static_cast<float>(f.size.height);
 }
 
 void BezierView::windowDidMove() {
     recordWindowFrame();
-    platform::logf("width:%d height:%d origin.x:%d origin.y:%d \n", static_cast<int>(boundsBSMixer[2]),
-                   static_cast<int>(boundsBSMixer[3]), static_cast<int>(boundsBSMixer[0]),
-                   static_cast<int>(boundsBSMixer[1]));
+    const float* b = profile_->bounds;
+    platform::logf("width:%d height:%d origin.x:%d origin.y:%d \n", static_cast<int>(b[2]),
+                   static_cast<int>(b[3]), static_cast<int>(b[0]), static_cast<int>(b[1]));
 }
 
 void BezierView::windowDidResize() { recordWindowFrame(); }
 
 void BezierView::windowWillClose() {
     recordWindowFrame();
-    ShowWindowBSmixer = 0;
+    if (profile_->windowOpen) *profile_->windowOpen = 0;
     tearDown();
 }
 
@@ -122,13 +133,21 @@ void BezierView::windowDidBecomeKey() { platform::logText("windowDidBecomeKey: "
 
 void BezierView::windowDidBecomeMain() {
     platform::logText("windowDidBecomeMain: ");
-    thisIsMainWindow = 1;
+    *profile_->thisIsMain = 1;
 }
 
 void BezierView::windowDidUpdate() {
-    if (needsUpdateX == 0) return;
-    needsUpdateX = 0;
+    if (*profile_->needsUpdate == 0) return;
+    *profile_->needsUpdate = 0;
     setReloadSW(1);
+}
+
+void BezierView::BSMixerWindowX() { closeXWindow(); }
+
+void BezierView::closeXWindow() { closeTheWindow(BSWindow); }
+
+void BezierView::closeTheWindow(platform::Window* window) {
+    if (window && window->isOpen()) window->close();
 }
 
 void BezierView::tearDown() {
@@ -149,26 +168,27 @@ void BezierView::tearDown() {
 void BezierView::OpenSpeech(platform::Control*) { SetOpenSpeech(1); }
 
 void BezierView::SetOpenSpeech(int) {
+    const BezierProfile& p = *profile_;
     for (int n = 1; n <= kBSStates; ++n) {
-        if (MainMenuSpeechBSwindow[n] != 0) continue;
-        const std::string file = "MainMenuSpeechBS" + std::to_string(n);
+        if (p.speechWindowOpen[n] != 0) continue;
+        const std::string file = "MainMenuSpeechBS" + std::to_string(n) + p.speechSuffix;
         if (!platform::loadNibNamed(file, *this, "MainMenuSpeech")) break;
-        MainMenuSpeechBSwindow[n] = 1;
+        p.speechWindowOpen[n] = 1;
     }
-    platform::logf("MainMenuSpeechBS8window %d\n", MainMenuSpeechBSwindow[8]);
+    platform::logf(p.speechTrace, p.speechWindowOpen[8]);
 }
 
 void BezierView::RePositionSpeech(platform::Control*) { SetRePositionSpeech(1); }
 
 void BezierView::SetRePositionSpeech(int) {
+    const BezierProfile& p = *profile_;
     for (int n = 1; n <= kBSStates; ++n) {
-        if (MainMenuSpeechBSwindow[n] != 1) continue;
-        const std::string script =
-            "tell application \"Xelo\"\ntry\nclose the window \"Brain Switch Mixer Speech Synthesizer "
-            "Window " +
-            std::to_string(n) + "\"\nend try\nend tell";
+        if (p.speechWindowOpen[n] != 1) continue;
+        const std::string script = "tell application \"Xelo\"\ntry\nclose the window \"" +
+                                   std::string(p.speechWindowTitle) + std::to_string(n) +
+                                   "\"\nend try\nend tell";
         SimpleRunAppleScript(script.c_str());
-        MainMenuSpeechBSwindow[n] = 0;
+        p.speechWindowOpen[n] = 0;
     }
 }
 

@@ -8,7 +8,6 @@ namespace {
 class SoundTableTest : public SoundWaterfallTest {
   protected:
     void TearDown() override {
-        soundEditorHooks() = {};
         BezierViewSound::sharedBezierViewSound().BrainChannel = 0;
         SoundWaterfallTest::TearDown();
     }
@@ -48,16 +47,13 @@ TEST_F(SoundTableTest, DefaultThisChannelByKindOfRow) {
         EXPECT_EQ(maxSoundBScount.load(), 64);
         EXPECT_EQ(setmaxSoundBScountSaveX, 0);
         EXPECT_EQ(TargetSoundCH.load(), c.row);
-        // The reload shows the row named in the copied word 0.
-        EXPECT_EQ(editor.BrainChannel, 100);
+        // The reload refuses the row named in the copied word 0 (100): the editor keeps its row.
+        EXPECT_EQ(editor.BrainChannel, c.row);
         EXPECT_EQ(didsetReloadSW, 1);
     }
 }
 
 TEST_F(SoundTableTest, DefaultAllChannelDefaultsRowsZeroOneAndFourOnly) {
-    int reloads = 0, shownIndex = -1;
-    soundEditorHooks().reloadControls = [&](BezierViewSound&) { ++reloads; };
-    soundEditorHooks().showCountResolution = [&](BezierViewSound&, int index) { shownIndex = index; };
     for (int row : {2, 3, 5, 6, 7, 8, 9}) setSoundState(row, 1, 1, 2, 3, 4);
     editor.SetDefaultAllChannel(0);
     for (int row : {0, 1, 4}) EXPECT_EQ(SoundSWX[row][ssw::FHX + 7].f(), 15000.0f) << row;
@@ -67,8 +63,6 @@ TEST_F(SoundTableTest, DefaultAllChannelDefaultsRowsZeroOneAndFourOnly) {
     }
     EXPECT_EQ(TargetSoundCH.load(), 4);
     EXPECT_EQ(editor.BrainChannel, 0);  // word 0 of the rows is 0: the editor shows row 0
-    EXPECT_EQ(reloads, 4);
-    EXPECT_EQ(shownIndex, 0);
 }
 
 TEST_F(SoundTableTest, ReloadTakesTheRowAndTheSavedResolution) {

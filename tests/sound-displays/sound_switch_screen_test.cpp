@@ -1,0 +1,125 @@
+// The sound switch window in the running program on a virtual X screen at 1280 x 800 and
+// 1024 x 768: the sound monitor plays a 440 Hz tone from a file, the window opens from the
+// Sound Windows menu below the monitor, shows the tone's level in BS3 (400..800 Hz) of
+// channel L and takes a row choice and a drawing change. The PNGs stay in the build folder
+// for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Four seconds of a 440 Hz tone, 16-bit stereo at 44,100 Hz.
+void writeTone(const fs::path& path) {
+    constexpr int kRate = 44100, kFrames = 4 * kRate;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + kFrames * 4);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(kRate);
+    u32(kRate * 4);
+    u16(4);
+    u16(16);
+    out.write("data", 4);
+    u32(kFrames * 4);
+    for (int i = 0; i < kFrames; ++i) {
+        const auto s = static_cast<int16_t>(std::lround(200 * std::sin(2 * M_PI * 440.0 * i / kRate)));
+        u16(static_cast<uint16_t>(s));
+        u16(static_cast<uint16_t>(s));
+    }
+}
+
+}  // namespace
+
+class SoundSwitchScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(SoundSwitchScreen, OpensFromTheMenuBelowTheMonitorAndShowsTheTone) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const std::string size = shot.name();
+    const fs::path dir = testOutputFolder("sound-displays");
+    const fs::path tone = dir / ("tone440-" + size + ".wav");
+    writeTone(tone);
+    ::setenv("XELO_AUDIO", ("file:" + tone.string()).c_str(), 1);
+    const fs::path png = dir / ("sound-switch-" + size + ".png");
+    fs::remove(png);
+    const std::string title = "\"Sound Brain-State Switch Panel\"";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "sound-switch", shot.width, shot.height,
+                        "frames 10\n"
+                        "close \"Control Panel\"\n"
+                        "close \"Device\"\n"
+                        "close \"Rawwave Window\"\n"
+                        "frames 4\n"
+                        "menu \"Window\" \"Sound Windows\" \"Sound Monitor\"\n"
+                        "frames 10\n"
+                        "click \"RerizEreri Monitor Control\" start\n"
+                        "frames 4\n"
+                        "menu \"Window\" \"Sound Windows\" \"Sound Brain-State Editor\"\n"
+                        "frames 60\n"
+                        "choose " +
+                            title +
+                            " BS3popup 2\n"
+                            "choose " +
+                            title +
+                            " pathTypeMatrix 1\n"
+                            "click " +
+                            title +
+                            " filledBox\n"
+                            "frames 60\n"
+                            "windows\n"
+                            "geometry\n"
+                            "print " +
+                            title +
+                            " BrainChannelpopup\n"
+                            "print " +
+                            title +
+                            " BS3field\n"
+                            "print " +
+                            title +
+                            " BS5field\n"
+                            "print " +
+                            title +
+                            " FH8Field\n"
+                            "screenshot \"" +
+                            png.string() + "\"\nquit\n",
+                        "--simulate", status);
+    ::unsetenv("XELO_AUDIO");
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Sound Brain-State Switch Panel\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Sound Brain-State Switch Panel/BrainChannelpopup = CH 1\n"),
+              std::string::npos);
+    EXPECT_NE(output.find("GUI: Sound Brain-State Switch Panel/FH8Field = 15000\n"), std::string::npos);
+    const std::string bs3 = "GUI: Sound Brain-State Switch Panel/BS3field = ";
+    const size_t at = output.find(bs3);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::strtod(output.c_str() + at + bs3.size(), nullptr), 0.0);
+    EXPECT_NE(output.find("GUI: Sound Brain-State Switch Panel/BS5field = 0\n"), std::string::npos);
+    auto image = platform::readPNG(png.string());
+    ASSERT_TRUE(image) << "no screenshot at " << png;
+    EXPECT_EQ(image->width, shot.width);
+    EXPECT_EQ(image->height, shot.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SoundSwitchScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
