@@ -217,6 +217,12 @@ TEST_F(CaptureTest, ABadBlockChangesNothing) {
         EXPECT_EQ(grabber_->channels()[0], video);
         EXPECT_EQ(grabber_->seqGrabComponent()->channelCount(), 1u);
     }
+    // A good block while previewing: the grabber takes settings only while stopped.
+    ASSERT_EQ(grabber_->preview(), 0);
+    EXPECT_EQ(grabber_->setSettings(*block), cap::cantDoThatInCurrentMode);
+    EXPECT_EQ(grabber_->channels().size(), 1u);
+    EXPECT_EQ(grabber_->seqGrabComponent()->channelCount(), 1u);
+    grabber_->stop();
     EXPECT_EQ(posted(SeqGrabChannelRemovedNotification), 0);
     EXPECT_EQ(posted(SeqGrabChannelAddedNotification), 0);
     EXPECT_NE(log.text().find("-[SeqGrab setSettings:] ### Err -2003"), std::string::npos);

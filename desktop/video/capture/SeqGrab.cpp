@@ -261,6 +261,12 @@ void SeqGrab::rebuildChannelObjects() {
 }
 
 long SeqGrab::setSettings(const std::vector<uint8_t>& block) {
+    if (!isStopped()) {
+        // The grabber takes settings only while stopped; refused here, before any channel
+        // object is let go, a restore while capturing changes nothing.
+        XELO_SG_TRACE("-[SeqGrab setSettings:]", cap::cantDoThatInCurrentMode);
+        return cap::cantDoThatInCurrentMode;
+    }
     cap::GrabberSettings saved;
     long err = mSeqGrab->getSettings(saved);
     bool haveSaved = err == 0;
