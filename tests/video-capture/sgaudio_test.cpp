@@ -292,3 +292,55 @@ TEST_F(AudioTest, PreviewPlaysTheProcessedSoundAtThePreviewGainAndRecordingDoesN
     EXPECT_EQ(loudest(), 0.0f);
     grabber_->stop();
 }
+
+// The sound input on a thread of its own (the steady clock): the captured sound crosses to
+// the main thread through the grabber's queue, and the chain is changed while it runs.
+TEST(AudioThreads, TheChainChangesWhileTheInputThreadRenders) {
+    ASSERT_TRUE(useTestPlugins());
+    platform::RunLoop::bindMainThread();
+    platform::RunLoop::main().reset();
+    platform::RunLoop::main().setClock(platform::steadyClock());
+    platform::audio::VirtualDevice mic;
+    mic.info.name = "Threaded Microphone";
+    mic.info.inputChannels = 2;
+    mic.info.defaultInput = true;
+    platform::audio::useAudioSystem(std::make_unique<platform::audio::VirtualAudioSystem>(
+        std::vector<platform::audio::VirtualDevice>{mic}, false));
+    {
+        auto grabber = SeqGrab::init();
+        ASSERT_TRUE(grabber);
+        auto audio = SGAudio::initWithSeqGrab(grabber.get());
+        ASSERT_TRUE(audio);
+        audio->setUsage(cap::seqGrabRecord);
+        const uint8_t on = 1;
+        audio->setPropertyWithClass(cap::kQTPropertyClass_SGAudioRecordDevice,
+                                    cap::kQTSGAudioPropertyID_LevelMetersEnabled, 1, &on);
+        ASSERT_EQ(grabber->setCapturePath(testOutputPath("video-capture", "threaded.mov"), 513), 0);
+        ASSERT_EQ(grabber->record(), 0);
+        auto spin = [](double seconds) {
+            const double until = platform::RunLoop::main().clock().now() + seconds;
+            while (platform::RunLoop::main().clock().now() < until)
+                platform::RunLoop::main().runOnce(platform::kDefaultRunLoopMode, 0.005);
+        };
+        const auto d = effect("Xelo Test Stereo Offset");
+        for (int i = 0; i < 5; ++i) {
+            auto* unit = audio->insertAUFXUnit(&d);
+            ASSERT_NE(unit, nullptr);
+            spin(0.05);
+            EXPECT_TRUE(audio->removeAUFXUnit(unit));
+        }
+        ASSERT_NE(audio->insertAUFXUnit(&d), nullptr);
+        // Until the input thread has run a configured buffer (a loaded machine may take long).
+        float average[2] = {};
+        for (int i = 0; i < 500 && std::fabs(average[0] - 20 * std::log10(0.25f)) > 0.01f; ++i) {
+            spin(0.01);
+            audio->getPropertyWithClass(cap::kQTPropertyClass_SGAudioRecordDevice,
+                                        cap::kQTSGAudioPropertyID_AveragePowerLevels, sizeof average, average);
+        }
+        EXPECT_NEAR(average[0], 20 * std::log10(0.25f), 0.01) << "silence through the offset";
+        ASSERT_EQ(grabber->stop(), 0);
+        EXPECT_GT(grabber->seqGrabComponent()->lastSoundFramesWritten(), 0);
+    }
+    platform::audio::useAudioSystem(nullptr);
+    platform::RunLoop::main().reset();
+}
