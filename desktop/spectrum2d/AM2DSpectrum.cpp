@@ -99,6 +99,10 @@ void AM2DSpectrum::setSizenZ(int code) {
 // ---- [colour rule] ------------------------------------------------------------------------
 
 SurfaceColor surfaceColor2D(int source, int textureMode, float h, int column, int Coherencehigh) {
+    return surfaceColor2D(source, textureMode, h, column, Coherencehigh, usedColumns());
+}
+
+SurfaceColor surfaceColor2D(int source, int textureMode, float h, int column, int Coherencehigh, int columns) {
     const bool coherence =
         source >= 0 && source < AM2DSpectrum::kSources && scene2d::sourceInfo(source).coherence;
     if (textureMode == 0) {
@@ -106,7 +110,7 @@ SurfaceColor surfaceColor2D(int source, int textureMode, float h, int column, in
         return {SurfaceColor::Ramp, scene2d::whole(ColorOffsetSliderX + k * h), 0};
     }
     if (textureMode == 1) {
-        const int entry = scene2d::whole(ColorGainSliderX * static_cast<float>(usedColumns() - 1 - column));
+        const int entry = scene2d::whole(ColorGainSliderX * static_cast<float>(columns - 1 - column));
         const int level = coherence ? scene2d::whole(20.0f * h) : 100 - scene2d::whole(10.0f * h);
         return {SurfaceColor::Blend, entry, level};
     }

@@ -14,39 +14,9 @@
 
 #include "desktop/brainstate/BrainStateInput.h"
 #include "desktop/spectrum2d/globals.h"
+#include "desktop/spectrum2d/scene_args.h"
 #include "desktop/spectrum2d/scene_rules.h"
 #include "desktop/spectrum2d/waterfall_model.h"
-
-// How the smooth-shaded surface colours one vertex.
-struct SurfaceColor {
-    enum Kind { None, Ramp, Blend } kind = None;
-    int entry = 0;  // ramp or blend entry, before the kit adds 1 and clamps
-    int level = 0;  // blend level, before the kit clamps
-};
-// The colour rule of source 0..9 for texture mode 0 (by height) or 1 (by column and
-// height) at height h in mesh column `column`; any other mode sends no colour.
-SurfaceColor surfaceColor2D(int source, int textureMode, float h, int column, int Coherencehigh);
-
-// What the 2D view hands the display routine for one drawing pass.
-struct DisplayArgs2D {
-    float displayUnnZ = 0;  // tilt of the pair surfaces, degrees
-    float Viwe_Angle1 = 0, Viwe_Angle2 = 0;
-    float Viwe_Mode = 0;  // x offset of the surfaces
-    int oneBrain = 0;     // display selection 1..12
-    int towBrain = 0;
-    int shapeC = 0;
-    float sph = 0, sthet = 0;               // camera turn about z, tilt about x
-    float Xposi = 0, Yposi = 0, sdept = 0;  // camera shift and distance
-    int DX = 0, DY = 0;
-    int drawS = 0;
-    int displayUnn = 3;  // draw mode
-    int texture = 0;     // colouring: 0 by value, 1 by frequency
-    int RunTexture = 0;  // cycle the palette on every pass
-    int RunbyBrainsw = 0;
-    float PColor = 0, FColor = 0;
-    int startFrequency = 0;
-    int Coherencehigh = 0;
-};
 
 // What the EEG waterfall is made of (waterfall_model.h): 64 columns (`gridZ` in use), the
 // ten EEG sources of the scene's tables, no requests, no scale on spectra.
@@ -67,6 +37,10 @@ struct Eeg2DProfile {
     static double newValue(int, int, double v, int) { return v; }
     static void clearShared();
 };
+
+namespace waterfall2d {
+struct SceneLook;
+}
 
 class AM2DSpectrum : public waterfall2d::Model<Eeg2DProfile> {
   public:
@@ -124,6 +98,11 @@ class AM2DSpectrum : public waterfall2d::Model<Eeg2DProfile> {
     void drawSmoothShadedZ(int s, int textureMode, int towBrain, int PColor, int FColor, int Coherencehigh);
 
     // ---- scene (OpenGL) ----
+    // What the 2D waterfalls' drawing (waterfall_scene.h) reads for this one.
+    static const waterfall2d::SceneLook& look();
+    // The history gate a pass starts with: in record mode one row every `tploop` new
+    // samples while a link is open, else a row unless paused.
+    void sceneStep(const DisplayArgs2D& a);
     // One drawing pass: history gate, projection, eye, camera, palettes, the surfaces of
     // the selection with their elements, the time stamp.
     void displayUnnZ(const DisplayArgs2D& a);
@@ -147,6 +126,10 @@ class AM2DSpectrum : public waterfall2d::Model<Eeg2DProfile> {
     // One flat element of kind `kind` at (XPA, YPA, ZPA).
     void drawSQflatZ(int kind, int NuA, int textureMode, float XPA, float YPA, float ZPA, int PColor,
                      int FColor, int BrainCH, int startFrequency, int Coherencehigh);
+    // The elements of this waterfall's own: the wide ruler (5), the frequency labels (15),
+    // the power scales (11, 21, 22) and the time axis (13, 113, 213).
+    void drawOwnFlat(int kind, int textureMode, float ZPA, int PColor, int FColor, int BrainCH,
+                     int startFrequency, int Coherencehigh, int scallM);
 
     // ---- labels ----
     void drawFrequencyLabelZ(int points, int bandMode, int textureMode, int PColor, int FColor,

@@ -8,24 +8,11 @@
 #include "desktop/display-kit/materials.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/scene_kit.h"
-#include "desktop/spectrum2d/surface_strips.h"
+#include "desktop/spectrum2d/waterfall_scene.h"
 #include "platform/gl/glut.h"
 
 namespace {
-
-int drawnColumns() { return gridZ < 1 ? 1 : (gridZ > AM2DSpectrum::kCols ? AM2DSpectrum::kCols : gridZ); }
-
-strips::MeshRef meshRef(const AM2DSpectrum::Mesh* h) {
-    return {h ? &(*h)[0][0] : nullptr, AM2DSpectrum::kRows, AM2DSpectrum::kCols};
-}
-
-void applyColor(const SurfaceColor& c, int PColor, int FColor) {
-    if (c.kind == SurfaceColor::Ramp)
-        rampColorCNXZ(c.entry, PColor);
-    else if (c.kind == SurfaceColor::Blend)
-        rampColorCBNXZ(c.entry, c.level, FColor);
-}
-
+using Scene = waterfall2d::Scene<AM2DSpectrum>;
 }  // namespace
 
 void AM2DSpectrum::mainNewaveZ() {
@@ -53,34 +40,14 @@ void setOtherZ(int code) {
 
 void AM2DSpectrum::drawSurfaceZ(int drawMode, int s, int textureMode, int towBrain, int PColor, int FColor,
                                 int Coherencehigh) {
-    switch (drawMode) {
-        case 0: drawWireframeZ(s); break;
-        case 1: drawHiddenLineZ(s); break;
-        case 2: drawFlatShadedZ(s); break;
-        case 3: drawSmoothShadedZ(s, textureMode, towBrain, PColor, FColor, Coherencehigh); break;
-        default: break;
-    }
+    Scene(*this).drawSurface(drawMode, s, textureMode, towBrain, PColor, FColor, Coherencehigh);
 }
 
-void AM2DSpectrum::drawWireframeZ(int s) { strips::wireframe(meshRef(surface(s)), kRows, drawnColumns()); }
+void AM2DSpectrum::drawWireframeZ(int s) { Scene(*this).wireframe(s); }
+void AM2DSpectrum::drawHiddenLineZ(int s) { Scene(*this).hiddenLine(s); }
+void AM2DSpectrum::drawFlatShadedZ(int s) { Scene(*this).flatShaded(s); }
 
-void AM2DSpectrum::drawHiddenLineZ(int s) {
-    strips::hiddenLine(meshRef(surface(s)), kRows - 1, drawnColumns());
-}
-
-void AM2DSpectrum::drawFlatShadedZ(int s) {
-    strips::flatShaded(meshRef(surface(s)), kRows - 1, drawnColumns(),
-                       {&faceNormsZ[0][0][0][0], kRows, kCols});
-}
-
-void AM2DSpectrum::drawSmoothShadedZ(int s, int textureMode, int /*towBrain*/, int PColor, int FColor,
+void AM2DSpectrum::drawSmoothShadedZ(int s, int textureMode, int towBrain, int PColor, int FColor,
                                      int Coherencehigh) {
-    const Mesh* h = surface(s);
-    const strips::MeshRef mesh = meshRef(h);
-    const strips::NormalsRef normals{&vertNormsZ[0][0][0], kRows, kCols};
-    const strips::SmoothPass pass{mesh,           kRows - 1,   drawnColumns(), normals, Draw2DBothside != 0,
-                                  &setMaterial2D, setMaterialX};
-    strips::smoothShaded(pass, [&](int i, int j) {
-        applyColor(surfaceColor2D(s, textureMode, (*h)[i][j], j, Coherencehigh), PColor, FColor);
-    });
+    Scene(*this).smoothShaded(s, textureMode, towBrain, PColor, FColor, Coherencehigh);
 }

@@ -15,16 +15,13 @@
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/scene_kit.h"
 #include "desktop/spectrum2d/scene_rules.h"
+#include "desktop/spectrum2d/waterfall_scene.h"
 #include "platform/gl/glut.h"
 
 namespace {
 using scene2d::whole;
 
 const scenekit::Profile& kit() { return scenekit::profile(scenekit::Scene::Waterfall2D); }
-
-void levelFrame(float strip, double edge, bool wide, float height, int palette) {
-    scenekit::levelFrame(kit(), strip, edge, wide, height, palette);
-}
 
 void labelsAt(const float (&offsets)[3], int firstKind, int channel) {
     for (int k = 0; k < 3; ++k) {
@@ -101,41 +98,18 @@ void AM2DSpectrum::drawFrequencyLineX(int, int, int, int lineMode, float, float,
 
 // ---- elements -------------------------------------------------------------------------------
 
-void AM2DSpectrum::drawSQflatZ(int kind, int /*NuA*/, int textureMode, float XPA, float YPA, float ZPA,
-                               int PColor, int FColor, int BrainCH, int startFrequency, int Coherencehigh) {
-    glTranslatef(XPA, YPA, ZPA);
-    setMaterial2D(8);
+void AM2DSpectrum::drawSQflatZ(int kind, int NuA, int textureMode, float XPA, float YPA, float ZPA, int PColor,
+                               int FColor, int BrainCH, int startFrequency, int Coherencehigh) {
+    waterfall2d::Scene<AM2DSpectrum>(*this).flatElement(kind, NuA, textureMode, XPA, YPA, ZPA, PColor, FColor,
+                                                        BrainCH, startFrequency, Coherencehigh, 0);
+}
+
+void AM2DSpectrum::drawOwnFlat(int kind, int textureMode, float /*ZPA*/, int PColor, int FColor, int BrainCH,
+                               int startFrequency, int /*Coherencehigh*/, int /*scallM*/) {
     const float pc = static_cast<float>(PColor), fc = static_cast<float>(FColor);
     switch (kind) {
-        case 1:
-            drawFloorAZ(0, 0, 0, 128, 64);
-            setMaterial2D(2);
-            scenekit::levelColor(kit(), ZPA, 10, PColor);
-            for (const auto& c : {std::pair{0.0f, 0.0f}, {128.0f, 0.0f}, {128.0f, 64.0f}, {0.0f, 64.0f}})
-                scenekit::cubeAt(c.first, c.second, 1.0);
-            break;
-        case 3: levelFrame(0.5f, 1.0, false, ZPA, PColor); break;
-        case 4: levelFrame(0.25f, 0.5, false, ZPA, PColor); break;
-        case 14: levelFrame(1.0f, 0.5, true, ZPA, PColor); break;
-        case 23:
-        case 24:
-            setMaterial2D(2);
-            scenekit::levelColor(kit(), ZPA, Coherencehigh == 1 ? 10 : 5, PColor);
-            scenekit::timeCubes(kit(), kind == 23 ? 1.0 : 0.5);
-            break;
-        case 123:
-        case 124:
-            setMaterial2D(2);
-            scenekit::levelColor(kit(), ZPA, Coherencehigh == 1 ? 20 : 40, PColor);
-            scenekit::timeCubes(kit(), kind == 123 ? 1.0 : 0.5);
-            break;
         case 5:
-        case 6:
-            drawFrequencyLineY(fftp.load(), fftp512Band.load(), textureMode, kind == 5 ? 1 : 0, pc, fc,
-                               startFrequency);
-            break;
-        case 16:
-            drawFrequencyLineX(fftp.load(), fftp512Band.load(), textureMode, 0, pc, fc, startFrequency);
+            drawFrequencyLineY(fftp.load(), fftp512Band.load(), textureMode, 1, pc, fc, startFrequency);
             break;
         case 15:
             drawFrequencyLabelZ(fftp.load(), fftp512Band.load(), textureMode, PColor, FColor, startFrequency);
@@ -152,6 +126,4 @@ void AM2DSpectrum::drawSQflatZ(int kind, int /*NuA*/, int textureMode, float XPA
         case 213: timeStamps(*this, 1.5, 74.0); break;
         default: break;
     }
-    setMaterial2D(setMaterialX);
-    glTranslatef(-XPA, -YPA, -ZPA);
 }

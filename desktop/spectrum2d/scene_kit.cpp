@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "desktop/acquisition/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/materials.h"
@@ -24,18 +25,22 @@ using scene2d::whole;
 
 constexpr Profile kProfiles[] = {
     {128, &rampColorCNXZ, &rampColorCBNXZ, &setMaterial2D, &ColorOffsetSliderX, &ColorGainSliderX,
-     &setMaterialX, &selectXCHNXY, &xsizeZ, &izzzy, &fDisplayD},
+     &setMaterialX, &selectXCHNXY, &xsizeZ, &izzzy, &fDisplayD, &edge64, &eegSampleRate},
     {64, &rampColorCNX, &rampColorCBNX, &setMaterial, &ColorOffsetBSMixSliderX, &ColorGainBSMixSliderX,
-     &setBSMaterialX, &selectXCHNX, &xsize, &izzzz, &fDisplayDA},
+     &setBSMaterialX, &selectXCHNX, &xsize, &izzzz, &fDisplayDA, &edge64, &eegSampleRate},
 };
 static_assert(std::size(kProfiles) == static_cast<std::size_t>(Scene::Count));
 
-void frameCorners(double edge) {
-    static constexpr float kCorners[4][2] = {{0, 0}, {0, 64}, {64, 0}, {64, 64}};
-    for (const auto& c : kCorners) cubeAt(c[0], c[1], edge);
+// Corner cubes at rows 0 and 64 of both edges.
+void frameCorners(double size, float edge) {
+    const float corners[4][2] = {{0, 0}, {0, edge}, {64, 0}, {64, edge}};
+    for (const auto& c : corners) cubeAt(c[0], c[1], size);
 }
 
 }  // namespace
+
+int edge64() { return 64; }
+int eegSampleRate() { return SampleSpeed.load(); }
 
 const Profile& profile(Scene scene) { return kProfiles[static_cast<int>(scene)]; }
 
@@ -147,25 +152,27 @@ void levelColor(const Profile& p, float height, double k, int palette) {
 
 void levelFrame(const Profile& p, float strip, double edge, bool wide, float height, int palette) {
     const auto length = static_cast<float>(p.rows);
+    const auto far = static_cast<float>(p.edge());
     if (wide) {
         p.material(8);
         levelColor(p, height, 10, palette);
         drawFloorAZ(0, 0, -strip, length, strip);
-        drawFloorAZ(0, 0, 64, length, strip);
+        drawFloorAZ(0, 0, far, length, strip);
     }
     p.material(2);
     levelColor(p, height, 10, palette);
     if (!wide) {
         drawFloorAZ(0, 0, -strip, length, strip);
-        drawFloorAZ(0, 0, 64, length, strip);
+        drawFloorAZ(0, 0, far, length, strip);
     }
-    frameCorners(edge);
+    frameCorners(edge, far);
 }
 
 void timeCubes(const Profile& p, double edge) {
+    const auto far = static_cast<float>(p.edge());
     for (int i = 0; i <= p.rows / 8; ++i) {
         cubeAt(8.0f * i, 0, edge);
-        cubeAt(8.0f * i, 64, edge);
+        cubeAt(8.0f * i, far, edge);
     }
 }
 
@@ -184,17 +191,18 @@ void rulerCube(const Profile& p, int y, int big, int textureMode, float pColor, 
 void frequencyRuler(const Profile& p, int points, int bandMode, int textureMode, int lineMode, float PColor,
                     float FColor, int startFrequency) {
     *p.spacing = scene2d::labelSpacing(*p.selection, *p.viewWidth);
+    const int far = p.edge();
     p.material(8);
     if (lineMode != 0)
-        drawFloorAZ(0, -3, 0, 3, 64);
+        drawFloorAZ(0, -3, 0, 3, static_cast<float>(far));
     else
-        drawFloorAZ(0, -1, 0, 1, 64);
+        drawFloorAZ(0, -1, 0, 1, static_cast<float>(far));
     p.material(2);
     int marks[scene2d::kMaxRulerMarks];
-    const std::size_t n = scene2d::rulerMarks(points, bandMode, startFrequency, marks);
+    const std::size_t n = scene2d::rulerMarks(points, bandMode, startFrequency, marks, p.sampleRate(), far);
     for (std::size_t i = 0; i < n; ++i) rulerCube(p, marks[i], lineMode, textureMode, PColor, FColor);
     p.material(*p.surfaceMaterial);
-    *p.rulerLast = 64.0f + *p.spacing;
+    *p.rulerLast = static_cast<float>(far) + *p.spacing;
 }
 
 }  // namespace scenekit

@@ -22,6 +22,8 @@ struct Profile {
     const int* viewWidth;        // the view's width in pixels
     float* rulerLast;            // y of the last ruler cube drawn
     float* spacing;              // smallest spacing of the ruler cubes and labels
+    int (*edge)();               // y of the far frequency edge: the frames, cubes and rulers end there
+    int (*sampleRate)();         // samples per second the ruler marks are placed by
 };
 const Profile& profile(Scene scene);
 
@@ -66,6 +68,9 @@ class LabelSheet {
 
 // A cube at (x, y, 0) of the current frame.
 void cubeAt(float x, float y, double edge);
+// The edge of the EEG scenes' meshes (64 whatever their column count) and their rate.
+int edge64();
+int eegSampleRate();
 // Level colour: `k` ramp steps per unit of height above the colour offset.
 void levelColor(const Profile& p, float height, double k, int palette);
 // A level frame: two strips along the history rows (the outer pair in material 8 when

@@ -133,9 +133,9 @@ std::size_t sourceFloors(int source, int /*towBrain*/, const int* flags, float p
     return list.size();
 }
 
-bool peakMarkY(int startFrequency, int bin, float power, float& y) {
-    y = static_cast<float>(startFrequency + (63.0 - bin));
-    return power > 0.2f && y > -1.0f && y <= 64.0f;
+bool peakMarkY(int startFrequency, int bin, float power, float& y, int columns) {
+    y = static_cast<float>(startFrequency + (static_cast<double>(columns - 1) - bin));
+    return power > 0.2f && y > -1.0f && y <= static_cast<float>(columns);
 }
 
 float peakMarkSize(int peakSize) { return peakSize == 1 ? 1.5f : (peakSize == 2 ? 1.0f : 2.0f); }
@@ -177,7 +177,7 @@ constexpr BandStrip kStrips[2][kBandStrips] = {
 };
 
 // More than 2 x fftp samples recorded past the start.
-bool averaging() { return ploop.load() - ploopStart.load() > 2 * fftp.load(); }
+bool averaging(int fftPoints) { return ploop.load() - ploopStart.load() > 2 * fftPoints; }
 }  // namespace
 
 const BandStrip& bandStrip(int code, bool bandMode) {
@@ -212,26 +212,35 @@ void levelBar(int row, float power, double& y, double& height) {
     }
 }
 
-double averagedValue(int row, int band, double v) {
-    if (row < 0 || row > 3 || band < 0 || band > 63 || !averaging()) return v;
-    if (setPauseX.load() == 0) {
-        ++countloop[row][band];
-        peakAmpTotal[row][band] += v;
-    }
-    return countloop[row][band] != 0 ? peakAmpTotal[row][band] / countloop[row][band] : v;
-}
+Averages eegAverages() { return {&countloop[0][0], &peakAmpTotal[0][0], 64, fftp.load()}; }
 
-void resetAveragesIfEarly(int mode) {
-    if (mode != 2 && mode != 3) return;
-    if (ploop.load() - ploopStart.load() >= 2 * fftp.load()) return;
-    for (auto& row : countloop) std::fill(std::begin(row), std::end(row), 0);
-    for (auto& row : peakAmpTotal) std::fill(std::begin(row), std::end(row), 0.0);
+double averagedValue(const Averages& a, int row, int band, double v) {
+    if (row < 0 || row > 3 || band < 0 || band > 63 || !averaging(a.fftPoints)) return v;
+    int& count = a.count[row * a.stride + band];
+    double& total = a.total[row * a.stride + band];
+    if (setPauseX.load() == 0) {
+        ++count;
+        total += v;
+    }
+    return count != 0 ? total / count : v;
 }
+double averagedValue(int row, int band, double v) { return averagedValue(eegAverages(), row, band, v); }
+
+void resetAveragesIfEarly(const Averages& a, int mode) {
+    if (mode != 2 && mode != 3) return;
+    if (ploop.load() - ploopStart.load() >= 2 * a.fftPoints) return;
+    for (int row = 0; row < 4; ++row)
+        for (int band = 0; band < 64; ++band) {
+            a.count[row * a.stride + band] = 0;
+            a.total[row * a.stride + band] = 0.0;
+        }
+}
+void resetAveragesIfEarly(int mode) { resetAveragesIfEarly(eegAverages(), mode); }
 
 // ---- [rulers and labels] ------------------------------------------------------------------
 
-float binsPerHz(int points, int sampleSpeed) {
-    const float width = static_cast<float>(sampleSpeed) / 2.0f / 64.0f;
+float binsPerHz(int points, int sampleSpeed, int columns) {
+    const float width = static_cast<float>(sampleSpeed) / 2.0f / static_cast<float>(columns);
     if (width <= 0.0f) return 0.0f;
     return static_cast<float>(static_cast<double>(points / 128) / width);
 }
@@ -246,13 +255,18 @@ constexpr int kBandMarkHz[] = {2, 4, 8, 12, 15, 20, 30, 40, 60};
 }  // namespace
 
 std::size_t rulerMarks(int points, int bandMode, int startFrequency, int (&out)[kMaxRulerMarks]) {
+    return rulerMarks(points, bandMode, startFrequency, out, SampleSpeed.load(), 64);
+}
+
+std::size_t rulerMarks(int points, int bandMode, int startFrequency, int (&out)[kMaxRulerMarks],
+                       int sampleSpeed, int columns) {
     std::size_t n = 0;
     out[n++] = 64;
     if (bandMode != 0) {
         for (int hz : kBandMarkHz) out[n++] = (hz < 20 ? 63 : 64) - covFFT512BandFtoN(hz);
         return n;
     }
-    const float l = binsPerHz(points, SampleSpeed.load());
+    const float l = binsPerHz(points, sampleSpeed, columns);
     auto add = [&](int y) {
         if (y >= 0 && y <= 64) out[n++] = y;
     };

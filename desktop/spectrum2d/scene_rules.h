@@ -80,9 +80,10 @@ std::size_t sourceElements(int source, int towBrain, const int* flags, int Coher
                            FlatElement (&out)[kMaxElements]);
 // The level floors and amplitude labels of a channel (none for a pair), drawn after the marks.
 std::size_t sourceFloors(int source, int towBrain, const int* flags, float peakPower, FlatElement (&out)[4]);
-// y of a peak mark in bin (or band) `bin` from start bin `startFrequency`; false when the
-// mark is skipped (power at most 0.2, y not in (-1, 64]).
-bool peakMarkY(int startFrequency, int bin, float power, float& y);
+// y of a peak mark in bin (or band) `bin` from start bin `startFrequency` on a mesh of
+// `columns` columns; false when the mark is skipped (power at most 0.2, y not in
+// (-1, columns]).
+bool peakMarkY(int startFrequency, int bin, float power, float& y, int columns = 64);
 // Mark edge for setPeakSizeX: 1 -> 1.5, 2 -> 1.0, else 2.0.
 float peakMarkSize(int peakSize);
 // Palette of the peak marks and of the level panel: PColor + 1 (texture 0), FColor + 1
@@ -107,21 +108,37 @@ bool stripHolds(int code, bool bandMode, float hz);
 int peakBandOf(float hz, bool bandMode);
 // Level bar of panel row 0..3 at peak power V: from y, of the given height.
 void levelBar(int row, float power, double& y, double& height);
+// Running sums of the level panel: count[row * stride + band] and total[...] for rows
+// 0..3 and bands 0..63, and the FFT size whose double length past the recording start
+// starts them.
+struct Averages {
+    int* count;
+    double* total;
+    int stride;
+    int fftPoints;
+};
+// The 2D waterfall's sums (countloop, peakAmpTotal, fftp).
+Averages eegAverages();
 // The averaged value of (row, band, v), adding v to the running sums while the recording
 // has more than 2 x fftp samples past its start and the transport runs.
 double averagedValue(int row, int band, double v);
+double averagedValue(const Averages& a, int row, int band, double v);
 // Clears the running sums in modes 2 and 3 while fewer than 2 x fftp samples lie past the start.
 void resetAveragesIfEarly(int mode);
+void resetAveragesIfEarly(const Averages& a, int mode);
 
 // ---- rulers and labels --------------------------------------------------------------------
 
-// Bins per hertz of a ruler or label pass: (points / 128) / (SampleSpeed / 128).
-float binsPerHz(int points, int sampleSpeed);
+// Bins per hertz of a ruler or label pass: (points / 128) / (sampleSpeed / 2 / columns).
+float binsPerHz(int points, int sampleSpeed, int columns = 64);
 // Spacing of ruler cubes and labels: 6 for the pair layouts, else 4; doubled below 700 px.
 float labelSpacing(int selection, int viewWidth);
 constexpr std::size_t kMaxRulerMarks = 32;
-// y of the ruler marks in drawing order.
+// y of the ruler marks in drawing order, at the 2D waterfall's rate and 64 columns, or at
+// a rate and column count of the caller's.
 std::size_t rulerMarks(int points, int bandMode, int startFrequency, int (&out)[kMaxRulerMarks]);
+std::size_t rulerMarks(int points, int bandMode, int startFrequency, int (&out)[kMaxRulerMarks],
+                       int sampleSpeed, int columns);
 struct LabelOffer {
     int kind, point;
 };

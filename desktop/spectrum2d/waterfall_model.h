@@ -55,6 +55,7 @@ void movePeakRing(Record (&ring)[Rows][3]) {
 template <class Profile>
 class Model {
   public:
+    using ProfileType = Profile;
     static constexpr int kRows = k2DRows;
     static constexpr int kCols = Profile::kCols;
     static constexpr int kSources = 10;
