@@ -7,7 +7,12 @@
 // and, after each step of a sound source, the sound brain-state counting into
 // peakSoundSWfftCount / peakSoundSWcoherenceCount.
 //
+// Drawing: the 2D waterfall's routines (waterfall_scene.h) over this model with the sound
+// look — up to 128 columns, no stereo and no step gate, the sound settings and peak ring,
+// its own level boxes, frequency labels, millivolt scale and peak and time labels.
+//
 // Sections: [profile] [model] [band conversion] [counting] [time stamps and note names]
+//           [drawing]
 //
 // Threads: any thread. One recursive mutex (`mutex()`) serialises steps, counts, folds and
 // clears; readers of the meshes and histories on other threads hold it while they read.
@@ -15,7 +20,12 @@
 
 #include "desktop/brainstate/sound_states.h"
 #include "desktop/sound-waterfall/globals.h"
+#include "desktop/spectrum2d/scene_args.h"
 #include "desktop/spectrum2d/waterfall_model.h"
+
+namespace waterfall2d {
+struct SceneLook;
+}
 
 struct Sound2DProfile {
     static constexpr int kCols = 128;
@@ -99,6 +109,54 @@ class AM2DSpectrumSound : public waterfall2d::Model<Sound2DProfile> {
     // another note leaves `out` as it is. Any thread.
     static void NoteToEnames(int note, char* out);
 
+    // ---- drawing (OpenGL, the waterfall view's context current; main thread) ----
+    // What the 2D waterfalls' drawing reads for this one.
+    static const waterfall2d::SceneLook& look();
+    // One-time GL set-up of the scene (depth, culling, hints, light 0, the colour tables,
+    // texture coordinates, smooth shading), then a clear.
+    void mainNewaveZ();
+    // Texture coordinates of the grid: (j / (columns - 1), i / (columns - 1)).
+    void getTexCoordsZ();
+    // Texture coordinates, then a redisplay request; the argument is not used.
+    void setSizenZ(int size);
+    // A pass starts with a step of its selection (no gate), with the log flag scallM.
+    void sceneStep(const DisplayArgs2D& a);
+    // One drawing pass: step, projection, camera, palettes, the surfaces of selection 1..12
+    // with their elements, marks and panel, and the time stamp while the transport runs.
+    // Holds the model's lock throughout.
+    void displayUnnZ(const DisplayArgs2D& a);
+    // One surface 0..9 with everything drawn around it, placed by the caller.
+    void drawSQZ(int source, int drawS, int displayUnn, int textureMode, int towBrain, int PColor, int FColor,
+                 int startFrequency, int Coherencehigh, int scallM);
+    void drawSmoothShadedZ(int s, int textureMode, int towBrain, int PColor, int FColor, int Coherencehigh);
+    void drawFlatShadedZ(int s);
+    void drawWireframeZ(int s);
+    void drawHiddenLineZ(int s);
+    // Shape 1: a torus of inner radius `size` and outer radius size / 2; else a cube.
+    void drawMark(int shape, float size);
+    void drawHorizontalLevelMark(float size, float xp, float yp, int peakShape);
+    // Light 0, and beside a pair the level panel of source 0..3.
+    void DrawHorizontalLine(int source, int BrainwaveMode, int textureMode, int PColor, int FColor);
+    // One level element of `kind` at (XPA, YPA, ZPA).
+    void drawSQflatZ(int kind, int NuA, int textureMode, float XPA, float YPA, float ZPA, int PColor, int FColor,
+                     int BrainCH, int startFrequency, int Coherencehigh, int scallM);
+    // The elements of this waterfall's own: level boxes (5), frequency labels (15),
+    // millivolt and degree labels (11, 21, 22), peak and time labels (13, 113, 213).
+    void drawOwnFlat(int kind, int textureMode, float ZPA, int PColor, int FColor, int BrainCH, int startFrequency,
+                     int Coherencehigh, int scallM);
+    void drawBoxInFrequency(int t, int textureMode, float PColor, float FColor);
+    void drawCharInFrequency(int unused);
+    void drawFrequencyLineY(int points, int bandMode, int textureMode, int lineMode, float PColor, float FColor,
+                            int startFrequency);
+    void drawFrequencyLineX(int points, int bandMode, int textureMode, int lineMode, float PColor, float FColor,
+                            int startFrequency);
+    // Time label of row time stamp 8k at (x, y).
+    void printTimeXRecZ(float x, float y, int k);
+    // Peak label of rows 4p .. 4p+3 of peak source 0 (L) or 1 (R) at (x, y).
+    void printTimeRecZ(float x, float y, int p, int channel);
+
+    float texCoordsZ[kRows][kCols][2]{};
+
   private:
     bscount::HistoryView countedHistory(int source) const;
     void countRow(bool coherence, int row, int source);
@@ -110,3 +168,26 @@ class AM2DSpectrumSound : public waterfall2d::Model<Sound2DProfile> {
 // The shared model's coherence fold and lookup, for callers outside the model.
 void putToM512BandCoherenceDataBSound(int row, int column, int band, int pair);
 double CoherenceXBSound(int bin, int pair);
+
+// ---- drawing primitives of the sound waterfall (OpenGL context current; main thread) ----
+// Shading by mode: 0, 1 flat and unlit, 2 flat and lit, 3, 4 smooth and lit; other modes
+// change nothing. Then a redisplay request.
+void setDisplaynZSound(int mode);
+// Records the view's size for the labels (xsizeZSound, ysizeZSound).
+void myReshapeXnZSound(int width, int height);
+// Text at raster position (x, y): Times Roman 10; Helvetica by the view's width (10 below
+// 800, 12 below 1300, else 18).
+void outputSZSound(float x, float y, const char* text);
+void outputSSZSound(float x, float y, const char* text);
+// A rectangle shown from both sides in the plane z = 0 (x0..x0 + w, y0..y0 + h).
+void drawFloorAZSound(int noTexture, float x0, float y0, float w, float h);
+void drawFloorXZSound(int plane, float x0, float a, float w, float b, float c);
+// Leaves lighting and 2D texturing on and the colour yellow.
+void drawLightLocationASound();
+// A level-panel label of `kind` for panel row `source`, in black.
+void labelfftBigXSound(float x, float y, int unused, int kind, int source);
+// A level label: kinds 20..22 millivolts of source t, 30..32 degrees, in black.
+void labelfftBigZSound(float x, float y, int unused, int kind, int t, int logFlag);
+void powerNumberDrawZSound(float x, float y, int source, int step, int degree, int logFlag);
+// One frequency marker at (0, y) under the spacing rule.
+void drawSolidSphereWithColorYSound(int y, int big, int textureMode, float PColor, float FColor);

@@ -5,6 +5,7 @@
 #include "platform/foundation/log.h"
 
 int SpectrumSoundLOGX = 0;
+int NoteLabelX = 0;
 
 AM2DSpectrumSoundGLView& AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView() {
     static AM2DSpectrumSoundGLView view;

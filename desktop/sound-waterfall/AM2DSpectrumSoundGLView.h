@@ -7,6 +7,9 @@
 
 // The waterfall's logarithmic-scale switch (0 at start).
 extern int SpectrumSoundLOGX;
+// What the peak labels of the rows show: 1 note numbers, 2 note names, 3 frequencies in
+// Hz, any other value nothing [0]. Main thread.
+extern int NoteLabelX;
 
 class AM2DSpectrumSoundGLView {
   public:
@@ -21,6 +24,7 @@ class AM2DSpectrumSoundGLView {
     void waven3DBSSoundQC(int m);
 
     int demoNumber() const { return demoNumber_; }
+    int getNoteLabelX() const { return NoteLabelX; }
 
   private:
     int demoNumber_ = 0;

@@ -50,6 +50,7 @@ const waterfall2d::SceneLook& AM2DSpectrum::look() {
         scenekit::profile(scenekit::Scene::Waterfall2D),
         &eegColumns,
         true,
+        false,
         &aspectZ,
         &zNearZ,
         &zFarZ,

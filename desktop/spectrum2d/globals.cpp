@@ -33,6 +33,7 @@ int peakFA = 0, peakFB = 0;
 float peakAmpLR[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 int countloop[4][64] = {};
 double peakAmpTotal[4][64] = {};
+int setPeakWFMaterialXZ = 2;
 float lightPosition[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 
 float izzzy = 64.0f;

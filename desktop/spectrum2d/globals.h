@@ -55,6 +55,8 @@ extern int peakFA, peakFB;
 extern float peakAmpLR[4];  // [1.0 after a clear]
 extern int countloop[4][64];
 extern double peakAmpTotal[4][64];
+// Material of the level elements of the sound waterfall; nothing changes it [2].
+extern int setPeakWFMaterialXZ;
 // Light 0 of the spectrum scenes, as the level panel last placed it [(0, 0, 1, 1)].
 extern float lightPosition[4];
 

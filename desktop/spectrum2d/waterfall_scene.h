@@ -48,6 +48,7 @@ struct SceneLook {
     const scenekit::Profile& kit;  // colour and material kit, settings, ruler state, edge
     int (*columns)();              // columns drawn and centred
     bool stereo;                   // passes may be the eyes of a stereo pair
+    bool clears;                   // a pass clears colour and depth after its step
     const float *aspect, *zNear, *zFar;
     int *paletteP, *paletteF;  // the palettes the pass hands the surfaces
     const int* bothSides;      // smooth surfaces show their underside too
@@ -80,6 +81,7 @@ class Scene {
     // ---- drawing pass ----
     void display(const DisplayArgs2D& a) {
         m_.sceneStep(a);
+        if (look_.clears) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
