@@ -131,6 +131,13 @@ TEST_F(SoundDrawRulesTest, PanelStripesAndHeldAverages) {
                      Stripe{45, false, 0}, Stripe{16, true, 4}, Stripe{16, false, 5}})
         EXPECT_EQ(scene2d::peakBandOf(s.hz, s.bandMode), s.band) << s.hz;
     EXPECT_FALSE(scene2d::bandStrip(5, true).shown);  // 64-band mode has no band 5
+    // Every source's value bar follows its peak value, sources 2 and 3 as 0 and 1.
+    for (int row : {0, 1, 2, 3}) {
+        double y = 0, h = 0;
+        scene2d::levelBar(row, 50.0f, y, h);
+        EXPECT_DOUBLE_EQ(y, row % 2 == 0 ? -4.5 : 48.0) << row;
+        EXPECT_DOUBLE_EQ(h, row % 2 == 0 ? 20.0 : 20.5) << row;
+    }
 
     // The sound sums, past 2 x fftpSound samples: added while running, held while paused.
     for (auto& row : countloopSound)
