@@ -153,6 +153,34 @@ constexpr Segment kBlend1_EEG[] = {
     {252, 255, C(0.5), C(0.5), C(0.5)},
 };
 
+// The wave-mesh kit: palettes 1 and 2 with the steps 1/65 and 1/57 at their top, palette 2
+// blue from 159 on; its blend colour 1 is the EEG kit's, 2 its palette 2, 3 palette 3 with
+// grey at the top, 5 palette 5. Palette 0 is white, its blend colour white at every level.
+constexpr Segment kPalette1_XN[] = {
+    {0, 36, C(0), C(0), Up(0, 1.0 / 36)},
+    {37, 93, C(0), Up(37, 1.0 / 57), Down(93, 1.0 / 57)},
+    {94, 158, Up(94, 1.0 / 65), Down(158, 1.0 / 65), C(0)},
+    {159, 210, C(1), Up(159, 1.0 / 65), C(0)},
+    {211, 255, C(1), C(1), Up(211, 1.0 / 57)},
+};
+constexpr Segment kPalette2_XN[] = {
+    {0, 36, Up(0, 1.0 / 36), C(0), C(0)},
+    {37, 93, Down(93, 1.0 / 57), Up(37, 1.0 / 57), C(0)},
+    {94, 158, C(0), Down(158, 1.0 / 65), Up(94, 1.0 / 65)},
+    {159, 210, C(0), Up(159, 1.0 / 65), C(1)},
+    {211, 255, C(1), C(1), Up(211, 1.0 / 57)},
+};
+constexpr Segment kBlend3_XN[] = {
+    kP3a,
+    kP3b,
+    kP3c,
+    {159, 225, PlusD(0.9, Down(255, 0.1 / 67)), Up(159, 1.0 / 67), Up(159, 1.0 / 67)},
+    {226, 251, Down(255, 0.03), C(1), C(1)},
+    {252, 255, C(0.5), C(0.5), C(0.5)},
+};
+constexpr Segment kWhite[] = {{0, 255, C(1), C(1), C(1)}};
+constexpr PaletteZero kWhiteZero = {Ramp(kWhite), Ramp(kWhite), true};
+
 constexpr std::array<Ramp, kPalettes> kReferencePalettes = {Ramp(kPalette1), Ramp(kPalette2), Ramp(kPalette3),
                                                             Ramp(kPalette4), Ramp(kPalette5)};
 constexpr std::array<Ramp, kPalettes> kReferenceBlends = {Ramp(kPalette2), Ramp(kBlend2), Ramp(kBlend3),
@@ -173,35 +201,45 @@ constexpr bool coversAll(const std::array<Ramp, kPalettes>& ramps) {
     return true;
 }
 static_assert(coversAll(kReferencePalettes) && coversAll(kReferenceBlends));
+static_assert(coversAll(kPalette1_XN, 255) && coversAll(kPalette2_XN, 255) && coversAll(kBlend3_XN, 255) &&
+              coversAll(kWhite, 255));
 
 }  // namespace
 
 // ---- The five copies -------------------------------------------------------------------
 
-const KitProfile kRampKits[7] = {
-    {"X", KitKind::OpenGL, kReferencePalettes, kReferenceBlends, kPalettes + 1},
+const KitProfile kRampKits[8] = {
+    {"X", KitKind::OpenGL, kReferencePalettes, kReferenceBlends, kPalettes + 1, nullptr},
     {"XZ",
      KitKind::OpenGL,
      {Ramp(kPalette1), Ramp(kPalette2), Ramp(kPalette3_2D), Ramp(kPalette4_2D), Ramp(kPalette5_2D)},
      {Ramp(kPalette2), Ramp(kBlend2), Ramp(kBlend3_2D), Ramp(kPalette4_2D), Ramp(kBlend5_2D)},
-     kPalettes + 1},
+     kPalettes + 1,
+     nullptr},
     {"XZE",
      KitKind::OpenGL,
      kReferencePalettes,
      {Ramp(kBlend1_EEG), Ramp(kPalette2), Ramp(kBlend3), Ramp(kPalette4), Ramp(kBlend5)},
-     kPalettes + 1},
-    {"Rawwave", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 0},
-    {"2DBar", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 1},
-    {"RawwaveSound", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 0},
-    {"2DBarSound", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 1},
+     kPalettes + 1,
+     nullptr},
+    {"Rawwave", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 0, nullptr},
+    {"2DBar", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 1, nullptr},
+    {"RawwaveSound", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 0, nullptr},
+    {"2DBarSound", KitKind::Quartz, kReferencePalettes, kReferenceBlends, 1, nullptr},
+    {"XN",
+     KitKind::OpenGL,
+     {Ramp(kPalette1_XN), Ramp(kPalette2_XN), Ramp(kPalette3), Ramp(kPalette4), Ramp(kPalette5)},
+     {Ramp(kBlend1_EEG), Ramp(kPalette2_XN), Ramp(kBlend3_XN), Ramp(kPalette4), Ramp(kPalette5)},
+     kPalettes + 2,
+     &kWhiteZero},
 };
-static_assert(std::size(kRampKits) == static_cast<size_t>(RampKit::Bar2DSound) + 1);
+static_assert(std::size(kRampKits) == static_cast<size_t>(RampKit::XN) + 1);
 
 ColorRampKit& colorRampKit(RampKit copy) {
     static ColorRampKit kits[] = {ColorRampKit(kRampKits[0]), ColorRampKit(kRampKits[1]),
                                   ColorRampKit(kRampKits[2]), ColorRampKit(kRampKits[3]),
                                   ColorRampKit(kRampKits[4]), ColorRampKit(kRampKits[5]),
-                                  ColorRampKit(kRampKits[6])};
+                                  ColorRampKit(kRampKits[6]), ColorRampKit(kRampKits[7])};
     static_assert(std::size(kits) == std::size(kRampKits));
     return kits[static_cast<size_t>(copy)];
 }
@@ -236,8 +274,9 @@ void ColorRampKit::resetColor(int style) {
         }
         return;
     }
-    if (style < 1 || style > kPalettes) return;
-    Ramp palette = profile_->palettes[style - 1];
+    const bool ownZero = profile_->zero && style == 0;
+    if ((style < 1 && !ownZero) || style > kPalettes) return;
+    Ramp palette = ownZero ? profile_->zero->palette : profile_->palettes[style - 1];
     for (int i = 0; i < kRampEntries; ++i) {
         RampColor c = rampColor(palette, i);
         stroke[i] = c;  // alpha 1.0
@@ -247,13 +286,15 @@ void ColorRampKit::resetColor(int style) {
 }
 
 void ColorRampKit::fillBlend(int table, int blendColor) {
-    Ramp ramp = profile_->blends[blendColor - 1];
+    const bool ownZero = profile_->zero && blendColor == 0;
+    Ramp ramp = ownZero ? profile_->zero->blend : profile_->blends[blendColor - 1];
+    const bool flat = ownZero && profile_->zero->flatBlend;
     for (int i = 0; i < kRampEntries; ++i) {
         RampColor c = rampColor(ramp, i);
         RampColor* row = &blend_[static_cast<size_t>((table * kRampEntries + i) * kBlendLevels)];
         for (int level = 0; level < kBlendLevels; ++level)
             for (int k = 0; k < 3; ++k)
-                row[level][k] = static_cast<float>(level * static_cast<double>(c[k]) / 50.0);
+                row[level][k] = flat ? c[k] : static_cast<float>(level * static_cast<double>(c[k]) / 50.0);
         for (int level = 0; level < kBlendLevels; ++level) row[level][3] = 1.0f;
     }
 }
@@ -263,18 +304,19 @@ void ColorRampKit::resetBColor(int style) {
         if (profile_->blendTables > 0) fillBlend(0, kQuartzBlendColor);
         return;
     }
-    if (style < 1 || style > kPalettes) return;
+    if ((style < 1 && !(profile_->zero && style == 0)) || style > kPalettes) return;
     fillBlend(0, style);
 }
 
 void ColorRampKit::reInitColor() {
     if (profile_->kind == KitKind::Quartz) return;
-    for (int p = 1; p <= kPalettes; ++p) {
+    for (int p = profile_->zero ? 0 : 1; p <= kPalettes; ++p) {
         resetColor(p);
+        const int t = paletteTable(p);
         for (int i = 0; i < kRampEntries; ++i) {
-            std::copy_n(diffuse_[0][i].begin(), 3, diffuse_[p][i].begin());
-            diffuse_[p][i][3] = 1.0f;
-            std::copy_n(diffuse_[0][i].begin(), 3, ambient_[p][i].begin());
+            std::copy_n(diffuse_[0][i].begin(), 3, diffuse_[t][i].begin());
+            diffuse_[t][i][3] = 1.0f;
+            std::copy_n(diffuse_[0][i].begin(), 3, ambient_[t][i].begin());
         }
     }
     reInitBColor();
@@ -283,11 +325,27 @@ void ColorRampKit::reInitColor() {
 void ColorRampKit::reInitBColor() {
     if (profile_->kind == KitKind::Quartz) return;
     const size_t tableSize = static_cast<size_t>(kRampEntries) * kBlendLevels;
-    for (int p = 1; p <= kPalettes; ++p) {
+    for (int p = profile_->zero ? 0 : 1; p <= kPalettes; ++p) {
         resetBColor(p);
         // The working table's alpha is 1.0 already, so the whole entry is the copy.
-        std::copy_n(blend_.begin(), tableSize, blend_.begin() + static_cast<std::ptrdiff_t>(p * tableSize));
+        std::copy_n(blend_.begin(), tableSize,
+                    blend_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(paletteTable(p)) * tableSize));
     }
+}
+
+int ColorRampKit::paletteTable(int palette) const {
+    const int p = std::clamp(palette, 0, kPalettes);
+    return p == 0 && profile_->zero ? kPaletteZeroTable : p;
+}
+
+ColorRampKit::Material ColorRampKit::paletteMaterial(int index, int palette) const {
+    const int k = clampIndex(index + 1), t = paletteTable(palette);
+    return {&diffuse_[t][k], &ambient_[t][k]};
+}
+
+ColorRampKit::Material ColorRampKit::paletteBlendMaterial(int index, int level, int palette) const {
+    const RampColor& c = blend(paletteTable(palette), clampIndex(index + 1), clampLevel(level));
+    return {&c, &c};
 }
 
 void ColorRampKit::setColor() { ambient_[0] = diffuse_[0]; }
@@ -334,6 +392,11 @@ ColorRampKit& kitRaw() { return colorRampKit(RampKit::Rawwave); }
 ColorRampKit& kitBar() { return colorRampKit(RampKit::Bar2D); }
 ColorRampKit& kitRawSound() { return colorRampKit(RampKit::RawwaveSound); }
 ColorRampKit& kitBarSound() { return colorRampKit(RampKit::Bar2DSound); }
+ColorRampKit& kitXN() { return colorRampKit(RampKit::XN); }
+void material(const ColorRampKit::Material& m) {
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, m.diffuse->data());
+    glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient->data());
+}
 void stroke(platform::Canvas2D& context, const float* c) {
     context.setRGBStrokeColor(c[0], c[1], c[2], c[3]);
 }
@@ -369,6 +432,21 @@ void reInitColorXZZE() { kitXZE().reInitColor(); }
 void reInitBColorXZE() { kitXZE().reInitBColor(); }
 void resetColorXZZE(int style) { kitXZE().resetColor(style); }
 void resetBColorXZE(int style) { kitXZE().resetBColor(style); }
+
+void setColorXN() { kitXN().setColor(); }
+void rampColorNXN(int index) { kitXN().materialRamp(index, 0); }
+void rampColorCNXN(int index, int palette) { material(kitXN().paletteMaterial(index, palette)); }
+void rampColorCBNXN(int index, int level, int palette) {
+    material(kitXN().paletteBlendMaterial(index, level, palette));
+}
+ColorRampKit::Material rampMaterialCNXN(int index, int palette) { return kitXN().paletteMaterial(index, palette); }
+ColorRampKit::Material rampMaterialCBNXN(int index, int level, int palette) {
+    return kitXN().paletteBlendMaterial(index, level, palette);
+}
+void reInitColorXZN() { kitXN().reInitColor(); }
+void reInitBColorXN() { kitXN().reInitBColor(); }
+void resetColorXZN(int palette) { kitXN().resetColor(palette); }
+void resetBColorXN(int palette) { kitXN().resetBColor(palette); }
 
 void resetColor(int style) { kitRaw().resetColor(style); }
 void rampColorCN(int index, int, platform::Canvas2D& context) {

@@ -49,13 +49,23 @@ enum class KitKind : uint8_t {
     Quartz,  // palettes 1..4 and the flat style 5; no lookup types
 };
 
+// A palette 0 with tables of its own (the wave-mesh copy): lookups of palette 0 read them
+// instead of the working tables, and the builds make them with palettes 1..5. Its blend
+// colour is held at every level when `flatBlend` is set, instead of scaled by level / 50.
+struct PaletteZero {
+    Ramp palette;
+    Ramp blend;
+    bool flatBlend;
+};
+
 // What one copy of the kit is made of.
 struct KitProfile {
     const char* name;
     KitKind kind;
     std::array<Ramp, kPalettes> palettes;  // palette p at index p - 1
     std::array<Ramp, kPalettes> blends;    // blend colour p at index p - 1
-    int blendTables;                       // working + palettes (6), one (Quartz bar graph) or none
+    int blendTables;                       // working + palettes (6, 7 with a palette 0), one (Quartz bar graph) or none
+    const PaletteZero* zero;               // a palette 0 of its own, or null
 };
 
 // ---- The kit ---------------------------------------------------------------------------
@@ -65,11 +75,11 @@ class ColorRampKit {
     explicit ColorRampKit(const KitProfile& profile);
     const KitProfile& profile() const { return *profile_; }
 
-    // Builders. OpenGL kits: the working pair (type 0) from palette 1..5, then the working
-    // blend table. Quartz kits: palettes 1..4 or the flat style 5 (every entry takes entry 0
+    // Builders. OpenGL kits: the working pair (type 0) from palette 1..5 (0..5 with a
+    // palette 0 of its own), then the working blend table. Quartz kits: palettes 1..4 or the flat style 5 (every entry takes entry 0
     // of the second table). Any other style changes nothing.
     void resetColor(int style);
-    // OpenGL kits: the working blend table from blend colour 1..5. The Quartz bar graph's
+    // OpenGL kits: the working blend table from blend colour 1..5 (or 0). The Quartz bar graph's
     // one blend table always takes blend colour 4, whatever the argument.
     void resetBColor(int style);
     // Every palette into its own pair (types 1..5), then reInitBColor.
@@ -101,18 +111,25 @@ class ColorRampKit {
     Material rampMaterial(int index, int type) const;
     Material blendMaterial(int index, int level, int type) const;
 
+    // Kits with a palette 0 of their own: the tables of palette 0..5 (clamped), which
+    // palette 0's are; and the material pairs of their lookups (index + 1 and level clamped).
+    int paletteTable(int palette) const;
+    Material paletteMaterial(int index, int palette) const;
+    Material paletteBlendMaterial(int index, int level, int palette) const;
+
     // The colour of a palette or blend colour at one index, as the builders compute it.
     static RampColor rampColor(Ramp ramp, int index);
 
   private:
     void fillBlend(int table, int blendColor);
     const KitProfile* profile_;
-    std::array<std::array<RampColor, kRampEntries>, kPalettes + 1> diffuse_{};
-    std::array<std::array<RampColor, kRampEntries>, kPalettes + 1> ambient_{};
+    // Working tables, palettes 1..5, and palette 0 where the copy has one of its own.
+    std::array<std::array<RampColor, kRampEntries>, kPalettes + 2> diffuse_{};
+    std::array<std::array<RampColor, kRampEntries>, kPalettes + 2> ambient_{};
     std::vector<RampColor> blend_;
 };
 
-// ---- The five copies -------------------------------------------------------------------
+// ---- The copies ----------------------------------------------------------------------
 
 enum class RampKit : uint8_t {
     X,        // 3D waterfall, the reference
@@ -122,8 +139,11 @@ enum class RampKit : uint8_t {
     Bar2D,    // Quartz bar-graph view
     RawwaveSound,  // Quartz sound raw-wave view (difmatASound)
     Bar2DSound,    // Quartz sound bar-graph view (difmatA2DBarSound, difambA2DBarSound)
+    XN,            // wave-mesh scene and the motion status scene: palettes 0..5 of its own
 };
-extern const KitProfile kRampKits[7];
+extern const KitProfile kRampKits[8];
+// The wave-mesh copy's palette-0 table (difmatAXN0, difambAXN0, difmatFAX0N).
+inline constexpr int kPaletteZeroTable = kPalettes + 1;
 // Made on first use, tables zero until built.
 ColorRampKit& colorRampKit(RampKit copy);
 
@@ -163,6 +183,19 @@ void reInitColorXZZE();
 void reInitBColorXZE();
 void resetColorXZZE(int style);
 void resetBColorXZE(int style);
+
+// Wave-mesh kit (difmatAXN.., difmatFAX0N..): palettes 0..5 and their blend tables, all
+// built by reInitColorXZN; palette and level clamped, index + 1 clamped to 0..255.
+void setColorXN();
+void rampColorNXN(int index);  // diffuse and ambient of the working tables
+void rampColorCNXN(int index, int palette);
+void rampColorCBNXN(int index, int level, int palette);
+displaykit::ColorRampKit::Material rampMaterialCNXN(int index, int palette);
+displaykit::ColorRampKit::Material rampMaterialCBNXN(int index, int level, int palette);
+void reInitColorXZN();
+void reInitBColorXN();
+void resetColorXZN(int palette);
+void resetBColorXN(int palette);
 
 // Quartz raw-wave kit: the stroke table `difmatA` and the second table `difambA`.
 void resetColor(int style);

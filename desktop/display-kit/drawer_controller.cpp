@@ -13,7 +13,7 @@ using platform::Drawer;
 using platform::RectEdge;
 using platform::Size;
 
-const DrawerControllerProfile kDrawerControllers[6] = {
+const DrawerControllerProfile kDrawerControllers[7] = {
     {"AM3DSpectrumController", {130, 130}, {300, 300}, false},
     {"AM2DSpectrumController", {230, 230}, {300, 300}, false},
     {"AMEEGSpectrumController", {230, 230}, {300, 300}, true},
@@ -21,8 +21,9 @@ const DrawerControllerProfile kDrawerControllers[6] = {
     {"AMDrawerSoundControllerX", {100, 100}, {400, 400}, false, 700},
     // The sound players' windows: only their left drawer is in use.
     {"AMDrawerSoundController", {100, 100}, {400, 400}, false, 700},
+    {"AMnewaveController", {100, 100}, {400, 400}, true, 670},
 };
-static_assert(std::size(kDrawerControllers) == 6);
+static_assert(std::size(kDrawerControllers) == 7);
 
 namespace {
 constexpr Size kBottomSize{100, 100};

@@ -21,7 +21,7 @@ struct DrawerControllerProfile {
     // Where the bottom drawer ends, from the window's left end.
     double bottomEnd = 270;
 };
-extern const DrawerControllerProfile kDrawerControllers[6];
+extern const DrawerControllerProfile kDrawerControllers[7];
 // The sound players' row (desktop/sound-players/AMDrawerSoundController.h).
 inline constexpr int kSoundPlayerDrawerRow = 5;
 
@@ -95,6 +95,12 @@ class AM3DSpectrumController : public FourDrawerController {
 class AM2DSpectrumController : public FourDrawerController {
   public:
     AM2DSpectrumController() : FourDrawerController(kDrawerControllers[1]) {}
+};
+// The wave-mesh window's copy: all four drawers at wake-up, the left one 100 x 100 to
+// 400 x 400, the bottom one ending 670 points short of the window's right end.
+class AMnewaveController : public FourDrawerController {
+  public:
+    AMnewaveController() : FourDrawerController(kDrawerControllers[6]) {}
 };
 class AMEEGSpectrumController : public FourDrawerController {
   public:

@@ -318,10 +318,9 @@ int ShadowApp::InitAXMX(int n) {
 void textureInitX() { shadow_app.ShadowAppX(); }
 void textureInitXAX() { shadow_appAX.ShadowAppX(); }
 
-void AppInit() {
-    InitGL();
-    shadow_app.ShadowAppX();
-}
+// The GL defaults only: the wave-mesh view sets itself up at its first draw, after the media
+// browser has opened its window and filled the slots; emptying them here lost the pictures.
+void AppInit() { InitGL(); }
 
 void AppInitAX() {
     InitGLAX();

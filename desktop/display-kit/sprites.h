@@ -228,6 +228,7 @@ extern ShadowAppAX shadow_appAX;
 
 void textureInitX();
 void textureInitXAX();
+// The GL defaults of the image engine; the slots keep their pictures (textureInitX empties them).
 void AppInit();
 void AppInitAX();
 int ImageInitMX(int n);

@@ -19,3 +19,12 @@ float accCOS[8], accSIN[8];
 float TRANS[7][3];
 float ROTAXIS[7][3];
 float ROT[7];
+
+// [wave-mesh scene]
+float zNeard = 1.0f, zFard = 1000.0f;
+float aspectd = 1.25f;
+float lightPositiond[4] = {0, 0, 1, 1};
+int imagePositionN = 0;
+int ImageNXZ = 0;
+int xsized = 0, ysized = 0;
+int wwdn = 0, hhdn = 0;

@@ -2,7 +2,7 @@
 // Process-wide state of the OpenGL scenes: the letter logo's fly-in, background, light and
 // part geometry, shared by every logo window of the process. Main thread only.
 //
-// Sections: [logo scene] [logo geometry]
+// Sections: [logo scene] [logo geometry] [wave-mesh scene]
 
 // [logo scene]
 extern float progressa;              // fly-in position: 1 scattered .. 0 assembled [1.0]
@@ -23,3 +23,12 @@ extern float accCOS[8], accSIN[8];                     // cos and sin of the fac
 extern float TRANS[7][3];                              // fly-in offset of each part at progress 1
 extern float ROTAXIS[7][3];                            // spin axis of each part
 extern float ROT[7];                                   // spin angle of each part at progress 1, degrees
+
+// [wave-mesh scene] The wave-mesh window's scene settings.
+extern float zNeard, zFard;         // near and far clipping distance [1, 1000]
+extern float aspectd;               // view width / height [1.25]
+extern float lightPositiond[4];     // light 0 [(0, 0, 1, 1)]
+extern int imagePositionN;          // 1: the image or palette steps on before every wall [0]
+extern int ImageNXZ;                // image slot the scene last rendered [0]
+extern int xsized, ysized;          // the view's size in pixels [0, 0]
+extern int wwdn, hhdn;              // the size the view last passed to myReshapeXdn [0, 0]

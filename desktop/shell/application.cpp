@@ -60,6 +60,8 @@
 #include "desktop/output/output_hooks.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/scenes/AMPirowlogoAppController.h"
+#include "desktop/scenes/AMnewaveAppController.h"
+#include "desktop/scenes/AMnewaveGLView.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/AMCopyAController.h"
@@ -387,6 +389,10 @@ void installShell() {
         registerNeurofeedbackTraining();
         registerVideoInterfaces();
         registerLetterLogoInterface();
+        registerWaveMeshInterface();
+        mediaBrowserHooks().setNewaveDisplayMode = [](int mode) {
+            AMnewaveGLView::sharedAMnewaveGLView().setDisplaydX(mode);
+        };
         registerCopyFrameInterface();
         registerExportWindow();
         registerEventMonitorInterface();

@@ -15,6 +15,7 @@
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/sprites.h"
 #include "desktop/document/globals.h"
+#include "desktop/scenes/AMnewaveGLView.h"
 #include "desktop/shell/globals.h"
 #include "desktop/shell/open_controllers.h"
 #include "desktop/shell/window_placement.h"
@@ -404,16 +405,20 @@ void AppControllerB::setMXTextureX() {
         if (!platform::loadNibNamed("AM3DSpectrum", *this)) return;
         if (window) window->close();
     }
-    to3D ? textureInitXAX() : textureInitX();
-    for (int i = 0; i < n; ++i) {
-        if (progressBar) {
-            progressBar->setDoubleValue(0.1);
-            progressBar->setNeedsDisplay();
+    auto load = [&] {
+        to3D ? textureInitXAX() : textureInitX();
+        for (int i = 0; i < n; ++i) {
+            if (progressBar) {
+                progressBar->setDoubleValue(0.1);
+                progressBar->setNeedsDisplay();
+            }
+            progressOut();
+            to3D ? ImageInitMXAX(i) : ImageInitMX(i);
         }
-        progressOut();
-        to3D ? ImageInitMXAX(i) : ImageInitMX(i);
-    }
-    to3D ? setRenderAX(0) : setRender(0);
+        to3D ? setRenderAX(0) : setRender(0);
+    };
+    // The wave-mesh pictures are made in the context every wave-mesh view shares.
+    to3D ? load() : AMnewaveGLView::inTextureContext(load);
 }
 
 void AppControllerB::setSTextureXX(int) {
@@ -424,7 +429,7 @@ void AppControllerB::setSTextureXX(int) {
         if (!platform::loadNibNamed("AMnewave", *this, "AMnewwave")) return;
         MaxTextureDN = 0;
         if (mediaBrowserHooks().setNewaveDisplayMode) mediaBrowserHooks().setNewaveDisplayMode(4);
-        textureInitReadS();
+        AMnewaveGLView::inTextureContext([] { textureInitReadS(); });
     } else {
         if (!platform::loadNibNamed("AM3DSpectrum", *this)) return;
         if (window) window->close();

@@ -12,7 +12,7 @@ bool OpenGLView::makeCurrentContext() {
     int w = std::max(1, static_cast<int>(std::lround(frame().size.width)));
     int h = std::max(1, static_cast<int>(std::lround(frame().size.height)));
     if (!context_) {
-        context_ = OffscreenContext::create(w, h);
+        context_ = OffscreenContext::create(w, h, shareContext());
         if (!context_) return false;
     }
     if (!context_->makeCurrent()) return false;

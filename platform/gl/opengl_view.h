@@ -16,6 +16,8 @@ class OpenGLView : public View {
     ViewKind kind() const override { return ViewKind::Custom; }
     bool drawsContent() const override { return true; }
 
+    // A context whose textures the view's own shares (made before the view's); none by default.
+    virtual const OffscreenContext* shareContext() const { return nullptr; }
     // Called once, with the context current, before the first drawing.
     virtual void prepareOpenGL() {}
     // Called with the context current after the size changed (the viewport already

@@ -1,0 +1,70 @@
+// The wave-mesh window on a virtual X screen at 1280 x 800 and 1024 x 768: opened from the
+// "Window" menu while the program reads the simulated device, a start shape set waving by
+// its button, the sheet moving between two screenshots, the brain link switched on. The
+// screenshots are saved in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+class NewaveScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize screen = GetParam();
+    const std::string size = screen.name();
+    const fs::path dir = testOutputFolder("scenes");
+    const fs::path first = dir / ("newave-screen-" + size + ".png");
+    const fs::path later = dir / ("newave-screen-" + size + "-later.png");
+    for (const fs::path& p : {first, later}) fs::remove(p);
+    const std::string commands =
+        "frames 10\nclose \"Control Panel\"\nclose \"Device\"\n"
+        "menu \"Window\" \"Other Windows\" \"Wave Mesh Scene\"\nframes 10\n"
+        "choose \"Wave Mesh\" drawMode 3\n"
+        "click \"Wave Mesh\" 2\nclick \"Wave Mesh\" \"Brain Link\"\nframes 20\n"
+        "note \"shots\"\nwindows\ngeometry\nscreenshot \"" + first.string() + "\"\n"
+        "frames 30\nscreenshot \"" + later.string() + "\"\nnote \"end\"\nquit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "newave", screen.width, screen.height, commands, "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(output.find("Failed to load AMnewave"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Wave Mesh\n"), std::string::npos);
+    EXPECT_NE(output.find("Button 2!"), std::string::npos);
+    int x = 0, y = 0, w = 0, h = 0;
+    const std::string key = "GUI: frame Wave Mesh ";
+    const size_t at = output.find(key);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(output.c_str() + at + key.size(), "%d %d %d %d", &x, &y, &w, &h), 4);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x + w, screen.width);
+    EXPECT_LE(y + h, screen.height);
+    auto a = platform::readPNG(first.string());
+    auto b = platform::readPNG(later.string());
+    ASSERT_TRUE(a && b) << "no screenshots at " << first;
+    // The view: the window's upper left 620 x 440 below the title bar.
+    int differing = 0, drawn = 0;
+    for (int py = y + 32; py < std::min(screen.height, y + 22 + 440); py += 2)
+        for (int px = x + 12; px < std::min(screen.width, x + 628); px += 2) {
+            differing += a->at(px, py) != b->at(px, py);
+            const auto p = b->at(px, py);
+            drawn += p[0] + p[1] + p[2] > 60;
+        }
+    EXPECT_GT(drawn, 1000) << "the tube is drawn";
+    EXPECT_GT(differing, 300) << "the sheet moved between the shots";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NewaveScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
