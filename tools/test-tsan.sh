@@ -3,7 +3,7 @@
 # the tests where threads meet: the reader and decoder, analysis, brain states, outputs (the
 # level publisher among them), MIDI, the sound input, the sound brain states, the transport
 # panel and port pane that move the position and open the ports, the movie layer's decoding
-# workers and sound output, the movie mixer's decoding, display-link and main threads, and
+# workers and sound output, the capture engine's grabber, writer and audio chain, the movie mixer's decoding, display-link and main threads, and
 # the platform layers under them. Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,4 +17,4 @@ xelo_build "$build" -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-media|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
+  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-media|video-capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
