@@ -3,8 +3,9 @@
 # the tests where threads meet: the reader and decoder, analysis, brain states, outputs (the
 # level publisher among them), MIDI, the sound input, the sound brain states, the transport
 # panel and port pane that move the position and open the ports, the movie layer's decoding
-# workers and sound output, the capture engine's grabber, writer and audio chain, the movie mixer's decoding, display-link and main threads, and
-# the platform layers under them. Extra arguments go to ctest.
+# workers and sound output, the capture engine's grabber, writer and audio chain, the movie
+# mixer's decoding, display-link and main threads, and the platform layers under them.
+# Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/test-env.sh
