@@ -129,7 +129,8 @@ void AMnewaveAppController::setBSrhythmStateAllOff() {
 
 void AMnewaveAppController::setMaxTextuerSlider(int n) {
     platform::logf("setMaxTextuerSlider = %d\n", n);
-    platform::Control* controls[] = {setColorMapXX, setDynamicTextureXX, RunTextureXButton};
+    platform::Control* controls[] = {setColorMapXX, setDynamicTextureXX, RunTextureXButton, imageSliderCaptions[0],
+                                     imageSliderCaptions[1]};
     if (n == 1) {
         for (platform::Slider* s : {setColorMapXX, setDynamicTextureXX})
             if (s) s->setMaxValue(1.0);

@@ -108,6 +108,7 @@ class AMnewaveAppController : public WindowAlphaKeeper {
     platform::PopUpButton* SoundPFC = nullptr;
     platform::Slider *setPColorXX = nullptr, *setFColorXX = nullptr;
     platform::Slider *setColorMapXX = nullptr, *setDynamicTextureXX = nullptr;
+    std::array<platform::TextField*, 2> imageSliderCaptions{};  // shown and hidden with them
     platform::Slider *setRotateSpeedUpXX = nullptr, *setRotateSpeedDownXX = nullptr;
     platform::Slider *setRotateSpeedLeftXX = nullptr, *setRotateSpeedRightXX = nullptr;
     std::array<platform::Slider*, kNewaveBands> bandSliders{};

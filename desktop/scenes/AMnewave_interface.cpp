@@ -61,7 +61,9 @@ struct Builder {
     }
     platform::Slider* slider(double y, const char* caption, double maximum, double value,
                              void (C::*action)(platform::Control*)) {
-        v.addSubview(platform::TextField::label(NSMakeRect(kSide, y, 90, 20), caption));
+        auto* label = static_cast<platform::TextField*>(
+            v.addSubview(platform::TextField::label(NSMakeRect(kSide, y, 90, 20), caption)));
+        label->setIdentifier(std::string(caption) + " caption");
         auto* s = v.add<platform::Slider>(NSMakeRect(kSide + 95, y, kColumn - 95, 20), 0, maximum, value);
         s->setIdentifier(caption);
         s->setContinuous(true);
@@ -116,6 +118,7 @@ void buildWaveMeshWindow() {
     c->setFColorXX = row("Blend", 5, 1, &C::setFColorX);
     c->setColorMapXX = row("Image", 1, 0, &C::setColorMapX);
     c->setDynamicTextureXX = row("Dynamic", 1, 0, &C::setDynamicTextureX);
+    c->imageSliderCaptions = {v.find<platform::TextField>("Image caption"), v.find<platform::TextField>("Dynamic caption")};
     c->setRotateSpeedUpXX = row("Up", 10, 0, &C::setRotateSpeedUpX);
     c->setRotateSpeedDownXX = row("Down", 10, 10, &C::setRotateSpeedDownX);
     c->setRotateSpeedLeftXX = row("Left", 10, 10, &C::setRotateSpeedLeftX);

@@ -1,6 +1,7 @@
 // The wave-mesh window on a virtual X screen at 1280 x 800 and 1024 x 768: opened from the
 // "Window" menu while the program reads the simulated device, a start shape set waving by
-// its button, the sheet moving between two screenshots, the brain link switched on. The
+// its button, the sheet moving between two screenshots, and the brain link lighting the Alpha
+// band for the simulator's 10 Hz rhythm. The
 // screenshots are saved in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -31,7 +32,9 @@ TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
         "frames 10\nclose \"Control Panel\"\nclose \"Device\"\n"
         "menu \"Window\" \"Other Windows\" \"Wave Mesh Scene\"\nframes 10\n"
         "choose \"Wave Mesh\" drawMode 3\n"
-        "click \"Wave Mesh\" 2\nclick \"Wave Mesh\" \"Brain Link\"\nframes 20\n"
+        "choose \"Wave Mesh\" source 0\nchoose \"Wave Mesh\" brainState 4\n"
+        "click \"Wave Mesh\" 2\nclick \"Wave Mesh\" \"Brain Link\"\nframes 60\n"
+        "print \"Wave Mesh\" Alpha\nprint \"Wave Mesh\" Eye\nprint \"Wave Mesh\" Beta\n"
         "note \"shots\"\nwindows\ngeometry\nscreenshot \"" + first.string() + "\"\n"
         "frames 30\nscreenshot \"" + later.string() + "\"\nnote \"end\"\nquit\n";
     int status = -1;
@@ -42,6 +45,11 @@ TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
     EXPECT_EQ(output.find("Failed to load AMnewave"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Wave Mesh\n"), std::string::npos);
     EXPECT_NE(output.find("Button 2!"), std::string::npos);
+    // The simulated CH 1 carries a 10 Hz rhythm: with the link on, brain state 4's best band
+    // lies in Alpha, whose button lights.
+    EXPECT_NE(output.find("GUI: Wave Mesh/Alpha = 1"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Wave Mesh/Eye = 0"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Wave Mesh/Beta = 0"), std::string::npos);
     int x = 0, y = 0, w = 0, h = 0;
     const std::string key = "GUI: frame Wave Mesh ";
     const size_t at = output.find(key);

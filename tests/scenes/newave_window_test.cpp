@@ -232,6 +232,8 @@ TEST_F(NewaveWindow, SourcePopupByDeviceAndOneImageHidesTheImageSliders) {
     EXPECT_EQ(c->maxImageNZZ, 0);
     EXPECT_TRUE(c->setColorMapXX->isHidden());
     EXPECT_TRUE(c->RunTextureXButton->isHidden());
+    ASSERT_NE(c->imageSliderCaptions[1], nullptr);
+    EXPECT_TRUE(c->imageSliderCaptions[1]->isHidden());
     EXPECT_EQ(c->displayHereTextureNumber->intValue(), 1);
     c->setMaxTextuerSlider(12);
     EXPECT_FALSE(c->setDynamicTextureXX->isHidden());
