@@ -39,4 +39,29 @@ bool OpenGLView::renderContent(ImageRGBA& out) {
     return true;
 }
 
+void prepareFlatImageDrawing() {
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glStencilMask(0);
+    glClearColor(0, 0, 0, 0);
+}
+
+bool setPixelProjection(Rect bounds, Rect& last) {
+    if (bounds == last) return false;
+    glViewport(0, 0, static_cast<GLsizei>(bounds.size.width), static_cast<GLsizei>(bounds.size.height));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, bounds.size.width, 0, bounds.size.height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    last = bounds;
+    return true;
+}
+
 }  // namespace platform::gl

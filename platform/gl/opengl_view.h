@@ -38,4 +38,12 @@ class OpenGLView : public View {
     int lastWidth_ = 0, lastHeight_ = 0;
 };
 
+// For views that draw images flat, as pictures are composited: no tests, blending,
+// dithering or culling, every colour written, no depth or stencil writes, cleared to
+// transparent black. Context current.
+void prepareFlatImageDrawing();
+// One unit a pixel over `bounds`, origin at the bottom left, set when the bounds differ
+// from `last` (which then takes them); whether it was set. Context current.
+bool setPixelProjection(Rect bounds, Rect& last);
+
 }  // namespace platform::gl

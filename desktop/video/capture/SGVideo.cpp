@@ -306,29 +306,11 @@ void SampleCIView::setImageB(ImagePtr image, Rect dirtyRect) {
 }
 
 void SampleCIView::prepareOpenGL() {
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_DITHER);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_FALSE);
-    glStencilMask(0);
-    glClearColor(0, 0, 0, 0);
+    platform::gl::prepareFlatImageDrawing();
 }
 
 void SampleCIView::updateMatrices() {
-    const Rect b = bounds();
-    if (b == _lastBounds) return;
-    glViewport(0, 0, static_cast<GLsizei>(b.size.width), static_cast<GLsizei>(b.size.height));
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, b.size.width, 0, b.size.height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    _lastBounds = b;
-    viewBoundsDidChange(b);
+    if (platform::gl::setPixelProjection(bounds(), _lastBounds)) viewBoundsDidChange(_lastBounds);
 }
 
 void SampleCIView::viewBoundsDidChange(Rect b) {
