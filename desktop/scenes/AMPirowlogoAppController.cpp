@@ -7,6 +7,7 @@
 
 #include "desktop/scenes/AMPirowlogo.h"
 #include "desktop/scenes/AMPirowlogoGLView.h"
+#include "desktop/scenes/scene_windows.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
@@ -50,10 +51,9 @@ namespace {
 
 constexpr double kViewWidth = 640, kViewHeight = 480;  // the scene's own 4:3
 constexpr double kButtonRow = 44;
-constexpr double kCascade = 24;
 
-std::vector<std::unique_ptr<AMPirowlogoAppController>>& openWindows() {
-    static std::vector<std::unique_ptr<AMPirowlogoAppController>> windows;
+SceneWindows<AMPirowlogoAppController>& openWindows() {
+    static SceneWindows<AMPirowlogoAppController> windows;
     return windows;
 }
 
@@ -79,26 +79,7 @@ void buildLetterLogoWindow() {
         c->_glView->setFrame(platform::NSMakeRect(0, kButtonRow, size.width, std::max(1.0, size.height - kButtonRow)));
     };
     // The controller stops its timer as the window closes and goes once the close is over.
-    c->Window->willClose = [c](platform::Window&) {
-        c->windowWillClose();
-        auto& windows = openWindows();
-        for (auto it = windows.begin(); it != windows.end(); ++it) {
-            if (it->get() != c) continue;
-            std::shared_ptr<AMPirowlogoAppController> closing(std::move(*it));
-            windows.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
-    };
-    c->Window->center();
-    // Each further window steps down and right from the newest one, so none hides another.
-    if (!openWindows().empty()) {
-        const platform::Rect last = openWindows().back()->Window->frame();
-        const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-        const platform::Point next{last.origin.x + kCascade, last.origin.y - kCascade};
-        if (next.y >= screen.minY() && next.x + last.size.width <= screen.maxX()) c->Window->setFrameOrigin(next);
-    }
-    openWindows().push_back(std::move(controller));
+    openWindows().adopt(std::move(controller));
     c->awakeFromNib();
 }
 
@@ -108,9 +89,6 @@ void registerLetterLogoInterface() {
     platform::InterfaceRegistry::shared().add("AMPirowlogo", std::function<void()>(buildLetterLogoWindow));
 }
 
-size_t openLetterLogoWindowCount() { return openWindows().size(); }
+size_t openLetterLogoWindowCount() { return openWindows().count(); }
 
-AMPirowlogoAppController* openLetterLogoWindow(size_t index) {
-    auto& windows = openWindows();
-    return index < windows.size() ? windows[index].get() : nullptr;
-}
+AMPirowlogoAppController* openLetterLogoWindow(size_t index) { return openWindows().at(index); }

@@ -9,6 +9,7 @@
 
 #include "desktop/scenes/AMnewaveAppController.h"
 #include "desktop/scenes/AMnewaveGLView.h"
+#include "desktop/scenes/scene_windows.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
@@ -21,10 +22,9 @@ namespace {
 
 constexpr double kWidth = 990, kHeight = 650;
 constexpr double kSide = 640, kColumn = 340;
-constexpr double kCascade = 24;
 
-std::vector<std::unique_ptr<AMnewaveAppController>>& openWindows() {
-    static std::vector<std::unique_ptr<AMnewaveAppController>> windows;
+SceneWindows<AMnewaveAppController>& openWindows() {
+    static SceneWindows<AMnewaveAppController> windows;
     return windows;
 }
 
@@ -172,25 +172,7 @@ void buildWaveMeshWindow() {
     d->awakeFromNib();
     c->Window->didResize = [d](platform::Window&) { d->windowDidResize(); };
 
-    c->Window->willClose = [c](platform::Window&) {
-        c->windowWillClose();
-        auto& windows = openWindows();
-        for (auto it = windows.begin(); it != windows.end(); ++it) {
-            if (it->get() != c) continue;
-            std::shared_ptr<AMnewaveAppController> closing(std::move(*it));
-            windows.erase(it);
-            platform::RunLoop::main().perform([closing] {});
-            break;
-        }
-    };
-    c->Window->center();
-    if (!openWindows().empty()) {
-        const platform::Rect last = openWindows().back()->Window->frame();
-        const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-        const platform::Point next{last.origin.x + kCascade, last.origin.y - kCascade};
-        if (next.y >= screen.minY() && next.x + last.size.width <= screen.maxX()) c->Window->setFrameOrigin(next);
-    }
-    openWindows().push_back(std::move(controller));
+    openWindows().adopt(std::move(controller));
     c->awakeFromNib();
 }
 
@@ -200,9 +182,6 @@ void registerWaveMeshInterface() {
     platform::InterfaceRegistry::shared().add("AMnewave", std::function<void()>(buildWaveMeshWindow));
 }
 
-size_t openWaveMeshWindowCount() { return openWindows().size(); }
+size_t openWaveMeshWindowCount() { return openWindows().count(); }
 
-AMnewaveAppController* openWaveMeshWindow(size_t index) {
-    auto& windows = openWindows();
-    return index < windows.size() ? windows[index].get() : nullptr;
-}
+AMnewaveAppController* openWaveMeshWindow(size_t index) { return openWindows().at(index); }
