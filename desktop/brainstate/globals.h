@@ -108,6 +108,22 @@ extern BSCountRecord peakSWcoherenceCount[kCountRows][kCountSlots][kCountPlaces]
 // the last published counts; call `AM3DSpectrumGLView::waven3DBSQC` first for fresh ones.
 float brainStateLevel(int source, int state);
 
+// The best band (place 0) of slot 0..11 of source 0..9 in the table the source belongs
+// to (power counts for 0..3, coherence counts for 4..9); null outside the tables, so an
+// index that came from stored settings never reads past them. Any thread.
+const BSCountRecord* brainStateCountRecord(int source, int slot);
+// Its level and frequency; 0.0 outside the tables. Any thread.
+float brainStateCountValue(int source, int slot);
+float brainStateCountFrequency(int source, int slot);
+
+// What a player does with a brain-state level. The rate: (level − offset) / 32 in single
+// precision, exactly 0 giving 0.01 so a brain-driven player never stands still (a negative
+// rate plays backwards). The volume: level × gain, at most 128 (half of full volume) and
+// without a lower limit, truncated to a 16-bit value that saturates; a level that is not a
+// number gives 0. Any thread.
+float brainDrivenRate(float level, float offset);
+int16_t brainDrivenVolume(float level, float gain);
+
 // ---- Pacing, mesh and counting settings --------------------------------------------
 // The 3D display and the switch panel set these; the brain-state step reads them.
 extern std::atomic<int> tploop;    // samples between two history rows in record mode (initial 4)

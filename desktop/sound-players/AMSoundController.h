@@ -19,6 +19,7 @@ class Control;
 class Matrix;
 class MenuItem;
 class PopUpButton;
+class Slider;
 class TableView;
 class TextField;
 class Timer;
@@ -32,6 +33,70 @@ class MovieView;
 class AMSoundController;
 // A slot's end-of-sound procedure (QuickTime's callback in the original).
 using SoundEndProc = void (*)();
+
+// The player's controls by their place in the control tables below.
+namespace soundcontrol {
+// The 21 check boxes: 13 switches, then the eight band boxes in rhythm-band order.
+enum Switch : int {
+    RateON,
+    UseBSON,
+    VolumeTimeSpeedControl,
+    VolumeControl,
+    TimeControl,
+    SpeedControl,
+    OptionControl,
+    SWmethodBS,
+    UseBSc,
+    OnOffSWBS,
+    UseFBS,
+    SWBSOptionControl,
+    FrameChangeBS,
+    FrameEyeBS,
+    FrameDeltaBS,
+    FrameThetaBS,
+    FrameAplhaBS,
+    FrameSMRBS,
+    FrameBetaMBS,
+    FrameBetaBS,
+    FrameGammaBS,
+    kSwitches
+};
+// The 15 sliders: seven, then the eight band sliders in rhythm-band order.
+enum Slider : int {
+    RateSlider,
+    VolumeSlider,
+    TimeSlider,
+    SpeedSlider,
+    UseBSSlider,
+    OnOffSWBSSlider,
+    UseFBSSlider,
+    EyedeltaLSlider,
+    EyedeltaHSlider,
+    ThetaLSlider,
+    ThetaHSlider,
+    AlphaLSlider,
+    AlphaHSlider,
+    BetaLSlider,
+    BetaHSlider,
+    kSliders
+};
+// The nine pop-ups.
+enum Popup : int {
+    SelectSound,
+    RerizEreri,
+    SoundPFC,
+    VolumeBrain,
+    VolumePFC,
+    TimeBrain,
+    TimePFC,
+    SpeedBrain,
+    SpeedPFC,
+    kPopups
+};
+constexpr int kBands = 8;
+constexpr int kFirstBandBox = FrameEyeBS;
+constexpr int kFirstBandSlider = EyedeltaLSlider;
+}  // namespace soundcontrol
 
 class AMSoundController {
   public:
@@ -83,7 +148,13 @@ class AMSoundController {
         platform::Window* moviePropertiesWindow = nullptr;
         platform::TextField *autoPlayEnabled = nullptr, *trackCount = nullptr, *movieTimeScale = nullptr,
                             *movieDuration = nullptr, *movieFrame = nullptr;
-        platform::TextField *displayHereploop = nullptr, *displayHereFPS = nullptr, *displayHereRate = nullptr;
+        platform::TextField *displayHereploop = nullptr, *displayHereFPS = nullptr,
+                            *displayHereRate = nullptr;
+        platform::TextField* displayHeresoundName = nullptr;
+        // The check boxes and sliders in the order of the control tables (setRateON ..
+        // setFrameGammaBS, setRateSlider .. setBetaHSlider).
+        platform::Button* switchBox[soundcontrol::kSwitches] = {};
+        platform::Slider* slider[soundcontrol::kSliders] = {};
     } outlet;
 
     // [window] The set-up once the interface connected the outlets, in its nineteen steps.
@@ -141,12 +212,103 @@ class AMSoundController {
     void PlaymodeMatrix(platform::Control* sender);
     void setPlaymodeMatrix(int tag);
 
-    // [stored settings] Defaults for a player from the browser; the set-up's closing play.
+    // [stored settings] Defaults for a player from the browser, or the slot's stored
+    // values for a player the document reopens; the set-up's closing play.
     void setInitValue();
+    void setNewValue();
     void setNewValueA();
 
-    // The 0.01 s tick; the brain-driven choice of the next sound runs here.
-    void timerUpdate() {}
+    // [brain] The 0.01 s tick: the choice of the next sound, then the brain-driven rate,
+    // then the brain-driven volume. The timer runs only while one of them can act (a
+    // choice rule, the speed or the volume switch on), so an idle player costs nothing.
+    void timerUpdate();
+    void MovieSoundSelect();
+    void MovieSoundBSrhythmControl();
+    void setBSrhythmStateAllOff();
+    void MovieSpeedControl();
+    void MovieSoundVolumeControl();
+    // Whether the tick has anything to do; the timer follows it.
+    bool driven() const;
+    // Rows per block (a block count below 1 counts as 1) and the current block's first row.
+    int rowsPerBlock() const;
+    int blockBase() const;
+
+    // [switches] A setter puts the value into its box (the rate switch's excepted) and its
+    // mirror and runs its further steps; an action reads its box, runs the setter and
+    // then, for the stored switches, writes the slot's entry.
+    void setSwitch(int index, int value);
+    void switchAction(int index, platform::Control* sender);
+    int& switchMirror(int index);
+    // [sliders] A setter writes its mirror (the rate slider writes the speed offset) and
+    // acts; an action runs the setter, then the stored sliders write the slot's entry.
+    void setSliderValue(int index, float value);
+    void sliderAction(int index, platform::Control* sender);
+    float& sliderMirror(int index);
+    // [pop-ups] A setter sets its number and selects the item (none for an index outside
+    // the items); an action runs the setter, writes the slot's entry and keeps the title.
+    void setPopupNumber(int index, int value);
+    void popupAction(int index);
+    int& popupNumber(int index);
+    std::string& popupTitle(int index);
+    platform::PopUpButton* popupOutlet(int index) const;
+
+#define XELO_SOUND_SWITCH(name)                                                        \
+    void name(platform::Control* sender) { switchAction(soundcontrol::name, sender); } \
+    void set##name(int value) { setSwitch(soundcontrol::name, value); }
+    XELO_SOUND_SWITCH(RateON)
+    XELO_SOUND_SWITCH(UseBSON)
+    XELO_SOUND_SWITCH(VolumeTimeSpeedControl)
+    XELO_SOUND_SWITCH(VolumeControl)
+    XELO_SOUND_SWITCH(TimeControl)
+    XELO_SOUND_SWITCH(SpeedControl)
+    XELO_SOUND_SWITCH(OptionControl)
+    XELO_SOUND_SWITCH(SWmethodBS)
+    XELO_SOUND_SWITCH(UseBSc)
+    XELO_SOUND_SWITCH(OnOffSWBS)
+    XELO_SOUND_SWITCH(UseFBS)
+    XELO_SOUND_SWITCH(SWBSOptionControl)
+    XELO_SOUND_SWITCH(FrameChangeBS)
+    XELO_SOUND_SWITCH(FrameEyeBS)
+    XELO_SOUND_SWITCH(FrameDeltaBS)
+    XELO_SOUND_SWITCH(FrameThetaBS)
+    XELO_SOUND_SWITCH(FrameAplhaBS)
+    XELO_SOUND_SWITCH(FrameSMRBS)
+    XELO_SOUND_SWITCH(FrameBetaMBS)
+    XELO_SOUND_SWITCH(FrameBetaBS)
+    XELO_SOUND_SWITCH(FrameGammaBS)
+#undef XELO_SOUND_SWITCH
+#define XELO_SOUND_SLIDER(name)                                                        \
+    void name(platform::Control* sender) { sliderAction(soundcontrol::name, sender); } \
+    void set##name(float value) { setSliderValue(soundcontrol::name, value); }
+    XELO_SOUND_SLIDER(RateSlider)
+    XELO_SOUND_SLIDER(VolumeSlider)
+    XELO_SOUND_SLIDER(TimeSlider)
+    XELO_SOUND_SLIDER(SpeedSlider)
+    XELO_SOUND_SLIDER(UseBSSlider)
+    XELO_SOUND_SLIDER(OnOffSWBSSlider)
+    XELO_SOUND_SLIDER(UseFBSSlider)
+    XELO_SOUND_SLIDER(EyedeltaLSlider)
+    XELO_SOUND_SLIDER(EyedeltaHSlider)
+    XELO_SOUND_SLIDER(ThetaLSlider)
+    XELO_SOUND_SLIDER(ThetaHSlider)
+    XELO_SOUND_SLIDER(AlphaLSlider)
+    XELO_SOUND_SLIDER(AlphaHSlider)
+    XELO_SOUND_SLIDER(BetaLSlider)
+    XELO_SOUND_SLIDER(BetaHSlider)
+#undef XELO_SOUND_SLIDER
+#define XELO_SOUND_POPUP(action, name)                                   \
+    void action(platform::Control*) { popupAction(soundcontrol::name); } \
+    void set##name##Number(int value) { setPopupNumber(soundcontrol::name, value); }
+    XELO_SOUND_POPUP(selectSelectSound, SelectSound)
+    XELO_SOUND_POPUP(selectRerizEreri, RerizEreri)
+    XELO_SOUND_POPUP(selectSoundPFC, SoundPFC)
+    XELO_SOUND_POPUP(selectVolumeBrain, VolumeBrain)
+    XELO_SOUND_POPUP(selectVolumePFC, VolumePFC)
+    XELO_SOUND_POPUP(selectTimeBain, TimeBrain)
+    XELO_SOUND_POPUP(selectTimePFC, TimePFC)
+    XELO_SOUND_POPUP(selectSpeedBrain, SpeedBrain)
+    XELO_SOUND_POPUP(selectSpeedPFC, SpeedPFC)
+#undef XELO_SOUND_POPUP
 
     // State (the names the rest of the player and tests read).
     std::vector<std::string> movieTrackMediaTypesArray, soundNameArray, soundNameArray2;
@@ -160,17 +322,31 @@ class AMSoundController {
     float gMoviePlaybackRate = 1.0f;
     int movieStop = 0;
     int PlaymodeX = 0;
-    float EyedeltaLSlider_value = 0, EyedeltaHSlider_value = 0, ThetaLSlider_value = 0, ThetaHSlider_value = 0,
-          AlphaLSlider_value = 0, AlphaHSlider_value = 0, BetaLSlider_value = 0, BetaHSlider_value = 0;
-    float VolumeSlider_value = 0, SpeedSlider_value = 0;
-    int setSelectSoundNumberX = 0, setRerizEreriNumberX = 0, setSoundPFCNumberX = 0, setVolumeBrainNumberX = 0,
-        setVolumePFCNumberX = 0, setTimeBrainNumberX = 0, setTimePFCNumberX = 0, setSpeedBrainNumberX = 0,
-        setSpeedPFCNumberX = 0;
+    float EyedeltaLSlider_value = 0, EyedeltaHSlider_value = 0, ThetaLSlider_value = 0,
+          ThetaHSlider_value = 0, AlphaLSlider_value = 0, AlphaHSlider_value = 0, BetaLSlider_value = 0,
+          BetaHSlider_value = 0;
+    float VolumeSlider_value = 0, TimeSlider_value = 0, SpeedSlider_value = 0, UseBSSlider_value = 0,
+          OnOffSWBSSlider_value = 0, UseFBSSlider_value = 0;
+    int setSelectSoundNumberX = 0, setRerizEreriNumberX = 0, setSoundPFCNumberX = 0,
+        setVolumeBrainNumberX = 0, setVolumePFCNumberX = 0, setTimeBrainNumberX = 0, setTimePFCNumberX = 0,
+        setSpeedBrainNumberX = 0, setSpeedPFCNumberX = 0;
+    std::string setSelectSoundstr, setRerizEreristr, setSoundPFCstr, setVolumeBrainstr, setVolumePFCstr,
+        setTimeBrainstr, setTimePFCstr, setSpeedBrainstr, setSpeedPFCstr;
+    // The switches' mirrors (PlaymodeX above is the matrix's).
+    int RateONX = 0, UseBSONX = 0, VolumeTimeSpeedControlX = 0, SoundControlX = 0, FrameControlX = 0,
+        SpeedControlX = 0, OptionControlX = 0, SWmethodBSX = 0, UseBScX = 0, OnOffSWBSX = 0, UseFBSX = 0,
+        SWBSOptionControlX = 0, FrameChangeBSX = 0, FrameEyeBSX = 0, FrameDeltaBSX = 0, FrameThetaBSX = 0,
+        FrameAplhaBSX = 0, FrameSMRBSX = 0, FrameBetaMBSX = 0, FrameBetaBSX = 0, FrameGammaBSX = 0;
+    // The rhythm band of the last brain-rhythm choice.
+    int BSpeakFrequencyZ = 0;
     // The window's title as the set-up made it; the folder its list comes from.
     std::string folderName;
     bool hasTimer() const { return timer_ != nullptr; }
 
   private:
+    // Starts or stops the timer as driven() says; a closing player keeps none.
+    void updateTimer();
+    void showSoundName();
     void fillPopups();
     void installEndOfSound();
     void disarmEndOfSound();
@@ -179,9 +355,161 @@ class AMSoundController {
     int slot_;
     bool windowPlayer_;
     bool counted_ = false;
+    bool closing_ = false;
+    std::string shownName_;
     std::shared_ptr<bool> alive_;
     std::shared_ptr<platform::Timer> timer_;
 };
+
+// The control tables: what each check box, slider and pop-up stores and does beyond its
+// box and mirror. The names are the outlet's, the action's and the setter's; the per-slot
+// array is the one the action writes at the player's slot (none: nothing is stored).
+namespace soundcontrol {
+enum class SwitchStep {
+    none,
+    rateOffResets,      // off: rate, rate slider and read-out back to 1.0; the box is not set
+    rhythmForcesOnce,   // on: play once, selection mode "By Mouse click"
+    masterOffCascades,  // off: speed control off, then volume control off
+    onTicksMaster,      // on: the master on
+    speedCascades,      // on: the master on; off: rate and read-out back to 1.0
+    band,               // all band boxes off first; the action then opens the band's row
+};
+struct SwitchRow {
+    const char* outlet;
+    const char* action;
+    const char* setter;
+    int AMSoundController::*mirror;
+    int (*perSlot)[kSoundSlotEntries];
+    SwitchStep step;
+    const char* title;  // the box's title in the window
+};
+inline constexpr SwitchRow kSwitchTable[] = {
+    {"setRateON", "RateON:", "setRateON:", &AMSoundController::RateONX, nullptr, SwitchStep::rateOffResets,
+     "Rate on"},
+    {"setUseBSON", "UseBSON:", "setUseBSON:", &AMSoundController::UseBSONX, &UseBSONA,
+     SwitchStep::rhythmForcesOnce, "Brain rhythm"},
+    {"setVolumeTimeSpeedControl", "VolumeTimeSpeedControl:", "setVolumeTimeSpeedControl:",
+     &AMSoundController::VolumeTimeSpeedControlX, nullptr, SwitchStep::masterOffCascades, "Brain control"},
+    {"setVolumeControl", "VolumeControl:", "setVolumeControl:", &AMSoundController::SoundControlX,
+     &SoundControlA, SwitchStep::onTicksMaster, "Volume"},
+    {"setTimeControl", "TimeControl:", "setTimeControl:", &AMSoundController::FrameControlX, nullptr,
+     SwitchStep::none, "Time"},
+    {"setSpeedControl", "SpeedControl:", "setSpeedControl:", &AMSoundController::SpeedControlX,
+     &SpeedControlA, SwitchStep::speedCascades, "Speed"},
+    {"setOptionControl", "OptionControl:", "setOptionControl:", &AMSoundController::OptionControlX, nullptr,
+     SwitchStep::none, "Option"},
+    {"setSWmethodBS", "SWmethodBS:", "setSWmethodBS:", &AMSoundController::SWmethodBSX, nullptr,
+     SwitchStep::none, "SW method"},
+    {"setUseBSc", "UseBSc:", "setUseBSc:", &AMSoundController::UseBScX, nullptr, SwitchStep::none, "Use BSc"},
+    {"setOnOffSWBS", "OnOffSWBS:", "setOnOffSWBS:", &AMSoundController::OnOffSWBSX, nullptr, SwitchStep::none,
+     "On/Off SW"},
+    {"setUseFBS", "UseFBS:", "setUseFBS:", &AMSoundController::UseFBSX, nullptr, SwitchStep::none, "Use FBS"},
+    {"setSWBSOptionControl", "SWBSOptionControl:", "setSWBSOptionControl:",
+     &AMSoundController::SWBSOptionControlX, nullptr, SwitchStep::none, "SW option"},
+    {"setFrameChangeBS", "FrameChangeBS:", "setFrameChangeBS:", &AMSoundController::FrameChangeBSX, nullptr,
+     SwitchStep::none, "Change"},
+    {"setFrameEyeBS", "FrameEyeBS:", "setFrameEyeBS:", &AMSoundController::FrameEyeBSX, nullptr,
+     SwitchStep::band, "Eye"},
+    {"setFrameDeltaBS", "FrameDeltaBS:", "setFrameDeltaBS:", &AMSoundController::FrameDeltaBSX, nullptr,
+     SwitchStep::band, "Delta"},
+    {"setFrameThetaBS", "FrameThetaBS:", "setFrameThetaBS:", &AMSoundController::FrameThetaBSX, nullptr,
+     SwitchStep::band, "Theta"},
+    {"setFrameAplhaBS", "FrameAplhaBS:", "setFrameAplhaBS:", &AMSoundController::FrameAplhaBSX, nullptr,
+     SwitchStep::band, "Alpha"},
+    {"setFrameSMRBS", "FrameSMRBS:", "setFrameSMRBS:", &AMSoundController::FrameSMRBSX, nullptr,
+     SwitchStep::band, "SMR"},
+    {"setFrameBetaMBS", "FrameBetaMBS:", "setFrameBetaMBS:", &AMSoundController::FrameBetaMBSX, nullptr,
+     SwitchStep::band, "Beta M"},
+    {"setFrameBetaBS", "FrameBetaBS:", "setFrameBetaBS:", &AMSoundController::FrameBetaBSX, nullptr,
+     SwitchStep::band, "Beta"},
+    {"setFrameGammaBS", "FrameGammaBS:", "setFrameGammaBS:", &AMSoundController::FrameGammaBSX, nullptr,
+     SwitchStep::band, "Gamma"},
+};
+static_assert(std::size(kSwitchTable) == kSwitches);
+
+enum class SliderStep {
+    rate,        // writes the speed offset; plays at it at once while the rate switch is on
+    shown,       // the slider shows the value
+    time,        // shown, and the current sound moves to that time
+    recordOnly,  // the mirror only
+    band,        // shown, and the band's row of the current block opens and starts
+};
+struct SliderRow {
+    const char* outlet;
+    const char* action;
+    const char* setter;
+    float AMSoundController::*mirror;
+    float (*perSlot)[kSoundSlotEntries];
+    SliderStep step;
+    const char* title;
+};
+inline constexpr SliderRow kSliderTable[] = {
+    {"setRateSlider", "RateSlider:", "setRateSlider:", &AMSoundController::SpeedSlider_value, nullptr,
+     SliderStep::rate, "Rate"},
+    {"setVolumeSlider", "VolumeSlider:", "setVolumeSlider:", &AMSoundController::VolumeSlider_value,
+     &VolumeSlider_valueA, SliderStep::shown, "Volume"},
+    {"setTimeSlider", "TimeSlider:", "setTimeSlider:", &AMSoundController::TimeSlider_value, nullptr,
+     SliderStep::time, "Time"},
+    {"setSpeedSlider", "SpeedSlider:", "setSpeedSlider:", &AMSoundController::SpeedSlider_value,
+     &SpeedSlider_valueA, SliderStep::shown, "Speed"},
+    {"setUseBSSlider", "UseBSSlider:", "setUseBSSlider:", &AMSoundController::UseBSSlider_value, nullptr,
+     SliderStep::recordOnly, "Use BS"},
+    {"setOnOffSWBSSlider", "OnOffSWBSSlider:", "setOnOffSWBSSlider:",
+     &AMSoundController::OnOffSWBSSlider_value, nullptr, SliderStep::recordOnly, "On/Off"},
+    {"setUseFBSSlider", "UseFBSSlider:", "setUseFBSSlider:", &AMSoundController::UseFBSSlider_value, nullptr,
+     SliderStep::recordOnly, "Use FBS"},
+    {"setEyedeltaLSlider", "EyedeltaLSlider:", "setEyedeltaLSlider:",
+     &AMSoundController::EyedeltaLSlider_value, &EyedeltaLSlider_valueA, SliderStep::band, "Eye"},
+    {"setEyedeltaHSlider", "EyedeltaHSlider:", "setEyedeltaHSlider:",
+     &AMSoundController::EyedeltaHSlider_value, &EyedeltaHSlider_valueA, SliderStep::band, "Delta"},
+    {"setThetaLSlider", "ThetaLSlider:", "setThetaLSlider:", &AMSoundController::ThetaLSlider_value,
+     &ThetaLSlider_valueA, SliderStep::band, "Theta"},
+    {"setThetaHSlider", "ThetaHSlider:", "setThetaHSlider:", &AMSoundController::ThetaHSlider_value,
+     &ThetaHSlider_valueA, SliderStep::band, "Alpha"},
+    {"setAlphaLSlider", "AlphaLSlider:", "setAlphaLSlider:", &AMSoundController::AlphaLSlider_value,
+     &AlphaLSlider_valueA, SliderStep::band, "SMR"},
+    {"setAlphaHSlider", "AlphaHSlider:", "setAlphaHSlider:", &AMSoundController::AlphaHSlider_value,
+     &AlphaHSlider_valueA, SliderStep::band, "Beta M"},
+    {"setBetaLSlider", "BetaLSlider:", "setBetaLSlider:", &AMSoundController::BetaLSlider_value,
+     &BetaLSlider_valueA, SliderStep::band, "Beta"},
+    {"setBetaHSlider", "BetaHSlider:", "setBetaHSlider:", &AMSoundController::BetaHSlider_value,
+     &BetaHSlider_valueA, SliderStep::band, "Gamma"},
+};
+static_assert(std::size(kSliderTable) == kSliders);
+
+struct PopupRow {
+    const char* outlet;
+    const char* action;
+    const char* setter;
+    platform::PopUpButton* AMSoundController::Outlets::*popup;
+    int AMSoundController::*number;
+    std::string AMSoundController::*title;
+    int (*perSlot)[kSoundSlotEntries];
+};
+inline constexpr PopupRow kPopupTable[] = {
+    {"SelectSound", "selectSelectSound:", "setSelectSoundNumber:", &AMSoundController::Outlets::SelectSound,
+     &AMSoundController::setSelectSoundNumberX, &AMSoundController::setSelectSoundstr,
+     &setSelectSoundNumberA},
+    {"RerizEreri", "selectRerizEreri:", "setRerizEreriNumber:", &AMSoundController::Outlets::RerizEreri,
+     &AMSoundController::setRerizEreriNumberX, &AMSoundController::setRerizEreristr, &setRerizEreriNumberA},
+    {"SoundPFC", "selectSoundPFC:", "setSoundPFCNumber:", &AMSoundController::Outlets::SoundPFC,
+     &AMSoundController::setSoundPFCNumberX, &AMSoundController::setSoundPFCstr, &setSoundPFCNumberA},
+    {"VolumeBrain", "selectVolumeBrain:", "setVolumeBrainNumber:", &AMSoundController::Outlets::VolumeBrain,
+     &AMSoundController::setVolumeBrainNumberX, &AMSoundController::setVolumeBrainstr,
+     &setVolumeBrainNumberA},
+    {"VolumePFC", "selectVolumePFC:", "setVolumePFCNumber:", &AMSoundController::Outlets::VolumePFC,
+     &AMSoundController::setVolumePFCNumberX, &AMSoundController::setVolumePFCstr, &setVolumePFCNumberA},
+    {"TimeBrain", "selectTimeBain:", "setTimeBrainNumber:", &AMSoundController::Outlets::TimeBrain,
+     &AMSoundController::setTimeBrainNumberX, &AMSoundController::setTimeBrainstr, &setTimeBrainNumberA},
+    {"TimePFC", "selectTimePFC:", "setTimePFCNumber:", &AMSoundController::Outlets::TimePFC,
+     &AMSoundController::setTimePFCNumberX, &AMSoundController::setTimePFCstr, &setTimePFCNumberA},
+    {"SpeedBrain", "selectSpeedBrain:", "setSpeedBrainNumber:", &AMSoundController::Outlets::SpeedBrain,
+     &AMSoundController::setSpeedBrainNumberX, &AMSoundController::setSpeedBrainstr, &setSpeedBrainNumberA},
+    {"SpeedPFC", "selectSpeedPFC:", "setSpeedPFCNumber:", &AMSoundController::Outlets::SpeedPFC,
+     &AMSoundController::setSpeedPFCNumberX, &AMSoundController::setSpeedPFCstr, &setSpeedPFCNumberA},
+};
+static_assert(std::size(kPopupTable) == kPopups);
+}  // namespace soundcontrol
 
 // [end of sound] One holder a slot: the player the slot's end-of-sound procedure
 // addresses. Only a live player stands in it: a player leaving clears the holders that
@@ -211,13 +539,14 @@ constexpr auto soundEndFunctionRows(std::integer_sequence<int, Slot...>) {
         SoundEndFunctions{&AMSsaveObjectForCallbackOf<Slot>, &AMSCallBackProcOf<Slot>,
                           &AMSadjustPlayButtonForMyMovieControllerObjectOf<Slot>}...};
 }
-inline constexpr auto kSoundEndFunctions = soundEndFunctionRows(std::make_integer_sequence<int, kSoundPlayerSlots>{});
+inline constexpr auto kSoundEndFunctions =
+    soundEndFunctionRows(std::make_integer_sequence<int, kSoundPlayerSlots>{});
 
 // The thirty functions under their slots' names.
-#define XELO_SOUND_END_NAMES(S, K)                                                               \
-    inline constexpr auto AMSsaveObjectForCallback##S = &AMSsaveObjectForCallbackOf<K>;          \
-    inline constexpr auto AMSCallBackProc##S = &AMSCallBackProcOf<K>;                            \
-    inline constexpr auto AMSadjustPlayButtonForMyMovieControllerObject##S =                     \
+#define XELO_SOUND_END_NAMES(S, K)                                                      \
+    inline constexpr auto AMSsaveObjectForCallback##S = &AMSsaveObjectForCallbackOf<K>; \
+    inline constexpr auto AMSCallBackProc##S = &AMSCallBackProcOf<K>;                   \
+    inline constexpr auto AMSadjustPlayButtonForMyMovieControllerObject##S =            \
         &AMSadjustPlayButtonForMyMovieControllerObjectOf<K>;
 XELO_SOUND_END_NAMES(, 0)
 XELO_SOUND_END_NAMES(A, 1)

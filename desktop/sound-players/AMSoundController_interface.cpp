@@ -97,6 +97,31 @@ struct Builder {
         if (!items.empty()) p->selectItemAtIndex(0);
         return p;
     }
+    // The check box, slider and pop-up of a control-table row, wired to the row's action.
+    platform::Button* switchBox(platform::Rect frame, int index) {
+        const soundcontrol::SwitchRow& row = soundcontrol::kSwitchTable[index];
+        auto* box = named(root.add<platform::CheckBox>(frame, row.title), row.outlet);
+        AMSoundController* player = c;
+        box->setAction([player, index](platform::Control* sender) { player->switchAction(index, sender); });
+        c->outlet.switchBox[index] = box;
+        return box;
+    }
+    platform::Slider* slider(platform::Rect frame, int index, double min, double max, double value) {
+        const soundcontrol::SliderRow& row = soundcontrol::kSliderTable[index];
+        auto* s = named(root.add<platform::Slider>(frame, min, max, value), row.outlet);
+        AMSoundController* player = c;
+        s->setAction([player, index](platform::Control* sender) { player->sliderAction(index, sender); });
+        c->outlet.slider[index] = s;
+        return s;
+    }
+    platform::PopUpButton* sourcePopup(platform::Rect frame, int index) {
+        const soundcontrol::PopupRow& row = soundcontrol::kPopupTable[index];
+        auto* p = popup(frame, row.outlet);
+        AMSoundController* player = c;
+        p->setAction([player, index](platform::Control*) { player->popupAction(index); });
+        c->outlet.*row.popup = p;
+        return p;
+    }
     // A table the player serves: its file names, never editable.
     platform::TableView* table(platform::Rect frame, const char* id, const char* column, double width) {
         auto* t = named(root.add<platform::TableView>(frame), id);
@@ -118,7 +143,8 @@ constexpr double kWidth = 640, kHeight = 400;
 // Where the properties panel goes when it is shown: beside the window and its open drawer
 // where the screen has room, else over the right part of the picture below the title bar,
 // so it never hides a title bar or the drawer.
-void placeProperties(platform::Window& panel, const platform::Window& window, const platform::Drawer* drawer) {
+void placeProperties(platform::Window& panel, const platform::Window& window,
+                     const platform::Drawer* drawer) {
     if (panel.isVisible()) return;
     const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
     platform::Rect used = window.frame();
@@ -145,7 +171,7 @@ void placeProperties(platform::Window& panel, const platform::Window& window, co
     const platform::Rect w = window.frame();
     panel.setFrameOrigin({w.maxX() - size.width - gap, w.maxY() - 30 - size.height});
 }
-constexpr double kDrawerWidth = 300, kDrawerHeight = 300;
+constexpr double kDrawerWidth = 360, kDrawerHeight = 400;
 
 bool overlaps(const platform::Rect& a, const platform::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
@@ -172,7 +198,8 @@ platform::Point newPlayerOrigin(int slot) {
         }
     }
     const double x = std::min(screen.origin.x + 40 + kStep * slot, screen.maxX() - kWidth);
-    return {std::max(x, screen.origin.x), std::max(screen.origin.y, screen.maxY() - kHeight - 60 - kStep * slot)};
+    return {std::max(x, screen.origin.x),
+            std::max(screen.origin.y, screen.maxY() - kHeight - 60 - kStep * slot)};
 }
 
 void buildWindow(OpenPlayer& p, int slot) {
@@ -186,9 +213,18 @@ void buildWindow(OpenPlayer& p, int slot) {
     const double top = p.window->contentRect().size.height;
 
     o.soundName = b.table(NSMakeRect(10, 80, 220, top - 90), "soundName", "Sound", 200);
-    o.movieViewObject =
-        b.named(b.root.add<platform::media::MovieView>(NSMakeRect(240, 80, kWidth - 250, top - 90)),
-                "movieViewObject");
+    o.displayHeresoundName = b.readout(NSMakeRect(240, top - 32, 150, 22), "displayHeresoundName");
+    o.movieViewObject = b.named(b.root.add<platform::media::MovieView>(NSMakeRect(240, 80, 150, top - 120)),
+                                "movieViewObject");
+    // The rhythm bands: each band's box (it shows the band the brain chose last; a click
+    // opens the band's row) beside the slider that gives the band's row.
+    const double bandRow = (top - 90) / soundcontrol::kBands;
+    for (int k = 0; k < soundcontrol::kBands; ++k) {
+        const double y = top - 10 - bandRow * (k + 1) + (bandRow - 22) / 2;
+        const int box = soundcontrol::kFirstBandBox + k, slider = soundcontrol::kFirstBandSlider + k;
+        b.switchBox(NSMakeRect(400, y, 76, 22), box);
+        b.slider(NSMakeRect(478, y, 152, 22), slider, 0, 8, k);
+    }
 
     double row = 46;
     b.button(NSMakeRect(10, row, 36, 24), "|<", "goToBeginningButton", &AMSoundController::goToBeginning);
@@ -229,31 +265,48 @@ void buildDrawer(OpenPlayer& p) {
     p.drawers->myParentWindow = p.window.get();
     p.drawers->leftDrawer = drawer;
     Builder b{drawer->contentView(), c};
-    double y = kDrawerHeight - 34;
-    b.label(NSMakeRect(10, y, 90, 22), "Next sound");
-    o.SelectSound = b.popup(NSMakeRect(100, y, 190, 22), "SelectSound");
+    constexpr double kRow = 24;
+    double y = kDrawerHeight - 30;
+    b.label(NSMakeRect(10, y, 86, 22), "Next sound");
+    b.sourcePopup(NSMakeRect(96, y, 254, 22), soundcontrol::SelectSound);
     struct Source {
         const char* title;
-        platform::PopUpButton** channel;
-        const char* channelId;
-        platform::PopUpButton** state;
-        const char* stateId;
+        int channel, state;
     };
     const Source sources[] = {
-        {"Sound by", &o.RerizEreri, "RerizEreri", &o.SoundPFC, "SoundPFC"},
-        {"Volume by", &o.VolumeBrain, "VolumeBrain", &o.VolumePFC, "VolumePFC"},
-        {"Time by", &o.TimeBrain, "TimeBrain", &o.TimePFC, "TimePFC"},
-        {"Speed by", &o.SpeedBrain, "SpeedBrain", &o.SpeedPFC, "SpeedPFC"},
+        {"Sound by", soundcontrol::RerizEreri, soundcontrol::SoundPFC},
+        {"Volume by", soundcontrol::VolumeBrain, soundcontrol::VolumePFC},
+        {"Time by", soundcontrol::TimeBrain, soundcontrol::TimePFC},
+        {"Speed by", soundcontrol::SpeedBrain, soundcontrol::SpeedPFC},
     };
     for (const Source& s : sources) {
-        y -= 30;
-        b.label(NSMakeRect(10, y, 90, 22), s.title);
-        *s.channel = b.popup(NSMakeRect(100, y, 120, 22), s.channelId);
-        *s.state = b.popup(NSMakeRect(224, y, 66, 22), s.stateId);
+        y -= kRow;
+        b.label(NSMakeRect(10, y, 86, 22), s.title);
+        b.sourcePopup(NSMakeRect(96, y, 184, 22), s.channel);
+        b.sourcePopup(NSMakeRect(284, y, 66, 22), s.state);
     }
     // The set-up fills the other pop-ups; this one keeps the entries it is given here.
     o.TimeBrain->addItemsWithTitles({"CH 1", "CH 2", "CH 3", "CH 4"});
     o.TimeBrain->selectItemAtIndex(0);
+    // The switches in two columns, then the sliders that are not a band's.
+    for (int k = 0; k < soundcontrol::kFirstBandBox; ++k) {
+        if (k % 2 == 0) y -= kRow;
+        b.switchBox(NSMakeRect(k % 2 == 0 ? 10 : 180, y, 166, 22), k);
+    }
+    struct Range {
+        double min, max, value;
+    };
+    // Rate 1.0 is normal speed; the volume gain and the speed offset start at their
+    // defaults; a time is in the sound's own units (600 a second); the last three only
+    // record a value.
+    const Range ranges[] = {{0, 4, 1}, {0, 8, 2}, {0, 36000, 0}, {0, 128, 32},
+                            {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    for (int k = 0; k < soundcontrol::kFirstBandSlider; ++k) {
+        if (k % 2 == 0) y -= kRow;
+        const double x = k % 2 == 0 ? 10 : 180;
+        b.label(NSMakeRect(x, y, 56, 22), soundcontrol::kSliderTable[k].title);
+        b.slider(NSMakeRect(x + 56, y, 110, 22), k, ranges[k].min, ranges[k].max, ranges[k].value);
+    }
 }
 
 void buildProperties(OpenPlayer& p, int slot) {
@@ -308,7 +361,8 @@ void buildPlayer(int slot) {
     w->didResize = [drawers](platform::Window&) { drawers->windowDidResize(); };
     w->willClose = [w](platform::Window&) {
         auto& open = openPlayers();
-        const auto it = std::find_if(open.begin(), open.end(), [w](const auto& q) { return q->window.get() == w; });
+        const auto it =
+            std::find_if(open.begin(), open.end(), [w](const auto& q) { return q->window.get() == w; });
         if (it == open.end()) return;
         (*it)->player->windowWillClose();
         (*it)->open.reset();

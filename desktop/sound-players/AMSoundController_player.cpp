@@ -88,13 +88,21 @@ AMSoundController::AMSoundController(int slot, bool windowPlayer)
     soundNameArray2.clear();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, kWillTerminate, [this](const platform::Notification&) { applicationWillTerminate(); });
-    // The shared player has no window and nothing to choose: it keeps no timer, so an idle
-    // program does not wake a hundred times a second for it.
-    if (windowPlayer_) {
+    // The 0.01 s tick is scheduled once a rule or a brain-driven switch is on (updateTimer):
+    // a player with nothing to drive, and the shared player, which never has, keep no timer,
+    // so an idle program does not wake a hundred times a second for them.
+}
+
+void AMSoundController::updateTimer() {
+    const bool wanted = windowPlayer_ && !closing_ && driven();
+    if (wanted && !timer_) {
         std::weak_ptr<bool> alive = alive_;
         timer_ = platform::RunLoop::main().scheduleTimer(kTimerInterval, true, [this, alive] {
             if (alive.lock()) timerUpdate();
         });
+    } else if (!wanted && timer_) {
+        timer_->invalidate();
+        timer_.reset();
     }
 }
 
@@ -123,6 +131,7 @@ void AMSoundController::applicationWillTerminate() { platform::logText("applicat
 
 void AMSoundController::windowWillClose() {
     // No tick and no end notice reaches the player while its window goes.
+    closing_ = true;
     if (timer_) {
         timer_->invalidate();
         timer_.reset();
@@ -250,6 +259,7 @@ void AMSoundController::awakeFromNib() {
     if (outlet.soundName) outlet.soundName->reloadData();
     if (outlet.movieTrackMediaTypes) outlet.movieTrackMediaTypes->reloadData();
     fillPopups();
+    showSoundName();
 
     char title[512];
     if (openSound == 1)
@@ -285,23 +295,67 @@ void AMSoundController::fillPopups() {
     fill(outlet.SpeedPFC, kStates, setSpeedPFCNumberX);
 }
 
+namespace {
+
+// Each band slider reaches from row 0 to the rows per block.
+void setBandSliderRanges(AMSoundController& c) {
+    for (int k = 0; k < soundcontrol::kBands; ++k)
+        if (platform::Slider* s = c.outlet.slider[soundcontrol::kFirstBandSlider + k]) {
+            s->setMaxValue(static_cast<double>(c.rowsPerBlock()));
+            s->setMinValue(0.0);
+        }
+}
+
+}  // namespace
+
 void AMSoundController::setInitValue() {
-    // The document's values are applied by the stored-settings step; a player from the
-    // browser starts from these.
-    if (SoundOpenFromFile == 1) return;
-    float* bands[] = {&EyedeltaLSlider_value, &EyedeltaHSlider_value, &ThetaLSlider_value, &ThetaHSlider_value,
-                      &AlphaLSlider_value,    &AlphaHSlider_value,    &BetaLSlider_value,  &BetaHSlider_value};
-    for (int k = 0; k < 8; ++k) *bands[k] = static_cast<float>(k);
+    if (SoundOpenFromFile == 1) {
+        setNewValue();
+        return;
+    }
+    setBandSliderRanges(*this);
+    // A player from the browser starts from these; its sliders keep their places and its
+    // stored entries stay unread.
+    for (int k = 0; k < soundcontrol::kBands; ++k)
+        sliderMirror(soundcontrol::kFirstBandSlider + k) = static_cast<float>(k);
     VolumeSlider_value = 2.0f;
     SpeedSlider_value = 32.0f;
-    setSelectSoundNumberX = setRerizEreriNumberX = setSoundPFCNumberX = setVolumeBrainNumberX =
-        setVolumePFCNumberX = setTimeBrainNumberX = setTimePFCNumberX = setSpeedBrainNumberX =
-            setSpeedPFCNumberX = 0;
+    for (int k = 0; k < soundcontrol::kPopups; ++k) popupNumber(k) = 0;
     PlaymodeX = 1;
     movieStop = 0;
 }
 
-void AMSoundController::setNewValueA() { playX(); }
+void AMSoundController::setNewValue() {
+    platform::logText("start setNewValue\n");
+    // Within the 128 rows a slot stores, as the opening uses it.
+    RowsCountX = std::clamp(entry(RowsCountA), 0, kSoundPathEntries);
+    setBandSliderRanges(*this);
+    // Each band setter opens its row in turn: band 7's row is the selected one at the end.
+    for (int k = 0; k < soundcontrol::kBands; ++k) {
+        const int slider = soundcontrol::kFirstBandSlider + k;
+        setSliderValue(slider, entry(*soundcontrol::kSliderTable[slider].perSlot));
+    }
+    setVolumeSlider(entry(VolumeSlider_valueA));
+    setSpeedSlider(entry(SpeedSlider_valueA));
+    platform::logText("end of setNewValue\n");
+}
+
+void AMSoundController::setNewValueA() {
+    if (SoundOpenFromFile == 1) {
+        platform::logText("start setNewValueA\n");
+        for (int k = 0; k < soundcontrol::kPopups; ++k)
+            setPopupNumber(k, entry(*soundcontrol::kPopupTable[k].perSlot));
+        movieStop = 0;
+        // In this order: the stored play mode replaces the one a choice rule forced, and a
+        // brain rhythm stored on forces play once and "By Mouse click" over both.
+        setPlaymodeMatrix(entry(PlaymodeA));
+        setUseBSON(entry(UseBSONA));
+        setVolumeControl(entry(SoundControlA));
+        setSpeedControl(entry(SpeedControlA));
+        platform::logText("end of setNewValueA\n");
+    }
+    playX();
+}
 
 // [list] ---------------------------------------------------------------------------------
 
@@ -309,8 +363,8 @@ std::string AMSoundController::tableView_objectValueForTableColumn(int row) cons
     if (row < 0 || row >= numberOfRowsInTableView()) {
         // Tables ask only for rows below the count they were given: this is logged, never
         // fatal.
-        platform::NSLog("%s in %s (%s): Invalid parameter not satisfying: %s", "tableView:objectValueForTableColumn:row:",
-                        slotRow().playerClass, slotRow().source,
+        platform::NSLog("%s in %s (%s): Invalid parameter not satisfying: %s",
+                        "tableView:objectValueForTableColumn:row:", slotRow().playerClass, slotRow().source,
                         "rowIndex >= 0 && rowIndex < [soundNameArray2 count]");
         return {};
     }
@@ -341,6 +395,7 @@ void AMSoundController::movieOpenX(int row) {
     setMoviePropertyWindowControlValues(gMovie.get());
     setPlaymodeMatrix(PlaymodeX);
     if (outlet.movieViewObject) outlet.movieViewObject->setEditable(true);
+    showSoundName();
 }
 
 void AMSoundController::MovieSoundSelectOpen() {

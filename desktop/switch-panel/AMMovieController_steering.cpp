@@ -24,20 +24,6 @@ constexpr float kBandCeiling = 40;
 const std::vector<std::string> kStateItems = {"BS 0", "BS 1", "BS 2", "BS 3", "BS 4",
                                               "BS 5", "BS 6", "BS 7", "BS 8"};
 
-// The best band record of row r (0..9) and brain state s (0..8); null outside.
-const BSCountRecord* countRecord(int row, int state) {
-    if (row < 0 || row >= kCountRows || state < 0 || state > 8) return nullptr;
-    return row < 4 ? &peakSWfftCount[row][state][0] : &peakSWcoherenceCount[row][state][0];
-}
-float countValue(int row, int state) {
-    const BSCountRecord* r = countRecord(row, state);
-    return r ? r->level.load() : 0.0f;
-}
-float countFrequency(int row, int state) {
-    const BSCountRecord* r = countRecord(row, state);
-    return r ? r->hz.load() : 0.0f;
-}
-
 void show(platform::TextField* field, const std::string& text) {
     if (field) field->setStringValue(text);
 }
@@ -82,7 +68,7 @@ int& AMMovieController::switchState(int index) {
 void AMMovieController::MovieFrameControl() {
     if (FrameChangeBSX == 0 || !gMovie) return;
     AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(setFrameBrainNumberX);
-    const int band = movieBandOfFrequency(countFrequency(setFrameBrainNumberX, setFramePFCNumberX));
+    const int band = movieBandOfFrequency(brainStateCountFrequency(setFrameBrainNumberX, setFramePFCNumberX));
     if (band != BSpeakFrequencyZ) {
         setBSrhythmStateAllOff();
         platform::media::QTUDrawVideoFrameAtTime(gMovie.get(), static_cast<int32_t>(segmentStart(band)));
@@ -93,18 +79,17 @@ void AMMovieController::MovieFrameControl() {
 
 void AMMovieController::MovieSpeedControl() {
     if (SpeedControlX == 0 || !gMovie) return;
-    float rate = (countValue(setSpeedBrainNumberX, setSpeedPFCNumberX) - SpeedSlider_value) / 32.0f;
-    if (rate == 0.0f) rate = 0.01f;  // never a standstill
+    const float rate =
+        brainDrivenRate(brainStateCountValue(setSpeedBrainNumberX, setSpeedPFCNumberX), SpeedSlider_value);
     if (outlet.movieViewObject) outlet.movieViewObject->setRate(rate);
     show(RateField(), rateText(rate));
 }
 
 void AMMovieController::MovieSoundVolumeControl() {
     if (SoundControlX == 0 || !gMovie) return;
-    float volume = countValue(setRerizEreriNumberX, setSoundPFCNumberX) * SoundSlider_value;
-    if (volume > 128) volume = 128;
-    const int whole = std::isfinite(volume) ? static_cast<int>(volume) : 0;
-    gMovie->setVolume(static_cast<int16_t>(whole));
+    const int whole =
+        brainDrivenVolume(brainStateCountValue(setRerizEreriNumberX, setSoundPFCNumberX), SoundSlider_value);
+    gMovie->setVolume(whole);
     show(ploopField(), std::to_string(whole));
 }
 

@@ -37,7 +37,8 @@ TEST_F(Window, TenOpeningsGiveTheTenSlotsInTurnThenSlotZero) {
         EXPECT_EQ(p->RowsCountX, 5);
         EXPECT_EQ(RowsCountA[p->slot()], 5);
         EXPECT_EQ(p->slotRow().paths[4], tones[4]);
-        EXPECT_TRUE(p->hasTimer());
+        // Nothing drives a new player yet: it keeps no timer.
+        EXPECT_FALSE(p->hasTimer());
         EXPECT_EQ(button(*p), "||");
     }
 
