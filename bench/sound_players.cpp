@@ -5,6 +5,9 @@
 //    per block 0). "x_period" is the share of the block's own 10.7 ms.
 //  - OpenAndStartThreeMinuteStereo: a 3-minute 16-bit stereo file opened as a movie and
 //    started (its first half second of sound queued) within 100 ms ("x_goal_100ms").
+//  - TickOfTenPlayersRateAndVolume: one 0.01 s tick of ten players playing, each with its
+//    brain-driven rate and volume on and no choice due, within 20 us for all ten
+//    ("x_goal_20us") and with no allocation ("allocations" per tick of the ten 0).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,10 +17,14 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/brainstate/globals.h"
+#include "desktop/sound-players/AMSoundController.h"
+#include "platform/appkit/controls.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_file.h"
 #include "platform/foundation/runloop.h"
 #include "platform/media/movie.h"
+#include "platform/media/movie_view.h"
 #include "tests/support/count_allocations.h"
 
 namespace {
@@ -140,5 +147,60 @@ void OpenAndStartThreeMinuteStereo(benchmark::State& state) {
     platform::audio::AudioOutput::shared().stop();
 }
 BENCHMARK(OpenAndStartThreeMinuteStereo)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void TickOfTenPlayersRateAndVolume(benchmark::State& state) {
+    quietOutput();
+    struct Player {
+        AMSoundController controller{0, false};
+        platform::media::MovieView view;
+        platform::TextField name, rate, volume;
+    };
+    std::vector<std::unique_ptr<Player>> players;
+    for (int k = 0; k < 10; ++k) {
+        auto p = std::make_unique<Player>();
+        platform::media::SyntheticMovieSpec spec;
+        spec.duration = 600 * 600;
+        spec.sound = true;
+        p->view.setMovie(platform::media::Movie::fromSource(platform::media::makeSyntheticSource(spec)));
+        p->view.start();
+        AMSoundController& c = p->controller;
+        c.outlet.movieViewObject = &p->view;
+        c.outlet.displayHeresoundName = &p->name;
+        c.outlet.displayHereRate = &p->rate;
+        c.outlet.displayHereploop = &p->volume;
+        c.fileName = "a sound file with a long name.wav";
+        c.SpeedControlX = c.SoundControlX = 1;
+        c.SpeedSlider_value = 32.0f;
+        c.VolumeSlider_value = 2.0f;
+        c.setSpeedBrainNumberX = k;
+        c.setVolumeBrainNumberX = 9 - k;
+        c.setSpeedPFCNumberX = c.setVolumePFCNumberX = k % 9;
+        c.movieStop = 0;
+        players.push_back(std::move(p));
+    }
+    for (auto* table : {&peakSWfftCount, &peakSWcoherenceCount})
+        for (auto& row : *table)
+            for (auto& slot : row) slot[0].level = 48.0f;
+    for (auto& p : players) p->controller.timerUpdate();  // the steady state: names, rates shown
+    double seconds = 0;
+    long ticks = 0, allocated = 0;
+    for (auto _ : state) {
+        const long before = allocations.load(std::memory_order_relaxed);
+        const auto start = Clock::now();
+        for (auto& p : players) p->controller.timerUpdate();
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        state.SetIterationTime(took);
+        seconds += took;
+        ++ticks;
+    }
+    const double perTick = seconds / static_cast<double>(std::max(ticks, 1L));
+    state.counters["us_per_tick"] = perTick * 1e6;
+    state.counters["x_goal_20us"] = perTick / 20e-6;
+    state.counters["allocations"] = static_cast<double>(allocated) / static_cast<double>(std::max(ticks, 1L));
+    players.clear();
+    platform::audio::AudioOutput::shared().stop();
+}
+BENCHMARK(TickOfTenPlayersRateAndVolume)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace

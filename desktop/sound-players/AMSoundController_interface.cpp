@@ -291,7 +291,7 @@ void buildDrawer(OpenPlayer& p) {
     // The switches in two columns, then the sliders that are not a band's.
     for (int k = 0; k < soundcontrol::kFirstBandBox; ++k) {
         if (k % 2 == 0) y -= kRow;
-        b.switchBox(NSMakeRect(k % 2 == 0 ? 10 : 180, y, 166, 22), k);
+        b.switchBox(NSMakeRect(k % 2 == 0 ? 10 : 180, y, 100, 22), k);
     }
     struct Range {
         double min, max, value;

@@ -1,5 +1,7 @@
 // The sound players in the running program: a brain note saved with two players open (a
-// folder of five tones on slot 0, one tone on slot 1) reopens both, playing. On a virtual X
+// folder of five tones on slot 0, one tone on slot 1) reopens both, playing; a folder opened
+// from the media browser plays and, its drawer's brain switches clicked, follows the
+// simulated EEG. On a virtual X
 // screen at 1280 x 800 and 1024 x 768 the slot-0 window is shot as it opens, then with its
 // drawer and its properties panel open. The PNGs stay in the build folder for a look. The
 // screen runs skip without Xvfb.
@@ -155,7 +157,13 @@ TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
         "clickin \"Media Browser\" browser 40 " + std::to_string(20 * baseRow + 10) + "\nframes 5\n"
         "clickin \"Media Browser\" browser 220 " + std::to_string(20 * folderRow + 10) + "\nframes 5\n"
         "click \"Media Browser\" Sounds\nframes 30\nwindows\ntitle " + title + " playButton\n"
-        "click " + title + " toggleLeftDrawer\nframes 10\nscreenshot \"" + shotFile.string() + "\"\nquit\n";
+        "click " + title + " toggleLeftDrawer\nframes 10\n"
+        // The brain drives it: the rhythm chooses the next sound, the levels its rate and volume.
+        "click " + title + " setUseBSON\nframes 10\nclick " + title + " setSpeedControl\nframes 10\nclick " + title +
+        " setVolumeControl\nframes 30\nprint " + title + " setUseBSON\nprint " + title +
+        " setVolumeTimeSpeedControl\nprint " + title + " displayHereRate\nprint " + title +
+        " displayHereploop\nprint " + title + " displayHeresoundName\nscreenshot \"" + shotFile.string() +
+        "\"\nquit\n";
     int status = -1;
     const fs::path work = dir / ("browser-" + shot.name() + "-" + std::to_string(::getpid()));
     fs::create_directories(work);
@@ -166,6 +174,15 @@ TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
     EXPECT_NE(output.find("GUI: window " + name + " (1 sounds bank)\n"), std::string::npos);
     EXPECT_NE(output.find("fileName=sound1.wav \n"), std::string::npos);
     EXPECT_NE(output.find("(1 sounds bank)/playButton title = ||\n"), std::string::npos);
+    const std::string window = "GUI: " + name + " (1 sounds bank)/";
+    EXPECT_NE(output.find(window + "setUseBSON = 1\n"), std::string::npos);
+    EXPECT_NE(output.find(window + "setVolumeTimeSpeedControl = 1\n"), std::string::npos);
+    // The first tick after the switch chose and opened a row.
+    EXPECT_NE(output.find("MovieSoundSelectOpen\n"), std::string::npos);
+    for (const char* readout : {"displayHereRate = ", "displayHereploop = ", "displayHeresoundName = sound"})
+        EXPECT_NE(output.find(window + readout), std::string::npos) << readout;
+    EXPECT_EQ(output.find(window + "displayHereRate = \n"), std::string::npos);
+    EXPECT_EQ(output.find(window + "displayHereploop = \n"), std::string::npos);
     auto image = platform::readPNG(shotFile.string());
     ASSERT_TRUE(image) << "no screenshot at " << shotFile;
     EXPECT_EQ(image->width, shot.width);
