@@ -96,6 +96,10 @@ GOALS = [
      "mixing ten sound files into a block allocates nothing"),
     ("bench_sound_players", r"OpenAndStartThreeMinuteStereo", "x_goal_100ms", 1.0, E,
      "a 3-minute 16-bit stereo sound file opened and started within 100 ms"),
+    ("bench_sound_players", r"TickOfTenPlayersRateAndVolume", "x_goal_20us", 1.0, R,
+     "one tick of ten brain-driven players (rate and volume on, no choice due) within 20 us", ("us_per_tick",)),
+    ("bench_sound_players", r"TickOfTenPlayersRateAndVolume", "allocations", 0.0, E,
+     "a tick of ten brain-driven players allocates nothing"),
     ("bench_clipboard_dump", r"DumpScreenfulOf20MB", "x_goal_1ms", 1.0, E,
      "one 60-line screenful of a 20 MB pasteboard item's dump within 1 ms"),
 ]
