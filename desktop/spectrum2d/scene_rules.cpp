@@ -394,7 +394,9 @@ bool legendText(int kind, int channel, char* out, std::size_t size) {
 
 // ---- [keys] -------------------------------------------------------------------------------
 
-int convertIntToASCII(int code) {
+namespace scene2d {
+
+int keyCharacter(int keyCode, bool shifted) {
     // Characters of the Mac virtual key codes 0..92 on the US layout, without and with shift.
     static constexpr char kPlain[93] = {
         'a', 's',  'd', 'f', 'h',  'g', 'z', 'x', 'c', 'v', 0,   'b', 'q', 'w', 'e', 'r', 'y', 't',  '1',
@@ -406,7 +408,14 @@ int convertIntToASCII(int code) {
                                           'W', 'E', 'R', 'Y', 'T', '!', '@', '#', '$', '^', '%', '+', '(',
                                           '&', '_', '*', ')', '}', 'O', 'U', '{', 'I', 'P', 0,   'L', 'J',
                                           '"', 'K', ':', '|', '<', '?', 'N', 'M', '>', 0,   ' '};
-    if (code >= 0 && code <= 92) return static_cast<unsigned char>(kPlain[code]);
-    if (code >= 1000 && code <= 1049) return static_cast<unsigned char>(kShifted[code - 1000]);
+    if (!shifted) return keyCode >= 0 && keyCode <= 92 ? static_cast<unsigned char>(kPlain[keyCode]) : 0;
+    return keyCode >= 0 && keyCode <= 49 ? static_cast<unsigned char>(kShifted[keyCode]) : 0;
+}
+
+}  // namespace scene2d
+
+int convertIntToASCII(int code) {
+    if (code >= 0 && code <= 92) return scene2d::keyCharacter(code, false);
+    if (code >= 1000 && code <= 1049) return scene2d::keyCharacter(code - 1000, true);
     return 0;
 }

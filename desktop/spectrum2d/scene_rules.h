@@ -166,3 +166,9 @@ bool legendText(int kind, int channel, char* out, std::size_t size);
 
 // Character of a key marker (modifier code x 1000 + Mac key code); 0 when it has none.
 int convertIntToASCII(int code);
+
+namespace scene2d {
+// Character of Mac virtual key code `keyCode` on the US layout, without or with shift; 0
+// for a key without one.
+int keyCharacter(int keyCode, bool shifted);
+}  // namespace scene2d
