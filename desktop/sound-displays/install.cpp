@@ -10,6 +10,7 @@
 #include "desktop/sound-displays/AM2DBarGraphSoundView.h"
 #include "desktop/sound-displays/AMRawwaveGraphSoundController.h"
 #include "desktop/sound-displays/AMRawwaveGraphSoundView.h"
+#include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ bool initSoundDisplay(const char* view) {
         AM2DBarGraphSoundView::sharedAM2DBarGraphSoundView().initDisplay();
     else if (name == "AMRawwaveGraphSoundView")
         AMRawwaveGraphSoundView::sharedAMRawwaveGraphSoundView().initDisplay();
+    else if (name == "AM2DSpectrumSoundGLView")
+        AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView().initDisplay();
     else
         return false;
     return true;

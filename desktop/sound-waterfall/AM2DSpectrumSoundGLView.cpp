@@ -1,15 +1,60 @@
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 
+#include "desktop/analysis/globals.h"
 #include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSound.h"
+#include "desktop/sound-waterfall/globals.h"
+#include "desktop/spectrum2d/scene_rules.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
 
 int SpectrumSoundLOGX = 0;
 int NoteLabelX = 0;
+int displayUnnModeX = 3, textureModeX = 0, RunTextureXSound = 0;
+float PColor_valueX = 1.0f, FColor_valueX = 1.0f;
+int StartFrequencyXXX = 0;
+float clear_rgbaASound[4][12] = {};
+int forGL = 0, WinColorSound = 0, smozeloopSound = 0, positionZZSound = 0;
+double FPSXXnewwaveZSound = 0;
+int setDemoNumber2DASound = 0, setDemoNumber2DDidChangedSound = 0;
+int setDemoNumber2BSound = 0, setDemoNumber2BDidChangedSound = 0;
 
 AM2DSpectrumSoundGLView& AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView() {
     static AM2DSpectrumSoundGLView view;
     return view;
+}
+
+void AM2DSpectrumSoundGLView::initDisplay() {
+    Chigh = 1;
+    static constexpr int kElements[12] = {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0};
+    for (int w = 0; w < 12; ++w) {
+        for (int e = 0; e < 12; ++e) displayMode2DXSound[e][w] = kElements[e];
+        setBackgroundColorA(3, 1.0f, w);
+        setBackgroundColorA(2, 0.897959f, w);
+        setBackgroundColorA(1, 0.652981f, w);
+        setBackgroundColorA(0, 0.543744f, w);
+        boundsWaterFallSound[w] = {400, 400, 655, 552};
+    }
+}
+
+// ---- source and settings ----
+
+void AM2DSpectrumSoundGLView::setDemoNumber(int index) {
+    platform::logf("setDemoNumberAM2Dspectrum=%d\n", index);
+    num = index;
+    if (index >= 0 && index <= 11) oneBrainwave = index + 1;
+    setPositionZ(positionZX);
+}
+
+void AM2DSpectrumSoundGLView::setDemoNumberA(int index) {
+    setDemoNumber2DASound = index;
+    setDemoNumber2DDidChangedSound = 1;
+}
+
+void AM2DSpectrumSoundGLView::setDemoNumberB(int mode) {
+    setDemoNumber2BSound = mode;
+    setDemoNumber2BDidChangedSound = 1;
+    if (mode >= 0 && mode <= 3) setResetPositionX(mode);
 }
 
 void AM2DSpectrumSoundGLView::setDemoNumber2(int index) {
@@ -19,9 +64,112 @@ void AM2DSpectrumSoundGLView::setDemoNumber2(int index) {
     platform::logf("setDemoNumber2 tploop %d\n", index);
 }
 
+void AM2DSpectrumSoundGLView::setViewX(int variant) {
+    if (variant >= 0 && variant <= 11) shapeChange = variant;
+}
+
+void AM2DSpectrumSoundGLView::setRunTextureX(int v) { RunTextureXSound = v; }
+void AM2DSpectrumSoundGLView::setDrawModeX(int mode) { displayUnnModeX = mode; }
+
+void AM2DSpectrumSoundGLView::setTextureModeX(int mode) {
+    if (mode != 0 && mode != 1) return;
+    textureModeX = mode;
+    displayUnnModeX = 3;
+}
+
+void AM2DSpectrumSoundGLView::setPeakNumberX(int n) { setPeakModeXSound = n; }
+
+void AM2DSpectrumSoundGLView::setPeakSizeX(int tag) {
+    if (tag == 3) {
+        ShowPeakLineSound = 1;
+    } else if (tag >= 0 && tag <= 2) {
+        setPeakSizeXSound = tag;
+        ShowPeakLineSound = 0;
+    }
+}
+
+void AM2DSpectrumSoundGLView::setPowerGainX(int index) {
+    static constexpr int kSteps[7] = {0, 1, 5, 6, 7, 8, 9};
+    if (index >= 0 && index <= 6) setGain1NumberSound = kSteps[index];
+}
+
+void AM2DSpectrumSoundGLView::setPeakMaterialX(int material) { setTopMaterialXSound = material; }
+void AM2DSpectrumSoundGLView::setWaterFallMaterialX(int material) { setMaterialXSound = material; }
+
+void AM2DSpectrumSoundGLView::setDrawSurfaceLineX(int flag) {
+    gridZSound = flag != 0 ? 128 : 64;
+    AM2DSpectrumSound::sharedAM2DSpectrumSound().initPositionZ();
+    platform::NotificationCenter::defaultCenter().post("setFFTPointPopupNotification", this);
+}
+
+void AM2DSpectrumSoundGLView::setDrawLargeGridX(int on) { Draw2DBothsideSound = on; }
+
 void AM2DSpectrumSoundGLView::setSpectrumSoundLOGX(int value) {
     SpectrumSoundLOGX = value;
     platform::logf("SpectrumSoundLOGX =%d  \n", value);
+}
+
+void AM2DSpectrumSoundGLView::didplayMode(int row, int window, int state) {
+    Chigh = 1;
+    platform::logf("Chigh = %d shapeChange =%d newNum =%d  WinodwNumber =%d state =%d \n", Chigh, shapeChange,
+                   row, window, state);
+}
+
+// ---- camera ----
+
+void AM2DSpectrumSoundGLView::aim(int preset, bool reset) {
+    scene2d::CameraPreset c{};
+    if (!scene2d::cameraPreset(preset, oneBrainwave == 1 || oneBrainwave == 2, reset, c)) return;
+    sphiA = c.sphi;
+    sthetaA = c.stheta;
+    XpositionA = c.x;
+    YpositionA = c.y;
+    sdepthA = c.depth;
+}
+
+void AM2DSpectrumSoundGLView::setPositionZ(int preset) {
+    positionZX = preset;
+    positionZZSound = preset;
+    aim(preset, false);
+    setResetPositionXActive = 1;
+}
+
+void AM2DSpectrumSoundGLView::setResetPositionX(int preset) {
+    positionZX = preset;
+    aim(preset, true);
+    setResetPositionXActive = 1;
+}
+
+// ---- background colours per window ----
+
+float AM2DSpectrumSoundGLView::getBackgroundColor(int component, int window) const {
+    return component >= 0 && component < 4 && window >= 0 && window < 12 ? clear_rgbaASound[component][window]
+                                                                         : 0.0f;
+}
+
+void AM2DSpectrumSoundGLView::setBackgroundColorA(int component, float value, int window) {
+    const bool inside = component >= 0 && component < 4 && window >= 0 && window < 12;
+    if (inside) clear_rgbaASound[component][window] = value;
+    if (WinColorSound > 2) {
+        if (component == 0 && inside)
+            backgroundColor_ = platform::Color{clear_rgbaASound[0][window], clear_rgbaASound[1][window],
+                                               clear_rgbaASound[2][window], clear_rgbaASound[3][window]};
+        WinColorSound = -1;
+    }
+    ++WinColorSound;
+}
+
+void AM2DSpectrumSoundGLView::setBackgroundColor(platform::Color c, int window) {
+    if (backgroundColor_ && *backgroundColor_ == c) return;
+    backgroundColor_ = c;
+    colormodeX = 0;
+    if (window >= 0 && window < 12) {
+        clear_rgbaASound[0][window] = static_cast<float>(c.red);
+        clear_rgbaASound[1][window] = static_cast<float>(c.green);
+        clear_rgbaASound[2][window] = static_cast<float>(c.blue);
+        clear_rgbaASound[3][window] = static_cast<float>(c.alpha);
+    }
+    platform::logf("setBackgroundColor=%d\n", WinColorSound);
 }
 
 void AM2DSpectrumSoundGLView::waven3DBSSoundQC(int m) {

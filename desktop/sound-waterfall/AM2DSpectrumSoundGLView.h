@@ -1,31 +1,120 @@
 #pragma once
-// The sound waterfall's shared view as far as the sound settings and the sound brain-state
-// consumers reach it: the chosen entry of the FFT-size lists, the logarithmic-scale switch
-// and the sound brain-state step. The drawing view itself builds on this. Main thread only,
-// except the step.
+// The sound waterfall's shared view: the class-wide instance that holds what every sound
+// waterfall view shares (drawing settings, the per-window background colours, element
+// switches and frames, the camera presets' targets) and that the sound settings, the
+// launch set-up and the sound brain-state consumers talk to. It never draws. Main thread
+// only, except the step.
+#include <optional>
+
+#include "desktop/document/window_state.h"  // boundsWaterFallSound, the frame of each window 0..11
 #include "desktop/sound-input/globals.h"  // tlongESound, the entry chosen in the FFT-size lists
+#include "platform/appkit/geometry.h"
 
 // The waterfall's logarithmic-scale switch (0 at start).
 extern int SpectrumSoundLOGX;
 // What the peak labels of the rows show: 1 note numbers, 2 note names, 3 frequencies in
 // Hz, any other value nothing [0]. Main thread.
 extern int NoteLabelX;
+// Drawing settings of every sound waterfall view: draw mode [3], colour mode [0], palette
+// cycling [0], palettes by value and by frequency [1.0], first bin shown [0].
+extern int displayUnnModeX, textureModeX, RunTextureXSound;
+extern float PColor_valueX, FColor_valueX;
+extern int StartFrequencyXXX;
+// Background colour per window: component (0 red .. 3 alpha) x window 0..11.
+extern float clear_rgbaASound[4][12];
+// Window whose colour a view in colour mode 1 clears with; counter of component writes;
+// glide step 0..9; last preset of setPositionZ; the views' smoothed frame rate.
+extern int forGL, WinColorSound, smozeloopSound, positionZZSound;
+extern double FPSXXnewwaveZSound;
+// Requests the next redraw applies: a source and a view mode, each with its flag.
+extern int setDemoNumber2DASound, setDemoNumber2DDidChangedSound;
+extern int setDemoNumber2BSound, setDemoNumber2BDidChangedSound;
 
 class AM2DSpectrumSoundGLView {
   public:
     static AM2DSpectrumSoundGLView& sharedAM2DSpectrumSoundGLView();
 
+    // Launch reset: element switches 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0 of every window,
+    // every window's colour (0.543744, 0.652981, 0.897959, 1) written alpha first, every
+    // frame (400, 400, 655, 552), and the coherence-high flag on.
+    void initDisplay();
+
+    // ---- source and settings ----
+    // Source index 0..11 becomes shape code index + 1 (others keep it); the current
+    // preset is aimed at again.
+    void setDemoNumber(int index);
+    void setDemoNumberA(int index);  // applied by the next redraw
+    void setDemoNumberB(int mode);   // 0..3 also aim at that reset preset
     // Keeps the index; 0..10 also become tlongESound.
     void setDemoNumber2(int index);
+    void setViewX(int variant);  // 0..11
+    void setViewShowBrainSWX(int v) { drawSW = v; }
+    void setRunbyBrainswX(int v) { RunbyBrainswX = v; }
+    void setRunTextureX(int v);
+    void setDrawModeX(int mode);
+    // 0 or 1: the colour mode, and draw mode 3; other values change nothing.
+    void setTextureModeX(int mode);
+    void setPeakNumberX(int n);
+    // 0..2: the mark size and no peak line; 3: the peak line; others nothing.
+    void setPeakSizeX(int tag);
+    // 0..6: sound gain steps 0, 1, 5, 6, 7, 8, 9; others nothing.
+    void setPowerGainX(int index);
+    void setPeakMaterialX(int material);
+    void setWaterFallMaterialX(int material);
+    void setNoteLabelX(int mode) { NoteLabelX = mode; }
+    int getNoteLabelX() const { return NoteLabelX; }
+    // 128 columns for a non-zero flag, else 64; clears the model's histories and posts
+    // "setFFTPointPopupNotification".
+    void setDrawSurfaceLineX(int flag);
+    void setDrawLargeGridX(int on);
+    void setPColor_value(float v) { PColor_valueX = v; }
+    void setFColor_value(float v) { FColor_valueX = v; }
+    void StartFrequecy(int bin) { StartFrequencyXXX = bin; }
     void setSpectrumSoundLOGX(int value);
+    void setviewA2D(int v) { viewA2D = v; }
+    // Sets the coherence-high flag, whatever the arguments.
+    void didplayMode(int row, int window, int state);
+    // Clear with the stored colour of window forGL.
+    void setColor() { colormodeX = 1; }
+
+    // ---- camera ----
+    // Preset 0..3 of the shape code's layout as the glide's target (another preset keeps
+    // the targets); the glide starts either way.
+    void setPositionZ(int preset);
+    // The same from the reset table. The frame drawn at once belongs to a drawing view.
+    void setResetPositionX(int preset);
+
+    // ---- background colours per window ----
+    float getBackgroundColor(int component, int window) const;
+    // Stores a component; every fourth write since launch that writes red (0) makes the
+    // window's stored colour the view's background colour.
+    void setBackgroundColorA(int component, float value, int window);
+    // A colour other than the current one becomes it, in colour mode 0, stored for the window.
+    void setBackgroundColor(platform::Color c, int window);
+    const std::optional<platform::Color>& backgroundColor() const { return backgroundColor_; }
+
     // The sound brain-state step of table row 0 (L), 1 (R) or 4 (their coherence): one
     // history step of that source from bin 0 on the linear scale, then its counting; any
     // other row does nothing. Any thread.
     void waven3DBSSoundQC(int m);
 
     int demoNumber() const { return demoNumber_; }
-    int getNoteLabelX() const { return NoteLabelX; }
+
+    // ---- fields ----
+    int colormodeX = 0;
+    int shapeChange = 0;
+    int oneBrainwave = 0;
+    int drawSW = 0;
+    int RunbyBrainswX = 0;
+    int num = 0;
+    int positionZX = 0;
+    float sphiA = 0, sthetaA = 0, XpositionA = 0, YpositionA = 0, sdepthA = 0;
+    int setResetPositionXActive = 0;
+    int viewA2D = 0;
+    int Chigh = 0;
 
   private:
+    void aim(int preset, bool reset);
     int demoNumber_ = 0;
+    std::optional<platform::Color> backgroundColor_;
 };

@@ -18,6 +18,7 @@
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/scene_kit.h"
+#include "desktop/spectrum2d/scene_rules.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -40,19 +41,6 @@ displaykit::FrameRateMeter& meter() {
     static displaykit::FrameRateMeter m;
     return m;
 }
-
-// Camera presets 0 top, 1 front, 2 right, 3 left: turn, tilt, x, y, distance.
-struct Camera {
-    float sphi, stheta, x, y, depth;
-};
-constexpr Camera kPairPresets[4] = {{90, 0, -2, -19, 136.75f},
-                                    {90, 44.5f, -2, -3, 123.75f},
-                                    {60.25f, 52.25f, -6, 6, 106.75f},
-                                    {122.25f, 52.75f, 8, 4, 110.75f}};
-constexpr Camera kSinglePresets[4] = {{90, 0, -2, -32, 126.75f},
-                                      {90, 56.25f, 2, -2, 80.75f},
-                                      {60.25f, 52.25f, 2, 6, 78.75f},
-                                      {123, 51.75f, -2, 6, 78.75f}};
 
 // History speed index -> samples between rows, in units of SampleSpeed / 120.
 constexpr int kSpeedFactor[16] = {4, 4, 4, 16, 32, 64, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
@@ -203,11 +191,8 @@ void AM2DSpectrumGLView::setDrawLargeGridX(int on) {
 // ---- [camera] ---------------------------------------------------------------------------------
 
 void AM2DSpectrumGLView::setTargets(int p, bool reset) {
-    if (p < 0 || p > 3) return;
-    const bool pair = oneBrainwave == 1 || oneBrainwave == 2;
-    Camera c = pair ? kPairPresets[p] : kSinglePresets[p];
-    if (reset && p == 0) c.x = -0.0f;
-    if (reset && pair && p == 1) c.depth = 115.75f;
+    scene2d::CameraPreset c{};
+    if (!scene2d::cameraPreset(p, oneBrainwave == 1 || oneBrainwave == 2, reset, c)) return;
     sphiA = c.sphi;
     sthetaA = c.stheta;
     XpositionA = c.x;

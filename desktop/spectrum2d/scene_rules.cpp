@@ -64,6 +64,22 @@ bool stereoEye(int firstOne, int eyeDistance, float& eyeX) {
     return true;
 }
 
+bool cameraPreset(int preset, bool pair, bool reset, CameraPreset& out) {
+    static constexpr CameraPreset kPair[4] = {{90, 0, -2, -19, 136.75f},
+                                              {90, 44.5f, -2, -3, 123.75f},
+                                              {60.25f, 52.25f, -6, 6, 106.75f},
+                                              {122.25f, 52.75f, 8, 4, 110.75f}};
+    static constexpr CameraPreset kSingle[4] = {{90, 0, -2, -32, 126.75f},
+                                                {90, 56.25f, 2, -2, 80.75f},
+                                                {60.25f, 52.25f, 2, 6, 78.75f},
+                                                {123, 51.75f, -2, 6, 78.75f}};
+    if (preset < 0 || preset > 3) return false;
+    out = pair ? kPair[preset] : kSingle[preset];
+    if (reset && preset == 0) out.x = -0.0f;
+    if (reset && pair && preset == 1) out.depth = 115.75f;
+    return true;
+}
+
 // ---- [composition] ------------------------------------------------------------------------
 
 namespace {

@@ -52,6 +52,13 @@ GateRule historyGate(bool recording, int ploop, int lastMark, int tploop, bool l
 int meshCentre(int gridZ);
 // x of the eye for pass marker 1 (left) and 0 (right); other markers see from the origin.
 bool stereoEye(int firstOne, int eyeDistance, float& eyeX);
+// Camera preset 0 top, 1 front, 2 right, 3 left of the pair layout (selections 1 and 2)
+// or the single one: turn, tilt, x, y, distance; the reset table differs in x 0 for
+// preset 0 and distance 115.75 for the pair's preset 1. False for another preset.
+struct CameraPreset {
+    float sphi, stheta, x, y, depth;
+};
+bool cameraPreset(int preset, bool pair, bool reset, CameraPreset& out);
 
 // ---- per-source composition ---------------------------------------------------------------
 
