@@ -38,7 +38,7 @@ class SoundDrawRulesTest : public SoundWaterfallTest {
         LOGpowerONed = 0;
         setPeakSizeXSound = 1;
         setPeakWFSizeXZSound = 1;
-        SampleSpeed = 256;
+        SampleSpeed = 120;
         inputStartFrequency = 0;
         SoundWaterfallTest::TearDown();
     }

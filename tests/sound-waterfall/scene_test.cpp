@@ -66,6 +66,8 @@ class SoundSceneTest : public SoundWaterfallTest {
         context_.reset();
         platform::gl::OffscreenContext::clearCurrent();
         resetDrawing();
+        SampleSpeed = 120;  // the launch values
+        selectXCHNXY = 0;
         SoundWaterfallTest::TearDown();
     }
     static void resetDrawing() {
