@@ -305,6 +305,7 @@ TEST_F(Controls, AReopenedPlayerOpensItsBandRowsInTurnAndKeepsGammasRow) {
     BetaHSlider_valueA[0] = 9;
     setSelectSoundNumberA[0] = 1;
     PlaymodeA[0] = 2;
+    TimeSlider_valueA[0] = 500;  // carried for the group, never applied
     log.clear();
     Xelo4DrawDocument().SoundOpenFromFileAction();
     AMSoundController& p = *openSoundPlayers().at(0);
@@ -316,6 +317,8 @@ TEST_F(Controls, AReopenedPlayerOpensItsBandRowsInTurnAndKeepsGammasRow) {
     EXPECT_EQ(p.selectedRowX, 7);
     EXPECT_FLOAT_EQ(p.BetaHSlider_value, 9);
     EXPECT_DOUBLE_EQ(slider(p, BetaHSlider).doubleValue(), 8);
+    EXPECT_FLOAT_EQ(p.TimeSlider_value, 0);
+    EXPECT_DOUBLE_EQ(slider(p, soundcontrol::TimeSlider).doubleValue(), 0);
     // Rhythm off: "Auto Next" and play mode 2 both come back.
     EXPECT_EQ(p.setSelectSoundNumberX, 1);
     EXPECT_EQ(p.PlaymodeX, 2);
