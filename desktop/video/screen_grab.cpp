@@ -25,14 +25,17 @@ std::optional<platform::ImageRGBA> imageFromPasteboard() {
     return platform::decodeImage(data->span());
 }
 
-platform::ImageRGBA cropToScreenRect(const platform::ImageRGBA& image, const float rect[4]) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(rect[0])));
-    const int x1 = std::min(image.width, static_cast<int>(std::ceil(rect[0] + rect[2])));
+std::optional<platform::ImageRGBA> cropToScreenRect(const platform::ImageRGBA& image, const float rect[4]) {
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(rect[k])) return std::nullopt;
+    // Edges in whole pixels, limited to the image before they become integers.
+    auto edge = [](double v, int limit) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit))); };
+    const int x0 = edge(std::floor(rect[0]), image.width);
+    const int x1 = edge(std::ceil(static_cast<double>(rect[0]) + rect[2]), image.width);
     // Screen rectangles count from the bottom; image rows from the top.
-    const int top = image.height - static_cast<int>(std::ceil(rect[1] + rect[3]));
-    const int y0 = std::max(0, top);
-    const int y1 = std::min(image.height, image.height - static_cast<int>(std::floor(rect[1])));
-    if (x1 <= x0 || y1 <= y0) return image;
+    const int y0 = image.height - edge(std::ceil(static_cast<double>(rect[1]) + rect[3]), image.height);
+    const int y1 = image.height - edge(std::floor(rect[1]), image.height);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
     platform::ImageRGBA out(x1 - x0, y1 - y0);
     for (int y = y0; y < y1; ++y)
         std::memcpy(out.row(y - y0), &image.pixels[(static_cast<size_t>(y) * image.width + x0) * 4],

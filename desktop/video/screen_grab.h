@@ -13,5 +13,5 @@ bool grabToPasteboard(platform::capture::CaptureKind kind, bool silent);
 std::optional<platform::ImageRGBA> imageFromPasteboard();
 // The part of an image of the whole screen inside a rectangle given in screen
 // coordinates with the origin at the bottom left (x, y, width, height), clipped to the
-// image; the whole image when nothing of the rectangle lies on it.
-platform::ImageRGBA cropToScreenRect(const platform::ImageRGBA& image, const float rect[4]);
+// image; none when nothing of the rectangle lies on it.
+std::optional<platform::ImageRGBA> cropToScreenRect(const platform::ImageRGBA& image, const float rect[4]);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
+#include "platform/quartz/image_filters.h"
 #include "platform/quartz/pango_text.h"
 
 namespace platform {
@@ -224,6 +226,26 @@ void Canvas2D::addArc(double x, double y, double radius, double a0, double a1, b
         cairo_arc(cr_, x, y, radius, a0, a1);
 }
 
+void Canvas2D::addRoundedRect(Rect r, double radius) {
+    if (!cr_ || r.size.width <= 0 || r.size.height <= 0) return;
+    if (!(radius > 0)) {
+        addRect(r);
+        return;
+    }
+    const double rr = std::min(radius, std::min(r.size.width, r.size.height) / 2);
+    const double minX = r.origin.x, minY = r.origin.y;
+    const double maxX = minX + r.size.width, maxY = minY + r.size.height;
+    constexpr double kPi = std::numbers::pi;
+    // Counter-clockwise in y-up space: top left, bottom left, bottom right, top right.
+    cairo_new_sub_path(cr_);
+    cairo_move_to(cr_, (minX + maxX) / 2, maxY);
+    cairo_arc(cr_, minX + rr, maxY - rr, rr, kPi / 2, kPi);
+    cairo_arc(cr_, minX + rr, minY + rr, rr, kPi, 3 * kPi / 2);
+    cairo_arc(cr_, maxX - rr, minY + rr, rr, 3 * kPi / 2, 2 * kPi);
+    cairo_arc(cr_, maxX - rr, maxY - rr, rr, 0, kPi / 2);
+    cairo_close_path(cr_);
+}
+
 void Canvas2D::addLines(const std::vector<Point>& points) {
     if (!cr_ || points.empty()) return;
     cairo_move_to(cr_, points[0].x, points[0].y);
@@ -235,6 +257,58 @@ void Canvas2D::fillPath() {
     setSource(cr_, fill_, alpha_);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr_);
+}
+
+void Canvas2D::fillPathWithShadow(Size offset, double blurRadius, Color shadowColor) {
+    if (!cr_) return;
+    cairo_path_t* path = cairo_copy_path(cr_);
+    // The shape alone, in device pixels, blurred and laid down shifted before the fill.
+    cairo_surface_t* shape = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    cairo_t* sc = cairo_create(shape);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_set_matrix(sc, &m);
+    cairo_append_path(sc, path);
+    cairo_set_source_rgba(sc, 1, 1, 1, 1);
+    cairo_fill(sc);
+    cairo_destroy(sc);
+    cairo_surface_flush(shape);
+    ImageRGBA alpha(width_, height_);
+    const unsigned char* data = cairo_image_surface_get_data(shape);
+    const int stride = cairo_image_surface_get_stride(shape);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            uint32_t v;
+            std::memcpy(&v, data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
+            uint8_t* o = alpha.row(y) + x * 4;
+            o[0] = o[1] = o[2] = 255;
+            o[3] = static_cast<uint8_t>(v >> 24);
+        }
+    cairo_surface_destroy(shape);
+    ImageRGBA shadow = gaussianBlur(alpha, blurRadius);
+    const double a = shadowColor.alpha * alpha_;
+    for (size_t i = 0; i + 3 < shadow.pixels.size(); i += 4) {
+        shadow.pixels[i] = static_cast<uint8_t>(std::lround(std::clamp(shadowColor.red, 0.0, 1.0) * 255));
+        shadow.pixels[i + 1] = static_cast<uint8_t>(std::lround(std::clamp(shadowColor.green, 0.0, 1.0) * 255));
+        shadow.pixels[i + 2] = static_cast<uint8_t>(std::lround(std::clamp(shadowColor.blue, 0.0, 1.0) * 255));
+        shadow.pixels[i + 3] = static_cast<uint8_t>(std::lround(shadow.pixels[i + 3] * std::clamp(a, 0.0, 1.0)));
+    }
+    // The shadow image is in device pixels; the offset is in user space (y up unless flipped).
+    double dx = offset.width, dy = offset.height;
+    cairo_user_to_device_distance(cr_, &dx, &dy);
+    {
+        DrawableImage drawable(shadow);
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_new_path(cr_);
+        cairo_set_source_surface(cr_, drawable.surface_, dx, dy);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+    }
+    cairo_new_path(cr_);
+    cairo_append_path(cr_, path);
+    cairo_path_destroy(path);
+    fillPath();
 }
 
 void Canvas2D::eoFillPath() {

@@ -91,7 +91,17 @@ class Canvas2D {
     // Angles in radians, counter-clockwise from the x axis unless clockwise.
     void addArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise);
     void addLines(const std::vector<Point>& points);
+    // A rectangle with rounded corners: from the middle of the top edge, an arc at each
+    // corner (top left, bottom left, bottom right, top right) of radius min(radius, half the
+    // shorter side), closed. A radius of 0 or less adds the plain rectangle; an empty
+    // rectangle adds nothing.
+    void addRoundedRect(Rect r, double radius);
     void fillPath();
+    // Fills the current path in the fill colour with a drop shadow beneath it: the path's
+    // shape blurred by `blurRadius` (a Gaussian of standard deviation blurRadius / 2), in
+    // `shadowColor`, moved by `offset` (in this canvas's coordinates, y up unless flipped).
+    // The path is consumed, as fillPath consumes it.
+    void fillPathWithShadow(Size offset, double blurRadius, Color shadowColor);
     void eoFillPath();
     void strokePath();
     void clip();

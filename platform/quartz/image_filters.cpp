@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace platform {
@@ -121,6 +122,170 @@ ImageRGBA shadedMaterial(const ImageRGBA& heightField, const ImageRGBA& shading,
             put(out, x, y, p);
         }
     return out;
+}
+
+}  // namespace platform
+
+// ---- Lanczos scale, blur, unsharp mask ---------------------------------------------------
+
+namespace platform {
+
+namespace {
+
+constexpr double kLanczosLobes = 3;
+
+double sinc(double x) {
+    if (std::fabs(x) < 1e-9) return 1;
+    const double px = std::numbers::pi * x;
+    return std::sin(px) / px;
+}
+double lanczos(double x) { return std::fabs(x) < kLanczosLobes ? sinc(x) * sinc(x / kLanczosLobes) : 0; }
+
+// Premultiplied floats, four per pixel.
+std::vector<float> premultiplied(const ImageRGBA& image) {
+    std::vector<float> out(image.pixels.size());
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        const float a = image.pixels[i + 3] / 255.0f;
+        for (size_t k = 0; k < 3; ++k) out[i + k] = image.pixels[i + k] / 255.0f * a;
+        out[i + 3] = a;
+    }
+    return out;
+}
+
+ImageRGBA straight(const std::vector<float>& p, int w, int h) {
+    ImageRGBA out(w, h);
+    for (size_t i = 0; i + 3 < p.size() && i + 3 < out.pixels.size(); i += 4) {
+        const float a = std::clamp(p[i + 3], 0.0f, 1.0f);
+        for (size_t k = 0; k < 3; ++k) {
+            const float c = a > 0 ? std::clamp(p[i + k] / a, 0.0f, 1.0f) : 0.0f;
+            out.pixels[i + k] = static_cast<uint8_t>(std::lround(c * 255));
+        }
+        out.pixels[i + 3] = static_cast<uint8_t>(std::lround(a * 255));
+    }
+    return out;
+}
+
+// One pass of a separable resampling along x (rows) from `inW` to `outW` columns. The
+// weights of each output column are computed once and shared by every row.
+std::vector<float> resampleRows(const std::vector<float>& in, int inW, int h, int outW, double scale) {
+    const double support = scale < 1 ? kLanczosLobes / scale : kLanczosLobes;
+    const double stretch = scale < 1 ? scale : 1.0;
+    struct Tap {
+        int first;
+        std::vector<float> weights;
+    };
+    std::vector<Tap> taps(static_cast<size_t>(outW));
+    for (int x = 0; x < outW; ++x) {
+        const double centre = (x + 0.5) / scale - 0.5;
+        const int first = std::max(0, static_cast<int>(std::floor(centre - support)) + 1);
+        const int last = std::min(inW - 1, static_cast<int>(std::ceil(centre + support)) - 1);
+        Tap& t = taps[static_cast<size_t>(x)];
+        t.first = first;
+        double sum = 0;
+        for (int s = first; s <= last; ++s) {
+            const double w = lanczos((s - centre) * stretch);
+            t.weights.push_back(static_cast<float>(w));
+            sum += w;
+        }
+        if (t.weights.empty()) {
+            t.first = std::clamp(static_cast<int>(std::lround(centre)), 0, inW - 1);
+            t.weights.push_back(1.0f);
+            sum = 1;
+        }
+        for (float& w : t.weights) w = static_cast<float>(w / sum);
+    }
+    std::vector<float> out(static_cast<size_t>(outW) * h * 4, 0.0f);
+    for (int y = 0; y < h; ++y) {
+        const float* row = &in[static_cast<size_t>(y) * inW * 4];
+        float* o = &out[static_cast<size_t>(y) * outW * 4];
+        for (int x = 0; x < outW; ++x) {
+            const Tap& t = taps[static_cast<size_t>(x)];
+            float acc[4] = {0, 0, 0, 0};
+            for (size_t i = 0; i < t.weights.size(); ++i) {
+                const float* p = row + static_cast<size_t>(t.first + static_cast<int>(i)) * 4;
+                for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weights[i];
+            }
+            for (int k = 0; k < 4; ++k) o[x * 4 + k] = acc[k];
+        }
+    }
+    return out;
+}
+
+std::vector<float> transpose(const std::vector<float>& in, int w, int h) {
+    std::vector<float> out(in.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                out[(static_cast<size_t>(x) * h + y) * 4 + static_cast<size_t>(k)] =
+                    in[(static_cast<size_t>(y) * w + x) * 4 + static_cast<size_t>(k)];
+    return out;
+}
+
+// A separable Gaussian over premultiplied floats, transparent outside.
+std::vector<float> blurred(const std::vector<float>& in, int w, int h, double sigma) {
+    const int reach = static_cast<int>(std::ceil(sigma * 3));
+    std::vector<float> kernel(static_cast<size_t>(2 * reach + 1));
+    double sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        const double v = std::exp(-(i * i) / (2 * sigma * sigma));
+        kernel[static_cast<size_t>(i + reach)] = static_cast<float>(v);
+        sum += v;
+    }
+    for (float& k : kernel) k = static_cast<float>(k / sum);
+    auto pass = [&](const std::vector<float>& src, int width, int height) {
+        std::vector<float> dst(src.size(), 0.0f);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                float acc[4] = {0, 0, 0, 0};
+                for (int i = -reach; i <= reach; ++i) {
+                    const int sx = x + i;
+                    if (sx < 0 || sx >= width) continue;
+                    const float kv = kernel[static_cast<size_t>(i + reach)];
+                    const float* p = &src[(static_cast<size_t>(y) * width + sx) * 4];
+                    for (int k = 0; k < 4; ++k) acc[k] += p[k] * kv;
+                }
+                float* o = &dst[(static_cast<size_t>(y) * width + x) * 4];
+                for (int k = 0; k < 4; ++k) o[k] = acc[k];
+            }
+        return dst;
+    };
+    auto rows = pass(in, w, h);
+    auto cols = pass(transpose(rows, w, h), h, w);
+    return transpose(cols, h, w);
+}
+
+}  // namespace
+
+ImageRGBA lanczosScale(const ImageRGBA& image, double scale, double aspectRatio) {
+    if (image.empty() || !(scale > 0) || !(aspectRatio > 0)) return {};
+    const double sx = scale * aspectRatio, sy = scale;
+    const int outW = std::max(1, static_cast<int>(std::floor(image.width * sx)));
+    const int outH = std::max(1, static_cast<int>(std::floor(image.height * sy)));
+    if (outW == image.width && outH == image.height && sx == 1 && sy == 1) return image;
+    auto p = premultiplied(image);
+    auto rows = resampleRows(p, image.width, image.height, outW, sx);
+    auto cols = resampleRows(transpose(rows, outW, image.height), image.height, outW, outH, sy);
+    return straight(transpose(cols, outH, outW), outW, outH);
+}
+
+ImageRGBA gaussianBlur(const ImageRGBA& image, double radius) {
+    if (image.empty() || !(radius > 0)) return image;
+    return straight(blurred(premultiplied(image), image.width, image.height, radius / 2), image.width,
+                    image.height);
+}
+
+ImageRGBA unsharpMask(const ImageRGBA& image, double radius, double intensity) {
+    if (image.empty() || !(radius > 0) || intensity == 0) return image;
+    const auto p = premultiplied(image);
+    const auto b = blurred(p, image.width, image.height, radius / 2);
+    std::vector<float> out(p.size());
+    for (size_t i = 0; i + 3 < p.size(); i += 4) {
+        const float a = p[i + 3];
+        for (size_t k = 0; k < 3; ++k)
+            out[i + k] = std::clamp(p[i + k] + static_cast<float>(intensity) * (p[i + k] - b[i + k]), 0.0f, a);
+        out[i + 3] = a;
+    }
+    return straight(out, image.width, image.height);
 }
 
 }  // namespace platform

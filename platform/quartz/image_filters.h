@@ -25,3 +25,22 @@ ImageRGBA twirlDistortion(const ImageRGBA& image, Point center, double radius, d
 ImageRGBA shadedMaterial(const ImageRGBA& heightField, const ImageRGBA& shading, double scale);
 
 }  // namespace platform
+
+namespace platform {
+
+// Lanczos resampling (three lobes) by `scale`, the width further by `aspectRatio`: the result
+// is floor(width × scale × aspectRatio) × floor(height × scale) pixels, at least 1 × 1 for
+// an image that is not empty. Colours are filtered premultiplied, so transparent pixels
+// leave no dark fringe. A scale of 0 or less (or not a number) gives an empty image.
+ImageRGBA lanczosScale(const ImageRGBA& image, double scale, double aspectRatio = 1.0);
+
+// A Gaussian blur of all four components (premultiplied) with a standard deviation of
+// `radius` / 2, as the system's shadows and masks blur; the image keeps its size, what
+// lies outside counts as transparent. A radius of 0 or less gives the image back.
+ImageRGBA gaussianBlur(const ImageRGBA& image, double radius);
+
+// Sharpening: each colour moves away from a Gaussian blur of `radius` by `intensity` times
+// the difference; alpha stays. A radius or intensity of 0 gives the image back.
+ImageRGBA unsharpMask(const ImageRGBA& image, double radius, double intensity);
+
+}  // namespace platform

@@ -30,8 +30,7 @@ TEST_P(CaptureScreen, GrabWindowsSelectionFrameAndEventMonitor) {
         "menu \"Capture\" \"Grab Screen\"\n"
         "frames 10\n"
         "windows\n"
-        "print \"Imaging and Save\" name\n"
-        "print \"Imaging and Save\" status\n"
+        "print \"Imaging and Save\" outputPath\n"
         "screenshot \"" +
         grab.string() +
         "\"\n"
@@ -64,8 +63,8 @@ TEST_P(CaptureScreen, GrabWindowsSelectionFrameAndEventMonitor) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("GUI: window Imaging and Save\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Grab Image\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: Imaging and Save/name = GrabOutput1.jpg\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: Imaging and Save/status = Saved "), std::string::npos);
+    EXPECT_NE(output.find("GUI: Imaging and Save/outputPath = GrabOutput1.jpg\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / ("home-capture-" + shot.name()) / "Desktop" / "GrabOutput1.jpg"));
     EXPECT_NE(output.find("GUI: window Selection Frame\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Event Monitor\n"), std::string::npos);
     EXPECT_NE(output.find("CmdHandler called - cmd.commandID is MOMO\nok adding event type\n"),

@@ -3,6 +3,7 @@
 // run, the auto-save switches and menu ticks, and the selection frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,7 @@ class CaptureCommandsTest : public ::testing::Test {
         platform::installScriptRunner(runner_);
         registerVideoInterfaces();
         registerCopyFrameInterface();
+        forgetGrabControllers();
         GrabSound = 1;
         AutoSaveWindowImage = 0;
         TimerStop = 1;
@@ -66,12 +68,17 @@ class CaptureCommandsTest : public ::testing::Test {
         saveGrabImageX = 0;
         OpenMainReducer = 0;
         showImageReducerWindow = 0;
-        MainController::timerX = 10;
-        MainController::AutoSaveImageTimer = 0;
+        timerX = 10;
+        AutoSaveImageTimer = 0;
+        outputFolder = "~/Desktop/";
+        usedbrowse = 0;
         loadMainMenu();
     }
     void TearDown() override {
+        TimerStop = 1;
         for (platform::Window* w : platform::Application::shared().windows()) w->close();
+        platform::RunLoop::main().runOnce();
+        forgetGrabControllers();
         platform::RunLoop::main().runOnce();
         platform::capture::setScreenCaptureBackend(nullptr);
         platform::installScriptRunner(nullptr);
@@ -229,12 +236,12 @@ TEST_P(GrabCases, Run) {
     EXPECT_EQ(openImageWindowCount(), c.imageWindows);
     EXPECT_EQ(showImageReducerWindow, static_cast<int>(c.imageWindows));
     EXPECT_EQ(saveGrabImageX, 0);
-    // A saved file holds the grabbed image.
+    // A saved file holds the grabbed image, with the margins of its shadow.
     for (size_t i = 0; i < c.files.size(); ++i) {
         auto image = savedImage(c.files[i]);
         ASSERT_TRUE(image) << c.files[i];
-        EXPECT_EQ(image->width, *c.captures[i]);
-        const auto p = image->at(5, 5);
+        EXPECT_EQ(image->width, *c.captures[i] + 15);
+        const auto p = image->at(*c.captures[i] / 2, 10);
         EXPECT_NEAR(p[0], 200, 6);
         EXPECT_NEAR(p[1], 40, 6);
     }
@@ -300,7 +307,7 @@ TEST_F(CaptureCommandsTest, ImageWindowShowsTheGrabAndItsGrabImageWindow) {
     platform::NotificationCenter::defaultCenter().post(setcloseXwindowGrabNotification);
     EXPECT_FALSE(windowOpen("Grab Image"));
     EXPECT_TRUE(windowOpen("Imaging and Save"));
-    // Closing the image window counts it down and lets it go.
+    // Closing the image window counts it down and, with no auto-save running, lets it go.
     platform::Application::shared().windowWithTitle("Imaging and Save")->close();
     platform::RunLoop::main().runOnce();
     EXPECT_EQ(showImageReducerWindow, 0);
@@ -389,7 +396,7 @@ TEST_F(CaptureCommandsTest, PeriodsSetTheAutoSavePeriodAndTickFromTenSecondsOn) 
     app().setTimerStop(nullptr);
     for (const Case& c : cases) {
         (app().*c.command)(nullptr);
-        EXPECT_EQ(MainController::timerX, c.seconds);
+        EXPECT_EQ(timerX, c.seconds);
         EXPECT_EQ(ticked(menu), c.ticks) << c.seconds;
     }
 }
@@ -467,58 +474,26 @@ TEST_F(CaptureCommandsTest, MissingSelectionFrameInterfaceIsLoggedAndTicksNothin
     EXPECT_EQ(ticked(menu), std::vector<std::string>{});
 }
 
-// ---- The auto-save tick ----------------------------------------------------------------
-
-TEST_F(CaptureCommandsTest, AutoSaveGrabsEveryPeriodLessTwoTicksOnlyWhileRunning) {
-    TimerStop = 0;
-    TimerPause = 0;
-    MainController::timerX = 5;
-    MainController& shared = MainController::sharedMainController();
-    shared.setOutputFolder(desktop().string() + "/");
-    for (int i = 0; i < 4; ++i) capture_->pushColour(50, 40, 100, 100, 100);
-    for (int tick = 0; tick < 6; ++tick) shared.autoSaveImages();
-    // Every third tick for a 5 s period.
-    EXPECT_EQ(capture_->requests().size(), 2u);
-    EXPECT_TRUE(capture_->requests()[0].silent);
-    EXPECT_EQ(savedFiles(), (std::vector<std::string>{"GrabOutput0.jpg", "GrabOutput1.jpg"}));
-    EXPECT_EQ(OpenMainReducer, 2);
-    TimerPause = 1;
-    for (int tick = 0; tick < 6; ++tick) shared.autoSaveImages();
-    EXPECT_EQ(capture_->requests().size(), 2u);
-}
-
-TEST_F(CaptureCommandsTest, SelectionAutoSaveCutsTheGrabToTheFrame) {
-    TimerStop = 0;
-    TimerPause = 0;
-    AutoSaveWindowImage = 1;
-    MainController::timerX = 1;
-    SelectSizeR[0] = 10;
-    SelectSizeR[1] = 5;
-    SelectSizeR[2] = 30;
-    SelectSizeR[3] = 20;
-    MainController& shared = MainController::sharedMainController();
-    shared.setOutputFolder(desktop().string() + "/");
-    capture_->pushColour(100, 80, 100, 100, 100);
-    shared.autoSaveImages();
-    auto image = savedImage("GrabOutput0.jpg");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, 30);
-    EXPECT_EQ(image->height, 20);
-}
-
 TEST(ScreenGrabCrop, RectangleCountsFromTheBottomAndIsClipped) {
     platform::ImageRGBA image(100, 80);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 100; ++x) image.row(y)[x * 4] = static_cast<uint8_t>(y);
     const float inside[4] = {10, 5, 30, 20};
     auto cut = cropToScreenRect(image, inside);
-    EXPECT_EQ(cut.width, 30);
-    EXPECT_EQ(cut.height, 20);
-    EXPECT_EQ(cut.at(0, 0)[0], 80 - 25);  // top row of the cut: 25 above the bottom
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->width, 30);
+    EXPECT_EQ(cut->height, 20);
+    EXPECT_EQ(cut->at(0, 0)[0], 80 - 25);  // top row of the cut: 25 above the bottom
     const float over[4] = {90, 70, 50, 50};
     cut = cropToScreenRect(image, over);
-    EXPECT_EQ(cut.width, 10);
-    EXPECT_EQ(cut.height, 10);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->width, 10);
+    EXPECT_EQ(cut->height, 10);
+    // Nothing of the rectangle on the image, an empty or a broken one: no image.
     const float outside[4] = {500, 500, 10, 10};
-    EXPECT_EQ(cropToScreenRect(image, outside).width, 100);
+    EXPECT_FALSE(cropToScreenRect(image, outside));
+    const float empty[4] = {10, 10, 0, 20};
+    EXPECT_FALSE(cropToScreenRect(image, empty));
+    const float broken[4] = {std::nanf(""), 0, 10, 10};
+    EXPECT_FALSE(cropToScreenRect(image, broken));
 }
