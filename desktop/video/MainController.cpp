@@ -156,7 +156,9 @@ MainController::MainController() {
         return true;
     }();
     (void)announced;
-    setBitmapImageFileType(kBitmapJPEG);
+    // The type alone: the output name is every controller's, and a controller made later
+    // (the class-wide one, on first use) must not rename the file of an open grab window.
+    bitmapImageFileType_ = kBitmapJPEG;
 }
 
 MainController::~MainController() {

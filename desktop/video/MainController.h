@@ -51,8 +51,8 @@ class MainController : public CollapsibleBoxDelegate {
   public:
     static MainController& sharedMainController();
 
-    // JPEG (3), compression factor 0.9, progressive, not interlaced; the output name gets
-    // ".jpg".
+    // JPEG (3), compression factor 0.9, progressive, not interlaced. The output name is left
+    // alone; a grab window's start-up names it.
     MainController();
     ~MainController() override;
     MainController(const MainController&) = delete;
@@ -149,7 +149,7 @@ class MainController : public CollapsibleBoxDelegate {
     void showProperties();
     bool writeImage(const platform::ImageRGBA& bitmap, const std::string& path) const;
 
-    unsigned bitmapImageFileType_ = 0xffffffffu;
+    unsigned bitmapImageFileType_ = kBitmapJPEG;
     float compressionFactor_ = 0.9f;
     bool interlacesOutput_ = false;
     bool generatesProgressiveOutput_ = true;

@@ -221,8 +221,9 @@ std::vector<float> transpose(const std::vector<float>& in, int w, int h) {
     return out;
 }
 
-// A separable Gaussian over premultiplied floats, transparent outside.
-std::vector<float> blurred(const std::vector<float>& in, int w, int h, double sigma) {
+// A separable Gaussian over premultiplied floats: outside the image counts as transparent,
+// or, with extendEdges, as the nearest edge pixel.
+std::vector<float> blurred(const std::vector<float>& in, int w, int h, double sigma, bool extendEdges = false) {
     const int reach = static_cast<int>(std::ceil(sigma * 3));
     std::vector<float> kernel(static_cast<size_t>(2 * reach + 1));
     double sum = 0;
@@ -238,8 +239,11 @@ std::vector<float> blurred(const std::vector<float>& in, int w, int h, double si
             for (int x = 0; x < width; ++x) {
                 float acc[4] = {0, 0, 0, 0};
                 for (int i = -reach; i <= reach; ++i) {
-                    const int sx = x + i;
-                    if (sx < 0 || sx >= width) continue;
+                    int sx = x + i;
+                    if (sx < 0 || sx >= width) {
+                        if (!extendEdges) continue;
+                        sx = std::clamp(sx, 0, width - 1);
+                    }
                     const float kv = kernel[static_cast<size_t>(i + reach)];
                     const float* p = &src[(static_cast<size_t>(y) * width + sx) * 4];
                     for (int k = 0; k < 4; ++k) acc[k] += p[k] * kv;
@@ -277,7 +281,8 @@ ImageRGBA gaussianBlur(const ImageRGBA& image, double radius) {
 ImageRGBA unsharpMask(const ImageRGBA& image, double radius, double intensity) {
     if (image.empty() || !(radius > 0) || intensity == 0) return image;
     const auto p = premultiplied(image);
-    const auto b = blurred(p, image.width, image.height, radius / 2);
+    // The picture's own edge pixels stand beyond it, so its border is not brightened.
+    const auto b = blurred(p, image.width, image.height, radius / 2, true);
     std::vector<float> out(p.size());
     for (size_t i = 0; i + 3 < p.size(); i += 4) {
         const float a = p[i + 3];

@@ -35,7 +35,9 @@ ImageRGBA transitionFrame(TransitionKind kind, const ImageRGBA& initial, const I
                           const TransitionInputs& in);
 
 // Images of our own for the transitions: a round shading image (a bright highlight to the
-// upper left fading to a dark rim) and a mask of soft grey blotches.
+// upper left fading to a dark rim) and a mask of soft grey blotches. The program's resource
+// pictures "restrictedshine.tiff" (128 × 128) and "transitionmask.jpg" (256 × 256) were drawn
+// by these two.
 ImageRGBA makeShadingImage(int size);
 ImageRGBA makeTransitionMask(int width, int height);
 

@@ -14,15 +14,21 @@ namespace {
 
 constexpr const char* kHelpText =
     "Grab Image\n\n"
-    "The grab commands of the Capture menu take the screen, a dragged rectangle or a window. "
-    "The picture is reduced as set in \"Imaging and Save\" and shown in \"Grab Image\".\n\n"
-    "Reduce: scale the picture down to fit the largest width and height, and sharpen it.\n"
-    "Frame: a border, with rounded corners when the radius is above 0, and a drop shadow. "
-    "A shadow or rounded corners need transparency, so the file type becomes PNG.\n"
-    "Save: the file type and its options, the file name and the capture folder. Grabs are "
-    "numbered GrabOutput1, GrabOutput2 and so on; the auto-save of the Capture menu saves "
-    "the screen every period.\n"
-    "HTML: an image element that shows the saved file, to copy into a page.";
+    "Grab Screen, Grab Selection (drag a rectangle) and\n"
+    "Grab Window (click one) in the Capture menu take a\n"
+    "picture; \"Grab Image\" shows it reduced as set in\n"
+    "\"Imaging and Save\", and it is saved at once as\n"
+    "GrabOutput1, GrabOutput2 and so on.\n\n"
+    "Reduce: scale down to fit the largest width and\n"
+    "height, and sharpen.\n"
+    "Frame: a border, rounded when its corner radius is\n"
+    "above 0, and a drop shadow. Both need transparency,\n"
+    "so JPEG, BMP and JPEG 2000 become PNG.\n"
+    "Save: the file type and its options, the file name\n"
+    "and the capture folder (Browse... picks a folder).\n"
+    "HTML: an image element for the saved file, to copy.\n\n"
+    "Auto-Save in the Capture menu saves the screen every\n"
+    "period; Pause and Stop hold it.";
 
 platform::TextField* label(platform::View& v, platform::Rect r, const char* text) {
     return static_cast<platform::TextField*>(v.addSubview(platform::TextField::label(r, text)));
@@ -129,7 +135,7 @@ void buildMainReducer() {
     c->interlaceCheck = check(*save, NSMakeRect(260, 236, 110, 22), "Interlaced", "interlaced", false);
     c->interlaceCheck->setAction([c](platform::Control* s) { c->setInterlacesOutput(s->intValue() != 0); });
 
-    auto* folderBox = save->add<CollapsibleBox>(NSMakeRect(10, 112, 356, 88));
+    auto* folderBox = save->add<CollapsibleBox>(NSMakeRect(10, 96, 356, 84));
     folderBox->setTitle("Capture folder");
     folderBox->setIdentifier("folderBox");
     folderBox->animationDelegate = c;
@@ -138,17 +144,17 @@ void buildMainReducer() {
     c->mBrowseButton = folderBox->add<platform::Button>(NSMakeRect(262, 22, 84, 26), "Browse...");
     c->mBrowseButton->setIdentifier("browse");
     c->mBrowseButton->setAction(c, &MainController::browseCaptureFile);
-    auto* fold = save->add<platform::Button>(NSMakeRect(290, 176, 70, 20), "Fold");
+    auto* fold = save->add<platform::Button>(NSMakeRect(296, 180, 70, 20), "Fold");
     fold->setIdentifier("fold");
     fold->setAction([folderBox, fold](platform::Control*) {
         folderBox->setExpanded(!folderBox->isExpanded());
         fold->setTitle(folderBox->isExpanded() ? "Fold" : "Unfold");
     });
-    label(*save, NSMakeRect(14, 76, 80, 22), "File name:");
-    c->outputPathTextField = save->add<platform::TextField>(NSMakeRect(100, 76, 170, 22), outputPath);
+    label(*save, NSMakeRect(14, 60, 80, 22), "File name:");
+    c->outputPathTextField = save->add<platform::TextField>(NSMakeRect(100, 60, 170, 22), outputPath);
     c->outputPathTextField->setIdentifier("outputPath");
     c->outputPathTextField->setAction(c, &MainController::outputPathChanged);
-    auto* saveButton = save->add<platform::Button>(NSMakeRect(280, 72, 84, 28), "Save");
+    auto* saveButton = save->add<platform::Button>(NSMakeRect(280, 56, 84, 28), "Save");
     saveButton->setIdentifier("Save");
     saveButton->setAction(c, &MainController::saveButtonClicked);
 

@@ -187,7 +187,8 @@ void animateFrames(std::vector<std::pair<platform::View*, platform::Rect>> moves
     anim->duration = duration;
     FrameAnimation* raw = anim.get();
     anim->timer = loop.scheduleTimer(1.0 / 60, true, [raw](platform::Timer& timer) {
-        const double t = (platform::RunLoop::main().clock().now() - raw->start) / raw->duration;
+        double t = (platform::RunLoop::main().clock().now() - raw->start) / raw->duration;
+        if (t >= 1 - 1e-9) t = 1;
         for (auto& [view, m] : raw->moves) view->setFrame(t >= 1 ? m.to : lerp(m.from, m.to, easeInOut(t)));
         if (t >= 1 || raw->moves.empty()) {
             timer.invalidate();
@@ -277,7 +278,10 @@ platform::ImageRGBA AnimatingTabView::transitionFrame(const platform::ImageRGBA&
 }
 
 void AnimatingTabView::willChange(int) {
+    // A change during a transition ends it first; a shift-click meanwhile still counts.
+    const bool slow = slowMotionDemo_;
     if (animation_) finish();
+    slowMotionDemo_ = slow;
     const platform::View* old = pageAtIndex(indexOfSelectedTabViewItem());
     initial_ = old ? pictureOfView(*const_cast<platform::View*>(old)) : platform::ImageRGBA();
 }
@@ -312,7 +316,7 @@ void AnimatingTabView::didChange(int index) {
 
 void AnimatingTabView::step() {
     const double t = (platform::RunLoop::main().clock().now() - start_) / duration_;
-    if (t >= 1) {
+    if (t >= 1 - 1e-9) {
         finish();
         return;
     }

@@ -1,0 +1,87 @@
+// The grab windows in the running program on a virtual X screen at 1280 x 800 and
+// 1024 x 768: Grab Screen opens "Grab Image" and "Imaging and Save" and writes
+// GrabOutput1.jpg into the desktop folder; the tabs change with their transition; a 5 s
+// auto-save started from the menu keeps writing numbered grabs. The PNGs stay in the build
+// folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+
+namespace fs = std::filesystem;
+
+class GrabScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(GrabScreen, GrabWindowsFromTheCaptureMenu) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("video");
+    const fs::path grab = dir / ("grab-" + shot.name() + ".png");
+    const fs::path frame = dir / ("grab-frame-tab-" + shot.name() + ".png");
+    const fs::path save = dir / ("grab-save-tab-" + shot.name() + ".png");
+    const fs::path folded = dir / ("grab-save-folded-" + shot.name() + ".png");
+    const fs::path help = dir / ("grab-help-" + shot.name() + ".png");
+    for (const fs::path& p : {grab, frame, save, folded, help}) fs::remove(p);
+    const fs::path desktop = dir / ("home-grab-" + shot.name()) / "Desktop";
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "menu \"Capture\" \"Grab Screen\"\n"
+        "waitfile \"" + (desktop / "GrabOutput1.jpg").string() + "\"\n"
+        "frames 10\n"
+        "windows\n"
+        "print \"Imaging and Save\" outputPath\n"
+        "print \"Imaging and Save\" outputSize\n"
+        "screenshot \"" + grab.string() + "\"\n"
+        "tab \"Imaging and Save\" frame\n"
+        "frames 40\n"
+        "screenshot \"" + frame.string() + "\"\n"
+        "tab \"Imaging and Save\" save\n"
+        "frames 40\n"
+        "print \"Imaging and Save\" captureTo\n"
+        "screenshot \"" + save.string() + "\"\n"
+        "click \"Imaging and Save\" fold\n"
+        "frames 30\n"
+        "screenshot \"" + folded.string() + "\"\n"
+        "click \"Imaging and Save\" help\n"
+        "frames 10\n"
+        "screenshot \"" + help.string() + "\"\n"
+        "close \"Grab Help\"\n"
+        "menu \"Capture\" \"Auto-Save Period\" \"5 s\"\n"
+        "frames 5\n"
+        "menu \"Capture\" \"Auto-Save Screen Images\"\n"
+        "waitfile \"" + (desktop / "GrabOutput2.jpg").string() + "\"\n"
+        "menu \"Capture\" \"Stop Auto-Save\"\n"
+        "frames 5\n"
+        "windows\n"
+        "quit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "grab", shot.width, shot.height, commands, "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Imaging and Save\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Grab Image\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Imaging and Save/outputPath = GrabOutput1.jpg\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Imaging and Save/captureTo = ~/Desktop/\n"), std::string::npos);
+    // The screen reduced to 400 wide, with the shadow's margins.
+    EXPECT_NE(output.find("GUI: Imaging and Save/outputSize = 415 x "), std::string::npos);
+    EXPECT_TRUE(fs::exists(desktop / "GrabOutput1.jpg"));
+    EXPECT_TRUE(fs::exists(desktop / "GrabOutput2.jpg"));
+    for (const fs::path& p : {grab, frame, save, folded, help}) {
+        auto image = platform::readPNG(p.string());
+        ASSERT_TRUE(image) << "no screenshot at " << p;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GrabScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
