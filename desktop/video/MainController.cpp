@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -273,7 +274,10 @@ void MainController::timerUpdate() {
 
 void MainController::setAutoSaveImagesQ() { autoSaveImages(); }
 
-void MainController::setTimeforAutoSaveImages(float seconds) { timerX = static_cast<int>(seconds); }
+void MainController::setTimeforAutoSaveImages(float seconds) {
+    // Truncated toward zero; a value no int holds is refused.
+    if (std::isfinite(seconds) && std::fabs(seconds) < 2.0e9f) timerX = static_cast<int>(seconds);
+}
 
 void MainController::setcloseXwindowGrabQ() { closeXwindowGrab(); }
 

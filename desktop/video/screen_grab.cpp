@@ -20,9 +20,13 @@ bool grabToPasteboard(platform::capture::CaptureKind kind, bool silent) {
 }
 
 std::optional<platform::ImageRGBA> imageFromPasteboard() {
-    auto data = platform::Pasteboard::generalPasteboard().dataForType(platform::NSTIFFPboardType);
-    if (!data || data->empty()) return std::nullopt;
-    return platform::decodeImage(data->span());
+    // The first picture type the pasteboard holds, in the image class's order.
+    auto& board = platform::Pasteboard::generalPasteboard();
+    for (const char* type : platform::kImagePboardTypes) {
+        auto data = board.dataForType(type);
+        if (data && !data->empty()) return platform::decodeImage(data->span());
+    }
+    return std::nullopt;
 }
 
 std::optional<platform::ImageRGBA> cropToScreenRect(const platform::ImageRGBA& image, const float rect[4]) {

@@ -9,7 +9,7 @@
 // Captures and, unless the user cancelled, puts the image on the general pasteboard as
 // TIFF. Returns whether something was put there.
 bool grabToPasteboard(platform::capture::CaptureKind kind, bool silent);
-// The image on the general pasteboard (TIFF), if any.
+// The image on the general pasteboard (TIFF, else PNG), if any.
 std::optional<platform::ImageRGBA> imageFromPasteboard();
 // The part of an image of the whole screen inside a rectangle given in screen
 // coordinates with the origin at the bottom left (x, y, width, height), clipped to the

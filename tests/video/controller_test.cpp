@@ -3,6 +3,7 @@
 // library, the HTML reference, the folder panel, the grab window's frame and the notices.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/quartz/canvas2d.h"
 #include "platform/quartz/image_encode.h"
 #include "tests/video/fixture.h"
 
@@ -393,6 +395,23 @@ TEST_F(GrabTest, TheClassWideControllerMadeLateLeavesTheOutputNameAlone) {
     MainController::sharedMainController().setTimeforAutoSaveImages(5);
     EXPECT_EQ(c->getOutputPath(), "GrabOutput.png");
     EXPECT_EQ(timerX, 5);
+    MainController::sharedMainController().setTimeforAutoSaveImages(2.9f);  // truncated
+    EXPECT_EQ(timerX, 2);
+    MainController::sharedMainController().setTimeforAutoSaveImages(std::nanf(""));
+    MainController::sharedMainController().setTimeforAutoSaveImages(1e30f);
+    EXPECT_EQ(timerX, 2);
+}
+
+TEST_F(GrabTest, APngOnThePasteboardIsTakenToo) {
+    auto& board = platform::Pasteboard::generalPasteboard();
+    board.declareTypes({platform::NSPNGPboardType});
+    board.setData(*platform::encodePNG(solid(30, 20, 5, 6, 7)), platform::NSPNGPboardType);
+    saveGrabImageX = 1;
+    OpenMainReducer = 1;
+    ASSERT_TRUE(platform::loadNibNamed("MainReducer"));
+    auto image = savedImage("GrabOutput1.jpg");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 30 + 15);
 }
 
 TEST_F(GrabTest, TheMenuSaveWritesTheCurrentGrabWindowsImage) {
