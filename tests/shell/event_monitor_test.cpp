@@ -28,6 +28,9 @@ class EventMonitorTest : public ::testing::Test {
     void SetUp() override {
         platform::RunLoop::bindMainThread();
         platform::RunLoop::main().reset();
+        // The X server's events come in real time: a virtual clock an earlier test left on
+        // the main loop would not wait for them.
+        platform::RunLoop::main().setClock(platform::steadyClock());
         platform::Application::shared().reset();
         EventDispatcher::shared().reset();
         auto source = std::make_unique<InProcessMonitorSource>();
@@ -261,9 +264,12 @@ TEST_F(EventMonitorTest, XServerMoveInAnotherClientsWindowIsLogged) {
     XSync(other, False);
     const std::string moved = "location - 90, 120 - event class = Mouse, kind = MouseMoved\n";
     const std::string key = "keycode - 0 - event class = Keyboard, kind = KeyDown\n";
-    for (int i = 0; i < 200; ++i) {
+    // Four seconds of real time, however quickly the loop comes back.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < deadline) {
         platform::RunLoop::main().runOnce(platform::kDefaultRunLoopMode, 0.02);
         if (log.text().find(moved) != std::string::npos && log.text().find(key) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_NE(log.text().find(moved), std::string::npos) << log.text();
     EXPECT_NE(log.text().find(key), std::string::npos) << log.text();
