@@ -89,6 +89,11 @@ extern int onlyFirstTime;
 extern int Open3DWaterFallBSSound;        // count of open sound composition-graph windows
 extern int ShowWindow3DWaterFallBSSound;  // non-zero while a sound composition graph is shown
 extern int QCSoundgraphWithText;          // composition choice of the next sound composition graph
+// The sound composition-graph windows' choices by number (1..11): line mode, the "FontMode",
+// "ColorCircle" and "ColorImage" indexes, the top-side image switch and the composition.
+extern int setupLineModeX[kMaxNumberedWindows + 1], setBrainChannelX[kMaxNumberedWindows + 1],
+    setFontSizeX[kMaxNumberedWindows + 1], setColorImageX[kMaxNumberedWindows + 1],
+    SetTopSideImageONX[kMaxNumberedWindows + 1], QCgraphNumberX[kMaxNumberedWindows + 1];
 
 // [sound players] The per-slot settings and file lists (sound_slots.h).
 

@@ -1,5 +1,5 @@
-// The composition graph window: [set-up] [rows] [step] [inputs] [table and actions] [window]
-// [builders]
+// The composition graph window: [profile] [set-up] [rows] [step] [inputs] [table and actions]
+// [window] [builders]
 #include "desktop/graphs/AMGraphAppController.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "desktop/graphs/front_globals.h"
 #include "desktop/graphs/globals.h"
 #include "desktop/graphs/interface_parts.h"
+#include "desktop/graphs/numbered_windows.h"
 #include "desktop/switch-panel/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -46,13 +47,88 @@ WindowFrame frameOf(platform::Rect r) {
             static_cast<float>(r.size.height)};
 }
 
+platform::Rect rectOf(const WindowFrame& f) { return NSMakeRect(f.x, f.y, f.width, f.height); }
+
 // Never destroyed: controllers still alive at exit take themselves off it.
 std::vector<AMGraphAppController*>& openGraphs() {
     static auto* all = new std::vector<AMGraphAppController*>;
     return *all;
 }
 
+// [profile] -------------------------------------------------------------------------------------
+
+float eegLevel(int source, int slot) {
+    const auto& table = source == 4 ? peakSWcoherenceCount : peakSWfftCount;
+    return table[source][slot][0].level.load();
+}
+
+void eegBrainStep(int source) {
+    // The switch panel steps the histories itself while it is open.
+    if (!ShowWindowBSmixer) AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(source);
+}
+
+double eegBin(int source, int bin) {
+    AMFFT& fft = AMFFT::sharedAMFFT();
+    if (source == 12) return fft.CoherenceM(static_cast<double>(fftp.load()), bin);
+    return fft.getcomplexDoubleFromBuffer(source == 10 ? kStoreA : kStoreB, bin).x;
+}
+
+void eegPeaks() {
+    const PeakSlot* records[4] = {peakFFTA, peakFFTB, peakFFTD, peakFFTE};
+    for (int k = 0; k < 4; ++k) {
+        peakFFTX[k] = records[k][0].value.load(std::memory_order_relaxed);
+        peakFFTY[k] = records[k][0].hz.load(std::memory_order_relaxed);
+    }
+}
+
+platform::Rect eegOpeningFrame() {
+    // Below the sound monitor's origin; kept on the screen, which that place can leave.
+    platform::Rect f =
+        NSMakeRect(boundsSoundMonitorControlWindow.x, boundsSoundMonitorControlWindow.y - 755, 635, 426);
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    f.origin.x = std::clamp(f.origin.x, screen.minX(), std::max(screen.minX(), screen.maxX() - f.size.width));
+    f.origin.y = std::clamp(f.origin.y, screen.minY(), std::max(screen.minY(), screen.maxY() - f.size.height));
+    return f;
+}
+
 }  // namespace
+
+const CompositionGraphProfile kCompositionGraphEEG{
+    {"AMGraphMainMenu", "AMGraphBMainMenu", "AMGraphBSMainMenu", "AMGraphBSBMainMenu"},
+    "Quartz Composer Graph Window",
+    nullptr,
+    {&QCGraphWindow, &QCGraphWindowX},
+    &boundsQCGraphWindow,
+    nullptr,
+    nullptr,
+    nullptr,
+    &QCgraphWithText,
+    nullptr,
+    &LineModeX,
+    &BrainChannelX,
+    &FontSizeX,
+    &ColorImageX,
+    &TopSideImageONXX,
+    didchangeupdateDataStorageHMNotification,
+    eegBrainStep,
+    eegLevel,
+    nullptr,
+    5,
+    eegBin,
+    [] { return fftp.load(); },
+    [] { return SampleSpeed.load(); },
+    true,
+    eegPeaks,
+    [](int channel, bool hz) { return hz ? peakFFTY[channel] : peakFFTX[channel]; },
+    [](const AMGraphAppController& c) { return c.LineMode != 0; },
+    false,
+    true,
+    nullptr,
+    eegOpeningFrame,
+    nullptr,
+    "BrainChannelA = %d\n",
+    "FontSize = %d\n",
+};
 
 AMGraphAppController& AMGraphAppController::sharedAMGraphAppController() {
     static AMGraphAppController shared;
@@ -70,13 +146,21 @@ void AMGraphAppController::stop() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-void AMGraphAppController::setWframe(platform::Rect frame) { boundsQCGraphWindow = frameOf(frame); }
+void AMGraphAppController::setWframe(platform::Rect frame) {
+    const CompositionGraphProfile& p = *profile_;
+    if (p.frameRequest) {
+        *p.frameRequest = frame;
+        *p.frameRequested = 1;
+    } else if (p.frame) {
+        *p.frame = frameOf(frame);
+    }
+}
 
 // [set-up] --------------------------------------------------------------------------------------
 
 // The composition of QCgraphWithText into the view. False when the user chose no file.
 bool AMGraphAppController::loadComposition() {
-    const int variant = QCgraphWithText;
+    const int variant = *profile_->variant;
     if (variant < 0 || variant >= static_cast<int>(std::size(kVariants))) return true;
     std::string path;
     if (*kVariants[variant]) {
@@ -99,62 +183,92 @@ bool AMGraphAppController::loadComposition() {
     return true;
 }
 
+void AMGraphAppController::abandonOpening() {
+    stopWindFunction = 0;
+    if (window) {
+        window->willClose = nullptr;
+        window->close();
+    }
+}
+
 bool AMGraphAppController::awakeFromNib() {
+    const CompositionGraphProfile& p = *profile_;
     stopWindFunction = 1;
-    QCGraphWindow = 1;
-    QCGraphWindowX = 1;
-    if (!loadComposition()) {
-        stopWindFunction = 0;
-        // The half-made window goes, and with it the flags that say one is open.
-        QCGraphWindow = 0;
-        QCGraphWindowX = 0;
-        if (window) {
-            window->willClose = nullptr;
-            window->close();
+    if (p.numbered) {
+        // The window counts in at once, so its number holds from here on; a twelfth one
+        // would share another window's number and slots, and is refused.
+        if (!window || !numberedWindowRegister(*p.numbered, window->windowNumber())) {
+            abandonOpening();
+            return false;
         }
+        // A note reopening its windows gives each its own composition back.
+        if (openFromBrainNote && p.variantOf)
+            *p.variant = p.variantOf[std::clamp(*p.numbered->count, 0, kNumberedPlaces)];
+    } else {
+        for (int* flag : p.openFlags) *flag = 1;
+    }
+    if (!loadComposition()) {
+        // The half-made window goes, and with it what says one is open.
+        if (p.numbered)
+            numberedWindowRemove(*p.numbered, window->windowNumber());
+        else
+            for (int* flag : p.openFlags) *flag = 0;
+        abandonOpening();
         return false;
     }
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, didchangeupdateDataStorageHMNotification,
-        [this](const platform::Notification&) { didchangeupdateDataStorageHM(); });
+        this, p.updateNotification, [this](const platform::Notification&) { didchangeupdateDataStorageHM(); });
     observing_ = true;
+    if (p.openingStep) p.openingStep();
     timer_ = platform::RunLoop::main().scheduleTimer(0.01, true, [this] { timerUpdate(); });
     openGraphs().push_back(this);
     reload();
     updateGraph();
     if (window) {
-        if (openFromBrainNote) {
-            window->setFrame(NSMakeRect(boundsQCGraphWindow.x, boundsQCGraphWindow.y,
-                                        boundsQCGraphWindow.width, boundsQCGraphWindow.height));
-            platform::logf("openFromBrainNote AMGraphAppController boundsQCGraphWindow=%d\n",
-                           openFromBrainNote);
+        if (p.numbered) {
+            window->setFrame(p.openingFrame());
+            if (openFromBrainNote) showTheWindow(window.get());
+        } else if (openFromBrainNote) {
+            window->setFrame(rectOf(*p.frame));
+            platform::logf("openFromBrainNote AMGraphAppController boundsQCGraphWindow=%d\n", openFromBrainNote);
         } else {
-            // Below the sound monitor's origin; kept on the screen, which that place can leave.
-            platform::Rect f = NSMakeRect(boundsSoundMonitorControlWindow.x,
-                                          boundsSoundMonitorControlWindow.y - 755, 635, 426);
-            const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
-            f.origin.x =
-                std::clamp(f.origin.x, screen.minX(), std::max(screen.minX(), screen.maxX() - f.size.width));
-            f.origin.y =
-                std::clamp(f.origin.y, screen.minY(), std::max(screen.minY(), screen.maxY() - f.size.height));
-            window->setFrame(f);
+            window->setFrame(p.openingFrame());
         }
-        showTheWindow(window.get());
+        if (!p.numbered) showTheWindow(window.get());
         window->didMove = [this](platform::Window&) { windowDidMove(); };
         window->didResize = [this](platform::Window&) { windowDidResize(); };
         window->willClose = [this](platform::Window&) { windowWillClose(); };
+        if (p.numbered) window->didBecomeKey = [this](platform::Window&) { windowDidBecomeMain(); };
+    }
+    if (p.numbered) {
+        if (openFromBrainNote && *p.frameRequested) {
+            if (window) window->setFrame(*p.frameRequest);
+            *p.frameRequested = 0;
+        }
+        const int n = windowListReturn();
+        if (window) p.numbered->frames[n] = frameOf(window->frame());
+        if (p.variantOf) p.variantOf[n] = *p.variant;
+        *p.shown = 1;
     }
     if (openFromBrainNote) {
-        setLineMode(LineModeX);
-        setBrainChannel(BrainChannelX);
-        setFontSize(FontSizeX);
-        setColorImage(ColorImageX);
-        SetTopSideImageON(TopSideImageONXX);
-        platform::logf("openFromBrainNote AMGraphAppController set all menu=%d\n", openFromBrainNote);
+        // Read before any is applied: a line mode sets the "FontMode" choice of its own.
+        const int line = choice(p.lineMode), brain = choice(p.brainChannel), font = choice(p.fontSize),
+                  image = choice(p.colorImage), top = choice(p.topSide);
+        setLineMode(line);
+        setBrainChannel(brain);
+        setFontSize(font);
+        setColorImage(image);
+        SetTopSideImageON(top);
+        if (!p.numbered)
+            platform::logf("openFromBrainNote AMGraphAppController set all menu=%d\n", openFromBrainNote);
     } else {
         setLineMode(5);
         setColorImage(1);
         setBrainChannel(3);
+    }
+    if (p.numbered) {
+        retitle();
+        if (window && !window->isVisible()) window->makeKeyAndOrderFront();
     }
     stopWindFunction = 0;
     return true;
@@ -163,9 +277,10 @@ bool AMGraphAppController::awakeFromNib() {
 // [rows] -----------------------------------------------------------------------------------------
 
 void AMGraphAppController::setLineMode(int mode) {
+    choice(profile_->lineMode) = mode;
     LineMode = mode;
     if (LineModepopup) LineModepopup->selectItemAtIndex(mode);
-    LineModeX = mode;
+    if (profile_->lineModeTrace) platform::logf(profile_->lineModeTrace, mode);
     _data.clear();
     _dataT.clear();
     setupLineMode(mode);
@@ -180,7 +295,7 @@ void AMGraphAppController::setupLineMode(int mode) {
             _dataT.push_back(r);
         }
     } else if (mode >= 2 && mode <= 6) {
-        const float hzPerBin = static_cast<float>(SampleSpeed.load()) / static_cast<float>(fftp.load());
+        const float hzPerBin = static_cast<float>(profile_->rate()) / static_cast<float>(profile_->points());
         for (int i = 0; i < kLineRows[mode]; ++i) {
             char label[64];
             std::snprintf(label, sizeof label, "%d: %f", i,
@@ -196,21 +311,19 @@ void AMGraphAppController::setupLineMode(int mode) {
 // [step] -----------------------------------------------------------------------------------------
 
 void AMGraphAppController::timerUpdate() {
+    const CompositionGraphProfile& p = *profile_;
     if (LineMode == 0) {
         for (int source : {0, 1, 4}) {
-            if (!ShowWindowBSmixer) AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(source);
+            p.brainStep(source);
             updateDataStorageHM(source);
         }
-    } else if (LineMode >= 2 && LineMode <= 5) {
+    } else if (LineMode >= 2 && LineMode <= p.lastBinMode) {
+        if (p.binStep) p.binStep();
         for (int source : {10, 11, 12}) updateDataStorageHM(source);
     }
     timerStamp(ploop.load());
-    const PeakSlot* records[4] = {peakFFTA, peakFFTB, peakFFTD, peakFFTE};
-    for (int k = 0; k < 4; ++k) {
-        peakFFTX[k] = records[k][0].value.load(std::memory_order_relaxed);
-        peakFFTY[k] = records[k][0].hz.load(std::memory_order_relaxed);
-    }
-    const int rate = SampleSpeed.load(), points = fftp.load();
+    if (p.tickPeaks) p.tickPeaks();
+    const int rate = p.rate(), points = p.points();
     if (displayHereFFTpoint) displayHereFFTpoint->setIntValue(points);
     if (displayHereSampleSpeed) displayHereSampleSpeed->setIntValue(rate);
     if (displayHereFez && points > 0)
@@ -218,24 +331,24 @@ void AMGraphAppController::timerUpdate() {
     auto peakValue = [](float v) {
         return LOGpowerONed ? static_cast<float>(std::pow(10.0, v / 10 - 1)) : v;
     };
-    if (displayHerePeakV1) displayHerePeakV1->setFloatValue(peakValue(peakFFTX[0]));
-    if (displayHerePeakV2) displayHerePeakV2->setFloatValue(peakValue(peakFFTX[1]));
-    if (displayHerePeakF1) displayHerePeakF1->setFloatValue(peakFFTY[0]);
-    if (displayHerePeakF2) displayHerePeakF2->setFloatValue(peakFFTY[1]);
+    if (displayHerePeakV1) displayHerePeakV1->setFloatValue(peakValue(p.peak(0, false)));
+    if (displayHerePeakV2) displayHerePeakV2->setFloatValue(peakValue(p.peak(1, false)));
+    if (displayHerePeakF1) displayHerePeakF1->setFloatValue(p.peak(0, true));
+    if (displayHerePeakF2) displayHerePeakF2->setFloatValue(p.peak(1, true));
     if (fftpZ != points) {
         fftpZ = points;
-        setLineMode(LineModeX);
+        setLineMode(choice(p.lineMode));
     }
-    if (SampleSpeedZ != rate) {
+    if (p.rebuildsOnRate && SampleSpeedZ != rate) {
         SampleSpeedZ = rate;
-        setLineMode(LineModeX);
+        setLineMode(choice(p.lineMode));
     }
 }
 
 void AMGraphAppController::didchangeupdateDataStorageHM() { updateDataStorageHM(0); }
 
 void AMGraphAppController::updateDataStorageHM(int source) {
-    AMFFT& fft = AMFFT::sharedAMFFT();
+    const CompositionGraphProfile& p = *profile_;
     for (size_t i = 0; i < _data.size(); ++i) {
         const int row = static_cast<int>(i);
         double v = 0;
@@ -243,22 +356,17 @@ void AMGraphAppController::updateDataStorageHM(int source) {
         switch (source) {
             case 0:
             case 1:
-            case 4: {
+            case 4:
                 // Each row reads its own source's slot; a row past the twelve slots keeps its value.
                 if (row + 1 >= kCountSlots) continue;
-                const auto& table = source == 4 ? peakSWcoherenceCount : peakSWfftCount;
-                v = table[source][row + 1][0].level.load();
+                v = p.countLevel(source, row + 1);
                 key = source == 0 ? &GraphRow::valueL : source == 1 ? &GraphRow::valueR : &GraphRow::valueC;
                 break;
-            }
             case 10:
             case 11:
-                v = fft.getcomplexDoubleFromBuffer(source == 10 ? kStoreA : kStoreB, row).x;
-                key = source == 10 ? &GraphRow::valueL : &GraphRow::valueR;
-                break;
             case 12:
-                v = fft.CoherenceM(static_cast<double>(fftp.load()), row);
-                key = &GraphRow::valueC;
+                v = p.binValue(source, row);
+                key = source == 10 ? &GraphRow::valueL : source == 11 ? &GraphRow::valueR : &GraphRow::valueC;
                 break;
             default: break;
         }
@@ -291,35 +399,36 @@ void AMGraphAppController::updateGraph() {
     view->setValue("FontMode", static_cast<long long>(BrainChannel));
     view->setValue("ColorCircle", static_cast<long long>(FontSize));
     view->setValue("ColorImage", static_cast<long long>(ColorImage));
-    view->setValue("PeakLV", static_cast<double>(peakFFTX[0]));
-    view->setValue("PeakRV", static_cast<double>(peakFFTX[1]));
-    view->setValue("PeakLF", static_cast<double>(peakFFTY[0]));
-    view->setValue("PeakRF", static_cast<double>(peakFFTY[1]));
+    const CompositionGraphProfile& p = *profile_;
+    view->setValue("PeakLV", static_cast<double>(p.peak(0, false)));
+    view->setValue("PeakRV", static_cast<double>(p.peak(1, false)));
+    view->setValue("PeakLF", static_cast<double>(p.peak(0, true)));
+    view->setValue("PeakRF", static_cast<double>(p.peak(1, true)));
 }
 
 // [table and actions] ------------------------------------------------------------------------------
 
 void AMGraphAppController::setBrainChannel(int mode) {
-    BrainChannel = BrainChannelX = mode;
+    BrainChannel = choice(profile_->brainChannel) = mode;
     if (BrainChannelpopup) BrainChannelpopup->selectItemAtIndex(mode);
-    platform::logf("BrainChannelA = %d\n", mode);
+    platform::logf(profile_->brainChannelTrace, mode);
 }
 
 void AMGraphAppController::setFontSize(int value) {
-    FontSize = FontSizeX = value;
+    FontSize = choice(profile_->fontSize) = value;
     if (FontSizepopup) FontSizepopup->selectItemAtIndex(value);
-    platform::logf("FontSize = %d\n", value);
+    platform::logf(profile_->fontSizeTrace, value);
 }
 
 void AMGraphAppController::setColorImage(int value) {
-    ColorImage = ColorImageX = value;
+    ColorImage = choice(profile_->colorImage) = value;
     if (ColorImagepopup) ColorImagepopup->selectItemAtIndex(value);
     platform::logf("ColorImagepopup = %d\n", value);
 }
 
 void AMGraphAppController::SetTopSideImageON(int on) {
     if (SetTopSideImageONBox) SetTopSideImageONBox->setState(on);
-    TopSideImageONX = TopSideImageONXX = on;
+    TopSideImageONX = choice(profile_->topSide) = on;
 }
 
 namespace {
@@ -387,6 +496,9 @@ void AMGraphAppController::setObjectValue(std::string_view value, const std::str
 
 void AMGraphAppController::addEntry(platform::Control*) {
     _data.push_back({"Untitled", 0, 0, 0});
+    // Where the table shows _dataT, a row added to _data alone would neither show nor take
+    // an edit.
+    if (profile_->rowsInBothSets) _dataT.resize(_data.size(), GraphRow{"Untitled", 0, 0, 0});
     reload();
     updateGraph();
     if (tableView) {
@@ -400,6 +512,7 @@ void AMGraphAppController::removeEntry(platform::Control*) {
     const int row = tableView->selectedRow();
     if (row < 0 || row >= static_cast<int>(_data.size())) return;
     _data.erase(_data.begin() + row);
+    if (profile_->rowsInBothSets && row < static_cast<int>(_dataT.size())) _dataT.erase(_dataT.begin() + row);
     reload();
     updateGraph();
 }
@@ -410,32 +523,80 @@ void AMGraphAppController::reload() {
 
 // [window] -------------------------------------------------------------------------------------------
 
+int AMGraphAppController::windowListReturn() const {
+    if (!profile_->numbered) return 0;
+    return numberedWindowReturn(*profile_->numbered, window ? window->windowNumber() : 0);
+}
+
+std::string AMGraphAppController::displayWindowName() const {
+    return profile_->numbered ? numberedWindowName(*profile_->numbered, MainWaterFallBSSoundNember)
+                              : profile_->title;
+}
+
+void AMGraphAppController::retitle() {
+    // A window already closing (its timer stopped) keeps its title.
+    if (!profile_->numbered || !window || !timer_) return;
+    MainWaterFallBSSoundNember = windowListReturn();
+    window->setTitle(displayWindowName());
+}
+
+void AMGraphAppController::windowDidBecomeMain() { retitle(); }
+
 void AMGraphAppController::showTheWindow(platform::Window* w) {
     if (!w) return;
+    if (const NumberedWindowKind* k = profile_->numbered) {
+        // While a note reopens its windows the count is the number of the one opening.
+        if (!w->isVisible()) w->setFrame(rectOf(k->frames[std::clamp(*k->count, 0, kNumberedPlaces)]));
+        w->makeKeyAndOrderFront();
+        return;
+    }
     if (!w->isVisible()) w->setFrame(w->frame());
     w->makeKeyAndOrderFront();
-    boundsQCGraphWindow = frameOf(w->frame());
+    *profile_->frame = frameOf(w->frame());
 }
 
 void AMGraphAppController::windowDidMove() {
-    if (window) boundsQCGraphWindow = frameOf(window->frame());
+    if (!window) return;
+    if (const NumberedWindowKind* k = profile_->numbered) {
+        if (UseDidMove != 0) k->frames[windowListReturn()] = frameOf(window->frame());
+        retitle();
+        return;
+    }
+    *profile_->frame = frameOf(window->frame());
     platform::logf("windowDidMove AMGraphAppController = %d\n", QCGraphWindow);
 }
 
 void AMGraphAppController::windowDidResize() {
-    if (window) boundsQCGraphWindow = frameOf(window->frame());
+    if (!window) return;
+    if (const NumberedWindowKind* k = profile_->numbered) {
+        // Always recorded, whatever UseDidMove says; no control is shown or hidden.
+        k->frames[windowListReturn()] = frameOf(window->frame());
+        retitle();
+        return;
+    }
+    *profile_->frame = frameOf(window->frame());
     platform::logf("windowDidResize AMGraphAppController = %d\n", QCGraphWindow);
 }
 
 void AMGraphAppController::windowWillClose() {
-    QCGraphWindow = 0;
-    QCGraphWindowX = 0;
-    platform::logf("windowWillClose AMGraphAppController = %d\n", 0);
+    const CompositionGraphProfile& p = *profile_;
+    if (p.numbered) {
+        *p.shown = 0;
+        if (window && numberedWindowRemove(*p.numbered, window->windowNumber()) > 0) {
+            // The later windows moved down with their slots: they carry their new numbers now.
+            for (AMGraphAppController* c : openCompositionGraphs(p))
+                if (c != this) c->retitle();
+        }
+    } else {
+        for (int* flag : p.openFlags) *flag = 0;
+        platform::logf("windowWillClose AMGraphAppController = %d\n", 0);
+    }
     stop();
     if (window) {
         window->didMove = nullptr;
         window->didResize = nullptr;
         window->willClose = nullptr;
+        window->didBecomeKey = nullptr;
     }
     if (tableView) {
         tableView->numberOfRowsInTableView = nullptr;
@@ -475,8 +636,9 @@ void bind(platform::Control* control, AMGraphAppController& c, Method method) {
 // The window of every interface: the composition on the left, the rows on the right, the
 // readouts and choices below.
 void build(AMGraphAppController& c) {
-    c.window = std::make_unique<platform::Window>(
-        NSMakeRect(200, 200, 635, 426), platform::NSStandardWindowMask, "Quartz Composer Graph Window");
+    const CompositionGraphProfile& p = c.profile();
+    c.window = std::make_unique<platform::Window>(NSMakeRect(200, 200, 635, 426), platform::NSStandardWindowMask,
+                                                  p.numbered ? p.numbered->titleBase : p.title);
     platform::View& v = c.window->contentView();
     const double H = 426 - platform::kTitleBarHeight;
     // The table as wide as its columns (each with its cell padding) and scroller need to show a
@@ -541,6 +703,7 @@ void build(AMGraphAppController& c) {
         v.add<platform::Button>(NSMakeRect(8, 4, 140, 22), "Top-side image", platform::ButtonType::Switch);
     c.SetTopSideImageONBox->setIdentifier("SetTopSideImageON");
     bind(c.SetTopSideImageONBox, c, &AMGraphAppController::TopSideImageON);
+    if (!p.hasColorWell) return;
     smallLabel(v, 500, 33, 70, "Background");
     c.backgroundColorWell =
         v.add<platform::ColorWell>(NSMakeRect(572, 30, 50, 24), platform::Color{0.87, 0.76, 0.87, 1});
@@ -548,8 +711,7 @@ void build(AMGraphAppController& c) {
     bind(c.backgroundColorWell, c, &AMGraphAppController::changeBackgroundColor);
 }
 
-void openGraphWindow() {
-    auto owned = std::make_unique<AMGraphAppController>();
+void openGraphWindow(std::unique_ptr<AMGraphAppController> owned) {
     AMGraphAppController& c = *owned;
     build(c);
     kept().push_back(std::move(owned));
@@ -565,11 +727,21 @@ void keepCompositionGraph(std::unique_ptr<AMGraphAppController> controller, AMGr
     platform::releaseClosed(kept(), leaving);
 }
 
-std::vector<AMGraphAppController*> openCompositionGraphs() { return openGraphs(); }
+std::vector<AMGraphAppController*> openCompositionGraphs() { return openCompositionGraphs(kCompositionGraphEEG); }
+
+std::vector<AMGraphAppController*> openCompositionGraphs(const CompositionGraphProfile& profile) {
+    std::vector<AMGraphAppController*> out;
+    for (AMGraphAppController* c : openGraphs())
+        if (&c->profile() == &profile) out.push_back(c);
+    return out;
+}
+
+void registerCompositionGraphInterfaces(const CompositionGraphProfile& profile,
+                                        std::unique_ptr<AMGraphAppController> (*make)()) {
+    auto& registry = platform::InterfaceRegistry::shared();
+    for (const char* name : profile.interfaces) registry.add(name, [make] { openGraphWindow(make()); });
+}
 
 void registerCompositionGraphInterfaces() {
-    auto& registry = platform::InterfaceRegistry::shared();
-    for (const char* name :
-         {"AMGraphMainMenu", "AMGraphBMainMenu", "AMGraphBSMainMenu", "AMGraphBSBMainMenu"})
-        registry.add(name, [] { openGraphWindow(); });
+    registerCompositionGraphInterfaces(kCompositionGraphEEG, [] { return std::make_unique<AMGraphAppController>(); });
 }

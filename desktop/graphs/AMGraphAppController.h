@@ -1,21 +1,74 @@
 #pragma once
-// The composition graph window ("Quartz Composer Graph Window"): a composition fed 100 times a
-// second with rows of brain-state values (line mode 0) or of spectrum bins and coherence
-// (line modes 2..5), a scale, three display choices and the peaks of CH1 and CH2, beside an
-// editable table of the rows and readouts. Four interfaces make it ("AMGraphMainMenu",
-// "AMGraphBMainMenu", "AMGraphBSMainMenu", "AMGraphBSBMainMenu"); the composition comes from
-// the variant QCgraphWithText. The shared instance only keeps frames. Main thread only.
+// The composition graph window: a composition fed 100 times a second with rows of
+// brain-state values (line mode 0) or of spectrum bins and coherence (the bin modes), a
+// scale, three display choices and two peaks, beside an editable table of the rows and
+// readouts. One class for two kinds, their differences in a profile row: the EEG kind
+// ("Quartz Composer Graph Window", one at a time, this file's kCompositionGraphEEG) and the
+// sound kind (numbered windows "Quartz Composer RerizEreri Graph Window : n", its profile in
+// desktop/sound-displays/AMGraphSoundAppController.h). Four interfaces make each kind; the
+// composition comes from the kind's variant. The shared instance only keeps frames.
+// Main thread only.
+//
+// Sections: [profile] [controller] [builders]
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "desktop/document/window_frame.h"
 #include "platform/appkit/appkit.h"
 #include "platform/composer/composition.h"
 
 namespace platform {
 class Timer;
 }
+struct NumberedWindowKind;
+class AMGraphAppController;
+
+// [profile] ---------------------------------------------------------------------------------
+
+// What a kind reads, keeps and shows differently.
+struct CompositionGraphProfile {
+    const char* interfaces[4];  // "AMGraphMainMenu", ...
+    const char* title;          // the one-window kind's title
+    // Numbered kinds: count, number list, frames, the per-number choices below as slots and
+    // the title base. Null: one window at a time, its flags and frame below.
+    const NumberedWindowKind* numbered;
+    int* openFlags[2];         // one-window kind: 1 while open (QCGraphWindow, QCGraphWindowX)
+    WindowFrame* frame;        // one-window kind: its frame
+    int* shown;                // numbered kind: 1 while the last opened window is open
+    platform::Rect* frameRequest;  // numbered kind: the frame a note hands the next window
+    int* frameRequested;
+    int* variant;    // the composition number of the window being opened (QCgraphWithText)
+    int* variantOf;  // by number: each window's composition number (null: not kept)
+    // The choices: single values (one-window kind) or arrays by number.
+    int *lineMode, *brainChannel, *fontSize, *colorImage, *topSide;
+    const char* updateNotification;  // observed: a column refresh of source 0
+    // Line mode 0: the brain-state step of source 0, 1 or 4, and the level of brain state
+    // `slot` (1..8 for the rows) of a source's count table.
+    void (*brainStep)(int source);
+    float (*countLevel)(int source, int slot);
+    // Bin modes 2..lastBinMode: the transform steps run first (null: none), then the values of
+    // source 10 (left), 11 (right) and 12 (coherence) at a bin.
+    void (*binStep)();
+    int lastBinMode;
+    double (*binValue)(int source, int bin);
+    int (*points)();       // FFT size: readout, bin labels, rebuilds when it changes
+    int (*rate)();         // sampling rate: readout and bin labels
+    bool rebuildsOnRate;   // a change of the rate rebuilds the rows too
+    void (*tickPeaks)();   // what the tick takes over before the peak readouts (null: none)
+    float (*peak)(int channel, bool hz);  // the strongest peak of channel 0 or 1
+    // Whether the table shows _dataT (else _data).
+    bool (*tableShowsSecondRows)(const AMGraphAppController&);
+    bool rowsInBothSets;  // Add and Remove keep _data and _dataT the same length
+    bool hasColorWell;
+    void (*openingStep)();  // run once the composition loaded (null: none)
+    platform::Rect (*openingFrame)();
+    const char* lineModeTrace;  // null: none
+    const char* brainChannelTrace;
+    const char* fontSizeTrace;
+};
+extern const CompositionGraphProfile kCompositionGraphEEG;
 
 // One row: a label and three values (integers when built, floats once refreshed, whatever
 // number a cell edit brings).
@@ -25,11 +78,14 @@ struct GraphRow {
     friend bool operator==(const GraphRow&, const GraphRow&) = default;
 };
 
+// [controller] ------------------------------------------------------------------------------
+
 class AMGraphAppController {
   public:
     static AMGraphAppController& sharedAMGraphAppController();
-    AMGraphAppController() = default;
-    ~AMGraphAppController();
+    explicit AMGraphAppController(const CompositionGraphProfile& profile = kCompositionGraphEEG)
+        : profile_(&profile) {}
+    virtual ~AMGraphAppController();
     AMGraphAppController(const AMGraphAppController&) = delete;
     AMGraphAppController& operator=(const AMGraphAppController&) = delete;
 
@@ -51,6 +107,9 @@ class AMGraphAppController {
     std::string _filePath;
     int fftpZ = 0, SampleSpeedZ = 0;
     std::optional<platform::Color> bkColorB2;
+    int MainWaterFallBSSoundNember = 0;  // numbered kinds: the number in the title
+
+    const CompositionGraphProfile& profile() const { return *profile_; }
 
     void setWframe(platform::Rect frame);
     // The set-up; false when it stopped (no composition file chosen: the window is gone).
@@ -59,6 +118,14 @@ class AMGraphAppController {
     void windowDidMove();
     void windowDidResize();
     void windowWillClose();
+    void windowDidBecomeMain();
+    // Numbered kinds: the window's number now (1 when the list holds it nowhere, and for the
+    // shared instance); 0 in the one-window kind.
+    int windowListReturn() const;
+    std::string displayWindowName() const;
+    void printWindowList() const {}
+    // Numbered kinds: the number field and the title from the window's place now.
+    void retitle();
     void timerUpdate();
     void didchangeupdateDataStorageHM();
     void updateDataStorageHM(int source);
@@ -90,17 +157,28 @@ class AMGraphAppController {
 
   private:
     bool loadComposition();
-    std::vector<GraphRow>& shown() { return LineMode == 0 ? _data : _dataT; }
-    const std::vector<GraphRow>& shown() const { return LineMode == 0 ? _data : _dataT; }
+    void abandonOpening();
+    std::vector<GraphRow>& shown() { return profile_->tableShowsSecondRows(*this) ? _dataT : _data; }
+    const std::vector<GraphRow>& shown() const { return profile_->tableShowsSecondRows(*this) ? _dataT : _data; }
+    // The choice of this window in a per-number array (entry 0 in the one-window kind).
+    int& choice(int* values) const { return values[windowListReturn()]; }
     void reload();
     void stop();
+    const CompositionGraphProfile* profile_;
     std::shared_ptr<platform::Timer> timer_;
     bool observing_ = false;
 };
 
+// [builders] --------------------------------------------------------------------------------
+
 // Keeps a controller a builder made, or lets one go at the next turn of the main run loop.
 void keepCompositionGraph(std::unique_ptr<AMGraphAppController> controller, AMGraphAppController* leaving);
-// The builders of the four interfaces.
+// The builders of a kind's four interfaces (the EEG kind's by default); `make` gives a new
+// controller of the kind.
 void registerCompositionGraphInterfaces();
-// Open composition graph windows, in the order they were made.
+void registerCompositionGraphInterfaces(const CompositionGraphProfile& profile,
+                                        std::unique_ptr<AMGraphAppController> (*make)());
+// Open composition graph windows of a kind (the EEG kind's by default), in the order they
+// were made.
 std::vector<AMGraphAppController*> openCompositionGraphs();
+std::vector<AMGraphAppController*> openCompositionGraphs(const CompositionGraphProfile& profile);

@@ -37,8 +37,9 @@ const Group* const kAll[] = {
     &soundPlayerGroup(),
     &soundRawDisplayGroup(),
     &soundBarDisplayGroup(),
+    &soundQCDisplayGroup(),
 };
-static_assert(std::size(kAll) == 20);
+static_assert(std::size(kAll) == 21);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
@@ -104,6 +105,7 @@ void registerSettingsGroups() {
     registerSettingsGroup(soundPlayerGroup().key, codec(soundPlayerGroup(), putXelo4Sound));
     registerSettingsGroup(soundRawDisplayGroup().key, codec(soundRawDisplayGroup(), putXelo4SoundRawDisplay));
     registerSettingsGroup(soundBarDisplayGroup().key, codec(soundBarDisplayGroup(), putXelo4SoundBarDisplay));
+    registerSettingsGroup(soundQCDisplayGroup().key, codec(soundQCDisplayGroup(), putXeloSoundQCDisplay));
 }
 
 }  // namespace settings
@@ -133,3 +135,4 @@ void putXelo4SoundSetup() { putXelo4SoundSetup(settings::currentDocument(), Xelo
 void putXelo4Sound() { putXelo4Sound(settings::currentDocument(), XeloversionNumber); }
 void putXelo4SoundRawDisplay() { putXelo4SoundRawDisplay(settings::currentDocument(), XeloversionNumber); }
 void putXelo4SoundBarDisplay() { putXelo4SoundBarDisplay(settings::currentDocument(), XeloversionNumber); }
+void putXeloSoundQCDisplay() { putXeloSoundQCDisplay(settings::currentDocument(), XeloversionNumber); }

@@ -1,5 +1,5 @@
-// "Xelo4SoundRawDisplay" and "Xelo4SoundBarDisplay": the per-number state of the sound
-// raw-wave and bar-graph windows, row × 12 + number.
+// "Xelo4SoundRawDisplay", "Xelo4SoundBarDisplay" and "XeloSoundQCDisplay": the per-number
+// state of the sound raw-wave, bar-graph and composition-graph windows, row × 12 + number.
 #include "desktop/settings/sound_display_groups.h"
 
 #include <array>
@@ -22,7 +22,9 @@ struct Kind {
     int* open;
     WindowFrame* frames;
 };
-const Kind kKinds[] = {{&OpenRawwaveSound, boundsRawwaveSound}, {&Open2DBarGraphSound, boundsBargraphSound}};
+const Kind kKinds[] = {{&OpenRawwaveSound, boundsRawwaveSound},
+                       {&Open2DBarGraphSound, boundsBargraphSound},
+                       {&Open3DWaterFallBSSound, boundsWaterFallBSSound}};
 
 // Frame components in row order 1..4: width, height, x, y.
 float WindowFrame::*const kComponents[] = {&WindowFrame::width, &WindowFrame::height, &WindowFrame::x,
@@ -58,6 +60,12 @@ void setChoice(int a, int, int v) {
     A[a] = decodingVersion >= gate::kSoundChoices ? v : 0;
 }
 
+// The composition-graph group has one version gate for all of it (the readers' own).
+template <int* A>
+void setPlain(int a, int, int v) {
+    A[a] = v;
+}
+
 template <int K>
 constexpr Row frameRow(Row r, const char* closed) {
     r.saveIf = anyOpen<K>;
@@ -75,6 +83,7 @@ constexpr std::array<Row, 4> frameRows() {
 
 constexpr auto kRawFrames = frameRows<0>();
 constexpr auto kBarFrames = frameRows<1>();
+constexpr auto kQCFrames = frameRows<2>();
 
 const Row kRawRows[kSoundRawRows] = {
     Row{},
@@ -102,6 +111,20 @@ const Row kBarRows[kSoundBarRows] = {
     frameRow<1>(intCell(getChoice<viewABarSoundX>, setChoice<viewABarSoundX>), "0"),
 };
 
+const Row kQCRows[kSoundQCRows] = {
+    Row{},
+    kQCFrames[0],
+    kQCFrames[1],
+    kQCFrames[2],
+    kQCFrames[3],
+    frameRow<2>(intCell(getChoice<setupLineModeX>, setPlain<setupLineModeX>), "0"),
+    frameRow<2>(intCell(getChoice<setBrainChannelX>, setPlain<setBrainChannelX>), "0"),
+    frameRow<2>(intCell(getChoice<setFontSizeX>, setPlain<setFontSizeX>), "0"),
+    frameRow<2>(intCell(getChoice<setColorImageX>, setPlain<setColorImageX>), "0"),
+    frameRow<2>(intCell(getChoice<SetTopSideImageONX>, setPlain<SetTopSideImageONX>), "0"),
+    frameRow<2>(intCell(getChoice<QCgraphNumberX>, setPlain<QCgraphNumberX>), "0"),
+};
+
 const Group kRaw{"Xelo4SoundRawDisplay",
                  "putXelo4SoundRawDisplay",
                  Shape::Setups,
@@ -119,6 +142,15 @@ const Group kBar{"Xelo4SoundBarDisplay",
                  "totalNumberOfInfoX putXelo4SoundBarDisplay =%d",
                  "totalNumberOfInfoX=%d"};
 
+const Group kQC{"XeloSoundQCDisplay",
+                "putXeloSoundQCDisplay",
+                Shape::Setups,
+                kSoundDisplaySetups,
+                false,
+                kQCRows,
+                "totalNumberOfInfoX putXeloSoundQCDisplay =%d",
+                "totalNumberOfInfoX=%d"};
+
 void decode(const Group& g, const platform::PlistValue& document, int version) {
     decodingVersion = version;
     decodeGroup(g, document, version);
@@ -129,6 +161,7 @@ void decode(const Group& g, const platform::PlistValue& document, int version) {
 
 const Group& soundRawDisplayGroup() { return kRaw; }
 const Group& soundBarDisplayGroup() { return kBar; }
+const Group& soundQCDisplayGroup() { return kQC; }
 
 }  // namespace settings
 
@@ -143,4 +176,11 @@ void putXelo4SoundRawDisplay(const platform::PlistValue& document, int version) 
 }
 void putXelo4SoundBarDisplay(const platform::PlistValue& document, int version) {
     settings::decode(settings::soundBarDisplayGroup(), document, version);
+}
+
+std::optional<std::string> getXeloSoundQCDisplay(int row, int setup) {
+    return settings::encodeElement(settings::soundQCDisplayGroup(), row, setup);
+}
+void putXeloSoundQCDisplay(const platform::PlistValue& document, int version) {
+    settings::decode(settings::soundQCDisplayGroup(), document, version);
 }

@@ -8,6 +8,7 @@
 #include "desktop/settings/color_channels.h"
 #include "desktop/sound-displays/AM2DBarGraphSoundController.h"
 #include "desktop/sound-displays/AM2DBarGraphSoundView.h"
+#include "desktop/sound-displays/AMGraphSoundAppController.h"
 #include "desktop/sound-displays/AMRawwaveGraphSoundController.h"
 #include "desktop/sound-displays/AMRawwaveGraphSoundView.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
@@ -76,6 +77,7 @@ bool initSoundDisplay(const char* view) {
 
 void installSoundDisplays() {
     registerSoundGraphInterfaces();
+    registerSoundCompositionGraphInterfaces();
     setFourCallColor(ColorView::SoundBargraph, channelOf(&AM2DBarGraphSoundView::sharedAM2DBarGraphSoundView));
     setFourCallColor(ColorView::SoundRawwave, channelOf(&AMRawwaveGraphSoundView::sharedAMRawwaveGraphSoundView));
     auto& graphs = graphsHooks();
@@ -85,6 +87,9 @@ void installSoundDisplays() {
     hooks.setWframe = [next = hooks.setWframe](WindowKind kind, const WindowFrame& f) {
         if (GraphWindowController* c = sharedController(kind))
             c->setWframe(platform::NSMakeRect(f.x, f.y, f.width, f.height));
+        else if (kind == WindowKind::SoundCompositionGraph)
+            AMGraphSoundAppController::sharedAMGraphSoundAppController().setWframe(
+                platform::NSMakeRect(f.x, f.y, f.width, f.height));
         else if (next)
             next(kind, f);
     };

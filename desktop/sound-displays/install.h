@@ -1,5 +1,5 @@
 #pragma once
-// Puts the sound bar-graph and raw-wave windows in place: their interface builders, the
+// Puts the sound bar-graph, raw-wave and composition-graph windows in place: their interface builders, the
 // document hooks of their kinds (pending frames, view choices), the round sound window's
 // drawing through the shared views and the shared views' background channels. Main thread;
 // the shell runs it once at start-up.

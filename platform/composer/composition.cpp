@@ -441,6 +441,7 @@ bool CompositionView::loadCompositionFromFile(const std::string& path) {
 }
 
 void CompositionView::setValue(std::string_view key, InputValue value) {
+    if (didSetValue) didSetValue(key, value);
     if (composition_) composition_->setValue(key, value);
     inputs_.insert_or_assign(std::string(key), std::move(value));
     setNeedsDisplay();

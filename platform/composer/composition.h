@@ -11,6 +11,7 @@
 //
 // The phone server's composition "LatheCrop3Server" takes "BS1" .. "BS8" (band values 0..1),
 // "RotationX", "RotationY", "RotationZ" (0..255) and the text "iPhoneConnection".
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ class CompositionView : public QuartzView {
     void setValue(std::string_view key, InputValue value);
     const InputValue& value(std::string_view key) const;
     void drawRect(Canvas2D& canvas, Rect dirty) override;
+    // Told every input as it is set, before the composition takes it (tests record the
+    // inputs a window publishes).
+    std::function<void(std::string_view key, const InputValue& value)> didSetValue;
 
   private:
     std::unique_ptr<Composition> composition_;

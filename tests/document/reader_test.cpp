@@ -8,6 +8,7 @@
 #include "desktop/acquisition/hooks.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/settings/sound_display_groups.h"
 #include "platform/appkit/alert.h"
 #include "platform/foundation/notification.h"
 
@@ -325,6 +326,31 @@ TEST_F(DocumentTest, SoundSetupGroupTraceLines) {
         const char* line = c.allPreferences ? "put setSound only up 40953-C\n" : "put setSound only up 40953-A\n";
         EXPECT_EQ(log.text().find(line) != std::string::npos, c.line);
         EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "Xelo4SoundSetup"), c.applied ? 1 : 0);
+    }
+}
+
+// The sound composition-graph windows' group only from version 50023 on: an older file that
+// holds it leaves the windows' frames and choices as they are.
+TEST_F(DocumentTest, SoundCompositionGraphGroupAppliesFrom50023) {
+    SettingsGroupCodec codec;
+    codec.decode = [](const platform::PlistValue& d) { putXeloSoundQCDisplay(d, XeloversionNumber); };
+    registerSettingsGroup("XeloSoundQCDisplay", std::move(codec));
+    std::string elements = "11";
+    for (int i = 1; i < 132; ++i) elements += ", " + std::to_string(i / 12 + 1);
+    setDisplayX = 1;
+    for (const char* version : {"50022", "50023"}) {
+        SCOPED_TRACE(version);
+        boundsWaterFallBSSound[3] = {1, 2, 3, 4};
+        setupLineModeX[3] = 9;
+        QCgraphNumberX[3] = 9;
+        const std::string text = std::string("{ Xelo5 = 505; Xelo4data = (107, a, b, c, d, ") + version +
+                                 "); XeloSoundQCDisplay = (" + elements + "); }";
+        Xelo4DrawDocument reader;
+        ASSERT_TRUE(reader.readFromData(bytesOf(text), Xelo4DrawDocumentType, nullptr));
+        const bool applied = std::string_view(version) == "50023";
+        EXPECT_EQ(boundsWaterFallBSSound[3], applied ? (WindowFrame{4, 5, 2, 3}) : (WindowFrame{1, 2, 3, 4}));
+        EXPECT_EQ(setupLineModeX[3], applied ? 6 : 9);
+        EXPECT_EQ(QCgraphNumberX[3], applied ? 11 : 9);
     }
 }
 

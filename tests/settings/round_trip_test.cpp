@@ -35,6 +35,7 @@ const Expected kExpected[] = {
     {"Xelo4Sound", 43, 1666},
     {"Xelo4SoundRawDisplay", 12, 144},
     {"Xelo4SoundBarDisplay", 8, 96},
+    {"XeloSoundQCDisplay", 11, 132},
 };
 
 const Group& groupOf(const char* key) {

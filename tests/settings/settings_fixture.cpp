@@ -19,7 +19,7 @@ void SettingsTest::SetUp() {
     SetMIDI::setStartsEngine(false);
     // Front windows counted open, so their groups carry the stored values.
     OpenRoundBrain = OpenRoundRerizEreri = 1;
-    OpenRawwaveSound = Open2DBarGraphSound = 1;
+    OpenRawwaveSound = Open2DBarGraphSound = Open3DWaterFallBSSound = 1;
     captured().clear();
     settings::setTraceSink([](const std::string& t) { captured() += t; });
     folder = std::filesystem::temp_directory_path() /

@@ -1,5 +1,6 @@
-// "Xelo4SoundRawDisplay" and "Xelo4SoundBarDisplay": the closed texts, the stored values of
-// every number while one window is open, the scales' six decimals and the choices' gate.
+// "Xelo4SoundRawDisplay", "Xelo4SoundBarDisplay" and "XeloSoundQCDisplay": the closed texts,
+// the stored values of every number while one window is open, the scales' six decimals and
+// the choices' gate.
 #include "desktop/document/window_state.h"
 #include "desktop/settings/sound_display_groups.h"
 #include "tests/settings/settings_fixture.h"
@@ -74,4 +75,39 @@ TEST_F(SoundDisplayGroups, FilesBefore40956RestoreFramesAndScalesButNotTheChoice
         EXPECT_EQ(viewAXSound[4], version >= 40956 ? 1 : 0);
         EXPECT_EQ(selectBCHSoundX[4], version >= 40956 ? 2 : 0);
     }
+}
+
+TEST_F(SoundDisplayGroups, CompositionGraphsWriteClosedTextsOrEveryNumbersValues) {
+    Open3DWaterFallBSSound = 0;
+    setupLineModeX[2] = 4;
+    const char* closed[] = {"11", "655", "552", "400", "400", "0", "0", "0", "0", "0", "0"};
+    for (int s = 0; s < 12; ++s)
+        for (int r = 0; r < 11; ++r) EXPECT_EQ(*getXeloSoundQCDisplay(r, s), closed[r]) << r << "," << s;
+    EXPECT_FALSE(getXeloSoundQCDisplay(11, 0));
+    // Read back: every number a 655 × 552 frame at (400, 400), every choice 0.
+    Array a = encoded(settings::soundQCDisplayGroup());
+    ASSERT_EQ(a.size(), 132u);
+    putXeloSoundQCDisplay(document("XeloSoundQCDisplay", a), kCurrentVersion);
+    for (int s = 0; s < 12; ++s) {
+        EXPECT_EQ(boundsWaterFallBSSound[s], (WindowFrame{400, 400, 655, 552})) << s;
+        EXPECT_EQ(setupLineModeX[s], 0);
+    }
+    EXPECT_NE(traces().find("totalNumberOfInfoX putXeloSoundQCDisplay =11\ntotalNumberOfInfoX=11\n"),
+              std::string::npos);
+
+    // One window open: all twelve numbers from the arrays, frames truncated.
+    Open3DWaterFallBSSound = 1;
+    boundsWaterFallBSSound[9] = {12.9f, 34.2f, 640.7f, 310.1f};
+    int* const arrays[] = {setupLineModeX, setBrainChannelX, setFontSizeX, setColorImageX, SetTopSideImageONX,
+                           QCgraphNumberX};
+    for (int k = 0; k < 6; ++k) arrays[k][9] = k + 2;
+    const char* open[] = {"11", "640", "310", "12", "34", "2", "3", "4", "5", "6", "7"};
+    for (int r = 0; r < 11; ++r) EXPECT_EQ(*getXeloSoundQCDisplay(r, 9), open[r]) << r;
+    a = encoded(settings::soundQCDisplayGroup());
+    for (int k = 0; k < 6; ++k) arrays[k][9] = 0;
+    boundsWaterFallBSSound[9] = {};
+    putXeloSoundQCDisplay(document("XeloSoundQCDisplay", a), kCurrentVersion);
+    EXPECT_EQ(boundsWaterFallBSSound[9], (WindowFrame{12, 34, 640, 310}));
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(arrays[k][9], k + 2) << k;
+    Open3DWaterFallBSSound = 0;
 }
