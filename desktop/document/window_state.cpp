@@ -65,8 +65,10 @@ int Open3DWaterFallBSSound = 0;
 int ShowWindow3DWaterFallBSSound = 0;
 int QCSoundgraphWithText = 0;
 int setupLineModeX[kMaxNumberedWindows + 1] = {}, setBrainChannelX[kMaxNumberedWindows + 1] = {},
-    setFontSizeX[kMaxNumberedWindows + 1] = {}, setColorImageX[kMaxNumberedWindows + 1] = {},
-    SetTopSideImageONX[kMaxNumberedWindows + 1] = {}, QCgraphNumberX[kMaxNumberedWindows + 1] = {};
+                                         setFontSizeX[kMaxNumberedWindows + 1] = {},
+                                         setColorImageX[kMaxNumberedWindows + 1] = {},
+                                         SetTopSideImageONX[kMaxNumberedWindows + 1] = {},
+                                         QCgraphNumberX[kMaxNumberedWindows + 1] = {};
 
 int openEEGneurofeedbackWindow = 0;
 int selectProtocolX = 0;

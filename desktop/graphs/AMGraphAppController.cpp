@@ -87,7 +87,8 @@ platform::Rect eegOpeningFrame() {
         NSMakeRect(boundsSoundMonitorControlWindow.x, boundsSoundMonitorControlWindow.y - 755, 635, 426);
     const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
     f.origin.x = std::clamp(f.origin.x, screen.minX(), std::max(screen.minX(), screen.maxX() - f.size.width));
-    f.origin.y = std::clamp(f.origin.y, screen.minY(), std::max(screen.minY(), screen.maxY() - f.size.height));
+    f.origin.y =
+        std::clamp(f.origin.y, screen.minY(), std::max(screen.minY(), screen.maxY() - f.size.height));
     return f;
 }
 
@@ -123,6 +124,7 @@ const CompositionGraphProfile kCompositionGraphEEG{
     [](const AMGraphAppController& c) { return c.LineMode != 0; },
     false,
     true,
+    80,
     nullptr,
     eegOpeningFrame,
     nullptr,
@@ -183,6 +185,31 @@ bool AMGraphAppController::loadComposition() {
     return true;
 }
 
+platform::Rect AMGraphAppController::besideOpenTitles(platform::Rect f) const {
+    // Every window of the kind opens at the same place; one in front there would hide the
+    // title of the one it covers (and so its number). It moves right past that title, as far
+    // as the screen lets it.
+    constexpr double kTitleClearance = 330;
+    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
+    for (int pass = 0; pass < kNumberedPlaces; ++pass) {
+        bool moved = false;
+        for (const AMGraphAppController* other : openCompositionGraphs(*profile_)) {
+            if (other == this || !other->window || !other->window->isVisible()) continue;
+            const platform::Rect o = other->window->frame();
+            const platform::Rect title = NSMakeRect(o.origin.x, o.maxY() - platform::kTitleBarHeight,
+                                                    kTitleClearance, platform::kTitleBarHeight);
+            const bool covers = f.minX() < title.maxX() && f.maxX() > title.minX() &&
+                                f.minY() < title.maxY() && f.maxY() > title.minY();
+            if (!covers) continue;
+            f.origin.x = title.maxX();
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    f.origin.x = std::clamp(f.origin.x, screen.minX(), std::max(screen.minX(), screen.maxX() - f.size.width));
+    return f;
+}
+
 void AMGraphAppController::abandonOpening() {
     stopWindFunction = 0;
     if (window) {
@@ -217,7 +244,8 @@ bool AMGraphAppController::awakeFromNib() {
         return false;
     }
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, p.updateNotification, [this](const platform::Notification&) { didchangeupdateDataStorageHM(); });
+        this, p.updateNotification,
+        [this](const platform::Notification&) { didchangeupdateDataStorageHM(); });
     observing_ = true;
     if (p.openingStep) p.openingStep();
     timer_ = platform::RunLoop::main().scheduleTimer(0.01, true, [this] { timerUpdate(); });
@@ -226,11 +254,12 @@ bool AMGraphAppController::awakeFromNib() {
     updateGraph();
     if (window) {
         if (p.numbered) {
-            window->setFrame(p.openingFrame());
+            window->setFrame(besideOpenTitles(p.openingFrame()));
             if (openFromBrainNote) showTheWindow(window.get());
         } else if (openFromBrainNote) {
             window->setFrame(rectOf(*p.frame));
-            platform::logf("openFromBrainNote AMGraphAppController boundsQCGraphWindow=%d\n", openFromBrainNote);
+            platform::logf("openFromBrainNote AMGraphAppController boundsQCGraphWindow=%d\n",
+                           openFromBrainNote);
         } else {
             window->setFrame(p.openingFrame());
         }
@@ -637,14 +666,17 @@ void bind(platform::Control* control, AMGraphAppController& c, Method method) {
 // readouts and choices below.
 void build(AMGraphAppController& c) {
     const CompositionGraphProfile& p = c.profile();
-    c.window = std::make_unique<platform::Window>(NSMakeRect(200, 200, 635, 426), platform::NSStandardWindowMask,
-                                                  p.numbered ? p.numbered->titleBase : p.title);
+    c.window =
+        std::make_unique<platform::Window>(NSMakeRect(200, 200, 635, 426), platform::NSStandardWindowMask,
+                                           p.numbered ? p.numbered->titleBase : p.title);
     platform::View& v = c.window->contentView();
     const double H = 426 - platform::kTitleBarHeight;
     // The table as wide as its columns (each with its cell padding) and scroller need to show a
-    // label ("13: 6.093750") and values ("0.084563725") whole; the composition takes the rest.
-    constexpr double kLabel = 80, kValue = 72, kCellPadding = 9, kScroller = 15;
-    constexpr double kTable = kLabel + 3 * kValue + 4 * kCellPadding + kScroller, kTableX = 635 - 8 - kTable;
+    // label (the kind's longest, "13: 6.093750" or "127: 5469.609375") and values
+    // ("0.084563725") whole; the composition takes the rest.
+    constexpr double kValue = 72, kCellPadding = 9, kScroller = 15;
+    const double kLabel = p.labelColumnWidth;
+    const double kTable = kLabel + 3 * kValue + 4 * kCellPadding + kScroller, kTableX = 635 - 8 - kTable;
     c.view = v.add<platform::composer::CompositionView>(NSMakeRect(8, 112, kTableX - 16, H - 120));
     c.view->setIdentifier("view");
     c.tableView = v.add<platform::TableView>(NSMakeRect(kTableX, 142, kTable, H - 150));
@@ -673,19 +705,21 @@ void build(AMGraphAppController& c) {
         const char *caption, *captionId, *valueId;
         double x, y;
     };
+    // Four columns of a caption and a value wide enough for a peak such as "344.53125" or a
+    // time "01:05:06.250", each clear of the next caption.
     const Readout readouts[] = {
         {&c.displayHereploop, "Time", "ploopField", "displayHereploop", 8, 84},
-        {&c.displayHereFFTpoint, "FFT", "FFTpointField", "displayHereFFTpoint", 168, 84},
-        {&c.displayHereSampleSpeed, "Rate", "SampleSpeedField", "displayHereSampleSpeed", 278, 84},
-        {&c.displayHereFez, "Hz/bin", "FezField", "displayHereFez", 388, 84},
+        {&c.displayHereFFTpoint, "FFT", "FFTpointField", "displayHereFFTpoint", 162, 84},
+        {&c.displayHereSampleSpeed, "Rate", "SampleSpeedField", "displayHereSampleSpeed", 316, 84},
+        {&c.displayHereFez, "Hz/bin", "FezField", "displayHereFez", 470, 84},
         {&c.displayHerePeakV1, "CH1 peak", "PeakV1Field", "displayHerePeakV1", 8, 62},
-        {&c.displayHerePeakF1, "Hz", "PeakF1Field", "displayHerePeakF1", 168, 62},
-        {&c.displayHerePeakV2, "CH2 peak", "PeakV2Field", "displayHerePeakV2", 278, 62},
-        {&c.displayHerePeakF2, "Hz", "PeakF2Field", "displayHerePeakF2", 468, 62},
+        {&c.displayHerePeakF1, "Hz", "PeakF1Field", "displayHerePeakF1", 162, 62},
+        {&c.displayHerePeakV2, "CH2 peak", "PeakV2Field", "displayHerePeakV2", 316, 62},
+        {&c.displayHerePeakF2, "Hz", "PeakF2Field", "displayHerePeakF2", 470, 62},
     };
     for (const Readout& r : readouts) {
         smallLabel(v, r.x, r.y, 56, r.caption, r.captionId);
-        *r.field = smallLabel(v, r.x + 56, r.y, 90, "", r.valueId);
+        *r.field = smallLabel(v, r.x + 56, r.y, 94, "", r.valueId);
     }
     c.LineModepopup =
         popup(v, 8, 30, 120, "LineModepopup",
@@ -727,7 +761,9 @@ void keepCompositionGraph(std::unique_ptr<AMGraphAppController> controller, AMGr
     platform::releaseClosed(kept(), leaving);
 }
 
-std::vector<AMGraphAppController*> openCompositionGraphs() { return openCompositionGraphs(kCompositionGraphEEG); }
+std::vector<AMGraphAppController*> openCompositionGraphs() {
+    return openCompositionGraphs(kCompositionGraphEEG);
+}
 
 std::vector<AMGraphAppController*> openCompositionGraphs(const CompositionGraphProfile& profile) {
     std::vector<AMGraphAppController*> out;
@@ -743,5 +779,6 @@ void registerCompositionGraphInterfaces(const CompositionGraphProfile& profile,
 }
 
 void registerCompositionGraphInterfaces() {
-    registerCompositionGraphInterfaces(kCompositionGraphEEG, [] { return std::make_unique<AMGraphAppController>(); });
+    registerCompositionGraphInterfaces(kCompositionGraphEEG,
+                                       [] { return std::make_unique<AMGraphAppController>(); });
 }

@@ -34,9 +34,9 @@ struct CompositionGraphProfile {
     // Numbered kinds: count, number list, frames, the per-number choices below as slots and
     // the title base. Null: one window at a time, its flags and frame below.
     const NumberedWindowKind* numbered;
-    int* openFlags[2];         // one-window kind: 1 while open (QCGraphWindow, QCGraphWindowX)
-    WindowFrame* frame;        // one-window kind: its frame
-    int* shown;                // numbered kind: 1 while the last opened window is open
+    int* openFlags[2];             // one-window kind: 1 while open (QCGraphWindow, QCGraphWindowX)
+    WindowFrame* frame;            // one-window kind: its frame
+    int* shown;                    // numbered kind: 1 while the last opened window is open
     platform::Rect* frameRequest;  // numbered kind: the frame a note hands the next window
     int* frameRequested;
     int* variant;    // the composition number of the window being opened (QCgraphWithText)
@@ -53,15 +53,16 @@ struct CompositionGraphProfile {
     void (*binStep)();
     int lastBinMode;
     double (*binValue)(int source, int bin);
-    int (*points)();       // FFT size: readout, bin labels, rebuilds when it changes
-    int (*rate)();         // sampling rate: readout and bin labels
-    bool rebuildsOnRate;   // a change of the rate rebuilds the rows too
-    void (*tickPeaks)();   // what the tick takes over before the peak readouts (null: none)
+    int (*points)();                      // FFT size: readout, bin labels, rebuilds when it changes
+    int (*rate)();                        // sampling rate: readout and bin labels
+    bool rebuildsOnRate;                  // a change of the rate rebuilds the rows too
+    void (*tickPeaks)();                  // what the tick takes over before the peak readouts (null: none)
     float (*peak)(int channel, bool hz);  // the strongest peak of channel 0 or 1
     // Whether the table shows _dataT (else _data).
     bool (*tableShowsSecondRows)(const AMGraphAppController&);
     bool rowsInBothSets;  // Add and Remove keep _data and _dataT the same length
     bool hasColorWell;
+    double labelColumnWidth;  // the table's label column, for the kind's longest bin label
     void (*openingStep)();  // run once the composition loaded (null: none)
     platform::Rect (*openingFrame)();
     const char* lineModeTrace;  // null: none
@@ -158,8 +159,12 @@ class AMGraphAppController {
   private:
     bool loadComposition();
     void abandonOpening();
+    // The opening frame moved clear of the titles of the kind's open windows.
+    platform::Rect besideOpenTitles(platform::Rect f) const;
     std::vector<GraphRow>& shown() { return profile_->tableShowsSecondRows(*this) ? _dataT : _data; }
-    const std::vector<GraphRow>& shown() const { return profile_->tableShowsSecondRows(*this) ? _dataT : _data; }
+    const std::vector<GraphRow>& shown() const {
+        return profile_->tableShowsSecondRows(*this) ? _dataT : _data;
+    }
     // The choice of this window in a per-number array (entry 0 in the one-window kind).
     int& choice(int* values) const { return values[windowListReturn()]; }
     void reload();

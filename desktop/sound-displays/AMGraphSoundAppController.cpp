@@ -1,9 +1,9 @@
 // The sound kind of the composition graph window: its profile row and its globals.
 #include "desktop/sound-displays/AMGraphSoundAppController.h"
 
+#include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
-#include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/sound_states.h"
 #include "desktop/document/window_state.h"
 #include "desktop/sound-displays/BezierViewSound.h"
@@ -16,15 +16,17 @@ int setWframe3DWaterFallBSSound = 0;
 
 namespace {
 
-int* const kSlots[] = {setupLineModeX, setBrainChannelX, setFontSizeX, setColorImageX, SetTopSideImageONX,
-                       QCgraphNumberX};
+int* const kSlots[] = {setupLineModeX, setBrainChannelX,   setFontSizeX,
+                       setColorImageX, SetTopSideImageONX, QCgraphNumberX};
 
 float soundLevel(int source, int slot) {
     const auto& table = source == 4 ? peakSoundSWcoherenceCount : peakSoundSWfftCount;
     return table[source][slot][0].level.load();
 }
 
-void soundBrainStep(int source) { AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView().waven3DBSSoundQC(source); }
+void soundBrainStep(int source) {
+    AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView().waven3DBSSoundQC(source);
+}
 
 void soundBinStep() {
     AMFFT& fft = AMFFT::sharedAMFFT();
@@ -95,6 +97,7 @@ const CompositionGraphProfile kCompositionGraphSound{
     [](const AMGraphAppController&) { return QCSoundgraphWithText != 0; },
     true,
     false,
+    104,
     soundOpeningStep,
     soundOpeningFrame,
     "setLineMode = %d\n",
@@ -108,10 +111,11 @@ AMGraphSoundAppController& AMGraphSoundAppController::sharedAMGraphSoundAppContr
 }
 
 void registerSoundCompositionGraphInterfaces() {
-    registerCompositionGraphInterfaces(kCompositionGraphSound,
-                                       []() -> std::unique_ptr<AMGraphAppController> {
-                                           return std::make_unique<AMGraphSoundAppController>();
-                                       });
+    registerCompositionGraphInterfaces(kCompositionGraphSound, []() -> std::unique_ptr<AMGraphAppController> {
+        return std::make_unique<AMGraphSoundAppController>();
+    });
 }
 
-std::vector<AMGraphAppController*> openSoundCompositionGraphs() { return openCompositionGraphs(kCompositionGraphSound); }
+std::vector<AMGraphAppController*> openSoundCompositionGraphs() {
+    return openCompositionGraphs(kCompositionGraphSound);
+}

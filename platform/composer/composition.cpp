@@ -102,14 +102,21 @@ struct Scene {
     double unit(double v) const { return std::max(0.0, v * scale); }
     // The peaks of both channels along the top edge.
     void peaks() const {
-        char text[96];
-        std::snprintf(text, sizeof text, "L %.1f @ %.2f Hz", c.number("PeakLV"), c.number("PeakLF"));
+        char left[96], right[96];
+        std::snprintf(left, sizeof left, "L %.1f @ %.2f Hz", c.number("PeakLV"), c.number("PeakLF"));
+        std::snprintf(right, sizeof right, "R %.1f @ %.2f Hz", c.number("PeakRV"), c.number("PeakRF"));
+        // Each text in its half: a narrow view takes a smaller size rather than draw the left
+        // text into the right one.
+        double size = 12;
+        canvas.selectFont("Sans", size);
+        while (size > 7 && std::max(canvas.textSize(left).width, canvas.textSize(right).width) > w / 2 - 12) {
+            size -= 1;
+            canvas.selectFont("Sans", size);
+        }
         canvas.setFillColor(series.left);
-        canvas.selectFont("Sans", 12);
-        canvas.showTextAtPoint(8, h - 16, text);
-        std::snprintf(text, sizeof text, "R %.1f @ %.2f Hz", c.number("PeakRV"), c.number("PeakRF"));
+        canvas.showTextAtPoint(8, h - 16, left);
         canvas.setFillColor(series.right);
-        canvas.showTextAtPoint(w / 2 + 8, h - 16, text);
+        canvas.showTextAtPoint(w / 2 + 8, h - 16, right);
     }
     void label(double x, double y, const std::string& text) const {
         canvas.setFillColor(series.text);

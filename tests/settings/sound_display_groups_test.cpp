@@ -98,8 +98,8 @@ TEST_F(SoundDisplayGroups, CompositionGraphsWriteClosedTextsOrEveryNumbersValues
     // One window open: all twelve numbers from the arrays, frames truncated.
     Open3DWaterFallBSSound = 1;
     boundsWaterFallBSSound[9] = {12.9f, 34.2f, 640.7f, 310.1f};
-    int* const arrays[] = {setupLineModeX, setBrainChannelX, setFontSizeX, setColorImageX, SetTopSideImageONX,
-                           QCgraphNumberX};
+    int* const arrays[] = {setupLineModeX, setBrainChannelX,   setFontSizeX,
+                           setColorImageX, SetTopSideImageONX, QCgraphNumberX};
     for (int k = 0; k < 6; ++k) arrays[k][9] = k + 2;
     const char* open[] = {"11", "640", "310", "12", "34", "2", "3", "4", "5", "6", "7"};
     for (int r = 0; r < 11; ++r) EXPECT_EQ(*getXeloSoundQCDisplay(r, 9), open[r]) << r;

@@ -33,7 +33,8 @@ class SoundCompositionGraph : public SoundDisplaysTest {
         SoundDisplaysTest::SetUp();
         registerSoundCompositionGraphInterfaces();
         Open3DWaterFallBSSound = ShowWindow3DWaterFallBSSound = 0;
-        std::fill(std::begin(SoundWaterFallBSWindowNumberList), std::end(SoundWaterFallBSWindowNumberList), 0);
+        std::fill(std::begin(SoundWaterFallBSWindowNumberList), std::end(SoundWaterFallBSWindowNumberList),
+                  0);
         std::fill(boundsWaterFallBSSound, boundsWaterFallBSSound + kMaxNumberedWindows + 1, WindowFrame{});
         for (int* a : {setupLineModeX, setBrainChannelX, setFontSizeX, setColorImageX, SetTopSideImageONX,
                        QCgraphNumberX})
@@ -112,6 +113,9 @@ TEST_F(SoundCompositionGraph, OpeningWithoutANoteNumbersTheWindowAndSetsTheDefau
     ASSERT_TRUE(second && second != c);
     EXPECT_EQ(second->window->title(), "Quartz Composer RerizEreri Graph Window : 2");
     EXPECT_EQ(Open3DWaterFallBSSound, 2);
+    // Not over the first one's title: beside it, as far as the 1280-point screen lets it.
+    EXPECT_EQ(second->window->frame(), platform::NSMakeRect(645, 0, 635, 428));
+    EXPECT_EQ(boundsWaterFallBSSound[2], (WindowFrame{645, 0, 635, 428}));
     c->window->close();
     EXPECT_EQ(Open3DWaterFallBSSound, 1);
     EXPECT_EQ(ShowWindow3DWaterFallBSSound, 0);
@@ -130,8 +134,8 @@ TEST_F(SoundCompositionGraph, EachNumberLoadsItsComposition) {
         EXPECT_EQ(r.allowedTypes, std::vector<std::string>{"qtz"});
         return std::optional<std::vector<std::string>>{{file}};
     });
-    const char* expected[] = {"Graph1", "Graph1", "Graph1", "Graph2", "Graph3", "Graph3",
-                              "Graph4", "Graph5", "Graph6", ""};
+    const char* expected[] = {"Graph1", "Graph1", "Graph1", "Graph2", "Graph3",
+                              "Graph3", "Graph4", "Graph5", "Graph6", ""};
     for (int number = 0; number <= 9; ++number) {
         SCOPED_TRACE(number);
         QCSoundgraphWithText = number;
@@ -212,8 +216,8 @@ TEST_F(SoundCompositionGraph, LineModesBuildTheirRowsAndTheTableShowsTheSecondSe
     }
     // Line mode 0: the starting values; the table shows _dataT while the number is not 0.
     c->setLineMode(0);
-    EXPECT_EQ(labels(c->_data), (std::vector<std::string>{"BS 1", "BS 2", "BS 3", "BS 4", "BS 5", "BS 6",
-                                                          "BS 7", "BS 8"}));
+    EXPECT_EQ(labels(c->_data),
+              (std::vector<std::string>{"BS 1", "BS 2", "BS 3", "BS 4", "BS 5", "BS 6", "BS 7", "BS 8"}));
     EXPECT_EQ(c->_data[4], (GraphRow{"BS 5", 8, 5, 4}));
     peakSoundSWfftCount[0][1][0].level = 30.0f;
     peakSoundSWfftCount[0][2][0].level = 31.0f;
@@ -331,7 +335,8 @@ TEST_F(SoundCompositionGraph, AddRemoveAndEditKeepBothRowSetsTheSameLength) {
         EXPECT_EQ(std::get<std::vector<DataRow>>(c->view->value("Data")).back().label, "Untitled");
         EXPECT_EQ(c->tableView->selectedRow(), static_cast<int>(rows + 4));
         // An edit of an added row lands in the set the table shows.
-        c->tableView->userEdit(c->tableView->columnWithIdentifier("valueR"), static_cast<int>(rows + 1), "7.5x");
+        c->tableView->userEdit(c->tableView->columnWithIdentifier("valueR"), static_cast<int>(rows + 1),
+                               "7.5x");
         EXPECT_DOUBLE_EQ(c->_dataT[rows + 1].valueR, 7.5);
         // Steps read every row that has a source and leave the others.
         c->_data[rows + 4].valueL = 5;

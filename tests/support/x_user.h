@@ -61,6 +61,15 @@ class XUser {
         XSync(d_, False);
         pause(0.2);
     }
+    // A press and release of button 1 at a point, sent together with the move there: all
+    // three reach the program between two of its frames.
+    void quickClick(int x, int y) {
+        XTestFakeMotionEvent(d_, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(d_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d_, 1, False, CurrentTime);
+        XSync(d_, False);
+        pause(0.2);
+    }
     // A key by its keysym, with Control and Shift held as asked; held down for a few frames
     // (a GUI that samples the keys once a frame sees it) unless `hold` is false (typing:
     // characters are queued, not sampled).
