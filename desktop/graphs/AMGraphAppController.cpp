@@ -366,12 +366,21 @@ void AMGraphAppController::timerUpdate() {
     if (displayHerePeakF2) displayHerePeakF2->setFloatValue(p.peak(1, true));
     if (fftpZ != points) {
         fftpZ = points;
-        setLineMode(choice(p.lineMode));
+        rebuildRows();
     }
     if (p.rebuildsOnRate && SampleSpeedZ != rate) {
         SampleSpeedZ = rate;
-        setLineMode(choice(p.lineMode));
+        rebuildRows();
     }
+}
+
+void AMGraphAppController::rebuildRows() {
+    // The rows again for the new bin frequencies. The "FontMode" choice stays: a line mode
+    // the user picks brings its own, but a size change (and the first step after a note
+    // reopened the window with its choices) is no such pick.
+    const int brain = BrainChannel;
+    setLineMode(choice(profile_->lineMode));
+    setBrainChannel(brain);
 }
 
 void AMGraphAppController::didchangeupdateDataStorageHM() { updateDataStorageHM(0); }

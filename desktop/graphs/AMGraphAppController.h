@@ -159,6 +159,7 @@ class AMGraphAppController {
   private:
     bool loadComposition();
     void abandonOpening();
+    void rebuildRows();
     // The opening frame moved clear of the titles of the kind's open windows.
     platform::Rect besideOpenTitles(platform::Rect f) const;
     std::vector<GraphRow>& shown() { return profile_->tableShowsSecondRows(*this) ? _dataT : _data; }

@@ -193,6 +193,31 @@ TEST_F(CompositionGraph, ReadoutsShowTimeRatesAndPeaks) {
     EXPECT_EQ(c->displayHereploop->stringValue(), "01:02:03.500");
 }
 
+// A note's choices all come back: the line mode's own "FontMode" does not replace the saved one.
+TEST_F(CompositionGraph, ANoteReopensTheWindowWithItsFrameAndEveryChoice) {
+    openFromBrainNote = 1;
+    boundsQCGraphWindow = {30, 40, 640, 430};
+    LineModeX = 0;
+    BrainChannelX = 2;
+    FontSizeX = 3;
+    ColorImageX = 1;
+    TopSideImageONXX = 1;
+    auto* c = open();
+    openFromBrainNote = 0;
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->window->frame(), platform::NSMakeRect(30, 40, 640, 430));
+    EXPECT_EQ(c->LineMode, 0);
+    EXPECT_EQ(c->BrainChannel, 2);
+    EXPECT_EQ(BrainChannelX, 2);
+    EXPECT_EQ(c->FontSize, 3);
+    EXPECT_EQ(c->ColorImage, 1);
+    EXPECT_EQ(c->TopSideImageONX, 1);
+    // The first step rebuilds the rows for the sizes and keeps the choice.
+    advance(0.01);
+    EXPECT_EQ(c->_data.size(), 8u);
+    EXPECT_EQ(c->BrainChannel, 2);
+}
+
 TEST_F(CompositionGraph, AddRemoveEditAndTheSwitchPanelsNotification) {
     auto* c = open();
     ASSERT_TRUE(c);

@@ -197,15 +197,16 @@ TEST_F(SoundCompositionGraph, LineModesBuildTheirRowsAndTheTableShowsTheSecondSe
         size_t rows;
         int font;
     };
+    // Modes 1 and 7 leave "FontMode" as it was (0, set before each).
     for (const Mode& m : {Mode{0, 8, 0}, Mode{1, 0, 0}, Mode{2, 8, 0}, Mode{3, 16, 1}, Mode{4, 32, 2},
-                          Mode{5, 64, 3}, Mode{6, 128, 3}, Mode{7, 0, 3}}) {
+                          Mode{5, 64, 3}, Mode{6, 128, 3}, Mode{7, 0, 0}}) {
         SCOPED_TRACE(m.mode);
         c->setBrainChannel(0);
         c->setLineMode(m.mode);
         EXPECT_EQ(c->_data.size(), m.rows);
         EXPECT_EQ(c->_dataT.size(), m.rows);
         EXPECT_EQ(setupLineModeX[1], m.mode);
-        EXPECT_EQ(c->BrainChannel, m.font == 3 && m.mode == 7 ? 0 : m.font);
+        EXPECT_EQ(c->BrainChannel, m.font);
         if (m.mode >= 2 && m.mode <= 6) {
             EXPECT_EQ(c->_data[0].label, "CH 1   (L:R)     CH 2");
             EXPECT_EQ(c->_dataT[0].label, " ");
@@ -460,6 +461,9 @@ TEST_F(SoundCompositionGraph, ANoteReopensTwoWindowsWithTheirFramesCompositionsA
         EXPECT_EQ(setBrainChannelX[n], brains[n]);
     }
     EXPECT_EQ(setWframe3DWaterFallBSSound, 0);
+    // The first step rebuilds the rows and keeps every window's "FontMode".
+    advance(0.01);
+    for (int n : {1, 2}) EXPECT_EQ(all[static_cast<size_t>(n - 1)]->BrainChannel, brains[n]) << n;
     // The note's frames hold until the user moves a window.
     all[1]->window->setFrame(platform::NSMakeRect(710, 210, 600, 420));
     EXPECT_EQ(boundsWaterFallBSSound[2], (WindowFrame{710, 210, 600, 420}));
