@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -306,15 +307,22 @@ TEST_F(Levels, ThePublisherRunsBesideTheTickAndTheSwitchPanelsStep) {
     for (int row : {0, 1, 4})
         for (int n = 0; n < 9; ++n) BSXA[n][row] = 1;
     std::atomic<bool> done{false};
+    std::atomic<int> runs{0};
     std::jthread publisher([&] {
-        while (!done) needupdateNotification();
+        while (!done) {
+            needupdateNotification();
+            ++runs;
+        }
     });
     std::jthread panel([&] {
         while (!done)
             for (int row : {0, 1, 4}) AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(row);
     });
-    for (int t = 0; t < 200; ++t) {
-        ploop = 300 + 97 * t;
+    // The ticks go on until the publisher has run beside them a while, however late a
+    // loaded machine starts its thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int t = 0; t < 200 || (runs < 100 && std::chrono::steady_clock::now() < deadline); ++t) {
+        ploop = 300 + 97 * (t % 200);
         engine.tick(false);
     }
     done = true;
