@@ -82,7 +82,7 @@ GOALS = [
      "brain-note channel page redraw (backdrop at fftp 1024, labels, eight boxes) within 20 ms"),
     ("bench_neurofeedback", r"BM_LayoutOneFrameFullSpectrum65536", "x_goal_10ms", 1.0, R,
      "training bar scene frame (layout 1, six elements, full spectrum at 65,536 points) within 10 ms"),
-    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, O,
+    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, E,
      "idle headless program within 2% of a core"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, O,
      "idle headless program wakes at most 150 times a second", ("wakeups_per_s",)),

@@ -154,6 +154,7 @@ void AMInputStream::runTimerThread(size_t row, std::stop_token token) {
 std::shared_ptr<platform::Timer> AMInputStream::scheduleTimerRow(size_t row, platform::RunLoop& loop) {
     void (AMInputStream::*tick)() = nullptr;
     std::shared_ptr<platform::Timer>* field = nullptr;
+    const std::atomic<int>* restsWhileClosed = nullptr;  // an echo reader's port
     switch (row) {
         case 0:
             tick = &AMInputStream::timerUpdate;
@@ -166,14 +167,17 @@ std::shared_ptr<platform::Timer> AMInputStream::scheduleTimerRow(size_t row, pla
         case 8:
             tick = &AMInputStream::timerUpdateInPort;
             field = &timerR;
+            restsWhileClosed = &openPort5;
             break;
         case 9:
             tick = &AMInputStream::timerUpdateInPort2;
             field = &timerS;
+            restsWhileClosed = &openPort6;
             break;
         case 10:
             tick = &AMInputStream::timerUpdateInPort3;
             field = &timerT;
+            restsWhileClosed = &openPort7;
             break;
         case 11:
             tick = &AMInputStream::timerUpdateTimer;
@@ -181,12 +185,26 @@ std::shared_ptr<platform::Timer> AMInputStream::scheduleTimerRow(size_t row, pla
             break;
         default: throw std::out_of_range("not a timer thread");
     }
-    auto timer = loop.scheduleTimer(
-        kWorkerThreads[row].period, true, [this, tick] { (this->*tick)(); },
-        platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
+    auto timer =
+        loop.scheduleTimer(kWorkerThreads[row].period, true,
+                           platform::Timer::Action([this, tick, restsWhileClosed](platform::Timer& t) {
+                               (this->*tick)();
+                               if (restsWhileClosed && restsWhileClosed->load() == 0) t.rest();
+                           }),
+                           platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
     std::lock_guard lock(threadsMutex);
     *field = timer;
     return timer;
+}
+
+void AMInputStream::outputPortOpened() {
+    std::vector<std::shared_ptr<platform::Timer>> echoes;
+    {
+        std::lock_guard lock(threadsMutex);
+        echoes = {timerR, timerS, timerT};
+    }
+    for (auto& t : echoes)
+        if (t && t->isValid()) t->resume();
 }
 
 // ---- [ticks]

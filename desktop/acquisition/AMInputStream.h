@@ -126,8 +126,11 @@ class AMInputStream {
     void timerUpdateInPort3();  // echo reader of external port 3, 1/30 s
     void timerUpdateTimer();    // save-sheet confirmation, 2 s
     // Schedules timer thread `row` (an index of kWorkerThreads) on a run loop, in the
-    // default and event-tracking modes; the thread runs that loop.
+    // default and event-tracking modes; the thread runs that loop. An echo reader's timer
+    // rests while its port is closed.
     std::shared_ptr<platform::Timer> scheduleTimerRow(size_t row, platform::RunLoop& loop);
+    // Any thread, after an external port opened: the echo readers' timers run again.
+    void outputPortOpened();
 
     // One pass of each sleep loop; answers the sleep that follows, in µs.
     int64_t playStepperPass();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
@@ -33,6 +35,18 @@ thread_local int depth = 0;  // steps open on this thread
 bool pausedInEffect = false;
 bool loopingInEffect = false;
 int heldPosition = 0;
+int positionAtStep = 0;
+bool recordedInStep = false;
+
+std::mutex followersMutex;
+std::vector<std::function<void()>> followers;
+std::atomic<bool> anyFollowers{false};
+
+void tellFollowers() {
+    if (!anyFollowers.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(followersMutex);
+    for (auto& f : followers) f();
+}
 
 void applyLocked() {
     if (!anyWaiting.load(std::memory_order_relaxed)) return;
@@ -52,20 +66,29 @@ void applyLocked() {
 
 }  // namespace
 
+void followPosition(std::function<void()> moved) {
+    std::lock_guard lock(followersMutex);
+    followers.push_back(std::move(moved));
+    anyFollowers.store(true, std::memory_order_release);
+}
+
 void moveTo(int p) {
     if (depth > 0) {
         ploop = p;
         heldPosition = p;
         return;
     }
-    std::lock_guard lock(commandMutex);
-    if (!stepping) {
+    {
+        std::lock_guard lock(commandMutex);
+        if (stepping) {
+            waiting.move = true;
+            waiting.target = p;
+            anyWaiting.store(true, std::memory_order_relaxed);
+            return;
+        }
         ploop = p;
-        return;
     }
-    waiting.move = true;
-    waiting.target = p;
-    anyWaiting.store(true, std::memory_order_relaxed);
+    tellFollowers();
 }
 
 void setPause(int paused) {
@@ -104,17 +127,22 @@ Step::Step() {
     pausedInEffect = setPauseX != 0;
     loopingInEffect = setLoopModeX != 0;
     heldPosition = ploop;
+    positionAtStep = ploop;
+    recordedInStep = false;
     applyLocked();
 }
 
 Step::~Step() {
     if (--depth > 0) return;
+    bool moved;
     {
         std::lock_guard lock(commandMutex);
         applyLocked();
         stepping = false;
+        moved = recordedInStep || ploop != positionAtStep;
     }
     stepMutex.unlock();
+    if (moved) tellFollowers();
 }
 
 void applyWaiting() {
@@ -134,6 +162,7 @@ void pauseHere() {
 }
 
 void recorded(int end) {
+    recordedInStep = true;
     if (end > recordedEnd.load(std::memory_order_relaxed)) recordedEnd.store(end, std::memory_order_relaxed);
 }
 

@@ -11,9 +11,15 @@
 // back sees its own change; the stepping thread goes by its own copies, which change only
 // when the command is applied. Commands coalesce: of two jumps asked within one gap
 // between records, the later one lands.
+#include <functional>
 #include <string>
 
 namespace position {
+
+// Any thread. `moved` is called, on the thread that did it, after every step that recorded
+// samples or moved the position and after every move outside a step: the analysis tick
+// rests while nothing new comes. It must be quick and must not take a step.
+void followPosition(std::function<void()> moved);
 
 // Any thread. Moves the position to p.
 void moveTo(int p);

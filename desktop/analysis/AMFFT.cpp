@@ -24,6 +24,7 @@
 #include <immintrin.h>
 #endif
 
+#include "desktop/acquisition/position.h"
 #include "desktop/analysis/fft_kernel.h"
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/analysis/globals.h"
@@ -209,6 +210,10 @@ AMFFT& AMFFT::init() {
             0.01, true, [this](platform::Timer& t) { timerUpdate(&t); },
             platform::kDefaultRunLoopMode | platform::kEventTrackingRunLoopMode);
         firstTimeRunFFT = 0;
+        // New samples, or a jump, wake the resting tick.
+        position::followPosition([timer = std::weak_ptr<platform::Timer>(timer_)] {
+            if (auto t = timer.lock()) t->resume();
+        });
         platform::logText("init FFT\n");
         // Large transforms run the channels side by side; a machine with few cores keeps
         // them on the main thread.
@@ -218,12 +223,16 @@ AMFFT& AMFFT::init() {
     return *this;
 }
 
-void AMFFT::timerUpdate(platform::Timer*) { tick(true); }
+void AMFFT::timerUpdate(platform::Timer* timer) {
+    if (tick(true) && timer) timer->rest();
+}
 
-void AMFFT::tick(bool onWorkers) {
+bool AMFFT::tick(bool onWorkers) {
     const int position = analysisinput::currentPloop();
     const int n = validPoints(fftp);
-    if (n == 0) return;
+    if (n == 0) return true;
+    const int selection = calculationSelectX;
+    const bool counting = (selection == 1 && AverageTime > 0) || (selection == 2 && AutoGain > 0);
     std::lock_guard lock(impl_->eegMutex);
     const uint64_t tick = impl_->ticks.fetch_add(1, std::memory_order_relaxed) + 1;
     impl_->spectraChanged();
@@ -234,8 +243,11 @@ void AMFFT::tick(bool onWorkers) {
     } else {
         for (int c = 0; c < 4; ++c) step(c);
     }
-    if (n >= kParallelTickPoints && tick < impl_->coherenceRows.wantedUntil.load(std::memory_order_relaxed))
+    if (n >= kParallelTickPoints && tick < impl_->coherenceRows.wantedUntil.load(std::memory_order_relaxed)) {
         makeCoherenceRows(n, workers);
+        return false;
+    }
+    return !counting;
 }
 
 void AMFFT::setTickWorkers(int threads) {

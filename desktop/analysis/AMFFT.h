@@ -77,8 +77,11 @@ class AMFFT {
     // the six coherence rows while a reader wants them; the results are the same.
     void timerUpdate(platform::Timer* timer);
     // Main thread: the tick timerUpdate runs; onWorkers false keeps every piece on the
-    // calling thread (for comparison: the results are the same).
-    void tick(bool onWorkers);
+    // calling thread (for comparison: the results are the same). True when another tick at
+    // the same position, on the same samples and settings, would only repeat this one
+    // (no averaging or automatic gain counts ticks, no reader waits for coherence rows):
+    // the timer then rests until the position moves or the main loop has other work.
+    bool tick(bool onWorkers);
     // Any thread but a tick's. Stops and joins the tick's workers and starts `threads` new
     // ones (0: every tick runs on the calling thread). init() starts them.
     void setTickWorkers(int threads);

@@ -21,6 +21,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
+#include "platform/gui/gui.h"
 
 using platform::Color;
 using platform::Control;
@@ -428,7 +429,23 @@ GraphWindowController::~GraphWindowController() {
 
 void GraphWindowController::scheduleTimer() {
     if (timer_) timer_->invalidate();
-    timer_ = platform::RunLoop::main().scheduleTimer(0.01, true, [this] { timerUpdate(); });
+    timer_ = platform::RunLoop::main().scheduleTimer(0.01, true,
+                                                     platform::Timer::Action([this](platform::Timer& t) {
+                                                         timerUpdate();
+                                                         if (idleWithoutWindow()) t.rest();
+                                                     }));
+}
+
+bool GraphWindowController::idleWithoutWindow() const {
+    // Without a window on screen its tick only hands over counts, animates the alpha and
+    // publishes the gains, all from what the main thread sets, and fills readouts and a
+    // view that are never drawn: with none of that pending the next tick would repeat this
+    // one, until the main loop does something else.
+    const GraphGlobals& g = *profile_->globals;
+    const bool unseen = window ? !platform::gui::showingWindows() : shared_ && !currentView();
+    return unseen && (AlphaAnime < 1 || AlphaAnime > 3) && *g.modeFlag == 0 && *g.modeCount == 0 &&
+           *g.viewFlag == 0 && *g.viewCount == 0 && *g.colorFlag == 0 && *g.colorCount == 0 &&
+           *g.launchedByDocument == 0;
 }
 
 namespace {

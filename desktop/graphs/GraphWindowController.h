@@ -261,6 +261,8 @@ class GraphWindowController {
 
     // Restarts the 0.01 s timer (tests that reset the main run loop).
     void scheduleTimer();
+    // The shared instance with nothing pending: its timer rests.
+    bool idleWithoutWindow() const;
 
   private:
     void setReadout(GraphReadout r, const std::string& text);

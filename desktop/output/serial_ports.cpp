@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/AMSerialPort_port.h"
 #include "desktop/acquisition/globals.h"
@@ -286,6 +287,7 @@ int AMSerialPort::OpenSerialOutPort(const char* path, int channel) {
     port.writer = std::thread(writeLine, std::ref(port), fd, channel + 1);
     *port.fileDescriptorGlobal = fd;
     *port.openGlobal = 1;
+    AMInputStream::sharedAMInputStream().outputPortOpened();  // its echo reader wakes
     return fd;
 }
 

@@ -296,6 +296,10 @@ void AM2DSpectrumAppController::takeWindowColour() {
         v->setBackgroundColor(backgroundColorWell->color());
 }
 
+bool AM2DSpectrumAppController::restsWithoutWindow() const {
+    return WaterfallWindowController::restsWithoutWindow() && !currentView();
+}
+
 void AM2DSpectrumAppController::timerUpdateX() {
     alphaStep();
     requestsStep();

@@ -99,6 +99,7 @@ class AM2DSpectrumAppController : public WaterfallWindowController {
     void selectX3(int n);
     void setshowDisplayall(int row);
     void timerUpdateX() override;
+    bool restsWithoutWindow() const override;
     // The surface settings go to: the full view when viewA2D is 1, else the normal one.
     AM2DSpectrumGLView* currentView() const;
 

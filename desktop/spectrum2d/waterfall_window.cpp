@@ -59,7 +59,20 @@ void waterfallui::setText(platform::TextField* field, const char* format, double
 WaterfallWindowController::WaterfallWindowController(const WaterfallProfile& profile)
     : WindowAlphaKeeper(*profile.alpha), profile_(profile) {
     timer_ = platform::RunLoop::main().scheduleTimer(static_cast<double>(1.0f / 30.0f), true,
-                                                     [this] { timerUpdateX(); });
+                                                     platform::Timer::Action([this](platform::Timer& t) {
+                                                         timerUpdateX();
+                                                         if (restsWithoutWindow()) t.rest();
+                                                     }));
+}
+
+bool WaterfallWindowController::restsWithoutWindow() const {
+    const WaterfallProfile& p = profile_;
+    const AnalysisWindowColor& colour = analysisWindowColors()[p.colourKind - 1];
+    auto animating = [](int mode) { return mode >= 1 && mode <= 4; };
+    return !myParentWindow && (AlphaAnime < 1 || AlphaAnime > 3) && *p.cancelRequests == 0 &&
+           *p.requestAChanged == 0 && *p.requestACount == 0 && *p.requestBChanged == 0 &&
+           *p.requestBCount == 0 && colour.changed == 0 && colour.count == 0 && !animating(*p.gainMode) &&
+           !animating(*p.offsetMode);
 }
 
 WaterfallWindowController::~WaterfallWindowController() {

@@ -83,6 +83,9 @@ class WaterfallWindowController : public WindowAlphaKeeper {
 
     // ---- tick ----
     virtual void timerUpdateX() = 0;
+    // Without a window and with no request, alpha or colour animation pending, the next
+    // tick would repeat this one until the main loop does something else: the tick rests.
+    virtual bool restsWithoutWindow() const;
     void alphaStep();
     void requestsStep();
     void readoutsStep();

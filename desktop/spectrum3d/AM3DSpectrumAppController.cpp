@@ -444,6 +444,11 @@ void AM3DSpectrumAppController::takeWindowColour() {
         v->setBackgroundColor(backgroundColorWell->color());
 }
 
+bool AM3DSpectrumAppController::restsWithoutWindow() const {
+    return WaterfallWindowController::restsWithoutWindow() && !currentView() && maxImageNZ == 0 &&
+           reloadTexture != 2;
+}
+
 void AM3DSpectrumAppController::timerUpdateX() {
     alphaStep();
     requestsStep();

@@ -120,6 +120,7 @@ class AM3DSpectrumAppController : public WaterfallWindowController, public Water
 
     // ---- tick and window ----
     void timerUpdateX() override;
+    bool restsWithoutWindow() const override;
     AM3DSpectrumGLView* currentView() const { return viewA3D ? _gl3View : _glView; }
     void awakeFromNib();
     void windowWillClose();

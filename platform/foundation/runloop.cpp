@@ -32,6 +32,24 @@ Timer::Timer(double interval, bool repeats, Action action)
 void Timer::invalidate() { valid_.store(false, std::memory_order_release); }
 bool Timer::isValid() const { return valid_.load(std::memory_order_acquire); }
 
+void Timer::rest() {
+    if (!repeats_) return;
+    RunLoop* loop = loop_.load(std::memory_order_acquire);
+    if (!loop) return;
+    // Under the loop's lock, as resume(): a resume that came since this firing began is
+    // never lost to a rest asked after it.
+    std::lock_guard lock(loop->mutex_);
+    if (resumes_.load(std::memory_order_relaxed) == resumesAtFire_)
+        resting_.store(true, std::memory_order_release);
+}
+
+void Timer::resume() {
+    if (!isValid()) return;
+    RunLoop* loop = loop_.load(std::memory_order_acquire);
+    if (!loop) return;
+    loop->resumed(*this);
+}
+
 void FileSource::setEvents(short events) {
     events_.store(events, std::memory_order_release);
     if (loop_) loop_->wakeUp();
@@ -39,6 +57,7 @@ void FileSource::setEvents(short events) {
 
 RunLoop::RunLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
 RunLoop::~RunLoop() {
+    for (auto& t : timers_) t->loop_.store(nullptr, std::memory_order_release);
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
@@ -137,7 +156,13 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Tim
     {
         std::lock_guard lock(mutex_);
         timer->modes_ = modes;
+        timer->loop_.store(this, std::memory_order_release);
         timer->fireTime_ = clock_->now() + timer->interval_;
+        if (timer->repeats_ && timer->interval_ > 0 && !clock_->isVirtual()) {
+            // On a grid of the clock: timers of one period fire in one turn, one wake-up.
+            const double grid = std::min(timer->interval_, 0.01);
+            timer->fireTime_ = std::ceil(timer->fireTime_ / grid) * grid;
+        }
         timer->order_ = nextOrder_++;
         timers_.push_back(timer);
     }
@@ -170,7 +195,11 @@ int RunLoop::drainQueue() {
 
 std::shared_ptr<Timer> RunLoop::nextDue(double now, unsigned mode) {
     std::lock_guard lock(mutex_);
-    std::erase_if(timers_, [](const auto& t) { return !t->isValid(); });
+    std::erase_if(timers_, [](const auto& t) {
+        if (t->isValid()) return false;
+        t->loop_.store(nullptr, std::memory_order_release);
+        return true;
+    });
     std::shared_ptr<Timer> best;
     for (auto& t : timers_) {
         if (!(t->modes_ & mode) || t->fireTime_ > now) continue;
@@ -181,18 +210,54 @@ std::shared_ptr<Timer> RunLoop::nextDue(double now, unsigned mode) {
     return best;
 }
 
+double RunLoop::nextTime(const Timer& timer, double now) {
+    if (timer.interval_ <= 0) return now + 1e-9;
+    // Like a repeating system timer: fires missed while late are dropped, the next fire
+    // stays on the timer's own grid.
+    double next = timer.fireTime_ + timer.interval_;
+    if (next <= now) next += timer.interval_ * std::floor((now - next) / timer.interval_ + 1);
+    return next;
+}
+
+void RunLoop::passResting(double before, unsigned mode) {
+    std::lock_guard lock(mutex_);
+    // A timer due now that does not rest runs first; the resting ones' times before it passed
+    // while the loop slept, so their next times are at or after it.
+    for (auto& t : timers_)
+        if (t->isValid() && (t->modes_ & mode) && !t->isResting() && t->fireTime_ < before)
+            before = t->fireTime_;
+    for (auto& t : timers_) {
+        if (!t->isValid() || !(t->modes_ & mode) || !t->isResting() || t->fireTime_ >= before) continue;
+        t->fireTime_ = t->interval_ > 0
+                           ? t->fireTime_ + t->interval_ * std::ceil((before - t->fireTime_) / t->interval_)
+                           : before;
+    }
+}
+
+void RunLoop::resumeResting() {
+    std::lock_guard lock(mutex_);
+    for (auto& t : timers_) t->resting_.store(false, std::memory_order_release);
+}
+
+void RunLoop::resumed(Timer& timer) {
+    {
+        std::lock_guard lock(mutex_);
+        timer.resumes_.fetch_add(1, std::memory_order_relaxed);
+        if (!timer.resting_.exchange(false, std::memory_order_acq_rel)) return;
+        const double now = clock_->now();
+        // Its times that passed meanwhile would have done nothing: it runs at the next one.
+        if (timer.fireTime_ < now && timer.interval_ > 0)
+            timer.fireTime_ += timer.interval_ * std::ceil((now - timer.fireTime_) / timer.interval_);
+    }
+    wakeUp();
+}
+
 void RunLoop::fire(const std::shared_ptr<Timer>& timer, double now) {
     {
         std::lock_guard lock(mutex_);
-        if (timer->repeats_ && timer->interval_ > 0) {
-            // Like a repeating system timer: fires missed while late are dropped, the
-            // next fire stays on the timer's own grid.
-            double next = timer->fireTime_ + timer->interval_;
-            if (next <= now) next += timer->interval_ * std::floor((now - next) / timer->interval_ + 1);
-            timer->fireTime_ = next;
-        } else if (timer->repeats_) {
-            timer->fireTime_ = now + 1e-9;
-        }
+        if (timer->repeats_) timer->fireTime_ = nextTime(*timer, now);
+        timer->resting_.store(false, std::memory_order_release);
+        timer->resumesAtFire_ = timer->resumes_.load(std::memory_order_relaxed);
     }
     if (!timer->repeats_) timer->invalidate();
     if (timer->action_) timer->action_(*timer);
@@ -200,23 +265,36 @@ void RunLoop::fire(const std::shared_ptr<Timer>& timer, double now) {
 
 int RunLoop::runOnce(unsigned mode, double maxWait) {
     CurrentLoopScope scope(this);
+    // Resting timers (real clock only) neither run nor wake the loop; other work wakes them.
+    const bool real = !clock_->isVirtual();
+    if (real) passResting(clock_->now(), mode);
     int count = drainQueue();
     count += dispatchSources(mode, 0);
+    if (real && count > 0) resumeResting();
     double now = clock_->now();
     // Fire what is due now; a timer that is due again (interval 0) waits for the next turn.
     std::vector<std::shared_ptr<Timer>> fired;
     while (auto t = nextDue(now, mode)) {
         if (std::find(fired.begin(), fired.end(), t) != fired.end()) break;
         fired.push_back(t);
+        if (real && t->isResting()) {
+            // Its firing now would do nothing: only its time passes.
+            std::lock_guard lock(mutex_);
+            t->fireTime_ = nextTime(*t, now);
+            continue;
+        }
         fire(t, now);
         ++count;
-        count += drainQueue();
+        const int work = drainQueue();
+        count += work;
+        if (real && (work > 0 || !t->isResting())) resumeResting();
     }
-    if (count == 0 && maxWait > 0 && !clock_->isVirtual()) {
+    if (count == 0 && maxWait > 0 && real) {
         std::unique_lock lock(mutex_);
         double wait = maxWait;
         for (auto& t : timers_)
-            if (t->isValid() && (t->modes_ & mode)) wait = std::min(wait, std::max(0.0, t->fireTime_ - now));
+            if (t->isValid() && (t->modes_ & mode) && !t->isResting())
+                wait = std::min(wait, std::max(0.0, t->fireTime_ - now));
         if (queue_.empty() && !stopRequested_ && wait > 0) {
             const bool sources = std::any_of(sources_.begin(), sources_.end(), [mode](const auto& s) {
                 return s->isValid() && (s->modes_ & mode);
@@ -312,7 +390,10 @@ VirtualClock& RunLoop::useVirtualClock(double start) {
 
 void RunLoop::reset() {
     std::lock_guard lock(mutex_);
-    for (auto& t : timers_) t->invalidate();
+    for (auto& t : timers_) {
+        t->invalidate();
+        t->loop_.store(nullptr, std::memory_order_release);
+    }
     timers_.clear();
     for (auto& s : sources_) s->invalidate();
     sources_.clear();

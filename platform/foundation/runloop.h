@@ -68,6 +68,17 @@ class Timer {
     bool repeats() const { return repeats_; }
     double fireTime() const { return fireTime_; }
 
+    // From the timer's own action: the next firings would do nothing that this one did not,
+    // until something else happens. On a loop with a real clock the timer then keeps its
+    // times without running or waking the loop, until the loop runs other work (a timer
+    // that did not rest, handed-over work, a ready file source) or resume() is called; it
+    // runs again at its next time after that. A resume() that came while this firing ran
+    // keeps it awake. A loop on a virtual clock runs it as if it had not rested.
+    void rest();
+    // Any thread, while the timer's loop lives: a resting timer runs again at its next time.
+    void resume();
+    bool isResting() const { return resting_.load(std::memory_order_acquire); }
+
   private:
     friend class RunLoop;
     double interval_;
@@ -77,6 +88,10 @@ class Timer {
     unsigned modes_ = kDefaultRunLoopMode;
     uint64_t order_ = 0;
     std::atomic<bool> valid_{true};
+    std::atomic<bool> resting_{false};
+    std::atomic<uint64_t> resumes_{0};  // resume() calls, against a rest asked in a firing
+    uint64_t resumesAtFire_ = 0;
+    std::atomic<RunLoop*> loop_{nullptr};
 };
 
 class RunLoop {
@@ -94,7 +109,10 @@ class RunLoop {
     // Makes the calling thread the main thread.
     static void bindMainThread();
 
-    // Any thread. Schedules a timer that first fires after `interval` seconds.
+    // Any thread. Schedules a timer that first fires after `interval` seconds. On a real
+    // clock a repeating timer's first firing waits up to a further 10 ms (less for shorter
+    // intervals) for a whole multiple of that time on the clock, so timers of one period
+    // fire in the same turn and the loop wakes once for all of them.
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Action action,
                                          unsigned modes = kDefaultRunLoopMode);
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void()> action,
@@ -118,6 +136,10 @@ class RunLoop {
     // time, in order, and running queued work between them.
     void advance(double dt, unsigned mode = kDefaultRunLoopMode);
 
+    // The loop's thread, after work done outside its turns (a frame's actions): every
+    // resting timer runs again at its next time.
+    void wakeResting() { resumeResting(); }
+
     Clock& clock() { return *clock_; }
     void setClock(std::shared_ptr<Clock> clock);
     // Replaces the clock by a fresh virtual one starting at `start` and returns it.
@@ -130,9 +152,18 @@ class RunLoop {
 
   private:
     friend class FileSource;
+    friend class Timer;
     std::shared_ptr<Timer> nextDue(double now, unsigned mode);
     int drainQueue();
     void fire(const std::shared_ptr<Timer>& timer, double now);
+    // The time a repeating timer fired at `now` fires next: on its grid, past `now`.
+    static double nextTime(const Timer& timer, double now);
+    // Real clock: the times of resting timers that passed before `before`, as if they had
+    // fired (they would have done nothing).
+    void passResting(double before, unsigned mode);
+    // Other work ran: every resting timer runs again at its next time.
+    void resumeResting();
+    void resumed(Timer& timer);
     // Runs the actions of the sources ready now; waits up to `wait` seconds for one.
     int dispatchSources(unsigned mode, double wait);
     bool hasSources(unsigned mode);

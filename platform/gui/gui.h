@@ -40,6 +40,10 @@ bool displayAvailable();
 bool runIfDisplay(const std::function<void()>& onScreen = {});
 // Ends runIfDisplay's loop after the current frame.
 void quit();
+// Whether runIfDisplay is showing the windows now: without it no window is ever drawn.
+// Any library may ask; runIfDisplay sets it.
+bool showingWindows();
+void setShowingWindows(bool showing);
 
 // The same drawing without a screen: ImGui rendering into an offscreen OpenGL
 // framebuffer, with the mouse driven by the caller. Tests use it.

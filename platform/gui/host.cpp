@@ -267,6 +267,8 @@ void turn(Host& host, unsigned mode) {
     if (t - host.lastRender >= 1.0 / 60) {
         host.lastRender = t;
         renderFrame(host, mode);
+        // The frame's actions ran outside the loop's turns: resting timers look again.
+        RunLoop::main().wakeResting();
     }
 }
 
@@ -336,6 +338,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     auto core = std::make_unique<GuiCore>();
     host.core = core.get();
     currentHost = &host;
+    setShowingWindows(true);
     glfwSetKeyCallback(host.window, keyCallback);  // before ImGui's, which chains to it
     previousCursorPos = glfwSetCursorPosCallback(host.window, cursorPosCallback);
     previousMouseButton = glfwSetMouseButtonCallback(host.window, mouseButtonCallback);
@@ -438,6 +441,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     currentHost = nullptr;
+    setShowingWindows(false);
     host.core = nullptr;
     // The core's textures go while their context is current; then the screen window.
     gl::OffscreenContext::clearCurrent();

@@ -5,6 +5,7 @@
 
 #include <sys/ioctl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -70,6 +71,29 @@ TEST_F(PositionTest, OutsideAStepACommandAppliesAtOnce) {
     EXPECT_EQ(setLoopModeX, 1);
     position::setPause(0);
     position::setLoopMode(0);
+}
+
+TEST_F(PositionTest, FollowersHearOfRecordsAndMovesButNotOfAStepThatDidNothing) {
+    // Followers stay for the process: this one only counts.
+    static std::atomic<int> told{0};
+    static const bool following = [] {
+        position::followPosition([] { ++told; });
+        return true;
+    }();
+    ASSERT_TRUE(following);
+    ploop = 10;
+    int before = told;
+    { position::Step idle; }
+    EXPECT_EQ(told, before) << "a step that neither recorded nor moved";
+    records(2);
+    EXPECT_GT(told, before) << "records";
+    before = told;
+    position::moveTo(300);
+    EXPECT_EQ(told, before + 1) << "a move outside a step";
+    before = told;
+    duringStep([] { position::moveTo(40); }, [] {});
+    EXPECT_EQ(ploop, 40);
+    EXPECT_EQ(told, before + 1) << "a move during a step, told when the step ends";
 }
 
 TEST_F(PositionTest, AJumpDuringAStepWaitsForTheNextRecordAndLandsThere) {

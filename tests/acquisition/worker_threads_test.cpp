@@ -108,6 +108,41 @@ TEST_F(WorkerThreadsTest, TimerRowsTickAtTheirPeriodsOnAVirtualClock) {
     EXPECT_EQ(reads, 210);
 }
 
+// A steady clock that the test sets by hand.
+struct HandClock final : platform::Clock {
+    double now() const override { return t.load(); }
+    std::atomic<double> t{0.0};
+};
+
+TEST_F(WorkerThreadsTest, AnEchoReaderRestsWhileItsPortIsClosedAndWakesWhenItOpens) {
+    Stream stream;
+    int in1 = 0;
+    stream.hooks.inSerialOutBS = [&] { ++in1; };
+    auto clock = std::make_shared<HandClock>();
+    platform::RunLoop loop(clock);
+    auto timer = stream.scheduleTimerRow(8, loop);
+    auto turnAt = [&](double t) {
+        clock->t = t;
+        loop.runOnce();
+    };
+    turnAt(0.111);  // its first time: 0.1 s on, on the clock's 10 ms grid
+    EXPECT_TRUE(timer->isResting());
+    openPort5 = 1;
+    turnAt(0.2111);
+    EXPECT_EQ(in1, 0) << "rests until told";
+    stream.outputPortOpened();
+    turnAt(0.2112);
+    EXPECT_EQ(in1, 0) << "not before its next time";
+    turnAt(0.3111);
+    turnAt(0.4111);
+    EXPECT_EQ(in1, 2);
+    EXPECT_FALSE(timer->isResting());
+    openPort5 = 0;
+    turnAt(0.5111);
+    EXPECT_TRUE(timer->isResting());
+    timer->invalidate();
+}
+
 TEST_F(WorkerThreadsTest, DeviceReaderReadsOnlyWhenRecordingAndNotPaused) {
     Stream stream;
     int reads = 0;

@@ -350,6 +350,33 @@ TEST_F(ChannelStep, IdleTicksRepeatTheSameSpectra) {
     EXPECT_EQ(peakFFTA[0].value.load(), peak);
 }
 
+TEST_F(ChannelStep, ATickSaysWhetherAnotherAtTheSamePositionWouldOnlyRepeatIt) {
+    SampleSpeed = 256;
+    fillChannel(1, 300, [](int j) { return 50 * std::sin(0.3 * j); });
+    ploop = 300;
+    // Averaging and the automatic gain count ticks: another tick changes what they keep.
+    struct Case {
+        const char* what;
+        int selection, averageTime, autoGain;
+        bool repeats;
+    } cases[] = {
+        {"plain spectra", 0, 0, 0, true},
+        {"averaging over 4 ticks", 1, 4, 0, false},
+        {"averaging chosen, over no ticks", 1, 0, 0, true},
+        {"automatic gain over 4 ticks", 2, 0, 4, false},
+        {"automatic gain chosen, over no ticks", 2, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        calculationSelectX = c.selection;
+        AverageTime = c.averageTime;
+        AutoGain = c.autoGain;
+        EXPECT_EQ(engine().tick(false), c.repeats) << c.what;
+    }
+    calculationSelectX = 0;
+    AverageTime = 0;
+    AutoGain = 0;
+}
+
 TEST_F(ChannelStep, LargestTransformAndShrinkingClearsTheUpperEntries) {
     fftp = 65536;
     engine().fftinit(16, 'n');

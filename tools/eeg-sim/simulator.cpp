@@ -13,6 +13,10 @@
 namespace eegsim {
 
 namespace {
+// How long the first record of a batch waits for the others (a USB serial adapter hands
+// bytes on after 16 ms of quiet, a radio link in packets): about 40 writes a second.
+constexpr double kBatchDelay = 0.025;
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -66,10 +70,11 @@ void Simulator::run(std::stop_token token) {
     if (!writeWhileRunning(fd_, greeting, token)) return;
     char buffer[256];
     while (!token.stop_requested()) {
-        // Wake for commands, and when the next record falls due (within 50 ms, so a stop
-        // request is seen): a silent device sleeps.
+        // Wake for commands, and when the next record has been due for kBatchDelay (within
+        // 50 ms, so a stop request is seen): records go out in batches, as a serial adapter
+        // or a radio link hands a device's bytes on, at the device's pace. A silent device sleeps.
         const double now = secondsSince(start), next = device_.nextRecordTime(now);
-        const double wait = next < 0 ? 0.05 : std::clamp(next - now, 0.0, 0.05);
+        const double wait = next < 0 ? 0.05 : std::clamp(next + kBatchDelay - now, 0.0, 0.05);
         if (serial::waitReadable(fd_, wait)) {
             const ssize_t n = serial::readSome(fd_, buffer, sizeof buffer);
             if (n < 0 && errno != EAGAIN && errno != EINTR) break;  // the line went away

@@ -1,8 +1,9 @@
 #pragma once
 // Serves a simulated device on a file descriptor (the master side of a pseudo-terminal)
 // from a thread of its own: greeting, command replies and records paced by the steady
-// clock. start() and stop() from one thread; stop() joins, within a few hundredths of a
-// second even when nobody reads the line. start() makes the descriptor non-blocking.
+// clock, in batches. start() and stop() from one thread; stop() joins, within a few
+// hundredths of a second even when nobody reads the line. start() makes the descriptor
+// non-blocking.
 #include <atomic>
 #include <mutex>
 #include <stop_token>

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -67,6 +70,102 @@ TEST(RunLoop, RealLoopRunsOnAWorkerAndStops) {
     worker.request_stop();
     worker.join();
     SUCCEED();
+}
+
+// A real clock (the loop treats it as one) that the test sets by hand; runOnce() without
+// a wait then runs one turn at that time.
+class HandClock final : public Clock {
+  public:
+    double now() const override { return t.load(); }
+    std::atomic<double> t{0.0};
+};
+
+TEST(RunLoop, RepeatingTimersOfOnePeriodFireInOneTurnOnARealClock) {
+    auto clock = std::make_shared<HandClock>();
+    RunLoop loop(clock);
+    std::vector<std::string> fired;
+    clock->t = 100.003;
+    loop.scheduleTimer(0.01, true, [&] { fired.push_back("a"); });
+    clock->t = 100.007;
+    loop.scheduleTimer(0.01, true, [&] { fired.push_back("b"); });
+    clock->t = 100.0195;
+    loop.runOnce();
+    EXPECT_TRUE(fired.empty());
+    clock->t = 100.0201;
+    loop.runOnce();
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(RunLoop, RestingTimerWaitsForOtherWorkAndRunsAtItsNextTime) {
+    auto clock = std::make_shared<HandClock>();
+    RunLoop loop(clock);
+    std::string fired;
+    std::string working;  // the timers that have work; the others rest after each firing
+    // a, b and c every 10 ms on the same times, in that order.
+    std::map<char, std::shared_ptr<Timer>> timers;
+    for (char name : {'a', 'b', 'c'})
+        timers[name] = loop.scheduleTimer(0.01, true, Timer::Action([&, name](Timer& t) {
+                                              fired += name;
+                                              if (working.find(name) == std::string::npos) t.rest();
+                                          }));
+    auto turnAt = [&](double t) {
+        clock->t = t;
+        loop.runOnce();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        double at;
+        const char* fired;
+    };
+    const Step steps[] = {
+        {"all run at their first time", {}, 0.0101, "abc"},
+        {"then rest", {}, 0.0201, ""},
+        {"and rest", {}, 0.0451, ""},
+        {"handed-over work wakes them, not before their next time", [&] { loop.perform([] {}); }, 0.0452, ""},
+        {"at their next time", {}, 0.0501, "abc"},
+        {"b alone woken from another thread", [&] { std::thread([&] { timers['b']->resume(); }).join(); },
+         0.0502, ""},
+        {"b's work wakes c after it in the same turn, a (before it) at the next time", [&] { working = "b"; },
+         0.0601, "bc"},
+        {"b keeps working", {}, 0.0701, "abc"},
+        {"a and b rest again; c rested after b last woke it", [&] { working = ""; }, 0.0801, "ab"},
+        {"still", {}, 0.1234, ""},
+    };
+    for (const Step& s : steps) {
+        fired.clear();
+        if (s.before) s.before();
+        turnAt(s.at);
+        EXPECT_EQ(fired, s.fired) << s.what;
+    }
+}
+
+TEST(RunLoop, ResumeDuringTheFiringKeepsTheTimerAwake) {
+    auto clock = std::make_shared<HandClock>();
+    RunLoop loop(clock);
+    int count = 0;
+    loop.scheduleTimer(0.01, true, Timer::Action([&](Timer& t) {
+                           ++count;
+                           std::thread([&] { t.resume(); }).join();  // new samples came meanwhile
+                           t.rest();
+                           EXPECT_FALSE(t.isResting());
+                       }));
+    for (double t : {0.0101, 0.0201, 0.0301}) {
+        clock->t = t;
+        loop.runOnce();
+    }
+    EXPECT_EQ(count, 3);
+}
+
+TEST(RunLoop, VirtualClockRunsRestingTimers) {
+    RunLoop loop(std::make_shared<VirtualClock>());
+    int count = 0;
+    loop.scheduleTimer(0.01, true, Timer::Action([&](Timer& t) {
+                           ++count;
+                           t.rest();
+                       }));
+    loop.advance(0.055);
+    EXPECT_EQ(count, 5);
 }
 
 TEST(SleepFor, WakesEarlyOnStop) {
