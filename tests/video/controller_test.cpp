@@ -325,8 +325,14 @@ TEST_F(GrabTest, EachTypeIsWrittenAndReadsBackThroughItsLibrary) {
 }
 
 TEST_F(GrabTest, HtmlReferenceNamesTheFileAndTheOutputSize) {
+    // The reference is URL text: a space anywhere in the path (the test's own folder may
+    // have one) is written as %20.
+    auto url = [](std::string path) {
+        for (size_t at; (at = path.find(' ')) != std::string::npos;) path.replace(at, 1, "%20");
+        return path;
+    };
     MainController* c = openGrabWindow(64, 48);
-    const std::string folder = desktop().string() + "/";
+    const std::string folder = url(desktop().string()) + "/";
     EXPECT_EQ(c->htmlImageReferenceString(),
               "<img src=\"file://" + folder + "GrabOutput1.jpg\" width=\"79\" height=\"61\" />");
     EXPECT_EQ(c->htmlTextView->string(), c->htmlImageReferenceString());
@@ -338,7 +344,7 @@ TEST_F(GrabTest, HtmlReferenceNamesTheFileAndTheOutputSize) {
     outputFolder = spaced.string() + "/";
     usedbrowse = 1;
     EXPECT_EQ(c->htmlImageReferenceString(),
-              "<img src=\"file://" + home_.string() + "/my%20grabs/GrabOutput1.jpg\" width=\"79\" height=\"61\" />");
+              "<img src=\"file://" + url(home_.string()) + "/my%20grabs/GrabOutput1.jpg\" width=\"79\" height=\"61\" />");
 }
 
 TEST_F(GrabTest, TildeFoldersAreExpandedAndAFailedWriteLogsItsPath) {
