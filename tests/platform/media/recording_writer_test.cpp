@@ -51,6 +51,15 @@ StreamLength streamLength(const std::string& path, AVMediaType type) {
     return result;
 }
 
+}  // namespace
+
+namespace platform::media {
+// Test names say the encoding, not its bytes.
+void PrintTo(VideoEncoding e, std::ostream* out) { *out << (e == VideoEncoding::MJPEG ? "MJPEG" : "MPEG4"); }
+}  // namespace platform::media
+
+namespace {
+
 class RecordingWriterTest : public ::testing::TestWithParam<media::VideoEncoding> {
   protected:
     void SetUp() override {
