@@ -37,3 +37,38 @@ xelo_stage() {
   echo "== $name: $((SECONDS - start)) s$([ $status -eq 0 ] || echo ", failed ($status)")"
   return $status
 }
+
+# xelo_failure_summary BUILD-FOLDER: the tests CTest last saw fail there, each with the first
+# lines that say why (a sanitizer's report, a failed expectation). The CI page keeps only the
+# end of the run's output, so the run ends with this rather than leaving it far above.
+xelo_failure_summary() {
+  local dir=$1 failed="$1/Testing/Temporary/LastTestsFailed.log" log="$1/Testing/Temporary/LastTest.log"
+  [ -s "$failed" ] || return 0
+  echo "---- tests that failed in $dir:"
+  local name
+  while IFS=: read -r _ name; do
+    [ -n "$name" ] || continue
+    echo "-- $name"
+    [ -f "$log" ] || continue
+    # The test's own section of the log: from its "N/M Test: NAME" line to its end time.
+    awk -v name="$name" '
+      { line = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", line) }
+      line == name && $0 != line { inside = 1 }
+      inside { print }
+      inside && index($0, "\"" name "\" end time:") == 1 { exit }' "$log" | xelo_failure_lines
+  done <"$failed"
+}
+
+xelo_failure_lines() {
+  grep -E -m 24 -A 8 'ERROR: (Address|Thread|Leak|UndefinedBehavior)Sanitizer|runtime error:|freed by thread|previously allocated by|WARNING: ThreadSanitizer|Failure$|Expected|Which is|Value of:|Actual:|Timeout|Segmentation|Aborted|terminate called|^\[  FAILED  \]' | head -80
+}
+
+# xelo_whole_failure_summary LOG-FOLDER: the same for the programs tools/test-whole.sh saw fail.
+xelo_whole_failure_summary() {
+  local failed
+  for failed in "$1"/*.failed; do
+    [ -e "$failed" ] || continue
+    echo "---- $(basename "${failed%.failed}") failed whole:"
+    xelo_failure_lines <"${failed%.failed}.log"
+  done
+}

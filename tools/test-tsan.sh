@@ -16,6 +16,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DXELO_SANITIZE=thread -DXELO_BUILD_BENCH=OFF "${xelo_cmake_flags[@]}" >/dev/null
 xelo_build "$build" -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# The software renderer's own worker threads meet through futexes the sanitizer cannot see,
+# so it reports races inside the driver on every busy frame; drawing on the calling thread
+# leaves only the races of our own threads to find.
+export LP_NUM_THREADS=0
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
   -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-media|video-capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"

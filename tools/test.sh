@@ -18,6 +18,14 @@ failed=()
 run() { xelo_stage "$@" || failed+=("$1"); }
 finish() {
   echo "== all stages: $((SECONDS - start)) s"
+  local stage
+  for stage in "${failed[@]}"; do
+    case $stage in
+      "ctest (address sanitizer)") xelo_failure_summary "$build" ;;
+      "thread sanitizer") xelo_failure_summary "$root/build/tsan" ;;
+      "whole test programs") xelo_whole_failure_summary "$build/whole-logs" ;;
+    esac
+  done
   if [ ${#failed[@]} -gt 0 ]; then
     printf 'Failed: %s\n' "${failed[@]}" >&2
     exit 1
