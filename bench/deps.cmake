@@ -11,3 +11,7 @@ if(TARGET bench_idle AND TARGET xelo)
   target_compile_definitions(bench_idle PRIVATE XELO_PROGRAM="$<TARGET_FILE:xelo>")
   add_dependencies(bench_idle xelo)
 endif()
+# The flight scene's frame draws what the glidewave program draws.
+if(TARGET bench_flight_scene)
+  target_link_libraries(bench_flight_scene PRIVATE glidewave_scene)
+endif()

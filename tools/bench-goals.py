@@ -104,6 +104,9 @@ GOALS = [
      "a tick of ten brain-driven players allocates nothing"),
     ("bench_clipboard_dump", r"DumpScreenfulOf20MB", "x_goal_1ms", 1.0, E,
      "one 60-line screenful of a 20 MB pasteboard item's dump within 1 ms"),
+    ("bench_flight_scene", r"BM_Frame640x480", "x_goal_33ms", 1.0, R,
+     "flight scene frame (flight step, 256x256 terrain, twenty planes, clouds) at 640x480 on the software renderer within 33 ms",
+     ("median_ms",)),
 ]
 ENFORCE_ALL = os.environ.get("XELO_BENCH_ENFORCE_ALL") == "1"
 
