@@ -1,5 +1,4 @@
 // [options]  the command line
-// [window]   the view that draws the scene and takes the keys
 // [run]      frames, levels, scripts and the two ways of showing them
 #include "flight-scene/glidewave/app.h"
 
@@ -21,6 +20,7 @@
 #include "flight-scene/glidewave/globals.h"
 #include "flight-scene/glidewave/scene.h"
 #include "flight-scene/glidewave/script.h"
+#include "flight-scene/glidewave/view.h"
 #include "platform/appkit/window.h"
 #include "platform/dnc/dnc.h"
 #include "platform/dnc/level_names.h"
@@ -28,7 +28,6 @@
 #include "platform/foundation/runloop.h"
 #include "platform/foundation/system.h"
 #include "platform/gl/offscreen.h"
-#include "platform/gl/opengl_view.h"
 #include "platform/gui/gui.h"
 #include "platform/quartz/canvas2d.h"
 #include "platform/script/runner.h"
@@ -91,47 +90,6 @@ std::optional<Options> readOptions(int argc, char** argv) {
     }
     return o;
 }
-
-// [window] -------------------------------------------------------------------------------
-
-class GlidewaveView final : public platform::gl::OpenGLView {
-  public:
-    GlidewaveView(platform::Rect frame, Scene& scene, const Flight& flight)
-        : OpenGLView(frame), scene_(scene), flight_(flight) {}
-    ~GlidewaveView() override {
-        // The scene's list and texture belong to this view's context.
-        if (context()) context()->runCurrent([this] { scene_.release(); });
-    }
-    void drawRect(platform::Rect) override {
-        Wxsize = static_cast<int>(bounds().size.width);
-        Wysize = static_cast<int>(bounds().size.height);
-        scene_.draw(Wxsize, Wysize, flight_);
-    }
-    bool acceptsFirstResponder() const override { return true; }
-    void keyDown(const platform::Event& e) override { key(e, true); }
-    void keyUp(const platform::Event& e) override { key(e, false); }
-    const Arrows& arrows() const { return arrows_; }
-
-  private:
-    void key(const platform::Event& e, bool down) {
-        switch (e.keyCode) {
-            case platform::kVK_ANSI_R: setButton(kFlightControls.resetButton, down); break;
-            // A press is one click of the button: it toggles keyboard mode once, however
-            // long the key is held (the step lets the button go after the frame).
-            case platform::kVK_ANSI_K:
-                if (down && !e.isARepeat) setButton(kFlightControls.keyboardButton, true);
-                break;
-            case platform::kVK_LeftArrow: arrows_.left = down; break;
-            case platform::kVK_RightArrow: arrows_.right = down; break;
-            case platform::kVK_UpArrow: arrows_.up = down; break;
-            case platform::kVK_DownArrow: arrows_.down = down; break;
-            default: break;
-        }
-    }
-    Scene& scene_;
-    const Flight& flight_;
-    Arrows arrows_;
-};
 
 // [run] ----------------------------------------------------------------------------------
 
@@ -205,10 +163,7 @@ class Program {
 
     // One frame of motion; a line a second tells where the viewer is heading.
     void step(const Arrows& arrows) {
-        const FlightInput in = steer(levels_.left.load(std::memory_order_relaxed),
-                                     levels_.right.load(std::memory_order_relaxed), arrows, Keyboard_mode);
-        flight_.step(in);
-        setButton(kFlightControls.keyboardButton, false);
+        flight_.frame(levels_, arrows);
         if (flight_.frames() % 60 == 0) {
             const float* v = flight_.viewer();
             platform::NSLog("Glidewave: frame %ld heading %.4f at %.2f %.2f %.2f%s", flight_.frames(),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flight-scene/glidewave/globals.h"
+
 namespace glidewave {
 
 void Levels::take(std::string_view symbol, double level) {
@@ -55,6 +57,12 @@ void Flight::step(const FlightInput& input) {
     fly(&viewerPos_, input.speed, input.turn, input.climb);
     fly_paper_planes(planePos_);
     ++frames_;
+}
+
+void Flight::frame(const Levels& levels, const Arrows& arrows) {
+    step(steer(levels.left.load(std::memory_order_relaxed), levels.right.load(std::memory_order_relaxed), arrows,
+               Keyboard_mode));
+    setButton(kFlightControls.keyboardButton, false);
 }
 
 }  // namespace glidewave

@@ -56,6 +56,9 @@ class Flight {
     void start();
     // One frame: fly, then fly_paper_planes.
     void step(const FlightInput& input);
+    // The window's frame: steered by the levels or, in keyboard mode, the arrows; then a
+    // click of the keyboard-mode button is over.
+    void frame(const Levels& levels, const Arrows& arrows);
     const float* viewer() const { return viewer_; }
     const float* plane(int i) const { return planes_[i]; }
     long frames() const { return frames_; }

@@ -13,6 +13,8 @@
 #include "flight-scene/glidewave/globals.h"
 #include "flight-scene/glidewave/scene.h"
 #include "flight-scene/glidewave/script.h"
+#include "flight-scene/glidewave/view.h"
+#include "platform/appkit/event.h"
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "platform/script/applescript.h"
@@ -65,6 +67,54 @@ TEST(GlidewaveSteering, OnlyTheTwoPeakLevelsAreTaken) {
     levels.take("peakLV", std::numeric_limits<double>::infinity());
     EXPECT_EQ(levels.right.load(), 40);
     EXPECT_EQ(levels.left.load(), 12.5);
+}
+
+// The window's keys as the frames see them.
+class GlidewaveKeys : public FlightTest {};
+
+TEST_F(GlidewaveKeys, KIsOneClickHoweverLongItIsHeldRResetsWhileDownArrowsSteerInKeyboardMode) {
+    useFlat(0.0f, 8, 32.0f);
+    glidewave::Scene scene;
+    glidewave::Flight flight;
+    flight.start();
+    glidewave::GlidewaveView view({{0, 0}, {80, 60}}, scene, flight);
+    const glidewave::Levels levels;
+    auto press = [&](uint16_t code, bool repeat = false) {
+        platform::Event e = platform::Event::key(platform::EventType::KeyDown, code);
+        e.isARepeat = repeat;
+        view.keyDown(e);
+    };
+    auto release = [&](uint16_t code) { view.keyUp(platform::Event::key(platform::EventType::KeyUp, code)); };
+
+    press(platform::kVK_ANSI_K);
+    flight.frame(levels, view.arrows());
+    for (int held = 0; held < 5; ++held) {
+        press(platform::kVK_ANSI_K, true);  // the key's repeats while it is held
+        flight.frame(levels, view.arrows());
+    }
+    release(platform::kVK_ANSI_K);
+    flight.frame(levels, view.arrows());
+    EXPECT_EQ(Keyboard_mode, 1);
+
+    const float heading = Azimuth;
+    press(platform::kVK_RightArrow);
+    for (int f = 0; f < 10; ++f) flight.frame(levels, view.arrows());
+    release(platform::kVK_RightArrow);
+    flight.frame(levels, view.arrows());
+    EXPECT_NEAR(Azimuth, heading + 10 * glidewave::kFlightControls.keyTurn, 1e-5f);
+
+    press(platform::kVK_ANSI_R);
+    EXPECT_EQ(Xgetbutton(glidewave::kFlightControls.resetButton), 1);
+    for (int f = 0; f < 3; ++f) {
+        flight.frame(levels, view.arrows());
+        EXPECT_FLOAT_EQ(flight.viewer()[0], 100.1f) << f;  // back at the start, one step on
+    }
+    release(platform::kVK_ANSI_R);
+    EXPECT_EQ(Xgetbutton(glidewave::kFlightControls.resetButton), 0);
+
+    press(platform::kVK_ANSI_K);
+    flight.frame(levels, view.arrows());
+    EXPECT_EQ(Keyboard_mode, 0);
 }
 
 TEST(GlidewaveScripts, ActivateAndQuitAreAnsweredAndEverythingElseIsRefused) {

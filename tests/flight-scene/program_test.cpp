@@ -95,8 +95,11 @@ TEST(GlidewaveProgram, AnswersItsScriptsTurnsWithTheLevelsAndQuitsCleanly) {
                << "echo \"other=$(\"$CLIENT\" --to Glidewave $'tell application \"Glidewave\"\\ntry\\nclose document "
                   "1\\nend try\\nend tell')\"\n"
                << "cp \"$LOG\" \"$LOG.before\"\n"
+               << "n=$(grep -c ' heading ' \"$LOG\")\n"
                << "\"$LEVELS\" --post peakRV 40\n"
-               << "sleep 2.5\n"
+               // Two more heading lines (a line every 60 frames), however slow the machine.
+               << "for i in $(seq 1 300); do [ \"$(grep -c ' heading ' \"$LOG\")\" -ge $((n + 2)) ] && break; "
+                  "sleep 0.1; done\n"
                << "echo \"quit=$(\"$CLIENT\" --to Glidewave $'tell application \"Glidewave\"\\ntry\\nquit\\nend "
                   "try\\nend tell')\"\n"
                << "wait $pid\n"
