@@ -161,7 +161,7 @@ class MainController : public CollapsibleBoxDelegate {
     std::unique_ptr<platform::Window> helpWindow_;
 };
 
-// Registers the interface "MainReducer". Safe to call more than once.
+// Registers the interfaces "MainReducer" and "MainMenuTV". Safe to call more than once.
 void registerVideoInterfaces();
 // For the builder: keeps a new grab controller alive and hands it back.
 MainController* adoptGrabController(std::unique_ptr<MainController> controller);

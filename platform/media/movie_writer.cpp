@@ -123,6 +123,12 @@ bool addPlayItem(const std::string& path, uint8_t value) {
 
 }  // namespace
 
+bool canWriteMovies() {
+    if (!av_guess_format("mov", nullptr, nullptr)) return false;
+    const bool pictures = avcodec_find_encoder(AV_CODEC_ID_MPEG4) || avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    return pictures && avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+}
+
 bool writeMovieFile(const std::string& path, const MovieFileSpec& spec) {
     av_log_set_level(AV_LOG_ERROR);
     Output o;

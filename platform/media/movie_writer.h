@@ -32,6 +32,10 @@ struct MovieFileSpec {
 // Writes (or replaces) the file; false when it cannot.
 bool writeMovieFile(const std::string& path, const MovieFileSpec& spec);
 
+// Whether this build can write the capture engine's movies: the MOV container, a picture
+// encoder (MPEG-4 or Motion-JPEG) and 16-bit PCM sound. Any thread.
+bool canWriteMovies();
+
 // ---- The recording writer ---------------------------------------------------------------
 // The capture engine's movie file: pictures as they come from a camera (any of the formats
 // below, any rate), encoded as MPEG-4 or Motion-JPEG, and sound as 16-bit linear PCM in a

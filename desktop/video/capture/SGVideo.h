@@ -98,6 +98,11 @@ class SGVideo : public SGChan {
     SampleCIView* previewView() const { return preview_; }
     // Hands the preview view to a window's view tree (the channel keeps track of it).
     std::unique_ptr<SampleCIView> takePreviewView() { return std::move(mPreviewView); }
+    // Takes the preview view back from a window that goes away.
+    void setPreviewView(std::unique_ptr<SampleCIView> view) {
+        mPreviewView = std::move(view);
+        preview_ = mPreviewView.get();
+    }
     platform::Rect srcVideoBounds() const;
     platform::Rect outputBounds() const;
     void setOutputBounds(platform::Rect bounds);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "desktop/video/MainController.h"
+#include "desktop/video/capture/DirudirTVController.h"
 #include "desktop/video/globals.h"
 #include "desktop/video/grab/ImageReducer.h"
 #include "desktop/video/grab/grab_views.h"
@@ -205,4 +206,7 @@ void buildMainReducer() {
     c->reducerWindow_->makeKeyAndOrderFront();
 }
 
-void registerVideoInterfaces() { platform::InterfaceRegistry::shared().add("MainReducer", buildMainReducer); }
+void registerVideoInterfaces() {
+    platform::InterfaceRegistry::shared().add("MainReducer", buildMainReducer);
+    registerCaptureWindowInterface();
+}

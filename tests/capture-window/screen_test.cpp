@@ -1,0 +1,81 @@
+// The capture window in the running program on a virtual X screen at 1280 x 800 and
+// 1024 x 768, opened from its menu with a WAV file as the microphone: the compact and the
+// large layout, the camera's preview window, a recording, and its hand-over to the movie
+// window. The PNGs stay in the build folder for a look. Skips without Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+#include "tests/support/test_sounds.h"
+
+namespace fs = std::filesystem;
+
+class CaptureWindowScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("capture-window");
+    const fs::path compact = dir / ("capture-compact-" + shot.name() + ".png");
+    const fs::path large = dir / ("capture-large-" + shot.name() + ".png");
+    const fs::path recording = dir / ("capture-recording-" + shot.name() + ".png");
+    const fs::path handOver = dir / ("capture-movie-window-" + shot.name() + ".png");
+    for (const fs::path& p : {compact, large, recording, handOver}) fs::remove(p);
+    const std::string microphone = writeToneFile("capture-window", "microphone-" + shot.name(), 2.0);
+    setenv("XELO_AUDIO", ("file:" + microphone).c_str(), 1);
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "menu \"Window\" \"Other Windows\" \"Video Capture\"\n"
+        "frames 30\n"
+        "windows\n"
+        "print \"Video Capture\" channels\n"
+        "print \"Video Capture\" captureTo\n"
+        "screenshot \"" + compact.string() + "\"\n"
+        "click \"Video Capture\" option\n"
+        "frames 10\n"
+        "screenshot \"" + large.string() + "\"\n"
+        "click \"Video Capture\" useQTplayer\n"
+        "frames 5\n"
+        "click \"Video Capture\" recordPause\n"
+        "frames 60\n"
+        "title \"Video Capture\" recordPause\n"
+        "screenshot \"" + recording.string() + "\"\n"
+        "click \"Video Capture\" stop\n"
+        "frames 60\n"
+        "title \"Video Capture\" recordPause\n"
+        "windows\n"
+        "screenshot \"" + handOver.string() + "\"\n"
+        "quit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "capture", shot.width, shot.height, commands, "--simulate", status);
+    unsetenv("XELO_AUDIO");
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: window Video Capture\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Video Window\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Video Capture/channels = Video | Audio\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Video Capture/recordPause title = Pause\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Video Capture/recordPause title = Record\n"), std::string::npos);
+    const fs::path movie = dir / ("home-capture-" + shot.name()) / "data" / "Xelo" / "Xelo.mov";
+    EXPECT_TRUE(fs::exists(movie)) << movie;
+    EXPECT_GT(fs::exists(movie) ? fs::file_size(movie) : 0, 1000u);
+    for (const fs::path& p : {compact, large, recording, handOver}) {
+        auto image = platform::readPNG(p.string());
+        ASSERT_TRUE(image) << "no screenshot at " << p;
+        EXPECT_EQ(image->width, shot.width);
+        EXPECT_EQ(image->height, shot.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CaptureWindowScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });
