@@ -27,6 +27,7 @@
 #include "platform/foundation/runloop.h"
 #include "platform/quartz/image_decode.h"
 #include "platform/script/applescript.h"
+#include "tests/support/grab_sandbox.h"
 #include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
@@ -38,83 +39,23 @@ namespace {
 constexpr const char* kCloseScript =
     "tell application \"Xelo\"\ntry\nclose the window \"Imaging and Save\"\nend try\nend tell";
 
-class CaptureCommandsTest : public ::testing::Test {
+class CaptureCommandsTest : public GrabSandboxTest {
   protected:
     void SetUp() override {
-        platform::RunLoop::bindMainThread();
-        platform::RunLoop::main().reset();
-        platform::RunLoop::main().useVirtualClock();
-        platform::Application::shared().reset();
-        home_ =
-            testOutputFolder("shell") /
-            ("capture-home-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / "Desktop");
-        if (const char* h = std::getenv("HOME")) oldHome_ = h;
-        setenv("HOME", home_.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-        auto scripted = std::make_unique<ScriptedCapture>();
-        capture_ = scripted.get();
-        platform::capture::setScreenCaptureBackend(std::move(scripted));
-        runner_ = std::make_shared<platform::RecordingScriptRunner>();
-        platform::installScriptRunner(runner_);
-        registerVideoInterfaces();
+        setUpGrabSandbox("shell", "capture-home-");
         registerCopyFrameInterface();
-        forgetGrabControllers();
         GrabSound = 1;
-        AutoSaveWindowImage = 0;
-        TimerStop = 1;
-        TimerPause = 1;
-        saveGrabImageX = 0;
-        OpenMainReducer = 0;
-        showImageReducerWindow = 0;
-        timerX = 10;
-        AutoSaveImageTimer = 0;
-        outputFolder = "~/Desktop/";
-        usedbrowse = 0;
         loadMainMenu();
     }
-    void TearDown() override {
-        TimerStop = 1;
-        for (platform::Window* w : platform::Application::shared().windows()) w->close();
-        platform::RunLoop::main().runOnce();
-        forgetGrabControllers();
-        platform::RunLoop::main().runOnce();
-        platform::capture::setScreenCaptureBackend(nullptr);
-        platform::installScriptRunner(nullptr);
-        unloadMainMenu();
-        platform::Application::shared().reset();
-        platform::RunLoop::main().reset();
-        platform::RunLoop::main().setClock(platform::steadyClock());
-        if (!oldHome_.empty()) setenv("HOME", oldHome_.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-    }
+    void TearDown() override { tearDownGrabSandbox([] { unloadMainMenu(); }); }
     // The menu instance: its commands tick the menu's items.
     AMAppController& app() { return *menuInstance(); }
     static platform::Menu& captureMenu() {
         return *platform::Application::shared().mainMenu().itemWithTitle("Capture")->submenu();
     }
-    fs::path desktop() const { return home_ / "Desktop"; }
-    std::vector<std::string> savedFiles() const {
-        std::vector<std::string> names;
-        for (auto& entry : fs::directory_iterator(desktop()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::optional<platform::ImageRGBA> savedImage(const std::string& name) const {
-        auto bytes = platform::readWholeFile((desktop() / name).string());
-        if (!bytes) return std::nullopt;
-        return platform::decodeImage(bytes->span());
-    }
     bool windowOpen(const char* title) const {
         return platform::Application::shared().windowWithTitle(title) != nullptr;
     }
-
-    fs::path home_;
-    std::string oldHome_;
-    ScriptedCapture* capture_ = nullptr;
-    std::shared_ptr<platform::RecordingScriptRunner> runner_;
 };
 
 using Command = void (AMAppController::*)(platform::Control*);
