@@ -1,12 +1,23 @@
+// The sound waterfall's view.
+// Sections: [globals] [shared instance and set-up] [source and settings] [camera]
+//           [background colours] [sound brain-state entry] [keys] [redraw]
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/display-kit/frame_rate.h"
 #include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSound.h"
 #include "desktop/sound-waterfall/globals.h"
-#include "desktop/spectrum2d/scene_rules.h"
+#include "desktop/sound-waterfall/key_marks.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+
+// ---- [globals] ------------------------------------------------------------------------------
 
 int SpectrumSoundLOGX = 0;
 int NoteLabelX = 0;
@@ -19,9 +30,41 @@ double FPSXXnewwaveZSound = 0;
 int setDemoNumber2DASound = 0, setDemoNumber2DDidChangedSound = 0;
 int setDemoNumber2BSound = 0, setDemoNumber2BDidChangedSound = 0;
 
+namespace {
+
+// All sound waterfall views share one frame-rate meter: it measures their redraws together.
+displaykit::FrameRateMeter& meter() {
+    static displaykit::FrameRateMeter m;
+    return m;
+}
+
+}  // namespace
+
+// ---- [shared instance and set-up] -----------------------------------------------------------
+
+AM2DSpectrumSoundGLView::AM2DSpectrumSoundGLView(platform::Rect frame)
+    : AM2DSpectrumGLView(frame, DerivedProfile{}) {}
+
 AM2DSpectrumSoundGLView& AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView() {
-    static AM2DSpectrumSoundGLView view;
-    return view;
+    static AM2DSpectrumSoundGLView* view = new AM2DSpectrumSoundGLView;  // never shown, kept for the process
+    return *view;
+}
+
+void AM2DSpectrumSoundGLView::initGL() {
+    // The 2D waterfall's set-up builds the colour ramps the sound surfaces are coloured from.
+    AM2DSpectrumGLView::sharedAM2DSpectrumGLView().initGL();
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    AM2DSpectrumSound& model = AM2DSpectrumSound::sharedAM2DSpectrumSound();
+    model.mainNewaveZ();
+    positionZX = 1;
+    setPositionZ(1);
+    setDisplaynZSound(3);
+    oneBrainwave = 1;
+    drawSW = 0;
+    model.setSizenZ(3);
+    platform::logText("initGL 2Dwaterfall Sound\n");
+    setDemoNumber(num);
 }
 
 void AM2DSpectrumSoundGLView::initDisplay() {
@@ -37,7 +80,7 @@ void AM2DSpectrumSoundGLView::initDisplay() {
     }
 }
 
-// ---- source and settings ----
+// ---- [source and settings] ----------------------------------------------------------------
 
 void AM2DSpectrumSoundGLView::setDemoNumber(int index) {
     platform::logf("setDemoNumberAM2Dspectrum=%d\n", index);
@@ -58,7 +101,7 @@ void AM2DSpectrumSoundGLView::setDemoNumberB(int mode) {
 }
 
 void AM2DSpectrumSoundGLView::setDemoNumber2(int index) {
-    demoNumber_ = index;
+    num2 = index;
     if (soundlists::validFFTListIndex(index)) tlongESound = index;
     platform::logf("setDemoNumber %d\n", index);
     platform::logf("setDemoNumber2 tploop %d\n", index);
@@ -69,12 +112,30 @@ void AM2DSpectrumSoundGLView::setViewX(int variant) {
 }
 
 void AM2DSpectrumSoundGLView::setRunTextureX(int v) { RunTextureXSound = v; }
-void AM2DSpectrumSoundGLView::setDrawModeX(int mode) { displayUnnModeX = mode; }
+
+void AM2DSpectrumSoundGLView::redrawOutlet() {
+    AM2DSpectrumGLView* outlet = viewA2D ? _gl2View : _glView;
+    if (outlet) outlet->setNeedsDisplay(true);
+}
+
+void AM2DSpectrumSoundGLView::setDrawModeX(int mode) {
+    displayUnnModeX = mode;
+    if (mode == 3) redrawOutlet();
+}
 
 void AM2DSpectrumSoundGLView::setTextureModeX(int mode) {
-    if (mode != 0 && mode != 1) return;
-    textureModeX = mode;
-    displayUnnModeX = 3;
+    if (mode == 0 || mode == 1) {
+        textureModeX = mode;
+        // Only in this view's own context: never into whatever context is current.
+        if (context()) context()->runCurrent([] { setDisplaynZSound(3); });
+        displayUnnModeX = 3;
+    }
+    redrawOutlet();
+}
+
+void AM2DSpectrumSoundGLView::setColor() {
+    colormodeX = 1;
+    setNeedsDisplay(true);
 }
 
 void AM2DSpectrumSoundGLView::setPeakNumberX(int n) { setPeakModeXSound = n; }
@@ -115,32 +176,14 @@ void AM2DSpectrumSoundGLView::didplayMode(int row, int window, int state) {
                    row, window, state);
 }
 
-// ---- camera ----
-
-void AM2DSpectrumSoundGLView::aim(int preset, bool reset) {
-    scene2d::CameraPreset c{};
-    if (!scene2d::cameraPreset(preset, oneBrainwave == 1 || oneBrainwave == 2, reset, c)) return;
-    sphiA = c.sphi;
-    sthetaA = c.stheta;
-    XpositionA = c.x;
-    YpositionA = c.y;
-    sdepthA = c.depth;
-}
+// ---- [camera] -------------------------------------------------------------------------------
 
 void AM2DSpectrumSoundGLView::setPositionZ(int preset) {
-    positionZX = preset;
     positionZZSound = preset;
-    aim(preset, false);
-    setResetPositionXActive = 1;
+    AM2DSpectrumGLView::setPositionZ(preset);
 }
 
-void AM2DSpectrumSoundGLView::setResetPositionX(int preset) {
-    positionZX = preset;
-    aim(preset, true);
-    setResetPositionXActive = 1;
-}
-
-// ---- background colours per window ----
+// ---- [background colours] -------------------------------------------------------------------
 
 float AM2DSpectrumSoundGLView::getBackgroundColor(int component, int window) const {
     return component >= 0 && component < 4 && window >= 0 && window < 12 ? clear_rgbaASound[component][window]
@@ -172,6 +215,8 @@ void AM2DSpectrumSoundGLView::setBackgroundColor(platform::Color c, int window) 
     platform::logf("setBackgroundColor=%d\n", WinColorSound);
 }
 
+// ---- [sound brain-state entry] --------------------------------------------------------------
+
 void AM2DSpectrumSoundGLView::waven3DBSSoundQC(int m) {
     // Selection 3, 4 or 7 with its shape one less; start bin 0, normal coherence, linear.
     int selection = 0;
@@ -183,3 +228,73 @@ void AM2DSpectrumSoundGLView::waven3DBSSoundQC(int m) {
     }
     AM2DSpectrumSound::sharedAM2DSpectrumSound().wavenZ(selection, selection - 1, 0, 0, 0);
 }
+
+// ---- [keys] ---------------------------------------------------------------------------------
+
+void AM2DSpectrumSoundGLView::getKey(int keyCode, unsigned mask) {
+    cIntSound = keyCode;
+    moveCamera(keyCode, mask);
+}
+
+void AM2DSpectrumSoundGLView::keyMarked(int code) {
+    const char c = static_cast<char>(convertIntToASCIISound(code));
+    AMSerialPort::sharedAMSerialPort().putCHtoCurrentPort(&c);
+}
+
+// ---- [redraw] -------------------------------------------------------------------------------
+
+DisplayArgs2D AM2DSpectrumSoundGLView::displayArgs(float sph, float sthet, float x, float y, float depth) const {
+    DisplayArgs2D a = AM2DSpectrumGLView::displayArgs(sph, sthet, x, y, depth);
+    a.displayUnn = displayUnnModeX;
+    a.texture = textureModeX;
+    a.RunTexture = RunTextureXSound;
+    a.PColor = PColor_valueX;
+    a.FColor = FColor_valueX;
+    a.startFrequency = StartFrequencyXXX;
+    a.scallM = SpectrumSoundLOGX;
+    return a;
+}
+
+void AM2DSpectrumSoundGLView::reshapeModel(int width, int height) { myReshapeXnZSound(width, height); }
+
+void AM2DSpectrumSoundGLView::applyRequests() {
+    if (setDemoNumber2DDidChangedSound) {
+        setDemoNumber(setDemoNumber2DASound);
+        setDemoNumber2DDidChangedSound = 0;
+    }
+    if (setDemoNumber2BDidChangedSound) {
+        setDemoNumberB(setDemoNumber2BSound);
+        setDemoNumber2BDidChangedSound = 0;
+    }
+}
+
+void AM2DSpectrumSoundGLView::measureFrame() { FPSXXnewwaveZSound = meter().frame(); }
+
+void AM2DSpectrumSoundGLView::setClearColor() {
+    if (colormodeX == 0 && backgroundColor_) {
+        glClearColor(static_cast<float>(backgroundColor_->red), static_cast<float>(backgroundColor_->green),
+                     static_cast<float>(backgroundColor_->blue), static_cast<float>(backgroundColor_->alpha));
+        return;
+    }
+    const int w = std::clamp(forGL, 0, 11);
+    glClearColor(clear_rgbaASound[0][w], clear_rgbaASound[1][w], clear_rgbaASound[2][w], clear_rgbaASound[3][w]);
+}
+
+void AM2DSpectrumSoundGLView::forceCamera() {
+    if (gridZSound.load() != 128) return;
+    if (oneBrainwave == 1) {
+        Yposition = 10;
+        Xposition = -2;
+        sdepth = 225;
+    } else if (oneBrainwave == 3 || oneBrainwave == 4 || oneBrainwave == 7) {
+        Yposition = 9;
+        Xposition = 2;
+        sdepth = 145.75f;
+    }
+}
+
+void AM2DSpectrumSoundGLView::drawModel(const DisplayArgs2D& a) {
+    AM2DSpectrumSound::sharedAM2DSpectrumSound().displayUnnZ(a);
+}
+
+int& AM2DSpectrumSoundGLView::glideStep() { return smozeloopSound; }

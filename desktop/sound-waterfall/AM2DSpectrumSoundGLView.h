@@ -1,13 +1,20 @@
 #pragma once
-// The sound waterfall's shared view: the class-wide instance that holds what every sound
-// waterfall view shares (drawing settings, the per-window background colours, element
-// switches and frames, the camera presets' targets) and that the sound settings, the
-// launch set-up and the sound brain-state consumers talk to. It never draws. Main thread
-// only, except the step.
+// The sound waterfall's OpenGL view: the 2D waterfall's view (spectrum2d/AM2DSpectrumGLView)
+// with the sound profile. One pass a redraw (no stereo), cleared with the view's colour or,
+// in colour mode 1, with the stored colour of window `forGL`; the camera of the 128-column
+// layout fixed every frame; the sound model's step and drawing under its lock; the sound
+// requests, glide step and frame-rate meter; the key marks' character sent to the device.
+// Its drawing settings are process-wide (below), shared by every sound waterfall view.
+//
+// The class-wide instance holds what every sound waterfall view shares (the per-window
+// background colours, element switches and frames, the camera presets' targets) and is
+// what the sound settings, the launch set-up and the sound brain-state consumers talk to;
+// it never draws. Main thread only, except the step.
 #include <optional>
 
 #include "desktop/document/window_state.h"  // boundsWaterFallSound, the frame of each window 0..11
 #include "desktop/sound-input/globals.h"  // tlongESound, the entry chosen in the FFT-size lists
+#include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "platform/appkit/geometry.h"
 
 // The waterfall's logarithmic-scale switch (0 at start).
@@ -30,10 +37,14 @@ extern double FPSXXnewwaveZSound;
 extern int setDemoNumber2DASound, setDemoNumber2DDidChangedSound;
 extern int setDemoNumber2BSound, setDemoNumber2BDidChangedSound;
 
-class AM2DSpectrumSoundGLView {
+class AM2DSpectrumSoundGLView : public AM2DSpectrumGLView {
   public:
+    explicit AM2DSpectrumSoundGLView(platform::Rect frame = {});
     static AM2DSpectrumSoundGLView& sharedAM2DSpectrumSoundGLView();
 
+    // The 2D waterfall's GL set-up first (it builds the colour ramps both use), then the
+    // sound model's, the front preset, smooth lit shading; selects the stored source.
+    void initGL() override;
     // Launch reset: element switches 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0 of every window,
     // every window's colour (0.543744, 0.652981, 0.897959, 1) written alpha first, every
     // frame (400, 400, 655, 552), and the coherence-high flag on.
@@ -44,15 +55,17 @@ class AM2DSpectrumSoundGLView {
     // preset is aimed at again.
     void setDemoNumber(int index);
     void setDemoNumberA(int index);  // applied by the next redraw
-    void setDemoNumberB(int mode);   // 0..3 also aim at that reset preset
+    // 0..3 also aim at that reset preset; 10 and above hand mode - 10 to the window
+    // controller.
+    void setDemoNumberB(int mode);
     // Keeps the index; 0..10 also become tlongESound.
     void setDemoNumber2(int index);
     void setViewX(int variant);  // 0..11
-    void setViewShowBrainSWX(int v) { drawSW = v; }
-    void setRunbyBrainswX(int v) { RunbyBrainswX = v; }
     void setRunTextureX(int v);
+    // Mode 3 also asks the outlet view for a redraw.
     void setDrawModeX(int mode);
-    // 0 or 1: the colour mode, and draw mode 3; other values change nothing.
+    // 0 or 1: the colour mode, smooth lit shading (in this view's own context) and draw
+    // mode 3; other values change nothing. The outlet view is asked for a redraw.
     void setTextureModeX(int mode);
     void setPeakNumberX(int n);
     // 0..2: the mark size and no peak line; 3: the peak line; others nothing.
@@ -71,18 +84,16 @@ class AM2DSpectrumSoundGLView {
     void setFColor_value(float v) { FColor_valueX = v; }
     void StartFrequecy(int bin) { StartFrequencyXXX = bin; }
     void setSpectrumSoundLOGX(int value);
-    void setviewA2D(int v) { viewA2D = v; }
     // Sets the coherence-high flag, whatever the arguments.
     void didplayMode(int row, int window, int state);
     // Clear with the stored colour of window forGL.
-    void setColor() { colormodeX = 1; }
+    void setColor();
 
     // ---- camera ----
     // Preset 0..3 of the shape code's layout as the glide's target (another preset keeps
-    // the targets); the glide starts either way.
-    void setPositionZ(int preset);
-    // The same from the reset table. The frame drawn at once belongs to a drawing view.
-    void setResetPositionX(int preset);
+    // the targets); the glide starts either way. setResetPositionX (the reset table, one
+    // frame drawn at once in the view's own context) is the 2D view's.
+    void setPositionZ(int preset) override;
 
     // ---- background colours per window ----
     float getBackgroundColor(int component, int window) const;
@@ -91,30 +102,38 @@ class AM2DSpectrumSoundGLView {
     void setBackgroundColorA(int component, float value, int window);
     // A colour other than the current one becomes it, in colour mode 0, stored for the window.
     void setBackgroundColor(platform::Color c, int window);
-    const std::optional<platform::Color>& backgroundColor() const { return backgroundColor_; }
 
     // The sound brain-state step of table row 0 (L), 1 (R) or 4 (their coherence): one
     // history step of that source from bin 0 on the linear scale, then its counting; any
     // other row does nothing. Any thread.
     void waven3DBSSoundQC(int m);
 
-    int demoNumber() const { return demoNumber_; }
+    int demoNumber() const { return num2; }
 
-    // ---- fields ----
-    int colormodeX = 0;
-    int shapeChange = 0;
-    int oneBrainwave = 0;
-    int drawSW = 0;
-    int RunbyBrainswX = 0;
-    int num = 0;
-    int positionZX = 0;
-    float sphiA = 0, sthetaA = 0, XpositionA = 0, YpositionA = 0, sdepthA = 0;
-    int setResetPositionXActive = 0;
-    int viewA2D = 0;
-    int Chigh = 0;
+    // ---- keys ----
+    // Keeps the key code in cIntSound; the arrow keys move the camera.
+    void getKey(int keyCode, unsigned mask) override;
+
+    // ---- drawing ----
+    // The model's arguments: the view's source, variant and camera with the shared sound
+    // settings, the log flag as scallM.
+    DisplayArgs2D displayArgs(float sphi, float stheta, float x, float y, float depth) const override;
+
+  protected:
+    void reshapeModel(int width, int height) override;
+    void applyRequests() override;
+    void measureFrame() override;
+    void setClearColor() override;
+    bool stereo() const override { return false; }
+    // The 128-column layout fixes pan and distance of shape codes 1, 3, 4 and 7.
+    void forceCamera() override;
+    // The coherence-high flag is the view's own; nothing is forced.
+    void beforePasses() override {}
+    void drawModel(const DisplayArgs2D& a) override;
+    int& glideStep() override;
+    // Sends the mark's character to the acquisition device.
+    void keyMarked(int code) override;
 
   private:
-    void aim(int preset, bool reset);
-    int demoNumber_ = 0;
-    std::optional<platform::Color> backgroundColor_;
+    void redrawOutlet();
 };

@@ -70,16 +70,17 @@ bool legendText(int kind, int source, char* out, std::size_t size) {
             std::snprintf(out, size, "%d V", n);
             return true;
         }
-        case 12: text = "60 degree"; break;
-        case 13: text = "0 degree"; break;
-        case 20: text = "CH 1 L <Real time> CH 2 R"; break;
-        case 21: text = "CH 3 L <Real time> CH 4 R"; break;
-        case 22: text = "CH 1 L <Relative> CH 2 R"; break;
-        case 23: text = "CH 3 L <Relative> CH 4 R"; break;
-        case 24: text = "CH 1 L <Average> CH 2 R"; break;
-        case 25: text = "CH 3 L <Average> CH 4 R"; break;
-        case 26: text = "CH 1 L <Average %> CH 2 R"; break;
-        case 27: text = "CH 3 L <Average %> CH 4 R"; break;
+        // The degree captions and the pair captions read as the 2D waterfall's.
+        case 12:
+        case 13:
+        case 20:
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 27: return scene2d::legendText(kind, source, out, size);
         default: return false;
     }
     std::snprintf(out, size, "%s", text);

@@ -1,6 +1,6 @@
 // The 2D waterfall's OpenGL surface.
 // Sections: [globals] [shared instance and set-up] [settings] [camera] [background]
-//           [events] [drawing]
+//           [events] [drawing] [profile] [redraw]
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 
 #include <GL/gl.h>
@@ -56,6 +56,10 @@ bool exchangingModes = false;
 AM2DSpectrumGLView::AM2DSpectrumGLView(platform::Rect frame) : OpenGLView(frame) {
     platform::logText("initWithFrame\n");
     setdisplayStateFirstTime = 0;
+}
+
+AM2DSpectrumGLView::AM2DSpectrumGLView(platform::Rect frame, DerivedProfile) : OpenGLView(frame) {
+    platform::logText("initWithFrame\n");
 }
 
 AM2DSpectrumGLView& AM2DSpectrumGLView::sharedAM2DSpectrumGLView() {
@@ -213,7 +217,7 @@ void AM2DSpectrumGLView::setResetPositionX(int p) {
     // has none yet (the shared instance) skips it.
     if (context()) {
         const DisplayArgs2D a = displayArgs(sphiA, sthetaA, XpositionA, YpositionA, sdepthA);
-        context()->runCurrent([&a] { AM2DSpectrum::sharedAM2DSpectrum().displayUnnZ(a); });
+        context()->runCurrent([this, &a] { drawModel(a); });
     }
     setResetPositionXActive = 1;
 }
@@ -274,7 +278,9 @@ void AM2DSpectrumGLView::keyDown(const platform::Event& e) {
             mask = m.mask;
         }
     getKey(e.keyCode, mask);
-    AMSerialPort::sharedAMSerialPort().putIntToBuffer(0, ploop.load(), b * 1000 + e.keyCode);
+    const int code = b * 1000 + e.keyCode;
+    AMSerialPort::sharedAMSerialPort().putIntToBuffer(0, ploop.load(), code);
+    keyMarked(code);
 }
 
 void AM2DSpectrumGLView::keyUp(const platform::Event& e) {
@@ -294,6 +300,10 @@ void AM2DSpectrumGLView::keyUp(const platform::Event& e) {
 
 void AM2DSpectrumGLView::getKey(int keyCode, unsigned mask) {
     cInt = keyCode;
+    moveCamera(keyCode, mask);
+}
+
+void AM2DSpectrumGLView::moveCamera(int keyCode, unsigned mask) {
     if (mask == platform::NSShiftKeyMask) {
         if (keyCode == platform::kVK_DownArrow) sdepth += 1;
         if (keyCode == platform::kVK_UpArrow) sdepth -= 1;
@@ -352,25 +362,25 @@ DisplayArgs2D AM2DSpectrumGLView::displayArgs(float sph, float sthet, float x, f
 }
 
 void AM2DSpectrumGLView::drawPass() {
-    AM2DSpectrum& model = AM2DSpectrum::sharedAM2DSpectrum();
+    int& step = glideStep();
     if (setResetPositionXActive == 0) {
-        model.displayUnnZ(displayArgs(sphi, stheta, Xposition, Yposition, sdepth));
+        drawModel(displayArgs(sphi, stheta, Xposition, Yposition, sdepth));
         return;
     }
-    if (smozeloop <= 9) {
-        auto glide = [](float c, float target) {
-            return static_cast<float>(c + (static_cast<double>(target) - c) / 10.0 * smozeloop);
+    if (step <= 9) {
+        const int s = step;
+        auto glide = [s](float c, float target) {
+            return static_cast<float>(c + (static_cast<double>(target) - c) / 10.0 * s);
         };
-        model.displayUnnZ(displayArgs(glide(sphi, sphiA), glide(stheta, sthetaA),
-                                      glide(Xposition, XpositionA), glide(Yposition, YpositionA),
-                                      glide(sdepth, sdepthA)));
-        ++smozeloop;
+        drawModel(displayArgs(glide(sphi, sphiA), glide(stheta, sthetaA), glide(Xposition, XpositionA),
+                              glide(Yposition, YpositionA), glide(sdepth, sdepthA)));
+        ++step;
     } else {
-        model.displayUnnZ(displayArgs(sphi, stheta, Xposition, Yposition, sdepth));
+        drawModel(displayArgs(sphi, stheta, Xposition, Yposition, sdepth));
     }
-    if (smozeloop == 10) {
+    if (step == 10) {
         setResetPositionXActive = 0;
-        smozeloop = 0;
+        step = 0;
         sphi = sphiA;
         stheta = sthetaA;
         Xposition = XpositionA;
@@ -379,9 +389,11 @@ void AM2DSpectrumGLView::drawPass() {
     }
 }
 
-void AM2DSpectrumGLView::drawRect(platform::Rect) {
-    const double width = bounds().size.width, height = bounds().size.height;
-    myReshapeXnZ(static_cast<int>(width), static_cast<int>(height));
+// ---- [profile] of the 2D waterfall ----------------------------------------------------------
+
+void AM2DSpectrumGLView::reshapeModel(int width, int height) { myReshapeXnZ(width, height); }
+
+void AM2DSpectrumGLView::applyRequests() {
     if (setDemoNumber2DDidChanged) {
         setDemoNumber(setDemoNumber2DA);
         AM2DSpectrumAppController::sharedAM2DSpectrumAppController().setDemoNumberAto3DC(setDemoNumber2DA);
@@ -391,22 +403,48 @@ void AM2DSpectrumGLView::drawRect(platform::Rect) {
         setDemoNumberB(setDemoNumber2B);
         setDemoNumber2BDidChanged = 0;
     }
+}
+
+void AM2DSpectrumGLView::measureFrame() { FPSXXnewwaveZ = meter().frame(); }
+
+void AM2DSpectrumGLView::setClearColor() {
+    if (colormodeX != 0 || !backgroundColor_)
+        glClearColor(clear_rgbaA[0], clear_rgbaA[1], clear_rgbaA[2], clear_rgbaA[3]);
+    else
+        glClearColor(static_cast<float>(backgroundColor_->red), static_cast<float>(backgroundColor_->green),
+                     static_cast<float>(backgroundColor_->blue), static_cast<float>(backgroundColor_->alpha));
+}
+
+bool AM2DSpectrumGLView::stereo() const { return stereoView != 0; }
+
+void AM2DSpectrumGLView::beforePasses() {
+    Chigh = 1;
+    FirstOne2D = stereo() ? 1 : 3;
+}
+
+void AM2DSpectrumGLView::drawModel(const DisplayArgs2D& a) { AM2DSpectrum::sharedAM2DSpectrum().displayUnnZ(a); }
+
+int& AM2DSpectrumGLView::glideStep() { return smozeloop; }
+
+// ---- [redraw] -------------------------------------------------------------------------------
+
+void AM2DSpectrumGLView::drawRect(platform::Rect) {
+    const double width = bounds().size.width, height = bounds().size.height;
+    reshapeModel(static_cast<int>(width), static_cast<int>(height));
+    applyRequests();
     glShadeModel(GL_SMOOTH);
     glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
     if (!initialised) {
         initialised = true;
         initGL();
     }
-    FPSXXnewwaveZ = meter().frame();
-    if (colormodeX != 0 || !backgroundColor_)
-        glClearColor(clear_rgbaA[0], clear_rgbaA[1], clear_rgbaA[2], clear_rgbaA[3]);
-    else
-        glClearColor(static_cast<float>(backgroundColor_->red), static_cast<float>(backgroundColor_->green),
-                     static_cast<float>(backgroundColor_->blue), static_cast<float>(backgroundColor_->alpha));
+    measureFrame();
+    setClearColor();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const scenekit::LabelSheet labels;
+    const bool two = stereo();
     const int half = static_cast<int>(width / 2.0);
-    if (stereoView) glViewport(0, 0, half, static_cast<int>(height));
+    if (two) glViewport(0, 0, half, static_cast<int>(height));
 
     // Mouse rotation: a quarter degree per point dragged since the previous redraw.
     if (mouse_down) {
@@ -419,6 +457,7 @@ void AM2DSpectrumGLView::drawRect(platform::Rect) {
         downX = static_cast<int>(mouse_pos.x);
         downY = static_cast<int>(mouse_pos.y);
     }
+    forceCamera();
     // The phone's rotation and band values drive the camera while it says so.
     if (XYZiPhoneX == 1 || XYZiPhoneX == 3) {
         sphi = XSlider_valueX - 122 + 90;
@@ -429,10 +468,9 @@ void AM2DSpectrumGLView::drawRect(platform::Rect) {
         Xposition = static_cast<float>((EyedeltaHSlider_valueX - 128.0) / 2.0 - 2.0);
         sdepth = static_cast<float>(ThetaLSlider_valueX - 128.0 + 123.75);
     }
-    Chigh = 1;
-    FirstOne2D = stereoView ? 1 : 3;
+    beforePasses();
     drawPass();
-    if (stereoView) {
+    if (two) {
         glViewport(half, 0, half, static_cast<int>(height));
         FirstOne2D = 0;
         drawPass();

@@ -6,6 +6,9 @@
 // carries the requests, the element defaults and the background colour for callers
 // that have no window at hand. Main thread only.
 //
+// Another waterfall's view (the sound one) derives from it and replaces the steps of a
+// redraw it does differently: see the hooks under [profile].
+//
 // Sections: [shared instance and set-up] [settings] [camera] [background] [events]
 //           [drawing] [fields]
 #include <optional>
@@ -30,11 +33,12 @@ class AM2DSpectrumGLView : public platform::gl::OpenGLView {
   public:
     // initWithFrame: the set-up runs inside the first redraw.
     explicit AM2DSpectrumGLView(platform::Rect frame = {});
+    ~AM2DSpectrumGLView() override = default;
 
     // ---- shared instance and set-up ----
     // The process-wide instance, never shown.
     static AM2DSpectrumGLView& sharedAM2DSpectrumGLView();
-    void initGL();
+    virtual void initGL();
     // Element defaults (columns 0, 1, 4, 5, 9, 11 of every row) and the default background.
     void initDisplay();
 
@@ -62,7 +66,7 @@ class AM2DSpectrumGLView : public platform::gl::OpenGLView {
 
     // ---- camera ----
     // Preset p (0 top, 1 front, 2 right, 3 left) for the selection's layout, glided to.
-    void setPositionZ(int p);
+    virtual void setPositionZ(int p);
     // The same with the reset table, drawn once at once in this view's own context.
     void setResetPositionX(int p);
 
@@ -84,13 +88,13 @@ class AM2DSpectrumGLView : public platform::gl::OpenGLView {
     void magnifyWithEvent();
     void rotateWithEvent();
     void swipeWithEvent();
-    // Moves the camera by one for the arrow keys (shift: distance).
-    void getKey(int keyCode, unsigned mask);
+    // Keeps the key code and moves the camera by one for the arrow keys (shift: distance).
+    virtual void getKey(int keyCode, unsigned mask);
 
     // ---- drawing ----
     void drawRect(platform::Rect dirty) override;
     // The arguments of the model's display routine for this view's state and a camera.
-    DisplayArgs2D displayArgs(float sphi, float stheta, float x, float y, float depth) const;
+    virtual DisplayArgs2D displayArgs(float sphi, float stheta, float x, float y, float depth) const;
 
     // ---- fields ----
     AM2DSpectrumGLView* _glView = nullptr;  // the window's two surfaces, when connected
@@ -118,9 +122,38 @@ class AM2DSpectrumGLView : public platform::gl::OpenGLView {
     int Chigh = 0;
     bool initialised = false;  // initGL has run (processFunc cleared)
 
+  protected:
+    struct DerivedProfile {};
+    // For a derived view: no 2D waterfall state is touched on construction.
+    AM2DSpectrumGLView(platform::Rect frame, DerivedProfile);
+
+    // ---- [profile]: the steps of a redraw a derived waterfall does its own way ----
+    // The drawing size for the model's labels.
+    virtual void reshapeModel(int width, int height);
+    // The pending source and view requests of the scripts and brain notes.
+    virtual void applyRequests();
+    // One frame for the shared meter, published where the window controller reads it.
+    virtual void measureFrame();
+    virtual void setClearColor();
+    // Two halves side by side.
+    virtual bool stereo() const;
+    // After the mouse, before the phone: a camera the layout fixes.
+    virtual void forceCamera() {}
+    // After the camera, before the passes.
+    virtual void beforePasses();
+    // The model's step and draw of one pass.
+    virtual void drawModel(const DisplayArgs2D& a);
+    // Step 0..10 of the camera glide.
+    virtual int& glideStep();
+    // After a key's marker is stored.
+    virtual void keyMarked(int /*code*/) {}
+
+    // The arrow keys' camera moves.
+    void moveCamera(int keyCode, unsigned mask);
+    void setTargets(int p, bool reset);
+    std::optional<platform::Color> backgroundColor_;
+
   private:
     // One pass of the model with the plain camera or the glide.
     void drawPass();
-    void setTargets(int p, bool reset);
-    std::optional<platform::Color> backgroundColor_;
 };

@@ -15,11 +15,9 @@ class SoundViewStateTest : public SoundWaterfallTest {
   protected:
     void SetUp() override {
         SoundWaterfallTest::SetUp();
-        saved_ = view();
         WinColorSound = 0;
     }
     void TearDown() override {
-        view() = saved_;
         WinColorSound = 0;
         for (auto& row : displayMode2DXSound)
             for (int& f : row) f = 0;
@@ -31,8 +29,10 @@ class SoundViewStateTest : public SoundWaterfallTest {
         textureModeX = 0;
         SoundWaterfallTest::TearDown();
     }
-    static AM2DSpectrumSoundGLView& view() { return AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView(); }
-    AM2DSpectrumSoundGLView saved_;
+    // A view of its own: what it keeps is the class-wide instance's state, which the other
+    // tests of the program find as the launch left it.
+    AM2DSpectrumSoundGLView& view() { return view_; }
+    AM2DSpectrumSoundGLView view_;
 };
 
 TEST_F(SoundViewStateTest, LaunchResetFillsEveryWindow) {
