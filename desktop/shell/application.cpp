@@ -78,6 +78,7 @@
 #include "desktop/sound-control/HostingWindowController.h"
 #include "desktop/sound-control/SoundSetup.h"
 #include "desktop/sound-players/AMSoundController.h"
+#include "desktop/sound-waterfall/AM2DSpectrumSoundAppController.h"
 #include "desktop/sound-waterfall/sound_level_source.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
@@ -386,6 +387,7 @@ void installShell() {
             AMSoundController::sharedAMSoundController().ResetSoundBankIndex();
         };
         registerWaterfall2D();
+        registerSoundWaterfall();
         registerNeurofeedbackTraining();
         registerVideoInterfaces();
         registerLetterLogoInterface();

@@ -12,6 +12,7 @@
 #include "desktop/display-kit/frame_rate.h"
 #include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSound.h"
+#include "desktop/sound-waterfall/AM2DSpectrumSoundAppController.h"
 #include "desktop/sound-waterfall/globals.h"
 #include "desktop/sound-waterfall/key_marks.h"
 #include "platform/foundation/log.h"
@@ -97,7 +98,10 @@ void AM2DSpectrumSoundGLView::setDemoNumberA(int index) {
 void AM2DSpectrumSoundGLView::setDemoNumberB(int mode) {
     setDemoNumber2BSound = mode;
     setDemoNumber2BDidChangedSound = 1;
-    if (mode >= 0 && mode <= 3) setResetPositionX(mode);
+    if (mode >= 0 && mode <= 3)
+        setResetPositionX(mode);
+    else if (mode >= 10)
+        AM2DSpectrumSoundAppController::sharedAM2DSpectrumSoundAppController().setDemoNumberBto3DC(mode - 10);
 }
 
 void AM2DSpectrumSoundGLView::setDemoNumber2(int index) {
@@ -260,6 +264,8 @@ void AM2DSpectrumSoundGLView::reshapeModel(int width, int height) { myReshapeXnZ
 void AM2DSpectrumSoundGLView::applyRequests() {
     if (setDemoNumber2DDidChangedSound) {
         setDemoNumber(setDemoNumber2DASound);
+        AM2DSpectrumSoundAppController::sharedAM2DSpectrumSoundAppController().setDemoNumberAto3DC(
+            setDemoNumber2DASound);
         setDemoNumber2DDidChangedSound = 0;
     }
     if (setDemoNumber2BDidChangedSound) {

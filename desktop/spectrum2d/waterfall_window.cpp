@@ -68,10 +68,12 @@ WaterfallWindowController::WaterfallWindowController(const WaterfallProfile& pro
 bool WaterfallWindowController::restsWithoutWindow() const {
     const WaterfallProfile& p = profile_;
     const AnalysisWindowColor& colour = analysisWindowColors()[p.colourKind - 1];
+    const int colourChanged = p.colourChanged ? *p.colourChanged : colour.changed;
+    const int colourCount = p.colourCount ? *p.colourCount : colour.count;
     auto animating = [](int mode) { return mode >= 1 && mode <= 4; };
     return !myParentWindow && (AlphaAnime < 1 || AlphaAnime > 3) && *p.cancelRequests == 0 &&
            *p.requestAChanged == 0 && *p.requestACount == 0 && *p.requestBChanged == 0 &&
-           *p.requestBCount == 0 && colour.changed == 0 && colour.count == 0 && !animating(*p.gainMode) &&
+           *p.requestBCount == 0 && colourChanged == 0 && colourCount == 0 && !animating(*p.gainMode) &&
            !animating(*p.offsetMode);
 }
 
@@ -193,11 +195,13 @@ void WaterfallWindowController::alphaStep() {
 
 void WaterfallWindowController::requestsStep() {
     const WaterfallProfile& p = profile_;
-    AnalysisWindowColor& colour = analysisWindowColors()[p.colourKind - 1];
+    AnalysisWindowColor& kindColour = analysisWindowColors()[p.colourKind - 1];
+    int& colourChanged = p.colourChanged ? *p.colourChanged : kindColour.changed;
+    int& colourCount = p.colourCount ? *p.colourCount : kindColour.count;
     if (*p.cancelRequests == 1) {
         *p.requestAChanged = *p.requestACount = 0;
         *p.requestBChanged = *p.requestBCount = 0;
-        colour.changed = colour.count = 0;
+        colourChanged = colourCount = 0;
     }
     if (*p.requestAChanged || *p.requestACount > 0) {
         setDemoNumberA(*p.requestA);
@@ -209,25 +213,26 @@ void WaterfallWindowController::requestsStep() {
         *p.requestBChanged = 0;
         *p.requestBCount = std::max(0, *p.requestBCount - 1);
     }
-    if (colour.changed || colour.count > 0) {
+    if (colourChanged || colourCount > 0) {
         takeWindowColour();
-        colour.changed = 0;
-        colour.count = std::max(0, colour.count - 1);
+        colourChanged = 0;
+        colourCount = std::max(0, colourCount - 1);
     }
     *p.cancelRequests = 0;
 }
 
 void WaterfallWindowController::readoutsStep() {
     timerStamp(ploop.load());
-    if (displayHereFFTpoint) displayHereFFTpoint->setIntValue(fftp.load());
-    if (displayHereSampleSpeed) displayHereSampleSpeed->setIntValue(SampleSpeed.load());
+    const int points = profile_.points ? profile_.points() : fftp.load();
+    const int rate = profile_.rate ? profile_.rate() : SampleSpeed.load();
+    if (displayHereFFTpoint) displayHereFFTpoint->setIntValue(points);
+    if (displayHereSampleSpeed) displayHereSampleSpeed->setIntValue(rate);
     if (*profile_.openCount > 0)
         waterfallui::setText(
             displayHereFPS, "%.1f",
             static_cast<float>(*profile_.frameRate) / static_cast<float>(*profile_.openCount));
-    if (fftp.load() > 0)
-        waterfallui::setText(displayHereFez, "%g",
-                             static_cast<float>(SampleSpeed.load()) / static_cast<float>(fftp.load()));
+    if (points > 0)
+        waterfallui::setText(displayHereFez, "%g", static_cast<float>(rate) / static_cast<float>(points));
 }
 
 void WaterfallWindowController::animateColours() {
@@ -267,8 +272,8 @@ void WaterfallWindowController::windowDidMove() {
     if (myParentWindow) *profile_.bounds = frameOf(myParentWindow->frame());
 }
 
-void WaterfallWindowController::countOpening() {
-    ++*profile_.openCount;
+void WaterfallWindowController::countOpening(bool count) {
+    if (count) ++*profile_.openCount;
     platform::logf(profile_.openTrace, *profile_.openCount);
     auto& center = platform::NotificationCenter::defaultCenter();
     observing_ = true;
@@ -295,10 +300,11 @@ void WaterfallWindowController::presentWindow() {
     if (*profile_.front) myParentWindow->setLevel(platform::NSStatusWindowLevel);
 }
 
-void WaterfallWindowController::countClosing() {
+void WaterfallWindowController::countClosing(bool count) {
     // One window closed: the count goes down by one, so the windows still open keep
     // their frame-rate readout and documents count them.
-    *profile_.openCount = std::max(0, *profile_.openCount - 1);
+    if (count) *profile_.openCount = std::max(0, *profile_.openCount - 1);
+    closed_ = true;
     platform::logf(profile_.openTrace, *profile_.openCount);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     observing_ = false;

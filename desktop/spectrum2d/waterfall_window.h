@@ -43,6 +43,12 @@ struct WaterfallProfile {
     double* frameRate;                                // the views' frame-rate meter
     const char* updateNotification;                   // runs one tick at once
     const char* closeNotification;                    // closes the window
+    // Where the readouts' FFT size and rate come from and where a colour request waits;
+    // none: the EEG analysis's, and the window kind's brain-note colour.
+    int (*points)() = nullptr;
+    int (*rate)() = nullptr;
+    int* colourChanged = nullptr;
+    int* colourCount = nullptr;
 };
 
 // The speed popup's and the view popup's items.
@@ -98,12 +104,16 @@ class WaterfallWindowController : public WindowAlphaKeeper {
     void closeTheWindow(platform::Window* window);
     void showTheWindow(platform::Window* window);
     void windowDidMove();
-    // Opening: counts the window, observes the update and close notifications.
-    void countOpening();
+    // Opening: counts the window (unless its kind numbers its windows itself), observes
+    // the update and close notifications.
+    void countOpening(bool count = true);
     // Shows the window, applies a requested frame, the alpha and the front level.
     void presentWindow();
-    // Closing: the count goes down by one; observers and the tick stop.
-    void countClosing();
+    // Closing: the count goes down by one (unless counted by the kind); observers and the
+    // tick stop.
+    void countClosing(bool count = true);
+    // The tick has been stopped by the close.
+    bool closing() const { return !timer_ || closed_; }
 
     // ---- accessors of the readouts ----
     platform::TextField* textploopField() const { return displayHereploop; }
@@ -148,6 +158,7 @@ class WaterfallWindowController : public WindowAlphaKeeper {
     std::shared_ptr<platform::Timer> timer_;
     std::unique_ptr<platform::Window> ownedWindow_;
     bool observing_ = false;
+    bool closed_ = false;
 };
 
 // ---- [building the windows] -------------------------------------------------------------------

@@ -1,0 +1,5 @@
+# The sound waterfall window's screen test runs the program on a virtual X screen.
+list(APPEND test_labels gui)
+if(TARGET xelo)
+  add_dependencies(${test_target} xelo)
+endif()
