@@ -195,7 +195,14 @@ int main(int argc, char** argv) {
         if (device.simulator) device.simulator->stop();
     };
     // Shows the windows while a display exists; without one the program runs headless.
-    options.runWindows = [&launchWindows] {
+    options.runWindows = [&launchWindows, &options] {
+        // A lost X server ends the program as a quit does: the workers stop, the device
+        // closes, then it exits.
+        platform::gui::setDisplayLostAction([&options] {
+            terminateApplication();
+            if (options.afterTermination) options.afterTermination();
+            platform::tellUser("Xelo ended");
+        });
         return platform::gui::runIfDisplay([&launchWindows] {
             launchWindows.show();
             // The windows the launch opened before the screen was known (the raw-wave window

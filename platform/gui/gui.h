@@ -40,6 +40,9 @@ bool displayAvailable();
 bool runIfDisplay(const std::function<void()>& onScreen = {});
 // Ends runIfDisplay's loop after the current frame.
 void quit();
+// What the program does when the X server that shows its windows goes away (killed, or
+// its session ended): run once on the main thread, then the program exits with status 1.
+void setDisplayLostAction(std::function<void()> action);
 // Whether runIfDisplay is showing the windows now: without it no window is ever drawn.
 // Any library may ask; runIfDisplay sets it.
 bool showingWindows();

@@ -33,6 +33,8 @@ namespace platform::gui {
 // The X window behind a GLFW window (0 when it is not on X11); x11_window.cpp, which keeps
 // X11's macros away from the rest of the host.
 unsigned long x11WindowOf(GLFWwindow* window);
+// Ends the program as setDisplayLostAction says when the screen's X connection breaks.
+void watchScreenConnection();
 
 namespace {
 
@@ -331,6 +333,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         return false;
     }
     Application::shared().setScreenFrame(screen);
+    watchScreenConnection();
     // Grabs of the screen need the X server itself; without one each grab says so.
     capture::useX11ScreenCapture();
     glfwMakeContextCurrent(host.window);

@@ -145,6 +145,10 @@ class EventDispatcher {
 // key events while this program is active are left to the GUI. Null when the display
 // cannot be opened or has no XInput 2.
 std::unique_ptr<MonitorSource> openX11MonitorSource(const std::string& displayName = {});
+// Xlib's own answer to a broken X connection exits the program at once, from whichever
+// thread noticed; after this it only logs it, and each connection's exit handler decides
+// (one without any still exits).
+void sayWhenXConnectionBreaks();
 // Any thread: the top-level X windows of this program.
 void setOwnX11Windows(std::vector<unsigned long> windows);
 
