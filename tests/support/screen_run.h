@@ -33,10 +33,11 @@ void leaveOutFontconfigLeaks(const std::string& folder);
 // Runs the program (xelo, with `arguments`) on a virtual screen of width × height with the
 // GUI automation script `commands`, in a private home below `folder` named after `name` and
 // the size (so runs in parallel keep apart). Returns what it printed; status as pclose gives it.
-// The program is stopped after `seconds` (a long script on a loaded machine asks for more).
+// The program is stopped after `seconds`: a net for a hung run, far above what a script takes
+// on a loaded machine (a stopped run fails its test however far it got).
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
                             const std::string& commands, const std::string& arguments, int& status,
-                            int seconds = 120);
+                            int seconds = 300);
 
 // The program running beside a test on an X display the test opened itself (a
 // VirtualDisplay), so that the test can send it real X events while its GUI script waits
