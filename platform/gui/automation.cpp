@@ -364,6 +364,17 @@ bool Automation::step(GuiCore& core) {
             NSLog("GUI: asked %s", q->title.c_str());
             continue;
         }
+        // waittitle WINDOW CONTROL TEXT FRAMES: until the button's title reads TEXT, at most
+        // FRAMES frames (a loaded machine opens and starts things later than a quiet one).
+        if (verb == "waittitle" && c.size() > 4) {
+            auto* button = dynamic_cast<Button*>(findControl(c[1], c[2]));
+            if ((!button || button->title() != c[3]) && ++waitedFrames_ < std::atoi(c[4].c_str())) {
+                --next_;
+                return true;
+            }
+            waitedFrames_ = 0;
+            continue;
+        }
         if (verb == "waitfile" && c.size() > 1) {
             std::error_code error;
             if (!std::filesystem::exists(c[1], error)) {

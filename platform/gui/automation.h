@@ -82,6 +82,7 @@ class Automation {
     std::vector<std::vector<std::string>> commands_;
     size_t next_ = 0;
     int wait_ = 0;
+    int waitedFrames_ = 0;  // by the waiting command now running
     int phase_ = 0;  // click phases: 3 move, 2 press, 1 release
     std::optional<Mouse> mouse_;
     std::optional<std::string> screenshot_;

@@ -77,7 +77,7 @@ TEST_P(SoundPlayerScreen, ANoteReopensItsPlayersPlaying) {
     const std::string title = "\"Music (1 sounds bank)\"";
     const std::string commands = "frames 30\nclose \"Control Panel\"\nclose \"Device\"\nclose \"Rawwave Window\"\n"
                                  "close \"Music ( 2 sounds bank)\"\nframes 20\nwindows\n"
-                                 "title " + title + " playButton\nscreenshot \"" + window.string() +
+                                 "waittitle " + title + " playButton || 900\ntitle " + title + " playButton\nscreenshot \"" + window.string() +
                                  "\"\nclick " + title + " toggleLeftDrawer\nframes 10\nclick " + title +
                                  " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
     int status = -1;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -128,10 +129,16 @@ TEST_P(MovieScreen, ABrainNoteReopensTheMovieWhichFollowsThePlayback) {
     EXPECT_NE(output.find("MovieLength = 36000\n"), std::string::npos);
     EXPECT_NE(output.find("ploopSyncX in the movie = 1 \n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Movie Window/movieDurationTime =  00:01:00.000\n"), std::string::npos);
-    // The movie plays with the data: a second or more in after the frames waited.
-    const auto at = output.find("GUI: Movie Window/movieCurrnetTime =  00:00:0");
+    // The movie plays with the data: a second or more in after the frames waited (how far
+    // depends on the machine's frame rate), within its minute.
+    const std::string current = "GUI: Movie Window/movieCurrnetTime =  ";
+    const auto at = output.find(current);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(output.compare(at, 47, "GUI: Movie Window/movieCurrnetTime =  00:00:00\n"), 0);
+    int hours = -1, minutes = -1, seconds = -1;
+    ASSERT_EQ(std::sscanf(output.c_str() + at + current.size(), "%d:%d:%d", &hours, &minutes, &seconds), 3);
+    const int in = hours * 3600 + minutes * 60 + seconds;
+    EXPECT_GE(in, 1);
+    EXPECT_LT(in, 60);
     for (const fs::path& p : {window, drawer}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << "no screenshot at " << p;
