@@ -16,35 +16,11 @@
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
+#include "tests/support/tone_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Four seconds of the tone, 16-bit stereo at 44,100 Hz.
-void writeTone(const fs::path& path, double hz) {
-    constexpr int kRate = 44100, kFrames = 4 * kRate;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + kFrames * 4);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(kRate);
-    u32(kRate * 4);
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(kFrames * 4);
-    for (int i = 0; i < kFrames; ++i) {
-        const auto s = static_cast<int16_t>(std::lround(3000 * std::sin(2 * M_PI * hz * i / kRate)));
-        u16(static_cast<uint16_t>(s));
-        u16(static_cast<uint16_t>(s));
-    }
-}
 
 int changed(const platform::ImageRGBA& a, const platform::ImageRGBA& b) {
     int n = 0;
@@ -72,7 +48,7 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("sound-waterfall");
     const fs::path tone = dir / ("tone-" + size + ".wav");
-    writeTone(tone, 44100.0 / 512.0 * 10.0);
+    writeToneFile(tone, 44100.0 / 512.0 * 10.0, 4, 3000);
     ::setenv("XELO_AUDIO", ("file:" + tone.string()).c_str(), 1);
     const fs::path first = dir / ("sound-waterfall-" + size + ".png");
     const fs::path second = dir / ("sound-waterfall-" + size + "-later.png");
