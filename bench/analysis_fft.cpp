@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/side_by_side.h"
-#include "desktop/analysis/fft_kernel.h"
+#include "common/spectral/fft_kernel.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #endif
 
 #include "desktop/acquisition/position.h"
-#include "desktop/analysis/fft_kernel.h"
+#include "common/spectral/fft_kernel.h"
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/peak_rows.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "desktop/analysis/AMFFT.h"
-#include "desktop/analysis/fft_kernel.h"
+#include "common/spectral/fft_kernel.h"
 #include "platform/foundation/worker_pool.h"
 
 // Store elements are read by other threads while a step publishes: every access is a

@@ -2,13 +2,15 @@
 // Any thread: each thread transforms in scratch of its own.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
+#include "common/spectral/band_measures.h"
+#include "common/spectral/fft_kernel.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/AMFFT_impl.h"
 #include "desktop/analysis/BandTables.h"
-#include "desktop/analysis/fft_kernel.h"
 #include "desktop/analysis/fft_tables.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/record_access.h"
@@ -24,31 +26,7 @@ BandScratch& bandScratch() {
     return scratch;
 }
 
-inline bool validBlock(int n) { return n >= 2 && n <= kMaxFFTPoints && (n & (n - 1)) == 0; }
-
-// Bin width of an n-sample block: both halvings are integer divisions.
-double binWidth(int n) {
-    return static_cast<double>(SampleSpeed.load(std::memory_order_relaxed) / 2) / static_cast<double>(n / 2);
-}
-
-// The smallest bin k >= 0 with k >= v, kept within [0, half].
-int binAtOrAbove(double v, int half) {
-    if (!(v > 0.0)) return 0;
-    if (v >= half) return half;
-    return static_cast<int>(std::ceil(v));
-}
-
-// Bins a .. b-1 of the band [low, high), clamped into the spectrum.
-void bandBins(double low, double high, int n, int& a, int& b) {
-    const double x = binWidth(n);
-    const int half = n / 2;
-    if (!(x > 0.0)) {
-        a = b = 0;
-        return;
-    }
-    a = binAtOrAbove(low / x, half);
-    b = binAtOrAbove(high / x, half);
-}
+using spectral::validBlock;
 
 // Mean removal (written back through `sample`), scaling and the magnitude transform:
 // afterwards fft[2k] = |X_k| / n.
@@ -72,28 +50,6 @@ void prepareDoubles(double* data, int n, double scale, double* fft) {
     prepare([data](int i) { return data[i]; }, [data](int i, double v) { data[i] = v; }, n, scale, fft);
 }
 
-struct FixedBand {
-    double low, high;
-};
-constexpr FixedBand kFixedBands[8] = {{0, 2},   {2, 4},   {4, 7},   {7, 12},
-                                      {13, 25}, {25, 35}, {35, 50}, {50, 60}};
-
-void bandSums(const double* mags, int n, double out[8], bool peak) {
-    for (int b = 0; b < 8; ++b) {
-        int lo = 0, hi = 0;
-        bandBins(kFixedBands[b].low, kFixedBands[b].high, n, lo, hi);
-        double v = 0.0;
-        for (int k = lo; k < hi; ++k) {
-            if (peak) {
-                if (mags[2 * k] > v) v = mags[2 * k];
-            } else {
-                v += mags[2 * k];
-            }
-        }
-        out[b] = v;
-    }
-}
-
 void assignBands(const double v[8], double& eye, double& delta, double& theta, double& alpha, double& lowbeta,
                  double& midbeta, double& highbeta, double& ac) {
     eye = v[0];
@@ -106,58 +62,34 @@ void assignBands(const double v[8], double& eye, double& delta, double& theta, d
     ac = v[7];
 }
 
+int rate() { return SampleSpeed.load(std::memory_order_relaxed); }
+
 }  // namespace
 
 // ---- plain functions on magnitude spectra (bin k at position 2k) ---------------
 
 void Peak(const double* magnitudes, int n, double lowF, double highF, double& peakF, double& peakV) {
-    peakF = 0.0;
-    peakV = 0.0;
-    if (magnitudes == nullptr || !validBlock(n)) return;
-    int a = 0, b = 0;
-    bandBins(lowF, highF, n, a, b);
-    double value = 0.0;
-    int bin = 0;
-    for (int k = a; k < b; ++k) {
-        if (magnitudes[2 * k] > value) {
-            value = magnitudes[2 * k];
-            bin = k;
-        }
-    }
-    peakV = value;
-    peakF = value > 0.0 ? bin * binWidth(n) : 0.0;
+    spectral::peak(magnitudes, n, rate(), lowF, highF, peakF, peakV);
 }
 
 void PowerNumbers(const double* magnitudes, int n, double lowF, double highF, double& bandP, double& percentP,
                   double& totalP) {
-    bandP = percentP = totalP = 0.0;
-    if (magnitudes == nullptr || !validBlock(n)) return;
-    int a = 0, b = 0;
-    bandBins(lowF, highF, n, a, b);
-    for (int k = a; k < b; ++k) bandP += magnitudes[2 * k];
-    for (int k = 0; k < n / 2; ++k) totalP += magnitudes[2 * k];
-    percentP = totalP > 0.0 ? 100.0 * bandP / totalP : 0.0;
+    spectral::powerNumbers(magnitudes, n, rate(), lowF, highF, bandP, percentP, totalP);
 }
 
 void MultiPowerNumbers(const double* magnitudes, int n, double& eyeP, double& deltaP, double& thetaP,
                        double& alphaP, double& lowbetaP, double& midbetaP, double& highbetaP, double& acP,
                        double& totalP) {
     double v[8] = {};
-    if (magnitudes != nullptr && validBlock(n)) bandSums(magnitudes, n, v, false);
+    spectral::multiPowerNumbers(magnitudes, n, rate(), v, totalP);
     assignBands(v, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP, acP);
-    totalP = 0.0;
-    for (double s : v) totalP += s;
 }
 
 void MultiPowerPercentNumbers(const double* magnitudes, int n, double& eyePer, double& deltaPer,
                               double& thetaPer, double& alphaPer, double& lowbetaPer, double& midbetaPer,
                               double& highbetaPer, double& acPer, double& totalP) {
     double v[8] = {};
-    if (magnitudes != nullptr && validBlock(n)) bandSums(magnitudes, n, v, false);
-    totalP = 0.0;
-    for (double s : v) totalP += s;
-    // Shares of the total (fractions 0..1); all 0 when nothing was counted.
-    for (double& s : v) s = totalP > 0.0 ? s / totalP : 0.0;
+    spectral::multiPowerPercentNumbers(magnitudes, n, rate(), v, totalP);
     assignBands(v, eyePer, deltaPer, thetaPer, alphaPer, lowbetaPer, midbetaPer, highbetaPer, acPer);
 }
 
@@ -222,7 +154,7 @@ void AMFFT::MultiPowerPeakNumbers(const double* magnitudes, int numberOfS, doubl
                                   double& thetaP, double& alphaP, double& lowbetaP, double& midbetaP,
                                   double& highbetaP, double& acP, double& totalP) {
     double v[8] = {};
-    if (magnitudes != nullptr && validBlock(numberOfS)) bandSums(magnitudes, numberOfS, v, true);
+    spectral::fixedBands(magnitudes, numberOfS, rate(), true, v);
     assignBands(v, eyeP, deltaP, thetaP, alphaP, lowbetaP, midbetaP, highbetaP, acP);
     totalP = 0.0;
     for (double s : v) totalP = std::max(totalP, s);
@@ -335,11 +267,4 @@ double cov512BandToFq(int band) {
 
 int covFFT512Band(int hz) { return bands::kWholeHzBand[std::clamp(hz, 0, 63)]; }
 
-int covFFT512BandFtoN(double hz) {
-    if (std::isnan(hz) || hz < 0.0) hz = 0.0;
-    if (hz > 60.0) hz = 60.0;
-    for (const bands::Step& s : bands::kFineSteps)
-        if (hz <= s.upTo) return s.band;
-    const int whole = static_cast<int>(hz);
-    return whole == 12 ? 40 : covFFT512Band(whole);
-}
+int covFFT512BandFtoN(double hz) { return bands::hzToBand(hz, bands::kFineSteps, std::size(bands::kFineSteps)); }

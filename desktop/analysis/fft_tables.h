@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <vector>
 
-// Window of n weights for letter 'b' Blackman, 'm' Hamming, 'n' Hanning, 'r' rectangle,
-// 't' triangle; 32767 stands for 1.0. windtbl2 serves the sound table.
-std::vector<int32_t> windtbl(int n, char letter);
+#include "common/spectral/tables.h"
+
+// The builders are those of every program that carries this analysis; the ...2 forms
+// serve the sound tables.
+using spectral::brevtbl;
+using spectral::sintbl;
+using spectral::windtbl;
 std::vector<int32_t> windtbl2(int n, char letter);
-// 2^k-entry bit-reversal table: plain (form 0) or swap form (one entry per swapped pair).
-std::vector<int> brevtbl(int k, int form);
 std::vector<int> brevtbl2(int k, int form);
-// 2^k-entry scaled sine period: entry a+i = trunc(32767 sin(pi i / a)), entry i = -that.
-std::vector<int> sintbl(int k);
 std::vector<int> sintbl2(int k);
 
 // a * b / 32768: applies a window weight b to a sample a.

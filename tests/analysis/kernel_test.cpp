@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/analysis/AMFFT.h"
-#include "desktop/analysis/fft_kernel.h"
+#include "common/spectral/fft_kernel.h"
 
 namespace {
 

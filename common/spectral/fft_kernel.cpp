@@ -1,4 +1,4 @@
-#include "desktop/analysis/fft_kernel.h"
+#include "common/spectral/fft_kernel.h"
 
 #include <algorithm>
 #include <atomic>
