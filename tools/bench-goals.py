@@ -76,6 +76,8 @@ GOALS = [
      "speech synthesis at least 5x real time"),
     ("bench_network", r"BM_FloodLongestEvent", "x_goal_10ms", 1.0, E,
      "no main-loop turn over 10 ms while a phone floods the link"),
+    ("bench_max_external", r"BM_GetMSW", "x_goal_0_1ms", 1.0, E,
+     "external library's getMSW (64 bands x 9 states x 64 rows, mesh and ranking) within 0.1 ms"),
     ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, O,
      "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
     ("bench_editor_page", r"BM_ChannelPageRedraw", "x_goal_20ms", 1.0, E,
