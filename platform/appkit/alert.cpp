@@ -1,5 +1,7 @@
 #include "platform/appkit/alert.h"
 
+#include "platform/appkit/window.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -16,6 +18,10 @@ std::vector<Alert::Record>& alertsShown() {
 }
 FilePanels::Policy& panelPolicy() {
     static FilePanels::Policy policy;
+    return policy;
+}
+ModalPanels::Policy& modalPolicy() {
+    static ModalPanels::Policy policy;
     return policy;
 }
 std::vector<FilePanelRequest>& panelsShown() {
@@ -71,6 +77,16 @@ int NSRunAlertPanel(const char* title, const char* message, const char* defaultB
     }
     int index = alert.runModal() - NSAlertFirstButtonReturn;
     return codes[static_cast<size_t>(index)];
+}
+
+void ModalPanels::setPolicy(Policy policy) { modalPolicy() = std::move(policy); }
+void ModalPanels::resetPolicy() { modalPolicy() = nullptr; }
+void ModalPanels::run(Window& panel, const std::function<bool()>& running) {
+    panel.setLevel(NSModalPanelWindowLevel);
+    panel.makeKeyAndOrderFront();
+    if (!modalPolicy()) return;
+    Policy policy = modalPolicy();  // the policy may replace itself
+    policy(panel, running);
 }
 
 void FilePanels::setPolicy(Policy policy) { panelPolicy() = std::move(policy); }

@@ -120,6 +120,19 @@ class ProgressPanel {
     double lastReport_ = -1.0;  // steady seconds
 };
 
+// A window run as a modal panel: the policy runs turns of the main run loop in the
+// modal-panel mode while `running` answers true (the GUI backend draws a frame each turn,
+// so the panel's controls answer). Without a policy (headless) nothing runs and the panel
+// ends at once, as an alert is answered at once; tests set one that works the panel.
+class ModalPanels {
+  public:
+    using Policy = std::function<void(Window& panel, const std::function<bool()>& running)>;
+    static void setPolicy(Policy policy);
+    static void resetPolicy();
+    // Shows the panel in front and returns once `running` answers false (or the policy ends).
+    static void run(Window& panel, const std::function<bool()>& running);
+};
+
 class SavePanel {
   public:
     void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }

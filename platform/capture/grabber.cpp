@@ -2,6 +2,8 @@
 // [audio properties] [audio path] [recording] [settings].
 #include "platform/capture/grabber.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -144,6 +146,8 @@ struct GrabberChannel::Impl : audio::InputSink {
     float gains[3] = {1, 1, 1};  // 'audo', 'audr', 'audp'
     std::vector<float> channelGains;
     bool meters[2] = {false, false};  // 'audr', 'audo'
+    bool hardPlaythru = false;
+    std::vector<uint8_t> cookie;  // of the output format
     std::atomic<SGAudioCallback> preMix{nullptr};
     std::atomic<void*> preMixContext{nullptr};
     std::atomic<bool> inHook{false};  // the audio thread is inside the pre-mix hook
@@ -541,6 +545,8 @@ ComponentResult Grabber::setDataProc(SGDataProc proc, void* refCon) {
 
 // [audio properties] ---------------------------------------------------------------------
 
+int32_t currentProcessID() { return static_cast<int32_t>(::getpid()); }
+
 namespace {
 
 struct PropertyEntry {
@@ -557,6 +563,9 @@ constexpr PropertyEntry kProperties[] = {
     {audo, kQTSGAudioPropertyID_MasterGain, false},
     {audo, kQTSGAudioPropertyID_LevelMetersEnabled, false},
     {audo, kQTSGAudioPropertyID_ChannelLayout, false},
+    {audo, kQTSGAudioPropertyID_ChannelSettings, false},
+    {audo, kQTSGAudioPropertyID_MagicCookie, false},
+    {audr, kQTSGAudioPropertyID_HardwarePlaythruEnabled, false},
     {audr, kQTSGAudioPropertyID_DeviceUID, false},
     {audr, kQTSGAudioPropertyID_DeviceAttributes, false},
     {audr, kQTSGAudioPropertyID_StreamFormat, true},
@@ -690,6 +699,14 @@ ComponentResult Grabber::getComponentProperty(GrabberChannel* c, uint32_t propCl
                 levels[i] = (propID == kQTSGAudioPropertyID_PeakHoldLevels ? m.peak[i] : m.average[i]).load();
             return copyOutArray(levels, size, out, used);
         }
+        case kQTSGAudioPropertyID_ChannelSettings: {
+            std::vector<uint8_t> block;
+            if (const ComponentResult err = getChannelSettings(c, block)) return err;
+            return copyOut(block, size, out, used);
+        }
+        case kQTSGAudioPropertyID_MagicCookie: return copyOutArray(m.cookie, size, out, used);
+        case kQTSGAudioPropertyID_HardwarePlaythruEnabled:
+            return copyOut(static_cast<uint8_t>(m.hardPlaythru), size, out, used);
         case kQTSGAudioPropertyID_DeviceAlive: return copyOut(uint32_t{1}, size, out, used);
         case kQTSGAudioPropertyID_DeviceHogged: return copyOut(int32_t{-1}, size, out, used);
         case kQTSGAudioPropertyID_DeviceInUse: return copyOut(uint32_t{m.capturing.load() ? 1u : 0u}, size, out, used);
@@ -728,6 +745,9 @@ ComponentResult Grabber::getComponentPropertyInfo(GrabberChannel* c, uint32_t pr
         case kQTSGAudioPropertyID_MasterGain: s = 4, writable = true; break;
         case kQTSGAudioPropertyID_PerChannelGain: s = 4 * m.recordFormat.mChannelsPerFrame, writable = true; break;
         case kQTSGAudioPropertyID_LevelMetersEnabled: s = 1, writable = true; break;
+        case kQTSGAudioPropertyID_ChannelSettings: s = sizeof(std::vector<uint8_t>), writable = true; break;
+        case kQTSGAudioPropertyID_MagicCookie: s = m.cookie.size(), writable = true; break;
+        case kQTSGAudioPropertyID_HardwarePlaythruEnabled: s = 1, writable = true; break;
         case kQTSGAudioPropertyID_AveragePowerLevels:
         case kQTSGAudioPropertyID_PeakHoldLevels: s = 4 * std::min<size_t>(channels, kMaxAudioBuffers); break;
         default: s = 4; break;
@@ -830,6 +850,20 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
             if (size != 1) return kAudioPropertyBadSize;
             m.meters[propClass == audr ? 0 : 1] = *static_cast<const uint8_t*>(value) != 0;
             m.metering.store(m.meters[0] || m.meters[1], std::memory_order_relaxed);
+            return noErr;
+        case kQTSGAudioPropertyID_ChannelSettings:
+            if (size != sizeof(std::vector<uint8_t>)) return kAudioPropertyBadSize;
+            return setChannelSettings(c, *static_cast<const std::vector<uint8_t>*>(value));
+        case kQTSGAudioPropertyID_MagicCookie: {
+            const auto* p = static_cast<const uint8_t*>(value);
+            m.cookie.assign(p, p + size);
+            return noErr;
+        }
+        case kQTSGAudioPropertyID_HardwarePlaythruEnabled:
+            if (size != 1) return kAudioPropertyBadSize;
+            // No sound system here routes an input to an output in the device itself.
+            if (*static_cast<const uint8_t*>(value) != 0) return paramErr;
+            m.hardPlaythru = false;
             return noErr;
         default: return kAudioPropertyReadOnly;
     }

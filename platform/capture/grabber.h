@@ -91,6 +91,10 @@ inline constexpr uint32_t kQTSGAudioPropertyID_AveragePowerLevels = fourCharCode
 inline constexpr uint32_t kQTSGAudioPropertyID_PeakHoldLevels = fourCharCode("phlv");
 inline constexpr uint32_t kQTSGAudioPropertyID_PreMixCallback = fourCharCode("_mxc");
 inline constexpr uint32_t kQTSGAudioPropertyID_PreMixCallbackFormat = fourCharCode("_mcf");
+// The channel's own settings as a block (std::vector<uint8_t>, as getChannelSettings gives it).
+inline constexpr uint32_t kQTSGAudioPropertyID_ChannelSettings = fourCharCode("setu");
+inline constexpr uint32_t kQTSGAudioPropertyID_HardwarePlaythruEnabled = fourCharCode("hard");
+inline constexpr uint32_t kQTSGAudioPropertyID_MagicCookie = fourCharCode("kuki");
 // Device attribute keys.
 inline constexpr uint32_t kQTAudioDeviceAttribute_DeviceNameKey = fourCharCode("name");
 inline constexpr uint32_t kQTAudioDeviceAttribute_DeviceCanRecordKey = fourCharCode("rec ");
@@ -157,10 +161,15 @@ struct AudioDeviceAttributes {
     bool canRecord = false;
     bool canPreview = false;
     bool alive = true;
+    int32_t hogged = -1;  // the process holding the device exclusively; -1: none
+    bool supportsHardwarePlaythru = false;
     int inputChannels = 0;
     double nominalRate = 44100;
 };
 using AudioDeviceList = std::vector<AudioDeviceAttributes>;
+
+// This program's process id (a device list tells who holds a device). Any thread.
+int32_t currentProcessID();
 
 // Called (on the thread of the change) when a listened property changes.
 using PropertyListener = void (*)(GrabberChannel* channel, uint32_t propClass, uint32_t propID, void* context);

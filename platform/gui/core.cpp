@@ -1015,8 +1015,19 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                                                           ImGuiSelectableFlags_AllowDoubleClick)) {
                                     TableView* raw = &table;
                                     bool twice = ImGui::IsMouseDoubleClicked(0);
-                                    defer([raw, r, twice] {
-                                        twice ? raw->doubleClickRow(r) : raw->clickRow(r);
+                                    // The row spans every column: the one under the pointer
+                                    // is the clicked column (cells that act as buttons).
+                                    int column = 0;
+                                    const float padding = ImGui::GetStyle().CellPadding.x * 2 + 1;
+                                    float x = ImGui::GetMousePos().x - ImGui::GetItemRectMin().x;
+                                    for (int k = 0; k < columns - 1; ++k) {
+                                        x -= static_cast<float>(table.tableColumns()[static_cast<size_t>(k)].width) +
+                                             padding;
+                                        if (x < 0) break;
+                                        column = k + 1;
+                                    }
+                                    defer([raw, r, twice, column] {
+                                        twice ? raw->doubleClickRow(r, column) : raw->clickRow(r, column);
                                     });
                                 }
                                 ImGui::PopID();

@@ -366,6 +366,11 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         q->cancelButton = cancelButtonOf(q->buttons);
         return askOnScreen(std::move(q)).value_or(0);
     });
+    // A modal panel owns the screen until it ends: frames run in the modal-panel mode.
+    ModalPanels::setPolicy([&host](Window& panel, const std::function<bool()>& running) {
+        while (!glfwWindowShouldClose(host.window) && !quitRequested && running() && panel.isOpen())
+            turn(host, kModalPanelRunLoopMode);
+    });
     // A long step of the main thread shows its panel and keeps the screen answering:
     // each report runs one turn in the modal-panel mode (the step's own timers wait).
     ProgressPanel::setPolicy([&host](const std::string& title, std::optional<double> fraction) {
@@ -440,6 +445,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     Alert::resetAnswerPolicy();
     FilePanels::resetPolicy();
     ProgressPanel::resetPolicy();
+    ModalPanels::resetPolicy();
     gl::setHostContext({}, {}, {});
     ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplGlfw_Shutdown();

@@ -129,6 +129,19 @@ bool canWriteMovies() {
     return pictures && avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
 }
 
+bool canEncodeSound(uint32_t formatID) {
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    switch (formatID) {
+        case 0x6c70636d: codec = AV_CODEC_ID_PCM_S16LE; break;    // 'lpcm'
+        case 0x61616320: codec = AV_CODEC_ID_AAC; break;          // 'aac '
+        case 0x616c6163: codec = AV_CODEC_ID_ALAC; break;         // 'alac'
+        case 0x73616d72: codec = AV_CODEC_ID_AMR_NB; break;       // 'samr'
+        case 0x696d6134: codec = AV_CODEC_ID_ADPCM_IMA_QT; break;  // 'ima4'
+        default: return false;
+    }
+    return avcodec_find_encoder(codec) != nullptr;
+}
+
 bool writeMovieFile(const std::string& path, const MovieFileSpec& spec) {
     av_log_set_level(AV_LOG_ERROR);
     Output o;

@@ -35,6 +35,9 @@ bool writeMovieFile(const std::string& path, const MovieFileSpec& spec);
 // Whether this build can write the capture engine's movies: the MOV container, a picture
 // encoder (MPEG-4 or Motion-JPEG) and 16-bit PCM sound. Any thread.
 bool canWriteMovies();
+// Whether this build has an encoder for the sound encoding ('lpcm', 'aac ', 'alac', 'samr',
+// 'ima4'). Any thread.
+bool canEncodeSound(uint32_t formatID);
 
 // ---- The recording writer ---------------------------------------------------------------
 // The capture engine's movie file: pictures as they come from a camera (any of the formats

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "desktop/video/capture/DirudirTVController.h"
+#include "desktop/video/capture/SGAudioSettings.h"
 #include "platform/appkit/appkit.h"
 
 namespace {
@@ -124,4 +125,5 @@ void buildMainMenuTV() {
 
 void registerCaptureWindowInterface() {
     platform::InterfaceRegistry::shared().add("MainMenuTV", std::function<void()>(buildMainMenuTV));
+    registerAudioSettingsInterface();
 }

@@ -142,7 +142,8 @@ SGAudio::~SGAudio() {
     // The hook goes first (the grabber waits for a running one), then the chain.
     if (mSG && mChan) {
         const cap::SGAudioCallbackStruct none;
-        setPropertyWithClass(audo, cap::kQTSGAudioPropertyID_PreMixCallback, sizeof none, &none);
+        mSG->seqGrabComponent()->setComponentProperty(mChan, audo, cap::kQTSGAudioPropertyID_PreMixCallback,
+                                                      sizeof none, &none);
     }
     publish(false);
     traceRenderErrors();
@@ -183,18 +184,21 @@ std::optional<cap::AudioDeviceList> SGAudio::recordCapableDeviceList() const {
 }
 
 long SGAudio::setPropertyWithClass(uint32_t propClass, uint32_t propID, size_t size, const void* address) {
+    if (layer_) return layer_->set(propClass, propID, size, address);
     if (!mSG) return cap::badSGChannel;
     return mSG->seqGrabComponent()->setComponentProperty(mChan, propClass, propID, size, address);
 }
 
 long SGAudio::getPropertyWithClass(uint32_t propClass, uint32_t propID, size_t size, void* address,
                                    size_t* sizeUsed) const {
+    if (layer_) return layer_->get(propClass, propID, size, address, sizeUsed);
     if (!mSG) return cap::badSGChannel;
     return mSG->seqGrabComponent()->getComponentProperty(mChan, propClass, propID, size, address, sizeUsed);
 }
 
 long SGAudio::getPropertyInfoWithClass(uint32_t propClass, uint32_t propID, uint32_t* type, size_t* size,
                                        uint32_t* flags) const {
+    if (layer_) return layer_->info(propClass, propID, type, size, flags);
     if (!mSG) return cap::badSGChannel;
     return mSG->seqGrabComponent()->getComponentPropertyInfo(mChan, propClass, propID, type, size, flags);
 }
@@ -287,7 +291,8 @@ bool SGAudio::removeAUFXUnit(AudioUnit* unit) {
     mFXUnits[--mFXUnitsCount] = nullptr;
     if (mFXUnitsCount == 0) {
         const cap::SGAudioCallbackStruct none;
-        setPropertyWithClass(audo, cap::kQTSGAudioPropertyID_PreMixCallback, sizeof none, &none);
+        mSG->seqGrabComponent()->setComponentProperty(mChan, audo, cap::kQTSGAudioPropertyID_PreMixCallback,
+                                                      sizeof none, &none);
     }
     publish(!mDoInitFXUnits.load(std::memory_order_acquire));
     return true;

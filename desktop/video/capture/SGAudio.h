@@ -36,6 +36,16 @@ extern const char* const SGAudioPreviewDeviceOutputListChangedNotification;
 extern const char* const SGAudioPreviewDeviceInUseChangedNotification;
 extern const char* const SGAudioPreviewDeviceHoggedChangedNotification;
 
+// What the channel's properties are read from and written to instead of the grabber (tests
+// script devices, formats, statuses and reports with one). Main thread, as the properties.
+class SGAudioPropertyLayer {
+  public:
+    virtual ~SGAudioPropertyLayer() = default;
+    virtual long get(uint32_t propClass, uint32_t propID, size_t size, void* address, size_t* sizeUsed) = 0;
+    virtual long set(uint32_t propClass, uint32_t propID, size_t size, const void* address) = 0;
+    virtual long info(uint32_t propClass, uint32_t propID, uint32_t* type, size_t* size, uint32_t* flags) = 0;
+};
+
 class SGAudio : public SGChan {
   public:
     static constexpr uint32_t kMaxFXUnits = 6;
@@ -62,6 +72,8 @@ class SGAudio : public SGChan {
                               size_t* sizeUsed = nullptr) const;
     long getPropertyInfoWithClass(uint32_t propClass, uint32_t propID, uint32_t* type, size_t* size,
                                   uint32_t* flags) const;
+    // Sends the property calls to the layer (none: the grabber again).
+    void setPropertyLayer(std::shared_ptr<SGAudioPropertyLayer> layer) { layer_ = std::move(layer); }
 
     // Effect chain (main thread).
     AudioUnit* insertAUFXUnit(const platform::au::ComponentDescription* description);
@@ -108,6 +120,7 @@ class SGAudio : public SGChan {
     AudioUnit* mFXUnits[kMaxFXUnits] = {};
     uint32_t mFXUnitsCount = 0;
     std::atomic<bool> mDoInitFXUnits{false};
+    std::shared_ptr<SGAudioPropertyLayer> layer_;
     std::atomic<bool> configurationPending_{false};
 
     Chain chains_[2];
