@@ -144,7 +144,8 @@ struct GrabberChannel::Impl : audio::InputSink {
     std::vector<int32_t> channelMap;
     std::vector<uint8_t> layout;
     float gains[3] = {1, 1, 1};  // 'audo', 'audr', 'audp'
-    std::vector<float> channelGains;
+    std::vector<float> channelGains;  // per device channel ('audr')
+    std::vector<float> outputGains;   // per output channel ('audo')
     bool meters[2] = {false, false};  // 'audr', 'audo'
     bool hardPlaythru = false;
     std::vector<uint8_t> cookie;  // of the output format
@@ -564,6 +565,7 @@ constexpr PropertyEntry kProperties[] = {
     {audo, kQTSGAudioPropertyID_LevelMetersEnabled, false},
     {audo, kQTSGAudioPropertyID_ChannelLayout, false},
     {audo, kQTSGAudioPropertyID_ChannelSettings, false},
+    {audo, kQTSGAudioPropertyID_PerChannelGain, false},
     {audo, kQTSGAudioPropertyID_MagicCookie, false},
     {audr, kQTSGAudioPropertyID_HardwarePlaythruEnabled, false},
     {audr, kQTSGAudioPropertyID_DeviceUID, false},
@@ -685,8 +687,12 @@ ComponentResult Grabber::getComponentProperty(GrabberChannel* c, uint32_t propCl
         case kQTSGAudioPropertyID_ChannelLayout: return copyOutArray(m.layout, size, out, used);
         case kQTSGAudioPropertyID_MasterGain: return copyOut(m.gains[gainIndex(propClass)], size, out, used);
         case kQTSGAudioPropertyID_PerChannelGain: {
-            std::vector<float> g(m.recordFormat.mChannelsPerFrame, 1.0f);
-            for (size_t i = 0; i < g.size() && i < m.channelGains.size(); ++i) g[i] = m.channelGains[i];
+            const bool device = propClass == audr;
+            const std::vector<float>& stored = device ? m.channelGains : m.outputGains;
+            std::vector<float> g(device ? m.recordFormat.mChannelsPerFrame
+                                        : (m.channelMap.empty() ? m.recordFormat.mChannelsPerFrame : m.channelMap.size()),
+                                 1.0f);
+            for (size_t i = 0; i < g.size() && i < stored.size(); ++i) g[i] = stored[i];
             return copyOutArray(g, size, out, used);
         }
         case kQTSGAudioPropertyID_LevelMetersEnabled:
@@ -743,7 +749,9 @@ ComponentResult Grabber::getComponentPropertyInfo(GrabberChannel* c, uint32_t pr
         case kQTSGAudioPropertyID_ChannelMap: s = 4 * m.channelMap.size(), writable = true; break;
         case kQTSGAudioPropertyID_ChannelLayout: s = m.layout.size(), writable = true; break;
         case kQTSGAudioPropertyID_MasterGain: s = 4, writable = true; break;
-        case kQTSGAudioPropertyID_PerChannelGain: s = 4 * m.recordFormat.mChannelsPerFrame, writable = true; break;
+        case kQTSGAudioPropertyID_PerChannelGain:
+            s = 4 * (propClass == audr ? m.recordFormat.mChannelsPerFrame : channels), writable = true;
+            break;
         case kQTSGAudioPropertyID_LevelMetersEnabled: s = 1, writable = true; break;
         case kQTSGAudioPropertyID_ChannelSettings: s = sizeof(std::vector<uint8_t>), writable = true; break;
         case kQTSGAudioPropertyID_MagicCookie: s = m.cookie.size(), writable = true; break;
@@ -843,7 +851,7 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
         case kQTSGAudioPropertyID_PerChannelGain: {
             if (size % 4) return kAudioPropertyBadSize;
             const auto* g = static_cast<const float*>(value);
-            m.channelGains.assign(g, g + size / 4);
+            (propClass == audr ? m.channelGains : m.outputGains).assign(g, g + size / 4);
             return noErr;
         }
         case kQTSGAudioPropertyID_LevelMetersEnabled:
@@ -1021,9 +1029,12 @@ ComponentResult Grabber::startRecord() {
         if (m.pathMap.size() > kMaxAudioBuffers) m.pathMap.resize(kMaxAudioBuffers);
         m.pathChannels = static_cast<uint32_t>(m.pathMap.size());
         m.pathGains.assign(m.pathChannels, m.gains[0] * m.gains[1]);
+        // A negative per-channel gain is one nobody set (the strips write -1 for channels
+        // they do not claim): it leaves the channel as it is, never inverts it.
         for (size_t i = 0; i < m.pathGains.size(); ++i) {
             const auto from = static_cast<size_t>(m.pathMap[i]);
-            if (from < m.channelGains.size()) m.pathGains[i] *= m.channelGains[from];
+            if (from < m.channelGains.size() && m.channelGains[from] >= 0) m.pathGains[i] *= m.channelGains[from];
+            if (i < m.outputGains.size() && m.outputGains[i] >= 0) m.pathGains[i] *= m.outputGains[i];
         }
         m.work.assign(static_cast<size_t>(m.pathChannels) * kMaxAudioFrames, 0.0f);
         m.interleaved.assign(static_cast<size_t>(m.pathChannels) * kMaxAudioFrames, 0.0f);

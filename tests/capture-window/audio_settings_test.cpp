@@ -238,7 +238,7 @@ TEST_F(AudioSettingsTest, StripAreaHeightsAndScrolling) {
         EXPECT_EQ(panel_->mRecDeviceChannelsScrollView->documentVisibleRect().origin.y, k.visibleBottom);
         const double h = 4 + 25.0 * k.channels;
         for (size_t c = 0; c < strips.size(); ++c) {
-            EXPECT_EQ(strips[c]->channelNumber(), static_cast<int>(c));
+            EXPECT_EQ(strips[c]->deviceChannel(), static_cast<int>(c));
             EXPECT_EQ(strips[c]->isEnabled(), k.enabled[c]) << c;
             const platform::Rect f = strips[c]->deviceChannelStripView()->frame();
             EXPECT_EQ(f.size.height, 25);
@@ -463,4 +463,151 @@ TEST(AudioFormats, MovieSafeAndChannelReduction) {
     EXPECT_EQ(whole.mChannelsPerFrame, 2u);
     EXPECT_EQ(outputLayoutTagsFor(2)[0], (147u << 16) | 2u);
     EXPECT_EQ(outputLayoutTagsFor(2)[3], (101u << 16) | 2u);
+}
+
+// ---- Channel strips ---------------------------------------------------------------------------
+
+namespace {
+// Four device channels, all in the map, output gains readable and writable.
+void fourChannels(FakeProperties& f) {
+    f.format[F::audr] = F::lpcm(44100, 4);
+    f.channelMap = {0, 1, 2, 3};
+    f.channelGains[F::audo] = {1, 1, 1, 1};
+}
+}  // namespace
+
+TEST_F(AudioSettingsTest, StripTitlesCountFromOne) {
+    fake_->format[F::audr] = F::lpcm(44100, 10);
+    fake_->channelMap = {};
+    panel_->updateRecordDeviceChannelsBox();
+    ASSERT_EQ(panel_->recDeviceChannelStrips().size(), 10u);
+    EXPECT_EQ(panel_->recDeviceChannelStrips()[0]->mEnableButton->title(), "Channel 01");
+    EXPECT_EQ(panel_->recDeviceChannelStrips()[9]->mEnableButton->title(), "Channel 10");
+}
+
+TEST_F(AudioSettingsTest, OneGainTableForMuteSoloAndUnclaimedChannels) {
+    struct Case {
+        const char* name;
+        std::vector<bool> enabled, muted, soloed;
+        std::vector<float> written;
+    };
+    const Case cases[] = {
+        {"two soloed keep their gains", {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 0, 1, 0}, {0.1f, 0, 0.3f, 0}},
+        {"soloed and muted is silent", {1, 1, 1, 1}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 0.2f, 0, 0}},
+        {"muted under another's solo", {1, 1, 1, 1}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0.1f, 0, 0, 0}},
+        {"a disabled strip's solo is ignored", {1, 1, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0.1f, 0.2f, 0.3f, -1}},
+        {"unclaimed channels", {1, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0.1f, -1, 0.3f, -1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fourChannels(*fake_);
+        panel_->updateRecordDeviceChannelsBox();
+        const auto& strips = panel_->recDeviceChannelStrips();
+        ASSERT_EQ(strips.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            strips[i]->setEnabled(k.enabled[i]);
+            strips[i]->mMuteButton->setState(k.muted[i]);
+            strips[i]->mSoloButton->setState(k.soloed[i]);
+            strips[i]->mGainSlider->setFloatValue(0.1f * static_cast<float>(i + 1));
+        }
+        // The gain index of a strip is its output position (channel map index), found by its meter.
+        for (const auto& s : strips) s->updateChannelLevel();
+        strips[0]->setChannelGain(nullptr);
+        EXPECT_EQ(fake_->channelGains[F::audo], k.written);
+        panel_->stopChannelPreview();
+        fake_->channelMap.clear();  // the next case builds the strips anew
+        fake_->format[F::audr] = F::lpcm(44100, 1);
+        panel_->updateRecordDeviceChannelsBox();
+    }
+    // A gain index past the entries is not written.
+    fourChannels(*fake_);
+    panel_->updateRecordDeviceChannelsBox();
+    fake_->channelGains[F::audo] = {1, 1};
+    for (const auto& s : panel_->recDeviceChannelStrips()) s->updateChannelLevel();
+    panel_->recDeviceChannelStrips()[3]->mGainSlider->setFloatValue(0.9f);
+    panel_->recDeviceChannelStrips()[0]->setChannelGain(nullptr);
+    EXPECT_EQ(fake_->channelGains[F::audo].size(), 2u);
+    panel_->recDeviceChannelStrips()[3]->updateGain();
+    EXPECT_FLOAT_EQ(panel_->recDeviceChannelStrips()[3]->mGainSlider->floatValue(), 0.9f) << "slider not updated";
+}
+
+TEST_F(AudioSettingsTest, TheLabelMenuAndTheCurrentLabel) {
+    fake_->format[F::audr] = F::lpcm(44100, 3);
+    fake_->channelMap = {0, 1};
+    ChannelLayout stereo;
+    stereo.tag = (101u << 16) | 2u;  // given by its tag alone
+    fake_->layout[F::audr] = stereo.toBytes();
+    panel_->updateRecordDeviceChannelsBox();
+    const auto& strips = panel_->recDeviceChannelStrips();
+    ASSERT_EQ(strips.size(), 3u);
+    platform::PopUpButton& menu = *strips[1]->mLabelPopUp;
+    ASSERT_EQ(menu.numberOfItems(), 26 + 3);
+    EXPECT_EQ(menu.itemTitleAtIndex(0), "Unknown");
+    EXPECT_EQ(menu.itemTitleAtIndex(1), "Left");
+    EXPECT_EQ(menu.itemTitleAtIndex(25), "Center Surround Direct");
+    EXPECT_EQ(menu.itemTitleAtIndex(26), "Discrete 0");
+    EXPECT_EQ(menu.itemAtIndex(28)->tag(), 0x10002);
+    EXPECT_EQ(strips[0]->channelLabel(), 1);
+    EXPECT_EQ(strips[1]->channelLabel(), 2) << "the tag's layout expanded: right";
+    EXPECT_FALSE(strips[2]->isEnabled());
+    strips[2]->setEnabled(true);
+    strips[2]->updateChannelLabelPopUp();
+    EXPECT_EQ(strips[2]->channelLabel(), -1) << "not in the channel map";
+
+    // Writing the labels: one description per enabled strip.
+    strips[2]->mLabelPopUp->selectItemWithTag(3);
+    strips[2]->setChannelLabel(nullptr);
+    const ChannelLayout written = ChannelLayout::fromBytes(fake_->layout[F::audr]);
+    EXPECT_EQ(fake_->layout[F::audr].size(), 12u + 20u * 3u);
+    EXPECT_EQ(written.tag, 0u);
+    EXPECT_EQ(written.labels, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(panel_->channelPreviewRunning());
+    panel_->stopChannelPreview();
+}
+
+TEST_F(AudioSettingsTest, TakingChannelsInAndOut) {
+    fourChannels(*fake_);
+    panel_->updateRecordDeviceChannelsBox();
+    const auto& strips = panel_->recDeviceChannelStrips();
+    strips[1]->mEnableButton->performClick();  // out
+    EXPECT_EQ(fake_->channelMap, (std::vector<int32_t>{0, 2, 3}));
+    EXPECT_EQ(ChannelLayout::fromBytes(fake_->layout[F::audr]).labels.size(), 3u);
+    EXPECT_EQ(fake_->format[F::audo].mChannelsPerFrame, 3u) << "the output format follows";
+    EXPECT_FALSE(strips[1]->mGainSlider->isEnabled());
+    EXPECT_EQ(strips[1]->mGainText->stringValue(), "N/A");
+    for (int i : {0, 2, 3}) strips[static_cast<size_t>(i)]->mEnableButton->performClick();
+    EXPECT_TRUE(fake_->channelMap.empty());
+    EXPECT_EQ(fake_->layout[F::audr].size(), 12u) << "a layout with no descriptions";
+
+    // A failed write: a trace line, and the preview stays stopped.
+    fake_->setStatus[{F::audr, cap::kQTSGAudioPropertyID_ChannelMap}] = {-50};
+    platform::LogCapture log;
+    strips[0]->mEnableButton->performClick();
+    EXPECT_NE(log.text().find("DeviceChannelStrip.cpp:"), std::string::npos);
+    EXPECT_NE(log.text().find("-[DeviceChannelStrip toggleChannelEnabled:] ### Err -50"), std::string::npos);
+    EXPECT_FALSE(panel_->channelPreviewRunning());
+}
+
+TEST_F(AudioSettingsTest, MetersReadTheirOwnOutputChannelFromTheFirstTickOn) {
+    fourChannels(*fake_);
+    fake_->channelMap = {3, 1};
+    fake_->average = {-20, -10};
+    fake_->peak = {-12, -3};
+    panel_->updateRecordDeviceChannelsBox();
+    DeviceChannelStrip& strip = *panel_->recDeviceChannelStrips()[1];
+    EXPECT_FLOAT_EQ(strip.shownLevel(), -10.0f);
+    EXPECT_FLOAT_EQ(strip.shownPeak(), -3.0f);
+    EXPECT_TRUE(strip.metering());
+    fake_->average = {-20, -40};
+    platform::RunLoop::main().advance(0.06, platform::kModalPanelRunLoopMode);
+    EXPECT_FLOAT_EQ(strip.shownLevel(), -10.0f) << "no reading before 0.1 s";
+    platform::RunLoop::main().advance(0.05, platform::kModalPanelRunLoopMode);
+    EXPECT_FLOAT_EQ(strip.shownLevel(), -40.0f);
+    fake_->average = {-20, -30};
+    platform::RunLoop::main().advance(0.05);
+    EXPECT_FLOAT_EQ(strip.shownLevel(), -40.0f) << "the meters tick only while the panel is modal";
+    // A disabled strip reads nothing.
+    DeviceChannelStrip& out = *panel_->recDeviceChannelStrips()[2];
+    EXPECT_FALSE(out.isEnabled());
+    EXPECT_LT(out.shownLevel(), -1e38f);
 }

@@ -32,6 +32,8 @@ class FakeProperties : public SGAudioPropertyLayer {
     std::map<uint32_t, std::vector<uint8_t>> layout;
     std::vector<uint8_t> cookie;
     std::vector<uint8_t> settings{1, 2, 3};
+    std::map<uint32_t, std::vector<float>> channelGains;  // 'cgan' per class
+    std::vector<float> average, peak;                     // dB per output channel
     uint8_t hard = 0;
     // Statuses to answer, first in first out, before the value is read or written.
     std::map<Key, std::deque<long>> getStatus, setStatus, infoStatus;
@@ -89,6 +91,10 @@ class FakeProperties : public SGAudioPropertyLayer {
             case c::kQTSGAudioPropertyID_MagicCookie: return bytes(cookie.data(), cookie.size(), size, out, used);
             case c::kQTSGAudioPropertyID_ChannelSettings: return object(settings, size, out);
             case c::kQTSGAudioPropertyID_HardwarePlaythruEnabled: return bytes(&hard, 1, size, out, used);
+            case c::kQTSGAudioPropertyID_PerChannelGain:
+                return bytes(channelGains[cls].data(), 4 * channelGains[cls].size(), size, out, used);
+            case c::kQTSGAudioPropertyID_AveragePowerLevels: return bytes(average.data(), 4 * average.size(), size, out, used);
+            case c::kQTSGAudioPropertyID_PeakHoldLevels: return bytes(peak.data(), 4 * peak.size(), size, out, used);
             default: return c::kAudioPropertyUnknown;
         }
     }
@@ -114,6 +120,10 @@ class FakeProperties : public SGAudioPropertyLayer {
                 settings = *static_cast<const std::vector<uint8_t>*>(value);
                 return 0;
             case c::kQTSGAudioPropertyID_HardwarePlaythruEnabled: hard = *p; return 0;
+            case c::kQTSGAudioPropertyID_PerChannelGain:
+                channelGains[cls].assign(size / 4, 0.0f);
+                if (size) std::memcpy(channelGains[cls].data(), value, size);
+                return 0;
             default: return c::kAudioPropertyReadOnly;
         }
     }
@@ -126,6 +136,7 @@ class FakeProperties : public SGAudioPropertyLayer {
             case c::kQTSGAudioPropertyID_ChannelMap: n = 4 * channelMap.size(); break;
             case c::kQTSGAudioPropertyID_ChannelLayout: n = layout[cls].size(); break;
             case c::kQTSGAudioPropertyID_MagicCookie: n = cookie.size(); break;
+            case c::kQTSGAudioPropertyID_PerChannelGain: n = 4 * channelGains[cls].size(); break;
             default: break;
         }
         if (type) *type = 0;

@@ -2,7 +2,7 @@
 // flags, the strip area, the device/input/output/format lists, the output format and the
 // channel's notices.
 //
-// Sections: [strips] [life] [services] [refresh] [lists] [actions] [output format] [notices]
+// Sections: [life] [services] [refresh] [lists] [actions] [output format] [notices]
 #include "desktop/video/capture/SGAudioSettings.h"
 
 #include <algorithm>
@@ -53,20 +53,6 @@ std::string gainText(float value) {
 }
 
 }  // namespace
-
-// [strips] -------------------------------------------------------------------------------------
-
-DeviceChannelStrip::DeviceChannelStrip(SGAudioSettings& settings, int channelNumber)
-    : settings_(&settings), channel_(channelNumber) {
-    view_ = std::make_unique<platform::View>(platform::NSMakeRect(0, 0, 0, kHeight));
-    view_->setIdentifier("strip" + std::to_string(channelNumber));
-    shown_ = view_.get();
-}
-
-DeviceChannelStrip::~DeviceChannelStrip() {
-    // The row leaves the strip area with its strip.
-    if (!view_ && shown_ && shown_->superview()) shown_->removeFromSuperview();
-}
 
 // [life] ---------------------------------------------------------------------------------------
 
@@ -389,7 +375,7 @@ void SGAudioSettings::updateRecordDeviceChannelsBox(platform::Control*) {
         // The top of the strips shows: channel 0 first.
         mRecDeviceChannelsScrollView->scrollToPoint({0, h > kStripAreaHeight ? h - kStripAreaHeight : 0});
         for (int c = n - 1; c >= 0; --c) {
-            auto strip = std::make_unique<DeviceChannelStrip>(*this, c);
+            auto strip = DeviceChannelStrip::initWithSGAudioSettings(*this, c);
             std::unique_ptr<platform::View> view = strip->takeDeviceChannelStripView();
             view->setFrame(platform::NSMakeRect(0, H - h + DeviceChannelStrip::kHeight * (n - 1 - c), width,
                                                 DeviceChannelStrip::kHeight));

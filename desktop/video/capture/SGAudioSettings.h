@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/video/capture/DeviceChannelStrip.h"
 #include "desktop/video/capture/SGAudio.h"
 #include "desktop/video/capture/audio_formats.h"
 #include "platform/appkit/appkit.h"
@@ -26,33 +27,6 @@ struct Notification;
 }  // namespace platform
 
 class SGAudioSettings;
-
-// One strip of the channel-strip area: a 25-point row for one device channel.
-class DeviceChannelStrip {
-  public:
-    static constexpr double kHeight = 25;
-    DeviceChannelStrip(SGAudioSettings& settings, int channelNumber);
-    ~DeviceChannelStrip();
-    DeviceChannelStrip(const DeviceChannelStrip&) = delete;
-    DeviceChannelStrip& operator=(const DeviceChannelStrip&) = delete;
-    // The row's view, until the strip area takes it.
-    std::unique_ptr<platform::View> takeDeviceChannelStripView() { return std::move(view_); }
-    platform::View* deviceChannelStripView() const { return shown_; }
-    int channelNumber() const { return channel_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
-    void updateAllUI() { ++refreshes_; }
-    void stopMetering() {}
-    int refreshes() const { return refreshes_; }
-
-  private:
-    SGAudioSettings* settings_;
-    int channel_;
-    bool enabled_ = true;
-    int refreshes_ = 0;
-    std::unique_ptr<platform::View> view_;
-    platform::View* shown_ = nullptr;
-};
 
 // What the "Output Format" dialog offers and starts from.
 struct OutputFormatRequest {
