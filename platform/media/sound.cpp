@@ -103,7 +103,30 @@ const std::vector<std::string>& Sound::readableTypes() {
     return types;
 }
 
-Sound::~Sound() { release(); }
+Sound::~Sound() {
+    release();
+    std::lock_guard lock(overMutex_);
+    for (auto& run : over_) audio::AudioOutput::shared().mixer().remove(run.get());
+    over_.clear();
+}
+
+void Sound::playOver() {
+    auto run = std::make_shared<Playback>(samples_);
+    auto& mixer = audio::AudioOutput::shared().mixer();
+    std::lock_guard lock(overMutex_);
+    std::erase_if(over_, [&mixer](const std::shared_ptr<Playback>& p) {
+        if (!p->finished()) return false;
+        mixer.remove(p.get());
+        return true;
+    });
+    over_.push_back(run);
+    mixer.add(run);
+}
+
+size_t Sound::overlappingRuns() const {
+    std::lock_guard lock(overMutex_);
+    return static_cast<size_t>(std::count_if(over_.begin(), over_.end(), [](auto& p) { return !p->finished(); }));
+}
 
 void Sound::release() {
     if (!playback_) return;

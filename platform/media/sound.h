@@ -10,6 +10,7 @@
 //
 // Main thread (the mixer's audio thread only renders).
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,13 @@ class Sound {
     // Starts from the beginning (the output is started when it is not running). False, and
     // nothing changes, while it is already playing.
     bool play();
+    // Any thread, once the output runs (AudioOutput::ensureStarted on the main thread):
+    // starts another run of the sound from its beginning beside the runs still sounding, as
+    // a system sound plays again over itself. Runs that ended leave the mixer here.
+    void playOver();
+    // How many runs of playOver still sound.
+    size_t overlappingRuns() const;
+
     // False when it was not playing.
     bool stop();
     bool isPlaying() const;
@@ -53,6 +61,8 @@ class Sound {
 
     std::shared_ptr<const Samples> samples_;
     std::shared_ptr<Playback> playback_;  // in the mixer from play() until stop() or the next play()
+    mutable std::mutex overMutex_;
+    std::vector<std::shared_ptr<Playback>> over_;  // playOver's runs, in the mixer until they end
     std::string name_;
     std::string path_;
 };

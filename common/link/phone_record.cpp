@@ -1,4 +1,4 @@
-#include "desktop/network/phone_record.h"
+#include "common/link/phone_record.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,0 +1,182 @@
+// The program itself: a headless run writes the settings file and ends cleanly on SIGTERM;
+// on a display (a private Xvfb) a mouse click lands on the phone's screen as a touch.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/quartz/canvas2d.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_user.h"
+
+namespace {
+
+const std::string kProgram = std::string(XELO_BINARY_DIR) + "/phone/pulvane";
+
+// The program running in a private configuration folder, its output in a file.
+class Pulvane {
+  public:
+    Pulvane(const std::filesystem::path& folder, const std::vector<std::string>& args, const std::string& display)
+        : out_(folder / "out.txt") {
+        std::filesystem::create_directories(folder / "config");
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+            setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+            setenv("XELO_AUDIO", "null", 1);
+            if (display.empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", display.c_str(), 1);
+            std::string lsan = lsanOptionsForCommand();
+            const size_t eq = lsan.find('=');
+            std::string value = lsan.substr(eq + 1);
+            if (value.size() > 1 && value.front() == '\'') value = value.substr(1, value.size() - 2);
+            setenv("LSAN_OPTIONS", value.c_str(), 1);
+            const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(kProgram.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~Pulvane() {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    std::string output() const {
+        std::ifstream in(out_);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool waitFor(const std::string& text, double seconds) const {
+        for (double t = 0; t < seconds; t += 0.05) {
+            if (output().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // Sends SIGTERM and waits for the end; the exit status, or -1 when it did not end.
+    int terminate(double seconds = 20) {
+        kill(pid_, SIGTERM);
+        for (double t = 0; t < seconds; t += 0.05) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                done_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+  private:
+    std::filesystem::path out_;
+    pid_t pid_ = -1;
+    bool done_ = false;
+};
+
+std::filesystem::path freshFolder() {
+    char pattern[] = "/tmp/pulvane program.XXXXXX";
+    return mkdtemp(pattern);
+}
+
+}  // namespace
+
+TEST(PulvaneProgram, HeadlessRunWritesTheSettingsAndEndsOnSigterm) {
+    const std::filesystem::path folder = freshFolder();
+    {
+        Pulvane program(folder, {"--headless"}, "");
+        const std::filesystem::path file = folder / "config" / "Pulvane" / "Pulvane.txt";
+        bool written = false;
+        for (int i = 0; i < 400 && !written; ++i) {
+            written = std::filesystem::exists(file);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(written) << program.output();
+        ASSERT_TRUE(program.waitFor("Pulvane starts", 20)) << program.output();
+        EXPECT_EQ(program.terminate(), 0) << program.output();
+        EXPECT_NE(program.output().find("Pulvane ends"), std::string::npos) << program.output();
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("CH4SoundSWKey = 1;"), std::string::npos) << text.str();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// The phone's screen as the X server shows it in the window.
+platform::ImageRGBA grab(const std::string& displayName, ::Window w) {
+    platform::ImageRGBA image;
+    Display* d = XOpenDisplay(displayName.c_str());
+    if (!d) return image;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w, &a)) {
+        if (XImage* x = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                                  ZPixmap)) {
+            image.resize(a.width, a.height);
+            for (int yy = 0; yy < a.height; ++yy)
+                for (int xx = 0; xx < a.width; ++xx) {
+                    const unsigned long p = XGetPixel(x, xx, yy);
+                    uint8_t* out = &image.pixels[static_cast<size_t>((yy * a.width + xx) * 4)];
+                    out[0] = static_cast<uint8_t>((p >> 16) & 0xff);
+                    out[1] = static_cast<uint8_t>((p >> 8) & 0xff);
+                    out[2] = static_cast<uint8_t>(p & 0xff);
+                    out[3] = 255;
+                }
+            XDestroyImage(x);
+        }
+    }
+    XCloseDisplay(d);
+    return image;
+}
+
+class PulvaneOnScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
+    VirtualDisplay display(GetParam().width, GetParam().height);
+    if (!display.running()) GTEST_SKIP() << "no Xvfb";
+    const std::filesystem::path folder = freshFolder();
+    {
+        Pulvane program(folder, {"--trace-touches"}, display.name());
+        XUser user(display.name());
+        ASSERT_TRUE(user.connected());
+        ::Window w = user.findWindow("Pulvane", 30);
+        ASSERT_NE(w, 0u) << program.output();
+        int x = 0, y = 0;
+        user.origin(w, x, y);
+        // Wait for the screen to be drawn before clicking it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const platform::ImageRGBA shot = grab(display.name(), w);
+        ASSERT_EQ(shot.width, 320);
+        ASSERT_EQ(shot.height, 480);
+        platform::writePNG(shot, testOutputPath("phone", "pulvane-on-" + GetParam().name() + ".png"));
+        // The status bar dark, the navigation bar's title band blue-grey, the content white.
+        EXPECT_LT(shot.at(160, 3)[0], 60);
+        EXPECT_GT(shot.at(5, 30)[2], shot.at(5, 30)[0]);
+        EXPECT_EQ(shot.at(160, 300), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+        user.click(x + 160, y + 240);
+        EXPECT_TRUE(program.waitFor("Touch began at 160 240", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("Touch ended at 160 240", 20)) << program.output();
+        EXPECT_EQ(program.terminate(), 0) << program.output();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PulvaneOnScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const auto& info) { return info.param.name(); });

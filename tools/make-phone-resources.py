@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes the phone companion's resources into resources/phone: its short sounds as CAF
+files (mono, 16-bit, 44,100 Hz: "tick", "tock", "Drag", "Drop") and its background image
+"bg.png" (320 x 460, a dark blue gradient). All of our own making.
+Run from anywhere: python3 tools/make-phone-resources.py [FOLDER]."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+RATE = 44100
+
+
+def caf(path, samples):
+    """A Core Audio Format file of big-endian 16-bit linear PCM."""
+    data = b"".join(struct.pack(">h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
+    desc = struct.pack(">d4sIIIII", float(RATE), b"lpcm", 0, 2, 1, 1, 16)
+    body = b"caff" + struct.pack(">HH", 1, 0)
+    body += b"desc" + struct.pack(">q", len(desc)) + desc
+    body += b"data" + struct.pack(">q", 4 + len(data)) + struct.pack(">I", 0) + data
+    with open(path, "wb") as f:
+        f.write(body)
+
+
+def tone(seconds, frequency, decay, sweep=1.0, noise=0.0):
+    n = int(seconds * RATE)
+    out = []
+    phase = 0.0
+    seed = 12345
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * frequency * (1.0 + (sweep - 1.0) * t / seconds) / RATE
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        value = math.sin(phase) + noise * (seed / 0x3FFFFFFF - 1.0)
+        envelope = min(1.0, t / 0.002) * math.exp(-decay * t)
+        fade = min(1.0, (seconds - t) / 0.004)
+        out.append(0.5 * value * envelope * fade)
+    return out
+
+
+SOUNDS = {
+    "tick": tone(0.05, 2000.0, 60.0),
+    "tock": tone(0.05, 1200.0, 60.0),
+    "Drag": tone(0.12, 600.0, 25.0, sweep=1.6, noise=0.15),
+    "Drop": tone(0.15, 900.0, 20.0, sweep=0.5, noise=0.1),
+}
+
+
+def png(path, width, height, pixel):
+    rows = b""
+    for y in range(height):
+        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+                chunk(b"IEND", b""))
+
+
+def background(x, y):
+    t = y / 459.0
+    glow = max(0.0, 1.0 - math.hypot(x - 160, y - 120) / 260.0)
+    return (int(10 + 30 * glow), int(20 + 40 * (1 - t) + 40 * glow), int(60 + 80 * (1 - t) + 60 * glow))
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources", "phone")
+    os.makedirs(folder, exist_ok=True)
+    for name, samples in SOUNDS.items():
+        caf(os.path.join(folder, name + ".caf"), samples)
+    png(os.path.join(folder, "bg.png"), 320, 460, background)
+
+
+main()
