@@ -1,8 +1,8 @@
 /*
- * quar-host: a test host of the external analysis libraries. It defines the host's
- * globals, fills four channels from a synthetic signal (a sine per channel, each with
- * its own phase, so the pairs have coherence) or from raw 32-bit sample files, and per
- * tick runs the calling order the libraries expect: the channel steps in magnitude
+ * quar-host: a test host of the external analysis libraries. With the host's globals
+ * (host_globals.c) it fills four channels from a synthetic signal (a sine per channel,
+ * each with its own phase, so the pairs have coherence) or from raw 32-bit sample files,
+ * and per tick runs the calling order the libraries expect: the channel steps in magnitude
  * mode, the raw waves, the steps in coherence mode, one history row per source (older
  * rows moved down first), then the counts, meshes and rankings of every definition row.
  * It writes a text report of the last tick and mesh 0 as a PNG.
@@ -21,17 +21,6 @@
 #include "max-external/include/quarlo.h"
 #include "max-external/include/quarmix.h"
 #include "png.h"
-
-/* The host's globals. */
-int32_t* recBufferP1;
-int32_t* recBufferP2;
-int32_t* recBufferP3;
-int32_t* recBufferP4;
-int ploop;
-int openPort, openPort2, openPort3, openPort4;
-int UsePeakModeX[128];
-float LowFX[128];
-float HighFX[128];
 
 enum { kChannels = 4, kStep = 12, kPoints = 512 };
 

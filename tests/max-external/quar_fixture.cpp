@@ -2,17 +2,6 @@
 
 #include <cstring>
 
-// The host's globals.
-int32_t* recBufferP1;
-int32_t* recBufferP2;
-int32_t* recBufferP3;
-int32_t* recBufferP4;
-int ploop;
-int openPort, openPort2, openPort3, openPort4;
-int UsePeakModeX[128];
-float LowFX[128];
-float HighFX[128];
-
 void resetQuar() {
     fftp = 512;
     SampleSpeed = 120;
