@@ -13,7 +13,7 @@ using platform::Drawer;
 using platform::RectEdge;
 using platform::Size;
 
-const DrawerControllerProfile kDrawerControllers[7] = {
+const DrawerControllerProfile kDrawerControllers[8] = {
     {"AM3DSpectrumController", {130, 130}, {300, 300}, false},
     {"AM2DSpectrumController", {230, 230}, {300, 300}, false},
     {"AMEEGSpectrumController", {230, 230}, {300, 300}, true},
@@ -22,8 +22,9 @@ const DrawerControllerProfile kDrawerControllers[7] = {
     // The sound players' windows: only their left drawer is in use.
     {"AMDrawerSoundController", {100, 100}, {400, 400}, false, 700},
     {"AMnewaveController", {100, 100}, {400, 400}, true, 670},
+    {"AM2DSpectrumSoundController", {230, 230}, {300, 300}, false},
 };
-static_assert(std::size(kDrawerControllers) == 7);
+static_assert(std::size(kDrawerControllers) == 8);
 
 namespace {
 constexpr Size kBottomSize{100, 100};

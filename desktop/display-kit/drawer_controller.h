@@ -21,7 +21,7 @@ struct DrawerControllerProfile {
     // Where the bottom drawer ends, from the window's left end.
     double bottomEnd = 270;
 };
-extern const DrawerControllerProfile kDrawerControllers[7];
+extern const DrawerControllerProfile kDrawerControllers[8];
 // The sound players' row (desktop/sound-players/AMDrawerSoundController.h).
 inline constexpr int kSoundPlayerDrawerRow = 5;
 
@@ -101,6 +101,11 @@ class AM2DSpectrumController : public FourDrawerController {
 class AMnewaveController : public FourDrawerController {
   public:
     AMnewaveController() : FourDrawerController(kDrawerControllers[6]) {}
+};
+// The sound waterfall window's copy: as the 2D waterfall's, the left drawer 230 x 230 to 300 x 300.
+class AM2DSpectrumSoundController : public FourDrawerController {
+  public:
+    AM2DSpectrumSoundController() : FourDrawerController(kDrawerControllers[7]) {}
 };
 class AMEEGSpectrumController : public FourDrawerController {
   public:

@@ -12,6 +12,7 @@
 #include "desktop/display-kit/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/preferences/SetFFTController.h"
 #include "desktop/sound-control/SoundSetup.h"
 #include "desktop/sound-input/globals.h"
 #include "desktop/sound-input/sound_lists.h"
@@ -35,6 +36,21 @@ int selectBXCHNXYSound[kNumberedPlaces + 1] = {}, viewA2DXSound[kNumberedPlaces 
 std::optional<platform::Color> bkColorCSound;
 std::optional<platform::Color> keptColourSound;
 int keptColourSoundPending = 0;
+
+const SoundWaterfallFlag kSoundWaterfallFlagTable[kSoundWaterfallFlags] = {
+    {"setFrequencyline", "Frequency lines"},   {"setFrequencylaval", "Frequency labels"},
+    {"setTimeline", "Level frames"},           {"setTransparentTimeline", "Wide minor frames"},
+    {"setTimelaval", "Time labels"},           {"setTimesphere", "Time cubes"},
+    {"setPowerflatmark5", "Floor at 5"},       {"setPowerflatmark10", "Floor at 10"},
+    {"setPowerPeakflat", "Floor at peak"},     {"setPowerlabel", "Level labels"},
+};
+
+bool soundFFTChoice(int index, SoundFFTChoice& out) {
+    if (index < 0 || index >= soundlists::kFFTRowCount) return false;
+    const soundlists::FFTRow& row = soundlists::kFFTRows[index];
+    out = {row.allBand, row.points, row.code};
+    return true;
+}
 
 const std::vector<std::string> kSoundWaterfallSources = {"LR Sound", "--", "CH 1 (L)", "CH 2 (R)",
                                                          "---",      "----", "Coherence"};
@@ -208,7 +224,11 @@ AM2DSpectrumSoundGLView* AM2DSpectrumSoundAppController::currentView() const {
 
 // ---- [actions] ------------------------------------------------------------------------------
 
-void AM2DSpectrumSoundAppController::select(platform::Control*) { selectX(popup ? popup->indexOfSelectedItem() : 0); }
+void AM2DSpectrumSoundAppController::select(platform::Control*) {
+    const int n = popup ? popup->indexOfSelectedItem() : 0;
+    selectX(n);
+    setshowDisplayall(n);
+}
 
 void AM2DSpectrumSoundAppController::button(platform::Control* sender) {
     if (AM2DSpectrumSoundGLView* v = currentView()) v->setPositionZ(sender ? sender->tag() : 0);
@@ -235,7 +255,9 @@ void AM2DSpectrumSoundAppController::sendTextStartFrequencyField(platform::Contr
 void AM2DSpectrumSoundAppController::selectX(int n) {
     if (popup) popup->selectItemAtIndex(n);
     popupselectX = n;
-    selectXCHNXYSound[windowListReturn()] = n;
+    const int w = windowListReturn();
+    selectXCHNXYSound[w] = n;
+    displayMode2DXSound[10][w] = n;
     platform::logf("selectX %d\n", n);
     if (AM2DSpectrumSoundGLView* v = currentView()) {
         v->setDemoNumber(n);
@@ -255,8 +277,12 @@ void AM2DSpectrumSoundAppController::chooseView(int n) {
 }
 
 void AM2DSpectrumSoundAppController::selectX3(int n) {
+    const int w = windowListReturn();
+    // Stored for the window whatever the item (an invalid one too).
+    selectBXCHNXYSound[w] = n;
+    popup3selectX = n;
+    displayMode2DXSound[11][w] = n;
     viewItem(n);
-    if (n > 1) selectBXCHNXYSound[windowListReturn()] = n;
     showCurrentView();
     if (AM2DSpectrumSoundGLView* v = currentView()) {
         if (backgroundColorWell) v->setBackgroundColor(backgroundColorWell->color(), windowListReturn());
@@ -287,6 +313,186 @@ void AM2DSpectrumSoundAppController::setSpeed(int index) {
 
 void AM2DSpectrumSoundAppController::setStartBand(int band) {
     if (AM2DSpectrumSoundGLView* v = currentView()) v->StartFrequecy(band);
+}
+
+// ---- [options] ------------------------------------------------------------------------------
+
+namespace {
+int intOf(platform::Control* sender) { return sender ? sender->intValue() : 0; }
+int selectedTag(platform::Control* sender) {
+    if (auto* matrix = dynamic_cast<platform::Matrix*>(sender))
+        return matrix->selectedCell() ? matrix->selectedCell()->tag() : 0;
+    if (auto* popupButton = dynamic_cast<platform::PopUpButton*>(sender)) return popupButton->indexOfSelectedItem();
+    return sender ? sender->tag() : 0;
+}
+}  // namespace
+
+void AM2DSpectrumSoundAppController::select2(platform::Control*) {
+    const int i = popup2 ? popup2->indexOfSelectedItem() : 0;
+    if (AM2DSpectrumSoundGLView* v = currentView()) {
+        v->setDemoNumber2(i);
+        v->setNeedsDisplay(true);
+    }
+    SoundFFTChoice c{};
+    if (!soundFFTChoice(i, c)) return;
+    fftp512BandSound = c.allBand;
+    fftpSound = c.points;
+    SetFFTController::sharedSetFFTController().setFFTpoint2(c.code);
+    platform::logf("select2 %d\n", c.code);
+}
+
+void AM2DSpectrumSoundAppController::setFFTPointPopup(int grid) {
+    if (grid != 64 && grid != 128) return;
+    if (popup2) {
+        popup2->removeAllItems();
+        for (const soundlists::FFTRow& row : soundlists::kFFTRows)
+            popup2->menu().addItem(grid == 128 ? row.title128 : row.title64);
+    }
+    if (grid == 128 && tlongESound <= 1) {
+        tlongESound = 2;
+        fftp512BandSound = 0;
+        fftpSound = 256;
+        SetFFTController::sharedSetFFTController().setFFTpoint2(1);
+    }
+    if (popup2) popup2->selectItemAtIndex(tlongESound);
+}
+
+void AM2DSpectrumSoundAppController::setFFTPointPopupX(platform::Control*) { setFFTPointPopup(gridZSound.load()); }
+
+void AM2DSpectrumSoundAppController::setFlag(int row, int v) {
+    if (row < 0 || row >= kSoundWaterfallFlags) return;
+    const int w = windowListReturn();
+    if (flagBoxes[row]) flagBoxes[row]->setIntValue(v);
+    flagStates_[row] = v;
+    displayMode2DXSound[row][w] = v;
+    AM2DSpectrumSoundGLView* view = row == 5 ? _glView : currentView();
+    if (view) view->didplayMode(row, w, v);
+    if (row == 0 && currentView()) currentView()->setNeedsDisplay(true);
+    platform::logf("%sX %d windowListReturnX %d\n", kSoundWaterfallFlagTable[row].setter, v, w);
+}
+
+void AM2DSpectrumSoundAppController::flagAction(platform::Control* sender) {
+    for (int i = 0; i < kSoundWaterfallFlags; ++i)
+        if (sender && flagBoxes[i] == sender) return setFlag(i, sender->intValue());
+}
+
+void AM2DSpectrumSoundAppController::setshowDisplayall(int source) {
+    const int w = windowListReturn();
+    for (int row = 0; row < kSoundWaterfallFlags; ++row) setFlag(row, displayMode2DXSound[row][w]);
+    platform::logf("BrainCH=%d displayMode2DXSound setTimelineX = %d\n", source, displayMode2DXSound[2][w]);
+    setGlobalall();
+}
+
+void AM2DSpectrumSoundAppController::wideRange(int v, bool andGrid) {
+    AM2DSpectrumSoundGLView* view = currentView();
+    const bool allBand = fftp512BandSound.load() == 1 && fftpSound.load() == 512;
+    const bool points128 = fftp512BandSound.load() == 0 && fftpSound.load() == 128;
+    if (v == 1 && (allBand || points128)) {
+        // 128 bins never run at 128 points or all-band: they move to 256 points.
+        fftp512BandSound = 0;
+        fftpSound = 256;
+        SetFFTController::sharedSetFFTController().setFFTpoint2(1);
+        if (view) {
+            view->setDemoNumber2(2);
+            view->setNeedsDisplay(true);
+        }
+        if (popup2) popup2->selectItemAtIndex(2);
+    } else if (v == 0 && view) {
+        view->setPositionZ(positionZZSound);
+    }
+    if (andGrid && view) view->setDrawSurfaceLineX(v);
+}
+
+void AM2DSpectrumSoundAppController::DrawSurfaceLineX(platform::Control* s) { wideRange(intOf(s), true); }
+
+void AM2DSpectrumSoundAppController::setSpectrumSoundLOG(int v) {
+    if (setSpectrumSoundLOGBox) setSpectrumSoundLOGBox->setIntValue(v);
+    platform::logf("setSpectrumSoundLOG =%d  \n", v);
+    if (AM2DSpectrumSoundGLView* view = currentView()) view->setSpectrumSoundLOGX(v);
+}
+void AM2DSpectrumSoundAppController::SpectrumSoundLOG(platform::Control* s) { setSpectrumSoundLOG(intOf(s)); }
+
+void AM2DSpectrumSoundAppController::setCoherenceHigh(int v) {
+    if (setCoherenceHighBox) setCoherenceHighBox->setIntValue(v);
+    ShowHorizontalLineSound = v;
+}
+void AM2DSpectrumSoundAppController::CoherenceHigh(platform::Control* s) { setCoherenceHigh(intOf(s)); }
+
+#define XELO_TO_VIEW(action, call)                                      \
+    void AM2DSpectrumSoundAppController::action(platform::Control* s) { \
+        if (AM2DSpectrumSoundGLView* v = currentView()) v->call;        \
+    }
+XELO_TO_VIEW(DrawLargeGridX, setDrawLargeGridX(intOf(s)))
+XELO_TO_VIEW(RunTextureX, setRunTextureX(intOf(s)))
+XELO_TO_VIEW(RunbyBrainswX, setRunbyBrainswX(intOf(s)))
+XELO_TO_VIEW(ResetPositionX, setResetPositionX(intOf(s)))
+XELO_TO_VIEW(ViewShowBrainSWX, setViewShowBrainSWX(intOf(s)))
+XELO_TO_VIEW(DrawModeX, setDrawModeX(selectedTag(s)))
+XELO_TO_VIEW(PeakNumberX, setPeakNumberX(selectedTag(s)))
+XELO_TO_VIEW(PeakSizeX, setPeakSizeX(selectedTag(s)))
+XELO_TO_VIEW(PowerGainX, setPowerGainX(selectedTag(s)))
+XELO_TO_VIEW(PeakMaterialX, setPeakMaterialX(selectedTag(s)))
+XELO_TO_VIEW(WaterFallMaterialX, setWaterFallMaterialX(selectedTag(s)))
+XELO_TO_VIEW(NoteLabelX, setNoteLabelX(selectedTag(s)))
+XELO_TO_VIEW(TextureModeX, setTextureModeX(selectedTag(s)))
+#undef XELO_TO_VIEW
+
+void AM2DSpectrumSoundAppController::setPColorX(platform::Control* s) {
+    if (AM2DSpectrumSoundGLView* v = currentView()) {
+        v->setPColor_value(s ? s->floatValue() : 0.0f);
+        v->setNeedsDisplay(true);
+    }
+}
+void AM2DSpectrumSoundAppController::setFColorX(platform::Control* s) {
+    if (AM2DSpectrumSoundGLView* v = currentView()) {
+        v->setFColor_value(s ? s->floatValue() : 0.0f);
+        v->setNeedsDisplay(true);
+    }
+}
+
+void AM2DSpectrumSoundAppController::setGlobalall() {
+    AM2DSpectrumSoundGLView* v = currentView();
+    if (setFFT512Band) setFFT512Band->setIntValue(Draw2DBothsideSound);
+    if (v) v->setDrawLargeGridX(Draw2DBothsideSound);
+    setCoherenceHigh(ShowHorizontalLineSound);
+    const int wide = gridZSound.load() == 128 ? 1 : 0;
+    if (setWideFrequencyRange) setWideFrequencyRange->setIntValue(wide);
+    wideRange(wide, false);
+    if (v) v->setDrawSurfaceLineX(wide);
+    // The stored start is a bin: sent kept to the bins there are, shown as its frequency,
+    // and left as stored, however often this runs.
+    const StartBand start = startBandOfBin(StartFrequencyXXX);
+    const int stored = StartFrequencyXXX;
+    if (v) v->StartFrequecy(start.bin);
+    StartFrequencyXXX = stored;
+    inputStartFrequency = start.hz;
+    if (displayHereStartFrequency) displayHereStartFrequency->setIntValue(static_cast<int>(start.hz));
+    // The texture step puts the draw mode to 3: the draw mode the settings hold is read first,
+    // so that it comes back too.
+    const int drawMode = displayUnnModeX;
+    if (setTextureMode) setTextureMode->selectCellWithTag(textureModeX);
+    if (v) v->setTextureModeX(textureModeX);
+    if (setDrawMode) setDrawMode->selectCellWithTag(drawMode);
+    if (v) v->setDrawModeX(drawMode);
+    if (setNoteLavel) setNoteLavel->selectCellWithTag(::NoteLabelX);
+    if (v) v->setNoteLabelX(::NoteLabelX);
+    if (setPeakNnumber) setPeakNnumber->selectCellWithTag(setPeakModeXSound);
+    if (v) v->setPeakNumberX(setPeakModeXSound);
+    if (setPeakSize) setPeakSize->selectCellWithTag(setPeakSizeXSound);
+    if (v) v->setPeakSizeX(setPeakSizeXSound);
+    if (setPeakMaterial) setPeakMaterial->selectItemAtIndex(setTopMaterialXSound);
+    if (v) v->setPeakMaterialX(setTopMaterialXSound);
+    if (setWaterFallMaterial) setWaterFallMaterial->selectItemAtIndex(setMaterialXSound);
+    if (v) v->setWaterFallMaterialX(setMaterialXSound);
+    if (setPColor) setPColor->setDoubleValue(PColor_valueX);
+    if (setFColor) setFColor->setDoubleValue(FColor_valueX);
+    if (v) {
+        v->setPColor_value(PColor_valueX);
+        v->setFColor_value(FColor_valueX);
+        v->setNeedsDisplay(true);
+    }
+    if (setRunTexture) setRunTexture->setIntValue(RunTextureXSound);
+    if (v) v->setRunTextureX(RunTextureXSound);
 }
 
 // ---- [tick] ---------------------------------------------------------------------------------
@@ -396,6 +602,7 @@ void AM2DSpectrumSoundAppController::awakeFromNib() {
     if (SoundSetupWindowRun == 0) SoundSetup::sharedSoundSetup().setAll();
     alphaZ = selectBXCHNXYSound[w];
     selectX(selectXCHNXYSound[w]);
+    setshowDisplayall(selectXCHNXYSound[w]);
     if (viewA2DXSound[w] != 0) selectX3(1);
     if (alphaZ > 1) selectX3(alphaZ);
     retitle();

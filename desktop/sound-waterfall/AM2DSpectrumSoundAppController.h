@@ -17,12 +17,29 @@
 #include <string>
 #include <vector>
 
+#include "desktop/display-kit/drawer_controller.h"
 #include "desktop/document/window_frame.h"
 #include "desktop/graphs/numbered_windows.h"
 #include "desktop/spectrum2d/waterfall_window.h"
 #include "platform/appkit/appkit.h"
 
 class AM2DSpectrumSoundGLView;
+
+// The ten display flags: row of displayMode2DXSound, setter's name (the box's identifier)
+// and the box's title.
+struct SoundWaterfallFlag {
+    const char* setter;
+    const char* title;
+};
+inline constexpr int kSoundWaterfallFlags = 10;
+extern const SoundWaterfallFlag kSoundWaterfallFlagTable[kSoundWaterfallFlags];
+
+// A row of the FFT-size popup's sizes: all-band flag, points and the size code sent.
+struct SoundFFTChoice {
+    int allBand, points, code;
+};
+// Index 0..9 of the popup (either list); another index is none.
+bool soundFFTChoice(int index, SoundFFTChoice& out);
 
 // ---- [globals] ------------------------------------------------------------------------------
 inline constexpr const char* kSoundWaterfallTitle = "RerizEreri WaterFall Window";
@@ -87,10 +104,62 @@ class AM2DSpectrumSoundAppController : public WaterfallWindowController {
     void changeBackgroundColor(platform::Control* sender);
     // The start-frequency entry: the band's first bin to the view, the frequency shown.
     void sendTextStartFrequencyField(platform::Control* sender);
+    // The FFT-size popup: the index to the view, the sound FFT's size from the table.
+    void select2(platform::Control* sender);
+    // Refills the FFT-size popup for 64 or 128 bins; 128 bins never run at 128 points or
+    // all-band (they move to 256 points).
+    void setFFTPointPopup(int grid);
+    void setFFTPointPopupX(platform::Control* sender);
+    // Any of the ten flag boxes: its setter with the box's state.
+    void flagAction(platform::Control* sender);
+    // The wide-frequency-range box: 128 bins for 1, 64 for 0.
+    void DrawSurfaceLineX(platform::Control* sender);
+    void SpectrumSoundLOG(platform::Control* sender);
+    void CoherenceHigh(platform::Control* sender);
+    void DrawLargeGridX(platform::Control* sender);
+    void RunTextureX(platform::Control* sender);
+    void RunbyBrainswX(platform::Control* sender);
+    void ResetPositionX(platform::Control* sender);
+    void ViewShowBrainSWX(platform::Control* sender);
+    void DrawModeX(platform::Control* sender);
+    void PeakNumberX(platform::Control* sender);
+    void PeakSizeX(platform::Control* sender);
+    void PowerGainX(platform::Control* sender);
+    void PeakMaterialX(platform::Control* sender);
+    void WaterFallMaterialX(platform::Control* sender);
+    void NoteLabelX(platform::Control* sender);
+    void TextureModeX(platform::Control* sender);
+    void setPColorX(platform::Control* sender);
+    void setFColorX(platform::Control* sender);
+
+    // ---- display flags ----
+    // Flag `row` 0..9: its box, this window's entry of displayMode2DXSound, the view in use
+    // (the time cubes, row 5, always the normal view).
+    void setFlag(int row, int v);
+    void setFrequencyline(int v) { setFlag(0, v); }
+    void setFrequencylaval(int v) { setFlag(1, v); }
+    void setTimeline(int v) { setFlag(2, v); }
+    void setTransparentTimeline(int v) { setFlag(3, v); }
+    void setTimelaval(int v) { setFlag(4, v); }
+    void setTimesphere(int v) { setFlag(5, v); }
+    void setPowerflatmark5(int v) { setFlag(6, v); }
+    void setPowerflatmark10(int v) { setFlag(7, v); }
+    void setPowerPeakflat(int v) { setFlag(8, v); }
+    void setPowerlabel(int v) { setFlag(9, v); }
+    int flagState(int row) const { return row >= 0 && row < kSoundWaterfallFlags ? flagStates_[row] : 0; }
+    void setSpectrumSoundLOG(int v);
+    void setCoherenceHigh(int v);
+    // The wide-range switch: sizes 128 bins cannot take move to 256 points; 64 bins aim at
+    // the last preset again; then (when `andGrid`) the bin count itself.
+    void wideRange(int v, bool andGrid);
 
     // ---- internal ----
     void selectX(int n);
     void selectX3(int n);
+    // This window's flags of its column of displayMode2DXSound, then setGlobalall.
+    void setshowDisplayall(int source);
+    // The shared settings back into the controls and the view in use.
+    void setGlobalall();
     void timerUpdateX() override;
     bool restsWithoutWindow() const override;
     // The view the settings go to: the full view when viewA2DSound is 1, else the normal one.
@@ -129,6 +198,17 @@ class AM2DSpectrumSoundAppController : public WaterfallWindowController {
                         *displayHerepeakRNOTE = nullptr, *displayHerepeakRCODE = nullptr;
     // The right side's fields and captions, made visible by the tick.
     std::vector<platform::View*> rightPeakViews;
+    // The option controls (in the left drawer).
+    platform::Button* flagBoxes[kSoundWaterfallFlags] = {};
+    platform::Button *setCoherenceHighBox = nullptr, *setWideFrequencyRange = nullptr,
+                     *setSpectrumSoundLOGBox = nullptr, *setRunTexture = nullptr;
+    platform::Matrix *setDrawMode = nullptr, *setTextureMode = nullptr, *setNoteLavel = nullptr,
+                     *setPeakNnumber = nullptr, *setPeakSize = nullptr;
+    platform::PopUpButton *setPeakMaterial = nullptr, *setWaterFallMaterial = nullptr;
+    platform::Slider *setPColor = nullptr, *setFColor = nullptr;
+    // The window's drawers (the left one holds the options).
+    std::unique_ptr<FourDrawerController> drawers;
+    int popup3selectX = 0;
 
     int MainWaterFallSoundNember = 1;
     // Places the views and controls for the window's size (set by the builder).
@@ -145,7 +225,12 @@ class AM2DSpectrumSoundAppController : public WaterfallWindowController {
   private:
     void showCurrentView();
     void writePeaks();
+    int flagStates_[kSoundWaterfallFlags] = {};  // setFrequencylineX .. setPowerlabelX
 };
+
+// The window's drawers: the display kit's four-drawer controller, left drawer 230 x 230 to
+// 300 x 300.
+std::unique_ptr<FourDrawerController> makeSoundWaterfallDrawers();
 
 // Registers the interface "AM2DSpectrumSound" and the documents' frame request for it.
 void registerSoundWaterfall();

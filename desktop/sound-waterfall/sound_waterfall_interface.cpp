@@ -107,8 +107,80 @@ void buildSoundWaterfallWindow() {
         if (s.y == 26) c->rightPeakViews = views;
     }
 
+    // The display options in the left drawer: the flags and switches on the left, the
+    // drawing choices on the right.
+    c->drawers = makeSoundWaterfallDrawers();
+    c->drawers->myParentWindow = window.get();
+    c->drawers->leftDrawer = window->addDrawer({300, 300}, platform::RectEdge::MinX);
+    platform::View& d = c->drawers->leftDrawer->contentView();
+    {
+        double y = 300 - 24;
+        auto box = [&](const char* identifier, const char* title, void (C::*action)(platform::Control*)) {
+            auto* b = d.add<platform::CheckBox>(NSMakeRect(6, y, 140, 18), title);
+            b->setIdentifier(identifier);
+            b->setAction(c, action);
+            y -= 19;
+            return b;
+        };
+        for (int i = 0; i < kSoundWaterfallFlags; ++i)
+            c->flagBoxes[i] =
+                box(kSoundWaterfallFlagTable[i].setter, kSoundWaterfallFlagTable[i].title, &C::flagAction);
+        c->setFFT512Band = box("setFFT512Band", "Both sides", &C::DrawLargeGridX);
+        c->setCoherenceHighBox = box("setCoherenceHigh", "Level panel", &C::CoherenceHigh);
+        c->setWideFrequencyRange = box("setWideFrequencyRange", "128 bins", &C::DrawSurfaceLineX);
+        c->setSpectrumSoundLOGBox = box("setSpectrumSoundLOG", "Log scale", &C::SpectrumSoundLOG);
+        c->setRunTexture = box("setRunTexture", "Run colours", &C::RunTextureX);
+
+        y = 300 - 26;
+        auto matrix = [&](const char* identifier, std::initializer_list<const char*> titles, int rows,
+                          void (C::*action)(platform::Control*)) {
+            const int n = static_cast<int>(titles.size());
+            const int columns = (n + rows - 1) / rows;
+            auto* m = d.add<platform::Matrix>(NSMakeRect(150, y - 18.0 * (rows - 1), 146, 18.0 * rows), rows, columns);
+            m->setIdentifier(identifier);
+            int tag = 0;
+            for (const char* t : titles) {
+                platform::Button* cell = m->cellAtRow(tag / columns, tag % columns);
+                cell->setTitle(t);
+                cell->setTag(tag);
+                ++tag;
+            }
+            m->setAction(c, action);
+            y -= 18.0 * rows + 4;
+            return m;
+        };
+        c->setDrawMode = matrix("setDrawMode", {"Wire", "Hidden", "Flat", "Smooth"}, 2, &C::DrawModeX);
+        c->setTextureMode = matrix("setTextureMode", {"By value", "By Hz"}, 1, &C::TextureModeX);
+        c->setPeakNnumber = matrix("setPeakNnumber", {"0", "1", "2", "3"}, 1, &C::PeakNumberX);
+        c->setPeakSize = matrix("setPeakSize", {"Large", "Middle", "Small", "Line"}, 2, &C::PeakSizeX);
+        c->setNoteLavel = matrix("setNoteLavel", {"None", "Note", "Name", "Hz"}, 2, &C::NoteLabelX);
+        auto popupAt = [&](const char* identifier, void (C::*action)(platform::Control*)) {
+            auto* p = d.add<platform::PopUpButton>(NSMakeRect(150, y - 4, 146, 22));
+            p->setIdentifier(identifier);
+            p->addItemsWithTitles({"Material 0", "Material 1", "Material 2", "Material 3", "Material 4", "Material 5"});
+            p->setAction(c, action);
+            y -= 24;
+            return p;
+        };
+        c->setPeakMaterial = popupAt("setPeakMaterial", &C::PeakMaterialX);
+        c->setWaterFallMaterial = popupAt("setWaterFallMaterial", &C::WaterFallMaterialX);
+        auto slider = [&](const char* identifier, const char* title, void (C::*action)(platform::Control*)) {
+            caption(d, NSMakeRect(150, y, 52, 18), title);
+            auto* s = d.add<platform::Slider>(NSMakeRect(202, y, 94, 18), 0.0, 5.0, 1.0);
+            s->setIdentifier(identifier);
+            s->setAction(c, action);
+            y -= 20;
+            return s;
+        };
+        c->setPColor = slider("setPColor", "Peak", &C::setPColorX);
+        c->setFColor = slider("setFColor", "Surface", &C::setFColorX);
+    }
+    auto* options = v.add<platform::Button>(NSMakeRect(0, 0, 90, 22), "Options");
+    options->setIdentifier("Options");
+    options->setAction(c->drawers.get(), &FourDrawerController::toggleLeftDrawerOnScreen);
+
     // The views and the column follow the window's size.
-    c->layoutViews = [c, &v = v, column, startCaption, colourCaption] {
+    c->layoutViews = [c, &v = v, column, startCaption, colourCaption, options] {
         const double w = v.frame().size.width, h = v.frame().size.height;
         c->_gl2View->setFrame(NSMakeRect(0, 0, std::max(w, 1.0), std::max(h, 1.0)));
         c->_glView->setFrame(
@@ -124,15 +196,22 @@ void buildSoundWaterfallWindow() {
         y -= 28;
         colourCaption->setFrameOrigin({left, y});
         c->backgroundColorWell->setFrameOrigin({left + 74, y});
+        options->setFrameOrigin({left, y - 30});
+        if (c->drawers) c->drawers->windowDidResize();
     };
 
     c->setWindow(std::move(window));
     waterfallui::keepOpen(std::move(controller));
+    c->drawers->awakeFromNib();
     c->awakeFromNib();
     c->layoutViews();
 }
 
 }  // namespace
+
+std::unique_ptr<FourDrawerController> makeSoundWaterfallDrawers() {
+    return std::make_unique<AM2DSpectrumSoundController>();
+}
 
 size_t openSoundWaterfallWindowCount() {
     return waterfallui::openWindows<AM2DSpectrumSoundAppController>().size();

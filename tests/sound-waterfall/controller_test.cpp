@@ -245,4 +245,118 @@ TEST_F(SoundWaterfallWindowTest, RequestsRunOnTheirCountOfTicksUnlessADocumentCa
     setDemoNumber2BDidChangedSound = 0;
 }
 
+TEST_F(SoundWaterfallWindowTest, FFTSizesTheWideRangeAndTheTwoLists) {
+    AM2DSpectrumSoundAppController& w = open();
+    struct Case {
+        int item, allBand, points;
+        const char* trace;
+    };
+    const Case cases[] = {{0, 1, 512, "select2 2"}, {1, 0, 128, "select2 0"}, {4, 0, 1024, "select2 3"},
+                          {9, 0, 32768, "select2 8"}};
+    for (const Case& c : cases) {
+        platform::LogCapture log;
+        w.popup2->selectItemAtIndex(c.item);
+        w.popup2->sendAction();
+        EXPECT_EQ(tlongESound, c.item);
+        EXPECT_EQ(fftp512BandSound.load(), c.allBand) << c.item;
+        EXPECT_EQ(fftpSound.load(), c.points) << c.item;
+        EXPECT_NE(log.text().find(c.trace), std::string::npos) << c.item;
+    }
+    // 128 bins never run at 128 points or all-band: switching on moves to 256 points.
+    struct Wide {
+        int allBand, points;
+        int points128, item;
+    };
+    const Wide wides[] = {{0, 128, 256, 2}, {1, 512, 256, 2}, {0, 1024, 1024, -1}};
+    for (const Wide& c : wides) {
+        fftp512BandSound = c.allBand;
+        fftpSound = c.points;
+        gridZSound = 64;
+        w.popup2->selectItemAtIndex(5);
+        w.setWideFrequencyRange->setIntValue(1);
+        w.DrawSurfaceLineX(w.setWideFrequencyRange);
+        EXPECT_EQ(gridZSound.load(), 128) << c.points;
+        EXPECT_EQ(fftpSound.load(), c.points128) << c.points;
+        EXPECT_EQ(w.popup2->indexOfSelectedItem(), c.item < 0 ? 5 : c.item) << c.points;
+        if (c.item >= 0) {
+            EXPECT_EQ(fftp512BandSound.load(), 0);
+        }
+    }
+    // The popup refilled for 128 bins at item 0 or 1 moves to item 2 and 256 points.
+    tlongESound = 1;
+    w.setFFTPointPopup(128);
+    EXPECT_EQ(w.popup2->itemTitleAtIndex(0), "-");
+    EXPECT_EQ(w.popup2->itemTitleAtIndex(3), "512 Point FFT (11025 Hz)");
+    EXPECT_EQ(tlongESound, 2);
+    EXPECT_EQ(fftpSound.load(), 256);
+    EXPECT_EQ(w.popup2->indexOfSelectedItem(), 2);
+    w.setFFTPointPopup(100);  // another grid: the list stays
+    EXPECT_EQ(w.popup2->itemTitleAtIndex(0), "-");
+    gridZSound = 64;
+    fftpSound = 512;
+    fftp512BandSound = 1;
+    tlongESound = 0;
+}
+
+TEST_F(SoundWaterfallWindowTest, FlagsAreKeptPerWindowAndTheSharedSettingsComeBack) {
+    open();
+    open();
+    AM2DSpectrumSoundAppController& w3 = open();
+    for (auto& row : displayMode2DXSound) std::fill(std::begin(row), std::end(row), 0);
+    w3.flagBoxes[2]->setIntValue(1);
+    w3.flagBoxes[2]->sendAction();
+    for (int w = 0; w < 12; ++w) EXPECT_EQ(displayMode2DXSound[2][w], w == 3 ? 1 : 0) << w;
+    EXPECT_EQ(w3.flagState(2), 1);
+    // The source's popup applies the window's column of flags.
+    displayMode2DXSound[4][3] = 1;
+    w3.popup->selectItemAtIndex(2);
+    w3.popup->sendAction();
+    EXPECT_EQ(w3.flagBoxes[4]->intValue(), 1);
+    EXPECT_EQ(displayMode2DXSound[10][3], 2);
+
+    // A stored start bin past the last one is sent kept and shown as its frequency; the
+    // stored value stays, however often the settings come back.
+    StartFrequencyXXX = 500;
+    displayUnnModeX = 1;
+    NoteLabelX = 2;
+    w3.setGlobalall();
+    w3.setGlobalall();
+    EXPECT_EQ(StartFrequencyXXX, 500);
+    EXPECT_EQ(text(w3.displayHereStartFrequency), "16537");
+    EXPECT_EQ(w3.setDrawMode->selectedCell()->tag(), 1) << "the draw mode survives the texture step";
+    EXPECT_EQ(displayUnnModeX, 1);
+    EXPECT_EQ(w3.setNoteLavel->selectedCell()->tag(), 2);
+    StartFrequencyXXX = 0;
+    displayUnnModeX = 3;
+    NoteLabelX = 0;
+    for (auto& row : displayMode2DXSound) std::fill(std::begin(row), std::end(row), 0);
+}
+
+TEST(SoundWaterfallDrawers, TheLeftDrawerIsTheWaterfallsAndAbsentDrawersIgnoreEverything) {
+    platform::Window window(platform::NSMakeRect(0, 0, 635, 300), platform::NSStandardWindowMask, "drawers");
+    std::unique_ptr<FourDrawerController> d = makeSoundWaterfallDrawers();
+    d->myParentWindow = &window;
+    d->leftDrawer = window.addDrawer({300, 300}, platform::RectEdge::MinX);
+    d->awakeFromNib();
+    EXPECT_EQ(d->leftDrawer->minContentSize(), (platform::Size{230, 230}));
+    EXPECT_EQ(d->leftDrawer->maxContentSize(), (platform::Size{300, 300}));
+    // Never made: toggles and resizes find nothing.
+    d->toggleBottomDrawer(nullptr);
+    d->toggleUpperRightDrawer(nullptr);
+    d->windowDidResize();
+    EXPECT_EQ(d->bottomDrawer(), nullptr);
+    EXPECT_EQ(d->upperRightDrawer(), nullptr);
+    // Made, the right drawers share 300 in tens within 50..250.
+    d->setupUpperRightDrawer();
+    d->setupLowerRightDrawer();
+    struct Case {
+        double asked, width, other;
+    };
+    for (const Case& c : {Case{123, 130, 170}, Case{20, 50, 250}, Case{280, 250, 50}}) {
+        const platform::Size got = d->drawerWillResizeContents(*d->upperRightDrawer(), {c.asked, 150});
+        EXPECT_EQ(got.width, c.width) << c.asked;
+        EXPECT_EQ(d->lowerRightDrawer()->contentSize().width, c.other) << c.asked;
+    }
+}
+
 }  // namespace

@@ -52,8 +52,8 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
     ::setenv("XELO_AUDIO", ("file:" + tone.string()).c_str(), 1);
     const fs::path first = dir / ("sound-waterfall-" + size + ".png");
     const fs::path second = dir / ("sound-waterfall-" + size + "-later.png");
-    fs::remove(first);
-    fs::remove(second);
+    const fs::path options = dir / ("sound-waterfall-options-" + size + ".png");
+    for (const fs::path& p : {first, second, options}) fs::remove(p);
     int status = -1;
     const std::string output = runXeloOnScreen(
         dir.string(), "sound-waterfall", shot.width, shot.height,
@@ -83,6 +83,11 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
             "screenshot \"" +
             second.string() +
             "\"\n"
+            "click \"RerizEreri WaterFall Window : 2\" Options\n"
+            "frames 20\n"
+            "screenshot \"" +
+            options.string() +
+            "\"\n"
             "menu \"Window\" \"Close\" \"Close Sound Windows and Instances\"\n"
             "frames 6\n"
             "windows\n"
@@ -103,6 +108,7 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
     ASSERT_EQ(a->width, shot.width);
     ASSERT_EQ(a->height, shot.height);
     EXPECT_GT(changed(*a, *b), 200);
+    EXPECT_TRUE(platform::readPNG(options.string())) << "no screenshot at " << options;
     // Closed by the close-all command: not listed after it.
     const size_t closed = output.find("GUI: chose Close Sound Windows and Instances");
     ASSERT_NE(closed, std::string::npos);
