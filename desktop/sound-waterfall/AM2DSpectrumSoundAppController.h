@@ -232,7 +232,8 @@ class AM2DSpectrumSoundAppController : public WaterfallWindowController {
 // 300 x 300.
 std::unique_ptr<FourDrawerController> makeSoundWaterfallDrawers();
 
-// Registers the interface "AM2DSpectrumSound" and the documents' frame request for it.
+// Registers the interface "AM2DSpectrumSound", its three settings groups and the documents'
+// frame request for it.
 void registerSoundWaterfall();
 // Open sound waterfall windows, oldest first (tests).
 size_t openSoundWaterfallWindowCount();

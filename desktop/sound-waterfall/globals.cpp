@@ -26,6 +26,7 @@ int setTopMaterialXSound = 3;
 int setPeakModeXSound = 0;
 int setPeakSizeXSound = 1;
 int setPeakWFSizeXZSound = 1;
+int setPeakWFModeXZSound = 0;
 int ShowPeakLineSound = 0;
 int Draw2DBothsideSound = 1;
 int ShowHorizontalLineSound = 0;

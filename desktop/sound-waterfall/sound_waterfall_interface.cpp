@@ -7,6 +7,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundAppController.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
+#include "desktop/sound-waterfall/sound_waterfall_groups.h"
 #include "platform/appkit/interface.h"
 
 using platform::NSMakeRect;
@@ -224,6 +225,7 @@ AM2DSpectrumSoundAppController* openSoundWaterfallWindow(size_t index) {
 
 void registerSoundWaterfall() {
     platform::InterfaceRegistry::shared().add("AM2DSpectrumSound", buildSoundWaterfallWindow);
+    registerSoundWaterfallGroups();
     auto& documents = documentHooks();
     documents.setWframe = [previous = documents.setWframe](WindowKind kind, const WindowFrame& frame) {
         if (kind == WindowKind::SoundWaterfall)
