@@ -332,6 +332,20 @@ TEST_F(SoundWaterfallWindowTest, FlagsAreKeptPerWindowAndTheSharedSettingsComeBa
     for (auto& row : displayMode2DXSound) std::fill(std::begin(row), std::end(row), 0);
 }
 
+TEST_F(SoundWaterfallWindowTest, AFrameFromADocumentPlacesTheNextWindow) {
+    // What a reopening note sends before it loads the window.
+    AM2DSpectrumSoundAppController::sharedAM2DSpectrumSoundAppController().setWframe({120, 200, 700, 320});
+    AM2DSpectrumSoundAppController& w = open();
+    EXPECT_EQ(w.window()->frame(), platform::NSMakeRect(120, 200, 700, 320));
+    EXPECT_EQ(setWframeCotrol2DSound, 0);
+    EXPECT_EQ(boundsWaterFallSound[1].x, 120);
+    EXPECT_EQ(boundsWaterFallSound[1].width, 700);
+    // The next one opens below the monitor again, beside the first one's title.
+    AM2DSpectrumSoundAppController& w2 = open();
+    EXPECT_EQ(w2.window()->frame().size.width, 635);
+    EXPECT_EQ(w2.window()->title(), "RerizEreri WaterFall Window : 2");
+}
+
 TEST(SoundWaterfallDrawers, TheLeftDrawerIsTheWaterfallsAndAbsentDrawersIgnoreEverything) {
     platform::Window window(platform::NSMakeRect(0, 0, 635, 300), platform::NSStandardWindowMask, "drawers");
     std::unique_ptr<FourDrawerController> d = makeSoundWaterfallDrawers();
