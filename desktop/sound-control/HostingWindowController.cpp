@@ -1,4 +1,5 @@
 #include "desktop/sound-control/HostingWindowController.h"
+#include "desktop/sound-control/generic_editor.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -52,6 +53,8 @@ std::unique_ptr<platform::View> genericEditor(au::Unit& unit) {
 }
 
 }  // namespace
+
+std::unique_ptr<platform::View> genericEditorForUnit(au::Unit& unit) { return genericEditor(unit); }
 
 // ---- AudioFileListView ---------------------------------------------------------------------
 

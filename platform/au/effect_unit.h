@@ -113,6 +113,8 @@ class EffectUnit {
     OSStatus initialize();
     OSStatus uninitialize();
     bool isInitialized() const { return unit_ != nullptr; }
+    // The plug-in once made (initialize), for its editor; null before.
+    Unit* unit() const { return unit_.get(); }
     // A control input of the plug-in (any thread).
     void setParameter(uint32_t port, float value);
     // Audio thread: the unit's input into `buffers` (through the input callback), then

@@ -4,3 +4,5 @@ list(APPEND test_labels video gui)
 if(TARGET xelo)
   add_dependencies(${test_target} xelo)
 endif()
+# The effects sheet lists the plug-ins of tests/lv2-plugins.
+add_dependencies(${test_target} xelo_test_lv2)

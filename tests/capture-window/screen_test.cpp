@@ -1,6 +1,7 @@
 // The capture window in the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768, opened from its menu with a WAV file as the microphone: the compact and the
-// large layout, the camera's preview window, the audio row's settings panel, a recording, and
+// large layout, the camera's preview window, the audio row's settings panel with its channel
+// strip and its effects sheet (two test plug-ins added), a recording, and
 // its hand-over to the movie window. The PNGs stay in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -28,7 +29,9 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
     const fs::path recording = dir / ("capture-recording-" + shot.name() + ".png");
     const fs::path handOver = dir / ("capture-movie-window-" + shot.name() + ".png");
     const fs::path settings = dir / ("capture-audio-settings-" + shot.name() + ".png");
-    for (const fs::path& p : {compact, large, recording, handOver, settings}) fs::remove(p);
+    const fs::path effects = dir / ("capture-effects-" + shot.name() + ".png");
+    for (const fs::path& p : {compact, large, recording, handOver, settings, effects}) fs::remove(p);
+    useTestPlugins();
     const std::string microphone = writeToneFile("capture-window", "microphone-" + shot.name(), 2.0);
     setenv("XELO_AUDIO", ("file:" + microphone).c_str(), 1);
     const std::string commands =
@@ -50,6 +53,16 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
         "print \"Audio Settings (Channel 2)\" recordDevice\n"
         "print \"Audio Settings (Channel 2)\" outputFormat\n"
         "screenshot \"" + settings.string() + "\"\n"
+        "click \"Audio Settings (Channel 2)\" effects\n"
+        "frames 10\n"
+        "choose \"Effects\" addEffect 1\n"
+        "frames 10\n"
+        "choose \"Effects\" addEffect 2\n"
+        "frames 20\n"
+        "windows\n"
+        "screenshot \"" + effects.string() + "\"\n"
+        "click \"Effects\" done\n"
+        "frames 10\n"
         "click \"Audio Settings (Channel 2)\" ok\n"
         "frames 10\n"
         "click \"Video Capture\" useQTplayer\n"
@@ -74,13 +87,14 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
     EXPECT_NE(output.find("GUI: window Video Window\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Video Capture/channels = Video | Audio\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Audio Settings (Channel 2)\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Effects\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Audio Settings (Channel 2)/recordDevice = Sound File\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Video Capture/recordPause title = Pause\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Video Capture/recordPause title = Record\n"), std::string::npos);
     const fs::path movie = dir / ("home-capture-" + shot.name()) / "data" / "Xelo" / "Xelo.mov";
     EXPECT_TRUE(fs::exists(movie)) << movie;
     EXPECT_GT(fs::exists(movie) ? fs::file_size(movie) : 0, 1000u);
-    for (const fs::path& p : {compact, large, recording, handOver, settings}) {
+    for (const fs::path& p : {compact, large, recording, handOver, settings, effects}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << "no screenshot at " << p;
         EXPECT_EQ(image->width, shot.width);

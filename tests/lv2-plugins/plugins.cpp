@@ -94,6 +94,9 @@ const LV2_Descriptor kOffset = {"urn:xelo:test:offset", offsetInstantiate<1>, of
                                 nullptr, offsetCleanup, nullptr};
 const LV2_Descriptor kStereoOffset = {"urn:xelo:test:stereo-offset", offsetInstantiate<2>, offsetConnect, nullptr,
                                       offsetRun, nullptr, offsetCleanup, nullptr};
+// A second gain with the same code, so that two installed effects do the same thing.
+const LV2_Descriptor kGainTwo = {"urn:xelo:test:gain-two", kGain.instantiate, kGain.connect_port, nullptr,
+                                 kGain.run, nullptr, kGain.cleanup, nullptr};
 
 }  // namespace
 
@@ -104,6 +107,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index
         case 1: return &kSine;
         case 2: return &kOffset;
         case 3: return &kStereoOffset;
+        case 4: return &kGainTwo;
         default: return nullptr;
     }
 }

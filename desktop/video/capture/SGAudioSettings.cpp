@@ -2,13 +2,15 @@
 // flags, the strip area, the device/input/output/format lists, the output format and the
 // channel's notices.
 //
-// Sections: [life] [services] [refresh] [lists] [actions] [output format] [notices]
+// Sections: [life] [services] [refresh] [lists] [actions] [output format] [notices] [effects]
 #include "desktop/video/capture/SGAudioSettings.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "desktop/sound-control/generic_editor.h"
+#include "platform/au/au.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
@@ -755,4 +757,131 @@ void SGAudioSettings::sgAudioPropListener(const platform::Notification& n) {
 
 void SGAudioSettings::recDeviceChannelsBoxWasScrolled() {
     for (auto& strip : mRecDeviceChannelStrips) strip->updateAllUI();
+}
+
+// [effects] ------------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kSelectAnEffect = "(Select an effect)";
+}  // namespace
+
+std::vector<SGAudio::AudioUnit*> SGAudioSettings::fxViewUnits() const {
+    std::vector<SGAudio::AudioUnit*> units;
+    for (const FXView& v : fxViews_) units.push_back(v.unit);
+    return units;
+}
+
+void SGAudioSettings::showFXPanel(platform::Control*) {
+    mAddFXButton->removeAllItems();
+    mAddFXButton->addItemWithTitle(kSelectAnEffect)->setTag(-1);
+    mAddFXButton->selectItemAtIndex(0);
+    // Each item names its own plug-in: two effects of one kind stay apart.
+    fxItems_ = platform::au::installedUnits(platform::au::kAudioUnitType_Effect);
+    for (size_t i = 0; i < fxItems_.size(); ++i)
+        mAddFXButton->addItemWithTitle(fxItems_[i].name)->setTag(static_cast<int>(i));
+    for (uint32_t i = 0; i < mChan->fxUnitsCount(); ++i) addFXUnitView(mChan->fxUnits()[i]);
+    if (mChan->fxUnitsCount() == 0) mRemoveFXButton->setEnabled(false);
+    fxRunning_ = true;
+    platform::ModalPanels::run(*mFXPanel, [this] { return fxRunning_; });
+    if (fxRunning_) closeFXPanel(nullptr);
+}
+
+void SGAudioSettings::closeFXPanel(platform::Control*) {
+    fxRunning_ = false;
+    // The views go; the units stay in the chain and keep processing.
+    for (FXView& v : fxViews_)
+        if (v.view->superview()) v.view->removeFromSuperview();
+    fxViews_.clear();
+    mFXPanel->close();
+}
+
+void SGAudioSettings::addFXUnit(platform::Control*) {
+    const platform::MenuItem* item = mAddFXButton->selectedItem();
+    if (!item || item->title() == kSelectAnEffect) return;
+    const int index = item->tag();
+    if (index < 0 || static_cast<size_t>(index) >= fxItems_.size()) return;
+    platform::au::ComponentDescription description;
+    description.componentType = platform::au::kAudioUnitType_Effect;
+    description.plugin = fxItems_[static_cast<size_t>(index)].uri;
+    stopChannelPreview();
+    if (SGAudio::AudioUnit* unit = mChan->insertAUFXUnit(&description)) {
+        // Configured now, so that its editor can show the plug-in's parameters; a unit the
+        // channel cannot run is taken out again by the configuration.
+        mChan->configureFXUnits();
+        bool kept = false;
+        for (uint32_t i = 0; i < mChan->fxUnitsCount(); ++i) kept = kept || mChan->fxUnits()[i] == unit;
+        if (kept) addFXUnitView(unit);
+    }
+    startChannelPreview();
+    mAddFXButton->selectItemAtIndex(0);
+    if (mChan->fxUnitsCount() >= SGAudio::kMaxFXUnits) mAddFXButton->setEnabled(false);
+    mRemoveFXButton->setEnabled(true);
+}
+
+void SGAudioSettings::removeFXUnit(platform::Control*) {
+    if (fxViews_.empty()) return;
+    const FXView last = fxViews_.back();
+    fxViews_.pop_back();
+    std::unique_ptr<platform::View> gone = last.view->removeFromSuperview();
+    // The visible area without scrollers: the size the stack never goes below.
+    const platform::Size visible = fxVisibleSize_;
+    double width = visible.width, height = 0;
+    for (const FXView& v : fxViews_) {
+        width = std::max(width, v.view->frame().size.width);
+        height += v.view->frame().size.height;
+    }
+    height = std::max(height, visible.height);
+    const platform::Size old = mFXContainerView->frame().size;
+    if (old.width != width || old.height != height) {
+        mFXContainerView->setFrameSize({width, height});
+        // The views keep their distance from the container's top edge.
+        for (const FXView& v : fxViews_)
+            v.view->setFrameOrigin({v.view->frame().origin.x, v.view->frame().origin.y + height - old.height});
+        mFXContainerView->setNeedsDisplay();
+    }
+    stopChannelPreview();
+    mChan->removeAUFXUnit(last.unit);
+    mAddFXButton->setEnabled(true);
+    if (mChan->fxUnitsCount() == 0) mRemoveFXButton->setEnabled(false);
+    startChannelPreview();
+}
+
+void SGAudioSettings::addFXUnitView(SGAudio::AudioUnit* unit) {
+    if (!unit) return;
+    // The unit's title above its parameters, expert ones too.
+    std::unique_ptr<platform::View> editor;
+    if (platform::au::Unit* plugin = unit->unit()) editor = genericEditorForUnit(*plugin);
+    const double editorWidth = editor ? editor->frame().size.width : 300;
+    const double editorHeight = editor ? editor->frame().size.height : 0;
+    auto view = std::make_unique<platform::View>(platform::NSMakeRect(0, 0, editorWidth, editorHeight + 24));
+    view->setIdentifier("fx:" + unit->component().name);
+    view->addSubview(platform::TextField::label(platform::NSMakeRect(8, editorHeight + 2, editorWidth - 16, 20),
+                                                unit->component().name));
+    if (editor) view->addSubview(std::move(editor));
+    const platform::Size v = view->frame().size;
+    const platform::Size c = mFXContainerView->frame().size;
+    double needed = std::max(c.width, v.width), existing = 0;
+    for (const FXView& f : fxViews_) {
+        needed = std::max(needed, f.view->frame().size.width);
+        existing += f.view->frame().size.height;
+    }
+    const double free = c.height - v.height - existing;
+    platform::Size size = c;
+    if (needed > c.width) size.width = needed;
+    if (free < 0) size.height = c.height - free;
+    if (size.width != c.width || size.height != c.height) {
+        mFXContainerView->setFrameSize(size);
+        mFXScrollView->scrollToPoint({0, 0});  // the newest view, at the bottom
+    }
+    if (size.height != c.height) {
+        double top = size.height;
+        for (const FXView& f : fxViews_) {
+            top -= f.view->frame().size.height;
+            f.view->setFrameOrigin({f.view->frame().origin.x, top});
+        }
+    }
+    view->setFrameOrigin({0, free >= 0 ? free : 0});
+    platform::View* placed = mFXContainerView->addSubview(std::move(view));
+    fxViews_.push_back({placed, unit});
+    mFXContainerView->setNeedsDisplay();
 }

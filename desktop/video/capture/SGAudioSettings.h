@@ -127,6 +127,16 @@ class SGAudioSettings {
     void updateOutputFormatText(platform::Control* = nullptr);
     bool outputFormatWasSetByUser() const { return mOutputFormatWasSetByUser; }
 
+    // [effects] The sheet of the channel's effect chain.
+    void showFXPanel(platform::Control* sender);
+    void addFXUnit(platform::Control* sender);
+    void removeFXUnit(platform::Control* sender);
+    void closeFXPanel(platform::Control* sender);
+    void addFXUnitView(SGAudio::AudioUnit* unit);
+    // The units whose views the sheet shows, top to bottom.
+    std::vector<SGAudio::AudioUnit*> fxViewUnits() const;
+    const std::vector<platform::au::Component>& fxItems() const { return fxItems_; }
+
     // [notices]
     void registerForNotifications(bool on);
     void sgAudioPropListener(const platform::Notification& notification);
@@ -154,6 +164,11 @@ class SGAudioSettings {
     platform::Button* mOutputFormatButton = nullptr;
     platform::TextField* mOutputFormatText = nullptr;
     platform::Button* mFXPanelButton = nullptr;
+    std::unique_ptr<platform::Window> mFXPanel;
+    platform::PopUpButton* mAddFXButton = nullptr;
+    platform::Button* mRemoveFXButton = nullptr;
+    platform::ScrollView* mFXScrollView = nullptr;
+    platform::View* mFXContainerView = nullptr;
 
   private:
     SGAudioSettings() = default;
@@ -172,6 +187,16 @@ class SGAudioSettings {
     std::string savedPath_;  // the grabber's movie file while the panel previews
     int32_t savedFlags_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    struct FXView {
+        platform::View* view;
+        SGAudio::AudioUnit* unit;
+    };
+    std::vector<FXView> fxViews_;  // chain order
+    std::vector<platform::au::Component> fxItems_;  // the add pop-up's items after the placeholder
+    bool fxRunning_ = false;
+
+  public:
+    platform::Size fxVisibleSize_;  // the effects area's visible size without scrollers (builder)
 };
 
 // Registers the builder "SGAudioSettings" and makes an audio channel's settings open the panel.

@@ -114,13 +114,36 @@ void buildSGAudioSettings(SGAudioSettings& s) {
     s.mOutputFormatButton->setAction(o, &SGAudioSettings::selectOutputFormat);
     s.mFXPanelButton = v.add<platform::Button>(NSMakeRect(12, 12, 110, 28), "Effects...");
     s.mFXPanelButton->setIdentifier("effects");
-    s.mFXPanelButton->setEnabled(false);
+    s.mFXPanelButton->setAction(o, &SGAudioSettings::showFXPanel);
     auto* cancel = v.add<platform::Button>(NSMakeRect(kWidth - 212, 12, 96, 28), "Cancel");
     cancel->setIdentifier("cancel");
     cancel->setAction(o, &SGAudioSettings::closePanel);
     auto* ok = v.add<platform::Button>(NSMakeRect(kWidth - 108, 12, 96, 28), "OK");
     ok->setIdentifier("ok");
     ok->setAction(o, &SGAudioSettings::closePanel);
+
+    // The effects sheet: the add pop-up, the remove button, the stack of unit views.
+    s.mFXPanel = std::make_unique<platform::Window>(NSMakeRect(0, 0, 490, 400 + platform::kTitleBarHeight),
+                                                    platform::NSTitledWindowMask, "Effects");
+    s.mFXPanel->center();
+    platform::View& fx = s.mFXPanel->contentView();
+    s.mAddFXButton = fx.add<platform::PopUpButton>(NSMakeRect(12, 362, 300, 26));
+    s.mAddFXButton->setIdentifier("addEffect");
+    s.mAddFXButton->setAction(o, &SGAudioSettings::addFXUnit);
+    s.mRemoveFXButton = fx.add<platform::Button>(NSMakeRect(370, 361, 108, 28), "Remove Last");
+    s.mRemoveFXButton->setIdentifier("removeEffect");
+    s.mRemoveFXButton->setAction(o, &SGAudioSettings::removeFXUnit);
+    // Wide enough for a unit's editor beside the vertical scroller.
+    s.mFXScrollView = fx.add<platform::ScrollView>(NSMakeRect(12, 50, 466, 302));
+    s.mFXScrollView->setIdentifier("effectViews");
+    auto stack = std::make_unique<NSOpaqueGrayRulerView>(
+        platform::Rect{{0, 0}, s.mFXScrollView->contentRect().size});
+    stack->setIdentifier("effectStack");
+    s.mFXContainerView = s.mFXScrollView->setDocumentView(std::move(stack));
+    s.fxVisibleSize_ = s.mFXContainerView->frame().size;
+    auto* done = fx.add<platform::Button>(NSMakeRect(382, 12, 96, 28), "Done");
+    done->setIdentifier("done");
+    done->setAction(o, &SGAudioSettings::closeFXPanel);
 }
 
 // An AudioChannelLayout given by its tag alone: tag, bitmap, no descriptions.
