@@ -39,14 +39,15 @@ class Terminal : public ::testing::Test {
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    // Runs xelo with the arguments; `seconds` > 0 ends it with SIGTERM after that long.
+    // Runs xelo with the arguments; `seconds` > 0 ends it with SIGTERM after that long (else
+    // five minutes stop a hung run: a loaded machine starts the sanitized program slowly).
     // Standard output and error go to out and err, or both to out when merged.
     int run(const std::string& arguments, int seconds = 0, bool merged = false) {
         std::string command =
             "cd '" + dir.string() + "' && HOME='" + dir.string() + "' XDG_CONFIG_HOME='" +
             (dir / "config").string() + "' XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_STATE_HOME='" +
             (dir / "state").string() + "' DBUS_SESSION_BUS_ADDRESS='unix:path=" + (dir / "no-bus").string() +
-            "' timeout --preserve-status -s TERM " + std::to_string(seconds > 0 ? seconds : 60) + " '" +
+            "' timeout --preserve-status -s TERM " + std::to_string(seconds > 0 ? seconds : 300) + " '" +
             xelo.string() + "' " + arguments + " > out" + (merged ? " 2>&1" : " 2> err");
         int status = -1;
         runCommand(command, status);
