@@ -6,3 +6,6 @@ if(TARGET xelo)
 endif()
 # The effects sheet lists the plug-ins of tests/lv2-plugins.
 add_dependencies(${test_target} xelo_test_lv2)
+# The recorded movies' sound is read back through FFmpeg.
+pkg_check_modules(XELO_TEST_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
+target_link_libraries(${test_target} PRIVATE PkgConfig::XELO_TEST_FFMPEG)
