@@ -12,6 +12,7 @@
 #include "desktop/midi/AMAUMIDI.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
+#include "desktop/midi/midi_edition.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/system.h"
 
@@ -151,6 +152,11 @@ int mainMidi() {
         noteOld().clear();
         OnRecord().clear();
         for (auto& d : gDestX) d.store(0);
+        if (midiEdition().startClearsFirstDestinations)
+            for (int s = 0; s < 8; ++s) {
+                MIDIportX[s].store(0);
+                MIDIportEX[s].store(0);
+            }
     }
     Backend& b = platform::midi::backend();
     active.store(&b, std::memory_order_release);
@@ -218,7 +224,7 @@ namespace {
 void sendMessage(const uint8_t* bytes, size_t length, int d) {
     Backend* b = midiBackend();
     if (!b) return;
-    auto stamp = static_cast<uint64_t>(mtimeatNewwaveX());
+    auto stamp = midiEdition().stampsPackets ? static_cast<uint64_t>(mtimeatNewwaveX()) : uint64_t{0};
     if (d >= 0 && d < 24) {
         EndpointRef ref = gDestX[d].load(std::memory_order_relaxed);
         if (ref != 0) b->send(ref, bytes, length, stamp);
@@ -240,10 +246,14 @@ bool routeToSynth(int setup, int d, int synth) {
     return UseQTMIDIX[s].load(std::memory_order_relaxed) == 1 ||
            d == findPortCountE.load(std::memory_order_relaxed);
 }
-}  // namespace
 
 // [writers] -------------------------------------------------------------------------
+bool midiInUse() { return MIDIuseX.load(std::memory_order_relaxed) != 0; }
+bool keepsSoundingNotes() { return midiEdition().keepsSoundingNotes; }
+}  // namespace
+
 void WriteVNote(int note, int on, int velocity, int setup, int channel, int port, int synth) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
     int c = clamp15(channel);
     uint8_t bytes[3];
@@ -260,7 +270,10 @@ void WriteVNote(int note, int on, int velocity, int setup, int channel, int port
     if (routeToSynth(setup, port, synth)) writeVNoteChannel(c, bytes[1], on & 0xff, bytes[2]);
 }
 
+// The memory keeps the note as asked for, unclamped: a repeat of an out-of-range note is
+// still recognised as the same note.
 void MidiOutOffOn(int note, int velocity, int setup, int channel, int port, int noteIndex, int synth) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
     int r = noteOld().get(setup, channel, port, noteIndex);
     if (noteIndex >= 10 || note != r) {
@@ -268,34 +281,40 @@ void MidiOutOffOn(int note, int velocity, int setup, int channel, int port, int 
         WriteVNote(note, 1, velocity, setup, channel, port, synth);
     }
     noteOld().put(setup, channel, port, noteIndex, note);
-    OnRecord().set(note, setup, channel, port, true);
+    if (keepsSoundingNotes()) OnRecord().set(note, setup, channel, port, true);
 }
 
 void MidiOutOnOff(int note, int velocity, int setup, int channel, int port, int noteIndex, int synth) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
     int r = noteOld().get(setup, channel, port, noteIndex);
     if (noteIndex >= 10 || note != r) {
         WriteVNote(note, 1, velocity, setup, channel, port, synth);
         WriteVNote(note, 0, velocity, setup, channel, port, synth);
     }
+    if (!keepsSoundingNotes()) return;  // nothing sounds on afterwards: nothing to remember
     noteOld().put(setup, channel, port, noteIndex, note);
     OnRecord().set(note, setup, channel, port, false);
 }
 
 void MidiOutOn(int note, int velocity, int setup, int channel, int port, int synth) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
     WriteVNote(note, 1, velocity, setup, channel, port, synth);
-    OnRecord().set(note, setup, channel, port, true);
+    if (keepsSoundingNotes()) OnRecord().set(note, setup, channel, port, true);
 }
 
 void MidiOutOff(int note, int setup, int channel, int port, int synth) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
+    if (!keepsSoundingNotes()) return WriteVNote(note, 0, 0, setup, channel, port, synth);
     if (!OnRecord().get(note, setup, channel, port)) return;
     WriteVNote(note, 0, 0, setup, channel, port, synth);
     OnRecord().set(note, setup, channel, port, false);
 }
 
 void MidiCpitch(int value, int setup, int channel, int port, int synth) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
     uint8_t bytes[3] = {static_cast<uint8_t>(0xE0 + clamp15(channel)), 0,
                         static_cast<uint8_t>(clamp127(value))};
@@ -305,6 +324,7 @@ void MidiCpitch(int value, int setup, int channel, int port, int synth) {
 }
 
 void MidiControlChange(int controller, int value, int, int channel, int port, int) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
     uint8_t bytes[3] = {static_cast<uint8_t>(0xB0 + clamp15(channel)),
                         static_cast<uint8_t>(clamp127(controller)), static_cast<uint8_t>(clamp127(value))};
@@ -313,12 +333,29 @@ void MidiControlChange(int controller, int value, int, int channel, int port, in
 }
 
 void MidiCprogram(int program, int setup, int channel, int port, int synth) {
+    if (!midiInUse()) return;
     std::lock_guard lock(portMutex);
     uint8_t bytes[2] = {static_cast<uint8_t>(0xC0 + clamp15(channel)),
                         static_cast<uint8_t>(clamp127(program))};
     sendMessage(bytes, 2, port);
     printBytes(bytes, 2);
     if (routeToSynth(setup, port, synth)) AUMIDIsetOn(clamp15(channel), bytes[1]);
+}
+
+// The list is never started again inside the loop: after adding channel c's message the
+// whole list so far goes out, so channel 1's reaches the destination 16 times and channel
+// 16's once (136 messages). Extra all-notes-off messages are harmless; the order is kept.
+void MidiStop(int destination) {
+    if (!midiInUse() || !midiEdition().sendsAllNotesOff) return;
+    std::lock_guard lock(portMutex);
+    uint8_t list[16][3];
+    for (int c = 0; c < 16; ++c) {
+        list[c][0] = static_cast<uint8_t>(0xB0 + c);
+        list[c][1] = 0x7B;
+        list[c][2] = 0x00;
+        for (int m = 0; m <= c; ++m) sendMessage(list[m], 3, destination);
+    }
+    printBytes(list[15], 3);
 }
 
 // Transport, continue, stop and all-notes-off messages never leave the program.

@@ -42,6 +42,9 @@ void MidiCprogram(int program, int setup, int channel, int port, int synth);
 void MidiStart();
 void MidiCont();
 void MidiStop();
+// All-notes-off (controller 123) on the 16 channels of a destination, where the edition
+// sends it; the packet list grows message by message and goes out whole after each one.
+void MidiStop(int destination);
 void MidiShutDown();
 void SetChannel(int channel);
 

@@ -13,6 +13,7 @@
 #include "desktop/midi/destinations.h"
 #include "desktop/midi/globals.h"
 #include "desktop/midi/hooks.h"
+#include "desktop/midi/midi_edition.h"
 #include "desktop/midi/midi_flags.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -48,7 +49,7 @@ const IntField kIntFields[] = {
     {MIDIchannelX, MIDIchannelXZ, 0, true},
     {ProgramChangeXXX, ProgramChangeXZ, 0, true},
     {InputFrequencyRangeX, InputFrequencyRangeXZ, 0, true},
-    {SendMIDItimingX, SendMIDItimingXZ, 6, true},
+    {SendMIDItimingX, SendMIDItimingXZ, -1, true},  // the edition's default timing
     {MIDInoteFX, MIDInoteFXZ, 1, true},
     {MIDIvelocityFX, MIDIvelocityFXZ, 0, true},
     {MIDIchannelFX, MIDIchannelFXZ, 0, true},
@@ -84,15 +85,6 @@ std::atomic<int>* const kMappingTwins[14] = {
     MIDIpitchbendFXZ,      MIDIcontrolchangeVFXZ, MIDIcontrolchangeNFXZ, MIDInoteVXZ,
     MIDIvelocityVXZ,       MIDIchannelVXZ,        MIDIprogramchangeVXZ,  MIDIpitchbendVXZ,
     MIDIcontrolchangeVVXZ, MIDIcontrolchangeNVXZ};
-
-struct Timing {
-    float tempo;
-    float interval;
-};
-constexpr Timing kTimings[16] = {{6000, 0.01f}, {3840, 0.015625f}, {1920, 0.03125f}, {960, 0.0625f},
-                                 {480, 0.125f}, {240, 0.25f},      {120, 0.5f},      {110, 0.545f},
-                                 {100, 0.6f},   {90, 0.667f},      {80, 0.75f},      {70, 0.857f},
-                                 {60, 1.0f},    {30, 2.0f},        {20, 3.0f},       {15, 4.0f}};
 
 struct FrequencyPreset {
     float low, high;
@@ -178,8 +170,13 @@ void SetMIDI::timerUpdateX() {
 void SetMIDI::needUpdateSetupQ() { setSetupN(SetupNX.load()); }
 
 void SetMIDI::timerUpdate() {
-    if (midiTransportHeld()) {
-        if (needOffNote.exchange(0) == 1) sendMidiShutDown();
+    if (midiSendHeld()) {
+        if (needOffNote.exchange(0) == 1) {
+            if (midiEdition().shutDownAllWhileHeld)
+                sendMidiShutDownALL();
+            else
+                sendMidiShutDown();
+        }
         return;
     }
     if (setSoloX.load(std::memory_order_relaxed) != 0) {
@@ -196,6 +193,9 @@ void SetMIDI::timerUpdate() {
 // the Set/Cancel snapshot on every tick.
 void SetMIDI::doMIDI(int s) {
     s = clampSetup(s);
+    const MIDIEdition& e = midiEdition();
+    // One flag per set-up, or one the set-ups share.
+    std::atomic<int>& playNote = PlayNote[e.playNotePerSetup ? s : 0];
     int shown = SetupNX.load(std::memory_order_relaxed);
     if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) return;
     int slots = Play3PeaksX[s].load(std::memory_order_relaxed) == 1 ? 3 : 1;
@@ -204,18 +204,23 @@ void SetMIDI::doMIDI(int s) {
     for (int k = 0; k < slots; ++k) {
         if (ONInputX[s].load(std::memory_order_relaxed) == 1) {
             readInput(s, k);
-            setInputFCalc(InputFX[s].load(std::memory_order_relaxed), s);
-            setInputVCalc(InputVX[s].load(std::memory_order_relaxed), s);
+            if (e.inputSettersSend) {
+                setInputFSlider(InputFX[s].load(std::memory_order_relaxed), s);
+                setInputVSlider(InputVX[s].load(std::memory_order_relaxed), s);
+            } else {
+                setInputFCalc(InputFX[s].load(std::memory_order_relaxed), s);
+                setInputVCalc(InputVX[s].load(std::memory_order_relaxed), s);
+            }
         }
         if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) continue;
         float f = InputFX[s].load(std::memory_order_relaxed);
         if (LowFX[s].load(std::memory_order_relaxed) <= f && f <= HighFX[s].load(std::memory_order_relaxed)) {
             sendMIDIData(s, PlayOnlyNoteChangedX[s].load(std::memory_order_relaxed) == 1 ? k : k + 10);
-            PlayNote[s].store(1, std::memory_order_relaxed);
-        } else if (PlayNote[s].load(std::memory_order_relaxed) == 1) {
+            playNote.store(1, std::memory_order_relaxed);
+        } else if (playNote.load(std::memory_order_relaxed) == 1) {
             sendMidiOutOff(midiValueToInt(OutputFX[s].load(std::memory_order_relaxed)), s,
                            MIDIchannelX[s].load(std::memory_order_relaxed), midiPortReturn(s), 1);
-            PlayNote[s].store(0, std::memory_order_relaxed);
+            playNote.store(0, std::memory_order_relaxed);
         }
     }
     tsaveX[s].store(mtimeatMIDIs(), std::memory_order_relaxed);
@@ -274,6 +279,8 @@ void SetMIDI::sendMIDIData(int s, int n) {
     const bool offOn = NoteOffOnX[s].load(std::memory_order_relaxed) == 1;
     bool fNoteOnOff = false, fNoteOffOn = false, fVelOnOff = false, fVelOffOn = false;
     bool fValue = false, fNumber = false;
+    // Where the outputs send independently, nothing the frequency side sent is left out.
+    const bool skips = midiEdition().skipsRepeatedOutputs;
 
     if (on(MIDInoteFX)) {
         if (onOff) {
@@ -306,14 +313,14 @@ void SetMIDI::sendMIDIData(int s, int n) {
         fNumber = true;
     }
     if (on(MIDInoteVX)) {
-        if (onOff && !fVelOnOff)
+        if (onOff && !(skips && fVelOnOff))
             sendMidiOutOnOff(NV, NF, s, channel(), port, n, 1);
-        else if (offOn && !fVelOffOn)
+        else if (offOn && !(skips && fVelOffOn))
             sendMidiOutOffOn(NV, NF, s, channel(), port, n, 1);
     } else if (on(MIDIvelocityVX)) {
-        if (onOff && !fNoteOnOff)
+        if (onOff && !(skips && fNoteOnOff))
             sendMidiOutOnOff(NF, NV, s, channel(), port, n, 1);
-        else if (offOn && !fNoteOffOn)
+        else if (offOn && !(skips && fNoteOffOn))
             sendMidiOutOffOn(NF, NV, s, channel(), port, n, 1);
     }
     if (on(MIDIchannelVX)) {
@@ -323,9 +330,9 @@ void SetMIDI::sendMIDIData(int s, int n) {
     if (on(MIDIprogramchangeVX)) sendMidiCprogram(NV, s, channel(), port, 1);
     if (on(MIDIpitchbendVX)) sendMidiCpitch(NV, s, channel(), port, 1);
     if (on(MIDIcontrolchangeVVX)) {
-        if (!fNumber) sendMidiControlChange(NV, NF, s, channel(), port, 1);
+        if (!(skips && fNumber)) sendMidiControlChange(NV, NF, s, channel(), port, 1);
     } else if (on(MIDIcontrolchangeNVX)) {
-        if (!fValue) sendMidiControlChange(NF, NV, s, channel(), port, 1);
+        if (!(skips && fValue)) sendMidiControlChange(NF, NV, s, channel(), port, 1);
     }
 }
 
@@ -340,8 +347,9 @@ namespace {
 void resetAllSetups(bool destinations) {
     for (int s = 0; s < kMIDISetups; ++s) {
         for (const IntField& f : kIntFields) {
-            f.live[s].store(f.initial);
-            f.twin[s].store(f.initial);
+            const int v = f.live == SendMIDItimingX ? midiEdition().peakDefaultTiming : f.initial;
+            f.live[s].store(v);
+            f.twin[s].store(v);
         }
         for (const FloatField& f : kFloatFields) {
             f.live[s].store(f.initial);
@@ -392,7 +400,8 @@ void SetMIDI::easyplaySetup(int preset) {
     if (firstTimeeasyplaySetup.exchange(0) == 1 && midiShellHooks().showPanelMIDIX)
         midiShellHooks().showPanelMIDIX(7);
     setMIDIoff(1);
-    setToAllDefaultInit(1);
+    // Where easy play leaves the other 126 set-ups alone, those switched on keep playing.
+    if (midiEdition().easyPlayResetsAll) setToAllDefaultInit(1);
     setSolo(0);
     auto& center = platform::NotificationCenter::defaultCenter();
     if (preset == 0) {
@@ -414,7 +423,7 @@ void SetMIDI::easyplaySetup(int preset) {
             HighVX[s].store(3.0f);
             InputFrequencyRangeX[s].store(10);
             SendMIDItimingX[s].store(0);
-            tlongX[s].store(static_cast<double>(0.01f));
+            tlongX[s].store(midiEdition().easyPlayPeriod);
             ONInputX[s].store(1);
             MIDIoutONX[s].store(1);
             UseQTMIDIX[s].store(1);
@@ -436,7 +445,7 @@ void SetMIDI::setSimpleSetup(int) {
     HighVX[s].store(3.0f);
     InputFrequencyRangeX[s].store(10);
     SendMIDItimingX[s].store(0);
-    tlongX[s].store(0.001);
+    tlongX[s].store(midiEdition().simplePeriod);
     ONInputX[s].store(1);
     MIDIoutONX[s].store(1);
     UseQTMIDIX[s].store(1);
@@ -478,23 +487,26 @@ void SetMIDI::setSolo(int on) {
 
 void SetMIDI::Solo(int value) {
     setSolo(value);
-    if (value == 0) setSetupN(SetupNumberX.load());
+    if (value == 0 && midiEdition().remembersChosenSetup) setSetupN(SetupNumberX.load());
 }
 
+// The last row of the list is "others...": 60 / tempo (a tempo of 0 never sends).
 double SetMIDI::SetMIDItiming(int index) {
+    const MIDIEdition& e = midiEdition();
+    const int others = static_cast<int>(e.peakTimings.size()) - 1;
     int s = current();
-    if (index >= 0 && index < 16) {
-        TempoX[s].store(kTimings[index].tempo);
-        return static_cast<double>(kTimings[index].interval);
+    if (index >= 0 && index < others) {
+        if (e.timingStoresTempo) TempoX[s].store(e.peakTimings[index].tempo);
+        return static_cast<double>(e.peakTimings[index].period);
     }
-    if (index == 16) return 60.0 / static_cast<double>(TempoX[s].load());
+    if (index == others) return 60.0 / static_cast<double>(TempoX[s].load());
     return 0.0;
 }
 
 void SetMIDI::initTempo() {
     for (int s = 0; s < kMIDISetups; ++s) {
         tlongX[s].store(60.0 / static_cast<double>(TempoX[s].load()));
-        if (SendMIDItimingX[s].load() == 0) tlongX[s].store(static_cast<double>(0.01f));
+        if (SendMIDItimingX[s].load() == 0) tlongX[s].store(midiEdition().realtimePeriod);
     }
 }
 
@@ -512,12 +524,26 @@ void SetMIDI::shutDownSetup(int s) {
     for (int note = 0; note < 128; ++note) sendMidiOutOff(note, s, channel, port, 1);
 }
 
+// Every set-up's destination is also stopped (all-notes-off where the edition sends it).
 void SetMIDI::sendMidiShutDown() {
     if (runMIDI.load() == 0) return;
-    for (int s = 0; s < kMIDISetups; ++s)
+    for (int s = 0; s < kMIDISetups; ++s) {
         if (MIDIoutONX[s].load(std::memory_order_relaxed) == 1) shutDownSetup(s);
+        sendMidiStop(midiPortReturn(s));
+    }
     shutDownSetup(current());
 }
+
+void SetMIDI::sendMidiShutDownALL() {
+    if (runMIDI.load() == 0) return;
+    for (int s = 0; s < kMIDISetups; ++s) {
+        if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) continue;
+        shutDownSetup(s);
+        sendMidiStop(midiPortReturn(s));
+    }
+}
+
+void SetMIDI::sendMidiStop(int destination) { MidiStop(destination); }
 
 void SetMIDI::sendMidiTemporalyOFF() {
     if (setToOff.load() != 0) return;
@@ -582,7 +608,7 @@ void SetMIDI::redraw() {
 void SetMIDI::setSetupN(int n) {
     n = clampSetup(n);
     SetupNX.store(n);
-    SetupNumberX.store(n);
+    if (midiEdition().remembersChosenSetup) SetupNumberX.store(n);
     setMIDIoff(1);
     midiwindow::selectItem(out(PeakPopup::popupSetupN), n);
     if (auto* popup = out(PeakPopup::popupSetupN))
@@ -722,13 +748,15 @@ void SetMIDI::setSetBSCH(int state) {
 
 void SetMIDI::setSendMIDItiming(int index) {
     int s = current();
+    const MIDIEdition& e = midiEdition();
+    const int others = static_cast<int>(e.peakTimings.size()) - 1;
     midiwindow::selectItem(out(PeakPopup::popupSendMIDItiming), index);
-    if (index >= 0 && index < 16) {
-        const float tempo = kTimings[index].tempo;
-        midiwindow::showValue(out(PeakSlider::setTempoSlider), tempo);
-        field(PeakField::TempoField).showInt(static_cast<int>(tempo));
-        TempoX[s].store(tempo);
-    } else if (index == 16) {
+    if (index >= 0 && index < others) {
+        const PeakTimingRow& row = e.peakTimings[index];
+        midiwindow::showValue(out(PeakSlider::setTempoSlider), row.tempo);
+        field(PeakField::TempoField).show(row.tempoText);
+        if (e.timingStoresTempo) TempoX[s].store(row.tempo);
+    } else if (index == others) {
         midiwindow::showValue(out(PeakSlider::setTempoSlider), TempoX[s].load());
         field(PeakField::TempoField).showNumber(TempoX[s].load());
     }
@@ -774,10 +802,11 @@ void SetMIDI::setMappingSwitch(int index, int v) {
 
 void SetMIDI::setTempoSlider(float tempo) {
     int s = current();
+    const int others = static_cast<int>(midiEdition().peakTimings.size()) - 1;
     TempoX[s].store(tempo);
-    SendMIDItimingX[s].store(16);
+    SendMIDItimingX[s].store(others);
     tlongX[s].store(60.0 / static_cast<double>(tempo));
-    midiwindow::selectItem(out(PeakPopup::popupSendMIDItiming), 16);
+    midiwindow::selectItem(out(PeakPopup::popupSendMIDItiming), others);
     midiwindow::showValue(out(PeakSlider::setTempoSlider), tempo);
     field(PeakField::TempoField).showNumber(tempo);
     redraw();
@@ -888,14 +917,18 @@ constexpr SetMIDI::MappingSide kVSide{InputVX,
                                       PeakField::OutputVSliderField};
 }  // namespace
 
+// Where the edition says so, the setters end by sending the set-up's messages (slot 0):
+// every window control that re-maps then plays what it shows.
 void SetMIDI::setInputFSlider(float v, int n) {
     setInputFCalc(v, n);
     showMapping(kFSide, clampSetup(n));
+    if (midiEdition().inputSettersSend) sendMIDIData(n, 0);
 }
 
 void SetMIDI::setInputVSlider(float v, int n) {
     setInputVCalc(v, n);
     showMapping(kVSide, clampSetup(n));
+    if (midiEdition().inputSettersSend) sendMIDIData(n, 0);
 }
 
 void SetMIDI::showMapping(const MappingSide& side, int n) {

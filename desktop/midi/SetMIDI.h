@@ -196,6 +196,8 @@ class SetMIDI {
     void setGetSetup();
     void setSetupPopup();
     void sendMidiShutDown();  // any thread
+    // Note-offs and the stop of every switched-on set-up only (a document save or read).
+    void sendMidiShutDownALL();  // any thread
     void sendMidiTemporalyOFF();
     void sendMidiBackON();
     void sendsetMIDIRestart();
@@ -215,7 +217,7 @@ class SetMIDI {
     void sendMidiCont();
     void sendMidiStart();
     void sendSetChannel(int channel);
-    void sendMidiStop(int) {}
+    void sendMidiStop(int destination);  // MidiStop of the port layer
 
     // [window model] ------------------------------------------------------------------
     // The setters the set-ups and the engine use. All act on the current set-up SetupNX

@@ -14,6 +14,7 @@
 #include "desktop/midi/destinations.h"
 #include "desktop/midi/globals.h"
 #include "desktop/midi/gm_instruments.h"
+#include "desktop/midi/midi_edition.h"
 #include "platform/foundation/log.h"
 
 using midiwindow::selectedIndex;
@@ -34,12 +35,11 @@ const char* const SetMIDIControls::kDisplayNames[] = {XELO_PEAK_FIELD_PAIRS(XELO
 namespace {
 
 // The send-period menu; its index is SendMIDItimingX (periods in SetMIDItiming).
-const std::vector<std::string> kTimingItems = {
-    "6000 (0.01 second)", "3840 (0.015625 second)", "1920 (0.03125 second)", "960 (0.0625 second)",
-    "480 (0.125 second)", "240 (0.25 second)",      "120 (0.5 second)",      "110 (0.545 second)",
-    "100 (0.6 second)",   "90 (0.667 second)",      "80 (0.75 second)",      "70 (0.857 second)",
-    "60 (1 second)",      "30 (2 second)",          "20 (3 second)",         "15 (4 second)",
-    "others..."};
+std::vector<std::string> timingItems() {
+    std::vector<std::string> items;
+    for (const PeakTimingRow& row : midiEdition().peakTimings) items.emplace_back(row.title);
+    return items;
+}
 
 std::vector<std::string> programItems() { return {kGMInstrumentNames.begin(), kGMInstrumentNames.end()}; }
 
@@ -62,7 +62,7 @@ void SetMIDI::awakeFromNib() {
     std::vector<std::string> ports;
     for (int i = 1; i <= kMIDIPortSlots; ++i) ports.push_back("MIDI port " + std::to_string(i));
     midiwindow::fill(out(PeakPopup::popupMIDIport), ports, -1);
-    midiwindow::fill(out(PeakPopup::popupSendMIDItiming), kTimingItems, SendMIDItimingX[s].load());
+    midiwindow::fill(out(PeakPopup::popupSendMIDItiming), timingItems(), SendMIDItimingX[s].load());
     midiwindow::fill(out(PeakPopup::popupMIDIchannel), midiwindow::channelItems(), MIDIchannelX[s].load());
     midiwindow::fill(out(PeakPopup::popupProgramChange), programItems(), ProgramChangeXXX[s].load());
     midiwindow::fill(out(PeakPopup::popupBSchannel), midiwindow::numberItems(0, 9), BSchannelX[s].load());
@@ -76,7 +76,7 @@ void SetMIDI::awakeFromNib() {
     }
     setSetupPopup();
     setGetOutMIDIPort();
-    setSetupN(0);
+    setSetupN(midiEdition().opensOnStoredSetup ? current() : 0);
     if (MIDIAll.load() == 1) {
         midiSleep(0.01);
         setSoloX.store(1);
@@ -130,7 +130,7 @@ void SetMIDI::sendTextSetupNinputField(platform::Control* sender) {
     const int n = std::clamp(typedInt(sender), 1, 128);
     field(PeakField::SetupNinputField).showInt(n);
     SetupNX.store(n - 1);
-    SetupNumberX.store(n - 1);
+    if (midiEdition().remembersChosenSetup) SetupNumberX.store(n - 1);
     midiwindow::selectItem(out(PeakPopup::popupSetupN), n - 1);
     midiwindow::showValue(out(PeakStepper::setSetCountX), n - 1);
     if (auto* popup = out(PeakPopup::popupSetupN))
@@ -171,7 +171,9 @@ void SetMIDI::selectSendMIDItiming(platform::Control* sender) {
 void SetMIDI::changeTempoSlider(platform::Control* sender) { setTempoSlider(senderFloat(sender)); }
 
 void SetMIDI::sendTextTempoField(platform::Control* sender) {
-    setTempoSlider(std::clamp(typedFloat(sender), 1.0f, 9999.0f));
+    const float tempo = std::clamp(typedFloat(sender), 1.0f, midiEdition().maxTypedTempo);
+    field(PeakField::TempoField).showNumber(tempo);
+    setTempoSlider(tempo);
 }
 
 void SetMIDI::selectMIDIport(platform::Control* sender) {

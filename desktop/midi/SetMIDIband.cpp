@@ -10,6 +10,7 @@
 #include "desktop/midi/destinations.h"
 #include "desktop/midi/globals.h"
 #include "desktop/midi/hooks.h"
+#include "desktop/midi/midi_edition.h"
 #include "desktop/midi/midi_flags.h"
 #include "desktop/network/globals.h"
 #include "platform/foundation/log.h"
@@ -18,9 +19,6 @@
 namespace {
 
 // [tables] ----------------------------------------------------------------------------
-constexpr float kPeriods[7] = {0.001f, 0.025f, 0.05f, 0.1f, 0.2f, 0.5f, 1.0f};
-constexpr float kLowEdges[8] = {0, 2, 4, 8, 13, 16, 21, 31};
-constexpr float kHighEdges[8] = {1.5f, 3.5f, 7.5f, 12.5f, 15.5f, 20.5f, 30, 50};
 constexpr float kLevels[8] = {0, 10, 20, 30, 40, 50, 60, 70};
 
 struct IntField {
@@ -29,12 +27,14 @@ struct IntField {
     int initial;
 };
 const IntField kIntFields[] = {
-    {XelochannelEX, nullptr, 0},    {MIDIportEX, MIDIportEXZ, 0}, {SendMIDItimingEX, nullptr, 3},
+    {XelochannelEX, nullptr, 0},    {MIDIportEX, MIDIportEXZ, 0}, {SendMIDItimingEX, nullptr, -1},  // the edition's default timing
+   
     {MIDIoutONEX, MIDIoutONEXZ, 0}, {ONInputEX, ONInputEXZ, 0},   {UsePeakModeEX, UsePeakModeEXZ, 0},
     {PeakPowerEX, nullptr, 1},      {AveragePowerEX, nullptr, 0}, {NoteOnOffEX, NoteOnOffEXZ, 0},
     {NoteOffOnEX, NoteOffOnEXZ, 1}, {ControlEX, ControlEXZ, 0},   {BSchannelEX, BSchannelEXZ, 0},
 };
-// The arrays Set and Cancel copy (besides the five band tables).
+// The arrays Set and Cancel copy (besides the five band tables); the control-change
+// switch last, as only an edition with that mode has it.
 std::atomic<int>* const kSnapshotLive[] = {MIDIoutONEX, ONInputEX,   BSchannelEX, UsePeakModeEX,
                                            NoteOnOffEX, NoteOffOnEX, ControlEX};
 std::atomic<int>* const kSnapshotTwin[] = {MIDIoutONEXZ, ONInputEXZ,   BSchannelEXZ, UsePeakModeEXZ,
@@ -89,17 +89,23 @@ void SetMIDIband::stopEngine() { engine_.stop(); }
 
 // [engine] ----------------------------------------------------------------------------
 double SetMIDIband::bandPeriod(int index) {
-    return index >= 0 && index < 7 ? static_cast<double>(kPeriods[index]) : -1.0;
+    const auto periods = midiEdition().bandPeriods;
+    return index >= 0 && index < static_cast<int>(periods.size()) ? static_cast<double>(periods[index]) : -1.0;
 }
 
 void SetMIDIband::timerUpdate() {
-    if (midiTransportHeld()) {
+    if (midiSendHeld()) {
         if (needOffNoteB.exchange(0) == 1) sendMidiShutDown();
         return;
     }
     if (setSoloBandX.load(std::memory_order_relaxed) != 0) {
-        for (int n = 0; n < kMIDISetups; ++n)
-            if (MIDIoutONEX[n].load(std::memory_order_relaxed) == 1) sendMIDIbandData(n);
+        // The pass walks its own index: the window's set-up stays the one it shows.
+        const double pause = midiEdition().playAllPause;
+        for (int n = 0; n < kMIDISetups; ++n) {
+            if (MIDIoutONEX[n].load(std::memory_order_relaxed) != 1) continue;
+            sendMIDIbandData(n);
+            if (pause > 0) midiSleep(pause);
+        }
     } else {
         sendMIDIbandData(current());
     }
@@ -132,6 +138,12 @@ void SetMIDIband::sendMIDIbandData(int n) {
                 }
             }
         }
+        // Levels are clamped as they are stored, for whichever set-up the pass serves.
+        const float limit = midiEdition().bandLevelLimit;
+        for (int k = 0; k < kMIDIBands; ++k) {
+            const float level = bandOut[k][n].load(std::memory_order_relaxed);
+            if (level > limit) bandOut[k][n].store(limit, std::memory_order_relaxed);
+        }
         if (n == current())
             for (int k = 0; k < kMIDIBands; ++k)
                 bandSlider(k + 1, bandOut[k][n].load(std::memory_order_relaxed));
@@ -157,7 +169,7 @@ void SetMIDIband::sendMIDInote(int n) {
             int velocity = midiValueToInt(100.0f * (s - static_cast<float>(whole)));
             sendMidiOutOffOn(whole, velocity, n, channel(k), midiPortReturn(n), 127, 0);
         }
-    } else if (ControlEX[n].load(std::memory_order_relaxed) != 0) {
+    } else if (midiEdition().bandHasControlMode && ControlEX[n].load(std::memory_order_relaxed) != 0) {
         for (int k = 0; k < kMIDIBands; ++k)
             sendMidiControlChange(note(k), midiValueToInt(scaled(k)), n, channel(k), midiPortReturn(n), 0);
     }
@@ -184,18 +196,20 @@ void SetMIDIband::setSetToDefault(int mode) {
     if (::setBrainrhythmMIDIOpend.load() == 0) {
         for (int s = 0; s < kMIDISetups; ++s) {
             for (const IntField& f : kIntFields) {
-                f.live[s].store(f.initial);
-                if (f.twin) f.twin[s].store(f.initial);
+                const int v = f.live == SendMIDItimingEX ? midiEdition().bandDefaultTiming : f.initial;
+                f.live[s].store(v);
+                if (f.twin) f.twin[s].store(v);
             }
             gainNoteX[s].store(2.0f);
             tlongEX[s].store(0.0);
             tsaveEX[s].store(0.0);
             MIDIportEXstr[s] = MIDIportEXstrZ[s] = "Xelo";
             for (int k = 0; k < kMIDIBands; ++k) {
-                bandLowF[k][s].store(kLowEdges[k]);
-                bandLowFZ[k][s].store(kLowEdges[k]);
-                bandHighF[k][s].store(kHighEdges[k]);
-                bandHighFZ[k][s].store(kHighEdges[k]);
+                const float low = midiEdition().bandLowEdges[k], high = midiEdition().bandHighEdges[k];
+                bandLowF[k][s].store(low);
+                bandLowFZ[k][s].store(low);
+                bandHighF[k][s].store(high);
+                bandHighFZ[k][s].store(high);
                 bandOut[k][s].store(kLevels[k]);
                 bandOutZ[k][s].store(kLevels[k]);
                 bandNote[k][s].store(60 + k);  // the note twins are left alone
@@ -210,9 +224,13 @@ void SetMIDIband::setSetToDefault(int mode) {
 void SetMIDIband::setBrainrhythmMIDIOpend(int opened) { ::setBrainrhythmMIDIOpend.store(opened); }
 void SetMIDIband::setBrainrhythmMIDISetName(int named) { ::setBrainrhythmMIDISetName.store(named); }
 
+namespace {
+size_t snapshotCount() { return std::size(kSnapshotLive) - (midiEdition().bandHasControlMode ? 0 : 1); }
+}  // namespace
+
 void SetMIDIband::setSet(int) {
     for (int s = 0; s < kMIDISetups; ++s) {
-        for (size_t i = 0; i < std::size(kSnapshotLive); ++i)
+        for (size_t i = 0; i < snapshotCount(); ++i)
             kSnapshotTwin[i][s].store(kSnapshotLive[i][s].load());
         for (int k = 0; k < kMIDIBands; ++k) {
             bandLowFZ[k][s].store(bandLowF[k][s].load());
@@ -227,7 +245,7 @@ void SetMIDIband::setSet(int) {
 
 void SetMIDIband::setCancel(int) {
     for (int s = 0; s < kMIDISetups; ++s) {
-        for (size_t i = 0; i < std::size(kSnapshotLive); ++i)
+        for (size_t i = 0; i < snapshotCount(); ++i)
             kSnapshotLive[i][s].store(kSnapshotTwin[i][s].load());
         for (int k = 0; k < kMIDIBands; ++k) {
             bandLowF[k][s].store(bandLowFZ[k][s].load());
@@ -307,12 +325,22 @@ void SetMIDIband::shutDownSetup(int s) {
     }
 }
 
+// By all-notes-off, a destination shared by several active set-ups is stopped once per
+// set-up; otherwise by a note-off of every note on every band channel.
 void SetMIDIband::sendMidiShutDown() {
     if (runMIDI.load() == 0) return;
-    for (int s = 0; s < kMIDISetups; ++s)
-        if (MIDIoutONEX[s].load(std::memory_order_relaxed) == 1) shutDownSetup(s);
-    shutDownSetup(current());
+    const bool byStop = midiEdition().bandStopsByAllNotesOff;
+    for (int s = 0; s < kMIDISetups; ++s) {
+        if (MIDIoutONEX[s].load(std::memory_order_relaxed) != 1) continue;
+        if (byStop)
+            sendMidiStop(midiPortReturn(s));
+        else
+            shutDownSetup(s);
+    }
+    if (!byStop) shutDownSetup(current());
 }
+
+void SetMIDIband::sendMidiStop(int destination) { MidiStop(destination); }
 
 void SetMIDIband::sendsetMIDIRestart() {
     setMIDIRestart();

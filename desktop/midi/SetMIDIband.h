@@ -173,6 +173,7 @@ class SetMIDIband {
     void setGetSetup();
     void setSetupPopup();
     void sendMidiShutDown();  // any thread
+    void sendMidiStop(int destination);  // MidiStop of the port layer
     void sendsetMIDIRestart();
     void setCoreMIDI();
     void setResetMIDI(int unused);
@@ -211,9 +212,9 @@ class SetMIDIband {
     // Band k = 1..8.
     void setLowFSlider(int k, float hz);
     void setHighFSlider(int k, float hz);
-    // Stores a level of the current set-up, capped at 300, and shows it.
+    // Stores a level of the current set-up, capped at the edition's limit, and shows it.
     void bandSlider(int k, float level);
-    // Shows a level (capped at 300) without storing it.
+    // Shows a level (capped at the edition's limit) without storing it.
     void bandSliderX(int k, float level);
     // The band's MIDI channel, brought into 0..15.
     void setMIDIchannel(int k, int channel);

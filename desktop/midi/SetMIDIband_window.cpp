@@ -15,6 +15,7 @@
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/destinations.h"
 #include "desktop/midi/globals.h"
+#include "desktop/midi/midi_edition.h"
 #include "desktop/network/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -38,7 +39,10 @@ namespace {
 
 int current() { return clampSetup(SetupBandNX.load()); }
 bool isBand(int k) { return k >= 1 && k <= kMIDIBands; }
-float capLevel(float v) { return v > 300.0f ? 300.0f : v; }
+float capLevel(float v) {
+    const float limit = midiEdition().bandLevelLimit;
+    return v > limit ? limit : v;
+}
 // Truncated toward zero, as the note column shows a level.
 std::string truncated(float v) { return std::to_string(midiValueToInt(v)); }
 
@@ -331,9 +335,8 @@ void SetMIDIband::awakeFromNib() {
     std::vector<std::string> ports;
     for (int i = 1; i <= 12; ++i) ports.push_back("MIDI port " + std::to_string(i));
     midiwindow::fill(out(BandPopup::popupMIDIport), ports, MIDIportEX[s].load());
-    midiwindow::fill(out(BandPopup::popupSendMIDItiming),
-                     {"every 0.01 second", "every 0.025 second", "every 0.05 second", "every 0.1 second",
-                      "every 0.2 second", "every 0.5 second", "every 1 second"},
+    const auto titles = midiEdition().bandTimingTitles;
+    midiwindow::fill(out(BandPopup::popupSendMIDItiming), std::vector<std::string>(titles.begin(), titles.end()),
                      SendMIDItimingEX[s].load());
     for (int k = 1; k <= kMIDIBands; ++k)
         if (const BandRowControls* r = row(k))
@@ -351,7 +354,7 @@ void SetMIDIband::awakeFromNib() {
     setGetOutMIDIPort();
     setSetupN(SetupBandNX.load());
     if (MIDIbandAll.load() == 1) {
-        midiSleep(0.01);
+        midiSleep(midiEdition().bandPlayAllReopenPause);
         setSoloBandX.store(1);
         setSolo(1);
     } else {
@@ -399,17 +402,22 @@ void SetMIDIband::SetCount(platform::Control* sender) {
 void SetMIDIband::MIDIoutON(platform::Control* sender) { setMIDIoutON(senderInt(sender)); }
 void SetMIDIband::ONInput(platform::Control* sender) { setONInput(senderInt(sender)); }
 
-// A style button turned off changes nothing: one of the three styles stays chosen.
+// With three styles a style button turned off changes nothing; with two, unticking one
+// ticks the other. Either way one style stays chosen.
 void SetMIDIband::NoteOnOff(platform::Control* sender) {
-    if (senderInt(sender) != 1) return;
+    const int v = senderInt(sender) != 0 ? 1 : 0;
+    if (midiEdition().noteBoxesExclusive) return setNoteOnOff(v), setNoteOffOn(1 - v);
+    if (v != 1) return;
     setNoteOnOff(1), setNoteOffOn(0), setControl(0);
 }
 void SetMIDIband::NoteOffOn(platform::Control* sender) {
-    if (senderInt(sender) != 1) return;
+    const int v = senderInt(sender) != 0 ? 1 : 0;
+    if (midiEdition().noteBoxesExclusive) return setNoteOffOn(v), setNoteOnOff(1 - v);
+    if (v != 1) return;
     setNoteOffOn(1), setNoteOnOff(0), setControl(0);
 }
 void SetMIDIband::ControlON(platform::Control* sender) {
-    if (senderInt(sender) != 1) return;
+    if (!midiEdition().bandHasControlMode || senderInt(sender) != 1) return;
     setControl(1), setNoteOffOn(0), setNoteOnOff(0);
 }
 

@@ -77,7 +77,7 @@ void MIDISendEngine::stop() {
 bool sendTickBusy(std::span<const std::atomic<int>> outputOn, const std::atomic<int>& needOff) {
     for (const auto& on : outputOn)
         if (on.load(std::memory_order_relaxed) == 1) return true;
-    return (needOff.load(std::memory_order_relaxed) == 1) == midiTransportHeld();
+    return (needOff.load(std::memory_order_relaxed) == 1) == midiSendHeld();
 }
 
 int midiValueToInt(float v) {

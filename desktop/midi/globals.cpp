@@ -39,6 +39,7 @@ std::atomic<int> firstTimeRunMIDIband{1}, needOffNoteB{0};
 std::string strMIDIport[kMIDIPortSlots];
 std::atomic<int> findPortCountE{0};
 std::atomic<int> TimeStampON{0};
+std::atomic<int> MIDIuseX{1};
 
 namespace {
 template <typename T, size_t N>
@@ -52,6 +53,7 @@ void zero(std::string (&a)[N]) {
 }  // namespace
 
 void resetMIDIGlobals() {
+    MIDIuseX.store(1);
 #define XELO_ZERO_PAIR(name) \
     zero(name);              \
     zero(name##Z);

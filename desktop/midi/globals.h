@@ -132,6 +132,8 @@ extern std::atomic<int> findPortCountE;
 // [time stamps] ------------------------------------------------------------------------
 // MIDI time-stamp switch, toggled by the shell's menu command (0 or 1). Not reset below.
 extern std::atomic<int> TimeStampON;
+// 0: every writer of the port layer returns at once and sends nothing anywhere (initial 1).
+extern std::atomic<int> MIDIuseX;
 
 // Tests: every value above back to its start value.
 void resetMIDIGlobals();
