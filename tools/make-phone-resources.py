@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the phone companion's resources into resources/phone: its short sounds as CAF
 files (mono, 16-bit, 44,100 Hz: "tick", "tock", "Drag", "Drop") and its background image
-"bg.png" (320 x 460, a dark blue gradient). All of our own making.
+"bg.png" (320 x 460, a dark blue gradient), the picker rows' badges "A1.png".."A11.png" and the
+image screen's 40 flip-book frames "p24cs.png".."p63cs.png". All of our own making.
 Run from anywhere: python3 tools/make-phone-resources.py [FOLDER]."""
 import math
 import os
@@ -67,12 +68,42 @@ def background(x, y):
     return (int(10 + 30 * glow), int(20 + 40 * (1 - t) + 40 * glow), int(60 + 80 * (1 - t) + 60 * glow))
 
 
+def picker_icon(index):
+    # A round badge of its own hue for each picker row's image.
+    hue = index / 11.0
+    r, g, b = (int(255 * (0.5 + 0.5 * math.cos(2 * math.pi * (hue + k / 3.0)))) for k in range(3))
+
+    def pixel(x, y):
+        d = math.hypot(x - 15.5, y - 15.5)
+        if d > 14:
+            return (255, 255, 255)
+        shade = 1.0 - 0.4 * d / 14
+        return (int(r * shade), int(g * shade), int(b * shade))
+    return pixel
+
+
+def flip_frame(index):
+    # One frame of the image screen's flip book: a bright ring turning once over the 40 frames.
+    angle = 2 * math.pi * index / 40.0
+    cx, cy = 70 + 40 * math.cos(angle), 55 + 30 * math.sin(angle)
+
+    def pixel(x, y):
+        d = math.hypot(x - cx, y - cy)
+        ring = max(0.0, 1.0 - abs(d - 18) / 6.0)
+        return (int(20 + 200 * ring), int(30 + 120 * ring * (1 + math.cos(angle)) / 2), int(70 + 150 * ring))
+    return pixel
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources", "phone")
     os.makedirs(folder, exist_ok=True)
     for name, samples in SOUNDS.items():
         caf(os.path.join(folder, name + ".caf"), samples)
     png(os.path.join(folder, "bg.png"), 320, 460, background)
+    for n in (1, 2, 3, 4, 8, 9, 10, 11):
+        png(os.path.join(folder, "A%d.png" % n), 32, 32, picker_icon(n))
+    for n in range(24, 64):
+        png(os.path.join(folder, "p%dcs.png" % n), 140, 110, flip_frame(n - 24))
 
 
 main()
