@@ -15,3 +15,7 @@ endif()
 if(TARGET bench_flight_scene)
   target_link_libraries(bench_flight_scene PRIVATE glidewave_scene)
 endif()
+# The phone's link benchmark runs the phone companion's core.
+if(TARGET bench_phone_link)
+  target_link_libraries(bench_phone_link PRIVATE pulvane_core)
+endif()

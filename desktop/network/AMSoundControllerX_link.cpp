@@ -40,6 +40,11 @@ void AMSoundControllerX::setup() {
     releaseStreams();
     _server = std::make_unique<TCPServer>();
     _server->setDelegate(this);
+    // The desktop keeps the published name and tells its panel.
+    _server->didPublish = [](TCPServer& server, const std::string& name) {
+        senderName = name;
+        platform::NotificationCenter::defaultCenter().post(kAutoConnection, &server);
+    };
     TCPServerError error;
     if (_server->start(&error)) {
         const auto type = TCPServer::bonjourTypeFromIdentifier("nuvix");

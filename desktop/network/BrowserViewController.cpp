@@ -1,7 +1,6 @@
 #include "desktop/network/BrowserViewController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "desktop/network/AMSoundControllerX.h"
 #include "platform/appkit/controls.h"
@@ -11,18 +10,6 @@
 #include "platform/foundation/runloop.h"
 
 namespace net = platform::net;
-
-int localizedCaseInsensitiveCompareByName(const net::NetService& a, const net::NetService& b) {
-    const std::string& x = a.name();
-    const std::string& y = b.name();
-    const size_t n = std::min(x.size(), y.size());
-    for (size_t k = 0; k < n; ++k) {
-        const int cx = std::tolower(static_cast<unsigned char>(x[k]));
-        const int cy = std::tolower(static_cast<unsigned char>(y[k]));
-        if (cx != cy) return cx < cy ? -1 : 1;
-    }
-    return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
-}
 
 BrowserViewController::BrowserViewController(const std::string&, bool showDisclosureIndicators, bool)
     : _showDisclosureIndicators(showDisclosureIndicators) {
@@ -34,7 +21,7 @@ BrowserViewController::BrowserViewController(const std::string&, bool showDisclo
 BrowserViewController::~BrowserViewController() {
     if (initialWait_) initialWait_->invalidate();
     stopCurrentResolve();
-    _services.clear();
+    list_.clear();
     if (_netServiceBrowser) _netServiceBrowser->stop();
     _netServiceBrowser.reset();
 }
@@ -42,7 +29,7 @@ BrowserViewController::~BrowserViewController() {
 bool BrowserViewController::searchForServicesOfType(const std::string& type, const std::string& domain) {
     stopCurrentResolve();
     if (_netServiceBrowser) _netServiceBrowser->stop();
-    _services.clear();
+    list_.clear();
     auto browser = std::make_unique<net::NetServiceBrowser>();
     browser->delegate.didFindService = [this](const Service& s, bool more) {
         netServiceBrowser_didFindService(s, more);
@@ -57,40 +44,32 @@ bool BrowserViewController::searchForServicesOfType(const std::string& type, con
 }
 
 int BrowserViewController::tableView_numberOfRowsInSection(int) const {
-    const int count = static_cast<int>(_services.size());
+    const int count = static_cast<int>(services().size());
     if (count == 0 && !_searchingForServicesString.empty() && _initialWaitOver) return 1;
     return count;
 }
 
 std::string BrowserViewController::tableView_cellForRowAtIndexPath(int row) const {
-    if (_services.empty()) return row == 0 ? _searchingForServicesString : std::string();
-    if (row < 0 || row >= static_cast<int>(_services.size())) return {};
-    return _services[static_cast<size_t>(row)]->name();
+    if (services().empty()) return row == 0 ? _searchingForServicesString : std::string();
+    if (row < 0 || row >= static_cast<int>(services().size())) return {};
+    return services()[static_cast<size_t>(row)]->name();
 }
 
 int BrowserViewController::tableView_willSelectRowAtIndexPath(int row) const {
-    return _services.empty() ? -1 : row;
+    return services().empty() ? -1 : row;
 }
 
 void BrowserViewController::netServiceBrowser_didFindService(const Service& service, bool moreComing) {
-    if (_hasOwnName && service->name() == _ownName)
-        setOwnEntry(service);
-    else
-        _services.push_back(service);
-    if (!moreComing) sortAndUpdateUI();
+    if (list_.found(service, moreComing)) reloadTable();
 }
 
 void BrowserViewController::netServiceBrowser_didRemoveService(const Service& service, bool moreComing) {
     if (_currentResolve && _currentResolve->isEqual(*service)) stopCurrentResolve();
-    std::erase_if(_services, [&](const Service& s) { return s == service || s->isEqual(*service); });
-    if (_ownEntry && _ownEntry->isEqual(*service)) _ownEntry.reset();
-    if (!moreComing) sortAndUpdateUI();
+    if (list_.removed(service, moreComing)) reloadTable();
 }
 
 void BrowserViewController::sortAndUpdateUI() {
-    std::stable_sort(_services.begin(), _services.end(), [](const Service& a, const Service& b) {
-        return localizedCaseInsensitiveCompareByName(*a, *b) < 0;
-    });
+    list_.sort();
     reloadTable();
 }
 
@@ -101,17 +80,7 @@ void BrowserViewController::setSearchingForServicesString(const std::string& tex
 }
 
 void BrowserViewController::setOwnName(const std::string& name) {
-    if (_hasOwnName && name == _ownName) return;
-    _ownName = name;
-    _hasOwnName = true;
-    if (_ownEntry) _services.push_back(_ownEntry);
-    for (auto it = _services.begin(); it != _services.end(); ++it)
-        if ((*it)->name() == name) {
-            _ownEntry = *it;
-            _services.erase(it);
-            break;
-        }
-    reloadTable();
+    if (list_.setOwnName(name)) reloadTable();
 }
 
 void BrowserViewController::setTimer(std::shared_ptr<platform::Timer> timer) {
@@ -120,9 +89,9 @@ void BrowserViewController::setTimer(std::shared_ptr<platform::Timer> timer) {
 }
 
 void BrowserViewController::resolveRow(int row, double waiting) {
-    if (row < 0 || row >= static_cast<int>(_services.size())) return;
+    if (row < 0 || row >= static_cast<int>(services().size())) return;
     stopCurrentResolve();
-    Service service = _services[static_cast<size_t>(row)];
+    Service service = services()[static_cast<size_t>(row)];
     _currentResolve = service;
     service->delegate.didResolveAddress = [this](net::NetService& s) { netServiceDidResolveAddress(s); };
     service->delegate.didNotResolve = [this](net::NetService& s, int) { netService_didNotResolve(s); };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/link/service_list.h"
 #include "platform/net/service.h"
 
 namespace platform {
@@ -17,10 +18,6 @@ class Window;
 }  // namespace platform
 
 class BrowserViewController;
-
-// The localized, case-insensitive order of two services' names (<0, 0, >0).
-int localizedCaseInsensitiveCompareByName(const platform::net::NetService& a,
-                                          const platform::net::NetService& b);
 
 class BrowserViewController {
   public:
@@ -65,12 +62,12 @@ class BrowserViewController {
     void setDelegate(Delegate delegate) { _delegate = std::move(delegate); }
     const std::string& searchingForServicesString() const { return _searchingForServicesString; }
     void setSearchingForServicesString(const std::string& text);
-    const std::string& ownName() const { return _ownName; }
+    const std::string& ownName() const { return list_.ownName(); }
     void setOwnName(const std::string& name);
-    const Service& ownEntry() const { return _ownEntry; }
-    void setOwnEntry(Service entry) { _ownEntry = std::move(entry); }
+    const Service& ownEntry() const { return list_.ownEntry(); }
+    void setOwnEntry(Service entry) { list_.setOwnEntry(std::move(entry)); }
     bool showDisclosureIndicators() const { return _showDisclosureIndicators; }
-    const std::vector<Service>& services() const { return _services; }
+    const std::vector<Service>& services() const { return list_.services(); }
     platform::net::NetServiceBrowser* netServiceBrowser() const { return _netServiceBrowser.get(); }
     const Service& currentResolve() const { return _currentResolve; }
     void setCurrentResolve(Service service) { _currentResolve = std::move(service); }
@@ -91,11 +88,9 @@ class BrowserViewController {
     void reloadTable();
     Delegate _delegate;
     std::string _searchingForServicesString;
-    std::string _ownName;
-    bool _hasOwnName = false;
-    Service _ownEntry;
     bool _showDisclosureIndicators;
-    std::vector<Service> _services;
+    // The services listed and the own entry, by the rules the phone's browser shares.
+    phonelink::ServiceList list_;
     std::unique_ptr<platform::net::NetServiceBrowser> _netServiceBrowser;
     Service _currentResolve;
     std::shared_ptr<platform::Timer> _timer;

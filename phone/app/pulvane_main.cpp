@@ -1,16 +1,21 @@
 // Pulvane, the phone companion, on this machine: the phone's screen in a window of its own
 // size when a display exists, or no screen at all.
 //
-//   pulvane [--headless] [--trace-touches]
+//   pulvane [--headless] [--trace-touches] [--connect NAME] [--drive FILE] [--dump-state FILE]
 //
 // --headless        no window, even when a display exists
-// --trace-touches   logs every touch the screen takes (the display tests look for them)
+// The test hooks, of no other use (see driver.h):
+// --trace-touches   logs every touch the screen takes
+// --connect NAME    chooses the peer NAME in the waiting panel as soon as it is listed
+// --drive FILE      runs the user steps of the script
+// --dump-state FILE writes the receive tables, the selection and the last alert
 //
 // SIGINT and SIGTERM end the program.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "phone/app/driver.h"
 #include "phone/core/AppDelegate.h"
 #include "phone/runtime/application.h"
 #include "phone/runtime/controls.h"
@@ -22,7 +27,7 @@
 
 namespace {
 
-void usage(FILE* to) { std::fprintf(to, "usage: pulvane [--headless] [--trace-touches]\n"); }
+void usage(FILE* to) { std::fprintf(to, "usage: pulvane [--headless] [--trace-touches] [--connect NAME] [--drive FILE] [--dump-state FILE]\n"); }
 
 const char* phaseName(phone::TouchPhase p) {
     switch (p) {
@@ -78,12 +83,15 @@ bool runOnDisplay() {
 int main(int argc, char** argv) {
     bool headless = false;
     bool traceTouches = false;
+    std::string connect, drive, dump;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
             headless = true;
         } else if (arg == "--trace-touches") {
             traceTouches = true;
+        } else if ((arg == "--connect" || arg == "--drive" || arg == "--dump-state") && i + 1 < argc) {
+            (arg == "--connect" ? connect : arg == "--drive" ? drive : dump) = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
@@ -103,9 +111,16 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<pulvane::AppDelegate> delegate = pulvane::AppDelegate::loadMainInterface();
     phone::Application::shared().finishLaunching();
+    std::unique_ptr<pulvaneapp::Driver> driver;
+    if (!connect.empty() || !drive.empty() || !dump.empty()) {
+        driver = std::make_unique<pulvaneapp::Driver>(*delegate, connect, dump);
+        if (!drive.empty() && !driver->loadScript(drive)) return 2;
+        driver->start();
+    }
     if (headless || !runOnDisplay()) phone::Application::shared().runHeadless();
     else phone::Application::shared().terminate();
 
+    driver.reset();  // the last state written
     phone::Accelerometer::sharedAccelerometer().reset();
     phone::Screen::main().reset();
     delegate.reset();

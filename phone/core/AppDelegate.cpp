@@ -49,7 +49,10 @@ AppDelegate::~AppDelegate() {
         phone::Accelerometer::sharedAccelerometer().setDelegate(nullptr);
     if (applicationDelegate_ == this) applicationDelegate_ = nullptr;
     if (phone::Application::shared().delegate() == this) phone::Application::shared().setDelegate(nullptr);
-    if (hooks().deallocWi) hooks().deallocWi(*this);
+    // Alerts still up no longer answer to this object.
+    for (phone::AlertView* alert : phone::Screen::main().alerts())
+        if (alert->delegate() == this) alert->setDelegate(nullptr);
+    deallocWi();
 }
 
 AppDelegate& AppDelegate::sharedAppDelegate() {
@@ -107,8 +110,13 @@ void AppDelegate::applicationDidFinishLaunching(phone::Application&) {
     applicationRunPulvi();
     PulviWiViewX();
     if (useWifiONX == 0) setupAudioViewController(0);
-    // 9. The main window.
+    // 9. The main window; 10. texts from the text screen go out as text records.
     RunNavigationController();
+    if (!observing_) {
+        observing_ = true;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, "needsendTextNotification", [this](const platform::Notification& n) { needsendTextX(n); });
+    }
 }
 
 void AppDelegate::applicationWillResignActive(phone::Application&) {
@@ -137,7 +145,14 @@ void AppDelegate::applicationRunPulvi() {
 }
 
 void AppDelegate::PulviWiViewX() {
-    if (useWifiONX != 0 && hooks().PulviWiViewX) hooks().PulviWiViewX(*this);
+    if (useWifiONX == 0) return;
+    // Tests that are not about the link leave it out.
+    if (hooks().PulviWiViewX) {
+        hooks().PulviWiViewX(*this);
+        return;
+    }
+    showLinkWindow();
+    setup();
 }
 
 void AppDelegate::setupAudioViewController(float offset) {
@@ -228,8 +243,12 @@ void AppDelegate::deactivateViewNew(int mode, int index, int value) {
 }
 
 void AppDelegate::NewsendY(uint8_t MSG1, uint8_t MSG2, uint8_t MSG3, const uint8_t* DataX) {
-    if (!linkOutput_) return;
-    linkOutput_->writeRecord(phonelink::makeRecord(MSG1, MSG2, MSG3, DataX));
+    const phonelink::Record record = phonelink::makeRecord(MSG1, MSG2, MSG3, DataX);
+    if (linkOutput_) linkOutput_->writeRecord(record);
+    // No link, or no room now: the record is dropped, never queued.
+    if (!_outStream || !_outStream->hasSpaceAvailable()) return;
+    // Offered once; a part taken counts as done.
+    if (_outStream->write(record.data(), record.size()) == -1) _showAlert("Failed sending data to peer");
 }
 
 }  // namespace pulvane

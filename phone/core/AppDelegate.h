@@ -16,10 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/link/TCPServer.h"
+#include "phone/core/BrowserViewController.h"
 #include "phone/core/link_output.h"
 #include "phone/runtime/application.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/window.h"
+#include "platform/foundation/notification.h"
 #include "platform/foundation/plist.h"
 
 namespace pulvane {
@@ -31,17 +34,21 @@ struct AppDelegateHooks {
     std::function<std::shared_ptr<phone::ViewController>()> makeMainMenu;
     // Launch step 6: the OpenGL ES window and view (nothing in display mode 2).
     std::function<void(AppDelegate&)> applicationRunPulvi;
-    // Launch step 7: the link window and the peer link, while "Use Wifi" is on.
+    // Launch step 7 in place of the link window and the peer link (tests not about the link).
     std::function<void(AppDelegate&)> PulviWiViewX;
     // The record-and-play panel (only while recodingON is set).
     std::function<void(AppDelegate&, float offset)> setupAudioViewController;
     // The mesh colours' reset (initRunPulvi).
     std::function<void(AppDelegate&, int)> resetColorXZNb;
-    // The link's teardown (dealloc).
-    std::function<void(AppDelegate&)> deallocWi;
 };
 
-class AppDelegate : public phone::ApplicationDelegate, public phone::AccelerometerDelegate {
+class Picker;
+
+class AppDelegate : public phone::ApplicationDelegate,
+                    public phone::AccelerometerDelegate,
+                    public TCPServerDelegate,
+                    public BrowserViewControllerDelegate,
+                    public phone::AlertViewDelegate {
   public:
     AppDelegate();
     ~AppDelegate() override;
@@ -92,9 +99,45 @@ class AppDelegate : public phone::ApplicationDelegate, public phone::Acceleromet
     // One record {0, MSG1, MSG2, MSG3, 64 data bytes or zeros}, to the link output.
     void NewsendY(uint8_t MSG1, uint8_t MSG2, uint8_t MSG3, const uint8_t* DataX);
 
-    // The link output the records leave through (the peer link's, or a test's); not owned.
+    // A second place every record goes to beside the link's stream (a test's); not owned.
     LinkOutput* linkOutput() const { return linkOutput_; }
     void setLinkOutput(LinkOutput* output) { linkOutput_ = output; }
+    // The text record of CstrA ("needsendTextNotification").
+    void needsendTextX(const platform::Notification& notification);
+
+    // ---- Peer link -----------------------------------------------------------------------------
+    // Listens (a published TCPServer) and shows the waiting panel, while "Use Wifi" is on.
+    void setup();
+    void openStreams();
+    void stream_handleEvent(platform::net::Stream& stream, platform::net::StreamEvent event);
+    void deallocWi();
+    void presentPicker(const std::string* name);
+    void destroyPicker();
+    void viewWiDisappear();
+    void _showAlert(const std::string& title);
+    // The link screen of the main menu: shows the waiting panel again, leaving a live
+    // connection alone.
+    void showLinkScreen();
+
+    // TCPServerDelegate
+    bool answersServerDidEnableBonjour() const override { return true; }
+    void serverDidEnableBonjour(TCPServer* server, const std::string& name) override;
+    bool answersDidAcceptConnection() const override { return true; }
+    void didAcceptConnectionForServer(TCPServer* server, std::shared_ptr<platform::net::InputStream> input,
+                                      std::shared_ptr<platform::net::OutputStream> output,
+                                      const std::vector<uint8_t>& address) override;
+    // BrowserViewControllerDelegate
+    void browserViewController_didResolveInstance(BrowserViewController& browser,
+                                                  std::shared_ptr<platform::net::NetService> service) override;
+    // AlertViewDelegate: dismissing a link alert sets the link up again.
+    void alertView_clickedButtonAtIndex(phone::AlertView& alert, int buttonIndex) override;
+
+    // The name the phone publishes itself under: "Pulvane on HOST".
+    static std::string publishedName();
+    bool isConnected() const { return _inReady && _outReady; }
+    bool isListening() const { return _server != nullptr; }
+    // The last record read from the peer in one read event (64 at most).
+    static constexpr int kRecordsPerEvent = 64;
 
     // ---- Fields ------------------------------------------------------------------------------
     std::shared_ptr<phone::Window> window;   // the main window (reassigned by the audio panel)
@@ -109,8 +152,22 @@ class AppDelegate : public phone::ApplicationDelegate, public phone::Acceleromet
         AnimationSpeed = 0, TouchSpeed = 0, OpenGLEScolor = 0;
     int* mirror(int index);
 
+    // The link's state.
+    std::shared_ptr<phone::Window> _window;  // the link window
+    std::shared_ptr<Picker> _picker;         // the waiting panel
+    std::unique_ptr<TCPServer> _server;
+    std::shared_ptr<platform::net::InputStream> _inStream;
+    std::shared_ptr<platform::net::OutputStream> _outStream;
+    bool _inReady = false, _outReady = false;
+
   private:
+    void releaseStreams();
+    void readRecords();
+    void handleRecord(const uint8_t* record);
+    void showLinkWindow();
     LinkOutput* linkOutput_ = nullptr;
+    uint8_t incoming_[68] = {};
+    size_t incomingCount_ = 0;
     bool observing_ = false;
 };
 

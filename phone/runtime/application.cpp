@@ -7,7 +7,7 @@
 namespace phone {
 
 Application& Application::shared() {
-    static Application app;
+    static Application& app = *new Application;
     return app;
 }
 
@@ -54,7 +54,7 @@ void Application::reset() {
 // ---- Accelerometer --------------------------------------------------------------------------
 
 Accelerometer& Accelerometer::sharedAccelerometer() {
-    static Accelerometer a;
+    static Accelerometer& a = *new Accelerometer;
     return a;
 }
 

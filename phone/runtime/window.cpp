@@ -42,7 +42,8 @@ void Window::layoutSubviews() {}
 // ---- Screen -------------------------------------------------------------------------------
 
 Screen& Screen::main() {
-    static Screen screen;
+    // Never destroyed: windows and delegates torn down at exit still ask it.
+    static Screen& screen = *new Screen;
     return screen;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/net/service.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,13 @@
 #include "platform/foundation/log.h"
 
 namespace platform::net {
+
+std::string computerName() {
+    char buf[256] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0 || !buf[0]) return "localhost";
+    return buf;
+}
+
 
 namespace {
 std::mutex directoryMutex;

@@ -14,6 +14,10 @@
 
 namespace platform::net {
 
+// This machine's name as services are published under by default ("localhost" when the
+// system gives none). Any thread.
+std::string computerName();
+
 // Error codes of publication and resolution (the system's service-discovery codes).
 enum : int {
     kNetServicesUnknownError = -72000,

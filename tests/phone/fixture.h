@@ -16,6 +16,8 @@
 #include "platform/foundation/files.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
+#include "platform/net/service.h"
+#include "tests/support/test_output.h"
 
 class PhoneTest : public ::testing::Test {
   protected:
@@ -25,6 +27,8 @@ class PhoneTest : public ::testing::Test {
         oldConfig_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
         setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         clock_ = &platform::RunLoop::main().useVirtualClock(100.0);
+        // The phone publishes itself at launch: in a folder of its own, never on the network.
+        platform::net::setServiceDirectory(platform::net::makeLoopbackDirectory((folder_ / "services").string(), 0.25));
         pulvane::resetGlobals();
         pulvane::AppDelegate::hooks() = {};
         phone::Screen::main().reset();
@@ -37,6 +41,7 @@ class PhoneTest : public ::testing::Test {
         phone::Application::shared().reset();
         pulvane::AppDelegate::hooks() = {};
         platform::RunLoop::main().reset();
+        platform::net::setServiceDirectory(nullptr);
         if (oldConfig_.empty())
             unsetenv("XDG_CONFIG_HOME");
         else

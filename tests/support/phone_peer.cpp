@@ -66,6 +66,12 @@ bool PhonePeer::connect(int port) {
     return true;
 }
 
+void PhonePeer::adopt(int fd) {
+    close();
+    fd_ = fd;
+    pending_.clear();
+}
+
 void PhonePeer::close(bool reset) {
     if (sender_.joinable()) sender_.join();
     if (fd_ < 0) return;

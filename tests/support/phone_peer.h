@@ -27,6 +27,8 @@ class PhonePeer {
 
     // Connects to the found (or given) port on 127.0.0.1.
     bool connect(int port = 0);
+    // Plays the peer of a connection accepted elsewhere: takes the connected, blocking socket.
+    void adopt(int fd);
     bool connected() const { return fd_ >= 0; }
     // Ends the connection: an orderly end, or a reset the desktop reads as a failure.
     void close(bool reset = false);

@@ -1,10 +1,8 @@
-#include "desktop/network/TCPServer.h"
+#include "common/link/TCPServer.h"
 
 #include <cstdio>
 
-#include "desktop/network/globals.h"
 #include "platform/foundation/log.h"
-#include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 
 namespace net = platform::net;
@@ -103,8 +101,7 @@ void TCPServer::netServiceDidPublish(net::NetService& service) {
     if (!_delegate || !_delegate->answersServerDidEnableBonjour()) return;
     const std::string name = service.name();
     _delegate->serverDidEnableBonjour(this, name);
-    senderName = name;
-    platform::NotificationCenter::defaultCenter().post("needsetIphoneAutoConnectionNotification", this);
+    if (didPublish) didPublish(*this, name);
 }
 
 void TCPServer::netService_didNotPublish(int errorCode) {
