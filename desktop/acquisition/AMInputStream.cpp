@@ -116,7 +116,12 @@ void AMInputStream::sleepLoop(std::stop_token token, Pass pass) {
 }
 
 void AMInputStream::runSecondaryPlaySerialThread(std::stop_token token) {
-    sleepLoop(token, [this] { return playStepperPass(); });
+    while (!token.stop_requested()) {
+        const int64_t next = playStepperPass();
+        // In record mode every pass would do nothing: it rests until the mode changes.
+        const bool go = next == kUntilPlayMode ? setRecModeX.waitWhile(1, token) : sleepMicros(next, token);
+        if (!go) break;
+    }
 }
 
 void AMInputStream::runThiredSerialThread() {
@@ -216,6 +221,7 @@ void AMInputStream::timerUpdate() {
 
 int64_t AMInputStream::playStepperPass() {
     if (setPauseX.load() != 0) return 1000000;
+    if (setRecModeX.load() == 1) return kUntilPlayMode;  // recording is the device reader's work
     {
         acquisition::Gate gate;
         if (gate.open() && setRecModeX.load() == 0 && hooks.readStep) hooks.readStep();

@@ -132,7 +132,10 @@ class AMInputStream {
     // Any thread, after an external port opened: the echo readers' timers run again.
     void outputPortOpened();
 
-    // One pass of each sleep loop; answers the sleep that follows, in µs.
+    // One pass of each sleep loop; answers the sleep that follows, in µs. The playback
+    // stepper's pass answers kUntilPlayMode in record mode: it then waits for setRecModeX
+    // to change.
+    static constexpr int64_t kUntilPlayMode = -1;
     int64_t playStepperPass();
     int64_t publishPass();
     int64_t serialOutPass();

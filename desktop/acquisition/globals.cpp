@@ -16,7 +16,7 @@ std::atomic<int> fileDescriptor1{-1}, fileDescriptor2{-1}, fileDescriptor3{-1}, 
 std::atomic<int> SelectDevice{0};
 std::atomic<int> oldBluetooth{0};
 
-std::atomic<int> setRecModeX{1};
+WakingInt setRecModeX{1};
 std::atomic<int> setLoopModeX{0};
 
 std::atomic<double> batteryMonitor{0.0};
@@ -125,3 +125,25 @@ std::atomic<int> ploopRockNet{0};
 unsigned char bufferLRX[2208];
 
 std::atomic<int> openPort5{0}, openPort6{0}, openPort7{0};
+
+void WakingInt::store(int v) noexcept {
+    // Writes of the value it holds come several times a second (status timers): they
+    // change nothing a waiter waits for, so they wake nobody.
+    if (value_.exchange(v) == v) return;
+    writes_.fetch_add(1);
+    writes_.notify_all();
+}
+
+bool WakingInt::waitWhile(int value, std::stop_token token) {
+    std::stop_callback stopping(token, [this] {
+        writes_.fetch_add(1);
+        writes_.notify_all();
+    });
+    for (;;) {
+        // The count is read before the value: a write between the two ends the wait at once.
+        const unsigned seen = writes_.load();
+        if (token.stop_requested()) return false;
+        if (value_.load() != value) return true;
+        writes_.wait(seen);
+    }
+}

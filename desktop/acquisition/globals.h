@@ -6,6 +6,7 @@
 // All are read and written by the device reader thread, the worker threads and the
 // main thread, hence atomic (relaxed order is enough: each is one independent value).
 #include <atomic>
+#include <stop_token>
 #include <string>
 
 #include "platform/foundation/shared_text.h"
@@ -29,8 +30,31 @@ extern std::atomic<int> fileDescriptor1, fileDescriptor2, fileDescriptor3, fileD
 extern std::atomic<int> SelectDevice;
 extern std::atomic<int> oldBluetooth;
 
+// An atomic int whose every change wakes the threads waiting for it, so that a thread with
+// nothing to do in one mode sleeps until the mode changes instead of polling.
+class WakingInt {
+  public:
+    constexpr explicit WakingInt(int v) noexcept : value_(v) {}
+    WakingInt(const WakingInt&) = delete;
+    WakingInt& operator=(const WakingInt&) = delete;
+    int load() const noexcept { return value_.load(); }
+    operator int() const noexcept { return load(); }
+    void store(int v) noexcept;
+    WakingInt& operator=(int v) noexcept {
+        store(v);
+        return *this;
+    }
+    // Blocks while the value is `value`; answers false, at once, when `token` asks to stop.
+    // Any thread.
+    bool waitWhile(int value, std::stop_token token);
+
+  private:
+    std::atomic<int> value_;
+    std::atomic<unsigned> writes_{0};  // counts changes and stop requests: what waiters wait on
+};
+
 // Transport flags.
-extern std::atomic<int> setRecModeX;   // 1 record mode, 0 play mode
+extern WakingInt setRecModeX;          // 1 record mode, 0 play mode
 extern std::atomic<int> setPauseX;     // non-zero: paused, the position holds
 extern std::atomic<int> setRecX;       // 1 while the Record button is lit
 extern std::atomic<int> setLoopModeX;  // non-zero: the buffer end wraps to ploopStart

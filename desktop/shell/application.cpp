@@ -512,7 +512,7 @@ int runApplication(const LaunchOptions& options) {
     platform::blockTerminationSignals();
     std::jthread signalWaiter([](std::stop_token token) {
         while (!token.stop_requested()) {
-            if (platform::waitForTerminationSignal(0.2)) requestTermination();
+            if (platform::waitForTerminationSignal(token)) requestTermination();
         }
     });
 

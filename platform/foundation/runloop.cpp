@@ -202,9 +202,8 @@ std::shared_ptr<Timer> RunLoop::nextDue(double now, unsigned mode) {
     });
     std::shared_ptr<Timer> best;
     for (auto& t : timers_) {
-        if (!(t->modes_ & mode) || t->fireTime_ > now) continue;
-        if (!best || t->fireTime_ < best->fireTime_ ||
-            (t->fireTime_ == best->fireTime_ && t->order_ < best->order_))
+        if (!(t->modes_ & mode) || dueTime(*t) > now) continue;
+        if (!best || dueTime(*t) < dueTime(*best) || (dueTime(*t) == dueTime(*best) && t->order_ < best->order_))
             best = t;
     }
     return best;
@@ -224,8 +223,8 @@ void RunLoop::passResting(double before, unsigned mode) {
     // A timer due now that does not rest runs first; the resting ones' times before it passed
     // while the loop slept, so their next times are at or after it.
     for (auto& t : timers_)
-        if (t->isValid() && (t->modes_ & mode) && !t->isResting() && t->fireTime_ < before)
-            before = t->fireTime_;
+        if (t->isValid() && (t->modes_ & mode) && !t->isResting() && dueTime(*t) < before)
+            before = dueTime(*t);
     for (auto& t : timers_) {
         if (!t->isValid() || !(t->modes_ & mode) || !t->isResting() || t->fireTime_ >= before) continue;
         t->fireTime_ = t->interval_ > 0
@@ -236,7 +235,14 @@ void RunLoop::passResting(double before, unsigned mode) {
 
 void RunLoop::resumeResting() {
     std::lock_guard lock(mutex_);
-    for (auto& t : timers_) t->resting_.store(false, std::memory_order_release);
+    const bool real = !clock_->isVirtual();
+    const double now = clock_->now();
+    for (auto& t : timers_)
+        if (t->resting_.exchange(false, std::memory_order_acq_rel) && real) runWoken(*t, now);
+}
+
+void RunLoop::runWoken(Timer& timer, double now) {
+    if (timer.interval_ > 0) timer.wokenTime_ = std::max(now, timer.lastRun_ + 0.75 * timer.interval_);
 }
 
 void RunLoop::resumed(Timer& timer) {
@@ -248,6 +254,7 @@ void RunLoop::resumed(Timer& timer) {
         // Its times that passed meanwhile would have done nothing: it runs at the next one.
         if (timer.fireTime_ < now && timer.interval_ > 0)
             timer.fireTime_ += timer.interval_ * std::ceil((now - timer.fireTime_) / timer.interval_);
+        if (!clock_->isVirtual()) runWoken(timer, now);
     }
     wakeUp();
 }
@@ -255,7 +262,14 @@ void RunLoop::resumed(Timer& timer) {
 void RunLoop::fire(const std::shared_ptr<Timer>& timer, double now) {
     {
         std::lock_guard lock(mutex_);
-        if (timer->repeats_) timer->fireTime_ = nextTime(*timer, now);
+        if (timer->repeats_) {
+            if (timer->fireTime_ <= now)
+                timer->fireTime_ = nextTime(*timer, now);
+            else if (timer->fireTime_ - now < 0.75 * timer->interval_)
+                timer->fireTime_ += timer->interval_;  // woken early: its time just ahead is skipped
+        }
+        timer->lastRun_ = now;
+        timer->wokenTime_ = std::numeric_limits<double>::infinity();
         timer->resting_.store(false, std::memory_order_release);
         timer->resumesAtFire_ = timer->resumes_.load(std::memory_order_relaxed);
     }
@@ -275,14 +289,15 @@ int RunLoop::runOnce(unsigned mode, double maxWait) {
     // Fire what is due now; a timer that is due again (interval 0) waits for the next turn.
     std::vector<std::shared_ptr<Timer>> fired;
     while (auto t = nextDue(now, mode)) {
-        if (std::find(fired.begin(), fired.end(), t) != fired.end()) break;
-        fired.push_back(t);
         if (real && t->isResting()) {
-            // Its firing now would do nothing: only its time passes.
+            // Its firing now would do nothing: only its time passes (work later in this
+            // turn may still wake it).
             std::lock_guard lock(mutex_);
             t->fireTime_ = nextTime(*t, now);
             continue;
         }
+        if (std::find(fired.begin(), fired.end(), t) != fired.end()) break;
+        fired.push_back(t);
         fire(t, now);
         ++count;
         const int work = drainQueue();
@@ -294,7 +309,7 @@ int RunLoop::runOnce(unsigned mode, double maxWait) {
         double wait = maxWait;
         for (auto& t : timers_)
             if (t->isValid() && (t->modes_ & mode) && !t->isResting())
-                wait = std::min(wait, std::max(0.0, t->fireTime_ - now));
+                wait = std::min(wait, std::max(0.0, dueTime(*t) - now));
         if (queue_.empty() && !stopRequested_ && wait > 0) {
             const bool sources = std::any_of(sources_.begin(), sources_.end(), [mode](const auto& s) {
                 return s->isValid() && (s->modes_ & mode);
@@ -377,7 +392,11 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) {
         clock_ = std::move(clock);
         // Keep pending timers at the same distance from now on the new clock.
         double now = clock_->now();
-        for (auto& t : timers_) t->fireTime_ += now - old;
+        for (auto& t : timers_) {
+            t->fireTime_ += now - old;
+            t->lastRun_ += now - old;
+            t->wokenTime_ = std::numeric_limits<double>::infinity();  // it runs at its time
+        }
     }
     wakeUp();  // a waiting loop measures its wait on the new clock
 }

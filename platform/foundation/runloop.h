@@ -5,10 +5,12 @@
 // main thread. Worker threads may run loops of their own. A run loop's clock can be
 // a VirtualClock: then advance(dt) fires every due timer in time order, which is how
 // tests run periodic work without waiting.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -72,10 +74,12 @@ class Timer {
     // until something else happens. On a loop with a real clock the timer then keeps its
     // times without running or waking the loop, until the loop runs other work (a timer
     // that did not rest, handed-over work, a ready file source) or resume() is called; it
-    // runs again at its next time after that. A resume() that came while this firing ran
-    // keeps it awake. A loop on a virtual clock runs it as if it had not rested.
+    // then runs at once, in the same turn as that work (so the loop wakes once for both),
+    // though never sooner than 3/4 of its interval after it last ran, and keeps its times
+    // after that. A resume() that came while this firing ran keeps it awake. A loop on a
+    // virtual clock runs it as if it had not rested.
     void rest();
-    // Any thread, while the timer's loop lives: a resting timer runs again at its next time.
+    // Any thread, while the timer's loop lives: a resting timer runs again, as above.
     void resume();
     bool isResting() const { return resting_.load(std::memory_order_acquire); }
 
@@ -91,6 +95,10 @@ class Timer {
     std::atomic<bool> resting_{false};
     std::atomic<uint64_t> resumes_{0};  // resume() calls, against a rest asked in a firing
     uint64_t resumesAtFire_ = 0;
+    // Under the loop's lock, real clock: when it last ran, and the earlier time it runs at
+    // once woken from a rest (infinity: none).
+    double lastRun_ = -std::numeric_limits<double>::infinity();
+    double wokenTime_ = std::numeric_limits<double>::infinity();
     std::atomic<RunLoop*> loop_{nullptr};
 };
 
@@ -137,7 +145,7 @@ class RunLoop {
     void advance(double dt, unsigned mode = kDefaultRunLoopMode);
 
     // The loop's thread, after work done outside its turns (a frame's actions): every
-    // resting timer runs again at its next time.
+    // resting timer runs again (see Timer::rest).
     void wakeResting() { resumeResting(); }
 
     Clock& clock() { return *clock_; }
@@ -161,9 +169,14 @@ class RunLoop {
     // Real clock: the times of resting timers that passed before `before`, as if they had
     // fired (they would have done nothing).
     void passResting(double before, unsigned mode);
-    // Other work ran: every resting timer runs again at its next time.
+    // Other work ran: every resting timer runs again (see Timer::rest).
     void resumeResting();
     void resumed(Timer& timer);
+    // Under the lock: a timer just woken from a rest at `now` runs at once, though not
+    // sooner than 3/4 of its interval after its last run.
+    void runWoken(Timer& timer, double now);
+    // Under the lock: when the timer is due, woken or at its time.
+    static double dueTime(const Timer& timer) { return std::min(timer.fireTime_, timer.wokenTime_); }
     // Runs the actions of the sources ready now; waits up to `wait` seconds for one.
     int dispatchSources(unsigned mode, double wait);
     bool hasSources(unsigned mode);

@@ -2,6 +2,7 @@
 // The process's place in the system: the wall clock, the machine, and the termination
 // signals. Any thread unless a function says otherwise.
 #include <ctime>
+#include <stop_token>
 #include <string>
 
 namespace platform {
@@ -23,5 +24,8 @@ std::string hostMachineType();
 void blockTerminationSignals();
 // Waits up to `seconds` for a blocked SIGINT or SIGTERM; true when one arrived.
 bool waitForTerminationSignal(double seconds);
+// Waits for a blocked SIGINT or SIGTERM (true) until `token` asks to stop (false, at once),
+// without waking in between.
+bool waitForTerminationSignal(std::stop_token token);
 
 }  // namespace platform

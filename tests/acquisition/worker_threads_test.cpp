@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/acquisition/AMInputStream.h"
@@ -132,10 +134,10 @@ TEST_F(WorkerThreadsTest, AnEchoReaderRestsWhileItsPortIsClosedAndWakesWhenItOpe
     EXPECT_EQ(in1, 0) << "rests until told";
     stream.outputPortOpened();
     turnAt(0.2112);
-    EXPECT_EQ(in1, 0) << "not before its next time";
+    EXPECT_EQ(in1, 1) << "told, it runs at once";
     turnAt(0.3111);
     turnAt(0.4111);
-    EXPECT_EQ(in1, 2);
+    EXPECT_EQ(in1, 3) << "then at its times";
     EXPECT_FALSE(timer->isResting());
     openPort5 = 0;
     turnAt(0.5111);
@@ -164,7 +166,7 @@ TEST_F(WorkerThreadsTest, PlaybackStepperReadsInPlayModeAndWakesOnceASecondWhile
     int reads = 0;
     stream.hooks.readStep = [&] { ++reads; };
     setRecModeX = 1;
-    EXPECT_EQ(stream.playStepperPass(), 33000);
+    EXPECT_EQ(stream.playStepperPass(), Stream::kUntilPlayMode);
     EXPECT_EQ(reads, 0);  // recording is the device reader's work
     setRecModeX = 0;
     SampleSpeed = 256;
@@ -190,6 +192,41 @@ TEST_F(WorkerThreadsTest, SleepLoopRunsPassesWithTheInjectedSleeperUntilStopped)
     stream.runSecondaryPlaySerialThread(std::stop_token{});
     EXPECT_EQ(sleeps, (std::vector<int64_t>{33000, 33000, 1000000}));
     EXPECT_EQ(reads, 2);
+}
+
+// In record mode the stepper neither reads nor sleeps by its period: it waits for the mode to
+// change, steps as soon as play mode is set, and still stops at once when asked.
+TEST_F(WorkerThreadsTest, PlaybackStepperRestsInRecordModeUntilPlayModeIsSet) {
+    Stream stream;
+    std::atomic<int> reads{0}, sleeps{0};
+    stream.hooks.readStep = [&] { reads.fetch_add(1); };
+    stream.sleeper = [&](int64_t, std::stop_token token) {
+        sleeps.fetch_add(1);
+        return platform::sleepFor(0.001, token);
+    };
+    auto waitFor = [](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    setRecModeX = 1;
+    std::jthread stepper([&](std::stop_token t) { stream.runSecondaryPlaySerialThread(t); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    setRecModeX = 1;  // a write of the mode it holds, as status timers make: it rests on
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(reads.load(), 0);
+    EXPECT_EQ(sleeps.load(), 0) << "a resting stepper does not wake by its period";
+    setRecModeX = 0;
+    EXPECT_TRUE(waitFor([&] { return reads.load() >= 2; })) << "play mode steps";
+    setRecModeX = 1;
+    const int before = reads.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LE(reads.load(), before + 1) << "back in record mode it rests again";
+    const auto asked = std::chrono::steady_clock::now();
+    stepper.request_stop();
+    stepper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5)) << "a stop ends the rest";
 }
 
 TEST_F(WorkerThreadsTest, PublisherCallsEngineUnlessPausedAndSleepsByIndex) {

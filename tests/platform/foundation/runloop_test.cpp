@@ -96,7 +96,7 @@ TEST(RunLoop, RepeatingTimersOfOnePeriodFireInOneTurnOnARealClock) {
     EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(RunLoop, RestingTimerWaitsForOtherWorkAndRunsAtItsNextTime) {
+TEST(RunLoop, RestingTimerWaitsForOtherWorkAndRunsWithIt) {
     auto clock = std::make_shared<HandClock>();
     RunLoop loop(clock);
     std::string fired;
@@ -112,6 +112,7 @@ TEST(RunLoop, RestingTimerWaitsForOtherWorkAndRunsAtItsNextTime) {
         clock->t = t;
         loop.runOnce();
     };
+    auto work = [&] { loop.perform([] {}); };
     struct Step {
         const char* what;
         std::function<void()> before;
@@ -122,14 +123,21 @@ TEST(RunLoop, RestingTimerWaitsForOtherWorkAndRunsAtItsNextTime) {
         {"all run at their first time", {}, 0.0101, "abc"},
         {"then rest", {}, 0.0201, ""},
         {"and rest", {}, 0.0451, ""},
-        {"handed-over work wakes them, not before their next time", [&] { loop.perform([] {}); }, 0.0452, ""},
-        {"at their next time", {}, 0.0501, "abc"},
+        {"handed-over work runs them at once, in its turn", work, 0.0452, "abc"},
+        {"their time just ahead passes", {}, 0.0501, ""},
+        {"work 5 ms after they ran: they wait for 3/4 of their period", work, 0.0502, ""},
+        {"and run then", {}, 0.0528, "abc"},
         {"b alone woken from another thread", [&] { std::thread([&] { timers['b']->resume(); }).join(); },
-         0.0502, ""},
-        {"b's work wakes c after it in the same turn, a (before it) at the next time", [&] { working = "b"; },
-         0.0601, "bc"},
-        {"b keeps working", {}, 0.0701, "abc"},
-        {"a and b rest again; c rested after b last woke it", [&] { working = ""; }, 0.0801, "ab"},
+         0.0650, "b"},
+        {"b has work: woken, it runs, and its run wakes a and c in the same turn",
+         [&] {
+             working = "b";
+             timers['b']->resume();
+         },
+         0.0905, "bac"},
+        // c's time came with b's; a's passed while it rested, so it runs as one woken.
+        {"b keeps working: its next run wakes the others again", {}, 0.1001, "bca"},
+        {"b rests again, and so do a and c", [&] { working = ""; }, 0.1101, "b"},
         {"still", {}, 0.1234, ""},
     };
     for (const Step& s : steps) {

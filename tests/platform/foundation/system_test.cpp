@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -24,6 +26,24 @@ TEST(System, ABlockedTerminationSignalIsWaitedForInsteadOfEndingTheProcess) {
     ASSERT_EQ(::pthread_kill(::pthread_self(), SIGTERM), 0);
     EXPECT_TRUE(platform::waitForTerminationSignal(1.0));
     EXPECT_FALSE(platform::waitForTerminationSignal(0.0));  // taken once
+}
+
+// The waiter that sleeps until a signal: a signal ends its wait with true, a stop request
+// from another thread with false, and a signal taken by one wait is not seen by the next.
+TEST(System, TheTerminationWaiterWakesForASignalOrAStopOnly) {
+    platform::blockTerminationSignals();
+    std::stop_source source;
+    ASSERT_EQ(::pthread_kill(::pthread_self(), SIGINT), 0);
+    EXPECT_TRUE(platform::waitForTerminationSignal(source.get_token()));
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        source.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(platform::waitForTerminationSignal(source.get_token()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    stopper.join();
+    EXPECT_FALSE(platform::waitForTerminationSignal(source.get_token())) << "already stopped";
 }
 
 }  // namespace
