@@ -12,7 +12,9 @@ one of three kinds:
             times on the processor alone that meet their goal with a wide margin;
   reported  an absolute time that a loaded machine stretches (frames of the software
             renderer, whose threads compete for the cores; the main thread's wait for the
-            tick's workers): printed as met or missed, never failing the check;
+            tick's workers), or a count met with too little margin to fail on (the idle
+            program's wake-ups, which move with where the device's batches fall between
+            the timers): printed as met or missed, never failing the check;
   open      not reached yet: printed and listed as missed without failing the check.
 A program with a missed enforced goal is run once more and its better figure counts, so a
 single run disturbed by the machine does not fail the check. XELO_BENCH_ENFORCE_ALL=1
@@ -86,7 +88,7 @@ GOALS = [
      "training bar scene frame (layout 1, six elements, full spectrum at 65,536 points) within 10 ms"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, E,
      "idle headless program within 2% of a core"),
-    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, O,
+    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, R,
      "idle headless program wakes at most 150 times a second", ("wakeups_per_s",)),
     ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, E,
      "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
