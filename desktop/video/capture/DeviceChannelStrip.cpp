@@ -192,11 +192,10 @@ void DeviceChannelStrip::buildRow() {
     mGainText = static_cast<platform::TextField*>(
         v.addSubview(platform::TextField::label(NSMakeRect(408, 2, 40, 21), "N/A")));
     mGainText->setIdentifier("gainText");
-    // The meter shows decibels from -60 to 0.
-    mMeteringView = v.add<platform::LevelIndicator>(NSMakeRect(450, 6, 66, 13), -60, 0);
+    mMeteringView = v.add<HorizontalMeteringView>(NSMakeRect(450, 2, 66, 21));
     mMeteringView->setIdentifier("meter");
-    mMeteringView->setWarningValue(-6);
-    mMeteringView->setCriticalValue(-1);
+    mMeteringView->setNumChannels(1);
+    mMeteringView->setHasClipIndicator(true);
 }
 
 DeviceChannelStrip::~DeviceChannelStrip() {
@@ -228,6 +227,7 @@ void DeviceChannelStrip::updateAllUI() {
     stopMetering();
     invalidateChannelMap();
     updateChannelLevel();
+    mMeteringView->setDirty(true);
     startMetering();
     mMuteButton->setEnabled(enabled);
     mSoloButton->setEnabled(enabled);
@@ -289,8 +289,8 @@ void DeviceChannelStrip::updateChannelLevel() {
     }
     level_ = level;
     peak_ = peak;
-    // A level that is no number draws an empty bar.
-    mMeteringView->setDoubleValue(std::isfinite(level) && level > kNoLevel ? level : -60.0);
+    const float pair[2] = {level, peak};
+    mMeteringView->updateMeters(pair);
 }
 
 void DeviceChannelStrip::invalidateChannelMap() {

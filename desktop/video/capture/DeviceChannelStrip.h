@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/video/capture/MeteringView.h"
 #include "platform/appkit/appkit.h"
 
 namespace platform {
@@ -93,7 +94,7 @@ class DeviceChannelStrip {
     platform::PopUpButton* mLabelPopUp = nullptr;
     platform::Slider* mGainSlider = nullptr;
     platform::TextField* mGainText = nullptr;
-    platform::LevelIndicator* mMeteringView = nullptr;
+    HorizontalMeteringView* mMeteringView = nullptr;
 
   private:
     DeviceChannelStrip() = default;
