@@ -16,6 +16,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/record_access.h"
 #include "desktop/document/DataExport.h"
+#include "desktop/document/document_edition.h"
 #include "desktop/document/export_fields.h"
 #include "desktop/document/export_text.h"
 #include "desktop/document/globals.h"
@@ -319,12 +320,14 @@ void DataExport::WriteFileComent() {
     info("Time since start:", hooks.getcurrentTimePointTextStrX());
     info("Name:", nameTextStr);
     info("Xelo4 version:", XeloversionTextStr);
-    const int device = SelectDevice.load();
-    if (device == 0 || device == 2 || device == 3)
-        deviceLines(true, std::to_string(rateOfMode(samplingModeXZ.load())),
-                    std::to_string(CutoffFNumberX.load()));
-    else if (device == 1)
-        deviceLines(false, "120", "40");
+    switch (documentEdition().deviceLink(SelectDevice.load())) {
+        case DeviceLink::Bluetooth:
+            deviceLines(true, std::to_string(rateOfMode(samplingModeXZ.load())),
+                        std::to_string(CutoffFNumberX.load()));
+            break;
+        case DeviceLink::Serial: deviceLines(false, "120", "40"); break;
+        case DeviceLink::None: break;
+    }
     info("Total channel number:", hooks.gettotalchannelnumberTextStr());
     info("Info Text:", infoTextStr);
     info("Comment 1:", comment1TextStr);

@@ -10,6 +10,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/position.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/document/document_edition.h"
 #include "desktop/document/format.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
@@ -160,7 +161,7 @@ const Entry kEntries[] = {
      },
      kPort},
     // 15..18: device link, MIDI generators, maximum time
-    {[] { return d(SelectDevice == 0 || SelectDevice == 2 || SelectDevice == 3 ? 1 : 0); },
+    {[] { return d(documentEdition().deviceLink(SelectDevice) == DeviceLink::Bluetooth ? 1 : 0); },
      [](Walk& w) { BlueToothIOX = w.v; }, kPort},
     {[] { return d(documentHooks().peakMIDIOpened() ? 1 : 0); }, [](Walk& w) { w.result.entry16 = w.v; }},
     {[] { return d(documentHooks().bandMIDIOpened() ? 1 : 0); }, [](Walk& w) { w.result.entry17 = w.v; }},

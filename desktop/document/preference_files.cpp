@@ -7,6 +7,7 @@
 #include "desktop/acquisition/position.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/document.h"
+#include "desktop/document/document_edition.h"
 #include "desktop/document/general_record.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
@@ -50,6 +51,17 @@ bool writePreferenceFile(const std::string& fileName, const platform::PlistValue
         return false;
     }
     return true;
+}
+
+// The preference readers' last lines on standard output.
+void traceReadEnd() {
+    // The edition's format holds one "%d"; it is a table text, never read from a file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    platform::logf(documentEdition().maxploopTrace, maxploop.load());
+#pragma GCC diagnostic pop
+    platform::logf("ploop=%d\n", ploop.load());
+    platform::logText("loadDataRepresentation\n");
 }
 
 }  // namespace
@@ -144,8 +156,12 @@ int Xelo4DrawDocument::openDataForPortPreference(const std::string& fileName) {
     setOpenPortRecordingActionX = 0;
     finishPreferenceTransport();
     ploopStart = 0;
-    if (XeloversionNumber <= version::kBufferFromRecording) setRecordBufferLength(ploopMaxRec);
-    return flag;
+    if (documentEdition().bufferFromOldRecordings && XeloversionNumber <= version::kBufferFromRecording)
+        setRecordBufferLength(ploopMaxRec);
+    traceReadEnd();
+    // Only 1 says the ports above were found; any other value emptied them, and callers
+    // answered as found would open a port at an empty path.
+    return flag == 1 ? 1 : 0;
 }
 
 void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
@@ -243,7 +259,9 @@ void Xelo4DrawDocument::openDataForAllPreference(const std::string& fileName) {
     windowOpingseting(0);
     SoundOpenFromFileAction();
     ploopStart = 0;
-    if (ver <= kBufferFromRecording) setRecordBufferLength(ploopMaxRec);
+    if (documentEdition().bufferFromOldRecordings && ver <= kBufferFromRecording)
+        setRecordBufferLength(ploopMaxRec);
+    traceReadEnd();
 }
 
 // After a reading a recording goes on from its end; anything else plays from the start.

@@ -9,6 +9,7 @@
 #include "desktop/acquisition/hold.h"
 #include "desktop/acquisition/position.h"
 #include "desktop/document/document.h"
+#include "desktop/document/document_edition.h"
 #include "desktop/document/general_record.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
@@ -187,6 +188,8 @@ bool Xelo4DrawDocument::readDictionary(platform::PlistValue parsed, const Channe
         if (XeloversionNumber >= kSoundMonitorReopen && SoundMonitorControllerX == 1 && onlyFirstTime == 1) {
             if (!reopenSoundMonitor()) {
                 startToOpenData = 0;
+                // The settings and the recording are in by now; an edition may say so.
+                if (documentEdition().readEndedBySoundMonitorSucceeds) return true;
                 if (error)
                     *error = fileError("The sound monitor window could not be opened.", "PlayThroughAM");
                 return false;
@@ -224,7 +227,8 @@ bool Xelo4DrawDocument::readDictionary(platform::PlistValue parsed, const Channe
     SoundOpenFromFileAction();
     ploopStart = 0;
     readForWindow_ = true;
-    if (XeloversionNumber <= kBufferFromRecording) setRecordBufferLength(ploopMaxRec);
+    if (documentEdition().bufferFromOldRecordings && XeloversionNumber <= kBufferFromRecording)
+        setRecordBufferLength(ploopMaxRec);
 
     if (setDisableAutoPortSetupWhenOpenX == 0 && setAutoPortSetupWhenOpenFileSaveX != 0) {
         auto& shared = sharedXelo4DrawDocument();

@@ -135,9 +135,10 @@ void writeSettingsGroups(platform::PlistValue::Dictionary& out, std::span<const 
         const SettingsGroupCodec* codec = settingsGroupCodec(key);
         if (!codec || !codec->encode) continue;
         platform::PlistValue::Array elements = codec->encode();
-        if (static_cast<int>(elements.size()) != info->elements) {
+        const int complete = codec->elementCount ? codec->elementCount() : info->elements;
+        if (static_cast<int>(elements.size()) != complete) {
             platform::NSLog("settings group %s: %zu elements instead of %d, not saved", info->key,
-                            elements.size(), info->elements);
+                            elements.size(), complete);
             continue;
         }
         out.insert_or_assign(std::string(key), platform::PlistValue(std::move(elements)));

@@ -20,6 +20,8 @@ struct SettingsGroupCodec {
     // Groups with after-steps (re-applying the sampling rate, reopening ports) run their
     // decoder on a file that lacks them too: no row is applied, the after-steps still run.
     bool decodeWhenAbsent = false;
+    // The element count of a complete group in this build, when it is not the table's.
+    std::function<int()> elementCount = nullptr;
 };
 
 void registerSettingsGroup(std::string key, SettingsGroupCodec codec);

@@ -4,6 +4,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/document.h"
+#include "desktop/document/document_edition.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
@@ -56,7 +57,8 @@ void Xelo4DrawDocument::windowOpingseting(int flag) {
     ploopSyncXZ = ploopSyncX;
     if (flag == 0) hooks.closeAllWindow();
     ploopSyncX = ploopSyncXZ;
-    if (ver <= version::kBufferFromRecording) setRecordBufferLength(ploopMaxRec);
+    if (documentEdition().bufferFromOldRecordings && ver <= version::kBufferFromRecording)
+        setRecordBufferLength(ploopMaxRec);
 
     int graphFlag = graphOpen;
     const SingleWindow singles[] = {

@@ -20,6 +20,7 @@ const Group& internetGroup();      // "Xelo4Internet", 7 rows
 const Group& peakMIDIGroup();      // "Xelo4brainPeakMIDI", 49 × 129
 const Group& bandMIDIGroup();      // "Xelo4brainRhythmeMIDI", 58 × 129
 const Group& outputPortGroup();    // "Xelo4OutputPort", 89 × 12
+const Group& outputPortOldGroup();  // the same key in the older layout (older trace lines)
 const Group& slOutputPortGroup();  // "Xelo4SLOutputPort", 61 × 2
 const Group& publishGroup();       // "Xelo4Publish", 28 × 12
 const Group& brainStateGroup();    // "Xelo4BS", 39 × 9 × 8
@@ -27,6 +28,20 @@ const Group& soundBrainStateGroup();      // "Xelo4SoundBS", 38 × 9 × 8
 const Group& soundBrainStateRowsGroup();  // "Xelo4SoundBSRows", 83 × 10
 constexpr int kNeurofeedbackRows = 28;
 const Group& neurofeedbackGroup();  // "EEGneurofeedbackWindow", 28 rows
+
+// The sound instances write and read three groups in layouts of their own (desktop/instances
+// gives them): fewer band-MIDI and serial-output rows, the peak timings stored without being
+// handed on. A null member keeps the main build's layout. Main thread, before any document
+// is read or written.
+struct GroupLayouts {
+    const Group* peakMIDI = nullptr;
+    const Group* bandMIDI = nullptr;
+    const Group* outputPort = nullptr;
+    const Group* outputPortOld = nullptr;
+};
+void setGroupLayouts(const GroupLayouts* layouts);  // null: the main build's
+// The layout this build writes and reads for one of the main build's groups above.
+const Group& layoutOf(const Group& mainGroup);
 
 // The output decoders with their port-1 step (the older one prints the older trace lines).
 void decodeOutputPortGroup(const platform::PlistValue& document, int version, bool old);

@@ -243,14 +243,14 @@ const Group& bandMIDIGroup() { return kBand; }
 }  // namespace settings
 
 std::optional<std::string> getXelo4brainPeakMIDI(int row, int setup) {
-    return settings::encodeElement(settings::peakMIDIGroup(), row, setup);
+    return settings::encodeElement(settings::layoutOf(settings::peakMIDIGroup()), row, setup);
 }
 void putXelo4brainPeakMIDI(const platform::PlistValue& document, int version) {
-    settings::decodeGroup(settings::peakMIDIGroup(), document, version);
+    settings::decodeGroup(settings::layoutOf(settings::peakMIDIGroup()), document, version);
 }
 std::optional<std::string> getXelo4brainRhythmMIDI(int row, int setup) {
-    return settings::encodeElement(settings::bandMIDIGroup(), row, setup);
+    return settings::encodeElement(settings::layoutOf(settings::bandMIDIGroup()), row, setup);
 }
 void putXelo4brainRhythmMIDI(const platform::PlistValue& document, int version) {
-    settings::decodeGroup(settings::bandMIDIGroup(), document, version);
+    settings::decodeGroup(settings::layoutOf(settings::bandMIDIGroup()), document, version);
 }

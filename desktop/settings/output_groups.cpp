@@ -236,11 +236,12 @@ void decodeOutputPort(const Group& g, const platform::PlistValue& document, int 
 }  // namespace
 
 const Group& outputPortGroup() { return kOutput; }
+const Group& outputPortOldGroup() { return kOutputOld; }
 const Group& slOutputPortGroup() { return kMotion; }
 const Group& publishGroup() { return kPublish; }
 
 void decodeOutputPortGroup(const platform::PlistValue& document, int version, bool old) {
-    decodeOutputPort(old ? kOutputOld : kOutput, document, version, old);
+    decodeOutputPort(layoutOf(old ? kOutputOld : kOutput), document, version, old);
 }
 
 void decodeSLOutputPortGroup(const platform::PlistValue& document, int version) {
@@ -253,7 +254,7 @@ void decodeSLOutputPortGroup(const platform::PlistValue& document, int version) 
 }  // namespace settings
 
 std::optional<std::string> getXelo4OutputPort(int row, int channel) {
-    return settings::encodeElement(settings::outputPortGroup(), row, channel);
+    return settings::encodeElement(settings::layoutOf(settings::outputPortGroup()), row, channel);
 }
 void putXelo4OutputPort(const platform::PlistValue& document, int version) {
     settings::decodeOutputPortGroup(document, version, false);

@@ -43,9 +43,14 @@ static_assert(std::size(kAll) == 21);
 
 using Decoder = void (*)(const platform::PlistValue&, int);
 
+const GroupLayouts* layouts = nullptr;
+
 SettingsGroupCodec codec(const Group& g, Decoder decode) {
     SettingsGroupCodec c;
-    c.encode = [&g] { return encodeGroup(g); };
+    c.encode = [&g] { return encodeGroup(layoutOf(g)); };
+    // The groups whose layout a build chooses are complete at its own length.
+    if (&g == &peakMIDIGroup() || &g == &bandMIDIGroup() || &g == &outputPortGroup())
+        c.elementCount = [&g] { return elementCount(layoutOf(g)); };
     c.decode = [decode](const platform::PlistValue& document) { decode(document, XeloversionNumber); };
     return c;
 }
@@ -58,6 +63,18 @@ const platform::PlistValue& currentDocument() {
 }
 
 std::span<const Group* const> allGroups() { return kAll; }
+
+void setGroupLayouts(const GroupLayouts* l) { layouts = l; }
+
+const Group& layoutOf(const Group& g) {
+    if (!layouts) return g;
+    const Group* own = nullptr;
+    if (&g == &peakMIDIGroup()) own = layouts->peakMIDI;
+    if (&g == &bandMIDIGroup()) own = layouts->bandMIDI;
+    if (&g == &outputPortGroup()) own = layouts->outputPort;
+    if (&g == &outputPortOldGroup()) own = layouts->outputPortOld;
+    return own ? *own : g;
+}
 
 void registerSettingsGroups() {
     // A file without the device group leaves the device alone: re-applying the current
