@@ -54,9 +54,8 @@ constexpr Fill kFills[] = {
 
 std::string setBSrectangleScript(int box, float lowAmplitude, float highAmplitude, float lowFrequency,
                                  float highFrequency) {
-    return "tell application \"Xelo\"\nset the properties of box " + std::to_string(box) +
-           " of front document to {" +
-           fields(frameOf(lowAmplitude, highAmplitude, lowFrequency, highFrequency)) + "}\nend tell";
+    return platform::tellSelf("set the properties of box " + std::to_string(box) + " of front document to {" +
+                              fields(frameOf(lowAmplitude, highAmplitude, lowFrequency, highFrequency)) + "}");
 }
 
 std::string drawBSrectangleScript(unsigned colour, float lowAmplitude, float highAmplitude,
@@ -64,11 +63,9 @@ std::string drawBSrectangleScript(unsigned colour, float lowAmplitude, float hig
     const Fill& fill = kFills[std::min<size_t>(colour, std::size(kFills) - 1)];
     char text[64];
     std::snprintf(text, sizeof text, "{%5d, %5d, %5d}", fill.red, fill.green, fill.blue);
-    return std::string(
-               "tell application \"Xelo\"\nmake new box at end of front document with properties {fill "
-               "color:") +
-           text + "," + fields(frameOf(lowAmplitude, highAmplitude, lowFrequency, highFrequency)) +
-           "}\nend tell";
+    return platform::tellSelf(std::string("make new box at end of front document with properties {fill color:") +
+                              text + "," + fields(frameOf(lowAmplitude, highAmplitude, lowFrequency, highFrequency)) +
+                              "}");
 }
 
 void setBSrectangle(int box, float lowAmplitude, float highAmplitude, float lowFrequency,

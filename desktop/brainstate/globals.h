@@ -77,6 +77,20 @@ struct BrainStateLimits {
 };
 BrainStateLimits brainStateDefaultLimits(int row, int k);
 
+// The default frequency bands of BS1..BS8 and the low edge the whole-table reset gives
+// BS7 on pair rows. The main build's table unless the program entry chose another (a
+// sound instance's bands end below 30 Hz) before any thread started.
+struct BrainStateDefaultTable {
+    struct Band {
+        float freqLow, freqHigh;
+    };
+    Band states[bsw::States];
+    float pairBS7Low;
+};
+const BrainStateDefaultTable& brainStateDefaultTable();
+// Null puts the main build's table back. The table must outlive its use.
+void setBrainStateDefaultTable(const BrainStateDefaultTable* table);
+
 // True for a usable row index of `brainSWX` and of the count tables (0..9). Indexes
 // that come from documents or scripts (a stored `TargetBrainCH`, a channel or state
 // number) must pass this before they index a table.

@@ -19,6 +19,7 @@
 #include "platform/foundation/notification.h"
 #include "platform/quartz/canvas2d.h"
 #include "platform/quartz/drawing_export.h"
+#include "platform/script/applescript.h"
 
 // ---- class frame --------------------------------------------------------------------------
 
@@ -243,11 +244,9 @@ void Xelo4DrawDocument::clearAndNewBrainNote() {
     }
     hooks.setGotoBeginning(1);
     position::moveTo(0);
-    hooks.SimpleRunAppleScript(
-        "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\n"
-        "end try\nend tell");
-    hooks.SimpleRunAppleScript(
-        "tell application \"Xelo\"\nmake new document at the end of documents\nend tell");
+    hooks.SimpleRunAppleScript(platform::tellSelf(
+        "set myName to name of the first document\ntry\nclose document myName\nend try", 2));
+    hooks.SimpleRunAppleScript(platform::tellSelf("make new document at the end of documents"));
     hooks.setMaxTime();
     hooks.setCalendarDate();
     setBufferZeroNewBrainNoteAction = 0;

@@ -18,11 +18,12 @@
 #include "desktop/document/window_state.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/script/applescript.h"
 
 namespace {
 
+// The body of a script to the program itself.
 constexpr const char* kCloseDocumentScript =
-    "tell application \"Xelo\"\n"
     "set NameofDocument to name of the document 1\n"
     "set x to 0\n"
     "if NameofDocument is equal to \"Untitled\" then\n"
@@ -34,8 +35,7 @@ constexpr const char* kCloseDocumentScript =
     "try\n"
     "close document 1\n"
     "end try\n"
-    "end if\n"
-    "end tell";
+    "end if";
 
 const platform::PlistValue::Array& arrayOrEmpty(const platform::PlistValue* value) {
     static const platform::PlistValue::Array kEmpty;
@@ -133,7 +133,7 @@ bool Xelo4DrawDocument::readDictionary(platform::PlistValue parsed, const Channe
         windowColorRawNOX = 1;
         windowColorBarOX = 1;
     }
-    hooks.SimpleRunAppleScript(kCloseDocumentScript);
+    hooks.SimpleRunAppleScript(platform::tellSelf(kCloseDocumentScript));
 
     const bool portMode = setOpenPreferencesOnlyAndPortActionX != 0;
     const bool preferencesOnly = setOpenPreferencesOnlyActionX != 0;

@@ -57,10 +57,10 @@ void makeRhythmBox(uint32_t code) {
         if (box.traces) platform::logf("%s\n", box.name);
         char text[256];
         std::snprintf(text, sizeof text,
-                      "tell application \"Xelo\"\nmake new %s at end of document 1 with properties {fill "
-                      "color:%s,x position:%d, y position:78, width:%d, height:177}\nend tell",
+                      "make new %s at end of document 1 with properties {fill "
+                      "color:%s,x position:%d, y position:78, width:%d, height:177}",
                       box.element, box.fill, box.x, box.width);
-        SimpleRunAppleScript(text);
+        SimpleRunAppleScript(platform::tellSelf(text).c_str());
         return;
     }
 }

@@ -162,9 +162,8 @@ int setTextSpeech(Outcome kind, int value) {
         // the application's own command for these windows leaves them.
         if (!platform::loadNibNamed("MainMenuSpeechBS" + number + "eeg")) flag = 0;
     } else if (value == 0) {
-        const std::string script =
-            "tell application \"Xelo\"\ntry\nclose the window \"EEG neurofeedback Speech Window " + number +
-            "\"\nend try\nend tell";
+        const std::string script = platform::tellSelf(
+            "try\nclose the window \"EEG neurofeedback Speech Window " + number + "\"\nend try");
         SimpleRunAppleScript(script.c_str());
     }
     return flag;

@@ -147,7 +147,7 @@ constexpr const char* kOpenMessage =
 constexpr const char* kSaveTitle = "Are you sure to save a preference file as current setup ?";
 constexpr const char* kSaveMessage = "The file will overwrite to current preference setup. Can not undo.";
 constexpr const char* kSaveFrontDocument =
-    "tell application \"Xelo\"\ntry\nsave document 1\nend try\nend tell";
+    "try\nsave document 1\nend try";
 
 bool confirmed(const char* title, const char* message) {
     platform::Alert alert;
@@ -332,7 +332,7 @@ void SetPreSet::selectSave() {
     Xelo4DrawDocument::sharedXelo4DrawDocument().saveDataForAllPreference(outputPath_);
 }
 
-void SetPreSet::selectSaveNOmessage() { SimpleRunAppleScript(kSaveFrontDocument); }
+void SetPreSet::selectSaveNOmessage() { SimpleRunAppleScript(platform::tellSelf(kSaveFrontDocument).c_str()); }
 
 void SetPreSet::savePreSetPreference() {
     // Scripts addressed to the program run on the main thread, which may be waiting for the

@@ -267,8 +267,7 @@ void WindowController::setTheXWindow(platform::Window* window, int smallWindow) 
                    getTheWindowNumber(window));
     if (window) window->setTitle(title);
     if (smallWindowNeedClose == 1 && smallWindow != 0) {
-        const std::string script =
-            "tell application \"Xelo\"\ntry\nclose the window \"" + tabTitle + "\"\nend try\nend tell";
+        const std::string script = platform::tellSelf("try\nclose the window \"" + tabTitle + "\"\nend try");
         SimpleRunAppleScript(script.c_str());
         smallWindowNeedClose = 0;
     }

@@ -21,9 +21,9 @@ using platform::capture::CaptureKind;
 namespace {
 
 constexpr const char* kCloseImageWindowScript =
-    "tell application \"Xelo\"\ntry\nclose the window \"Imaging and Save\"\nend try\nend tell";
+    "try\nclose the window \"Imaging and Save\"\nend try";
 constexpr const char* kPrintGrabImageScript =
-    "tell application \"Xelo\"\ntry\nprint the window \"Grab Image\"\nend try\nend tell";
+    "try\nprint the window \"Grab Image\"\nend try";
 constexpr const char* kFreeSnapScript =
     "tell application \"FreeSnap\"\nactivate\nchange destination to file\nchange format to TIF\n"
     "change location capture boundaries to x 792 y 70 width 785 height 437\nsnap fixed selection\nend tell";
@@ -42,7 +42,7 @@ bool grabAndCompare(CaptureKind kind, bool silent) {
 // Steps 5 to 7: the image window that saves the pasteboard image at once. False when its
 // interface fails to load (logged, with a beep).
 bool openImageWindow() {
-    if (showImageReducerWindow != 0) SimpleRunAppleScript(kCloseImageWindowScript);
+    if (showImageReducerWindow != 0) SimpleRunAppleScript(platform::tellSelf(kCloseImageWindowScript).c_str());
     saveGrabImageX = 1;
     ++OpenMainReducer;
     return platform::loadNibNamed("MainReducer");
@@ -111,7 +111,7 @@ void AMAppController::setCopySelectionAction(platform::Control*) {
 }
 void AMAppController::setGrabSoundAction(platform::Control*) { GrabSound = GrabSound == 0 ? 1 : 0; }
 void AMAppController::setPrintGrabImageAction(platform::Control*) {
-    SimpleRunAppleScript(kPrintGrabImageScript);
+    SimpleRunAppleScript(platform::tellSelf(kPrintGrabImageScript).c_str());
 }
 void AMAppController::setSaveGrabImageAction(platform::Control*) {
     MainController::sharedMainController().saveGrabImage();

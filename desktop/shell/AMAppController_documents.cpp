@@ -20,30 +20,33 @@
 namespace {
 
 // clang-format off
-// S1 has two blanks before the quoted name; S5 a blank before its line break.
+// Bodies of scripts to the program itself. S1 is sent with two blanks before the quoted
+// name; S5 has a blank before its line break.
 constexpr const char* kCloseFirstDocument =   // S1
-    "tell application  \"Xelo\"\nset myName to name of the first document\ntry\nclose document myName\nend try\nend tell";
+    "set myName to name of the first document\ntry\nclose document myName\nend try";
 constexpr const char* kMakeDocument =         // S2
-    "tell application \"Xelo\"\nmake new document at the end of documents\nend tell";
+    "make new document at the end of documents";
 constexpr const char* kSaveFirstDocument =    // S3
-    "tell application \"Xelo\"\ntry\nsave document 1\nend try\nend tell";
+    "try\nsave document 1\nend try";
 constexpr const char* kTryMakeDocument =      // S4
-    "tell application \"Xelo\"\ntry\nmake new document at the end of documents\nend try\nend tell";
+    "try\nmake new document at the end of documents\nend try";
 constexpr const char* kSaveUntitled =         // S5
-    "tell application \"Xelo\"\ntry\nsave document \"Untitled\" \nend try\nend tell";
+    "try\nsave document \"Untitled\" \nend try";
 constexpr const char* kCloseScriptWindow =    // S6
-    "tell application \"Xelo\"\ntry\nclose window \"script\"\nend try\nend tell";
+    "try\nclose window \"script\"\nend try";
 constexpr const char* kDeleteBoxes =          // S8
-    "tell application \"Xelo\"\ndelete box of front document\nend tell";
+    "delete box of front document";
 // clang-format on
 
 void run(const char* script) { SimpleRunAppleScript(script); }
+void run(const std::string& script) { SimpleRunAppleScript(script.c_str()); }
+void runSelf(const char* body, int blanks = 1) { run(platform::tellSelf(body, blanks)); }
 
 // A fresh brain note takes the place of the first one, and is saved.
 void closeMakeSave() {
-    run(kCloseFirstDocument);
-    run(kMakeDocument);
-    run(kSaveFirstDocument);
+    runSelf(kCloseFirstDocument, 2);
+    runSelf(kMakeDocument);
+    runSelf(kSaveFirstDocument);
 }
 
 // The eight rhythm boxes of the presets: green and blue as written (box 2's green keeps its
@@ -62,8 +65,8 @@ static_assert(std::size(kPresetBoxes) == 8);
 
 // Deletes every box of the front brain note, then draws the eight boxes at y and height h.
 void presetBoxes(int y, int h) {
-    run(kDeleteBoxes);
-    std::string script = "tell application \"Xelo\"\n";
+    runSelf(kDeleteBoxes);
+    std::string script;
     char line[200];
     for (const PresetBox& b : kPresetBoxes) {
         std::snprintf(line, sizeof line,
@@ -72,8 +75,8 @@ void presetBoxes(int y, int h) {
                       b.green, b.blue, b.x, y, b.width, h);
         script += line;
     }
-    script += "end tell";
-    run(script.c_str());
+    script.pop_back();  // the last line break: the builder puts its own before "end tell"
+    run(platform::tellSelf(script));
 }
 
 Xelo4DrawDocument& settingsDocument() { return Xelo4DrawDocument::sharedXelo4DrawDocument(); }
@@ -152,21 +155,21 @@ void AMAppController::setBufferZeroNewBrainNoteCloseW(platform::Control*) {
     BufferZeroNewBrainNoteCloseW = 1;
 }
 
-void AMAppController::setSaveAsReference(platform::Control*) { run(kSaveFirstDocument); }
+void AMAppController::setSaveAsReference(platform::Control*) { runSelf(kSaveFirstDocument); }
 
 void AMAppController::setSaveToReferenceAction(platform::Control*) {
     settingsDocument().SetSaveAsPreference();
-    run(kSaveFirstDocument);
+    runSelf(kSaveFirstDocument);
 }
 
 void AMAppController::setSaveAsReferenceAction(platform::Control*) {
     settingsDocument().SetSaveAsPreference();
-    run(kTryMakeDocument);
-    run(kSaveUntitled);
+    runSelf(kTryMakeDocument);
+    runSelf(kSaveUntitled);
 }
 
 void AMAppController::setOnWindowScriptAction(platform::Control*) {
-    run(kCloseScriptWindow);
+    runSelf(kCloseScriptWindow);
     scriptWindow = 0;
 }
 
@@ -186,7 +189,7 @@ void AMAppController::showSelectFileRunPanel(int) { platform::loadNibNamed("Main
 
 // ---- Preset boxes ---------------------------------------------------------------------------
 
-void AMAppController::setEraseAllBS(platform::Control*) { run(kDeleteBoxes); }
+void AMAppController::setEraseAllBS(platform::Control*) { runSelf(kDeleteBoxes); }
 void AMAppController::set8BSRhythmLRBrainNoteDefault(platform::Control*) { presetBoxes(133, 139); }
 void AMAppController::set8BSRhythmLRBrainNote(platform::Control*) { presetBoxes(78, 177); }
 void AMAppController::set8BSRhythmCoherenceBrainNoteDefault(platform::Control*) { presetBoxes(189, 15); }
@@ -207,8 +210,7 @@ void AMAppController::NSStringToCX(const std::string* string, char* out, size_t 
 
 void AMAppController::saveDocumentwithDate(const std::string& startTime) {
     const std::string script =
-        "tell application \"Xelo\"\nmake new document at beginning with properties {name:\"" +
-        dateName(startTime, true) + "\"}\nend tell";
+        platform::tellSelf("make new document at beginning with properties {name:\"" + dateName(startTime, true) + "\"}");
     run(script.c_str());
 }
 

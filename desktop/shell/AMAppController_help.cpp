@@ -10,6 +10,7 @@
 #include "desktop/midi/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/globals.h"
+#include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/interface.h"
@@ -36,19 +37,6 @@ static_assert(std::size(kHelpPages) == 32);
 
 void run(const std::string& script) { SimpleRunAppleScript(script.c_str()); }
 
-// Scripts to a sound instance (X: "XelosoundA" ..) or to the program itself ("Xelo"): two
-// blanks after "application" in all of them.
-std::string closeScript(const std::string& x) {
-    return "tell application  \"" + x +
-           "\"\nset myName to name of the first document\ntry\nclose document myName\nend try\nend tell";
-}
-std::string quitScript(const std::string& x) {
-    return "tell application  \"" + x + "\"\ntry\nQuit\nend try\nend tell";
-}
-std::string saveScript(const std::string& x) {
-    return "tell application  \"" + x +
-           "\"\ntry\nset myName to name of the first document\nsave document myName\nend try\nend tell";
-}
 std::string instance(int i) { return std::string("Xelosound") + static_cast<char>('A' + i); }
 
 }  // namespace
@@ -127,7 +115,7 @@ void AMAppController::runRerizEreri(int i) {
 
 void AMAppController::QuitRerizEreri(int i) {
     runRerizEreriState[i] = 0;
-    run(closeScript(instance(i)));
+    run(closeFirstDocumentScript(instance(i)));
     run(quitScript(instance(i)));
 }
 
@@ -140,18 +128,18 @@ enum class QuitKind { closeFirst, withoutClose, saveFirst };
 static void quitAll(AMAppController& c, QuitKind kind) {
     for (int i = 0; i < 3; ++i) {
         if (runRerizEreriState[i] != 1) continue;
-        if (kind == QuitKind::saveFirst) run(saveScript(instance(i)));
+        if (kind == QuitKind::saveFirst) run(saveFirstDocumentScript(instance(i)));
         runRerizEreriState[i] = 0;
-        if (kind == QuitKind::closeFirst) run(closeScript(instance(i)));
+        if (kind == QuitKind::closeFirst) run(closeFirstDocumentScript(instance(i)));
         run(quitScript(instance(i)));
     }
-    if (kind == QuitKind::saveFirst) run(saveScript("Xelo"));
+    if (kind == QuitKind::saveFirst) run(saveFirstDocumentScript("Xelo"));
     c.closeAllWindow(1);
-    if (kind == QuitKind::closeFirst) run(closeScript("Xelo"));
+    if (kind == QuitKind::closeFirst) run(closeFirstDocumentScript("Xelo"));
     run(quitScript("Xelo"));
 }
 
-void AMAppController::QuitXelo(platform::Control*) {
+bool askQuit() {
     platform::Alert alert;
     alert.messageText = "Do you like to Quit ? \nIn case need Brain and RerizEreri file Save it before quit.";
     alert.informativeText = "Click OK to Quit.";
@@ -159,23 +147,46 @@ void AMAppController::QuitXelo(platform::Control*) {
     alert.addButtonWithTitle("CANCEL");
     const bool ok = alert.runModal() == platform::NSAlertFirstButtonReturn;
     platform::logf("QuitXelo");
-    if (!ok) return;
-    quitAll(*this, QuitKind::closeFirst);
+    return ok;
 }
 
-void AMAppController::QuitXelowithoutASKandResore(platform::Control*) {
+// Scripts to a sound instance (XelosoundA ..) or to a program itself: two blanks after
+// "application" in all of them.
+std::string closeFirstDocumentScript(std::string_view x) {
+    return "tell application  \"" + std::string(x) +
+           "\"\nset myName to name of the first document\ntry\nclose document myName\nend try\nend tell";
+}
+std::string quitScript(std::string_view x) {
+    return "tell application  \"" + std::string(x) + "\"\ntry\nQuit\nend try\nend tell";
+}
+std::string saveFirstDocumentScript(std::string_view x) {
+    return "tell application  \"" + std::string(x) +
+           "\"\ntry\nset myName to name of the first document\nsave document myName\nend try\nend tell";
+}
+
+void ShellEdition::QuitXelo(AMAppController& c) {
+    if (askQuit()) quitAll(c, QuitKind::closeFirst);
+}
+
+void ShellEdition::QuitXelowithoutASKandResore(AMAppController& c) {
     platform::logf("QuitXelowithoutASKandResore");
-    quitAll(*this, QuitKind::closeFirst);
+    quitAll(c, QuitKind::closeFirst);
 }
 
-void AMAppController::QuitXelowithoutASK(platform::Control*) { quitAll(*this, QuitKind::withoutClose); }
+void ShellEdition::QuitXelowithoutASK(AMAppController& c) { quitAll(c, QuitKind::withoutClose); }
 
-void AMAppController::SaveAllQuitXelo(platform::Control*) { quitAll(*this, QuitKind::saveFirst); }
+void ShellEdition::SaveAllQuitXelo(AMAppController& c) { quitAll(c, QuitKind::saveFirst); }
+
+void AMAppController::QuitXelo(platform::Control*) { shellEdition().QuitXelo(*this); }
+void AMAppController::QuitXelowithoutASKandResore(platform::Control*) {
+    shellEdition().QuitXelowithoutASKandResore(*this);
+}
+void AMAppController::QuitXelowithoutASK(platform::Control*) { shellEdition().QuitXelowithoutASK(*this); }
+void AMAppController::SaveAllQuitXelo(platform::Control*) { shellEdition().SaveAllQuitXelo(*this); }
 
 void AMAppController::setSave(platform::Control*) {
     platform::logf("setSave");
-    run("tell application \"Xelo\"\ntry\nset myName to name of the first document\nsave document myName\nend "
-        "try\nend tell");
+    run(platform::tellSelf("try\nset myName to name of the first document\nsave document myName\nend try"));
 }
 
 // The leftover recording goes by a plain file removal in the mapped Movies folder: no shell

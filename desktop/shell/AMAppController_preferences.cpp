@@ -49,7 +49,7 @@ void openPreferences(AMAppController& owner, int tab, const char* interface, con
 void makePresetPane(AMAppController& owner) {
     if (firstTimeOpenpreference != 1) return;
     owner.showPanelX(2);
-    SimpleRunAppleScript("tell application \"Xelo\"\ntry\nclose the window \"PreSet\"\nend try\nend tell");
+    SimpleRunAppleScript(platform::tellSelf("try\nclose the window \"PreSet\"\nend try").c_str());
 }
 
 }  // namespace

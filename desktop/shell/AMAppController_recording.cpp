@@ -38,6 +38,7 @@ namespace {
 
 TypeTextHere& panel() { return TypeTextHere::sharedTypeTextHere(); }
 void run(const char* script) { SimpleRunAppleScript(script); }
+void run(const std::string& script) { SimpleRunAppleScript(script.c_str()); }
 void post(const char* name, const void* sender) {
     platform::NotificationCenter::defaultCenter().post(name, sender);
 }
@@ -126,14 +127,15 @@ void removeUntitledMovie() {
         platform::logf("Could not remove %s: %s\n", untitled.c_str(), ec.message().c_str());
 }
 
-// Closes the front brain note unless it is named "script".
+// Bodies of scripts to the program itself. The first closes the front brain note unless it
+// is named "script".
 constexpr const char* kCloseDocumentScript =
-    "tell application \"Xelo\"\nset NameofDocument to name of the document 1\nset x to 0\nif NameofDocument "
+    "set NameofDocument to name of the document 1\nset x to 0\nif NameofDocument "
     "is "
     "equal to \"Untitled\" then\nset x to 0\nelse if NameofDocument is equal to \"script\" then\nset x to "
-    "1\nend if\nif x is equal to 0 then\ntry\nclose document 1\nend try\nend if\nend tell";
+    "1\nend if\nif x is equal to 0 then\ntry\nclose document 1\nend try\nend if";
 constexpr const char* kSaveDocumentByNameScript =
-    "tell application \"Xelo\"\nset myName to name of the first document\nsave document myName\nend tell";
+    "set myName to name of the first document\nsave document myName";
 
 }  // namespace
 
@@ -197,7 +199,7 @@ void AMAppController::StartRecord2VideoandBrainwave(int ask, std::function<void(
         const std::string moviePath = (platform::paths::sharedFolder() / recordingMovieName()).string();
         outCHAR.store(moviePath);
         platform::logf("outCHAR in the StartRecord2VideoandBrainwave = %s\n", outCHAR.get().c_str());
-        run(kCloseDocumentScript);
+        run(platform::tellSelf(kCloseDocumentScript));
         saveDocumentwithDate(startTime);
         startRecordVideoandBrainwaveByMenu = 0;
         AutoSaveX = 1;
@@ -297,9 +299,9 @@ void AMAppController::setStartRecordVideoandBrainwave(platform::Control*) {
     post("setStartRecordVideoandBrainwaveNotification", this);
     post("setOptionNotification", this);
     post("setOptionNotification", this);
-    run(kCloseDocumentScript);
+    run(platform::tellSelf(kCloseDocumentScript));
     saveDocumentwithDate(startTime);
-    run(kSaveDocumentByNameScript);
+    run(platform::tellSelf(kSaveDocumentByNameScript));
     startRecordVideoandBrainwaveByMenu = 0;
     AutoSaveX = 1;
     platform::logf("set AutoSaveX = %d\n", AutoSaveX.load());
@@ -345,14 +347,14 @@ void AMAppController::AutoSave2WhenRecEnd() {
     platform::logText("in AutoSave2WhenRecEnd");
     saveAtRecordingEnd(this, [this] {
         SetStartAutoSaveProcess(1);
-        run("tell application \"Xelo\"\nactivate\nsave first document\nend tell");
+        run(platform::tellSelf("activate\nsave first document"));
         SetStartAutoSaveProcess(0);
     });
     platform::logText("before out AutoSave2WhenRecEnd");
 }
 
 void AMAppController::AutoSaveWhenRecEnd() {
-    saveAtRecordingEnd(this, [] { run(kSaveDocumentByNameScript); });
+    saveAtRecordingEnd(this, [] { run(platform::tellSelf(kSaveDocumentByNameScript)); });
 }
 
 // [play] -----------------------------------------------------------------------------------

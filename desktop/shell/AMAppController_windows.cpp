@@ -22,10 +22,12 @@
 #include "desktop/graphs/AMRoundCustomView.h"
 #include "desktop/graphs/front_globals.h"
 #include "desktop/graphs/globals.h"
+#include "desktop/instances/profile.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/globals.h"
+#include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
@@ -259,8 +261,7 @@ void AMAppController::closeSpeechFamily(int which) {
 // [close] --------------------------------------------------------------------------------
 
 void AMAppController::closeWindowTitled(const std::string& title) {
-    const std::string script =
-        "tell application \"Xelo\"\ntry\nclose the window \"" + title + "\"\nend try\nend tell";
+    const std::string script = platform::tellSelf("try\nclose the window \"" + title + "\"\nend try");
     SimpleRunAppleScript(script.c_str());
 }
 
@@ -293,11 +294,11 @@ void AMAppController::closeAllBrainWindow(int) {
 namespace {
 // The first two numbered windows of a sound kind, and its counter back to 0; windows 3 and
 // on stay open.
+// The windows carry the build's numbered titles.
 void closeNumbered(AMAppController& c, int& counter, const char* title, int* shown = nullptr) {
-    const std::string base = title;
-    if (counter > 1) c.closeWindowTitled(base + " : 2");
+    if (counter > 1) c.closeWindowTitled(instances::numberedTitle(title, 2));
     if (counter > 0) {
-        c.closeWindowTitled(base + " : 1");
+        c.closeWindowTitled(instances::numberedTitle(title, 1));
         if (shown) *shown = 0;
         counter = 0;
     }
@@ -318,8 +319,10 @@ void AMAppController::closeAllRerizEreriWindow(int) {
     closeSoundWindows();
 }
 
-void AMAppController::MenucloseAllRerizEreriWindow(int) {
-    closeSoundWindows();
+void AMAppController::MenucloseAllRerizEreriWindow(int) { shellEdition().MenucloseAllRerizEreriWindow(*this); }
+
+void ShellEdition::MenucloseAllRerizEreriWindow(AMAppController& c) {
+    c.closeSoundWindows();
     for (int i = 0; i < 3; ++i) {
         runRerizEreriState[i] = 0;
         const std::string script = std::string("tell application  \"Xelosound") + static_cast<char>('A' + i) +
@@ -328,11 +331,13 @@ void AMAppController::MenucloseAllRerizEreriWindow(int) {
     }
 }
 
-void AMAppController::closeAllWindow(int) {
+void AMAppController::closeAllWindow(int) { shellEdition().closeAllWindow(*this); }
+
+void ShellEdition::closeAllWindow(AMAppController& c) {
     closeAllWindowX = 1;
     platform::logf("closeAllWindow AMAppController 0");
-    closeAllBrainWindow(1);
-    closeAllRerizEreriWindow(1);
+    c.closeAllBrainWindow(1);
+    c.closeAllRerizEreriWindow(1);
     for (int* counter :
          {&OpenPreference, &OpenRawwave, &Open2DBarGraph, &Open3DWaterFall, &Open3DWaterFallBS,
           &OpenRawwaveSound, &Open2DBarGraphSound, &Open3DWaterFallSound, &Open3DWaterFallBSSound,

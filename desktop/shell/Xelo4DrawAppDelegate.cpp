@@ -13,6 +13,9 @@
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
+#include "desktop/instances/profile.h"
+#include "desktop/shell/globals.h"
+#include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
 #include "platform/foundation/log.h"
 #include "platform/paths/paths.h"
@@ -29,11 +32,13 @@ const char* const Xelo4DrawAppDelegate::kQuitScripts[4] = {
     "tell application  \"XelosoundC\"\ntry\nQuit\nend try\nend tell",
 };
 
-namespace {
-
-void trace(const char* step) {
+void shellTrace(const char* step) {
     if (auto& hook = shellHooks().trace) hook(step);
 }
+
+namespace {
+
+void trace(const char* step) { shellTrace(step); }
 
 void call(const std::function<void()>& hook) {
     if (hook) hook();
@@ -48,9 +53,18 @@ static_assert(std::size(kSharedViews) == 7);
 
 }  // namespace
 
-std::string savedStateFolder() {
-    return platform::paths::mapMacPath("~/Library/Saved Application State/com.tandor.Xelo.savedState/",
-                                       false);
+std::string savedStateFolder() { return platform::paths::mapMacPath(instances::savedStateMacPath(), false); }
+
+void writeProtectSavedState() {
+    // The saved window state is made read-only directly; no shell command.
+    std::error_code ec;
+    const std::filesystem::path folder = savedStateFolder();
+    if (std::filesystem::is_directory(folder, ec))
+        std::filesystem::permissions(folder,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove, ec);
 }
 
 Xelo4DrawAppDelegate& Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate() {
@@ -96,38 +110,40 @@ void Xelo4DrawAppDelegate::initAPstart(int flag) {
     call(shellHooks().initSL);
     platform::logText("firstTimeRunAplication\n");
     trace("firstTimeRunAplication");
+    shellEdition().afterStartUp(flag);
 }
 
-void Xelo4DrawAppDelegate::applicationDidFinishLaunching() {
+void Xelo4DrawAppDelegate::applicationDidFinishLaunching() { shellEdition().applicationDidFinishLaunching(*this); }
+
+void Xelo4DrawAppDelegate::applicationWillTerminate() { shellEdition().applicationWillTerminate(); }
+
+// The main build's launch and termination.
+
+void ShellEdition::afterStartUp(int) {}
+
+void ShellEdition::applicationDidFinishLaunching(Xelo4DrawAppDelegate& delegate) {
     if (applicationisOpened == 0) {
-        initAPstart(0);
+        delegate.initAPstart(0);
         trace("showAMRawwaveGraph");
         if (auto& hook = shellHooks().showAMRawwaveGraph) hook(1);
         if (openFromBrainNote != 1) {
-            SimpleRunAppleScript(kCloseUntitledScript);
-            SimpleRunAppleScript(kNewUntitledScript);
+            SimpleRunAppleScript(Xelo4DrawAppDelegate::kCloseUntitledScript);
+            SimpleRunAppleScript(Xelo4DrawAppDelegate::kNewUntitledScript);
         }
         applicationisOpened = 1;
     }
     platform::logText("end of applicationDidFinishLaunching\n");
     trace("end of applicationDidFinishLaunching");
-    // The saved window state is made read-only directly; no shell command.
+    endOfApplicationDidFinishLaunching = 1;
     trace("savedState");
-    std::error_code ec;
-    const std::filesystem::path folder = savedStateFolder();
-    if (std::filesystem::is_directory(folder, ec))
-        std::filesystem::permissions(folder,
-                                     std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_write |
-                                         std::filesystem::perms::others_write,
-                                     std::filesystem::perm_options::remove, ec);
+    writeProtectSavedState();
 }
 
-void Xelo4DrawAppDelegate::applicationWillTerminate() {
+void ShellEdition::applicationWillTerminate() {
     platform::logText("applicationWillTerminate\n");
     trace("applicationWillTerminate");
     SetMIDI::sharedSetMIDI().sendMidiShutDown();
-    for (const char* script : kQuitScripts) SimpleRunAppleScript(script);
+    for (const char* script : Xelo4DrawAppDelegate::kQuitScripts) SimpleRunAppleScript(script);
 }
 
 void Xelo4DrawAppDelegate::showToolPaletteAction(platform::Control*) { call(shellHooks().showToolPalette); }

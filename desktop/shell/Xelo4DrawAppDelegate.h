@@ -45,5 +45,10 @@ class Xelo4DrawAppDelegate {
 };
 
 // The folder of the program's saved window state ("~/Library/Saved Application State/
-// com.tandor.Xelo.savedState/" mapped); every launch makes it read-only when it exists.
+// com.tandor.Xelo.savedState/" mapped, the build's own folder in a sound instance); every
+// launch makes it read-only when it exists.
 std::string savedStateFolder();
+// Takes the write permission of the saved-state folder away (a permission change, no shell).
+void writeProtectSavedState();
+// One step name to the shell's trace hook (tests compare the trace).
+void shellTrace(const char* step);

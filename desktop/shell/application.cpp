@@ -6,6 +6,7 @@
 #include "desktop/shell/application.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,36 @@ int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std:
 
 namespace {
 
+bool headlessRun = false;
+std::atomic<bool> terminating{false};
+constexpr int kTerminationAnswerSeconds = 5;
+
+// The file of another Xelo program: beside the running one, named in lower camel case
+// ("XelosoundC" -> xelosoundC, "Glidewave" -> glidewave).
+std::filesystem::path programFileOf(const std::string& program) {
+    std::string file = program;
+    if (!file.empty()) file[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(file[0])));
+    const std::filesystem::path folder = platform::paths::programFolder();
+    return folder.empty() ? std::filesystem::path() : folder / file;
+}
+
+}  // namespace
+
+bool startXeloProgram(const std::string& program) {
+    if (program == platform::selfApplicationName()) return false;
+    const std::filesystem::path file = programFileOf(program);
+    if (file.empty()) return false;
+    std::vector<std::string> arguments;
+    if (headlessRun) arguments.push_back("--headless");
+    if (!platform::startProgramFile(file.string(), arguments)) return false;
+    platform::NSLog("Started %s", file.c_str());
+    if (platform::waitForProgram(program, kProgramStartSeconds)) return true;
+    platform::NSLog("%s did not answer on the session bus within %.0f s", program.c_str(), kProgramStartSeconds);
+    return false;
+}
+
+namespace {
+
 // Scripts reach the brain notes' graphics, and through a box's brain channel and view the
 // shared analysis views, the FFT pane, the transport and the port pane.
 void installScriptedWindows() {
@@ -436,13 +467,16 @@ void installShell() {
         };
 
         platform::AppleScriptRunner::Config config;
-        config.selfName = "Xelo";
+        config.selfName = platform::selfApplicationName();
         config.self = [](const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& variables) {
             return runSelfCommand(c, variables);
         };
+        // At termination nothing waits long on another program (the flight scene's quit).
         config.program = [](const std::string& program, const std::string& text) {
-            return platform::callRunScript(program, text);
+            return platform::callRunScript(program, text, nullptr,
+                                           terminating.load() ? kTerminationAnswerSeconds : 60);
         };
+        config.start = [](const std::string& program) { return startXeloProgram(program); };
         config.player = [](const std::string& application, platform::script::PlayerCommand command) {
             return platform::mprisCommand(application, command);
         };
@@ -470,6 +504,7 @@ void requestTermination() {
 }
 
 void terminateApplication() {
+    terminating.store(true);
     Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
     // Windows that clean up at quit (the movie-frame window) hear it as the application's
     // notification.
@@ -517,6 +552,7 @@ int runApplication(const LaunchOptions& options) {
     });
 
     removeLeftoversOfKilledSaves();
+    headlessRun = options.headless;
     installShell();
     // Without windows nobody answers a save panel: it takes the file it proposes, so a note
     // that scripts save without a name still goes to the documents folder. The screen's own
@@ -532,7 +568,7 @@ int runApplication(const LaunchOptions& options) {
     {
         std::lock_guard lock(lifeMutex);
         busService =
-            platform::ScriptBusService::start("Xelo", [](const std::string& text, std::string& reply) {
+            platform::ScriptBusService::start(platform::selfApplicationName(), [](const std::string& text, std::string& reply) {
                 platform::ScriptDescriptor result;
                 const int status = SimpleRunAppleScript(text.c_str(), &result);
                 reply = std::move(result.text);
@@ -571,7 +607,8 @@ int runApplication(const LaunchOptions& options) {
     // Without windows there is nothing left to do when nothing opened.
     const bool giveUp = !shown && nothingOpened;
     if (giveUp)
-        platform::tellUserError("Nothing that Xelo was asked to open could be opened; it ends.");
+        platform::tellUserError("Nothing that %s was asked to open could be opened; it ends.",
+                                platform::selfApplicationName().c_str());
     else if (!shown)
         platform::RunLoop::main().run(runStop.get_token());
 
@@ -579,7 +616,7 @@ int runApplication(const LaunchOptions& options) {
     if (options.afterTermination) options.afterTermination();
     signalWaiter.request_stop();
     signalWaiter.join();
-    platform::tellUser("Xelo ended");
+    platform::tellUser("%s ended", platform::selfApplicationName().c_str());
     return giveUp ? 1 : 0;
 }
 

@@ -10,3 +10,4 @@ int RowsCount = 0, selectedColumnXZ = 0, selectDirectory = 0;
 int firsttimeOpenSoundWaterfallBS = 1;
 int runRerizEreriState[3] = {0, 0, 0};
 int GrabSound = 1;
+int endOfApplicationDidFinishLaunching = 0;

@@ -30,3 +30,6 @@ extern int runRerizEreriState[3];
 // Screen grabs (main thread).
 // 1: the one-shot grabs sound when they start; 0: silent.
 extern int GrabSound;
+
+// 1 once the launch has finished (set at the end of applicationDidFinishLaunching).
+extern int endOfApplicationDidFinishLaunching;

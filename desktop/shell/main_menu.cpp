@@ -23,6 +23,7 @@
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/document_commands.h"
+#include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/shell/window_menu.h"
 #include "platform/appkit/controls.h"
@@ -711,6 +712,7 @@ void addRows(platform::Menu& menu, std::span<const MenuRow> rows, AMAppControlle
             menu.addSeparator();
             continue;
         }
+        if (!shellEdition().keepsMenuItem(row.title)) continue;
         platform::MenuItem* item = nullptr;
         if (!row.submenu.empty()) {
             platform::Menu* sub = menu.addSubmenu(row.title);

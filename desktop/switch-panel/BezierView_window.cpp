@@ -184,9 +184,9 @@ void BezierView::SetRePositionSpeech(int) {
     const BezierProfile& p = *profile_;
     for (int n = 1; n <= kBSStates; ++n) {
         if (p.speechWindowOpen[n] != 1) continue;
-        const std::string script = "tell application \"Xelo\"\ntry\nclose the window \"" +
-                                   std::string(p.speechWindowTitle) + std::to_string(n) +
-                                   "\"\nend try\nend tell";
+        const std::string script = platform::tellSelf("try\nclose the window \"" +
+                                                      std::string(p.speechWindowTitle) + std::to_string(n) +
+                                                      "\"\nend try");
         SimpleRunAppleScript(script.c_str());
         p.speechWindowOpen[n] = 0;
     }

@@ -102,6 +102,12 @@ fs::path homeFolder() {
     return fs::path("/");
 }
 
+fs::path programFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path();
+}
+
 fs::path preferencesFolder() { return xdgOr("XDG_CONFIG_HOME", homeFolder() / ".config") / "Xelo"; }
 fs::path sharedFolder() { return xdgOr("XDG_DATA_HOME", homeFolder() / ".local" / "share") / "Xelo"; }
 

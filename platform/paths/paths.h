@@ -27,6 +27,9 @@ std::filesystem::path desktopFolder();
 std::filesystem::path stateFolder();
 // Created (mode 0700) on first use for the current $TMPDIR and removed at exit.
 std::filesystem::path temporaryFolder();
+// The folder of the running program's file (where its sibling programs are built); empty
+// when it cannot be told.
+std::filesystem::path programFolder();
 
 // The Linux path of a Mac path: a known folder prefix (whole path components only) is
 // replaced, the rest and the file names are kept. The mapped folder is created when

@@ -53,6 +53,27 @@ void RecordingScriptRunner::setResponder(std::function<int(std::string_view)> re
 }
 
 namespace {
+std::string& selfName() {
+    static std::string name = "Xelo";
+    return name;
+}
+}  // namespace
+
+const std::string& selfApplicationName() { return selfName(); }
+void setSelfApplicationName(std::string name) { selfName() = std::move(name); }
+
+std::string tellSelf(std::string_view body, int blanks) {
+    std::string text = "tell application";
+    text.append(static_cast<size_t>(blanks < 1 ? 1 : blanks), ' ');
+    text += '"';
+    text += selfName();
+    text += "\"\n";
+    text += body;
+    text += "\nend tell";
+    return text;
+}
+
+namespace {
 std::mutex runnerMutex;
 std::shared_ptr<ScriptRunner>& installed() {
     static std::shared_ptr<ScriptRunner> runner = std::make_shared<UnknownScriptRunner>();

@@ -74,6 +74,15 @@ struct ScriptDescriptor {
     std::string text;
 };
 
+// The application name under which this program addresses scripts to itself: "Xelo"
+// unless the program entry chose another (a sound instance's own name) before any thread
+// started. Read from any thread after that.
+const std::string& selfApplicationName();
+void setSelfApplicationName(std::string name);
+// A script to this program: "tell application \"<self>\"\n" BODY "\nend tell". Some
+// scripts are written with two blanks after "application"; `blanks` keeps that form.
+std::string tellSelf(std::string_view body, int blanks = 1);
+
 // Installs a runner for a scope (tests).
 class ScopedScriptRunner {
   public:

@@ -38,6 +38,22 @@ int failEach(const std::vector<Node>& body, int status) {
     return 0;
 }
 
+// Whether a tell's body only activates the program (in try blocks or not).
+bool onlyActivates(const std::vector<Node>& body) {
+    bool any = false;
+    for (const Node& node : body) {
+        if (node.kind == Node::Kind::tryBlock) {
+            if (!onlyActivates(node.body)) return false;
+            any = true;
+        } else if (node.kind != Node::Kind::statement || !script::sameWord(node.text, "activate")) {
+            return false;
+        } else {
+            any = true;
+        }
+    }
+    return any;
+}
+
 }  // namespace
 
 std::atomic<bool>& AppleScriptRunner::quitting() {
@@ -172,8 +188,14 @@ int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& t
             });
         }
         case Target::program: {
-            const int status =
-                config_.program ? config_.program(tell.application, script.sourceOf(tell)) : procNotFound;
+            if (!config_.program) return failEach(tell.body, procNotFound);
+            const std::string text = script.sourceOf(tell);
+            int status = config_.program(tell.application, text);
+            // Activating a program that is not running starts it; the script goes to it once
+            // it serves its name.
+            if (status == procNotFound && config_.start && onlyActivates(tell.body) &&
+                config_.start(tell.application))
+                status = config_.program(tell.application, text);
             return status == procNotFound ? failEach(tell.body, procNotFound) : status;
         }
         case Target::player: {

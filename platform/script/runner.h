@@ -55,6 +55,10 @@ class AppleScriptRunner final : public ScriptRunner {
             self;
         // Any thread: RunScript(text) on another program; procNotFound when it is not running.
         std::function<int(const std::string& program, const std::string& text)> program;
+        // Any thread: starts another Xelo program that is not running, for a script that
+        // activates it, and waits (a bounded time) until it serves its bus name; false when it
+        // could not be started or did not appear. Empty: nothing is started.
+        std::function<bool(const std::string& program)> start;
         // Any thread: an MPRIS command to the player that stands for `application`.
         std::function<int(const std::string& application, script::PlayerCommand)> player;
         // Any thread: the player's volume, 0..1 ("set sound volume to N" gives N / 100).

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <mutex>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -223,6 +226,58 @@ int mprisSetVolume(const std::string& application, double volume) {
                                       "org.mpris.MediaPlayer2.Player", "Volume", &error, "d", volume);
     sd_bus_error_free(&error);
     return r >= 0 ? 0 : errAEEventFailed;
+}
+
+namespace {
+std::mutex startedMutex;
+std::vector<pid_t> started;
+
+// Programs started earlier that have ended are reaped, so none stays a zombie of ours.
+void reapStarted() {
+    std::lock_guard lock(startedMutex);
+    std::erase_if(started, [](pid_t pid) {
+        int wstatus = 0;
+        return waitpid(pid, &wstatus, WNOHANG) != 0;
+    });
+}
+}  // namespace
+
+bool startProgramFile(const std::string& path, const std::vector<std::string>& arguments) {
+    reapStarted();
+    if (::access(path.c_str(), X_OK) != 0) return false;
+    std::vector<std::string> words{path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int r = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (r != 0) {
+        NSLog("Could not start %s: %s", path.c_str(), std::strerror(r));
+        return false;
+    }
+    std::lock_guard lock(startedMutex);
+    started.push_back(pid);
+    return true;
+}
+
+bool waitForProgram(const std::string& program, double seconds) {
+    BusPtr bus = openUserBus();
+    if (!bus) return false;
+    const std::string name = scriptBusName(program);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (nameHasOwner(bus.get(), name.c_str())) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 int openWithDefaultApplication(const std::string& path) {

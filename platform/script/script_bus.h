@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/script/script_forms.h"
 
@@ -38,6 +39,14 @@ class ScriptBusService {
 // `reply`, RunScriptWithReply, and the reply goes there (empty when the call failed).
 int callRunScript(const std::string& program, const std::string& text, std::string* reply = nullptr,
                   int timeoutSeconds = 60);
+
+// Any thread. Starts the program file at `path` with `arguments` (spawned directly, no
+// shell; the signals this process blocks are unblocked in it). It runs on after this
+// process ends. False when it cannot be started (no such file, not executable).
+bool startProgramFile(const std::string& path, const std::vector<std::string>& arguments);
+// Any thread. Waits up to `seconds` until the program owns its bus name: true once it does,
+// false when the time ran out or there is no bus.
+bool waitForProgram(const std::string& program, double seconds);
 
 // Any thread. The MPRIS command to the player that stands for `application` (the player
 // whose bus name contains its name, else the first one): 0, or procNotFound when none.

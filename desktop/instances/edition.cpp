@@ -1,0 +1,56 @@
+#include "desktop/instances/edition.h"
+
+#include <string>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/brainstate/globals.h"
+#include "desktop/instances/instance_shell.h"
+#include "desktop/shell/shell_edition.h"
+#include "platform/script/applescript.h"
+
+namespace instances {
+
+namespace {
+
+// BS7 and BS8 lie lower and end below 30 Hz; the pair rows take 20.072 Hz too.
+constexpr BrainStateDefaultTable kInstanceDefaults = {
+    {
+        {0.29f, 1.667f},
+        {1.957f, 4.855f},
+        {5.0f, 8.261f},
+        {8.333f, 12.101f},
+        {12.246f, 15.652f},
+        {15.87f, 19.928f},
+        {20.072f, 27.246f},
+        {27.464f, 29.783f},
+    },
+    20.072f,
+};
+
+InstanceShellEdition shellA(profileOf(Build::xelosoundA));
+InstanceShellEdition shellB(profileOf(Build::xelosoundB));
+InstanceShellEdition shellC(profileOf(Build::xelosoundC));
+
+const Edition kEditions[kBuilds] = {
+    {&profileOf(Build::xelo), nullptr, nullptr},
+    {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults},
+    {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults},
+    {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults},
+};
+
+}  // namespace
+
+const Edition& editionOf(Build build) { return kEditions[static_cast<size_t>(build)]; }
+
+const BrainStateDefaultTable& instanceBrainStateDefaults() { return kInstanceDefaults; }
+
+void chooseEdition(const Edition& edition) {
+    const InstanceProfile& profile = edition.profile ? *edition.profile : kProfiles[0];
+    setCurrentProfile(profile);
+    platform::setSelfApplicationName(std::string(profile.applicationName));
+    XeloversionTextStr = std::string(profile.versionText);
+    setShellEdition(edition.shell);
+    setBrainStateDefaultTable(edition.brainStateDefaults);
+}
+
+}  // namespace instances

@@ -1,0 +1,11 @@
+#include "desktop/shell/shell_edition.h"
+
+namespace {
+ShellEdition mainEdition;
+ShellEdition* chosen = nullptr;
+}  // namespace
+
+ShellEdition& shellEdition() { return chosen ? *chosen : mainEdition; }
+void setShellEdition(ShellEdition* edition) { chosen = edition; }
+
+bool ShellEdition::keepsMenuItem(std::string_view) const { return true; }

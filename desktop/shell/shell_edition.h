@@ -1,0 +1,46 @@
+#pragma once
+// The launch and the quit of one build. The main build's are this class as it stands; a
+// sound instance's edition (desktop/instances) overrides the steps in which it departs:
+// it makes its own "Untitled" note at the start-up, opens no raw-wave window, quits only
+// itself and keeps its window counters through a close-all. The program entry chooses the
+// edition before the launch. Main thread only.
+#include <string>
+#include <string_view>
+
+class AMAppController;
+class Xelo4DrawAppDelegate;
+
+class ShellEdition {
+  public:
+    virtual ~ShellEdition() = default;
+
+    // The last step of the start-up sequence (after "firstTimeRunAplication").
+    virtual void afterStartUp(int flag);
+    virtual void applicationDidFinishLaunching(Xelo4DrawAppDelegate& delegate);
+    virtual void applicationWillTerminate();
+
+    // The quit commands and the window closing of the application controller.
+    virtual void QuitXelo(AMAppController& c);
+    virtual void QuitXelowithoutASKandResore(AMAppController& c);
+    virtual void QuitXelowithoutASK(AMAppController& c);
+    virtual void SaveAllQuitXelo(AMAppController& c);
+    virtual void closeAllWindow(AMAppController& c);
+    virtual void MenucloseAllRerizEreriWindow(AMAppController& c);
+
+    // Whether the main menu keeps the item of this title (a build without protocol
+    // windows leaves their items out).
+    virtual bool keepsMenuItem(std::string_view title) const;
+};
+
+// The edition in use: the main build's unless the program entry chose another.
+ShellEdition& shellEdition();
+// Null puts the main build's back (tests). The edition must outlive its use.
+void setShellEdition(ShellEdition* edition);
+
+// The alert of the Quit command; true when the user chose OK.
+bool askQuit();
+// Scripts to a program by name, with two blanks after "application" as the quit commands
+// write them: close its first document, save it, quit it.
+std::string closeFirstDocumentScript(std::string_view application);
+std::string saveFirstDocumentScript(std::string_view application);
+std::string quitScript(std::string_view application);
