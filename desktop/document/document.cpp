@@ -21,6 +21,24 @@
 #include "platform/quartz/drawing_export.h"
 #include "platform/script/applescript.h"
 
+namespace {
+std::string& portPreferenceName() {
+    static std::string name = kPortPreferenceFileName;
+    return name;
+}
+std::string& allPreferencesName() {
+    static std::string name = kAllPreferencesFileName;
+    return name;
+}
+}  // namespace
+
+const std::string& portPreferenceFileName() { return portPreferenceName(); }
+const std::string& allPreferencesFileName() { return allPreferencesName(); }
+void setPreferenceFileNames(std::string portFile, std::string allFile) {
+    portPreferenceName() = std::move(portFile);
+    allPreferencesName() = std::move(allFile);
+}
+
 // ---- class frame --------------------------------------------------------------------------
 
 Xelo4DrawDocument::~Xelo4DrawDocument() {

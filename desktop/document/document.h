@@ -29,6 +29,11 @@
 // other, the default name of the all-preferences file.
 inline constexpr const char* kPortPreferenceFileName = "com.tandor.Xelo.prefs.plist";
 inline constexpr const char* kAllPreferencesFileName = "com.tandor.Xelo.allprefs.plist";
+// The names this build uses: the main build's above unless the program entry named a sound
+// instance's own (before any thread started), so programs side by side keep apart files.
+const std::string& portPreferenceFileName();
+const std::string& allPreferencesFileName();
+void setPreferenceFileNames(std::string portFile, std::string allFile);
 
 // A window controller of the document as the document sees it (the editor's
 // Xelo4DrawWindowController fills these in).

@@ -232,14 +232,14 @@ bool Xelo4DrawDocument::readDictionary(platform::PlistValue parsed, const Channe
 
     if (setDisableAutoPortSetupWhenOpenX == 0 && setAutoPortSetupWhenOpenFileSaveX != 0) {
         auto& shared = sharedXelo4DrawDocument();
-        if (shared.openDataForPortPreference(kPortPreferenceFileName) != 0) {
+        if (shared.openDataForPortPreference(portPreferenceFileName()) != 0) {
             hooks.setonSerialX(0);
             hooks.setonSerialOutX(0);
         } else if (hooks.showNoPortWarning() == 1) {
             setAutoPortONfromPortONActionXXX = 1;
             hooks.setAutoPortON();
             setAutoPortONfromPortONActionXXX = 0;
-            shared.saveDataForPortPreference(kPortPreferenceFileName, openPort);
+            shared.saveDataForPortPreference(portPreferenceFileName(), openPort);
         }
     }
 

@@ -173,8 +173,18 @@ bool DocumentRegistry::open(const std::string& path, DocumentError* error) {
     return true;
 }
 
+namespace {
+std::string& documentsMac() {
+    static std::string path = "~/Documents";
+    return path;
+}
+}  // namespace
+
+const std::string& DocumentRegistry::documentsMacPath() { return documentsMac(); }
+void DocumentRegistry::setDocumentsFolder(std::string macPath) { documentsMac() = std::move(macPath); }
+
 std::string DocumentRegistry::documentsFolder() {
-    const std::string folder = platform::paths::mapMacPath("~/Documents");
+    const std::string folder = platform::paths::mapMacPath(documentsMac());
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder;

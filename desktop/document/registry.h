@@ -46,8 +46,11 @@ class DocumentRegistry {
     // Reads a brain note into a new document in front, named after the file.
     bool open(const std::string& path, DocumentError* error);
 
-    // "~/Documents", made when missing.
+    // "~/Documents" (a sound instance's own folder inside it), made when missing.
     static std::string documentsFolder();
+    // That folder as a Mac path; the program entry chooses it before any thread starts.
+    static const std::string& documentsMacPath();
+    static void setDocumentsFolder(std::string macPath);
     static constexpr const char* kExtension = ".brainnote";
 
     // No documents (tests).

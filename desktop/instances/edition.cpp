@@ -4,6 +4,8 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/document/document.h"
+#include "desktop/document/registry.h"
 #include "desktop/instances/instance_shell.h"
 #include "desktop/shell/shell_edition.h"
 #include "platform/script/applescript.h"
@@ -51,6 +53,12 @@ void chooseEdition(const Edition& edition) {
     XeloversionTextStr = std::string(profile.versionText);
     setShellEdition(edition.shell);
     setBrainStateDefaultTable(edition.brainStateDefaults);
+    DocumentRegistry::setDocumentsFolder(std::string(profile.notesFolder));
+    if (profile.isInstance())
+        setPreferenceFileNames(std::string(profile.portPreferenceFile),
+                               "com.tandor." + std::string(profile.applicationName) + ".allprefs.plist");
+    else
+        setPreferenceFileNames(kPortPreferenceFileName, kAllPreferencesFileName);
 }
 
 }  // namespace instances

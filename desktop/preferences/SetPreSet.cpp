@@ -189,7 +189,7 @@ void SetPreSet::init() {
         SetPreSet& shared = sharedSetPreSet();
         if (firstTimeOpenpreference == 1) shared.init();
     }
-    outputPath_ = kAllPreferencesFileName;
+    outputPath_ = allPreferencesFileName();
     if (firstTimeOpenpreference == 1) {
         setAll(1);
         setAllSave(1);
@@ -321,9 +321,9 @@ void SetPreSet::selectOpen() {
     // Before the all-preferences file had a name of its own, it shared the port
     // preference file's: read that one while no file of the new name exists.
     std::error_code ec;
-    if (name == kAllPreferencesFileName &&
+    if (name == allPreferencesFileName() &&
         !std::filesystem::exists(Xelo4DrawDocument::preferencePath(name), ec))
-        name = kPortPreferenceFileName;
+        name = portPreferenceFileName();
     Xelo4DrawDocument::sharedXelo4DrawDocument().openDataForAllPreference(name);
 }
 

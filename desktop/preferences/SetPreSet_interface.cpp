@@ -28,7 +28,7 @@ void buildPreSetPane(SubViewController& owner) {
     auto* save = l.add<platform::Button>(90, "Save...");
     save->setIdentifier("selectSaveAction");
     save->setAction(&p, &SetPreSet::selectSaveAction);
-    l.label(220, std::string("(empty: ") + kAllPreferencesFileName + ")");
+    l.label(220, std::string("(empty: ") + allPreferencesFileName() + ")");
     l.row(kRowHeight);
     for (int column = 0; column < 2; ++column) {
         l.label(230, "Section");

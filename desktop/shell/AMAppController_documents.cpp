@@ -107,7 +107,7 @@ std::string dateName(const std::string& startTime, bool loopSuffix) {
 // ---- Port -------------------------------------------------------------------------------------
 
 void AMAppController::setPortONAction(platform::Control*) {
-    const int autoPort = settingsDocument().openDataForPortPreference(kPortPreferenceFileName);
+    const int autoPort = settingsDocument().openDataForPortPreference(portPreferenceFileName());
     SetPortView& pane = SetPortView::sharedSetPortView();
     if (autoPort != 0) {
         platform::logf("Just Port ON :  PortSetupMonitor = %d\n", autoPort);
@@ -121,13 +121,13 @@ void AMAppController::setPortONAction(platform::Control*) {
     pane.setAutoPortON();
     setAutoPortONfromPortONActionXXX = 0;
     // The port found is the one opened next time.
-    settingsDocument().saveDataForPortPreference(kPortPreferenceFileName, openPort.load());
+    settingsDocument().saveDataForPortPreference(portPreferenceFileName(), openPort.load());
 }
 
 void AMAppController::setPortONandLoadPrefAction(platform::Control*) {
     if (showSaveWarning() != 1) return;
     platform::logf("showSaveWarning");
-    settingsDocument().saveDataForPortPreference(kPortPreferenceFileName, openPort.load());
+    settingsDocument().saveDataForPortPreference(portPreferenceFileName(), openPort.load());
 }
 
 void AMAppController::setPortOFFAction(platform::Control*) {

@@ -533,7 +533,7 @@ size_t removeLeftoversOfKilledSaves() {
     using platform::removeStaleTemporaries;
     size_t removed = removeStaleTemporaries(AMSerialPort::backupFolder(), backupset::isSetFile);
     removed += removeStaleTemporaries(
-        platform::paths::mapMacPath("~/Documents", false),
+        platform::paths::mapMacPath(DocumentRegistry::documentsMacPath(), false),
         [](std::string_view name) { return name.ends_with(DocumentRegistry::kExtension); });
     removed += removeStaleTemporaries(platform::paths::preferencesFolder().string(),
                                       [](std::string_view) { return true; });

@@ -1,0 +1,217 @@
+// Build C's launch and termination: the start-up trace, the "Untitled" pair (twice at a
+// plain launch, once when a note opened the program), no raw-wave window, the state folder
+// made read-only; at the end note-offs of the active MIDI set-ups only, then the flight
+// scene and C itself asked to quit and nothing sent to the main program or to A and B.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/acquisition/globals.h"
+#include "desktop/document/document.h"
+#include "desktop/document/format.h"
+#include "desktop/document/globals.h"
+#include "desktop/document/registry.h"
+#include "desktop/shell/Xelo4DrawAppDelegate.h"
+#include "desktop/shell/application.h"
+#include "desktop/shell/globals.h"
+#include "desktop/shell/shell_hooks.h"
+#include "platform/appkit/interface.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/runloop.h"
+#include "platform/script/applescript.h"
+#include "tests/instances/edition_scope.h"
+#include "tests/midi/midi_fixture.h"
+
+using instances::Build;
+
+namespace {
+
+const std::vector<std::string> kStartupSequence = {
+    "initMalloc",         "initbitrevAndFFT",      "initbrainSWX",          "recCleare",
+    "setWindowSetup",     "setSetToDefault",       "initPortStr",           "SetPortView init",
+    "AM2DSpectrumGLView", "AM3DSpectrumGLView",    "AM2DBarGraphView",      "AMRawwaveGraphView",
+    "AM2DBarGraphSoundView", "AMRawwaveGraphSoundView", "AM2DSpectrumSoundGLView", "AMController init",
+    "AMAppController init", "initSoundNSStr",      "AMFFT init",            "initSL",
+    "firstTimeRunAplication",
+};
+
+const std::string kCloseUntitled = "tell application \"XelosoundC\"\ntry\nclose document \"Untitled\"\nend try\nend tell";
+const std::string kNewUntitled =
+    "tell application \"XelosoundC\"\nmake new document at beginning with properties {name:\"Untitled\"}\nend tell";
+
+class InstanceLaunch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        interfacesBefore = platform::InterfaceRegistry::shared().names();
+        installShell();
+        resetShellHooks();
+        DocumentRegistry::shared().reset();
+        applicationisOpened = 0;
+        openFromBrainNote = 0;
+        endOfApplicationDidFinishLaunching = 0;
+        scriptWindow = 1;
+        auto& hooks = shellHooks();
+        hooks.trace = [this](const char* step) { trace.emplace_back(step); };
+        hooks.initPortPane = [] {};
+        hooks.showAMRawwaveGraph = [this](int n) { rawwaveWindows += n; };
+        hooks.initDisplay = [](const char*) {};
+    }
+    void TearDown() override {
+        resetShellHooks();
+        DocumentRegistry::shared().reset();
+        platform::RunLoop::main().reset();
+        applicationisOpened = 0;
+        openFromBrainNote = 0;
+        platform::InterfaceRegistry& registry = platform::InterfaceRegistry::shared();
+        for (const std::string& name : registry.names())
+            if (std::find(interfacesBefore.begin(), interfacesBefore.end(), name) == interfacesBefore.end())
+                registry.remove(name);
+    }
+    std::vector<std::string> interfacesBefore;
+    Xelo4DrawAppDelegate& delegate = Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate();
+    std::vector<std::string> trace;
+    int rawwaveWindows = 0;
+    EditionScope edition{Build::xelosoundC};
+};
+
+}  // namespace
+
+TEST_F(InstanceLaunch, APlainLaunchSendsTheUntitledPairTwiceAndOpensNoRawWaveWindow) {
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scope(runner);
+    delegate.applicationDidFinishLaunching();
+    std::vector<std::string> expected = kStartupSequence;
+    expected.insert(expected.end(), {"end of applicationDidFinishLaunching", "savedState"});
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(runner->texts(), (std::vector<std::string>{kCloseUntitled, kNewUntitled, kCloseUntitled, kNewUntitled}));
+    EXPECT_EQ(rawwaveWindows, 0);
+    EXPECT_EQ(applicationisOpened, 1);
+    EXPECT_EQ(endOfApplicationDidFinishLaunching, 1);
+    EXPECT_EQ(scriptWindow, 0);
+}
+
+TEST_F(InstanceLaunch, WithTheRealRunnerThePlainLaunchEndsWithOneUntitledNote) {
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(shellHooks().documents.names);
+    EXPECT_EQ(shellHooks().documents.names(), std::vector<std::string>{"Untitled"});
+    // The main program's name is another program now, reached (or not) over the bus.
+    EXPECT_EQ(SimpleRunAppleScript("tell application \"XelosoundC\"\nmake new document at the end of documents\nend tell"),
+              0);
+    EXPECT_EQ(shellHooks().documents.names().size(), 2u);
+}
+
+TEST_F(InstanceLaunch, OpenedByANoteItSendsThePairOnceFromTheStartUp) {
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scope(runner);
+    Xelo4DrawDocument writer;
+    DocumentError error;
+    auto data = writer.dataOfType(Xelo4DrawDocumentType, &error);
+    ASSERT_TRUE(data.has_value()) << error.localizedDescription;
+    applicationisOpened = 0;
+    runner->clear();
+    Xelo4DrawDocument reader;
+    ASSERT_TRUE(reader.readFromData(*data, Xelo4DrawDocumentType, &error)) << error.localizedDescription;
+    EXPECT_EQ(applicationisOpened, 1);
+    delegate.applicationDidFinishLaunching();
+    const std::vector<std::string> texts = runner->texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kCloseUntitled), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kNewUntitled), 1);
+    EXPECT_EQ(rawwaveWindows, 0);
+}
+
+TEST_F(InstanceLaunch, TheLaunchWriteProtectsItsOwnStateFolderOnly) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("xelo-instance-home-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string keep = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    const fs::path states = home / "Library" / "Saved Application State";
+    fs::create_directories(states / "com.tandor.XelosoundC.savedState");
+    fs::create_directories(states / "com.tandor.Xelo.savedState");
+    EXPECT_EQ(fs::path(savedStateFolder()).lexically_normal(),
+              (states / "com.tandor.XelosoundC.savedState/").lexically_normal());
+
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scope(runner);
+    applicationisOpened = 1;
+    delegate.applicationDidFinishLaunching();
+    struct stat own {}, main {};
+    ASSERT_EQ(stat((states / "com.tandor.XelosoundC.savedState").c_str(), &own), 0);
+    ASSERT_EQ(stat((states / "com.tandor.Xelo.savedState").c_str(), &main), 0);
+    EXPECT_EQ(own.st_mode & 0222, 0u);
+    EXPECT_NE(main.st_mode & 0200, 0u);
+    EXPECT_EQ(runner->count(), 0u);  // a permission change, no script or shell
+
+    fs::permissions(states / "com.tandor.XelosoundC.savedState", fs::perms::owner_all);
+    fs::remove_all(home);
+    if (oldHome)
+        setenv("HOME", keep.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+class InstanceTermination : public MidiTest {
+  protected:
+    void SetUp() override {
+        MidiTest::SetUp();
+        SetMIDI& peak = SetMIDI::sharedSetMIDI();
+        peak.setSetToDefault(2);
+        peak.initPortStr();
+        start();
+        // Set-ups 2 and 7 sound a note each; then 7 is switched off but stays the current one.
+        setSoloX = 1;
+        for (int s : {2, 7}) {
+            MIDIoutONX[s] = 1;
+            tlongX[s] = 0.0;
+            OutputFX[s] = 50.0f + s;
+            OutputVX[s] = 90;
+            InputFX[s] = 10;
+        }
+        clock->advance(0.001);
+        peak.timerUpdate();
+        setSoloX = 0;
+        MIDIoutONX[7] = 0;
+        SetupNX = 7;
+        capture->clear();
+    }
+    void TearDown() override {
+        for (int s : {2, 7}) MIDIoutONX[s] = 0;
+        MidiTest::TearDown();
+    }
+    std::vector<int> notesOff() {
+        std::vector<int> notes;
+        const Bytes bytes = sent();
+        for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+            if ((bytes[i] & 0xF0) == 0x80) notes.push_back(bytes[i + 1]);
+        return notes;
+    }
+};
+
+TEST_F(InstanceTermination, NoteOffsOfActiveSetUpsThenTheFlightSceneAndItselfQuit) {
+    auto runner = std::make_shared<platform::RecordingScriptRunner>();
+    platform::ScopedScriptRunner scope(runner);
+    {
+        EditionScope edition(Build::xelosoundC);
+        Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
+        EXPECT_EQ(notesOff(), std::vector<int>{52});
+        EXPECT_EQ(runner->texts(), (std::vector<std::string>{
+                                       "tell application \"Glidewave\"\ntry\nquit\nend try\nend tell",
+                                       "tell application  \"XelosoundC\"\ntry\nQuit\nend try\nend tell",
+                                   }));
+    }
+    // The main build also silences its current set-up (the instance left its note
+    // sounding), and asks the three instances to quit as well.
+    capture->clear();
+    runner->clear();
+    Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
+    EXPECT_EQ(notesOff(), std::vector<int>{57});
+    EXPECT_EQ(runner->count(), 4u);
+}
