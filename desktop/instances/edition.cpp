@@ -6,6 +6,7 @@
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/document.h"
 #include "desktop/document/registry.h"
+#include "desktop/preferences/SetPreSet.h"
 #include "desktop/instances/instance_shell.h"
 #include "desktop/shell/shell_edition.h"
 #include "platform/script/applescript.h"
@@ -54,6 +55,7 @@ void chooseEdition(const Edition& edition) {
     setShellEdition(edition.shell);
     setBrainStateDefaultTable(edition.brainStateDefaults);
     DocumentRegistry::setDocumentsFolder(std::string(profile.notesFolder));
+    setPresetNibName(std::string(profile.presetNib));
     if (profile.isInstance())
         setPreferenceFileNames(std::string(profile.portPreferenceFile),
                                "com.tandor." + std::string(profile.applicationName) + ".allprefs.plist");

@@ -146,5 +146,10 @@ class SetPreSet {
     std::string outputPath_;
 };
 
-// Registers the interface "SetPreSet" (owner: the pane's SubViewController).
+// Registers the interface "SetPreSet" (owner: the pane's SubViewController), and the same
+// pane under the build's own name when it has one.
 void registerSetPreSetInterface();
+// The interface the Preferences window's preference-file tab loads: "SetPreSet", or a sound
+// instance's own ("SetPreSetC"), chosen by the program entry before the interfaces register.
+const std::string& presetNibName();
+void setPresetNibName(std::string name);

@@ -76,6 +76,18 @@ void buildPreSetPane(SubViewController& owner) {
 
 }  // namespace
 
+namespace {
+std::string& presetNib() {
+    static std::string name = "SetPreSet";
+    return name;
+}
+}  // namespace
+
+const std::string& presetNibName() { return presetNib(); }
+void setPresetNibName(std::string name) { presetNib() = std::move(name); }
+
 void registerSetPreSetInterface() {
     platform::InterfaceRegistry::shared().add<SubViewController>("SetPreSet", buildPreSetPane);
+    if (presetNibName() != "SetPreSet")
+        platform::InterfaceRegistry::shared().add<SubViewController>(presetNibName(), buildPreSetPane);
 }

@@ -10,6 +10,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/preferences/SetPreSet.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
@@ -193,7 +194,8 @@ void WindowController::tabViewDidSelect(int index) {
     if (!tab) return;
     auto& pane = panes_[static_cast<size_t>(tab->pane)];
     if (!pane) {
-        pane = viewFromNibWithName(tab->paneFile);
+        // The preference-file tab loads the build's own pane.
+        pane = viewFromNibWithName(tab->number == 2 ? std::string_view(presetNibName()) : tab->paneFile);
         // A pane that did not load is tried again on the next selection.
         if (!pane->view()) pane.reset();
     }

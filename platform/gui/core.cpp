@@ -1271,13 +1271,26 @@ void GuiCore::drawQuestion() {
     if (!ImGui::IsPopupOpen("###question")) ImGui::OpenPopup("###question");
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
-    std::string title = (question_->title.empty() ? std::string("Xelo") : question_->title) + "###question";
+    // A title bar holds one line: the lines after the first of a title are shown above the
+    // message instead of running out of the bar.
+    std::string heading = question_->title.empty() ? std::string("Xelo") : question_->title;
+    std::string moreTitle;
+    if (const size_t newline = heading.find('\n'); newline != std::string::npos) {
+        moreTitle = heading.substr(newline + 1);
+        heading.erase(newline);
+    }
+    const std::string title = heading + "###question";
     if (ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         if (!question_->drawn) {
             // The log tells how long the question waited for the screen (the walk test reads it).
             question_->drawn = true;
             NSLog("GUI: question %s drawn after %.0f ms", question_->title.c_str(),
                   (steadySeconds() - question_->askedAt) * 1000);
+        }
+        if (!moreTitle.empty()) {
+            ImGui::PushTextWrapPos(420);
+            ImGui::TextUnformatted(moreTitle.c_str());
+            ImGui::PopTextWrapPos();
         }
         if (!question_->message.empty()) {
             ImGui::PushTextWrapPos(420);

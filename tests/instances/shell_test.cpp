@@ -18,6 +18,7 @@
 #include "desktop/document/registry.h"
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/globals.h"
+#include "desktop/preferences/SetPreSet.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/application.h"
@@ -253,4 +254,17 @@ TEST_F(InstanceShell, TheMenuHasNoProtocolWindowItems) {
     }
     loadMainMenu();
     EXPECT_TRUE(has(items(), "Close Training Protocol Graph"));
+}
+
+TEST(InstancePreferences, ThePreferenceFileTabLoadsTheInstancesOwnPane) {
+    platform::InterfaceRegistry& registry = platform::InterfaceRegistry::shared();
+    {
+        EditionScope scope(Build::xelosoundC);
+        EXPECT_EQ(presetNibName(), "SetPreSetC");
+        registerSetPreSetInterface();
+        EXPECT_TRUE(registry.contains("SetPreSetC"));
+        EXPECT_TRUE(registry.contains("SetPreSet"));
+        registry.remove("SetPreSetC");
+    }
+    EXPECT_EQ(presetNibName(), "SetPreSet");
 }
