@@ -8,6 +8,7 @@
 #include "desktop/document/registry.h"
 #include "desktop/preferences/SetPreSet.h"
 #include "desktop/instances/instance_shell.h"
+#include "desktop/instances/midi_edition.h"
 #include "desktop/shell/shell_edition.h"
 #include "platform/script/applescript.h"
 
@@ -35,10 +36,10 @@ InstanceShellEdition shellB(profileOf(Build::xelosoundB));
 InstanceShellEdition shellC(profileOf(Build::xelosoundC));
 
 const Edition kEditions[kBuilds] = {
-    {&profileOf(Build::xelo), nullptr, nullptr},
-    {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults},
-    {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults},
-    {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults},
+    {&profileOf(Build::xelo), nullptr, nullptr, nullptr},
+    {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults, &instanceMIDIEdition()},
+    {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults, &instanceMIDIEdition()},
+    {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults, &instanceMIDIEdition()},
 };
 
 }  // namespace
@@ -54,6 +55,7 @@ void chooseEdition(const Edition& edition) {
     XeloversionTextStr = std::string(profile.versionText);
     setShellEdition(edition.shell);
     setBrainStateDefaultTable(edition.brainStateDefaults);
+    setMIDIEdition(edition.midi);
     DocumentRegistry::setDocumentsFolder(std::string(profile.notesFolder));
     setPresetNibName(std::string(profile.presetNib));
     if (profile.isInstance())

@@ -10,6 +10,7 @@
 #include "desktop/instances/profile.h"
 
 struct BrainStateDefaultTable;
+struct MIDIEdition;
 class ShellEdition;
 
 namespace instances {
@@ -18,6 +19,7 @@ struct Edition {
     const InstanceProfile* profile = &kProfiles[0];
     ShellEdition* shell = nullptr;                                // launch, quit, window closing
     const BrainStateDefaultTable* brainStateDefaults = nullptr;  // initbrainSWX, row reset
+    const MIDIEdition* midi = nullptr;                            // port layer, generators
 };
 
 // The edition of each build; the main build's has no strategy of its own.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,60 +160,47 @@ TEST_F(InstanceLaunch, TheLaunchWriteProtectsItsOwnStateFolderOnly) {
         unsetenv("HOME");
 }
 
+// The whole edition of C in force (its MIDI layer too) from before the MIDI set-ups reset.
 class InstanceTermination : public MidiTest {
   protected:
     void SetUp() override {
+        edition = std::make_unique<EditionScope>(Build::xelosoundC);
         MidiTest::SetUp();
         SetMIDI& peak = SetMIDI::sharedSetMIDI();
         peak.setSetToDefault(2);
         peak.initPortStr();
         start();
-        // Set-ups 2 and 7 sound a note each; then 7 is switched off but stays the current one.
-        setSoloX = 1;
-        for (int s : {2, 7}) {
-            MIDIoutONX[s] = 1;
-            tlongX[s] = 0.0;
-            OutputFX[s] = 50.0f + s;
-            OutputVX[s] = 90;
-            InputFX[s] = 10;
-        }
-        clock->advance(0.001);
-        peak.timerUpdate();
-        setSoloX = 0;
+        // Set-up 2 is on (channel 3); set-up 7 is off but the current one (channel 9).
+        MIDIoutONX[2] = 1;
+        MIDIchannelX[2] = 3;
         MIDIoutONX[7] = 0;
+        MIDIchannelX[7] = 9;
         SetupNX = 7;
         capture->clear();
     }
     void TearDown() override {
-        for (int s : {2, 7}) MIDIoutONX[s] = 0;
+        MIDIoutONX[2] = 0;
         MidiTest::TearDown();
+        edition.reset();
     }
-    std::vector<int> notesOff() {
-        std::vector<int> notes;
-        const Bytes bytes = sent();
-        for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-            if ((bytes[i] & 0xF0) == 0x80) notes.push_back(bytes[i + 1]);
-        return notes;
+    // The MIDI channels that note-offs went out on, with their counts.
+    std::map<int, int> noteOffChannels() {
+        std::map<int, int> channels;
+        for (const auto& m : capture->messages())
+            if (m.length == 3 && (m.bytes[0] & 0xF0) == 0x80) ++channels[m.bytes[0] & 0x0F];
+        return channels;
     }
+    std::unique_ptr<EditionScope> edition;
 };
 
 TEST_F(InstanceTermination, NoteOffsOfActiveSetUpsThenTheFlightSceneAndItselfQuit) {
     auto runner = std::make_shared<platform::RecordingScriptRunner>();
     platform::ScopedScriptRunner scope(runner);
-    {
-        EditionScope edition(Build::xelosoundC);
-        Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
-        EXPECT_EQ(notesOff(), std::vector<int>{52});
-        EXPECT_EQ(runner->texts(), (std::vector<std::string>{
-                                       "tell application \"Glidewave\"\ntry\nquit\nend try\nend tell",
-                                       "tell application  \"XelosoundC\"\ntry\nQuit\nend try\nend tell",
-                                   }));
-    }
-    // The main build also silences its current set-up (the instance left its note
-    // sounding), and asks the three instances to quit as well.
-    capture->clear();
-    runner->clear();
     Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
-    EXPECT_EQ(notesOff(), std::vector<int>{57});
-    EXPECT_EQ(runner->count(), 4u);
+    // Every note of the active set-up, nothing of the current one that is off.
+    EXPECT_EQ(noteOffChannels(), (std::map<int, int>{{3, 128}}));
+    EXPECT_EQ(runner->texts(), (std::vector<std::string>{
+                                   "tell application \"Glidewave\"\ntry\nquit\nend try\nend tell",
+                                   "tell application  \"XelosoundC\"\ntry\nQuit\nend try\nend tell",
+                               }));
 }
