@@ -7,6 +7,7 @@
 #include "desktop/document/document.h"
 #include "desktop/document/registry.h"
 #include "desktop/preferences/SetPreSet.h"
+#include "desktop/instances/document_codecs.h"
 #include "desktop/instances/instance_shell.h"
 #include "desktop/instances/midi_edition.h"
 #include "desktop/shell/shell_edition.h"
@@ -37,9 +38,12 @@ InstanceShellEdition shellC(profileOf(Build::xelosoundC));
 
 const Edition kEditions[kBuilds] = {
     {&profileOf(Build::xelo), nullptr, nullptr, nullptr},
-    {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults, &instanceMIDIEdition()},
-    {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults, &instanceMIDIEdition()},
-    {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults, &instanceMIDIEdition()},
+    {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults, &instanceMIDIEdition(), &instanceDocumentEdition(),
+     instanceGroupLayouts},
+    {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults, &instanceMIDIEdition(), &instanceDocumentEdition(),
+     instanceGroupLayouts},
+    {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults, &instanceMIDIEdition(), &instanceDocumentEdition(),
+     instanceGroupLayouts},
 };
 
 }  // namespace
@@ -56,6 +60,8 @@ void chooseEdition(const Edition& edition) {
     setShellEdition(edition.shell);
     setBrainStateDefaultTable(edition.brainStateDefaults);
     setMIDIEdition(edition.midi);
+    setDocumentEdition(edition.document);
+    settings::setGroupLayouts(edition.groupLayouts ? &edition.groupLayouts() : nullptr);
     DocumentRegistry::setDocumentsFolder(std::string(profile.notesFolder));
     setPresetNibName(std::string(profile.presetNib));
     if (profile.isInstance())

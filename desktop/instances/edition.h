@@ -11,7 +11,11 @@
 
 struct BrainStateDefaultTable;
 struct MIDIEdition;
+struct DocumentEdition;
 class ShellEdition;
+namespace settings {
+struct GroupLayouts;
+}
 
 namespace instances {
 
@@ -20,6 +24,9 @@ struct Edition {
     ShellEdition* shell = nullptr;                                // launch, quit, window closing
     const BrainStateDefaultTable* brainStateDefaults = nullptr;  // initbrainSWX, row reset
     const MIDIEdition* midi = nullptr;                            // port layer, generators
+    const DocumentEdition* document = nullptr;                   // brain notes, preference files, export
+    // Band-MIDI, serial-output and peak groups; built from the main layouts when first asked for.
+    const settings::GroupLayouts& (*groupLayouts)() = nullptr;
 };
 
 // The edition of each build; the main build's has no strategy of its own.

@@ -1,2 +1,5 @@
 # The program tests start the main program, sound instance C and the script client.
 add_dependencies(${test_target} xelo xelosoundC xelo-script)
+# The document tests share the document and export fixtures of tests/document.
+target_sources(${test_target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/document/document_fixture.cpp"
+               "${PROJECT_SOURCE_DIR}/tests/document/export_fixture.cpp")
