@@ -75,7 +75,7 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
                << "echo \"send=$(\"$CLIENT\" --to Xelo " << send << " 2>&1)\"\n"
 
 
-               << "\"$PULVANE\" --headless --connect \"$(hostname)\" --drive \"$D/drive.txt\" --dump-state "
+               << "\"$PULVANE\" --headless --connect \"$(cat /proc/sys/kernel/hostname)\" --drive \"$D/drive.txt\" --dump-state "
                   "\"$D/state.txt\" > \"$D/pulvane.log\" 2>&1 &\n"
                << "ppid=$!\n"
 

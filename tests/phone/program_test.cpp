@@ -28,11 +28,16 @@ class Pulvane {
     Pulvane(const std::filesystem::path& folder, const std::vector<std::string>& args, const std::string& display)
         : out_(folder / "out.txt") {
         std::filesystem::create_directories(folder / "config");
+        // The phone publishes itself at launch: in a service folder of this run alone.
+        std::filesystem::create_directories(folder / "run");
+        std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all);
         pid_ = fork();
         if (pid_ == 0) {
             setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
             setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
             setenv("XELO_AUDIO", "null", 1);
+            setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+            setenv("XELO_SERVICE_DIRECTORY", "loopback", 1);
             if (display.empty())
                 unsetenv("DISPLAY");
             else
