@@ -94,6 +94,32 @@ def flip_frame(index):
     return pixel
 
 
+# The main screen's board pieces and tiles and the toolbar's button images: flat discs and
+# squares of one colour each, so every piece is told apart on the screen.
+PIECES = {
+    # name: (size, colour, shape)
+    "Y1": (100, (220, 120, 40), "disc"), "Y2": (100, (60, 170, 220), "disc"), "Z1": (100, (120, 200, 80), "disc"),
+    "pA9": (100, (200, 60, 160), "disc"), "pA19": (100, (230, 200, 60), "disc"), "pA26": (100, (90, 110, 230), "disc"),
+    "X1": (100, (40, 90, 160), "square"), "X2": (100, (160, 40, 60), "square"),
+    "M64": (80, (70, 150, 110), "square"), "S1": (80, (150, 150, 150), "square"),
+    "pC47": (80, (180, 110, 50), "square"), "pC45": (80, (110, 60, 170), "square"),
+}
+BUTTONS = ["M3s", "pC2s", "pC3s", "pC7s", "pC33s", "M81s", "pB15s",
+           "pC16s", "pB17s", "pA25s", "pA39s", "pA37s", "pB26s"]
+
+
+def shape(size, colour, kind):
+    def pixel(x, y):
+        r = size / 2.0
+        d = math.hypot(x + 0.5 - r, y + 0.5 - r) / r
+        inside = d <= 0.95 if kind == "disc" else (3 <= x < size - 3 and 3 <= y < size - 3)
+        if not inside:
+            return (0, 0, 0)
+        shade = 1.0 - 0.35 * min(1.0, d)
+        return tuple(int(c * shade) for c in colour)
+    return pixel
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources", "phone")
     os.makedirs(folder, exist_ok=True)
@@ -104,6 +130,11 @@ def main():
         png(os.path.join(folder, "A%d.png" % n), 32, 32, picker_icon(n))
     for n in range(24, 64):
         png(os.path.join(folder, "p%dcs.png" % n), 140, 110, flip_frame(n - 24))
+    for name, (size, colour, kind) in PIECES.items():
+        png(os.path.join(folder, name + ".png"), size, size, shape(size, colour, kind))
+    for i, name in enumerate(BUTTONS):
+        colour = (90 + 12 * i, 200 - 10 * i, 120 + 9 * i)
+        png(os.path.join(folder, name + ".png"), 30, 30, shape(30, colour, "disc"))
 
 
 main()

@@ -17,6 +17,7 @@
 
 #include "phone/app/driver.h"
 #include "phone/core/AppDelegate.h"
+#include "phone/core/MainViewController.h"
 #include "phone/runtime/application.h"
 #include "phone/runtime/controls.h"
 #include "phone/runtime/window.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
             platform::NSLog("Touch %s at %.0f %.0f", phaseName(t.phase), t.location.x, t.location.y);
         };
 
+    pulvane::registerMainMenu();
     std::unique_ptr<pulvane::AppDelegate> delegate = pulvane::AppDelegate::loadMainInterface();
     phone::Application::shared().finishLaunching();
     std::unique_ptr<pulvaneapp::Driver> driver;
