@@ -11,6 +11,8 @@
 #include <cstdlib>
 
 #include "phone/core/AppDelegate.h"
+#include "phone/core/ImagesViewController.h"
+#include "phone/core/PickerViewController.h"
 #include "phone/core/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -163,6 +165,8 @@ void MainViewController::awakeFromNib() {
     for (int i = 0; i < 19; ++i) {
         const std::string title = phone::NSLocalizedString(kTitleKeys[i]);
         std::shared_ptr<phone::ViewController> screen = screenFactory() ? screenFactory()(i, title) : nullptr;
+        if (!screen && i == 15) screen = std::make_shared<PickerViewController>();
+        if (!screen && i == 16) screen = std::make_shared<ImagesViewController>();
         if (!screen) {
             screen = std::make_shared<phone::ViewController>();
             screen->setTitle(title);

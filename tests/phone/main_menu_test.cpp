@@ -96,7 +96,11 @@ TEST_F(MainMenuTest, EveryEntryAndNotificationOpensItsScreenAndComesBackToPulvan
         EXPECT_EQ(menu_->menuList()[i].title, titles[i]);
         menu_->tableView_didSelectRow(static_cast<int>(i));
         EXPECT_EQ(top(), entry(static_cast<int>(i)));
-        EXPECT_EQ(top()->title(), titles[i]);
+        // The screens of their own carry their own titles; the others are titled by the menu.
+        if (i == 15)
+            EXPECT_EQ(top()->title(), "Touch & Channel");
+        else
+            EXPECT_EQ(top()->title(), titles[i]);
         backToMenu();
     }
     ASSERT_TRUE(menu_->navigationItem().backBarButtonItem);
