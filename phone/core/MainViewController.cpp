@@ -1,12 +1,8 @@
 #include "phone/core/MainViewController.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <thread>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,8 +12,7 @@
 #include "phone/core/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
-
-extern char** environ;
+#include "platform/script/script_bus.h"
 
 namespace pulvane {
 
@@ -79,19 +74,20 @@ bool contains(const phone::Rect& r, phone::Point p) {
 
 void defaultOpen(const std::string& address) {
     platform::NSLog("open %s", address.c_str());
-    char program[] = "xdg-open";
-    std::string arg = address;
-    char* argv[] = {program, arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-        platform::NSLog("No opener for %s", address.c_str());
-        return;
+    // The desktop's opener hands the address to the browser; it is looked up on the PATH.
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "/usr/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::filesystem::path opener = std::filesystem::path(folders.substr(start, end - start)) / "xdg-open";
+        std::error_code ec;
+        if (end > start && std::filesystem::is_regular_file(opener, ec) &&
+            platform::startProgramFile(opener.string(), {address}))
+            return;
+        start = end + 1;
     }
-    // The opener hands the address on and ends; it is not waited for on the main thread.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
+    platform::NSLog("No opener for %s", address.c_str());
 }
 
 }  // namespace

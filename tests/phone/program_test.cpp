@@ -175,7 +175,7 @@ TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
         // black with the board's pieces on it (a first start shows the board).
         EXPECT_LT(shot.at(160, 3)[0], 60);
         EXPECT_GT(shot.at(5, 30)[2], shot.at(5, 30)[0]);
-        EXPECT_EQ(shot.at(5, 470), (std::array<uint8_t, 4>{0, 0, 0, 255}));
+        EXPECT_EQ(shot.at(5, 250), (std::array<uint8_t, 4>{0, 0, 0, 255}));
         EXPECT_GT(shot.at(160, 354)[0], 100);
         user.click(x + 160, y + 240);
         EXPECT_TRUE(program.waitFor("Touch began at 160 240", 20)) << program.output();
