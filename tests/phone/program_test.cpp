@@ -131,7 +131,8 @@ platform::ImageRGBA grab(const std::string& displayName, ::Window w) {
     Display* d = XOpenDisplay(displayName.c_str());
     if (!d) return image;
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, w, &a)) {
+    // A window not yet shown has no image to get (the request would fail and end the test).
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
         if (XImage* x = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
                                   ZPixmap)) {
             image.resize(a.width, a.height);
@@ -165,9 +166,16 @@ TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
         ASSERT_NE(w, 0u) << program.output();
         int x = 0, y = 0;
         user.origin(w, x, y);
-        // Wait for the screen to be drawn before clicking it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const platform::ImageRGBA shot = grab(display.name(), w);
+        // Wait for the screen to be drawn (the navigation bar and the board's pieces on it)
+        // before looking at it and clicking it: a loaded machine draws the first frame late.
+        auto drawn = [](const platform::ImageRGBA& s) {
+            return s.width == 320 && s.height == 480 && s.at(5, 30)[2] > s.at(5, 30)[0] && s.at(160, 354)[0] > 100;
+        };
+        platform::ImageRGBA shot = grab(display.name(), w);
+        for (int tries = 0; tries < 300 && !drawn(shot); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shot = grab(display.name(), w);
+        }
         ASSERT_EQ(shot.width, 320);
         ASSERT_EQ(shot.height, 480);
         platform::writePNG(shot, testOutputPath("phone", "pulvane-on-" + GetParam().name() + ".png"));
