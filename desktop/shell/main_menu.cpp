@@ -28,6 +28,7 @@
 #include "desktop/shell/window_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
+#include "platform/appkit/main_menu_reset.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 
@@ -769,6 +770,10 @@ void buildMainMenu() {
     platform::Menu& bar = platform::Application::shared().mainMenu();
     forgetMenuItems(c);
     bar.removeAllItems();
+    // An application reset empties the bar too: the outlets let its items go first.
+    platform::setMainMenuClearedAction([] {
+        if (AMAppController* m = menuInstance()) forgetMenuItems(*m);
+    });
     for (const MenuTable& t : kMenus) addMainMenuTable(bar, t.title);
     // The interface's initial ticks: the length the buffers start with, the test signals'
     // first choices.

@@ -1,9 +1,13 @@
 #include "platform/appkit/window.h"
 
+#include "platform/appkit/main_menu_reset.h"
+
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "platform/foundation/notification.h"
 
@@ -418,6 +422,15 @@ void Application::setMainWindow(Window* w) {
     if (w) NotificationCenter::defaultCenter().post("NSWindowDidBecomeMainNotification", w);
 }
 
+namespace {
+std::function<void()>& mainMenuClearedAction() {
+    static std::function<void()> action;
+    return action;
+}
+}  // namespace
+
+void setMainMenuClearedAction(std::function<void()> action) { mainMenuClearedAction() = std::move(action); }
+
 void Application::reset() {
     for (Window* w : order_) {
         w->visible_ = false;
@@ -426,6 +439,7 @@ void Application::reset() {
     order_.clear();
     key_ = nullptr;
     main_ = nullptr;
+    if (mainMenuClearedAction()) mainMenuClearedAction()();
     mainMenu_.removeAllItems();
 }
 

@@ -283,7 +283,9 @@ TEST_F(RecordingCommands, ABrainWaveOnlyStopSavesWithoutThePlayer) {
 }
 
 TEST_F(RecordingCommands, VideoCapturePlayPauseAndTheOneMovieWindowSwitch) {
-    // Without the capture window's interface the start ends after its trace.
+    // Without the capture window's interface the start ends after its trace (a test before
+    // this one in the same process may have registered it).
+    platform::InterfaceRegistry::shared().remove("MainMenuTV");
     platform::LogCapture log;
     menu->setStartRecordVideoandBrainwave(nullptr);
     EXPECT_NE(log.text().find("Failed to load MainMenuTV.nib"), std::string::npos);
