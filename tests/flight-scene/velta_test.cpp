@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <ostream>
 
 #include "flight-scene/Velta.h"
 #include "flight-scene/glidewave/globals.h"
@@ -114,6 +115,9 @@ struct ViewerCase {
     float ground;  // flat ground, or (NAN) the ramp whose height is x / 100
     float ex, ey, ez, eazimuth;
 };
+
+// Test lists name a case by what it shows.
+void PrintTo(const ViewerCase& c, std::ostream* out) { *out << c.what; }
 
 class ViewerTest : public FlightTest, public ::testing::WithParamInterface<ViewerCase> {};
 
