@@ -1,23 +1,7 @@
 // The sound instances' 1 ms send paths allocate nothing either: counted with a replaced
 // global allocator while both engines tick with sixteen set-ups on.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/instances/instance_midi_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Out of line: inlined, gcc pairs malloc() and free() with the operators and warns.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/count_allocations.h"
 
 TEST_F(InstanceMidiTest, SendTicksOfBothEnginesAllocateNothing) {
     auto& peak = SetMIDI::sharedSetMIDI();

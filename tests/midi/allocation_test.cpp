@@ -1,23 +1,6 @@
 // The 1 ms send paths allocate nothing: counted with a replaced global allocator.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/midi/midi_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements stay out of line: inlined into a caller, gcc pairs malloc() and
-// free() with the operators and warns of a mismatch (-Wmismatched-new-delete).
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/count_allocations.h"
 
 TEST_F(MidiTest, SendTicksOfBothEnginesAllocateNothing) {
     auto& peak = SetMIDI::sharedSetMIDI();
