@@ -7,8 +7,12 @@
 #include <cstdlib>
 
 #include "phone/core/AppDelegate.h"
+#include "phone/core/ControlsViewController.h"
+#include "phone/core/ImagesTestViewController.h"
 #include "phone/core/ImagesViewController.h"
 #include "phone/core/PickerViewController.h"
+#include "phone/core/PulviWiViewController.h"
+#include "phone/core/WebViewController.h"
 #include "phone/core/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -161,6 +165,12 @@ void MainViewController::awakeFromNib() {
     for (int i = 0; i < 19; ++i) {
         const std::string title = phone::NSLocalizedString(kTitleKeys[i]);
         std::shared_ptr<phone::ViewController> screen = screenFactory() ? screenFactory()(i, title) : nullptr;
+        if (!screen && (i == 1 || i == 4)) screen = std::make_shared<WebViewController3>();
+        if (!screen && i == 2) screen = std::make_shared<WebViewController2>();
+        if (!screen && i == 3) screen = std::make_shared<WebViewController>();
+        if (!screen && i == 5) screen = std::make_shared<PulviWiViewController>();
+        if (!screen && i == 11) screen = std::make_shared<ImagesTestViewController>();
+        if (!screen && i == 14) screen = std::make_shared<ControlsViewController>();
         if (!screen && i == 15) screen = std::make_shared<PickerViewController>();
         if (!screen && i == 16) screen = std::make_shared<ImagesViewController>();
         if (!screen) {

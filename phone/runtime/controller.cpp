@@ -1,6 +1,7 @@
 #include "phone/runtime/controller.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "phone/runtime/window.h"
 
@@ -11,8 +12,38 @@ namespace phone {
 BarButtonItem::BarButtonItem(std::string title, BarButtonItemStyle style, std::function<void(BarButtonItem&)> action)
     : title_(std::move(title)), style_(style), action_(std::move(action)) {}
 
+namespace {
+// The system items in the phone's numbering.
+constexpr BarButtonSystemItem kSystemItems[] = {
+    BarButtonSystemItem::Done,      BarButtonSystemItem::Cancel,   BarButtonSystemItem::Edit,
+    BarButtonSystemItem::Save,      BarButtonSystemItem::Add,      BarButtonSystemItem::FlexibleSpace,
+    BarButtonSystemItem::FixedSpace, BarButtonSystemItem::Compose, BarButtonSystemItem::Reply,
+    BarButtonSystemItem::Action,    BarButtonSystemItem::Organize, BarButtonSystemItem::Bookmarks,
+    BarButtonSystemItem::Search,    BarButtonSystemItem::Refresh,  BarButtonSystemItem::Stop,
+    BarButtonSystemItem::Camera,    BarButtonSystemItem::Trash,    BarButtonSystemItem::Play,
+    BarButtonSystemItem::Pause,     BarButtonSystemItem::Rewind,   BarButtonSystemItem::FastForward,
+};
+static_assert(std::size(kSystemItems) == 21);
+}  // namespace
+
+BarButtonSystemItem barButtonSystemItemForNumber(int number) {
+    if (number < 0 || number >= static_cast<int>(std::size(kSystemItems))) return BarButtonSystemItem::None;
+    return kSystemItems[number];
+}
+
+int numberOfBarButtonSystemItem(BarButtonSystemItem item) {
+    for (size_t i = 0; i < std::size(kSystemItems); ++i)
+        if (kSystemItems[i] == item) return static_cast<int>(i);
+    return -1;
+}
+
 BarButtonItem::BarButtonItem(BarButtonSystemItem item, std::function<void(BarButtonItem&)> action)
     : style_(BarButtonItemStyle::Bordered), system_(item), action_(std::move(action)) {}
+
+BarButtonItem::BarButtonItem(Image image, BarButtonItemStyle style, std::function<void(BarButtonItem&)> action)
+    : style_(style), image_(std::move(image)), action_(std::move(action)) {}
+
+BarButtonItem::BarButtonItem(std::shared_ptr<View> customView) : customView_(std::move(customView)) {}
 
 std::string BarButtonItem::title() const {
     if (!title_.empty()) return title_;
@@ -24,6 +55,18 @@ std::string BarButtonItem::title() const {
         case BarButtonSystemItem::Add: return "+";
         case BarButtonSystemItem::Refresh: return "\u21bb";
         case BarButtonSystemItem::Stop: return "\u2715";
+        case BarButtonSystemItem::Compose: return "\u270e";
+        case BarButtonSystemItem::Reply: return "\u21a9";
+        case BarButtonSystemItem::Action: return "\u21d7";
+        case BarButtonSystemItem::Organize: return "\u25a4";
+        case BarButtonSystemItem::Bookmarks: return "\u2630";
+        case BarButtonSystemItem::Search: return "\u2315";
+        case BarButtonSystemItem::Camera: return "\u25c9";
+        case BarButtonSystemItem::Trash: return "\u2672";
+        case BarButtonSystemItem::Play: return "\u25b6";
+        case BarButtonSystemItem::Pause: return "\u275a\u275a";
+        case BarButtonSystemItem::Rewind: return "\u25c0\u25c0";
+        case BarButtonSystemItem::FastForward: return "\u25b6\u25b6";
         default: return {};
     }
 }
@@ -45,6 +88,23 @@ std::shared_ptr<View> ViewController::viewShared() {
         viewDidLoad();
     }
     return view_;
+}
+
+void ViewController::setEditing(bool editing, bool) {
+    editing_ = editing;
+    if (editButtonItem_) {
+        editButtonItem_->setTitle(editing ? "Done" : "Edit");
+        editButtonItem_->setStyle(editing ? BarButtonItemStyle::Done : BarButtonItemStyle::Bordered);
+    }
+}
+
+std::shared_ptr<BarButtonItem> ViewController::editButtonItem() {
+    if (!editButtonItem_)
+        // The item belongs to this controller, which outlives every bar showing it.
+        editButtonItem_ = std::make_shared<BarButtonItem>(
+            editing_ ? "Done" : "Edit", editing_ ? BarButtonItemStyle::Done : BarButtonItemStyle::Bordered,
+            [this](BarButtonItem&) { setEditing(!editing_, true); });
+    return editButtonItem_;
 }
 
 void ViewController::loadView() {

@@ -18,18 +18,39 @@ namespace phone {
 
 class NavigationController;
 
-enum class BarButtonSystemItem { None, Done, Cancel, Edit, Save, Add, FlexibleSpace, FixedSpace, Refresh, Stop };
+enum class BarButtonSystemItem {
+    None, Done, Cancel, Edit, Save, Add, FlexibleSpace, FixedSpace, Refresh, Stop,
+    Compose, Reply, Action, Organize, Bookmarks, Search, Camera, Trash, Play, Pause, Rewind, FastForward,
+};
+// The phone numbers its system items 0 ("Done") .. 20 ("FastForward"); None for others.
+BarButtonSystemItem barButtonSystemItemForNumber(int number);
+int numberOfBarButtonSystemItem(BarButtonSystemItem item);
 enum class BarButtonItemStyle { Plain, Bordered, Done };
 
 class BarButtonItem {
   public:
     BarButtonItem(std::string title, BarButtonItemStyle style, std::function<void(BarButtonItem&)> action = {});
     BarButtonItem(BarButtonSystemItem item, std::function<void(BarButtonItem&)> action = {});
-    // The title shown: the given one, or the system item's ("Cancel", "Done", ...).
+    BarButtonItem(Image image, BarButtonItemStyle style, std::function<void(BarButtonItem&)> action = {});
+    // An item that shows a view of its own (a label, a switch) in a toolbar.
+    explicit BarButtonItem(std::shared_ptr<View> customView);
+    // The title shown: the given one, or the system item's ("Cancel", "Done", a symbol for
+    // the pictured ones).
     std::string title() const;
     void setTitle(std::string title) { title_ = std::move(title); }
     BarButtonItemStyle style() const { return style_; }
+    void setStyle(BarButtonItemStyle style) { style_ = style; }
     BarButtonSystemItem systemItem() const { return system_; }
+    Image image() const { return image_; }
+    View* customView() const { return customView_.get(); }
+    const std::shared_ptr<View>& customViewShared() const { return customView_; }
+    // A fixed space's width (0: the bar's own).
+    double width() const { return width_; }
+    void setWidth(double w) { width_ = w; }
+    // Spaces take room in a toolbar and show nothing.
+    bool isSpace() const {
+        return system_ == BarButtonSystemItem::FlexibleSpace || system_ == BarButtonSystemItem::FixedSpace;
+    }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool flag) { enabled_ = flag; }
     void setAction(std::function<void(BarButtonItem&)> action) { action_ = std::move(action); }
@@ -40,6 +61,9 @@ class BarButtonItem {
     std::string title_;
     BarButtonItemStyle style_ = BarButtonItemStyle::Plain;
     BarButtonSystemItem system_ = BarButtonSystemItem::None;
+    Image image_;
+    std::shared_ptr<View> customView_;
+    double width_ = 0;
     bool enabled_ = true;
     std::function<void(BarButtonItem&)> action_;
 };
@@ -85,8 +109,17 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     }
     virtual void didReceiveMemoryWarning() {}
 
+    // Editing mode: the Edit button turns it on and off; screens override setEditing to
+    // follow it (and call this one).
+    bool isEditing() const { return editing_; }
+    virtual void setEditing(bool editing, bool animated);
+    // The bar item that toggles editing: "Edit", and "Done" while editing. Made once.
+    std::shared_ptr<BarButtonItem> editButtonItem();
+
   private:
     friend class NavigationController;
+    bool editing_ = false;
+    std::shared_ptr<BarButtonItem> editButtonItem_;
     std::shared_ptr<View> view_;
     NavigationItem navigationItem_;
     NavigationController* navigationController_ = nullptr;

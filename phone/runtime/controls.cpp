@@ -3,14 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/paths/paths.h"
+#include "platform/quartz/image_decode.h"
 
 namespace phone {
 
 // ---- Images ---------------------------------------------------------------------------------
+
+namespace {
+// A picture of another kind than PNG (the screens' photos are JPEG), by its first bytes.
+std::optional<platform::ImageRGBA> decodeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return std::nullopt;
+    return platform::decodeImage(bytes);
+}
+}  // namespace
 
 Image imageNamed(std::string_view name) {
     static std::map<std::string, Image, std::less<>> cache;
@@ -20,7 +34,7 @@ Image imageNamed(std::string_view name) {
     std::string type = file.has_extension() ? file.extension().string().substr(1) : "png";
     Image image;
     if (auto path = platform::paths::resourcePath(stem, type, "phone"))
-        if (auto decoded = platform::readPNG(path->string()))
+        if (auto decoded = type == "png" ? platform::readPNG(path->string()) : decodeFile(*path))
             image = std::make_shared<const platform::ImageRGBA>(std::move(*decoded));
     if (!image) platform::NSLog("No image named %.*s", static_cast<int>(name.size()), name.data());
     cache.emplace(std::string(name), image);
@@ -313,6 +327,52 @@ bool TextField::returnKey() {
 
 void TextField::tapped() { becomeFirstResponder(); }
 
+bool TextField::shows(TextFieldViewMode mode) const {
+    switch (mode) {
+        case TextFieldViewMode::Never: return false;
+        case TextFieldViewMode::WhileEditing: return editing_;
+        case TextFieldViewMode::UnlessEditing: return !editing_;
+        case TextFieldViewMode::Always: return true;
+    }
+    return false;
+}
+
+Rect TextField::clearButtonRect() const {
+    if (text_.empty() || !shows(clearMode_)) return {};
+    const Rect b = bounds();
+    const double side = std::min(19.0, b.size.height);
+    return {{b.size.width - side - 6, std::round((b.size.height - side) / 2)}, {side, side}};
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view) {
+    if (leftView_ == view) return;
+    if (leftView_) leftView_->removeFromSuperview();
+    leftView_ = std::move(view);
+    if (leftView_) {
+        leftView_->setUserInteractionEnabled(false);
+        addSubview(leftView_);
+    }
+    setNeedsLayout();
+}
+
+void TextField::layoutSubviews() {
+    if (!leftView_) return;
+    Rect f = leftView_->frame();
+    f.origin = {0, std::round((bounds().size.height - f.size.height) / 2)};
+    leftView_->setFrame(f);
+}
+
+void TextField::touchesEnded(const Touch& t) {
+    const Rect clear = clearButtonRect();
+    if (editing_ && !clear.isEmpty() && clear.contains(t.locationInView(this))) {
+        setHighlighted(false);
+        text_.clear();
+        sendActionsForControlEvents(ControlEventEditingChanged);
+        return;
+    }
+    Control::touchesEnded(t);
+}
+
 void TextField::drawRect(Canvas2D& canvas, Rect b) {
     if (border_ == TextBorderStyle::RoundedRect || border_ == TextBorderStyle::Bezel) {
         canvas.setFillColor(Color::white());
@@ -327,12 +387,32 @@ void TextField::drawRect(Canvas2D& canvas, Rect b) {
         canvas.addRoundedRect(CGRectInset(b, 0.5, 0.5), border_ == TextBorderStyle::RoundedRect ? 6 : 0);
         canvas.strokePath();
     }
-    const Rect inner = CGRectInset(b, 6, 0);
-    if (text_.empty())
+    if (leftView_) leftView_->setHidden(!shows(leftMode_));
+    Rect inner = CGRectInset(b, 6, 0);
+    if (leftView_ && !leftView_->isHidden()) {
+        const double left = leftView_->frame().maxX() + 2;
+        inner = {{left, 0}, {std::max(0.0, b.size.width - left - 6), b.size.height}};
+    }
+    const Rect clear = clearButtonRect();
+    if (!clear.isEmpty()) {
+        inner.size.width = std::max(0.0, clear.minX() - 2 - inner.minX());
+        canvas.setFillColor(colors::lightGray());
+        canvas.fillEllipseInRect(clear);
+        drawTextInRect(canvas, "\u00d7", Font::boldSystemFontOfSize(13), Color::white(), clear, TextAlignment::Center);
+    }
+    if (text_.empty()) {
         drawTextInRect(canvas, truncateTail(placeholder_, font_, inner.size.width), font_, colors::lightGray(), inner,
                        alignment_);
-    else
-        drawTextInRect(canvas, truncateTail(text_, font_, inner.size.width), font_, textColor_, inner, alignment_);
+    } else {
+        std::string shown = text_;
+        if (secure_) {
+            // One dot for each character, never the characters themselves.
+            shown.clear();
+            for (unsigned char c : text_)
+                if ((c & 0xC0) != 0x80) shown += "\u2022";
+        }
+        drawTextInRect(canvas, truncateTail(shown, font_, inner.size.width), font_, textColor_, inner, alignment_);
+    }
 }
 
 // ---- TextView -------------------------------------------------------------------------------

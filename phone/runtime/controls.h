@@ -220,6 +220,9 @@ class TextFieldDelegate {
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress };
+// When a field shows its clear button, and its left view (the same modes).
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+enum class TextAutocorrectionType { Default, No, Yes };
 
 class TextField : public Control, public Responder {
   public:
@@ -243,6 +246,20 @@ class TextField : public Control, public Responder {
     void setKeyboardType(KeyboardType t) { keyboard_ = t; }
     TextFieldDelegate* delegate() const { return delegate_; }
     void setDelegate(TextFieldDelegate* d) { delegate_ = d; }
+    TextFieldViewMode clearButtonMode() const { return clearMode_; }
+    void setClearButtonMode(TextFieldViewMode m) { clearMode_ = m; }
+    // The clear button's rectangle in the field's bounds while it shows (a tap empties the
+    // field), else empty.
+    Rect clearButtonRect() const;
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool flag) { secure_ = flag; }
+    TextAutocorrectionType autocorrectionType() const { return autocorrection_; }
+    void setAutocorrectionType(TextAutocorrectionType t) { autocorrection_ = t; }
+    // A view at the field's left (a picture), shown by its mode; the text starts after it.
+    View* leftView() const { return leftView_.get(); }
+    void setLeftView(std::shared_ptr<View> view);
+    TextFieldViewMode leftViewMode() const { return leftMode_; }
+    void setLeftViewMode(TextFieldViewMode m) { leftMode_ = m; }
 
     bool isEditing() const { return editing_; }
     // Asks the delegate; true when the field took the keyboard.
@@ -257,13 +274,21 @@ class TextField : public Control, public Responder {
     void focusTaken() override;
 
     std::string labelText() const override { return placeholder_.empty() ? text_ : placeholder_; }
+    void layoutSubviews() override;
     void drawRect(Canvas2D& canvas, Rect bounds) override;
+    void touchesEnded(const Touch& t) override;
 
   protected:
     void tapped() override;
 
   private:
     void endEditing();
+    bool shows(TextFieldViewMode mode) const;
+    TextFieldViewMode clearMode_ = TextFieldViewMode::Never;
+    TextFieldViewMode leftMode_ = TextFieldViewMode::Never;
+    TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
+    bool secure_ = false;
+    std::shared_ptr<View> leftView_;
     std::string text_, placeholder_;
     Font font_ = Font::systemFontOfSize(17);
     Color textColor_ = Color::black();

@@ -263,6 +263,83 @@ void SegmentedControl::drawRect(Canvas2D& canvas, Rect b) {
 
 Toolbar::Toolbar(Rect frame) : View(frame) {}
 
+namespace {
+const Font kToolbarItemFont = Font::boldSystemFontOfSize(12);
+constexpr double kItemMargin = 6, kItemGap = 10, kItemHeight = 30;
+
+// The width an item asks for in a bar (flexible spaces: none, they share the rest).
+double itemWidth(const BarButtonItem& item) {
+    if (item.customView()) return item.customView()->frame().size.width;
+    if (item.systemItem() == BarButtonSystemItem::FlexibleSpace) return 0;
+    if (item.systemItem() == BarButtonSystemItem::FixedSpace) return item.width();
+    if (item.width() > 0) return item.width();
+    if (item.image()) return item.image()->width + 14.0;
+    const double pad = item.style() == BarButtonItemStyle::Plain ? 10 : 20;
+    return std::max(30.0, textSize(item.title(), kToolbarItemFont).width + pad);
+}
+}  // namespace
+
+void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool) {
+    for (auto& old : items_)
+        if (old && old->customView()) old->customView()->removeFromSuperview();
+    items_ = std::move(items);
+    for (auto& item : items_)
+        if (item && item->customView()) addSubview(item->customViewShared());
+    placedWidth_ = -1;
+    placeItems();
+}
+
+void Toolbar::placeItems() {
+    const double w = bounds().size.width;
+    if (placedWidth_ == w && itemFrames_.size() == items_.size()) return;
+    placedWidth_ = w;
+    itemFrames_.assign(items_.size(), Rect{});
+    double used = 2 * kItemMargin;
+    int flexible = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i]) continue;
+        used += itemWidth(*items_[i]) + (i ? kItemGap : 0);
+        if (items_[i]->systemItem() == BarButtonSystemItem::FlexibleSpace) ++flexible;
+    }
+    const double share = flexible ? std::max(0.0, w - used) / flexible : 0;
+    double x = kItemMargin;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i]) continue;
+        const BarButtonItem& item = *items_[i];
+        double iw = itemWidth(item);
+        if (item.systemItem() == BarButtonSystemItem::FlexibleSpace) iw = share;
+        const double h = item.customView() ? item.customView()->frame().size.height : kItemHeight;
+        itemFrames_[i] = {{std::round(x), std::round((bounds().size.height - h) / 2)}, {iw, h}};
+        if (item.customView()) item.customView()->setFrame(itemFrames_[i]);
+        x += iw + kItemGap;
+    }
+}
+
+Rect Toolbar::itemFrame(size_t index) {
+    placeItems();
+    return index < itemFrames_.size() ? itemFrames_[index] : Rect{};
+}
+
+Size Toolbar::sizeThatFits(Size size) const { return {size.width > 0 ? size.width : frame().size.width, kHeight}; }
+
+void Toolbar::layoutSubviews() {
+    placedWidth_ = -1;
+    placeItems();
+}
+
+void Toolbar::touchesEnded(const Touch& t) {
+    const Point p = t.locationInView(this);
+    placeItems();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i] || items_[i]->isSpace() || items_[i]->customView()) continue;
+        if (itemFrames_[i].contains(p)) {
+            std::shared_ptr<BarButtonItem> item = items_[i];  // the action may replace the items
+            item->tap();
+            return;
+        }
+    }
+}
+
 void Toolbar::drawRect(Canvas2D& canvas, Rect b) {
     const bool black = style_ != ToolbarStyle::Default;
     canvas.setFillColor(black ? Color{0.08, 0.08, 0.08, style_ == ToolbarStyle::BlackTranslucent ? 0.6 : 1.0}
@@ -271,6 +348,31 @@ void Toolbar::drawRect(Canvas2D& canvas, Rect b) {
     canvas.setStrokeColor(black ? Color{0.3, 0.3, 0.3, 1} : Color{0.3, 0.36, 0.45, 1});
     canvas.setLineWidth(1);
     canvas.strokeLine(0, 0.5, b.size.width, 0.5);
+    placeItems();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i] || items_[i]->isSpace() || items_[i]->customView()) continue;
+        const BarButtonItem& item = *items_[i];
+        const Rect r = itemFrames_[i];
+        if (item.style() != BarButtonItemStyle::Plain) {
+            canvas.setFillColor(item.style() == BarButtonItemStyle::Done ? Color{0.16, 0.36, 0.75, 1}
+                                                                          : colors::withAlpha(Color::black(), 0.15));
+            canvas.beginPath();
+            canvas.addRoundedRect(CGRectInset(r, 0.5, 0.5), 5);
+            canvas.fillPath();
+            canvas.setStrokeColor(black ? Color{0.45, 0.45, 0.45, 1} : Color{0.25, 0.3, 0.4, 1});
+            canvas.beginPath();
+            canvas.addRoundedRect(CGRectInset(r, 0.5, 0.5), 5);
+            canvas.strokePath();
+        }
+        const Color ink = item.isEnabled() ? Color::white() : colors::withAlpha(Color::white(), 0.4);
+        if (Image img = item.image()) {
+            const double w = std::min<double>(img->width, r.size.width), h = std::min<double>(img->height, r.size.height);
+            canvas.drawImage({{r.midX() - w / 2, r.midY() - h / 2}, {w, h}}, *img);
+        } else {
+            drawTextInRect(canvas, truncateTail(item.title(), kToolbarItemFont, r.size.width - 4), kToolbarItemFont,
+                           ink, r, TextAlignment::Center);
+        }
+    }
 }
 
 }  // namespace phone

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "phone/runtime/controller.h"
 #include "phone/runtime/controls.h"
 #include "phone/runtime/view.h"
 
@@ -137,16 +138,33 @@ class SegmentedControl : public Control {
 
 enum class ToolbarStyle { Default, Black, BlackTranslucent };
 
-// A 44-point bar holding views (a custom view item is one of its subviews).
+// A 44-point bar holding views, or bar items laid out in a row: spaces take room (the
+// flexible ones share what is left), a custom view item shows its view as one of the bar's
+// subviews, the others draw their title or picture and run their action when tapped.
 class Toolbar : public View {
   public:
+    static constexpr double kHeight = 44;
     explicit Toolbar(Rect frame = {});
     ToolbarStyle barStyle() const { return style_; }
     void setBarStyle(ToolbarStyle s) { style_ = s; }
+    const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
+    void setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
+    // An item's rectangle in the bar (empty for none).
+    Rect itemFrame(size_t index);
+
+    // The bar's own height across the width it is given.
+    Size sizeThatFits(Size size) const override;
+    void layoutSubviews() override;
     void drawRect(Canvas2D& canvas, Rect bounds) override;
+    void touchesBegan(const Touch&) override {}
+    void touchesEnded(const Touch& t) override;
 
   private:
+    void placeItems();
     ToolbarStyle style_ = ToolbarStyle::Default;
+    std::vector<std::shared_ptr<BarButtonItem>> items_;
+    std::vector<Rect> itemFrames_;
+    double placedWidth_ = -1;
 };
 
 }  // namespace phone

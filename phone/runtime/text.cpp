@@ -112,4 +112,41 @@ void drawTextInRect(Canvas2D& canvas, std::string_view text, const Font& font, C
     drawText(canvas, text, font, color, x, r.origin.y + (r.size.height - s.height) / 2);
 }
 
+std::string validUTF8(std::string_view text, char replacement) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t n = 0;
+        unsigned long code = 0;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) n = 1, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) n = 2, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) n = 3, code = c & 0x07;
+        bool ok = n > 0 && i + n < text.size();
+        for (size_t k = 1; ok && k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) ok = false;
+            else code = (code << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and codes past the last one are not characters.
+        if (ok && ((n == 2 && code < 0x800) || (n == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+                   (code >= 0xD800 && code <= 0xDFFF)))
+            ok = false;
+        if (ok) {
+            out.append(text.substr(i, n + 1));
+            i += n + 1;
+        } else {
+            out += replacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace phone

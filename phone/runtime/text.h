@@ -28,6 +28,9 @@ std::string truncateTail(std::string_view text, const Font& font, double width);
 // Cuts a text into lines of at most `width` at spaces (a word wider than the width is cut
 // at characters).
 std::vector<std::string> wrapLines(std::string_view text, const Font& font, double width);
+// The text with every byte that is not part of a well-formed UTF-8 character replaced by
+// `replacement` (text from outside shows and travels as valid text).
+std::string validUTF8(std::string_view text, char replacement = '?');
 // One line with its box's top-left corner at (x, y).
 void drawText(Canvas2D& canvas, std::string_view text, const Font& font, Color color, double x, double y);
 // One line placed in a rectangle by the alignment, centred vertically.

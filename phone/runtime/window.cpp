@@ -190,10 +190,19 @@ void Screen::pressReturn() {
 
 void Screen::paintStatusBar(Canvas2D& canvas) {
     if (statusBarHidden_) return;
-    canvas.setFillColor({0.1, 0.1, 0.1, 1});
+    canvas.setFillColor(statusBarStyle_ == StatusBarStyle::Default ? Color{0.1, 0.1, 0.1, 1} : Color::black());
     canvas.fillRect({{0, 0}, {kWidth, kStatusBarHeight}});
     const Font font = Font::boldSystemFontOfSize(12);
     drawTextInRect(canvas, "Pulvane", font, Color::white(), {{6, 0}, {100, kStatusBarHeight}}, TextAlignment::Left);
+    if (networkActivity_) {
+        // The activity indicator: a ring of ticks beside the carrier's name.
+        canvas.setStrokeColor(Color::white());
+        canvas.setLineWidth(1.5);
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * M_PI / 4;
+            canvas.strokeLine(66 + 3 * std::cos(a), 10 + 3 * std::sin(a), 66 + 6 * std::cos(a), 10 + 6 * std::sin(a));
+        }
+    }
     drawTextInRect(canvas, "12:00", font, Color::white(), {{0, 0}, {kWidth, kStatusBarHeight}},
                    TextAlignment::Center);
     // The battery: a full outline with its knob.
@@ -251,6 +260,8 @@ void Screen::reset() {
     touch_.reset();
     touchView_.reset();
     statusBarHidden_ = false;
+    statusBarStyle_ = StatusBarStyle::Default;
+    networkActivity_ = false;
     touchObserver = nullptr;
 }
 

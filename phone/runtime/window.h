@@ -65,6 +65,13 @@ class Screen {
     Rect applicationFrame() const;
     bool statusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+    // The status bar's look (0 default, 1 black translucent, 2 black opaque) and its
+    // network activity indicator, which screens switch on while they load.
+    enum class StatusBarStyle { Default, BlackTranslucent, BlackOpaque };
+    StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
+    bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+    void setNetworkActivityIndicatorVisible(bool flag) { networkActivity_ = flag; }
 
     // Windows, back to front.
     std::vector<Window*> windows() const;
@@ -123,6 +130,8 @@ class Screen {
     Window* key_ = nullptr;
     Responder* focus_ = nullptr;
     bool statusBarHidden_ = false;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+    bool networkActivity_ = false;
     // The touch under way.
     std::optional<Touch> touch_;
     std::weak_ptr<View> touchView_;

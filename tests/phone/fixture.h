@@ -1,7 +1,7 @@
 #pragma once
 // A clean phone for each test: a private configuration folder (with a space in its path),
 // the program's values at their start, an empty screen, the main run loop on a virtual
-// clock and no hooks.
+// clock, no hooks, and web views that never reach the network (every page fails).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,12 +12,26 @@
 #include "phone/core/globals.h"
 #include "phone/core/settings.h"
 #include "phone/runtime/application.h"
+#include "phone/runtime/webview.h"
 #include "phone/runtime/window.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 #include "platform/net/service.h"
 #include "tests/support/test_output.h"
+
+// Answers every address, on the next turn of the main run loop, with a failure.
+class OfflineURLLoader : public phone::URLLoader {
+  public:
+    std::shared_ptr<void> load(const std::string& address, std::function<void(const phone::URLResponse&)> done) override {
+        auto handle = std::make_shared<int>(0);
+        std::weak_ptr<int> alive = handle;
+        platform::RunLoop::main().perform([alive, done, address] {
+            if (!alive.expired()) done({false, {}, "offline: " + address});
+        });
+        return handle;
+    }
+};
 
 class PhoneTest : public ::testing::Test {
   protected:
@@ -34,12 +48,14 @@ class PhoneTest : public ::testing::Test {
         phone::Screen::main().reset();
         phone::Application::shared().reset();
         phone::Accelerometer::sharedAccelerometer().reset();
+        phone::defaultURLLoader() = std::make_shared<OfflineURLLoader>();
     }
     void TearDown() override {
         phone::Accelerometer::sharedAccelerometer().reset();
         phone::Screen::main().reset();
         phone::Application::shared().reset();
         pulvane::AppDelegate::hooks() = {};
+        phone::defaultURLLoader() = phone::makeHTTPLoader();
         platform::RunLoop::main().reset();
         platform::net::setServiceDirectory(nullptr);
         if (oldConfig_.empty())

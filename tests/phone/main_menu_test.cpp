@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,10 +98,11 @@ TEST_F(MainMenuTest, EveryEntryAndNotificationOpensItsScreenAndComesBackToPulvan
         menu_->tableView_didSelectRow(static_cast<int>(i));
         EXPECT_EQ(top(), entry(static_cast<int>(i)));
         // The screens of their own carry their own titles; the others are titled by the menu.
-        if (i == 15)
-            EXPECT_EQ(top()->title(), "Touch & Channel");
-        else
-            EXPECT_EQ(top()->title(), titles[i]);
+        const std::map<size_t, std::string> ownTitles = {
+            {1, "Tandor Inc."}, {2, "Mac Download"}, {3, "Xelo4 web"},  {4, "Tandor Inc."},
+            {5, "Pulvi Wi connection"}, {14, "Setup"}, {15, "Touch & Channel"},
+        };
+        EXPECT_EQ(top()->title(), ownTitles.count(i) ? ownTitles.at(i) : titles[i]);
         backToMenu();
     }
     ASSERT_TRUE(menu_->navigationItem().backBarButtonItem);
