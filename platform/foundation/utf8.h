@@ -3,6 +3,7 @@
 // strings hold bytes. A byte that starts no valid sequence counts as one character, so
 // every position maps to a byte offset and no cut falls inside a character. Any thread.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,7 @@ size_t byteOffset(std::string_view text, size_t index);
 std::string_view substring(std::string_view text, size_t location, size_t count);
 // Drops the first `count` characters of the text in place.
 void dropFront(std::string& text, size_t count);
+// Appends the UTF-8 bytes of one code point (the caller has mapped surrogates away).
+void append(std::string& out, uint32_t codePoint);
 
 }  // namespace platform::utf8

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "platform/foundation/utf8.h"
 #include "platform/gui/gui.h"
 
 namespace platform::gui {
@@ -57,21 +58,7 @@ void keyPressed(GLFWwindow*, int key, int, int action, int) {
 void character(GLFWwindow*, unsigned codepoint) {
     if (!current || !current->text) return;
     std::string s;
-    if (codepoint < 0x80) {
-        s += static_cast<char>(codepoint);
-    } else if (codepoint < 0x800) {
-        s += static_cast<char>(0xC0 | (codepoint >> 6));
-        s += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x10000) {
-        s += static_cast<char>(0xE0 | (codepoint >> 12));
-        s += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (codepoint >> 18));
-        s += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (codepoint & 0x3F));
-    }
+    platform::utf8::append(s, codepoint);
     current->text(s);
 }
 
