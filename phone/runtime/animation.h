@@ -1,6 +1,7 @@
 #pragma once
-// An image view that plays a list of images as a flip book on the main run loop. Main
-// thread only.
+// An image view that plays a list of images as a flip book on the main run loop, and may be
+// scaled about its centre (the phone's transform of a uniform scale), at once or over a
+// short animation. Main thread only.
 #include <memory>
 #include <vector>
 
@@ -30,15 +31,32 @@ class AnimatedImageView : public ImageView {
     // Seconds each image shows at the current duration.
     double frameInterval() const;
 
+    // The scale about the centre. frame() stays the unscaled frame; the box the view covers
+    // on its superview is scaledFrame(), and touches hit it there.
+    double scale() const { return scale_; }
+    void setScale(double scale);
+    // Goes to the scale over `seconds` as a view animation does: scale() answers the new
+    // value at once, the drawing follows over the time.
+    void animateScale(double scale, double seconds);
+    // The scale as drawn now (between the old and the new one while animating).
+    double presentedScale() const;
+    Rect scaledFrame() const;
+    bool pointInside(Point p) const override;
+
     void drawRect(Canvas2D& canvas, Rect bounds) override;
 
   private:
     void schedule();
+    // The rectangle of the bounds the image fills at a scale.
+    Rect scaledBounds(double scale) const;
 
     std::vector<Image> images_;
     double duration_ = 0;
     size_t frame_ = 0;
     std::shared_ptr<platform::Timer> timer_;
+    double scale_ = 1, fromScale_ = 1;
+    double scaleStart_ = 0, scaleSeconds_ = 0;
+    std::shared_ptr<platform::Timer> scaleTimer_;
 };
 
 }  // namespace phone

@@ -27,7 +27,7 @@ int ImageSegmentedControl::segmentAtPoint(Point p) const {
 void ImageSegmentedControl::touchesBegan(const Touch& t) {
     if (!isEnabled()) return;
     const int i = segmentAtPoint(t.locationInView(this));
-    if (i < 0) return;
+    if (i < 0 || (i == selected_ && !sendsOnReselect_)) return;
     selected_ = i;
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventValueChanged);

@@ -1,7 +1,8 @@
 #pragma once
 // A segmented control of images, for toolbars of commands: the segments share the width
 // equally, and every touch on a segment selects it and sends ValueChanged, the selected
-// one included (each touch is one command). Main thread only.
+// one included (each touch is one command), unless the control is told to send only for a
+// change of segment. Main thread only.
 #include <vector>
 
 #include "phone/runtime/controls.h"
@@ -22,6 +23,9 @@ class ImageSegmentedControl : public Control {
     void setSegmentedControlStyle(SegmentedControlStyle style) { style_ = style; }
     Color tintColor() const { return tint_; }
     void setTintColor(Color c) { tint_ = c; }
+    // false: a touch on the selected segment sends nothing (ValueChanged only on a change).
+    bool sendsOnReselect() const { return sendsOnReselect_; }
+    void setSendsOnReselect(bool flag) { sendsOnReselect_ = flag; }
     // The segment under a point of the control's bounds, or -1.
     int segmentAtPoint(Point p) const;
 
@@ -34,6 +38,7 @@ class ImageSegmentedControl : public Control {
   private:
     std::vector<Image> images_;
     int selected_ = -1;
+    bool sendsOnReselect_ = true;
     SegmentedControlStyle style_ = SegmentedControlStyle::Plain;
     Color tint_{0.33, 0.33, 0.33, 1};
 };

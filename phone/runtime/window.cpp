@@ -83,7 +83,8 @@ void Screen::hide(Window* window) {
 }
 
 void Screen::forgetView(View* view) {
-    if (auto t = touchView_.lock(); t && t->isDescendantOfView(view)) touchView_.reset();
+    for (auto& a : touches_)
+        if (auto t = a.view.lock(); t && t->isDescendantOfView(view)) a.view.reset();
     if (auto* v = dynamic_cast<View*>(focus_); v && v->isDescendantOfView(view)) {
         Responder* r = focus_;
         focus_ = nullptr;
@@ -117,45 +118,54 @@ View* Screen::viewAt(Point p) {
     return nullptr;
 }
 
-void Screen::touch(Point p, TouchPhase phase) {
+void Screen::touch(Point p, TouchPhase phase) { touch(0, p, phase); }
+
+void Screen::touch(int finger, Point p, TouchPhase phase) {
     const double now = platform::RunLoop::main().clock().now();
+    auto active = std::find_if(touches_.begin(), touches_.end(), [finger](auto& a) { return a.touch.finger == finger; });
     if (phase == TouchPhase::Began) {
-        // A touch still under way when a new one begins ends as cancelled.
-        if (touch_) {
-            if (auto v = touchView_.lock()) {
-                touch_->phase = TouchPhase::Cancelled;
-                v->touchesCancelled(*touch_);
+        // A touch of this finger still under way when a new one begins ends as cancelled.
+        if (active != touches_.end()) {
+            ActiveTouch old = *active;
+            touches_.erase(active);
+            if (auto v = old.view.lock()) {
+                old.touch.phase = TouchPhase::Cancelled;
+                v->touchesCancelled(old.touch);
             }
-            touch_.reset();
         }
         View* hit = viewAt(p);
         Touch t;
+        t.finger = finger;
         t.phase = TouchPhase::Began;
         t.location = t.previousLocation = p;
         t.timestamp = now;
+        const bool near = std::hypot(p.x - lastTapAt_.x, p.y - lastTapAt_.y) <= kMultiTapDistance;
+        t.tapCount = now - lastTapTime_ <= kMultiTapInterval && near ? lastTapCount_ + 1 : 1;
+        // A view that takes one touch at a time ignores a second finger landing on it.
+        if (hit && !hit->isMultipleTouchEnabled())
+            for (auto& a : touches_)
+                if (a.view.lock().get() == hit) hit = nullptr;
         t.view = hit;
-        touch_ = t;
-        if (!hit) {
-            touchView_.reset();
-            if (touchObserver) touchObserver(t);
-            return;
-        }
-        touchView_ = hit->shared_from_this();
-        hit->touchesBegan(t);
+        touches_.push_back({t, hit ? hit->weak_from_this() : std::weak_ptr<View>()});
+        if (hit) hit->touchesBegan(t);
         if (touchObserver) touchObserver(t);
         return;
     }
-    if (!touch_) return;
-    Touch& t = *touch_;
+    if (active == touches_.end()) return;
+    Touch& t = active->touch;
     t.previousLocation = t.location;
     t.location = p;
     t.phase = phase;
     t.timestamp = now;
-    std::shared_ptr<View> v = touchView_.lock();
+    std::shared_ptr<View> v = active->view.lock();
     const Touch copy = t;
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-        touch_.reset();
-        touchView_.reset();
+        touches_.erase(active);
+        if (phase == TouchPhase::Ended) {
+            lastTapAt_ = p;
+            lastTapTime_ = now;
+            lastTapCount_ = copy.tapCount;
+        }
     }
     if (v) {
         if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary)
@@ -257,8 +267,9 @@ void Screen::reset() {
     history_.clear();
     key_ = nullptr;
     focus_ = nullptr;
-    touch_.reset();
-    touchView_.reset();
+    touches_.clear();
+    lastTapTime_ = -1e9;
+    lastTapCount_ = 0;
     statusBarHidden_ = false;
     statusBarStyle_ = StatusBarStyle::Default;
     networkActivity_ = false;

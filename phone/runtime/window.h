@@ -92,6 +92,13 @@ class Screen {
 
     // A touch of the first finger at a screen point: Began, then Moved and Ended.
     void touch(Point p, TouchPhase phase);
+    // A touch of one of several fingers (0 the first). Each finger goes to the view under
+    // it; a view that does not take several touches gets only the first that lands on it.
+    void touch(int finger, Point p, TouchPhase phase);
+    // Taps that begin within this time of the previous tap's end and this near it count
+    // on (the touch's tapCount 2, 3, ...).
+    static constexpr double kMultiTapInterval = 0.35;
+    static constexpr double kMultiTapDistance = 20;
     // A tap: down and up at the point.
     void tap(Point p);
     // The view a touch at this point would go to (alerts first), or null.
@@ -132,9 +139,16 @@ class Screen {
     bool statusBarHidden_ = false;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool networkActivity_ = false;
-    // The touch under way.
-    std::optional<Touch> touch_;
-    std::weak_ptr<View> touchView_;
+    // The touches under way, one per finger.
+    struct ActiveTouch {
+        Touch touch;
+        std::weak_ptr<View> view;
+    };
+    std::vector<ActiveTouch> touches_;
+    // The last tap that ended: where, when and its count.
+    Point lastTapAt_;
+    double lastTapTime_ = -1e9;
+    int lastTapCount_ = 0;
 };
 
 // ---- Alerts -------------------------------------------------------------------------------
