@@ -2,7 +2,8 @@
 """Writes the phone companion's resources into resources/phone: its short sounds as CAF
 files (mono, 16-bit, 44,100 Hz: "tick", "tock", "Drag", "Drop") and its background image
 "bg.png" (320 x 460, a dark blue gradient), the picker rows' badges "A1.png".."A11.png" and the
-image screen's 40 flip-book frames "p24cs.png".."p63cs.png". All of our own making.
+image screen's 40 flip-book frames "p24cs.png".."p63cs.png", and the touch screens' piece frames
+(the M, pA, pB and pC families) and transport-bar images. All of our own making.
 Run from anywhere: python3 tools/make-phone-resources.py [FOLDER]."""
 import math
 import os
@@ -48,7 +49,8 @@ SOUNDS = {
 }
 
 
-def png(path, width, height, pixel):
+def png(path, width, height, pixel, alpha=False):
+    """pixel(x, y) gives (r, g, b), or (r, g, b, a) when alpha is set."""
     rows = b""
     for y in range(height):
         rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
@@ -56,7 +58,7 @@ def png(path, width, height, pixel):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
                 chunk(b"IEND", b""))
@@ -105,7 +107,45 @@ PIECES = {
     "pC47": (80, (180, 110, 50), "square"), "pC45": (80, (110, 60, 170), "square"),
 }
 BUTTONS = ["M3s", "pC2s", "pC3s", "pC7s", "pC33s", "M81s", "pB15s",
-           "pC16s", "pB17s", "pA25s", "pA39s", "pA37s", "pB26s"]
+           "pC16s", "pB17s", "pA25s", "pA39s", "pA37s", "pB26s", "pC11s", "pB23s", "pB27s"]
+
+# The touch screens' piece frames: one shape per family, its hue and a bright mark turning
+# with the frame's number, so a piece's flip book is seen to move.
+FAMILIES = {
+    "M": (list(range(1, 10)) + list(range(21, 29)) + list(range(31, 42)) + list(range(61, 68)) + [71, 81, 101, 102],
+          "disc", 0.05),
+    "pA": (list(range(1, 40)), "ring", 0.55),
+    "pB": (list(range(1, 28)), "square", 0.3),
+    "pC": (list(range(1, 50)), "diamond", 0.8),
+}
+
+
+def piece_frame(kind, base_hue, n):
+    size = 64
+    hue = (base_hue + n / 60.0) % 1.0
+    colour = tuple(int(255 * (0.55 + 0.45 * math.cos(2 * math.pi * (hue + k / 3.0)))) for k in range(3))
+    angle = 2 * math.pi * n / 12.0
+    mx, my = 32 + 12 * math.cos(angle), 32 + 12 * math.sin(angle)
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - 32, y + 0.5 - 32
+        d = math.hypot(dx, dy)
+        # Clear around the shape, so a label under a piece still reads.
+        if kind == "disc":
+            inside = d <= 22
+        elif kind == "ring":
+            inside = 11 <= d <= 22
+        elif kind == "square":
+            inside = abs(dx) <= 19 and abs(dy) <= 19
+        else:
+            inside = abs(dx) + abs(dy) <= 23
+        if not inside:
+            return (0, 0, 0, 0)
+        if math.hypot(x + 0.5 - mx, y + 0.5 - my) <= 5:
+            return (255, 255, 255, 255)
+        shade = 1.0 - 0.4 * min(1.0, d / 24)
+        return tuple(int(c * shade) for c in colour) + (255,)
+    return size, pixel
 
 
 def shape(size, colour, kind):
@@ -133,8 +173,15 @@ def main():
     for name, (size, colour, kind) in PIECES.items():
         png(os.path.join(folder, name + ".png"), size, size, shape(size, colour, kind))
     for i, name in enumerate(BUTTONS):
-        colour = (90 + 12 * i, 200 - 10 * i, 120 + 9 * i)
+        colour = (min(255, 90 + 12 * i), 200 - 10 * i, min(255, 120 + 9 * i))
         png(os.path.join(folder, name + ".png"), 30, 30, shape(30, colour, "disc"))
+    for prefix, (numbers, kind, hue) in FAMILIES.items():
+        for n in numbers:
+            name = "%s%d" % (prefix, n)
+            if name in PIECES:
+                continue  # the main screen's board piece of that name stays as it is
+            size, pixel = piece_frame(kind, hue, n)
+            png(os.path.join(folder, name + ".png"), size, size, pixel, alpha=True)
 
 
 main()

@@ -254,6 +254,7 @@ void ControlsViewController::setToDefault() {
     customPickerViewSelect3 = 5;
     BSModeA = 0;
     BSModeB = 0;
+    animationImagesON = 0;
 }
 
 void ControlsViewController::dialogOKCancelAction(int kind) {

@@ -14,6 +14,7 @@
 #include "phone/core/PulviWiViewController.h"
 #include "phone/core/WebViewController.h"
 #include "phone/core/globals.h"
+#include "phone/screens/TouchScreen.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/script/script_bus.h"
@@ -173,6 +174,12 @@ void MainViewController::awakeFromNib() {
         if (!screen && i == 14) screen = std::make_shared<ControlsViewController>();
         if (!screen && i == 15) screen = std::make_shared<PickerViewController>();
         if (!screen && i == 16) screen = std::make_shared<ImagesViewController>();
+        if (!screen && (i == 0 || i == 12)) screen = std::make_shared<PulviTouch10ViewController>();
+        if (!screen && i == 6) screen = std::make_shared<PulviTouch1ViewController>();
+        if (!screen && i == 7) screen = std::make_shared<PulviTouch2ViewController>();
+        if (!screen && i == 8) screen = std::make_shared<PulviTouch3ViewController>();
+        if (!screen && i == 9) screen = std::make_shared<PulviTouch4ViewController>();
+        if (!screen && i == 10) screen = std::make_shared<PulviTouch8ViewController>();
         if (!screen) {
             screen = std::make_shared<phone::ViewController>();
             screen->setTitle(title);

@@ -25,6 +25,7 @@ int customPickerViewSelect2 = 5;
 int customPickerViewSelect3 = 5;
 int useWifiONX = 1;
 int recodingON = 1;
+int animationImagesON = 0;
 
 int openMode = 2;
 float BSoutGain = 1.0f;
@@ -60,6 +61,7 @@ void resetGlobals() {
     customPickerViewSelect3 = 5;
     useWifiONX = 1;
     recodingON = 1;
+    animationImagesON = 0;
     openMode = 2;
     BSoutGain = 1.0f;
     AX1 = AX2 = AX3 = 0;

@@ -29,6 +29,7 @@ extern int customPickerViewSelect2;  // "customPickerViewSelect2Key": the "BS" p
 extern int customPickerViewSelect3;  // "customPickerViewSelect3Key": the "Rotation" picker's row
 extern int useWifiONX;              // "kuseWifiSWKey": run the peer link
 extern int recodingON;              // "krecodingONSWKey": show the record-and-play panel
+extern int animationImagesON;       // the touch screens' image-animation switch (no key)
 
 // ---- Derived and launch values --------------------------------------------------------------
 extern int openMode;      // display mode 0, 1 or 2, fixed at launch

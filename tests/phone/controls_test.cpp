@@ -187,9 +187,11 @@ TEST_F(ControlsTest, SetToDefaultGivesTheDefaultsAndSendsNothing) {
     BSModeA = 1;
     BSoutGain = 0.25f;
     animationTouchSpeed = 1;
+    animationImagesON = 1;
     auto screen = showScreen();
     screen->view();
     flip(screen->switchCtl(13));
+    EXPECT_EQ(animationImagesON, 0);
     EXPECT_EQ(AccelBS, 0);
     EXPECT_EQ(sound1ON, 0);
     EXPECT_EQ(sound4ON, 1);

@@ -99,8 +99,10 @@ TEST_F(MainMenuTest, EveryEntryAndNotificationOpensItsScreenAndComesBackToPulvan
         EXPECT_EQ(top(), entry(static_cast<int>(i)));
         // The screens of their own carry their own titles; the others are titled by the menu.
         const std::map<size_t, std::string> ownTitles = {
-            {1, "Tandor Inc."}, {2, "Mac Download"}, {3, "Xelo4 web"},  {4, "Tandor Inc."},
-            {5, "Pulvi Wi connection"}, {14, "Setup"}, {15, "Touch & Channel"},
+            {0, "Control"},        {1, "Tandor Inc."},    {2, "Mac Download"},   {3, "Xelo4 web"},
+            {4, "Tandor Inc."},    {5, "Pulvi Wi connection"}, {6, "Tesmo 1 Touch"}, {7, "Tesmo 2 Touch"},
+            {8, "Tesmo 3 Touch"},  {9, "Tesmo 4 Touch"},  {10, "Tesmo 8 Touch"}, {12, "Control"},
+            {14, "Setup"},         {15, "Touch & Channel"},
         };
         EXPECT_EQ(top()->title(), ownTitles.count(i) ? ownTitles.at(i) : titles[i]);
         backToMenu();
