@@ -26,6 +26,8 @@ class ActionSheet : public View {
     int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
     std::string buttonTitleAtIndex(int index) const;
     int destructiveButtonIndex() const { return destructive_; }
+    // Marks another button (or none, -1) as the destructive one.
+    void setDestructiveButtonIndex(int index) { destructive_ = index >= 0 && index < numberOfButtons() ? index : -1; }
     int cancelButtonIndex() const { return cancel_; }
     bool isVisible() const { return superview() != nullptr; }
 

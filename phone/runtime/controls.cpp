@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 #include "platform/paths/paths.h"
 #include "platform/quartz/image_decode.h"
@@ -282,15 +283,18 @@ bool TextField::becomeFirstResponder() {
     Screen::main().setFocus(this);
     if (delegate_) delegate_->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
+    platform::NotificationCenter::defaultCenter().post(kKeyboardWillShowNotification, window());
     return true;
 }
 
 bool TextField::resignFirstResponder() {
     if (!editing_) return false;
     if (delegate_ && !delegate_->textFieldShouldEndEditing(*this)) return false;
-    if (Screen::main().focus() == this) Screen::main().setFocus(nullptr);
+    const bool hadKeyboard = Screen::main().focus() == this;
+    if (hadKeyboard) Screen::main().setFocus(nullptr);
     // setFocus told focusTaken, which ended the editing; a field without the focus ends here.
     if (editing_) endEditing();
+    if (hadKeyboard) platform::NotificationCenter::defaultCenter().post(kKeyboardWillHideNotification, window());
     return true;
 }
 

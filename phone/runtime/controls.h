@@ -207,6 +207,11 @@ class Switch : public Control {
 
 class TextField;
 
+// Posted (object: the field's window) each time a text field takes the keyboard, and when
+// the last one gives it up.
+inline constexpr const char* kKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+inline constexpr const char* kKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+
 class TextFieldDelegate {
   public:
     virtual ~TextFieldDelegate() = default;

@@ -195,6 +195,17 @@ std::string SegmentedControl::titleForSegmentAtIndex(int index) const {
     return index >= 0 && index < numberOfSegments() ? items_[index] : "";
 }
 
+void SegmentedControl::setImageForSegmentAtIndex(Image image, int index) {
+    if (index < 0 || index >= numberOfSegments()) return;
+    images_.resize(items_.size());
+    images_[static_cast<size_t>(index)] = std::move(image);
+    setNeedsDisplay();
+}
+
+Image SegmentedControl::imageForSegmentAtIndex(int index) const {
+    return index >= 0 && index < static_cast<int>(images_.size()) ? images_[static_cast<size_t>(index)] : nullptr;
+}
+
 void SegmentedControl::setSelectedSegmentIndex(int index) {
     selected_ = index >= 0 && index < numberOfSegments() ? index : kNoSegment;
     setNeedsDisplay();
@@ -248,6 +259,11 @@ void SegmentedControl::drawRect(Canvas2D& canvas, Rect b) {
             canvas.setStrokeColor(colors::gray());
             canvas.setLineWidth(1);
             canvas.strokeLine(seg.origin.x + 0.5, 0, seg.origin.x + 0.5, b.size.height);
+        }
+        if (Image img = imageForSegmentAtIndex(i)) {
+            const double w = std::min<double>(img->width, seg.size.width), h = std::min<double>(img->height, seg.size.height);
+            canvas.drawImage({{std::round(seg.midX() - w / 2), std::round(seg.midY() - h / 2)}, {w, h}}, *img);
+            continue;
         }
         const Color text = bar || i == selected_ ? Color::white() : colors::darkGray();
         drawTextInRect(canvas, truncateTail(items_[i], font, seg.size.width - 6), font, text, seg, TextAlignment::Center);

@@ -114,6 +114,9 @@ class SegmentedControl : public Control {
     explicit SegmentedControl(std::vector<std::string> items, Rect frame = {});
     int numberOfSegments() const { return static_cast<int>(items_.size()); }
     std::string titleForSegmentAtIndex(int index) const;
+    // A picture shown in a segment in place of its title.
+    void setImageForSegmentAtIndex(Image image, int index);
+    Image imageForSegmentAtIndex(int index) const;
     int selectedSegmentIndex() const { return selected_; }
     void setSelectedSegmentIndex(int index);
     SegmentedControlStyle segmentedControlStyle() const { return style_; }
@@ -129,6 +132,7 @@ class SegmentedControl : public Control {
 
   private:
     std::vector<std::string> items_;
+    std::vector<Image> images_;
     int selected_ = kNoSegment;
     SegmentedControlStyle style_ = SegmentedControlStyle::Plain;
     Color tint_{0.45, 0.53, 0.65, 1};
