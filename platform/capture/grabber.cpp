@@ -31,6 +31,63 @@ constexpr int kRingSeconds = 2;               // captured sound waiting for the 
 
 bool isAudioType(uint32_t type) { return type == SGAudioMediaType || type == SoundMediaType; }
 
+constexpr uint32_t kLinearPCMFlagIsBigEndian = 0x2;
+constexpr uint32_t kLinearPCMFlagIsSignedInteger = 0x4;
+constexpr uint32_t kLinearPCMFlagIsPacked = 0x8;
+
+// The recording writer's encoding of an output format; none for one it has no encoder for.
+std::optional<media::SoundEncoding> soundEncodingOf(const AudioStreamBasicDescription& d) {
+    media::SoundEncoding e;
+    e.formatID = d.mFormatID;
+    switch (d.mFormatID) {
+        case media::kSoundLinearPCM:
+            e.bits = static_cast<int>(d.mBitsPerChannel);
+            e.isFloat = (d.mFormatFlags & kAudioFormatFlagIsFloat) != 0;
+            e.bigEndian = (d.mFormatFlags & kLinearPCMFlagIsBigEndian) != 0;
+            // Wider integers are signed in a movie whatever the flags say; 8-bit ones as asked.
+            e.isSigned = e.bits != 8 || (d.mFormatFlags & kLinearPCMFlagIsSignedInteger) != 0;
+            return e;
+        case media::kSoundAppleLossless:
+            // The flags give the source's depth: 1 16-bit, 2 20-bit, 3 24-bit, 4 32-bit.
+            e.bits = d.mFormatFlags >= 2 ? 24 : 16;
+            return e;
+        case media::kSoundAAC:
+        case media::kSoundIMA4: return e;
+        default: return std::nullopt;
+    }
+}
+
+// The output format as the writer writes it: linear PCM packed and interleaved, the
+// compressed encodings with their packets' frames (and bytes, where fixed). Zero
+// channels per frame when it cannot be written at all.
+AudioStreamBasicDescription writtenFormat(const AudioStreamBasicDescription& asked, double rate,
+                                          uint32_t channels) {
+    AudioStreamBasicDescription d;
+    d.mSampleRate = rate;
+    d.mFormatID = asked.mFormatID;
+    const auto e = soundEncodingOf(asked);
+    const int frames =
+        e ? media::soundFramesPerPacket(*e, static_cast<int>(channels), static_cast<int>(std::lround(rate)))
+          : 0;
+    if (frames == 0) return d;
+    d.mChannelsPerFrame = channels;
+    d.mFramesPerPacket = static_cast<uint32_t>(frames);
+    if (e->formatID == media::kSoundLinearPCM) {
+        uint32_t kind = e->isSigned ? kLinearPCMFlagIsSignedInteger : 0;
+        if (e->isFloat) kind = kAudioFormatFlagIsFloat;
+        d.mFormatFlags = kind | (e->bigEndian ? kLinearPCMFlagIsBigEndian : 0) | kLinearPCMFlagIsPacked;
+        d.mBitsPerChannel = static_cast<uint32_t>(e->bits);
+        d.mBytesPerFrame = channels * d.mBitsPerChannel / 8;
+        d.mBytesPerPacket = d.mBytesPerFrame;
+    } else {
+        // The encoding's own flags (AAC's object type, Apple Lossless's source depth) stay.
+        d.mFormatFlags = asked.mFormatFlags;
+        // An IMA 4:1 packet: two bytes of state and 32 of samples a channel.
+        if (e->formatID == media::kSoundIMA4) d.mBytesPerPacket = 34 * channels;
+    }
+    return d;
+}
+
 // A single-producer, single-consumer queue of samples: the audio thread writes, the main
 // thread reads. Fixed size, made before capture starts.
 class SampleRing {
@@ -140,6 +197,7 @@ struct GrabberChannel::Impl : audio::InputSink {
     uint32_t recordDevice = 0;  // in the sound system; 0: none
     uint32_t previewDevice = 0;
     AudioStreamBasicDescription recordFormat = floatFormat(44100, 2);
+    // As the recording writer writes it (writtenFormat), at the record device's rate.
     AudioStreamBasicDescription outputFormat = int16Format(44100, 2);
     std::vector<int32_t> channelMap;
     std::vector<uint8_t> layout;
@@ -181,6 +239,20 @@ struct GrabberChannel::Impl : audio::InputSink {
         self->grabber().deliverAudio(self, channels, channelCount, frames, sampleTime);
     }
 };
+
+namespace {
+
+// The output format at the record device's rate, after a change of device or rate; 16-bit
+// linear PCM where its encoding cannot take that rate.
+void followRecordRate(GrabberChannel::Impl& m) {
+    const double rate = m.recordFormat.mSampleRate;
+    const uint32_t channels = m.outputFormat.mChannelsPerFrame;
+    AudioStreamBasicDescription d = writtenFormat(m.outputFormat, rate, channels);
+    if (d.mChannelsPerFrame == 0) d = writtenFormat(int16Format(rate, channels), rate, channels);
+    m.outputFormat = d;
+}
+
+}  // namespace
 
 GrabberChannel::GrabberChannel(Grabber& grabber, uint32_t type)
     : grabber_(&grabber), type_(type), impl_(std::make_unique<Impl>()) {
@@ -389,7 +461,9 @@ ComponentResult Grabber::newChannel(uint32_t type, GrabberChannel*& out) {
                 m.recordFormat = floatFormat(d.nominalRate, static_cast<uint32_t>(std::max(1, d.inputChannels)));
                 m.device = d.name;
             }
-        m.outputFormat = int16Format(m.recordFormat.mSampleRate, m.recordFormat.mChannelsPerFrame);
+        m.outputFormat =
+            writtenFormat(int16Format(m.recordFormat.mSampleRate, m.recordFormat.mChannelsPerFrame),
+                          m.recordFormat.mSampleRate, m.recordFormat.mChannelsPerFrame);
     }
     out = c.get();
     channels_.push_back(std::move(c));
@@ -790,7 +864,7 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
                 m.recordDevice = d.id;
                 m.device = d.name;
                 m.recordFormat = floatFormat(d.nominalRate, static_cast<uint32_t>(d.inputChannels));
-                m.outputFormat.mSampleRate = d.nominalRate;
+                followRecordRate(m);
                 for (auto& ch : m.channelMap) ch = std::min(ch, d.inputChannels - 1);
                 reportPropertyChange(c, audr, kQTSGAudioPropertyID_StreamFormat);
                 return noErr;
@@ -802,12 +876,20 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
             if (propClass == audp) return kAudioPropertyReadOnly;
             if (running_) return cantDoThatInCurrentMode;
             const auto& f = *static_cast<const AudioStreamBasicDescription*>(value);
-            if (f.mFormatID != kAudioFormatLinearPCM || f.mChannelsPerFrame == 0 || f.mSampleRate <= 0)
-                return paramErr;
+            if (f.mChannelsPerFrame == 0 || !(f.mSampleRate > 0)) return paramErr;
             if (propClass == audo) {
-                m.outputFormat = int16Format(f.mSampleRate, f.mChannelsPerFrame);
+                // The movie's sound is written at the record device's rate (nothing here
+                // resamples), in an encoding the writer has, with any number of channels it
+                // takes (the captured ones are fitted to them).
+                if (std::fabs(f.mSampleRate - m.recordFormat.mSampleRate) > 0.5) return paramErr;
+                const AudioStreamBasicDescription written =
+                    writtenFormat(f, m.recordFormat.mSampleRate, f.mChannelsPerFrame);
+                if (written.mChannelsPerFrame == 0) return paramErr;
+                m.outputFormat = written;
             } else {
+                if (f.mFormatID != kAudioFormatLinearPCM) return paramErr;
                 m.recordFormat.mSampleRate = f.mSampleRate;
+                followRecordRate(m);
             }
             reportPropertyChange(c, propClass, propID);
             return noErr;
@@ -834,9 +916,9 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
             if (size) std::memcpy(map.data(), value, size);
             for (int32_t ch : map)
                 if (ch < 0 || ch >= static_cast<int32_t>(m.recordFormat.mChannelsPerFrame)) return paramErr;
+            // The output format stays: the captured channels are fitted to its channels when
+            // written (the settings panel makes it follow the map until the user chooses one).
             m.channelMap = std::move(map);
-            if (!m.channelMap.empty())
-                m.outputFormat = int16Format(m.outputFormat.mSampleRate, static_cast<uint32_t>(m.channelMap.size()));
             return noErr;
         }
         case kQTSGAudioPropertyID_ChannelLayout: {
@@ -987,9 +1069,13 @@ ComponentResult Grabber::openWriter() {
             spec.height = m.camera->height() & ~1;
             spec.framesPerSecond = m.camera->framesPerSecond();
         } else if (isAudioType(c->type()) && spec.soundChannels == 0) {
-            spec.soundChannels = static_cast<int>(m.channelMap.empty() ? m.recordFormat.mChannelsPerFrame
-                                                                       : m.channelMap.size());
+            // The captured channels (as the audio path takes them), written in the output format.
+            const size_t captured =
+                m.channelMap.empty() ? m.recordFormat.mChannelsPerFrame : m.channelMap.size();
+            spec.soundInputChannels = static_cast<int>(std::min<size_t>(captured, kMaxAudioBuffers));
+            spec.soundChannels = static_cast<int>(m.outputFormat.mChannelsPerFrame);
             spec.soundRate = static_cast<int>(std::lround(m.recordFormat.mSampleRate));
+            if (const auto e = soundEncodingOf(m.outputFormat)) spec.soundEncoding = *e;
         }
     }
     if (spec.width == 0 && spec.soundChannels == 0) return noDeviceForChannel;
@@ -1175,6 +1261,11 @@ ComponentResult Grabber::getChannelSettings(GrabberChannel* c, std::vector<uint8
         b.u8(m.meters[0]);
         b.u8(m.meters[1]);
         b.block(m.layout);
+        // The output encoding and its cookie, after what blocks held before (which still read).
+        b.u32(m.outputFormat.mFormatID);
+        b.u32(m.outputFormat.mFormatFlags);
+        b.u32(m.outputFormat.mBitsPerChannel);
+        b.block(m.cookie);
     }
     block = std::move(b.data());
     return noErr;
@@ -1217,11 +1308,23 @@ ComponentResult Grabber::setChannelSettings(GrabberChannel* c, const std::vector
     const bool recordMeters = r.u8() != 0;
     const bool channelMeters = r.u8() != 0;
     std::vector<uint8_t> layout = r.block();
+    AudioStreamBasicDescription asked = int16Format(rate, outChannels);
+    std::vector<uint8_t> cookie;
+    if (r.ok() && !r.atEnd()) {
+        asked.mFormatID = r.u32();
+        asked.mFormatFlags = r.u32();
+        asked.mBitsPerChannel = r.u32();
+        cookie = r.block();
+    }
     if (!r.ok() || !r.atEnd()) return paramErr;
+    // Written at the record rate, as a format written now would be.
+    const AudioStreamBasicDescription output = writtenFormat(asked, rate, outChannels);
+    if (output.mChannelsPerFrame == 0) return paramErr;
     m.recordDevice = recordDevice;
     m.previewDevice = previewDevice;
     m.recordFormat = floatFormat(rate, channels);
-    m.outputFormat = int16Format(outRate, outChannels);
+    m.outputFormat = output;
+    m.cookie = std::move(cookie);
     m.channelMap = std::move(map);
     std::copy(std::begin(gains), std::end(gains), m.gains);
     m.channelGains = std::move(channelGains);

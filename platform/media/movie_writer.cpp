@@ -129,19 +129,6 @@ bool canWriteMovies() {
     return pictures && avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
 }
 
-bool canEncodeSound(uint32_t formatID) {
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    switch (formatID) {
-        case 0x6c70636d: codec = AV_CODEC_ID_PCM_S16LE; break;    // 'lpcm'
-        case 0x61616320: codec = AV_CODEC_ID_AAC; break;          // 'aac '
-        case 0x616c6163: codec = AV_CODEC_ID_ALAC; break;         // 'alac'
-        case 0x73616d72: codec = AV_CODEC_ID_AMR_NB; break;       // 'samr'
-        case 0x696d6134: codec = AV_CODEC_ID_ADPCM_IMA_QT; break;  // 'ima4'
-        default: return false;
-    }
-    return avcodec_find_encoder(codec) != nullptr;
-}
-
 bool writeMovieFile(const std::string& path, const MovieFileSpec& spec) {
     av_log_set_level(AV_LOG_ERROR);
     Output o;
@@ -283,15 +270,179 @@ AVPixelFormat avFormatOf(PictureFormat format) {
 
 }  // namespace
 
+namespace {
+
+struct SoundCodec {
+    AVCodecID id = AV_CODEC_ID_NONE;
+    AVSampleFormat format = AV_SAMPLE_FMT_NONE;
+};
+
+// The FFmpeg encoder and sample layout of an encoding; none for what is not written here.
+SoundCodec soundCodecOf(const SoundEncoding& e) {
+    switch (e.formatID) {
+        case kSoundLinearPCM:
+            if (e.isFloat) {
+                if (e.bits == 32)
+                    return {e.bigEndian ? AV_CODEC_ID_PCM_F32BE : AV_CODEC_ID_PCM_F32LE, AV_SAMPLE_FMT_FLT};
+                if (e.bits == 64)
+                    return {e.bigEndian ? AV_CODEC_ID_PCM_F64BE : AV_CODEC_ID_PCM_F64LE, AV_SAMPLE_FMT_DBL};
+                return {};
+            }
+            switch (e.bits) {
+                // FFmpeg's 8-bit encoders both take unsigned samples.
+                case 8: return {e.isSigned ? AV_CODEC_ID_PCM_S8 : AV_CODEC_ID_PCM_U8, AV_SAMPLE_FMT_U8};
+                case 16:
+                    return {e.bigEndian ? AV_CODEC_ID_PCM_S16BE : AV_CODEC_ID_PCM_S16LE, AV_SAMPLE_FMT_S16};
+                // 24-bit samples travel as the top bytes of 32-bit ones.
+                case 24:
+                    return {e.bigEndian ? AV_CODEC_ID_PCM_S24BE : AV_CODEC_ID_PCM_S24LE, AV_SAMPLE_FMT_S32};
+                case 32:
+                    return {e.bigEndian ? AV_CODEC_ID_PCM_S32BE : AV_CODEC_ID_PCM_S32LE, AV_SAMPLE_FMT_S32};
+                default: return {};
+            }
+        case kSoundAAC: return {AV_CODEC_ID_AAC, AV_SAMPLE_FMT_FLTP};
+        case kSoundAppleLossless:
+            return {AV_CODEC_ID_ALAC, e.bits > 16 ? AV_SAMPLE_FMT_S32P : AV_SAMPLE_FMT_S16P};
+        case kSoundIMA4: return {AV_CODEC_ID_ADPCM_IMA_QT, AV_SAMPLE_FMT_S16P};
+        default: return {};
+    }
+}
+
+const AVCodec* soundEncoderOf(const SoundCodec& sc) {
+    if (sc.id == AV_CODEC_ID_NONE) return nullptr;
+    // AAC through FFmpeg's own encoder, whatever else the build links.
+    const AVCodec* codec =
+        sc.id == AV_CODEC_ID_AAC ? avcodec_find_encoder_by_name("aac") : avcodec_find_encoder(sc.id);
+    if (!codec || codec->id != sc.id) return nullptr;
+    const AVOutputFormat* mov = av_guess_format("mov", nullptr, nullptr);
+    if (!mov || avformat_query_codec(mov, sc.id, FF_COMPLIANCE_NORMAL) != 1) return nullptr;
+    return codec;
+}
+
+// The encoder's own layout of that many channels, else FFmpeg's usual one.
+bool layoutFor(const AVCodec* codec, int channels, AVChannelLayout* out) {
+    if (!codec->ch_layouts) {
+        av_channel_layout_default(out, channels);
+        return true;
+    }
+    for (const AVChannelLayout* l = codec->ch_layouts; l->nb_channels; ++l)
+        if (l->nb_channels == channels) return av_channel_layout_copy(out, l) == 0;
+    return false;
+}
+
+bool takesRate(const AVCodec* codec, int rate) {
+    if (!codec->supported_samplerates) return true;
+    for (const int* r = codec->supported_samplerates; *r; ++r)
+        if (*r == rate) return true;
+    return false;
+}
+
+// An opened sound encoder, or null where the encoding, the channels or the rate do not go.
+// What the encoder is sure to refuse is told before it is opened, so that asking costs no
+// complaint in the log.
+AVCodecContext* openSoundEncoder(const SoundEncoding& e, int channels, int rate, bool globalHeader) {
+    const SoundCodec sc = soundCodecOf(e);
+    const AVCodec* codec = soundEncoderOf(sc);
+    if (!codec || channels <= 0 || channels > 64 || rate <= 0 || !takesRate(codec, rate)) return nullptr;
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) return nullptr;
+    c->sample_fmt = sc.format;
+    c->sample_rate = rate;
+    c->time_base = {1, rate};
+    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (!layoutFor(codec, channels, &c->ch_layout) || avcodec_open2(c, codec, nullptr) < 0)
+        avcodec_free_context(&c);
+    return c;
+}
+
+int framesPerPacketOf(const AVCodecContext* c) {
+    if ((c->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || c->frame_size <= 0) return 0;
+    return c->frame_size;
+}
+
+template <typename T>
+T sampleOf(float v);
+template <>
+uint8_t sampleOf<uint8_t>(float v) {
+    return static_cast<uint8_t>(128 + std::lround(v * 127.0f));
+}
+template <>
+int16_t sampleOf<int16_t>(float v) {
+    return static_cast<int16_t>(std::lround(v * 32767.0f));
+}
+template <>
+int32_t sampleOf<int32_t>(float v) {
+    return static_cast<int32_t>(std::llround(static_cast<double>(v) * 2147483647.0));
+}
+template <>
+float sampleOf<float>(float v) {
+    return v;
+}
+template <>
+double sampleOf<double>(float v) {
+    return v;
+}
+
+template <typename T>
+void store(AVFrame* f, const float* src, int frames, int channels, bool planar) {
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch) {
+            const T v = sampleOf<T>(
+                src[static_cast<size_t>(i) * static_cast<size_t>(channels) + static_cast<size_t>(ch)]);
+            if (planar)
+                reinterpret_cast<T*>(f->data[ch])[i] = v;
+            else
+                reinterpret_cast<T*>(f->data[0])[static_cast<size_t>(i) * static_cast<size_t>(channels) +
+                                                 static_cast<size_t>(ch)] = v;
+        }
+}
+
+// The first `frames` frames of the frame from interleaved samples in [-1, 1]; the rest silent.
+void fillSound(AVFrame* f, const float* src, int frames, int channels) {
+    const auto format = static_cast<AVSampleFormat>(f->format);
+    if (frames < f->nb_samples)
+        av_samples_set_silence(f->extended_data, frames, f->nb_samples - frames, channels, format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    switch (av_get_packed_sample_fmt(format)) {
+        case AV_SAMPLE_FMT_U8: store<uint8_t>(f, src, frames, channels, planar); break;
+        case AV_SAMPLE_FMT_S16: store<int16_t>(f, src, frames, channels, planar); break;
+        case AV_SAMPLE_FMT_S32: store<int32_t>(f, src, frames, channels, planar); break;
+        case AV_SAMPLE_FMT_FLT: store<float>(f, src, frames, channels, planar); break;
+        case AV_SAMPLE_FMT_DBL: store<double>(f, src, frames, channels, planar); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool canEncodeSound(const SoundEncoding& encoding, int channels, int rate) {
+    return soundFramesPerPacket(encoding, channels, rate) > 0;
+}
+
+bool canEncodeSound(uint32_t formatID) {
+    SoundEncoding e;
+    e.formatID = formatID;
+    return canEncodeSound(e, 2, 44100);
+}
+
+int soundFramesPerPacket(const SoundEncoding& encoding, int channels, int rate) {
+    av_log_set_level(AV_LOG_ERROR);
+    AVCodecContext* c = openSoundEncoder(encoding, channels, rate, true);
+    if (!c) return 0;
+    const int frames = std::max(1, framesPerPacketOf(c));
+    avcodec_free_context(&c);
+    return frames;
+}
+
 // What travels to the writer thread: a picture (its bytes, layout and movie time), a
-// block of 16-bit sound, or the end.
+// block of sound (interleaved floats of the file's channels), or the end.
 struct RecordingWriter::Engine {
     struct Item {
         enum Kind { picture, sound, end } kind = end;
         PictureFormat format = PictureFormat::RGBA;
         int64_t pts = 0;
         std::vector<uint8_t> bytes;
-        std::vector<int16_t> samples;
+        std::vector<float> samples;
     };
 
     Output o;
@@ -303,6 +454,9 @@ struct RecordingWriter::Engine {
     int64_t pictureDuration = 20;  // in 1/600 s
     int64_t soundPts = 0;
     int64_t lastPts = -1;
+    // Sound not yet a whole packet (writer thread), and the packet's frames (0: any).
+    std::vector<float> pending;
+    int soundPacket = 0;
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -390,19 +544,48 @@ struct RecordingWriter::Engine {
             pictures.fetch_add(1, std::memory_order_relaxed);
             return true;
         }
-        const int channels = o.sound->ch_layout.nb_channels;
-        const int n = static_cast<int>(item.samples.size()) / channels;
+        pending.insert(pending.end(), item.samples.begin(), item.samples.end());
+        return writeSound(false);
+    }
+
+    // Encodes the pending sound in whole packets; at the end also what is left, filled up
+    // with silence where the encoder takes nothing shorter.
+    bool writeSound(bool last) {
+        const auto channels = static_cast<size_t>(o.sound->ch_layout.nb_channels);
+        const size_t have = pending.size() / channels;
+        size_t at = 0;
+        if (soundPacket == 0) {
+            if (have && !encodeSound(pending.data(), static_cast<int>(have), static_cast<int>(have)))
+                return false;
+            at = have;
+        } else {
+            const auto packet = static_cast<size_t>(soundPacket);
+            for (; have - at >= packet; at += packet)
+                if (!encodeSound(&pending[at * channels], soundPacket, soundPacket)) return false;
+            if (last && have > at) {
+                const int n = static_cast<int>(have - at);
+                const bool shortLast = (o.sound->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) != 0;
+                if (!encodeSound(&pending[at * channels], n, shortLast ? n : soundPacket)) return false;
+                at = have;
+            }
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(at * channels));
+        return true;
+    }
+
+    // One packet's frame of `frames` frames, the first `given` of them from `src`.
+    bool encodeSound(const float* src, int given, int frames) {
         av_frame_unref(soundFrame);
-        soundFrame->format = AV_SAMPLE_FMT_S16;
-        soundFrame->nb_samples = n;
+        soundFrame->format = o.sound->sample_fmt;
+        soundFrame->nb_samples = frames;
         soundFrame->sample_rate = o.sound->sample_rate;
         if (av_channel_layout_copy(&soundFrame->ch_layout, &o.sound->ch_layout) < 0) return false;
         if (av_frame_get_buffer(soundFrame, 0) < 0) return false;
-        std::memcpy(soundFrame->data[0], item.samples.data(), item.samples.size() * sizeof(int16_t));
+        fillSound(soundFrame, src, given, o.sound->ch_layout.nb_channels);
         soundFrame->pts = soundPts;
-        if (!o.encode(o.sound, o.soundStream, soundFrame, n)) return false;
-        soundPts += n;
-        soundFrames.fetch_add(n, std::memory_order_relaxed);
+        if (!o.encode(o.sound, o.soundStream, soundFrame, frames)) return false;
+        soundPts += frames;
+        soundFrames.fetch_add(given, std::memory_order_relaxed);
         return true;
     }
 
@@ -421,7 +604,9 @@ struct RecordingWriter::Engine {
         if (failed) return;
         // The last picture keeps its length: the encoder's packets carry it from here.
         if (o.video && !o.encode(o.video, o.videoStream, nullptr, pictureDuration)) failed = true;
-        if (!failed && o.sound && !o.encode(o.sound, o.soundStream, nullptr, 1024)) failed = true;
+        if (!failed && o.sound && !writeSound(true)) failed = true;
+        if (!failed && o.sound && !o.encode(o.sound, o.soundStream, nullptr, std::max(1, soundPacket)))
+            failed = true;
         if (!failed && av_write_trailer(o.oc) < 0) failed = true;
         if (o.oc->pb) avio_closep(&o.oc->pb);
     }
@@ -475,17 +660,14 @@ std::unique_ptr<RecordingWriter> RecordingWriter::create(const RecordingSpec& sp
         o.videoStream->time_base = o.video->time_base;
     }
     if (sound) {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-        if (!codec) return fail("no sound encoder");
+        o.sound = openSoundEncoder(spec.soundEncoding, spec.soundChannels, spec.soundRate,
+                                   (o.oc->oformat->flags & AVFMT_GLOBALHEADER) != 0);
+        if (!o.sound) return fail("no sound encoder for that encoding, channel count and rate");
+        e.soundPacket = framesPerPacketOf(o.sound);
         o.soundStream = avformat_new_stream(o.oc, nullptr);
-        o.sound = avcodec_alloc_context3(codec);
-        if (!o.soundStream || !o.sound) return fail("out of memory");
-        o.sound->sample_fmt = AV_SAMPLE_FMT_S16;
-        o.sound->sample_rate = spec.soundRate;
-        av_channel_layout_default(&o.sound->ch_layout, spec.soundChannels);
-        o.sound->time_base = {1, spec.soundRate};
-        if (avcodec_open2(o.sound, codec, nullptr) < 0) return fail("the sound encoder does not open");
-        if (avcodec_parameters_from_context(o.soundStream->codecpar, o.sound) < 0) return fail("bad parameters");
+        if (!o.soundStream) return fail("out of memory");
+        if (avcodec_parameters_from_context(o.soundStream->codecpar, o.sound) < 0)
+            return fail("bad parameters");
         o.soundStream->time_base = o.sound->time_base;
     }
     if (avio_open(&o.oc->pb, spec.path.c_str(), AVIO_FLAG_WRITE) < 0) return fail("the file cannot be written");
@@ -525,9 +707,17 @@ bool RecordingWriter::addSound(const float* interleaved, int frames) {
     if (finished_ || paused_ || !engine_->o.sound || !interleaved || frames <= 0) return false;
     Engine::Item item;
     item.kind = Engine::Item::sound;
-    item.samples.resize(static_cast<size_t>(frames) * static_cast<size_t>(spec_.soundChannels));
-    for (size_t i = 0; i < item.samples.size(); ++i)
-        item.samples[i] = static_cast<int16_t>(std::lround(std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f));
+    const auto out = static_cast<size_t>(spec_.soundChannels);
+    const auto in =
+        static_cast<size_t>(spec_.soundInputChannels > 0 ? spec_.soundInputChannels : spec_.soundChannels);
+    item.samples.resize(static_cast<size_t>(frames) * out);
+    for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
+        for (size_t ch = 0; ch < out; ++ch) {
+            const size_t from = in == 1 ? 0 : ch;
+            const float v = from < in ? interleaved[f * in + from] : 0.0f;
+            // NaN counts as silence: it has no place in any sample format.
+            item.samples[f * out + ch] = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+        }
     // Sound is never dropped for a full queue: a gap would shift everything after it.
     return engine_->push(std::move(item), false);
 }

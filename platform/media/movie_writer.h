@@ -1,7 +1,7 @@
 #pragma once
-// Writing movies through FFmpeg (QuickTime files, MPEG-4 or Motion-JPEG pictures, 16-bit
-// sound): small synthetic ones for tests and benchmarks that need a real file, and the
-// capture engine's recordings.
+// Writing movies through FFmpeg (QuickTime files, MPEG-4 or Motion-JPEG pictures, sound as
+// linear PCM, AAC, Apple Lossless or IMA 4:1): small synthetic ones for tests and benchmarks
+// that need a real file, and the capture engine's recordings.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,14 +35,39 @@ bool writeMovieFile(const std::string& path, const MovieFileSpec& spec);
 // Whether this build can write the capture engine's movies: the MOV container, a picture
 // encoder (MPEG-4 or Motion-JPEG) and 16-bit PCM sound. Any thread.
 bool canWriteMovies();
-// Whether this build has an encoder for the sound encoding ('lpcm', 'aac ', 'alac', 'samr',
-// 'ima4'). Any thread.
+
+// How the recording writer encodes its sound track.
+inline constexpr uint32_t kSoundLinearPCM = 0x6c70636d;      // 'lpcm'
+inline constexpr uint32_t kSoundAAC = 0x61616320;            // 'aac ' (FFmpeg's own encoder)
+inline constexpr uint32_t kSoundAppleLossless = 0x616c6163;  // 'alac'
+inline constexpr uint32_t kSoundAMR = 0x73616d72;            // 'samr' (never written here)
+inline constexpr uint32_t kSoundIMA4 = 0x696d6134;           // 'ima4' (IMA ADPCM, QuickTime packets)
+struct SoundEncoding {
+    uint32_t formatID = kSoundLinearPCM;
+    // Linear PCM: 8, 16, 24 or 32-bit integers or 32/64-bit floats, in either byte order;
+    // 8-bit samples are unsigned unless `isSigned`. Apple Lossless: 16 or 24 bits of source
+    // (more are written as 24). Ignored by the others.
+    int bits = 16;
+    bool isFloat = false;
+    bool bigEndian = false;
+    bool isSigned = true;
+    bool operator==(const SoundEncoding&) const = default;
+};
+// Whether the recording writer can write sound of that encoding with that many channels at
+// that rate (the encoder is opened to find out). Any thread.
+bool canEncodeSound(const SoundEncoding& encoding, int channels, int rate);
+// Whether it can write the encoding at all ('lpcm', 'aac ', 'alac', 'samr', 'ima4'), as
+// 16-bit stereo at 44.1 kHz where that matters. Any thread.
 bool canEncodeSound(uint32_t formatID);
+// Frames of one packet of the encoding (AAC 1024, Apple Lossless 4096, IMA 4:1 64, PCM 1),
+// 0 when it cannot be written.
+int soundFramesPerPacket(const SoundEncoding& encoding, int channels, int rate);
 
 // ---- The recording writer ---------------------------------------------------------------
 // The capture engine's movie file: pictures as they come from a camera (any of the formats
-// below, any rate), encoded as MPEG-4 or Motion-JPEG, and sound as 16-bit linear PCM in a
-// QuickTime file. Times are seconds on the caller's clock from any origin; the time between
+// below, any rate), encoded as MPEG-4 or Motion-JPEG, and sound in one of the encodings
+// above, in a QuickTime file. Sound is encoded in the encoder's packets; the last one is
+// filled up with silence where the encoder takes whole packets only, so the tail is kept. Times are seconds on the caller's clock from any origin; the time between
 // pause() and resume() is left out of the movie, and what arrives meanwhile is dropped.
 // Encoding and writing run on a thread of the writer's own, fed through a bounded queue: a
 // picture that finds the queue full is dropped (and counted), never waited for.
@@ -71,6 +96,11 @@ struct RecordingSpec {
     VideoEncoding encoding = VideoEncoding::MJPEG;
     int soundChannels = 0;  // 0: no sound track
     int soundRate = 44100;
+    SoundEncoding soundEncoding;
+    // Channels of the frames addSound is given (0: soundChannels). Where they differ, file
+    // channel k takes given channel k; a single given channel goes to every file channel,
+    // and file channels beyond the given ones are silent otherwise.
+    int soundInputChannels = 0;
     size_t queueLimit = 120;  // pictures and sound blocks waiting for the writer thread
 };
 
@@ -87,8 +117,8 @@ class RecordingWriter {
     // A picture shown from `time` on, of the spec's size. False when it was dropped: a
     // wrong size, paused, finished, a time not after the last picture's, or a full queue.
     bool addPicture(PictureFormat format, const uint8_t* bytes, size_t size, double time);
-    // Interleaved frames of the spec's channel count, in [-1, 1]; they follow the sound
-    // written before them without a gap. False when dropped (paused, finished, full).
+    // Interleaved frames of the spec's input channel count, in [-1, 1]; they follow the
+    // sound written before them without a gap. False when dropped (paused, finished).
     bool addSound(const float* interleaved, int frames);
     void pause(double time);
     void resume(double time);
@@ -98,7 +128,8 @@ class RecordingWriter {
     bool finish();
 
     int64_t droppedPictures() const { return dropped_; }
-    // What the writer thread has written so far.
+    // What the writer thread has written so far (sound: the frames given, without the
+    // silence that fills the last packet).
     int64_t picturesWritten() const;
     int64_t soundFramesWritten() const;
 

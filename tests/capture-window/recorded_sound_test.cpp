@@ -4,50 +4,18 @@
 
 #include "capture_window_fixture.h"
 #include "desktop/video/capture/SGAudioSettings.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "platform/media/movie.h"
+#include "tests/support/movie_sound.h"
 
 namespace {
 
-struct MovieSound {
-    int channels = 0;
-    std::vector<double> rms;
-};
-
-// The first sound track's channels and each channel's RMS (16-bit PCM read as it is stored).
-MovieSound movieSound(const std::string& path) {
-    MovieSound out;
-    AVFormatContext* fc = nullptr;
-    if (avformat_open_input(&fc, path.c_str(), nullptr, nullptr) < 0) return out;
-    avformat_find_stream_info(fc, nullptr);
-    int stream = -1;
-    for (unsigned i = 0; i < fc->nb_streams; ++i)
-        if (fc->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) stream = static_cast<int>(i);
-    if (stream >= 0 && fc->streams[stream]->codecpar->codec_id == AV_CODEC_ID_PCM_S16LE) {
-        out.channels = fc->streams[stream]->codecpar->ch_layout.nb_channels;
-        std::vector<double> sum(static_cast<size_t>(out.channels), 0.0);
-        size_t frames = 0;
-        AVPacket* pkt = av_packet_alloc();
-        while (av_read_frame(fc, pkt) >= 0) {
-            if (pkt->stream_index == stream) {
-                const auto* s = reinterpret_cast<const int16_t*>(pkt->data);
-                const size_t n = static_cast<size_t>(pkt->size) / 2 / static_cast<size_t>(out.channels);
-                for (size_t f = 0; f < n; ++f)
-                    for (int c = 0; c < out.channels; ++c) {
-                        const double v = s[f * static_cast<size_t>(out.channels) + static_cast<size_t>(c)] / 32768.0;
-                        sum[static_cast<size_t>(c)] += v * v;
-                    }
-                frames += n;
-            }
-            av_packet_unref(pkt);
-        }
-        av_packet_free(&pkt);
-        for (double s : sum) out.rms.push_back(frames ? std::sqrt(s / static_cast<double>(frames)) : 0.0);
+double channelRMS(const MovieSound& s, int channel) {
+    double sum = 0;
+    for (size_t f = 0; f < s.frames(); ++f) {
+        const double v = s.samples[f * static_cast<size_t>(s.channels) + static_cast<size_t>(channel)];
+        sum += v * v;
     }
-    avformat_close_input(&fc);
-    return out;
+    return s.frames() ? std::sqrt(sum / static_cast<double>(s.frames())) : 0.0;
 }
 
 }  // namespace
@@ -84,8 +52,61 @@ TEST_F(CaptureWindowTest, ATakenOutChannelAndAHalfGainReachTheMovie) {
     c->recordPause(nullptr);
     run(2.0);
     c->stop(nullptr);
-    const MovieSound sound = movieSound(sharedFolder() + "/Xelo.mov");
+    const MovieSound sound = readMovieSound(sharedFolder() + "/Xelo.mov");
     ASSERT_EQ(sound.channels, 1);
     const double expected = 0.5 * 0.5 / std::sqrt(2.0);  // half of a 0.5 sine's RMS
-    EXPECT_NEAR(sound.rms[0], expected, expected * 0.01);
+    EXPECT_NEAR(channelRMS(sound, 0), expected, expected * 0.01);
+}
+
+// The movie's sound format chosen in the panel is the one the movie holds: AAC stereo from
+// the Output Format dialog, two seconds recorded, read back as two seconds of AAC stereo at
+// the microphone's rate with the microphone's level on both channels, also through the
+// movie layer (as long as the pictures).
+TEST_F(CaptureWindowTest, AACStereoChosenInThePanelIsWhatTheMovieHolds) {
+    DirudirTVController* c = open();
+    ASSERT_NE(c, nullptr);
+    std::string summary;
+    std::vector<std::string> encodings;
+    platform::ModalPanels::setPolicy([&](platform::Window& panel, const std::function<bool()>&) {
+        platform::View& v = panel.contentView();
+        if (panel.title() == "Output Format") {
+            auto* encoding = v.find<platform::PopUpButton>("encoding");
+            auto* layout = v.find<platform::PopUpButton>("layout");
+            ASSERT_TRUE(encoding && layout);
+            for (int i = 0; i < encoding->numberOfItems(); ++i)
+                if (encoding->itemAtIndex(i)->isEnabled()) encodings.push_back(encoding->itemTitleAtIndex(i));
+            encoding->selectItemWithTitle("AAC");
+            layout->selectItemWithTitle("Stereo");
+            v.find<platform::Button>("ok")->performClick();
+            return;
+        }
+        v.find<platform::Button>("outputFormatButton")->performClick();
+        summary = v.find<platform::TextField>("outputFormat")->stringValue();
+        v.find<platform::Button>("ok")->performClick();
+    });
+    c->mTableView->clickRow(1, c->mTableView->columnWithIdentifier("Settings"));
+    platform::ModalPanels::resetPolicy();
+    EXPECT_EQ(alerts(), std::vector<std::string>{});
+    EXPECT_EQ(encodings, (std::vector<std::string>{"Linear PCM", "AAC", "Apple Lossless", "IMA 4:1"}))
+        << "no AMR encoder is offered";
+    EXPECT_EQ(summary, "44100 Hz, AAC, stereo");
+
+    c->recordPause(nullptr);
+    run(2.0);
+    c->stop(nullptr);
+    const std::string path = sharedFolder() + "/Xelo.mov";
+    const MovieSound sound = readMovieSound(path);
+    ASSERT_EQ(sound.codec, AV_CODEC_ID_AAC) << avcodec_get_name(sound.codec);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.rate, 44100);
+    EXPECT_NEAR(static_cast<double>(sound.durationFrames) / kRate, 2.0, 1.0 / 30)
+        << "two seconds, within an idle step";
+    ASSERT_GE(sound.frames(), static_cast<size_t>(1.9 * kRate));
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_NEAR(channelRMS(sound, ch), 0.5 / std::sqrt(2.0), 0.02)
+            << "the microphone's 0.5 sine on channel " << ch;
+    auto movie = platform::media::Movie::open(path);
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(movie->hasSound());
+    EXPECT_NEAR(static_cast<double>(movie->duration()), 1200, 20) << "two seconds at 600 a second";
 }

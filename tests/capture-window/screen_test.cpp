@@ -1,15 +1,17 @@
 // The capture window in the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768, opened from its menu with a WAV file as the microphone: the compact and the
 // large layout, the camera's preview window, the audio row's settings panel with its channel
-// strip and its effects sheet (two test plug-ins added), a recording, and
-// its hand-over to the movie window. The PNGs stay in the build folder for a look. Skips without Xvfb.
+// strip, its Output Format dialog (AAC stereo chosen) and its effects sheet (two test plug-ins
+// added), a recording (read back: AAC stereo), and its hand-over to the movie window. The PNGs stay in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/movie_sound.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 #include "tests/support/test_sounds.h"
@@ -30,7 +32,11 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
     const fs::path handOver = dir / ("capture-movie-window-" + shot.name() + ".png");
     const fs::path settings = dir / ("capture-audio-settings-" + shot.name() + ".png");
     const fs::path effects = dir / ("capture-effects-" + shot.name() + ".png");
-    for (const fs::path& p : {compact, large, recording, handOver, settings, effects}) fs::remove(p);
+    const fs::path outputFormat = dir / ("capture-output-format-" + shot.name() + ".png");
+    const fs::path settingsAAC = dir / ("capture-audio-settings-aac-" + shot.name() + ".png");
+    const std::vector<fs::path> shots{compact,  large,   recording,    handOver,
+                                      settings, effects, outputFormat, settingsAAC};
+    for (const fs::path& p : shots) fs::remove(p);
     useTestPlugins();
     const std::string microphone = writeToneFile("capture-window", "microphone-" + shot.name(), 2.0);
     setenv("XELO_AUDIO", ("file:" + microphone).c_str(), 1);
@@ -52,7 +58,24 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
         "windows\n"
         "print \"Audio Settings (Channel 2)\" recordDevice\n"
         "print \"Audio Settings (Channel 2)\" outputFormat\n"
-        "screenshot \"" + settings.string() + "\"\n"
+        "screenshot \"" +
+        settings.string() +
+        "\"\n"
+        "click \"Audio Settings (Channel 2)\" outputFormatButton\n"
+        "frames 20\n"
+        "windows\n"
+        "choose \"Output Format\" encoding 1\n"
+        "choose \"Output Format\" layout 3\n"
+        "frames 5\n"
+        "screenshot \"" +
+        outputFormat.string() +
+        "\"\n"
+        "click \"Output Format\" ok\n"
+        "frames 10\n"
+        "print \"Audio Settings (Channel 2)\" outputFormat\n"
+        "screenshot \"" +
+        settingsAAC.string() +
+        "\"\n"
         "click \"Audio Settings (Channel 2)\" effects\n"
         "frames 10\n"
         "choose \"Effects\" addEffect 1\n"
@@ -88,13 +111,21 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
     EXPECT_NE(output.find("GUI: Video Capture/channels = Video | Audio\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Audio Settings (Channel 2)\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Effects\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Output Format\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Audio Settings (Channel 2)/outputFormat = 44100 Hz, AAC, stereo\n"),
+              std::string::npos);
     EXPECT_NE(output.find("GUI: Audio Settings (Channel 2)/recordDevice = Sound File\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Video Capture/recordPause title = Pause\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Video Capture/recordPause title = Record\n"), std::string::npos);
     const fs::path movie = dir / ("home-capture-" + shot.name()) / "data" / "Xelo" / "Xelo.mov";
     EXPECT_TRUE(fs::exists(movie)) << movie;
     EXPECT_GT(fs::exists(movie) ? fs::file_size(movie) : 0, 1000u);
-    for (const fs::path& p : {compact, large, recording, handOver, settings, effects}) {
+    // The mono sound file recorded as the AAC stereo chosen.
+    const MovieSound sound = readMovieSound(movie.string());
+    EXPECT_EQ(sound.codec, AV_CODEC_ID_AAC) << avcodec_get_name(sound.codec);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_GT(sound.frames(), 0u);
+    for (const fs::path& p : shots) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << "no screenshot at " << p;
         EXPECT_EQ(image->width, shot.width);

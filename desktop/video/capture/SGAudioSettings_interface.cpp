@@ -153,14 +153,41 @@ std::vector<uint8_t> layoutBytes(uint32_t tag) {
     return bytes;
 }
 
-// The chosen encoding and layout as a stream description at the input's rate.
-AudioStreamBasicDescription describe(uint32_t formatID, uint32_t channels, double rate) {
-    if (formatID == platform::au::kAudioFormatLinearPCM) return platform::au::int16Format(rate, channels);
+// The chosen encoding and layout as a stream description at the input's rate. Linear PCM
+// keeps the samples of the current output format when that is linear PCM too (the dialog
+// starts from it), else 16-bit integers; the compressed encodings carry their packet size.
+AudioStreamBasicDescription describe(uint32_t formatID, uint32_t channels, double rate,
+                                     const AudioStreamBasicDescription& current) {
+    if (formatID == platform::au::kAudioFormatLinearPCM) {
+        AudioStreamBasicDescription d = platform::au::int16Format(rate, channels);
+        d.mFormatFlags = kLinearPCMFormatFlagIsSignedInteger | kLinearPCMFormatFlagIsPacked;
+        if (current.mFormatID == formatID && current.mBitsPerChannel % 8 == 0 &&
+            current.mBitsPerChannel > 0) {
+            d.mFormatFlags = current.mFormatFlags;
+            d.mBitsPerChannel = current.mBitsPerChannel;
+        }
+        d.mBytesPerFrame = d.mBytesPerPacket = channels * d.mBitsPerChannel / 8;
+        return d;
+    }
     AudioStreamBasicDescription d;
     d.mSampleRate = rate;
     d.mFormatID = formatID;
     d.mChannelsPerFrame = channels;
-    d.mFramesPerPacket = formatID == platform::fourCharCode("aac ") ? 1024 : 0;
+    switch (formatID) {
+        case platform::fourCharCode("aac "):
+            d.mFormatFlags = 2;  // low complexity
+            d.mFramesPerPacket = 1024;
+            break;
+        case platform::fourCharCode("alac"):
+            d.mFormatFlags = 1;  // from 16-bit samples
+            d.mFramesPerPacket = 4096;
+            break;
+        case platform::fourCharCode("ima4"):
+            d.mFramesPerPacket = 64;
+            d.mBytesPerPacket = 34 * channels;
+            break;
+        default: break;
+    }
     return d;
 }
 
@@ -205,7 +232,7 @@ long runOutputFormatPanel(const OutputFormatRequest& request, OutputFormatChoice
     const auto tag = static_cast<uint32_t>(layouts->selectedTag());
     uint32_t channels = tag & 0xFFFF;
     if (channels == 0) channels = request.input.mChannelsPerFrame;
-    choice.format = describe(formatID, channels, request.input.mSampleRate);
+    choice.format = describe(formatID, channels, request.input.mSampleRate, request.current);
     choice.layout = layoutBytes(tag);
     choice.cookie.clear();
     return 0;
