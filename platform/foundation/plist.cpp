@@ -6,7 +6,6 @@
 #include "platform/foundation/plist.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -462,6 +461,43 @@ __attribute__((target("ssse3"))) bool decodeFourGroups(const char* s, uint8_t* o
     return true;
 }
 const bool kDecodeVectors = __builtin_cpu_supports("ssse3");
+
+// Eight groups of eight hex digits and a blank (72 characters from s) as the 32 bytes they
+// spell, into `out`, as decodeFourGroups does four; thirty-two digits a vector step.
+__attribute__((target("avx2"))) bool decodeEightGroups(const char* s, uint8_t* out) {
+    if (((s[8] ^ ' ') | (s[17] ^ ' ') | (s[26] ^ ' ') | (s[35] ^ ' ') | (s[44] ^ ' ') | (s[53] ^ ' ') |
+         (s[62] ^ ' ') | (s[71] ^ ' ')) != 0)
+        return false;
+    __m256i v[2];
+    for (int k = 0; k < 2; ++k) {
+        const char* g = s + 36 * k;
+        const __m128i low = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + 9)));
+        const __m128i high = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + 18)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + 27)));
+        v[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    }
+    __m256i words[2];
+    __m256i hex = _mm256_set1_epi8(-1);
+    for (int k = 0; k < 2; ++k) {
+        const __m256i c = v[k];
+        const __m256i lower = _mm256_or_si256(c, _mm256_set1_epi8(0x20));
+        const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)),
+                                               _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
+        const __m256i letter = _mm256_and_si256(_mm256_cmpgt_epi8(lower, _mm256_set1_epi8('a' - 1)),
+                                                _mm256_cmpgt_epi8(_mm256_set1_epi8('f' + 1), lower));
+        hex = _mm256_and_si256(hex, _mm256_or_si256(digit, letter));
+        const __m256i nibbles = _mm256_add_epi8(_mm256_and_si256(c, _mm256_set1_epi8(0x0F)),
+                                                _mm256_and_si256(letter, _mm256_set1_epi8(9)));
+        words[k] = _mm256_maddubs_epi16(nibbles, _mm256_set1_epi16(0x0110));
+    }
+    if (_mm256_movemask_epi8(hex) != -1) return false;
+    // The pack works within each half: groups 0-1, 4-5, 2-3, 6-7 in that order, put back.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(words[0], words[1]), 0xD8));
+    return true;
+}
+const bool kDecodeWideVectors = __builtin_cpu_supports("avx2");
 #endif
 
 constexpr bool isSpace(unsigned char c) {
@@ -481,9 +517,14 @@ struct HexRun {
 HexRun decodeHex(const char* s, size_t n, uint8_t* into, size_t room, int& high) {
     size_t i = 0, b = 0;
     while (i < n && b < room) {
-        // Whole groups of eight digits and a blank, as the writer puts them: four at a time
-        // where the processor has the instructions, then one at a time.
+        // Whole groups of eight digits and a blank, as the writer puts them: eight or four at
+        // a time where the processor has the instructions, then one at a time.
 #if defined(__x86_64__)
+        if (kDecodeWideVectors)
+            while (high < 0 && i + 72 <= n && b + 32 <= room && decodeEightGroups(s + i, into + b)) {
+                b += 32;
+                i += 72;
+            }
         if (kDecodeVectors)
             while (high < 0 && i + 36 <= n && b + 16 <= room && decodeFourGroups(s + i, into + b)) {
                 b += 16;
@@ -586,6 +627,9 @@ HexRun countHex(const char* s, size_t n, uint64_t& digits) {
 }
 
 constexpr size_t kReadChunk = size_t{1} << 20;
+// What one read of a large block's text takes at a time: small enough to stay in the
+// processor's cache for the count or decode that follows.
+constexpr size_t kReadPiece = size_t{1} << 17;
 constexpr size_t kMaxReadThreads = 8;
 
 ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
@@ -598,7 +642,8 @@ ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
 // The parser's view of its text: positions count from the start of the text.
 class TextSource {
   public:
-    static constexpr bool kWholeText = true;
+    // Whether large blocks left in the file are counted side by side (countLeftBlock).
+    static constexpr bool kCountsSideBySide = false;
     explicit TextSource(std::string_view text) : s_(text) {}
     bool has(size_t p) { return p < s_.size(); }
     char at(size_t p) const { return s_[p]; }
@@ -620,8 +665,13 @@ class TextSource {
 // A file read a piece at a time; the text before the last released position may be dropped.
 class FileSource {
   public:
-    static constexpr bool kWholeText = false;
-    explicit FileSource(int fd) : fd_(fd) {}
+    static constexpr bool kCountsSideBySide = true;
+    FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    // The file's length when it was opened.
+    uint64_t size() const { return size_; }
+    // Reads up to `length` characters from `at` into `into`, for any thread; the count read,
+    // 0 at the end of the file, negative on a fault.
+    ssize_t readInto(char* into, size_t length, uint64_t at) const { return readAt(fd_, into, length, at); }
     bool has(size_t p) {
         while (p >= base_ + buf_.size())
             if (!more()) return false;
@@ -651,10 +701,14 @@ class FileSource {
     static constexpr size_t kChunk = size_t{1} << 20;
     bool more() {
         if (eof_) return false;
-        if (keep_ > base_) {
-            const size_t drop = std::min(keep_ - base_, buf_.size());
-            buf_.erase(0, drop);
-            base_ += drop;
+        if (keep_ >= base_ + buf_.size()) {
+            // Everything held is released (a block counted side by side may have been
+            // passed): the next read starts where the parse goes on.
+            buf_.clear();
+            base_ = keep_;
+        } else if (keep_ > base_) {
+            buf_.erase(0, keep_ - base_);
+            base_ = keep_;
         }
         const size_t old = buf_.size();
         buf_.resize(old + kChunk);
@@ -669,36 +723,18 @@ class FileSource {
         return true;
     }
     int fd_;
+    uint64_t size_;
     std::string buf_;
     size_t base_ = 0, keep_ = 0;
     bool eof_ = false, failed_ = false;
 };
 
-// Gives back the pages of a mapped file between two offsets (whole pages only): text read
-// once is not kept resident.
-void dropPages(const char* base, uint64_t from, uint64_t to) {
-    const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-    from = (from + page - 1) / page * page;
-    to = to / page * page;
-    if (to > from) ::madvise(const_cast<char*>(base) + from, to - from, MADV_DONTNEED);
+// Where this thread reads a piece of a large block's text (the workers and the caller each
+// read into their own).
+char* readBuffer() {
+    thread_local std::unique_ptr<char[]> buffer(new char[kReadPiece]);
+    return buffer.get();
 }
-// How much read text a mapped file keeps resident before giving it back.
-constexpr uint64_t kKeepMapped = uint64_t{4} << 20;
-
-// A mapped file read through: its pages are given back behind the released position.
-class MappedSource : public TextSource {
-  public:
-    MappedSource(const char* base, size_t size) : TextSource({base, size}), base_(base) {}
-    void release(size_t p) {
-        if (p < dropped_ + kKeepMapped) return;
-        dropPages(base_, dropped_, p);
-        dropped_ = p;
-    }
-
-  private:
-    const char* base_;
-    uint64_t dropped_ = 0;
-};
 
 // Deep enough for any real document; keeps hostile input from exhausting the stack.
 constexpr int kMaxDepth = 200;
@@ -856,44 +892,13 @@ class Parser {
         int high = -1;
         std::vector<std::pair<uint64_t, uint64_t>> marks;
         constexpr uint64_t kMarkApart = uint64_t{1} << 20;
-        // Text held whole is counted a slice per worker, round after round, until a slice
-        // meets the '>' (what the round counted past it is left aside).
-        WorkerPool* workers = leave && pool_ && Source::kWholeText && src_.rest(pos_).size() > 2 * kReadChunk
-                                  ? pool_()
-                                  : nullptr;
-        const bool sideBySide = workers != nullptr;
-        for (bool ended = false; sideBySide && !ended;) {
-            const std::string_view rest = src_.rest(pos_);
-            if (rest.empty()) {
-                pos_ = open + 1;
-                return fail("unterminated data");
+        for (;;) {
+            // A large block of a file is counted a megabyte a piece on the workers once its
+            // first megabyte is passed (a small one is not worth waking them).
+            if (leave && pool_ && pos_ - open > kReadChunk && countSideBySide()) {
+                if (!countLeftBlock(open, digits, marks)) return std::nullopt;
+                break;
             }
-            struct Slice {
-                HexRun r;
-                uint64_t digits = 0;
-            };
-            Slice slices[kMaxReadThreads];
-            const int count = static_cast<int>(std::min<size_t>(
-                std::min<size_t>(workers->threads(), kMaxReadThreads), (rest.size() + kReadChunk - 1) / kReadChunk));
-            auto countSlice = [&](int i) {
-                const size_t from = static_cast<size_t>(i) * kReadChunk;
-                slices[i].r = countHex(rest.data() + from, std::min(kReadChunk, rest.size() - from), slices[i].digits);
-            };
-            workers->run(count, countSlice);
-            const size_t base = pos_;
-            for (int i = 0; i < count && !ended; ++i) {
-                digits += slices[i].digits;
-                pos_ = base + static_cast<size_t>(i) * kReadChunk + slices[i].r.used;
-                if (slices[i].r.stop == HexRun::Bad) return fail("bad character in data");
-                ended = slices[i].r.stop == HexRun::End;
-                const uint64_t lastMark = marks.empty() ? open : marks.back().first;
-                if (!ended && digits % 2 == 0 && pos_ - lastMark >= kMarkApart) marks.emplace_back(pos_, digits / 2);
-            }
-            src_.release(pos_);
-            if constexpr (Source::kWholeText)
-                if (progress_ && *progress_) (*progress_)(static_cast<double>(pos_) / static_cast<double>(src_.size()));
-        }
-        for (; !sideBySide;) {
             if (!src_.has(pos_)) {
                 pos_ = open + 1;
                 return fail("unterminated data");
@@ -924,6 +929,94 @@ class Parser {
             return PlistValue(Data());
         }
         return PlistValue(Data(std::move(bytes)));
+    }
+
+    bool countSideBySide() {
+        if constexpr (Source::kCountsSideBySide)
+            return src_.size() > pos_ && src_.size() - pos_ > 2 * kReadChunk;
+        return false;
+    }
+
+    // Counts the rest of the block from pos_ (its '<' at `open`) side by side: pieces of a
+    // megabyte, each read into the worker's own buffer (no mapping of the text to fault in and
+    // give back), taken in order until one meets the '>' (what was counted past it is left
+    // aside). Leaves pos_ at the '>', adds the digits and a mark every megabyte or so where a
+    // byte begins. False (the fault set) for a bad character, the end of the file or a read
+    // fault.
+    bool countLeftBlock(size_t open, uint64_t& digits, std::vector<std::pair<uint64_t, uint64_t>>& marks) {
+        if constexpr (Source::kCountsSideBySide) {
+            constexpr uint64_t kMarkApart = uint64_t{1} << 20;
+            struct Piece {
+                HexRun r;
+                uint64_t digits = 0;
+                bool read = false;  // false: a read fault or the end of the file
+            };
+            const size_t base = pos_;
+            const size_t count = (src_.size() - base + kReadChunk - 1) / kReadChunk;
+            std::vector<Piece> pieces(count);
+            // The first piece that ends the block; no piece after it is started.
+            std::atomic<size_t> last{count};
+            WorkerPool* workers = pool_();
+            const std::thread::id caller = std::this_thread::get_id();
+            auto countPiece = [&](int k) {
+                const auto i = static_cast<size_t>(k);
+                if (i > last.load(std::memory_order_relaxed)) return;
+                char* text = readBuffer();
+                const uint64_t at = base + i * kReadChunk;
+                const size_t length = static_cast<size_t>(std::min<uint64_t>(kReadChunk, src_.size() - at));
+                Piece& piece = pieces[i];
+                size_t n = 0;  // characters read
+                piece.r.stop = HexRun::More;
+                while (n < length && piece.r.stop == HexRun::More) {
+                    const ssize_t got = src_.readInto(text, std::min(kReadPiece, length - n), at + n);
+                    if (got <= 0) break;
+                    const HexRun r = countHex(text, static_cast<size_t>(got), piece.digits);
+                    piece.r.used += r.used;
+                    piece.r.stop = r.stop;
+                    n += static_cast<size_t>(got);
+                }
+                piece.read = n > 0;
+                // A piece read short (the file cut meanwhile) ends the count as well.
+                if (n < length || piece.r.stop != HexRun::More) {
+                    size_t seen = last.load(std::memory_order_relaxed);
+                    while (i < seen && !last.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {}
+                }
+                // Told on the calling thread only, never going back (a piece counted past the
+                // block's end runs ahead of the next block's first).
+                if (progress_ && *progress_ && std::this_thread::get_id() == caller) {
+                    const double passed = static_cast<double>(at + n) /
+                                          static_cast<double>(src_.size());
+                    if (passed > progressed_) (*progress_)(progressed_ = passed);
+                }
+            };
+            workers->run(static_cast<int>(count), countPiece);
+            for (size_t i = 0; i < count; ++i) {
+                const Piece& piece = pieces[i];
+                if (!piece.read) {
+                    pos_ = open + 1;
+                    fail("unterminated data");
+                    return false;
+                }
+                digits += piece.digits;
+                pos_ = base + i * kReadChunk + piece.r.used;
+                if (piece.r.stop == HexRun::Bad) {
+                    fail("bad character in data");
+                    return false;
+                }
+                if (piece.r.stop == HexRun::End) {
+                    src_.release(pos_);
+                    return true;
+                }
+                const uint64_t lastMark = marks.empty() ? open : marks.back().first;
+                if (digits % 2 == 0 && pos_ - lastMark >= kMarkApart) marks.emplace_back(pos_, digits / 2);
+            }
+            pos_ = open + 1;
+            fail("unterminated data");
+            return false;
+        } else {
+            (void)open, (void)digits, (void)marks;
+            return false;
+        }
     }
 
     std::optional<PlistValue> parseUnquoted() {
@@ -1015,6 +1108,7 @@ class Parser {
     // Told the share of the text passed after each round of counting, when given.
     const std::function<void(double)>* progress_;
     PlistDataInFile lastLeft_;
+    double progressed_ = 0.0;  // the last share told to progress_
     size_t pos_ = 0;
     bool failed_ = false;
     std::string message_;
@@ -1037,11 +1131,9 @@ PlistFile::PlistFile() = default;
 PlistFile::~PlistFile() { close(); }
 
 void PlistFile::close() {
-    if (map_) ::munmap(const_cast<char*>(map_), mapped_);
-    map_ = nullptr;
-    mapped_ = 0;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    size_ = 0;
 }
 
 bool PlistFile::open(const std::string& path) {
@@ -1053,15 +1145,8 @@ bool PlistFile::open(const std::string& path) {
         close();
         return false;
     }
+    size_ = static_cast<uint64_t>(st.st_size);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-    if (st.st_size > 0) {
-        void* m = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (m != MAP_FAILED) {
-            map_ = static_cast<const char*>(m);
-            mapped_ = static_cast<size_t>(st.st_size);
-            ::madvise(m, mapped_, MADV_SEQUENTIAL);
-        }
-    }
     return true;
 }
 
@@ -1074,71 +1159,59 @@ std::optional<PlistValue> PlistFile::parse(const std::function<bool(std::string_
         return std::nullopt;
     }
     std::lock_guard lock(poolMutex_);
-    auto run = [&](auto& source) {
-        Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left, [this] { return pool(); }, &progress);
-        auto v = parser.parseDocument();
-        if (!v) {
-            if (error) *error = parser.error();
-            if (left) left->clear();
-        }
-        return v;
-    };
-    if (map_) {
-        MappedSource source(map_, mapped_);
-        return run(source);
+    FileSource source(fd_, size_);
+    Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left, [this] { return pool(); }, &progress);
+    auto v = parser.parseDocument();
+    if (!v) {
+        if (error) *error = parser.error();
+        if (left) left->clear();
     }
-    FileSource source(fd_);
-    return run(source);
+    return v;
 }
 
 bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t length) const {
     length = static_cast<size_t>(std::min<uint64_t>(length, block.length));
     if (length == 0) return true;
     if (fd_ < 0) return false;
-    // The pieces between the marks: where the text starts and the bytes it gives.
+    // The pieces between the marks: where the text starts and ends (where known) and the
+    // bytes it gives.
     struct Piece {
-        uint64_t at;
+        uint64_t at, end;
         size_t from, to;
     };
-    std::vector<Piece> pieces{{block.offset + 1, 0, length}};  // past the '<'
+    constexpr uint64_t kUnknown = UINT64_MAX;
+    std::vector<Piece> pieces{{block.offset + 1, kUnknown, 0, length}};  // past the '<'
     for (const auto& [at, before] : block.marks) {
         if (before >= length) break;
         if (before <= pieces.back().from) continue;
         pieces.back().to = static_cast<size_t>(before);
-        pieces.push_back({at, static_cast<size_t>(before), length});
+        pieces.back().end = at;
+        pieces.push_back({at, kUnknown, static_cast<size_t>(before), length});
     }
-    // The mapping is read only while the file is as long as when it was opened: a
-    // shortened one is read (and found short) a chunk at a time instead.
-    struct stat st {};
-    const bool inPlace =
-        map_ != nullptr && ::fstat(fd_, &st) == 0 && static_cast<uint64_t>(st.st_size) >= mapped_;
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    // Each piece's text is read into the thread's own buffer and decoded straight into place.
     auto work = [&] {
-        std::vector<char> chunk(inPlace ? 0 : kReadChunk);
-        // The text from `at` on, a chunk at most; empty at the end of the file or a fault.
-        auto textAt = [&](uint64_t at) -> std::string_view {
-            if (inPlace) return at < mapped_ ? std::string_view(map_ + at, std::min<uint64_t>(kReadChunk, mapped_ - at)) : std::string_view();
-            const ssize_t n = readAt(fd_, chunk.data(), kReadChunk, at);
-            return n > 0 ? std::string_view(chunk.data(), static_cast<size_t>(n)) : std::string_view();
-        };
+        char* text = readBuffer();
         for (size_t p; !failed.load(std::memory_order_relaxed) && (p = next.fetch_add(1)) < pieces.size();) {
             const Piece& piece = pieces[p];
             uint64_t at = piece.at;
             size_t got = piece.from;
             int high = -1;
             while (got < piece.to) {
-                const std::string_view text = textAt(at);
-                HexRun r = !text.empty() ? decodeHex(text.data(), text.size(), into + got, piece.to - got, high)
-                                         : HexRun{0, 0, HexRun::Bad};
+                // No more than the piece's text where its end is known.
+                const size_t want = static_cast<size_t>(
+                    piece.end > at && piece.end != kUnknown ? std::min<uint64_t>(kReadPiece, piece.end - at) : kReadPiece);
+                const ssize_t n = readAt(fd_, text, want, at);
+                HexRun r = n > 0 ? decodeHex(text, static_cast<size_t>(n), into + got, piece.to - got, high)
+                                 : HexRun{0, 0, HexRun::Bad};
                 got += r.bytes;
                 at += r.used;
-                if (got < piece.to && r.stop != HexRun::More) {
+                if (got < piece.to && (r.stop != HexRun::More || r.used == 0)) {
                     failed = true;
                     break;
                 }
             }
-            if (inPlace) dropPages(map_, piece.at, at);
         }
     };
     // A large block is decoded on several threads: one thread turns text into bytes more
@@ -1149,7 +1222,7 @@ bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t len
         std::lock_guard lock(poolMutex_);
         WorkerPool* workers = pool();
         auto each = [&](int) { work(); };
-        workers->run(std::min(workers->threads(), static_cast<int>(pieces.size())), each);
+        workers->run(std::min(workers->threads() + 1, static_cast<int>(pieces.size())), each);
     }
     return !failed;
 }

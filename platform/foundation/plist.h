@@ -129,9 +129,7 @@ class PlistFile {
     // held.
     WorkerPool* pool() const;
     int fd_ = -1;
-    // The whole file mapped (null where it could not be): read in place, no copy.
-    const char* map_ = nullptr;
-    size_t mapped_ = 0;
+    uint64_t size_ = 0;  // when opened
     mutable std::mutex poolMutex_;
     mutable std::unique_ptr<WorkerPool> pool_;
 };

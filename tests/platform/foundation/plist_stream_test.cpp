@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -312,5 +313,59 @@ TEST(PlistStream, LongLeftBlocksAreCheckedThroughout) {
         std::vector<uint8_t> bytes(c.length);
         ASSERT_TRUE(reader.readData(left["CH0"], bytes.data(), bytes.size()));
         EXPECT_EQ(Data(bytes), *whole->find("CH0")->data());
+    }
+}
+
+// Blocks of several megabytes are counted a megabyte a piece side by side: what they give
+// and where they fail is what one reader going through the text finds, wherever in them the
+// fault lies, and the parse goes on right after each block.
+TEST(PlistStream, LargeBlocksCountedSideBySideReadAndFailAsOneReaderWould) {
+    const auto a = pattern((size_t{3} << 20) / 2 + 7, 3), b = pattern((size_t{3} << 20) / 2 + 2, 8);
+    const std::string aText = writePlist(PlistValue(Data(a))), bText = writePlist(PlistValue(Data(b)));
+    // The block of B with a line break 1.2 MB into it (between two groups).
+    std::string bBroken = bText;
+    const size_t lineAt = bBroken.find(' ', size_t{12} << 17);
+    bBroken[lineAt] = '\n';
+    const size_t deep = bBroken.find(' ', size_t{5} << 19);  // 2.5 MB into B, on line 4
+    struct Case {
+        const char* what;
+        std::string b;  // B's block as written, '<' to '>'
+        bool tail;      // the file goes on after B
+        bool ok;
+        size_t line;
+    } cases[] = {
+        {"intact", bBroken, true, true, 0},
+        {"bad character deep in B", bBroken.substr(0, deep) + "x" + bBroken.substr(deep + 1), true, false, 4},
+        {"odd digit count in B", bBroken.substr(0, deep) + bBroken.substr(deep + 2), true, false, 4},
+        {"B cut off in its third megabyte", bBroken.substr(0, deep), false, false, 3},  // where B begins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = "{\n A = " + aText + ";\n B = " + c.b + (c.tail ? ";\n C = x;\n}\n" : "");
+        TempFile file(text);
+        PlistFile reader;
+        ASSERT_TRUE(reader.open(file.path.string()));
+        PlistDataLeftInFile left;
+        PlistParseError error;
+        std::vector<double> told;
+        auto value = reader.parse([](std::string_view key) { return key != "C"; }, &left, &error,
+                                  [&told](double passed) { told.push_back(passed); });
+        ASSERT_EQ(value.has_value(), c.ok) << error.message;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << "progress never goes back";
+        EXPECT_TRUE(told.empty() || told.back() <= 1.0);
+        if (!c.ok) {
+            EXPECT_EQ(error.line, c.line) << error.message;
+            EXPECT_TRUE(left.empty());
+            continue;
+        }
+        EXPECT_EQ(*value->find("C")->string(), "x");
+        for (const auto& [key, bytes] : {std::pair{"A", &a}, std::pair{"B", &b}}) {
+            SCOPED_TRACE(key);
+            ASSERT_EQ(left[key].length, bytes->size());
+            EXPECT_GE(left[key].marks.size(), 1u);
+            std::vector<uint8_t> back(bytes->size());
+            ASSERT_TRUE(reader.readData(left[key], back.data(), back.size()));
+            EXPECT_TRUE(back == *bytes);
+        }
     }
 }

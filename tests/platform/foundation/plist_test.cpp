@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <optional>
 
 #include "platform/foundation/plist.h"
 
@@ -237,4 +239,57 @@ TEST(Plist, EveryPrintableShapeRoundTrips) {
     // An element that vanished would shift every later entry, so compare whole lists.
     EXPECT_EQ(roundTrip(PlistValue(array)), PlistValue(array));
     EXPECT_EQ(roundTrip(PlistValue(dictionary)), PlistValue(dictionary));
+}
+
+// Data text in the writer's layout is decoded many groups a step: any one character of a
+// long run changed (a digit to another case or to a non-digit, a blank to a digit or to a
+// line break, a blank taken out) gives what a digit-by-digit reader gives, or the same
+// refusal.
+TEST(Plist, DataDecodedManyGroupsAStepMatchesADigitByDigitReader) {
+    std::string run;
+    for (int g = 0; g < 12; ++g) {
+        static const char* kGroups[] = {"0a1b2c3d", "f0e1d2c3", "89abcdef", "01234567"};
+        run += std::string(kGroups[g % 4]) + ' ';
+    }
+    run += "ff";
+    auto reference = [](const std::string& text) -> std::optional<std::vector<uint8_t>> {
+        std::vector<uint8_t> bytes;
+        int high = -1;
+        for (char c : text) {
+            const int v = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (v < 0) {
+                if (c == ' ' || c == '\n') continue;
+                return std::nullopt;
+            }
+            if (high < 0) {
+                high = v;
+            } else {
+                bytes.push_back(static_cast<uint8_t>(high * 16 + v));
+                high = -1;
+            }
+        }
+        if (high >= 0) return std::nullopt;
+        return bytes;
+    };
+    auto check = [&](const std::string& text) {
+        SCOPED_TRACE(text);
+        const auto expected = reference(text);
+        auto parsed = parsePlist("{ d = <" + text + ">; }");
+        ASSERT_EQ(parsed.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(*parsed->find("d")->data(), Data(*expected));
+        }
+    };
+    check(run);
+    for (size_t k = 0; k < run.size(); ++k) {
+        for (char c : {'A', '5', 'g', '\n'}) {  // 'A': the character in upper case
+            std::string changed = run;
+            changed[k] = c == 'A' ? static_cast<char>(std::toupper(static_cast<unsigned char>(run[k]))) : c;
+            check(changed);
+        }
+        check(run.substr(0, k) + run.substr(k + 1));
+    }
 }
