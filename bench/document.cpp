@@ -164,4 +164,5 @@ void BM_OpenFullRecording(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SaveFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Ten pairs: the median ratio of a loaded machine's runs moves less than with three.
+BENCHMARK(BM_OpenFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -967,7 +967,8 @@ class Parser {
                 Piece& piece = pieces[i];
                 size_t n = 0;  // characters read
                 piece.r.stop = HexRun::More;
-                while (n < length && piece.r.stop == HexRun::More) {
+                // A piece found to lie past the block's end stops reading at once.
+                while (n < length && piece.r.stop == HexRun::More && i <= last.load(std::memory_order_relaxed)) {
                     const ssize_t got = src_.readInto(text, std::min(kReadPiece, length - n), at + n);
                     if (got <= 0) break;
                     const HexRun r = countHex(text, static_cast<size_t>(got), piece.digits);
