@@ -18,6 +18,7 @@
 #include "phone/app/driver.h"
 #include "phone/core/AppDelegate.h"
 #include "phone/core/MainViewController.h"
+#include "phone/core/PulviView.h"
 #include "phone/runtime/application.h"
 #include "phone/runtime/controls.h"
 #include "phone/runtime/window.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         };
 
     pulvane::registerMainMenu();
+    pulvane::registerBrainMesh();
     std::unique_ptr<pulvane::AppDelegate> delegate = pulvane::AppDelegate::loadMainInterface();
     phone::Application::shared().finishLaunching();
     std::unique_ptr<pulvaneapp::Driver> driver;

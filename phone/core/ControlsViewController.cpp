@@ -1,6 +1,7 @@
 #include "phone/core/ControlsViewController.h"
 
 #include "phone/core/AppDelegate.h"
+#include "phone/core/PulviView.h"
 #include "phone/core/cells.h"
 #include "phone/core/globals.h"
 #include "platform/foundation/notification.h"
@@ -255,6 +256,7 @@ void ControlsViewController::setToDefault() {
     BSModeA = 0;
     BSModeB = 0;
     animationImagesON = 0;
+    OpenGLESon = 0;
 }
 
 void ControlsViewController::dialogOKCancelAction(int kind) {

@@ -12,6 +12,7 @@
 #include "phone/core/ImagesViewController.h"
 #include "phone/core/PickerViewController.h"
 #include "phone/core/PulviWiViewController.h"
+#include "phone/core/QuartzViewController.h"
 #include "phone/core/WebViewController.h"
 #include "phone/core/globals.h"
 #include "phone/screens/TouchScreen.h"
@@ -27,8 +28,6 @@ float XRotationMout = 0, YRotationMout = 0;
 phone::Point touchCount1, touchCount2, touchCountEnd1, touchCountEnd2;
 int inputImageOutput = 0;
 int loadViewApplicationRunPulvi = 0;
-int OpenGLESon = 0;
-float kTeapotScale = 1.0f;
 
 const char* const kSelectionNotifications[11] = {
     "needUpdatoneOfSelectionNotification", "needUpdat1OfSelectionNotification",  "needUpdat2OfSelectionNotification",
@@ -180,6 +179,8 @@ void MainViewController::awakeFromNib() {
         if (!screen && i == 8) screen = std::make_shared<PulviTouch3ViewController>();
         if (!screen && i == 9) screen = std::make_shared<PulviTouch4ViewController>();
         if (!screen && i == 10) screen = std::make_shared<PulviTouch8ViewController>();
+        if (!screen && i == 13) screen = QuartzViewController::brainRhythm();
+        if (!screen && i == 18) screen = QuartzViewController::lines();
         if (!screen) {
             screen = std::make_shared<phone::ViewController>();
             screen->setTitle(title);

@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gl/offscreen.h"
 
+#include "platform/gl/egl_display.h"
 #include "platform/gl/glut.h"
 
 #include <EGL/egl.h>
@@ -82,6 +83,11 @@ Registry& registry() {
 }
 
 }  // namespace
+
+void* eglDisplayHandle() {
+    Display& d = display();
+    return d.ok ? d.display : nullptr;
+}
 
 OffscreenContext* OffscreenContext::withId(uint64_t id) {
     Registry& r = registry();
