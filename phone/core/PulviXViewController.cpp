@@ -4,6 +4,7 @@
 #include "phone/core/BrainMesh.h"
 #include "phone/core/MainViewController.h"
 #include "phone/core/PulviView.h"
+#include "phone/runtime/window.h"
 #include "platform/foundation/log.h"
 
 namespace pulvane {
@@ -35,6 +36,7 @@ void PulviXViewController::loadView() {
 
 void PulviXViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->navigationBar()->setBarStyle(phone::BarStyle::Black);
+    phone::Screen::main().setStatusBarStyle(phone::Screen::StatusBarStyle::BlackOpaque);
     platform::NSLog("viewWillAppear PulviXViewController");
     BrainMesh::shared().godnb();
 }
@@ -43,6 +45,7 @@ void PulviXViewController::viewWillDisappear(bool) {
     ExapplicationRunPulvi(applicationsDelegate());
     platform::NSLog("viewWillDisappear PulviXViewController");
     if (auto* nav = navigationController()) nav->navigationBar()->setBarStyle(phone::BarStyle::Default);
+    phone::Screen::main().setStatusBarStyle(phone::Screen::StatusBarStyle::Default);
 }
 
 }  // namespace pulvane

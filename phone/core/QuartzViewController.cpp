@@ -84,12 +84,14 @@ void QuartzViewController::loadView() {
 
 void QuartzViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->navigationBar()->setBarStyle(barStyle);
+    phone::Screen::main().setStatusBarStyle(statusStyle);
     startTimer();
 }
 
 void QuartzViewController::viewWillDisappear(bool) {
     stopTimer();
     if (auto* nav = navigationController()) nav->navigationBar()->setBarStyle(phone::BarStyle::Default);
+    phone::Screen::main().setStatusBarStyle(phone::Screen::StatusBarStyle::Default);
 }
 
 void QuartzViewController::startTimer() {

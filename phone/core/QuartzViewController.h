@@ -8,6 +8,7 @@
 
 #include "phone/runtime/controller.h"
 #include "phone/runtime/view.h"
+#include "phone/runtime/window.h"
 #include "platform/foundation/runloop.h"
 
 namespace pulvane {
@@ -65,7 +66,7 @@ class QuartzViewController : public phone::ViewController {
     bool timerRunning() const { return timerX_ != nullptr; }
 
     phone::BarStyle barStyle = phone::BarStyle::Black;
-    int statusStyle = 2;  // black opaque while shown
+    phone::Screen::StatusBarStyle statusStyle = phone::Screen::StatusBarStyle::BlackOpaque;
 
   private:
     std::shared_ptr<QuartzView> quartzView_;

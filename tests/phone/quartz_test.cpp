@@ -157,6 +157,7 @@ TEST_F(QuartzTest, EachShownScreenRedrawsOncePerTickAndStopsWhenLeft) {
     nav->pushViewController(rhythm, false);
     EXPECT_TRUE(rhythm->timerRunning());
     EXPECT_EQ(nav->navigationBar()->barStyle(), phone::BarStyle::Black);
+    EXPECT_EQ(phone::Screen::main().statusBarStyle(), phone::Screen::StatusBarStyle::BlackOpaque);
     phone::Screen::main().paint();
     EXPECT_EQ(rhythm->quartzView()->frame(), rhythm->view()->bounds());  // it follows its container
     EXPECT_EQ(rhythm->view()->frame().size.height, 480 - 20 - 44);
@@ -170,6 +171,7 @@ TEST_F(QuartzTest, EachShownScreenRedrawsOncePerTickAndStopsWhenLeft) {
     nav->popViewControllerAnimated(false);
     EXPECT_FALSE(rhythm->timerRunning());
     EXPECT_EQ(nav->navigationBar()->barStyle(), phone::BarStyle::Default);
+    EXPECT_EQ(phone::Screen::main().statusBarStyle(), phone::Screen::StatusBarStyle::Default);
     platform::RunLoop::main().advance(1.0);
     EXPECT_EQ(rhythm->quartzView()->redrawRequests(), 10);
 
