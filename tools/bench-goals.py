@@ -78,6 +78,8 @@ GOALS = [
      "speech synthesis at least 5x real time"),
     ("bench_network", r"BM_FloodLongestEvent", "x_goal_10ms", 1.0, E,
      "no main-loop turn over 10 ms while a phone floods the link"),
+    ("bench_phone_mesh", r"BM_PhoneMeshFrameWave", "x_goal_0_2ms", 1.0, E,
+     "phone brain mesh frame's processor work (one step and both meshes' vertex data) within 0.2 ms", ("us_per_frame",)),
     ("bench_max_external", r"BM_GetMSW", "x_goal_0_1ms", 1.0, E,
      "external library's getMSW (64 bands x 9 states x 64 rows, mesh and ranking) within 0.1 ms"),
     ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, O,

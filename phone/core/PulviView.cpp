@@ -12,6 +12,7 @@
 #include "phone/core/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/gl/offscreen.h"
 #include "platform/gl/offscreen_gles.h"
 
 namespace pulvane {
@@ -180,6 +181,9 @@ void PulviView::drawView() {
     lastColorMode_ = -1;
     if (!(m > -1.0f && m < 4.0f) || !context_) return;
     const int mode = static_cast<int>(m);
+    // A window system's context current on this thread is let go for the frame and taken
+    // back after it (the frame's own context is then no longer current).
+    platform::gl::HostContextPause pause;
     float a = 0;
     int k = 0;
     prologue(mode == 1 || mode == 3, a, k);
@@ -343,15 +347,19 @@ phone::Rect pulviWindowFrame(int mode, bool useWifi) {
 void applicationRunPulvi(AppDelegate& delegate) {
     if (openMode != 0 && openMode != 1) return;
     const phone::Rect frame = pulviWindowFrame(openMode, useWifiONX != 0);
-    delegate.window3 = phone::make<phone::Window>(frame);
     // The view takes the window's frame as its own, inside the window.
-    if (auto view = PulviView::create(frame)) {
-        delegate.window3->addSubview(view);
-        BrainMesh::shared().accel = &delegate.accel;
-        view->setDelegate(&BrainMesh::shared());
-        view->setAnimationInterval(1.0 / 30);
-        view->startAnimation();
+    auto view = PulviView::create(frame);
+    if (!view) {
+        // An empty window would only take the touches of the screens under it.
+        platform::NSLog("applicationRunPulvi: no OpenGL ES view, the mesh is not shown");
+        return;
     }
+    delegate.window3 = phone::make<phone::Window>(frame);
+    delegate.window3->addSubview(view);
+    BrainMesh::shared().accel = &delegate.accel;
+    view->setDelegate(&BrainMesh::shared());
+    view->setAnimationInterval(1.0 / 30);
+    view->startAnimation();
     delegate.window3->makeKeyAndVisible();
     BrainMesh::shared().godnb();
     platform::NSLog("applicationRunPulvi");

@@ -24,7 +24,14 @@ void QuartzView::drawRect(phone::Canvas2D& canvas, phone::Rect bounds) {
         platform::NotificationCenter::defaultCenter().addObserver(
             this, kNeedUpdateDrawRectNotification, [this](const platform::Notification&) { needUpdateDrawRect(); });
     }
-    if (delegate_) delegate_->drawView(*this, canvas, bounds);
+    if (!delegate_) return;
+    // A view draws into its own bounds only (the picture's background is larger than the view).
+    canvas.saveGState();
+    canvas.beginPath();
+    canvas.addRect(bounds);
+    canvas.clip();
+    delegate_->drawView(*this, canvas, bounds);
+    canvas.restoreGState();
 }
 
 void QuartzView::needUpdateDrawRect() {

@@ -124,12 +124,15 @@ bool OffscreenGLESContext::makeCurrent() {
     EGLDisplay display = eglDisplayHandle();
     if (!display || !context_) return false;
     EGLContext ctx = static_cast<EGLContext>(context_);
+    eglBindAPI(EGL_OPENGL_ES_API);  // the current context is kept per client API
     if (eglGetCurrentContext() == ctx) return true;
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx) == EGL_TRUE;
 }
 
 bool OffscreenGLESContext::isCurrent() const {
-    return context_ && eglDisplayHandle() && eglGetCurrentContext() == static_cast<EGLContext>(context_);
+    if (!context_ || !eglDisplayHandle()) return false;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    return eglGetCurrentContext() == static_cast<EGLContext>(context_);
 }
 
 void OffscreenGLESContext::clearCurrent() {

@@ -8,6 +8,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/foundation/utf8.h"
+#include "platform/gl/offscreen.h"
 #include "platform/gui/gui.h"
 
 namespace platform::gui {
@@ -88,6 +89,10 @@ bool runPixelScreen(const PixelScreen& screen) {
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(0);
+    // Offscreen contexts the program makes current on this thread (the phone's OpenGL ES
+    // view) take the window's context away for that time and give it back.
+    gl::setHostContext([window] { return glfwGetCurrentContext() == window; },
+                       [] { glfwMakeContextCurrent(nullptr); }, [window] { glfwMakeContextCurrent(window); });
     current = &screen;
     pressed = false;
     glfwSetCursorPosCallback(window, cursorPos);
@@ -142,6 +147,7 @@ bool runPixelScreen(const PixelScreen& screen) {
         glfwSwapBuffers(window);
     }
     glDeleteTextures(1, &texture);
+    gl::setHostContext({}, {}, {});
     current = nullptr;
     setShowingWindows(false);
     glfwDestroyWindow(window);

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "phone/core/globals.h"
+#include "phone/core/settings.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
@@ -188,6 +190,55 @@ TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
         user.click(x + 160, y + 240);
         EXPECT_TRUE(program.waitFor("Touch began at 160 240", 20)) << program.output();
         EXPECT_TRUE(program.waitFor("Touch ended at 160 240", 20)) << program.output();
+        EXPECT_EQ(program.terminate(), 0) << program.output();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// With the "Touch" picker on its last row, a click on the board's piece 1 opens the "Brain
+// Rhythm" drawing screen: its blue background and green bands in the program's window.
+TEST_P(PulvaneOnScreen, TheBrainRhythmDrawingOpensFromTheBoard) {
+    VirtualDisplay display(GetParam().width, GetParam().height);
+    if (!display.running()) GTEST_SKIP() << "no Xvfb";
+    const std::filesystem::path folder = freshFolder();
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        const std::string kept = old ? old : "";
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        pulvane::resetGlobals();
+        pulvane::customPickerViewSelect = 7;
+        ASSERT_TRUE(pulvane::settings::write("Pulvane.txt"));
+        pulvane::resetGlobals();
+        if (old)
+            setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+
+        Pulvane program(folder, {}, display.name());
+        XUser user(display.name());
+        ASSERT_TRUE(user.connected());
+        ::Window w = user.findWindow("Pulvane", 30);
+        ASSERT_NE(w, 0u) << program.output();
+        int x = 0, y = 0;
+        user.origin(w, x, y);
+        auto board = [](const platform::ImageRGBA& s) { return s.width == 320 && s.at(160, 354)[0] > 100; };
+        platform::ImageRGBA shot = grab(display.name(), w);
+        for (int tries = 0; tries < 300 && !board(shot); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shot = grab(display.name(), w);
+        }
+        user.click(x + 160, y + 134);  // piece 1, centred 70 points into the main view (below the bar)
+        EXPECT_TRUE(program.waitFor("tableView ndexPath.row = 13", 20)) << program.output();
+        // The screen's background below the bands (a stand-in blue of 0.0067, 0.0079, 1.0).
+        auto drawing = [](const platform::ImageRGBA& s) {
+            return s.width == 320 && s.at(300, 300)[2] > 240 && s.at(300, 300)[0] < 10 && s.at(100, 100)[1] > 200;
+        };
+        for (int tries = 0; tries < 300 && !drawing(shot); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shot = grab(display.name(), w);
+        }
+        platform::writePNG(shot, testOutputPath("phone", "brain-rhythm-on-" + GetParam().name() + ".png"));
+        EXPECT_TRUE(drawing(shot));
         EXPECT_EQ(program.terminate(), 0) << program.output();
     }
     std::filesystem::remove_all(folder);
