@@ -15,9 +15,19 @@ constexpr int kChannelCommandBase = 16;
 
 PickerViewController::PickerViewController() { setTitle(phone::NSLocalizedString("Touch & Channel")); }
 
+namespace {
+// The screen's first layout put the segments and the selection line under the navigation
+// bar, one over the other (only a 6-point sliver of the segments could be touched): the
+// toolbar comes down so the segments show whole, and the pickers so the line shows between
+// the segments and the pickers.
+constexpr double kToolbarDrop = 30;
+constexpr double kPickerDrop = 72;
+}  // namespace
+
 phone::Rect PickerViewController::pickerFrameWithSize(phone::Size size) const {
     const phone::Rect screen = phone::Screen::main().applicationFrame();
-    return phone::CGRectMake(0, screen.size.height - 40 - 44 - size.height - 160, size.width, size.height);
+    return phone::CGRectMake(0, screen.size.height - 40 - 44 - size.height - 160 + kPickerDrop, size.width,
+                             size.height);
 }
 
 void PickerViewController::loadView() {
@@ -48,7 +58,7 @@ void PickerViewController::loadView() {
 
     const double width = view->bounds().size.width;
     const double height = view->bounds().size.height;
-    buttonBar_ = phone::make<phone::Toolbar>(phone::CGRectMake(0, height - 88 - 376, width, 44));
+    buttonBar_ = phone::make<phone::Toolbar>(phone::CGRectMake(0, height - 88 - 376 + kToolbarDrop, width, 44));
     buttonBar_->setBarStyle(phone::ToolbarStyle::Black);
     segments_ = phone::make<phone::SegmentedControl>(std::vector<std::string>{"Touch", "Channel", "BS", "Rotation"},
                                                      phone::CGRectMake(20, -20, width - 20, 30));

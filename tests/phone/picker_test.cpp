@@ -147,7 +147,14 @@ TEST_F(PickerTest, TheScreenOpensOnTouchAndEachSegmentShowsItsPicker) {
     EXPECT_EQ(screen->title(), "Touch & Channel");
     EXPECT_EQ(screen->currentPicker(), screen->customPickerView());
     EXPECT_EQ(screen->buttonBarSegmentedControl()->selectedSegmentIndex(), 0);
-    EXPECT_EQ(screen->myPickerView()->frame(), CGRectMake(0, 0, 320, 216));
+    // Below the navigation bar: the segments whole, the selection line between them and the
+    // pickers, nothing over anything else.
+    EXPECT_EQ(screen->myPickerView()->frame(), CGRectMake(0, 72, 320, 216));
+    EXPECT_EQ(screen->label()->frame(), CGRectMake(20, 42, 280, 30));
+    const phone::Rect segmentsInView =
+        screen->buttonBarSegmentedControl()->convertRectToView(screen->buttonBarSegmentedControl()->bounds(), screen->view());
+    EXPECT_EQ(segmentsInView, CGRectMake(20, 6, 300, 30));
+    EXPECT_LE(segmentsInView.maxY(), screen->label()->frame().minY());
     auto* segments = screen->buttonBarSegmentedControl();
     const std::pair<int, phone::PickerView*> order[] = {{2, screen->customPickerView2()},
                                                         {3, screen->customPickerView3()},
