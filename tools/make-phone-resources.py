@@ -5,7 +5,8 @@ files (mono, 16-bit, 44,100 Hz: "tick", "tock", "Drag", "Drop") and its backgrou
 image screen's 40 flip-book frames "p24cs.png".."p63cs.png", the touch screens' piece frames
 (the M, pA, pB and pC families) and transport-bar images, the demonstration screens' segment
 and button pictures and their two photos "scene1.jpg" and "scene2.jpg" (a small baseline JPEG
-writer below, so nothing beyond Python is needed). All of our own making.
+writer below, so nothing beyond Python is needed), and the settings slider's track and thumb
+pictures. All of our own making.
 Run from anywhere: python3 tools/make-phone-resources.py [FOLDER]."""
 import math
 import os
@@ -358,6 +359,26 @@ def custom_picture(x, y):
     return (110, 170, 230, 255)
 
 
+def slider_track(colour):
+    # A settings slider's track, 40 x 9: a flat bar with a darker edge, drawn stretched.
+    def pixel(x, y):
+        edge = y in (0, 8)
+        shade = 0.7 if edge else 1.0 - 0.03 * abs(y - 4)
+        return tuple(int(c * shade) for c in colour) + (255,)
+    return pixel
+
+
+def slider_ball(x, y):
+    # Its thumb: a shaded white ball.
+    d = math.hypot(x + 0.5 - 11.5, y + 0.5 - 11.5)
+    if d > 11:
+        return (0, 0, 0, 0)
+    if d > 10:
+        return (120, 120, 120, 255)
+    shade = 1.0 - 0.25 * math.hypot(x - 8, y - 7) / 14
+    return (int(250 * shade), int(250 * shade), int(250 * shade), 255)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources", "phone")
     os.makedirs(folder, exist_ok=True)
@@ -387,6 +408,9 @@ def main():
     png_rgba(os.path.join(folder, "UIButton_custom.png"), 60, 30, custom_picture)
     jpeg(os.path.join(folder, "scene1.jpg"), 250, 200, scene(True))
     jpeg(os.path.join(folder, "scene2.jpg"), 250, 200, scene(False))
+    png_rgba(os.path.join(folder, "orangeslide.png"), 40, 9, slider_track((245, 140, 30)))
+    png_rgba(os.path.join(folder, "yellowslide.png"), 40, 9, slider_track((245, 215, 60)))
+    png_rgba(os.path.join(folder, "slider_ball.png"), 23, 23, slider_ball)
 
 
 main()
