@@ -3,6 +3,10 @@
 //           [counting] [count tables] [64-band folding and conversions]
 #include "desktop/brainstate/AM3DSpectrum.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -272,6 +276,22 @@ float AM3DSpectrum::TotalCountNormalize(int mode, int count, int rows) {
 
 namespace {
 
+// The first band from `from` on whose level is above `floor` (kCols when none): four bands
+// a compare.
+int firstAbove(const float* levels, int from, float floor) {
+    int d = from;
+#if defined(__SSE2__)
+    const __m128 f = _mm_set1_ps(floor);
+    for (; d + 4 <= AM3DSpectrum::kCols; d += 4) {
+        const int above = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(levels + d), f));
+        if (above != 0) return d + __builtin_ctz(static_cast<unsigned>(above));
+    }
+#endif
+    for (; d < AM3DSpectrum::kCols; ++d)
+        if (levels[d] > floor) return d;
+    return AM3DSpectrum::kCols;
+}
+
 // BS0 rows, read once per count.
 int bs0Rows() { return std::clamp(maxBScount.load(), 0, AM3DSpectrum::kRows); }
 
@@ -378,9 +398,8 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, b
             int band = 0;
         } p[3];
         float lowest = 0.0f;  // below every place: most bands change nothing
-        for (int d = 0; d < kCols; ++d) {
+        for (int d = firstAbove(level[state], 0, lowest); d < kCols; d = firstAbove(level[state], d + 1, lowest)) {
             const float v = level[state][d];
-            if (!(v > lowest)) continue;
             if (v > p[0].value)
                 p[0] = {v, d};
             else if (v > p[1].value)

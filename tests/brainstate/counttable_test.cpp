@@ -1,8 +1,10 @@
 // Count tables, best bands and the count relief.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "desktop/brainstate/globals.h"
 #include "tests/brainstate/fixture.h"
@@ -101,6 +103,50 @@ TEST_F(CountTableTest, BestBandsFollowTheScanNotARanking) {
     EXPECT_EQ(p[1].band, 9);
     EXPECT_FLOAT_EQ(p[1].level, 7.0f);
     EXPECT_EQ(p[2].band, 0);
+}
+
+// The scan for the best bands passes over bands whose level is no higher than the lowest
+// place several at a time: every pattern still gives the places the band-by-band scan gives,
+// wherever the rises fall (within or across groups of bands, ties, the last band).
+TEST_F(CountTableTest, BestBandsOfManyPatternsAreThoseOfTheBandByBandScan) {
+    setState(0, 1, 0.0f, 20.0f, 1.0f, 2.0f);
+    const std::vector<std::vector<int>> patterns = {
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+        {20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+        {0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30},
+        {5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 3, 8, 3, 8, 3, 9, 3, 9},
+        {0, 0, 0, 4, 4, 0, 0, 0, 12, 2, 2, 2, 2, 13, 1, 1, 11, 0, 0, 0},
+        {2, 40, 3, 39, 4, 38, 5, 37, 6, 41, 7, 36, 8, 35, 9, 42, 10, 34, 11, 43},
+    };
+    for (const auto& counts : patterns) {
+        SCOPED_TRACE(::testing::PrintToString(counts));
+        for (auto& row : model->complexDataA3)
+            for (double& v : row) v = 0.0;
+        for (size_t band = 0; band < counts.size(); ++band)
+            plant(model->complexDataA3, static_cast<int>(band), counts[band], 1.5);
+        model->getMSW(0, 0, 0);
+        struct Place {
+            float value = 0;
+            int band = 0;
+        } expected[3];
+        float lowest = 0;
+        for (size_t d = 0; d < counts.size(); ++d) {
+            const auto v = static_cast<float>(counts[d]);
+            if (!(v > lowest)) continue;
+            if (v > expected[0].value)
+                expected[0] = {v, static_cast<int>(d)};
+            else if (v > expected[1].value)
+                expected[1] = {v, static_cast<int>(d)};
+            else if (v > expected[2].value)
+                expected[2] = {v, static_cast<int>(d)};
+            lowest = std::min({expected[0].value, expected[1].value, expected[2].value});
+        }
+        const auto& places = peakSWfftCount[0][1];
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(places[k].band, expected[k].band) << "place " << k;
+            EXPECT_FLOAT_EQ(places[k].level, expected[k].value) << "place " << k;
+        }
+    }
 }
 
 TEST_F(CountTableTest, CoherenceTableUsesTheFloorAsSeparator) {
