@@ -168,7 +168,9 @@ class AMSerialPort {
 
     // Any thread: writes "CH0DATA.xelo" .. "CH4DATA.xelo" (channel 0 always, channels 1..4
     // by their save switches) with samples 0..ploop-1 into the backup folder, creating the
-    // folder. False (after a log line and a beep) when a file could not be written.
+    // folder. False (after a log line and a beep) when a file could not be written. These
+    // and the loader use the build's backup command extension (backupset::commandExtension);
+    // a build whose serial layer says so starts the recording at 0 first.
     bool saveDataBackup();
     // Main thread: reads the backup files back (by the load switches). A missing file is
     // logged and empties its channel; the last file read sets the length. False (and

@@ -21,6 +21,7 @@
 #include "desktop/acquisition/hooks.h"
 #include "desktop/acquisition/position.h"
 #include "desktop/acquisition/sample_access.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/serial/serial.h"
@@ -135,14 +136,20 @@ void AMSerialPort::getFromModemNew(int fd, int portN) {
 }
 
 void AMSerialPort::tookFromModem(std::ptrdiff_t m, int portN) {
-    const int device = SelectDevice;
-    if (device < 0 || device > 3) return;
+    const DeviceRow* row = currentDevice();
+    if (!row) return;
     // The work buffer belongs to the thread that owns the position, so it is made once.
     position::Step step;
     uint8_t* local = readBuffer_.data();
-    if (device == 1) {
-        if (m > 0) printXNumberSTR(local, static_cast<int>(m), portN);
-        return;
+    switch (row->reader) {
+        case DeviceReader::Nothing: return;
+        case DeviceReader::EightBit:
+            if (m > 0) printXNumberSTR(local, static_cast<int>(m), portN);
+            return;
+        case DeviceReader::Nibble:
+            if (m > 0) printXWiredNumberSTR(local, static_cast<int>(m), portN);
+            return;
+        case DeviceReader::RecordBatches: break;
     }
     // A line that polls readable and then gives nothing has hung up (end of file): the
     // device is gone as surely as when the read fails.
@@ -205,15 +212,19 @@ void putToDataX() { onBuffer.exchange(0, std::memory_order_acq_rel); }
 
 void AMSerialPort::getFromModem(int fd, int portN) {
     if (setNoPortAccess != 0) return;
+    const DeviceRow* row = currentDevice();
+    const DeviceReader reader = row ? row->firstRead : DeviceReader::RecordBatches;
+    if (reader == DeviceReader::Nothing) return;
     if (!platform::serial::waitReadable(fd, kReadWait)) return;
     position::Step step;
     uint8_t* local = readBuffer_.data();
     const ssize_t m = platform::serial::readSome(fd, local, readBuffer_.size());
-    const int device = SelectDevice;
-    if (device == 1) {
-        if (m > 0) printXNumberSTR(local, static_cast<int>(m), portN);
-    } else if (m > 0) {
-        printNumberSTR(local, static_cast<int>(m), SplitSource::Serial);
+    if (m <= 0) return;
+    switch (reader) {
+        case DeviceReader::EightBit: printXNumberSTR(local, static_cast<int>(m), portN); break;
+        case DeviceReader::Nibble: printXWiredNumberSTR(local, static_cast<int>(m), portN); break;
+        case DeviceReader::RecordBatches:
+        case DeviceReader::Nothing: printNumberSTR(local, static_cast<int>(m), SplitSource::Serial); break;
     }
 }
 

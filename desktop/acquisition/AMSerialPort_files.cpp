@@ -18,6 +18,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/acquisition/position.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -66,18 +67,21 @@ void AMSerialPort::setBackupFolder(const std::string& folder) { chosenBackupFold
 bool AMSerialPort::backupFolderChosen() { return !chosenBackupFolder().get().empty(); }
 
 bool AMSerialPort::saveDataBackup() {
+    if (serialLayerEdition().backupRestartsRecording) ploopStart = 0;
     const fs::path folder = backupFolder();
+    const std::string extension = backupset::commandExtension();
     platform::makePrivateFolder(folder.string());
     const std::atomic<int>* saveSwitch[] = {nullptr, &setBrainDataCH1SaveX, &setBrainDataCH2SaveX,
                                             &setBrainDataCH3SaveX, &setBrainDataCH4SaveX};
     const int samples = ploop;
     bool ok = true;
-    backupset::Writer set(folder.string());
+    backupset::Writer set(folder.string(), extension);
     for (int channel = 0; channel <= 4; ++channel) {
         if (channel > 0 && *saveSwitch[channel] != 1) continue;
         const auto data = getDataFromBuffer(channel, 0, samples);
         if (!data) {
-            platform::NSLog("Could not write the backup file %s", (folder / fileName(channel)).c_str());
+            platform::NSLog("Could not write the backup file %s",
+                            (folder / fileName(channel, extension)).c_str());
             platform::NSBeep();
         }
         // The other files are still written.
@@ -88,16 +92,17 @@ bool AMSerialPort::saveDataBackup() {
 
 bool AMSerialPort::openDataFromBackup(int) {
     const fs::path folder = backupFolder();
+    const std::string extension = backupset::commandExtension();
     const bool all = setOpenBrainDataOnlyActionX != 0;
     const bool wanted[5] = {true, all || setBrainDataCH1X != 0, all || setBrainDataCH2X != 0,
                             all || setBrainDataCH3X != 0, all || setBrainDataCH4X != 0};
     std::optional<std::vector<uint8_t>> files[5];
     // Only files of the last save's set are taken, and only as that save wrote them.
-    const auto list = backupset::readList(folder.string());
+    const auto list = backupset::readList(folder.string(), extension);
     bool anyPresent = false;
     for (int channel = 0; channel <= 4; ++channel) {
         if (!wanted[channel]) continue;
-        const fs::path path = folder / fileName(channel);
+        const fs::path path = folder / fileName(channel, extension);
         files[channel] = readWhole(path);
         if (!files[channel]) {
             platform::NSLog("Backup file %s is missing; its channel is emptied.", path.c_str());
@@ -107,7 +112,7 @@ bool AMSerialPort::openDataFromBackup(int) {
             anyPresent = true;
             continue;
         }
-        const auto entry = list->find(fileName(channel));
+        const auto entry = list->find(fileName(channel, extension));
         if (entry == list->end()) {
             platform::NSLog("Backup file %s is not part of the last backup; its channel is emptied.",
                             path.c_str());

@@ -20,6 +20,7 @@
 #include "desktop/acquisition/decode.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -36,10 +37,6 @@ namespace {
 // one port restores its own.
 std::mutex savedAttributesMutex;
 std::map<int, serial::Attributes> savedAttributes;
-
-bool singlePortDevice(int selectDevice) {
-    return selectDevice == 0 || selectDevice == 2 || selectDevice == 3;
-}
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -153,13 +150,8 @@ std::string LogString(std::string_view text) {
 // ---- [opening]
 
 int AMSerialPort::speedForDevice(int selectDevice) {
-    switch (selectDevice) {
-        case 0: return 230400;
-        case 1: return 2400;
-        case 2: return 115200;
-        case 3: return 230400;
-        default: return 0;
-    }
+    const DeviceRow* row = deviceRow(selectDevice);
+    return row ? row->baud : 0;
 }
 
 serial::OpenObserver serialOpenLog(const char* path, const SerialOpenTexts& texts) {
@@ -205,9 +197,10 @@ int AMSerialPort::OpenSerialPort(const char* path) {
     serial::LineSettings settings;
     // The decoders look for carriage returns: the line passes the device's bytes unchanged.
     settings.raw = true;
-    if (const int speed = speedForDevice(SelectDevice.load())) {
-        settings.baud = speed;
-        settings.dataBits = 8;
+    const DeviceRow* row = currentDevice();
+    if (row && row->baud != 0) {
+        settings.baud = row->baud;
+        settings.dataBits = row->dataBits;
         settings.parity = serial::Parity::OddSenseOnly;
         settings.hardwareFlowControl = true;
     }
@@ -222,7 +215,7 @@ int AMSerialPort::OpenSerialPort(const char* path) {
 bool AMSerialPort::InitializeModem(int fd) {
     if (setNoPortAccess.load() == 0) {
         fileDescriptorBAK.store(fd);
-        if (singlePortDevice(SelectDevice.load())) {
+        if (recordDeviceSelected()) {
             // Two lines, each ended by CR or LF (a CR LF pair ends one line). Both are
             // bounded by the buffer and by the wait for a silent device.
             static constexpr size_t kCapacity = 59600;
@@ -338,9 +331,9 @@ void sendRateCommand(int rate) {
 }  // namespace
 
 int AMSerialPort::SampleSpeedSet(int rate) {
-    if (openPort.load() == 1 && singlePortDevice(SelectDevice.load())) {
+    if (openPort.load() == 1 && recordDeviceSelected()) {
         if (setNoPortAccess.load() == 0) sendRateCommand(rate);
-    } else if (openBluetooth.load() != 0) {
+    } else if (bluetoothLinkOpen()) {
         RFCOMMSPPController::sharedRFCOMMSPPController().sendSampleSpeedBluetooth(rate);
         NSLog("Wrote SampleSpeedSet");
     }
@@ -352,19 +345,19 @@ float AMSerialPort::FilterHCRatioSet(float ratio) {
     const int n = std::snprintf(text, sizeof text, "FR %.4f\r", ratio);
     const size_t length = n > 0 ? std::min(static_cast<size_t>(n), sizeof text - 1) : 0;
     logf("ratio = %s\n", text);
-    if (openPort.load() == 1 && singlePortDevice(SelectDevice.load()) && oldBluetooth.load() == 0) {
+    if (openPort.load() == 1 && recordDeviceSelected() && oldBluetooth.load() == 0) {
         if (setNoPortAccess.load() == 0) {
             writeCommand(text, length, "Error writing to modem - %s(%d).\n");
             logf("FilterHCRatioSet \"%s\"\n", LogString(std::string_view(text, length)).c_str());
         }
-    } else if (openBluetooth.load() != 0) {
+    } else if (bluetoothLinkOpen()) {
         RFCOMMSPPController::sharedRFCOMMSPPController().sendFilterBluetooth(ratio);
     }
     return ratio;
 }
 
 int AMSerialPort::sendBL() {
-    if (openPort.load() == 1 && singlePortDevice(SelectDevice.load()) && oldBluetooth.load() == 0) {
+    if (openPort.load() == 1 && recordDeviceSelected() && oldBluetooth.load() == 0) {
         if (setNoPortAccess.load() != 0) return 0;
         const ssize_t n = writeToCommandPort("BL\r", 3);
         if (n == -1) {
@@ -373,7 +366,7 @@ int AMSerialPort::sendBL() {
         }
         return static_cast<int>(n);
     }
-    if (openBluetooth.load() != 0) {
+    if (bluetoothLinkOpen()) {
         RFCOMMSPPController::sharedRFCOMMSPPController().sendBLBluetooth();
         return 3;
     }

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/foundation/files.h"
@@ -10,16 +11,43 @@
 
 namespace backupset {
 
-std::string fileName(int channel) { return "CH" + std::to_string(channel) + "DATA.xelo"; }
+namespace {
+std::mutex commandExtensionMutex;
+std::string& commandExtensionText() {
+    static std::string e(kMainExtension);
+    return e;
+}
+}  // namespace
+
+std::string fileName(int channel, std::string_view extension) {
+    return "CH" + std::to_string(channel) + "DATA" + std::string(extension);
+}
+
+std::string listName(std::string_view extension) {
+    return extension == kMainExtension ? std::string(kListName) : kListName + std::string(extension);
+}
+
+void setCommandExtension(std::string_view extension) {
+    std::lock_guard lock(commandExtensionMutex);
+    commandExtensionText() = extension.empty() ? std::string(kMainExtension) : std::string(extension);
+}
+
+std::string commandExtension() {
+    std::lock_guard lock(commandExtensionMutex);
+    return commandExtensionText();
+}
 
 bool isSetFile(std::string_view name) {
-    if (name == kListName) return true;
-    for (int channel = 0; channel <= 4; ++channel)
-        if (name == fileName(channel)) return true;
+    for (const std::string& extension : {std::string(kMainExtension), commandExtension()}) {
+        if (name == listName(extension)) return true;
+        for (int channel = 0; channel <= 4; ++channel)
+            if (name == fileName(channel, extension)) return true;
+    }
     return false;
 }
 
-Writer::Writer(std::string folder) : folder_(std::move(folder)) {
+Writer::Writer(std::string folder, std::string extension)
+    : folder_(std::move(folder)), extension_(std::move(extension)) {
     // A chosen backup folder is not looked at during launch: what a killed save left in it
     // goes with the next save.
     platform::removeStaleTemporaries(folder_, isSetFile);
@@ -28,15 +56,15 @@ Writer::Writer(std::string folder) : folder_(std::move(folder)) {
 Writer::~Writer() { commit(); }
 
 bool Writer::add(int channel, const platform::Data& samples) {
-    const std::string path = folder_ + "/" + fileName(channel);
+    const std::string path = folder_ + "/" + fileName(channel, extension_);
     auto writer = std::make_unique<platform::AtomicFileWriter>(path);
     if (!writer->write(samples.bytes(), samples.length()) || !writer->flush()) {
         platform::NSLog("Could not write the backup %s: %s", path.c_str(), writer->error().c_str());
         platform::NSBeep();
         return false;
     }
-    files_.push_back({fileName(channel), samples.length(), platform::crc32(samples.bytes(), samples.length()),
-                      std::move(writer)});
+    files_.push_back({fileName(channel, extension_), samples.length(),
+                      platform::crc32(samples.bytes(), samples.length()), std::move(writer)});
     return true;
 }
 
@@ -61,7 +89,7 @@ bool Writer::commit() {
     }
     files_.clear();
     if (list.empty()) return ok;  // nothing new in place: the last list still holds
-    const std::string path = folder_ + "/" + kListName;
+    const std::string path = folder_ + "/" + listName(extension_);
     if (std::string why = platform::writeFileAtomically(path, list.data(), list.size()); !why.empty()) {
         platform::NSLog("Could not write the backup list %s: %s", path.c_str(), why.c_str());
         platform::NSBeep();
@@ -70,8 +98,9 @@ bool Writer::commit() {
     return ok;
 }
 
-std::optional<std::map<std::string, ListEntry>> readList(const std::string& folder) {
-    std::ifstream in(folder + "/" + kListName);
+std::optional<std::map<std::string, ListEntry>> readList(const std::string& folder,
+                                                         std::string_view extension) {
+    std::ifstream in(folder + "/" + listName(extension));
     if (!in) return std::nullopt;
     std::map<std::string, ListEntry> entries;
     for (std::string line; std::getline(in, line);) {

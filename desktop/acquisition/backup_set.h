@@ -25,14 +25,25 @@ class AtomicFileWriter;
 namespace backupset {
 
 inline constexpr const char* kListName = "XeloBackupSet";
-// "CH<channel>DATA.xelo".
-std::string fileName(int channel);
-// Whether a file name is one of the set's (a channel file or the list).
+// The extension of the channel files the document writer's backups carry in every build.
+inline constexpr std::string_view kMainExtension = ".xelo";
+// "CH<channel>DATA" and the extension.
+std::string fileName(int channel, std::string_view extension = kMainExtension);
+// The list of the set with this extension: kListName, followed by the extension when it is
+// not the main one, so that two sets side by side in one folder keep their own lists.
+std::string listName(std::string_view extension = kMainExtension);
+
+// The extension of the backup commands' files (the menu's save and load of the backup):
+// the main one until a build sets its own (an empty text puts the main one back).
+void setCommandExtension(std::string_view extension);
+std::string commandExtension();
+
+// Whether a file name is one of the main set's or the command set's (a channel file or a list).
 bool isSetFile(std::string_view name);
 
 class Writer {
   public:
-    explicit Writer(std::string folder);
+    explicit Writer(std::string folder, std::string extension = std::string(kMainExtension));
     // Puts in place what was added, when commit() has not run.
     ~Writer();
     Writer(const Writer&) = delete;
@@ -52,6 +63,7 @@ class Writer {
         std::unique_ptr<platform::AtomicFileWriter> writer;
     };
     std::string folder_;
+    std::string extension_;
     std::vector<File> files_;
     bool committed_ = false;
 };
@@ -61,7 +73,8 @@ struct ListEntry {
     uint32_t crc = 0;
 };
 // The folder's list by file name; none when the folder has no list.
-std::optional<std::map<std::string, ListEntry>> readList(const std::string& folder);
+std::optional<std::map<std::string, ListEntry>> readList(const std::string& folder,
+                                                         std::string_view extension = kMainExtension);
 // Whether the bytes are the file the entry names.
 bool matches(const ListEntry& entry, const std::vector<uint8_t>& bytes);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "desktop/acquisition/backup_set.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/document.h"
@@ -10,6 +11,7 @@
 #include "desktop/instances/document_codecs.h"
 #include "desktop/instances/instance_shell.h"
 #include "desktop/instances/midi_edition.h"
+#include "desktop/instances/serial_edition.h"
 #include "desktop/shell/shell_edition.h"
 #include "platform/script/applescript.h"
 
@@ -38,12 +40,12 @@ InstanceShellEdition shellC(profileOf(Build::xelosoundC));
 
 const Edition kEditions[kBuilds] = {
     {&profileOf(Build::xelo), nullptr, nullptr, nullptr},
-    {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults, &instanceMIDIEdition(), &instanceDocumentEdition(),
-     instanceGroupLayouts},
-    {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults, &instanceMIDIEdition(), &instanceDocumentEdition(),
-     instanceGroupLayouts},
-    {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults, &instanceMIDIEdition(), &instanceDocumentEdition(),
-     instanceGroupLayouts},
+    {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults, &instanceMIDIEdition(),
+     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition()},
+    {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults, &instanceMIDIEdition(),
+     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition()},
+    {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults, &instanceMIDIEdition(),
+     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition()},
 };
 
 }  // namespace
@@ -62,6 +64,12 @@ void chooseEdition(const Edition& edition) {
     setMIDIEdition(edition.midi);
     setDocumentEdition(edition.document);
     settings::setGroupLayouts(edition.groupLayouts ? &edition.groupLayouts() : nullptr);
+    setSerialLayerEdition(edition.serialLayer);
+    // The backup commands' files carry the build's extension (the document writer's
+    // backups stay the main build's files), so builds sharing the folder keep their sets apart.
+    const std::string_view backup = profile.backupFiles[0];
+    const size_t dot = backup.rfind('.');
+    backupset::setCommandExtension(dot == std::string_view::npos ? std::string_view() : backup.substr(dot));
     DocumentRegistry::setDocumentsFolder(std::string(profile.notesFolder));
     setPresetNibName(std::string(profile.presetNib));
     if (profile.isInstance())

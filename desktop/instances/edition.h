@@ -12,6 +12,7 @@
 struct BrainStateDefaultTable;
 struct MIDIEdition;
 struct DocumentEdition;
+struct SerialLayerEdition;
 class ShellEdition;
 namespace settings {
 struct GroupLayouts;
@@ -27,6 +28,7 @@ struct Edition {
     const DocumentEdition* document = nullptr;                   // brain notes, preference files, export
     // Band-MIDI, serial-output and peak groups; built from the main layouts when first asked for.
     const settings::GroupLayouts& (*groupLayouts)() = nullptr;
+    const SerialLayerEdition* serialLayer = nullptr;  // acquisition devices, Bluetooth, backups
 };
 
 // The edition of each build; the main build's has no strategy of its own.

@@ -6,12 +6,14 @@
 
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/DataExport.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/transport/SetPortView.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
 namespace {
@@ -45,9 +47,12 @@ void SetPortView::resizeRecordBuffers(int n) {
 
 void SetPortView::setDeviceSelect(int type) {
     if (setDeviceSelect_) setDeviceSelect_->selectCellWithTag(type);
-    if (type >= 0 && type <= 3) SelectDevice = type;
-    const int device = SelectDevice;
-    const bool bluetooth = device == 0, usb = device == 1;
+    if (serialLayerEdition().tracesDeviceChoice) platform::logf("setDeviceSelect %d\n", type);
+    if (deviceRow(type)) SelectDevice = type;
+    // The layout comes with the device's row (an unknown type lays out as a single port).
+    const DeviceRow* row = currentDevice();
+    const DevicePane pane = row ? row->pane : DevicePane::SinglePort;
+    const bool bluetooth = pane == DevicePane::RecordDevice, usb = pane == DevicePane::MultiPort;
     setHidden({CommentUSB}, !usb);
     setHidden({CommentBlueTooth}, !bluetooth);
     setHidden({CommentSamplingHz, CommentDefault120Hz}, usb);
@@ -79,7 +84,7 @@ void SetPortView::setDeviceSelect(int type) {
 
 void SetPortView::setOutDeviceSelect(int type) {
     if (setOutDeviceSelect_) setOutDeviceSelect_->selectCellWithTag(type);
-    if (type >= 0 && type <= 3) SelectOutDevice = type;
+    if (type >= 0 && type < serialLayerEdition().outputDevices) SelectOutDevice = type;
 }
 
 void SetPortView::setDeviceConfigSelect(int c) {
@@ -96,7 +101,7 @@ void SetPortView::setDeviceConfigSelect(int c) {
         exporter.setCH3(c >= 2 ? 1 : 0);
         exporter.setCH4(c >= 3 ? 1 : 0);
     }
-    if (SelectDevice != 1) return;
+    if (!multiPortDeviceSelected()) return;
     const int n = std::clamp(DeviceConfig.load(), 0, 3) + 1;
     for (int k = 0; k < 4; ++k) setHidden({popupXeloP[k]}, k >= n);
     setHidden({popupNxeloP, popupFilterHCRatio, FilterHCRatioFieldX, displayHereFilterHCRatio,

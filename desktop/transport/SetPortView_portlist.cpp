@@ -10,6 +10,7 @@
 #include "desktop/acquisition/AMSerialPort_port.h"
 #include "desktop/acquisition/RFCOMMSPPController.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "desktop/output/globals.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
@@ -46,7 +47,7 @@ void fillEntry(PortTable& table, int i, const std::string& path) {
 // not find it (a pseudo-terminal, such as the simulator's), so the pane shows what is
 // open: it is added after the ports found.
 std::shared_ptr<const PortTable> withPortInUse(std::shared_ptr<const PortTable> table) {
-    if (openPort != 1 || SelectDevice == 1) return table;
+    if (openPort != 1 || multiPortDeviceSelected()) return table;
     const std::string path = AutoPortONfullpassName;
     if (path.empty() || table->count >= PortTable::kPorts) return table;
     for (int i = 0; i < table->count; ++i)
@@ -128,7 +129,7 @@ void SetPortView::refillPopups(const PortTable& table) {
 
 void SetPortView::reselectOpenPorts() {
     if (openPort != 0) {
-        if (SelectDevice == 1)
+        if (multiPortDeviceSelected())
             selectXeloWithTitle(0);
         else
             selectBxeloWithTitle();

@@ -12,6 +12,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/position.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "desktop/output/globals.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
@@ -109,7 +110,8 @@ void SetPortView::setonSerialX(int ignored) {
          setAutoPortONfromPortONActionXXX.load());
     AMSerialPort& serial = AMSerialPort::sharedAMSerialPort();
     const AcquisitionPort& p = kAcquisitionPorts[0];
-    if (SelectDevice == 1) {
+    const DeviceRow* device = currentDevice();
+    if (device && device->reopensByIndex) {
         showStatus(p.waiting);
         ui([this] { redisplay(); });
         const std::string path = lookupSerialPort(setXelo1PNumber + 1);
@@ -133,7 +135,8 @@ void SetPortView::setonSerialX(int ignored) {
     if (openPort != 0) return;
     showStatus(p.waiting);
     if (setAutoPortONfromPortONActionXXX != 0) {
-        const std::string path = lookupSerialPort(setBxeloPNumber + 1);
+        const int index = multiPortDeviceSelected() ? setXelo1PNumber : setBxeloPNumber;
+        const std::string path = lookupSerialPort(index + 1);
         setPortText(bsdPathX, path);
         setPortText(AutoPortONfullpassName, path);
         setPortText(AutoPortONmenuName, menuNameOfPath(path));
@@ -150,10 +153,13 @@ void SetPortView::setonSerialX(int ignored) {
         showStatus(p.success);
         showPortIndicator(0, true);
         openPort = 1;
-        setsamplingF(samplingModeX);
-        showStatus(p.success);
-        RecNotificationActive = 1;
-        platform::NotificationCenter::defaultCenter().post(RecNotification, this);
+        // Only the record device starts recording once it is open.
+        if (device && device->recordDevice) {
+            setsamplingF(samplingModeX);
+            showStatus(p.success);
+            RecNotificationActive = 1;
+            platform::NotificationCenter::defaultCenter().post(RecNotification, this);
+        }
     } else {
         showStatus("Could not initialize Port");
         showPortIndicator(0, false);

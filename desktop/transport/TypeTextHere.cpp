@@ -12,6 +12,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/position.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/globals.h"
@@ -167,9 +168,8 @@ void TypeTextHere::clockSecondsUpdate(float position) {
 void TypeTextHere::recordPreparation() {
     position::setPause(0);
     ui([this] { showButton(setPauseButton, 0, kIdle); });
-    const int device = SelectDevice;
-    SetPortView::sharedSetPortView().setsamplingF(
-        (device == 0 || device == 2 || device == 3) ? samplingModeXZ.load() : 4);
+    // The record device records in the chosen mode, any other device at 120 samples a second.
+    SetPortView::sharedSetPortView().setsamplingF(recordDeviceSelected() ? samplingModeXZ.load() : 4);
     BlueToothIOX = 0;
     ui([] {
         for (std::string* t : {&dataTimeOpenTextStr, &RecordingFiledataTimelengthOpenTextStr,

@@ -7,6 +7,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/AMSerialPort_port.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/transport/AMshowMS.h"
 #include "desktop/transport/SetPortView.h"
@@ -46,14 +47,14 @@ void TypeTextHere::setPollStopToken(std::stop_token token) { pollToken = std::mo
 void TypeTextHere::batteryOperation() {
     if (offSerialByManualy == 1) return;
     // A disconnect the reader noticed asks for the reopen at once, as a failed request does.
-    const bool reopenAsked = autoReONportX != 0 && openPort != 1 && openBluetooth == 0;
-    if (setRecModeX != 0 && (openPort == 1 || openBluetooth != 0 || BLreturn < 0 || reopenAsked) &&
+    const bool reopenAsked = autoReONportX != 0 && openPort != 1 && !bluetoothLinkOpen();
+    if (setRecModeX != 0 && (openPort == 1 || bluetoothLinkOpen() || BLreturn < 0 || reopenAsked) &&
         oldBluetooth == 0) {
         const bool failing = BLreturn < 0 || reopenAsked;
         BLreturn = AMSerialPort::sharedAMSerialPort().sendBL();
         // A port that is still closed writes nothing: that is no answer from the device, so
         // the monitor stays and the reopen is tried again.
-        if (failing && BLreturn == 0 && openPort != 1 && openBluetooth == 0) BLreturn = -1;
+        if (failing && BLreturn == 0 && openPort != 1 && !bluetoothLinkOpen()) BLreturn = -1;
         if (BLreturn < 0 && !failing) reportDeviceDisconnected();
         if (BLreturn > 0) autoReONportX = 0;
         if (startToSave != 1) {
@@ -65,7 +66,7 @@ void TypeTextHere::batteryOperation() {
                         return;
                     }
                     showConnectionMonitorWindow = 1;
-                    if (openBluetooth == 0) {
+                    if (!bluetoothLinkOpen()) {
                         SetPortView& pane = SetPortView::sharedSetPortView();
                         pane.setoffSerialX(1);
                         pane.setonSerialX(1);
@@ -97,7 +98,7 @@ void TypeTextHere::batteryOperation() {
             });
     };
     if (setRecModeX != 0 && openPort == 1 && oldBluetooth == 0) lowBattery();
-    if (setRecModeX != 0 && openBluetooth != 0 && oldBluetooth == 0) lowBattery();
+    if (setRecModeX != 0 && bluetoothLinkOpen() && oldBluetooth == 0) lowBattery();
 }
 
 void TypeTextHere::showWaitBattery() {

@@ -7,6 +7,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hooks.h"
 #include "desktop/acquisition/position.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "platform/appkit/window.h"
@@ -203,13 +204,13 @@ void TypeTextHere::autoReONport(int on) { autoReONportX = on; }
 // ---- Battery poll loop ----------------------------------------------------------------------------
 
 int64_t TypeTextHere::autoPortPass() {
-    const int device = SelectDevice;
-    if (device == 0 || device == 2 || device == 3) {
+    const DeviceRow* device = currentDevice();
+    if (device && device->recordDevice) {
         batteryOperation();
         // While the device is lost its port is tried again sooner than the battery is read.
         return BLreturn < 0 ? kReconnectPollMicros : 5000000;
     }
-    return 10000000;
+    return static_cast<int64_t>((device ? device->batteryIdleSeconds : 10.0) * 1e6);
 }
 
 void TypeTextHere::runAutoPortThread(std::stop_token token) {

@@ -7,3 +7,5 @@ target_sources(${test_target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/document/docu
 # the program leave MIDI set-ups and lazily made buffers behind. CTest runs each alone; the
 # whole run leaves them out.
 set(whole_filter "InstanceDocument.MainNoteReadByTheInstance:InstanceDocument.InstanceNoteReadByTheMainBuild:InstanceMidiTest.SendTicksOfBothEnginesAllocateNothing")
+# The port pane tests serve the simulated device on a pseudo-terminal.
+target_link_libraries(${test_target} PRIVATE xelo_eeg_sim)
