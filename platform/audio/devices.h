@@ -1,7 +1,8 @@
 #pragma once
 // Sound devices and their streams: what the sound system lists (names, channels per side,
 // rates, latencies), input streams that hand their frames on in blocks of exactly
-// kInputBlockFrames, whatever buffer size the device uses, and output streams that ask
+// kInputBlockFrames, whatever buffer size the device uses (or, to a sink that asks, as
+// they come), and output streams that ask
 // for frames. Samples are 32-bit floats, one buffer per channel.
 //
 // Systems: the sound card through RtAudio, and the in-process one (null devices giving
@@ -53,9 +54,13 @@ struct StreamTime {
 class InputSink {
   public:
     virtual ~InputSink() = default;
-    // `frames` is always kInputBlockFrames; channels[c] holds channel c's samples;
-    // sampleTime is the device time of the first frame.
+    // `frames` is kInputBlockFrames (unless takesDeviceBuffers); channels[c] holds channel
+    // c's samples; sampleTime is the device time of the first frame.
     virtual void input(const float* const* channels, int channelCount, int frames, double sampleTime) = 0;
+    // A sink that wants every frame as soon as the device hands it over (a recorder that
+    // must not leave the last part block behind when it stops) gets each device buffer as
+    // it comes, cut into pieces of at most kInputBlockFrames, and nothing held back.
+    virtual bool takesDeviceBuffers() const { return false; }
 };
 
 // Fills output. Audio thread: must neither wait nor allocate.

@@ -16,6 +16,7 @@ void Reblocker::reset(int channels) {
 
 void Reblocker::push(const float* interleaved, int frames, double sampleTime, InputSink& sink) {
     if (channels_ == 0 || frames <= 0) return;
+    const bool asTheyCome = sink.takesDeviceBuffers();
     if (filled_ > 0 && sampleTime != blockStart_ + filled_) filled_ = 0;
     int pos = 0;
     while (pos < frames) {
@@ -29,9 +30,10 @@ void Reblocker::push(const float* interleaved, int frames, double sampleTime, In
         }
         filled_ += n;
         pos += n;
-        if (filled_ == kInputBlockFrames) {
+        if (filled_ == kInputBlockFrames || (asTheyCome && filled_ > 0)) {
+            const int count = filled_;
             filled_ = 0;
-            sink.input(pointers_.data(), channels_, kInputBlockFrames, blockStart_);
+            sink.input(pointers_.data(), channels_, count, blockStart_);
         }
     }
 }

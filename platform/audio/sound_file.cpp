@@ -12,11 +12,12 @@ struct AiffWriter::File {
     SNDFILE* handle = nullptr;
 };
 
-std::unique_ptr<AiffWriter> AiffWriter::create(const std::string& path, int sampleRate, int channels) {
+std::unique_ptr<AiffWriter> AiffWriter::create(const std::string& path, int sampleRate, int channels,
+                                               SoundFileType type) {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
-    info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    info.format = (type == SoundFileType::Caf ? SF_FORMAT_CAF : SF_FORMAT_AIFF) | SF_FORMAT_PCM_16;
     SNDFILE* handle = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!handle) return nullptr;
     std::unique_ptr<AiffWriter> writer(new AiffWriter);
@@ -103,6 +104,7 @@ std::optional<SoundFileContents> readSoundFile(const std::string& path, int64_t 
     contents.sampleRate = info.samplerate;
     contents.channels = info.channels;
     contents.aiff = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF;
+    contents.caf = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_CAF;
     return contents;
 }
 

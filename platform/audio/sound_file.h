@@ -1,5 +1,5 @@
 #pragma once
-// Writing sound files (AIFF, 16-bit) and reading them back, through libsndfile.
+// Writing sound files (AIFF or CAF, 16-bit) and reading them back, through libsndfile.
 // One writer belongs to one thread at a time.
 #include <cstdint>
 #include <memory>
@@ -9,10 +9,14 @@
 
 namespace platform::audio {
 
+// The container a writer makes; the samples are 16-bit linear PCM in either.
+enum class SoundFileType { Aiff, Caf };
+
 class AiffWriter {
   public:
     // Creates (or replaces) the file; null when it cannot be written.
-    static std::unique_ptr<AiffWriter> create(const std::string& path, int sampleRate, int channels);
+    static std::unique_ptr<AiffWriter> create(const std::string& path, int sampleRate, int channels,
+                                              SoundFileType type = SoundFileType::Aiff);
     ~AiffWriter();
     AiffWriter(const AiffWriter&) = delete;
     AiffWriter& operator=(const AiffWriter&) = delete;
@@ -37,6 +41,7 @@ struct SoundFileContents {
     int sampleRate = 0;
     int channels = 0;
     bool aiff = false;
+    bool caf = false;
     std::vector<int16_t> samples;  // interleaved
 };
 // Any sound file libsndfile reads; nothing when it cannot or it holds more than maxSamples.

@@ -174,6 +174,26 @@ std::string flacHeaderClaiming(uint64_t frames, int channels) {
 
 // The header's length reserves nothing: a file claiming billions of frames costs what it
 // holds, and one really longer than the limit is refused in plain words.
+TEST(SoundFile, TheWriterMakesCafFilesToo) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("xelo-audio " + std::to_string(::getpid()) + ".caf");
+    std::vector<int16_t> samples(882);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(static_cast<int>(i) * 37 - 16000);
+    {
+        auto writer = AiffWriter::create(path.string(), 44100, 2, SoundFileType::Caf);
+        ASSERT_TRUE(writer);
+        EXPECT_TRUE(writer->write(samples.data(), 441));
+    }
+    auto back = readSoundFile(path.string());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->caf);
+    EXPECT_FALSE(back->aiff);
+    EXPECT_EQ(back->sampleRate, 44100);
+    EXPECT_EQ(back->channels, 2);
+    EXPECT_EQ(back->samples, samples);
+    std::filesystem::remove(path);
+}
+
 TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
     const auto folder = std::filesystem::temp_directory_path() / ("xelo-sound-limit-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

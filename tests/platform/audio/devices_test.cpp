@@ -109,6 +109,32 @@ TEST(Reblocker, GapDropsThePartBlock) {
     for (float v : rec.data[0]) EXPECT_EQ(v, 2.0f);
 }
 
+// A sink that takes the device's buffers as they come gets every frame at once, larger
+// buffers cut to at most 512 frames, and nothing is held back for a later block.
+TEST(Reblocker, ASinkTakingDeviceBuffersGetsEveryFrameAsItComes) {
+    class AsTheyCome final : public InputSink {
+      public:
+        bool takesDeviceBuffers() const override { return true; }
+        void input(const float* const* channels, int, int frames, double sampleTime) override {
+            sizes.push_back(frames);
+            times.push_back(sampleTime);
+            data.insert(data.end(), channels[0], channels[0] + frames);
+        }
+        std::vector<int> sizes;
+        std::vector<double> times;
+        std::vector<float> data;
+    } sink;
+    Reblocker reblocker;
+    reblocker.reset(2);
+    const auto ramp = stereoRamp(441 + 1300);
+    reblocker.push(ramp.data(), 441, 0.0, sink);
+    reblocker.push(&ramp[441 * 2], 1300, 441.0, sink);
+    EXPECT_EQ(sink.sizes, (std::vector<int>{441, 512, 512, 276}));
+    EXPECT_EQ(sink.times, (std::vector<double>{0, 441, 953, 1465}));
+    ASSERT_EQ(sink.data.size(), 1741u);
+    for (size_t i = 0; i < sink.data.size(); ++i) ASSERT_EQ(sink.data[i], static_cast<float>(i + 1)) << i;
+}
+
 TEST_F(VirtualClockTest, ListsDevicesWithIdsByPositionAndDefaults) {
     VirtualDevice out, in;
     out.info.name = "Speakers";
