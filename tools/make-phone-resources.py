@@ -5,8 +5,9 @@ files (mono, 16-bit, 44,100 Hz: "tick", "tock", "Drag", "Drop") and its backgrou
 image screen's 40 flip-book frames "p24cs.png".."p63cs.png", the touch screens' piece frames
 (the M, pA, pB and pC families) and transport-bar images, the demonstration screens' segment
 and button pictures and their two photos "scene1.jpg" and "scene2.jpg" (a small baseline JPEG
-writer below, so nothing beyond Python is needed), and the settings slider's track and thumb
-pictures. All of our own making.
+writer below, so nothing beyond Python is needed), the settings slider's track and thumb
+pictures, the record-and-play panel's level bar "soundbar_mono.png" and the metronome's body,
+arm and weight. All of our own making.
 Run from anywhere: python3 tools/make-phone-resources.py [FOLDER]."""
 import math
 import os
@@ -65,6 +66,51 @@ def png(path, width, height, pixel, alpha=False):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
                 chunk(b"IEND", b""))
+
+
+def soundbar(x, y):
+    # Green at the quiet end, yellow, then red at full scale.
+    t = x / 237.0
+    r = int(255 * min(1.0, 2 * t))
+    g = int(255 * min(1.0, 2 * (1 - t)) * 0.85 + 30)
+    shade = 1.0 - 0.3 * abs(y - 17) / 17.0
+    return (int(r * shade), int(min(255, g) * shade), int(40 * shade))
+
+
+def metronome_body(x, y):
+    # A wooden case narrowing to the top, its foot at the bottom of the 320 x 460 picture.
+    top, bottom = 30, 455
+    if y < top or y > bottom:
+        return (0, 0, 0, 0)
+    t = (y - top) / float(bottom - top)
+    half = 40 + 95 * t
+    d = abs(x + 0.5 - 150)
+    if d > half:
+        return (0, 0, 0, 0)
+    grain = 0.85 + 0.15 * math.sin(x * 0.35 + math.sin(y * 0.05) * 3)
+    edge = 0.7 if half - d < 4 else 1.0
+    if d < half - 18 and 60 < y < 440:
+        return (int(70 * grain), int(45 * grain), int(30 * grain), 255)  # the darker face behind the arm
+    return (int(150 * grain * edge), int(95 * grain * edge), int(55 * grain * edge), 255)
+
+
+def metronome_arm(x, y):
+    # A brass rod up the middle of a 320 x 460 picture, turning about its foot.
+    d = abs(x + 0.5 - 160)
+    if 40 <= y <= 448 and d <= 2.5:
+        return (230, 190, 90, 255)
+    if math.hypot(x + 0.5 - 160, y + 0.5 - 448) <= 7:
+        return (200, 160, 70, 255)
+    return (0, 0, 0, 0)
+
+
+def metronome_weight(x, y):
+    # A silver slider, narrower at the top.
+    half = 12 + 10 * (y / 29.0)
+    if abs(x + 0.5 - 22) > half:
+        return (0, 0, 0, 0)
+    shade = 0.75 + 0.25 * math.cos((x - 22) / 22.0)
+    return (int(210 * shade), int(215 * shade), int(225 * shade), 255)
 
 
 def background(x, y):
@@ -391,6 +437,10 @@ def main():
         png(os.path.join(folder, "p%dcs.png" % n), 140, 110, flip_frame(n - 24))
     for name, (size, colour, kind) in PIECES.items():
         png(os.path.join(folder, name + ".png"), size, size, shape(size, colour, kind))
+    png(os.path.join(folder, "soundbar_mono.png"), 238, 35, soundbar)
+    png(os.path.join(folder, "metronomeBody.png"), 320, 460, metronome_body, alpha=True)
+    png(os.path.join(folder, "metronomeArm.png"), 320, 460, metronome_arm, alpha=True)
+    png(os.path.join(folder, "metronomeWeight.png"), 44, 30, metronome_weight, alpha=True)
     for i, name in enumerate(BUTTONS):
         colour = (min(255, 90 + 12 * i), 200 - 10 * i, min(255, 120 + 9 * i))
         png(os.path.join(folder, name + ".png"), 30, 30, shape(30, colour, "disc"))

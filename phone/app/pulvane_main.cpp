@@ -17,6 +17,7 @@
 
 #include "phone/app/driver.h"
 #include "phone/core/AppDelegate.h"
+#include "phone/core/AudioViewController.h"
 #include "phone/core/MainViewController.h"
 #include "phone/core/PulviView.h"
 #include "phone/runtime/application.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
 
     pulvane::registerMainMenu();
     pulvane::registerBrainMesh();
+    pulvane::registerAudioPanel();
     std::unique_ptr<pulvane::AppDelegate> delegate = pulvane::AppDelegate::loadMainInterface();
     phone::Application::shared().finishLaunching();
     std::unique_ptr<pulvaneapp::Driver> driver;

@@ -43,6 +43,7 @@ struct AppDelegateHooks {
 };
 
 class Picker;
+class AudioViewController;
 
 class AppDelegate : public phone::ApplicationDelegate,
                     public phone::AccelerometerDelegate,
@@ -144,6 +145,7 @@ class AppDelegate : public phone::ApplicationDelegate,
     std::shared_ptr<phone::NavigationController> navigationController;
     std::shared_ptr<phone::Window> window2;  // only the teardown touches it
     std::shared_ptr<phone::Window> window3;  // the OpenGL ES window
+    std::shared_ptr<AudioViewController> controller;  // the record-and-play panel
     // The last accelerometer reading after filtering, x, y, z.
     std::array<double, 3> accel{0, 0, 0};
     // The settings mirrors, in the order of the file's first fourteen keys.
