@@ -10,6 +10,7 @@
 #include "phone/core/ControlsViewController.h"
 #include "phone/core/ImagesTestViewController.h"
 #include "phone/core/ImagesViewController.h"
+#include "phone/core/MetronomeViewX.h"
 #include "phone/core/PickerViewController.h"
 #include "phone/core/PulviWiViewController.h"
 #include "phone/core/QuartzViewController.h"
@@ -181,6 +182,7 @@ void MainViewController::awakeFromNib() {
         if (!screen && i == 10) screen = std::make_shared<PulviTouch8ViewController>();
         if (!screen && i == 13) screen = QuartzViewController::brainRhythm();
         if (!screen && i == 18) screen = QuartzViewController::lines();
+        if (!screen && i == 17) screen = std::make_shared<MetronomeViewX>();
         if (!screen) {
             screen = std::make_shared<phone::ViewController>();
             screen->setTitle(title);

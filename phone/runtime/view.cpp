@@ -212,6 +212,13 @@ void View::paint(Canvas2D& canvas) {
     for (auto& child : subviews_) {
         canvas.saveGState();
         canvas.translate(child->frame_.origin.x, child->frame_.origin.y);
+        if (child->rotation_ != 0) {
+            const double ax = child->frame_.size.width * child->anchor_.x;
+            const double ay = child->frame_.size.height * child->anchor_.y;
+            canvas.translate(ax, ay);
+            canvas.rotate(child->rotation_);
+            canvas.translate(-ax, -ay);
+        }
         child->paint(canvas);
         canvas.restoreGState();
     }

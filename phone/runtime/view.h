@@ -67,8 +67,25 @@ class View : public std::enable_shared_from_this<View> {
     void setFrame(Rect frame);
     Rect bounds() const { return {{0, 0}, frame_.size}; }
     void setBounds(Rect bounds) { setFrame({frame_.origin, bounds.size}); }
-    Point center() const { return {frame_.origin.x + frame_.size.width / 2, frame_.origin.y + frame_.size.height / 2}; }
-    void setCenter(Point c) { setFrame({{c.x - frame_.size.width / 2, c.y - frame_.size.height / 2}, frame_.size}); }
+    // The centre is where the anchor point sits in the superview (the middle by default).
+    Point center() const {
+        return {frame_.origin.x + frame_.size.width * anchor_.x, frame_.origin.y + frame_.size.height * anchor_.y};
+    }
+    void setCenter(Point c) {
+        setFrame({{c.x - frame_.size.width * anchor_.x, c.y - frame_.size.height * anchor_.y}, frame_.size});
+    }
+    // The point the view turns about, in units of its size ((0.5, 1) is its bottom middle);
+    // changing it keeps the centre where it is, so the frame moves.
+    Point anchorPoint() const { return anchor_; }
+    void setAnchorPoint(Point p) {
+        const Point c = center();
+        anchor_ = p;
+        setCenter(c);
+    }
+    // A rotation about the anchor point in radians (positive turns clockwise on the screen),
+    // as a layer transform: it changes the drawing only, not the frame or the hit tests.
+    double transformRotation() const { return rotation_; }
+    void setTransformRotation(double radians) { rotation_ = radians; }
 
     // The tree.
     void addSubview(std::shared_ptr<View> view);
@@ -159,6 +176,8 @@ class View : public std::enable_shared_from_this<View> {
     void moveToWindow(Window* window);
 
     Rect frame_;
+    Point anchor_{0.5, 0.5};
+    double rotation_ = 0;
     bool hidden_ = false;
     double alpha_ = 1;
     Color background_ = Color::clear();
