@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "phone/core/AppDelegate.h"
+#include "phone/core/MainViewController.h"
 #include "phone/core/Picker.h"
 #include "phone/core/globals.h"
 #include "phone/runtime/application.h"
@@ -118,6 +119,16 @@ bool Driver::runLine(const std::string& line) {
         for (int i = 1; i <= 10; ++i)
             screen.touch({x1 + (x2 - x1) * i / 10, y1 + (y2 - y1) * i / 10}, phone::TouchPhase::Moved);
         screen.touch({x2, y2}, phone::TouchPhase::Ended);
+    } else if (verb == "open") {
+        int entry = -1;
+        in >> entry;
+        auto* menu = app_.navigationController && !app_.navigationController->viewControllers().empty()
+                         ? dynamic_cast<MainViewController*>(app_.navigationController->viewControllers().front().get())
+                         : nullptr;
+        if (!menu || entry < 0 || entry >= static_cast<int>(menu->menuList().size()))
+            fail("no main menu entry " + std::to_string(entry));
+        else
+            menu->tableView_didSelectRow(entry);
     } else if (verb == "pick") {
         std::string name;
         std::getline(in >> std::ws, name);

@@ -6,6 +6,7 @@
 // Script lines (blank lines and lines starting with # are skipped):
 //   touch X Y                 a tap at screen point X, Y
 //   drag X1 Y1 X2 Y2          a finger from one point to the other in ten steps
+//   open N                    opens entry N of the main menu, as its row does
 //   pick NAME                 chooses the peer NAME in the waiting panel (waits for it)
 //   send M I V | release M I V   a press or release record through the screens' entry point
 //   text WORDS                the text screen's text record
