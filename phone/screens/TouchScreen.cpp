@@ -269,12 +269,14 @@ void TouchScreenViewController::viewWillAppear(bool) {
         if (*barFlag()) createButtonBar(370);
     }
     if (auto* nav = navigationController()) nav->navigationBar()->setBarStyle(phone::BarStyle::Black);
+    phone::Screen::main().setStatusBarStyle(phone::Screen::StatusBarStyle::BlackOpaque);
 }
 
 void TouchScreenViewController::viewWillDisappear(bool) {
     for (int k = 1; k <= row_.pieceCount; ++k)
         if (auto* v = piece(k)) v->stopAnimating();
     if (auto* nav = navigationController()) nav->navigationBar()->setBarStyle(phone::BarStyle::Default);
+    phone::Screen::main().setStatusBarStyle(phone::Screen::StatusBarStyle::Default);
 }
 
 // ---- Transport bar --------------------------------------------------------------------------------

@@ -503,10 +503,16 @@ TEST_F(TouchScreensTest, EveryAppearanceSendsGoToBeginningAndLeavesOneBar) {
             TouchScreenViewController& s = show(number);
             EXPECT_EQ(sent(), (std::vector<Sent>{{0, 13, 6, true}}));
             EXPECT_EQ(s.buttonBar() != nullptr, wifi == 1);
+            EXPECT_EQ(nav_->navigationBar()->barStyle(), phone::BarStyle::Black);
+            EXPECT_EQ(phone::Screen::main().statusBarStyle(), phone::Screen::StatusBarStyle::BlackOpaque);
             // The link opens: the bar is built (again), and every appearance rebuilds it.
             post(std::string(s.row().barNotification));
             nav_->popViewControllerAnimated(false);
+            EXPECT_EQ(nav_->navigationBar()->barStyle(), phone::BarStyle::Default);
+            EXPECT_EQ(phone::Screen::main().statusBarStyle(), phone::Screen::StatusBarStyle::Default);
+            EXPECT_FALSE(s.piece(1)->isAnimating());
             nav_->pushViewController(screen_, false);
+            EXPECT_TRUE(s.piece(1)->isAnimating());
             EXPECT_EQ(sent(), (std::vector<Sent>{{0, 13, 6, true}}));
             int bars = 0;
             for (const auto& v : s.view()->subviews()) bars += dynamic_cast<phone::Toolbar*>(v.get()) != nullptr;
