@@ -326,14 +326,21 @@ void TouchScreenViewController::togglePickers(int segment) {
 
 // ---- Values -------------------------------------------------------------------------------------
 
+namespace {
+// The whole part of c in 0..255; limited before the cast, so no coordinate is out of an
+// int's range (one that is not a number counts as 0).
+int wholePart(float c) {
+    if (!(c > 0)) return 0;
+    return c >= 255 ? 255 : static_cast<int>(c);
+}
+}  // namespace
+
 int TouchScreenViewController::verticalValue(float c) {
-    const int v = std::clamp(static_cast<int>(c), 0, 255);
-    return static_cast<int>(static_cast<float>(255 - v) * BSoutGain);
+    return static_cast<int>(static_cast<float>(255 - wholePart(c)) * BSoutGain);
 }
 
 int TouchScreenViewController::horizontalValue(float c) {
-    const int v = std::clamp(static_cast<int>(c), 0, 255);
-    return static_cast<int>(static_cast<float>(v) * BSoutGain);
+    return static_cast<int>(static_cast<float>(wholePart(c)) * BSoutGain);
 }
 
 // Sends every value of piece k for a point, as a first touch or a release does.

@@ -158,6 +158,22 @@ TEST_F(TouchScreensTest, EveryMemberSendsItsFirstTouchDragAndReleaseRecords) {
     }
 }
 
+TEST_F(TouchScreensTest, TheConversionsTakeTheWholePartInRangeTimesTheGain) {
+    struct Case {
+        float c, gain;
+        int vertical, horizontal;
+    };
+    const Case cases[] = {{0, 1, 255, 0},      {0.9f, 1, 255, 0},    {-0.5f, 1, 255, 0},   {-40, 1, 255, 0},
+                          {135.5f, 1, 120, 135}, {254.9f, 1, 1, 254}, {255, 1, 0, 255},     {1e12f, 1, 0, 255},
+                          {255, 0.25f, 0, 63},   {0, 0.25f, 63, 0},   {135.5f, 0.25f, 30, 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c) + " at gain " + std::to_string(c.gain));
+        BSoutGain = c.gain;
+        EXPECT_EQ(TouchScreenViewController::verticalValue(c.c), c.vertical);
+        EXPECT_EQ(TouchScreenViewController::horizontalValue(c.c), c.horizontal);
+    }
+}
+
 TEST_F(TouchScreensTest, ScreenThreeKeepsTheDeadBandAndTheVerticalRange) {
     TouchScreenViewController& s = show(3);
     const double x = 57.5;
