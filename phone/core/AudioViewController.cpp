@@ -124,6 +124,8 @@ void AudioViewController::loadView() {
         return b;
     };
     recordButton_ = button(phone::CGRectMake(1, 5, 39, 35), "Record");
+    // "Record" fits the strip's narrow button only in a smaller face.
+    recordButton_->setFont(phone::Font::boldSystemFontOfSize(8));
     playButton_ = button(phone::CGRectMake(280, 5, 39, 17), "Play");
     BrainButton_ = button(phone::CGRectMake(280, 23, 39, 17), "0");
     recordButton_->addTarget(phone::bind(this, &AudioViewController::recordOrStop), phone::ControlEventTouchUpInside);
