@@ -1,5 +1,6 @@
 // The audio settings reach the movie: a two-channel microphone with channel 2 taken out and
-// channel 1 at half gain in the channel strips records one channel at half level.
+// channel 1 at half gain in the channel strips records one channel at half level; the movie's
+// sound format chosen in the Output Format dialog is the movie's, and Cancel puts it back.
 #include <cmath>
 
 #include "capture_window_fixture.h"
@@ -109,4 +110,50 @@ TEST_F(CaptureWindowTest, AACStereoChosenInThePanelIsWhatTheMovieHolds) {
     ASSERT_TRUE(movie);
     EXPECT_TRUE(movie->hasSound());
     EXPECT_NEAR(static_cast<double>(movie->duration()), 1200, 20) << "two seconds at 600 a second";
+}
+
+// Cancel puts back the movie's sound format as well: a channel set to IMA 4:1, AAC chosen in
+// the dialog, the panel cancelled: the channel records IMA 4:1 as before.
+TEST_F(CaptureWindowTest, CancellingThePanelPutsTheMovieSoundFormatBack) {
+    DirudirTVController* c = open();
+    ASSERT_NE(c, nullptr);
+    auto& audio = static_cast<SGAudio&>(*c->grabber()->channels()[1]);
+    AudioStreamBasicDescription before, during;
+    auto output = [&](AudioStreamBasicDescription& d) {
+        return audio.getPropertyWithClass(platform::capture::kQTPropertyClass_SGAudio,
+                                          platform::capture::kQTSGAudioPropertyID_StreamFormat, sizeof d, &d);
+    };
+    AudioStreamBasicDescription ima;
+    ima.mSampleRate = kRate;
+    ima.mFormatID = platform::fourCharCode("ima4");
+    ima.mChannelsPerFrame = 2;
+    c->grabber()->stop();  // formats change while the grabber stands
+    ASSERT_EQ(audio.setPropertyWithClass(platform::capture::kQTPropertyClass_SGAudio,
+                                         platform::capture::kQTSGAudioPropertyID_StreamFormat, sizeof ima, &ima),
+              0);
+    ASSERT_EQ(c->grabber()->preview(), 0);
+    ASSERT_EQ(output(before), 0);
+    platform::ModalPanels::setPolicy([&](platform::Window& panel, const std::function<bool()>&) {
+        platform::View& v = panel.contentView();
+        if (panel.title() == "Output Format") {
+            v.find<platform::PopUpButton>("encoding")->selectItemWithTitle("AAC");
+            v.find<platform::Button>("ok")->performClick();
+            return;
+        }
+        v.find<platform::Button>("outputFormatButton")->performClick();
+        output(during);
+        v.find<platform::Button>("cancel")->performClick();
+    });
+    c->mTableView->clickRow(1, c->mTableView->columnWithIdentifier("Settings"));
+    platform::ModalPanels::resetPolicy();
+    EXPECT_EQ(alerts(), std::vector<std::string>{});
+    EXPECT_EQ(during.mFormatID, platform::fourCharCode("aac "));
+    AudioStreamBasicDescription after;
+    ASSERT_EQ(output(after), 0);
+    EXPECT_TRUE(sameFormat(after, before)) << formatSummary(after);
+
+    c->recordPause(nullptr);
+    run(0.5);
+    c->stop(nullptr);
+    EXPECT_EQ(readMovieSound(sharedFolder() + "/Xelo.mov").codec, AV_CODEC_ID_ADPCM_IMA_QT);
 }
