@@ -6,6 +6,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hold.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -236,13 +237,15 @@ int64_t AMInputStream::publishPass() {
 }
 
 int64_t AMInputStream::serialOutPass() {
-    const bool targetOpen = (openPort.load() == 1 && openPort5.load() == 0) || openPort5.load() != 0;
+    const SerialLayerEdition& edition = serialLayerEdition();
+    const bool targetOpen = (edition.serialOutOnDevicePort && openPort.load() == 1) || openPort5.load() != 0;
     if (targetOpen) {
         if (setPauseX.load() == 0 && hooks.needupdateSerialOutNotification)
             hooks.needupdateSerialOutNotification();
         if (hooks.getSerialOutputTiming) serialOutTimingIndex.store(hooks.getSerialOutputTiming());
     }
-    return sleepForIndex(kSerialOutSleep.data(), kSerialOutSleep.size(), serialOutTimingIndex.load());
+    return sleepForIndex(edition.serialOutPeriods.data(), edition.serialOutPeriods.size(),
+                         serialOutTimingIndex.load());
 }
 
 int64_t AMInputStream::serialOutSLPass() {
@@ -252,7 +255,8 @@ int64_t AMInputStream::serialOutSLPass() {
         if (hooks.motionGetSerialOutputTiming)
             serialOutSLTimingIndex.store(hooks.motionGetSerialOutputTiming());
     }
-    return sleepForIndex(kSerialOutSLSleep.data(), kSerialOutSLSleep.size(), serialOutSLTimingIndex.load());
+    const auto periods = serialLayerEdition().motionOutPeriods;
+    return sleepForIndex(periods.data(), periods.size(), serialOutSLTimingIndex.load());
 }
 
 void AMInputStream::timerUpdateBackup() {

@@ -88,7 +88,7 @@ std::atomic<int> firsttimeSetPortViw{0};
 std::atomic<int> firsttimeSetPort{1};
 std::atomic<int> openPortZ{0}, openPort2Z{0}, openPort3Z{0}, openPort4Z{0};
 std::atomic<int> stateOnSerialOut1X{0}, stateOnSerialOut2X{0}, stateOnSerialOut3X{0};
-std::atomic<int> firstTimesetonSerialOUT2X{1}, firstTimesetonSerialOUT3X{1};
+std::atomic<int> firstTimesetonSerialOUTX{1}, firstTimesetonSerialOUT2X{1}, firstTimesetonSerialOUT3X{1};
 std::atomic<int> setBxeloPNumber{0}, setXelo1PNumber{0}, setXelo2PNumber{0}, setXelo3PNumber{0},
     setXelo4PNumber{0}, setNxeloPNumber{0}, setOutPortNumber{0}, setOutPort2Number{0}, setOutPort3Number{0},
     setOutNPortNumber{0};

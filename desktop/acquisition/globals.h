@@ -162,7 +162,7 @@ extern std::atomic<int> firsttimeSetPortViw;  // 0 until the first pane init ran
 extern std::atomic<int> firsttimeSetPort;     // 1 until the pane's interface loaded once
 extern std::atomic<int> openPortZ, openPort2Z, openPort3Z, openPort4Z;  // pending re-opens
 extern std::atomic<int> stateOnSerialOut1X, stateOnSerialOut2X, stateOnSerialOut3X;
-extern std::atomic<int> firstTimesetonSerialOUT2X, firstTimesetonSerialOUT3X;  // 1
+extern std::atomic<int> firstTimesetonSerialOUTX, firstTimesetonSerialOUT2X, firstTimesetonSerialOUT3X;  // 1
 // Ports chosen in the pane's pop-ups: index of the item (-1: none) and its title.
 extern std::atomic<int> setBxeloPNumber, setXelo1PNumber, setXelo2PNumber, setXelo3PNumber, setXelo4PNumber,
     setNxeloPNumber, setOutPortNumber, setOutPort2Number, setOutPort3Number, setOutNPortNumber;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "desktop/acquisition/AMInputStream.h"
 #include "desktop/acquisition/globals.h"
 
 namespace {
@@ -18,7 +19,9 @@ constexpr DeviceRow kMainDevices[] = {
      10.0},
 };
 
-constexpr SerialLayerEdition kMainEdition{kMainDevices, 4, true, false, false};
+constexpr SerialLayerEdition kMainEdition{
+    kMainDevices, 4, true, false, false, AMInputStream::kSerialOutSleep, AMInputStream::kSerialOutSLSleep,
+    true};
 
 std::atomic<const SerialLayerEdition*> installed{nullptr};
 

@@ -9,6 +9,7 @@
 // The main build's edition is in force until the program entry installs another (the sound
 // instances install theirs from desktop/instances). Main thread installs before any port
 // or reader thread starts (tests: between tests); any thread reads it afterwards.
+#include <cstdint>
 #include <span>
 
 // What a read of the device's port is handed to.
@@ -50,6 +51,11 @@ struct SerialLayerEdition {
     bool bluetooth;                      // commands and battery queries may go over the link
     bool backupRestartsRecording;        // saving the channel backups sets ploopStart to 0
     bool tracesDeviceChoice;             // the pane prints "setDeviceSelect %d" for each choice
+    // The serial-output loops: microseconds by period index (any other index: 1 s), and
+    // whether the brain-state loop also runs while only the acquisition port is open.
+    std::span<const int64_t> serialOutPeriods;
+    std::span<const int64_t> motionOutPeriods;
+    bool serialOutOnDevicePort;
 };
 
 // The edition in force.

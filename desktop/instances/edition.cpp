@@ -41,11 +41,14 @@ InstanceShellEdition shellC(profileOf(Build::xelosoundC));
 const Edition kEditions[kBuilds] = {
     {&profileOf(Build::xelo), nullptr, nullptr, nullptr},
     {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults, &instanceMIDIEdition(),
-     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition()},
+     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition(),
+     &instanceSerialOutputEdition()},
     {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults, &instanceMIDIEdition(),
-     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition()},
+     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition(),
+     &instanceSerialOutputEdition()},
     {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults, &instanceMIDIEdition(),
-     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition()},
+     &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition(),
+     &instanceSerialOutputEdition()},
 };
 
 }  // namespace
@@ -65,6 +68,7 @@ void chooseEdition(const Edition& edition) {
     setDocumentEdition(edition.document);
     settings::setGroupLayouts(edition.groupLayouts ? &edition.groupLayouts() : nullptr);
     setSerialLayerEdition(edition.serialLayer);
+    setSerialOutputEdition(edition.serialOutput);
     // The backup commands' files carry the build's extension (the document writer's
     // backups stay the main build's files), so builds sharing the folder keep their sets apart.
     const std::string_view backup = profile.backupFiles[0];

@@ -13,6 +13,7 @@ struct BrainStateDefaultTable;
 struct MIDIEdition;
 struct DocumentEdition;
 struct SerialLayerEdition;
+struct SerialOutputEdition;
 class ShellEdition;
 namespace settings {
 struct GroupLayouts;
@@ -29,6 +30,7 @@ struct Edition {
     // Band-MIDI, serial-output and peak groups; built from the main layouts when first asked for.
     const settings::GroupLayouts& (*groupLayouts)() = nullptr;
     const SerialLayerEdition* serialLayer = nullptr;  // acquisition devices, Bluetooth, backups
+    const SerialOutputEdition* serialOutput = nullptr;  // output lines, rule engine, output ports, motions
 };
 
 // The edition of each build; the main build's has no strategy of its own.

@@ -6,6 +6,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/output/VUdedadazeveAppController.h"
 #include "desktop/output/globals.h"
+#include "desktop/output/serial_output_edition.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/runloop.h"
 #include "platform/foundation/work_queue.h"
@@ -94,19 +95,21 @@ void showMotion(int p, int mode) {
     moveModeSelect = mode;
 }
 
-void pressDirection(int d, int set, int on, const Panel& panel) {
+// The panel's own buttons of a set; the commands may be of the other set (the motion
+// device's commands on the plain buttons).
+void pressDirection(int d, int set, int on, const Panel& panel, int commands) {
     const Direction& dir = kDirections[d];
     if (on != 0) {
         const Direction& opposite = kDirections[dir.opposite];
         if (opposite.state->load() != 0) {
             panel.showOff(buttonOf(dir.opposite, set));
-            pressDirection(dir.opposite, set, 0, panel);
+            pressDirection(dir.opposite, set, 0, panel, commands);
             wait(100);
         }
         StopSate = 0;
         panel.showOff(set == 0 ? Controller::kStop : Controller::kResetT);
         wait(50);
-        send(dir.on[set]);
+        send(dir.on[commands]);
         *dir.state = 1;
         pattern(dir.pattern);
         if (dir.animateOn) animate();
@@ -114,7 +117,7 @@ void pressDirection(int d, int set, int on, const Panel& panel) {
         flash();
     } else {
         wait(50);
-        send(dir.off[set]);
+        send(dir.off[commands]);
         *dir.state = 0;
         moveModeSelect = 5;
         switch (dir.fallback) {
@@ -176,6 +179,26 @@ void pressStop(const Panel& panel) {
     animate();
 }
 
+// The motion device's stop on the plain Stop button: every direction off, 0.1 s apart,
+// and the flight ended when it was on.
+void pressDeviceStop(const Panel& panel) {
+    wait(50);
+    send("ALB");
+    for (const char* text : {"ALC", "ALD", "ALE"}) {
+        wait(100);
+        send(text);
+    }
+    wait(100);
+    stopAll(0, panel);
+    if (FlyState == 1) {
+        FlyState = 0;
+        wait(50);
+        send("AHF50000");
+    }
+    pattern(1);
+    animate();
+}
+
 void pressReset(const Panel& panel) {
     wait(50);
     send("ALB");
@@ -196,11 +219,20 @@ void press(Controller::MotionButton b, int on, const Panel& panel) {
     switch (b) {
         case Controller::kFly:
         case Controller::kFlyT: pressFly(); break;
-        case Controller::kStop: pressStop(panel); break;
+        case Controller::kStop:
+            if (serialOutputEdition().motionDeviceCommands)
+                pressDeviceStop(panel);
+            else
+                pressStop(panel);
+            break;
         case Controller::kResetT: pressReset(panel); break;
         default: {
             const int set = b >= Controller::kFrontT ? 1 : 0;
-            pressDirection(b - (set == 0 ? Controller::kFront : Controller::kFrontT), set, on, panel);
+            const int d = b - (set == 0 ? Controller::kFront : Controller::kFrontT);
+            // Front and Back of the plain set send the motion device's commands in builds
+            // that drive it.
+            const bool device = set == 0 && (d == 0 || d == 1) && serialOutputEdition().motionDeviceCommands;
+            pressDirection(d, set, on, panel, device ? 1 : set);
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/serial_output.h"
+#include "desktop/output/serial_output_edition.h"
 #include "platform/foundation/log.h"
 #include "platform/serial/serial.h"
 
@@ -185,6 +186,7 @@ ssize_t writePort(int channel, const void* bytes, size_t size) {
 }
 
 bool deviceFallbackUsable(DevicePortAccess& access) {
+    if (!serialOutputEdition().devicePortFallback) return false;
     {
         std::lock_guard lock(hooksMutex);
         access = deviceAccess;
@@ -322,7 +324,7 @@ void AMSerialPort::CloseSerialOutPort(int, int channel) {
     logf("CloseSerialOutPort%d 2 %d\n", n, channel);
     if (fd != -1) {
         serial::closeLine(fd);
-        if (n == 1) logf("inside closeOutport1.");
+        if (n == 1 && serialOutputEdition().closeSaysInside) logf("inside closeOutport1.");
     }
     if (n == 1) logf("CloseSerialOutPort1 after close %d\n", channel);
     port.fd = -1;
@@ -337,17 +339,46 @@ int AMSerialPort::mainCloseSerialOut(int fileDescriptor, int channel) {
 
 // [write primitives] ---------------------------------------------------------------------
 
+namespace {
+
+// Lines that end themselves: the pieces a thread writes before the line's last text wait
+// here and go out with it, so that a line from another thread (the rule switches on the
+// main thread, the engine on its own) never lands inside it.
+thread_local std::string linePieces;
+
+// External port 1, under its lock: the whole line in one piece, or -1 (EBADF) while closed.
+ssize_t writeWholeLine(const std::string& line) { return writePort(0, line.data(), line.size()); }
+
+}  // namespace
+
 void AMSerialPort::sendSerialOutBSZ(const std::string& text) {
+    if (serialOutputEdition().linesEndThemselves && openPort5 != 0) {
+        linePieces += text;
+        return;
+    }
     if (writeText(false, 0, text) == -1) reportWriteError("sendSerialOutBSZ");
 }
 
 void AMSerialPort::sendSerialOutBS(const std::string& text) {
+    if (serialOutputEdition().linesEndThemselves) {
+        std::string line = std::exchange(linePieces, std::string()) + text;
+        if (setReturnCharX != 0) line += '\r';
+        if (setNewLineCharX != 0) line += '\n';
+        // Nothing is written while the port is closed (also when it closed just now); the
+        // pause is kept.
+        if (openPort5 != 0 && writeWholeLine(line) == -1 && errno != EBADF)
+            reportWriteError("sendSerialOutBS");
+        Output1SendTextStr.store(text);
+        pauseMs(DelayTimeSendStringX);
+        return;
+    }
     if (writeText(true, 0, text) == -1) reportWriteError("sendSerialOutBS");
     Output1SendTextStr.store(text);
     SendX = 1;
 }
 
 void AMSerialPort::sendSerialOutBSX() {
+    if (serialOutputEdition().linesEndThemselves) return;
     if (SendX != 1) return;
     ssize_t last = 0;
     bool wrote = false;
@@ -360,7 +391,8 @@ void AMSerialPort::sendSerialOutBSX() {
 
 void AMSerialPort::sendSerialOutBSReturn() {
     if (setReturnCharX == 0) return;
-    if (writePort(0, "\r", 1) == -1) reportWriteError("sendSerialOutBSReturn");
+    const std::string line = std::exchange(linePieces, std::string()) + "\r";
+    if (writeWholeLine(line) == -1) reportWriteError("sendSerialOutBSReturn");
 }
 
 void AMSerialPort::sendSerialOutSLBS(const std::string& text) {
@@ -378,9 +410,16 @@ namespace {
 void sendTypedText(int channel, const std::string& text, void (AMSerialPort::*readReply)()) {
     auto& port = ports()[size_t(channel)];
     const bool route1 = channel == 0;
-    ssize_t last = writeText(route1, channel, text);
-    char end = CharNewLine[channel];
-    if (end == 10 || end == 13) last = route1 ? writeRoute1(&end, 1) : writePort(channel, &end, 1);
+    // Without the device port's fallback a closed port 1 is not written to at all.
+    if (route1 && !serialOutputEdition().devicePortFallback && openPort5 == 0) {
+        (AMSerialPort::sharedAMSerialPort().*readReply)();
+        return;
+    }
+    // The text and its line end as one piece: no other line lands between them.
+    std::string line = text;
+    const char end = CharNewLine[channel];
+    if (end == 10 || end == 13) line += end;
+    const ssize_t last = writeText(route1, channel, line);
     if (last == -1) {
         reportWriteError("sendSerialOutBS");
         port.sent->store("Error writing");
@@ -393,7 +432,9 @@ void sendAndRead(int channel) {
     auto& port = ports()[size_t(channel)];
     static const std::string stop = "AHA\r";
     ssize_t written;
-    if (channel == 0) {
+    // Without the device port's fallback port 1 is stopped only while it is open, as the
+    // other two are.
+    if (channel == 0 && serialOutputEdition().devicePortFallback) {
         written = writeRoute1(stop.data(), stop.size());
     } else {
         std::lock_guard lock(port.mutex);

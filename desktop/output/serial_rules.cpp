@@ -7,6 +7,7 @@
 #include "desktop/acquisition/conversion.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/output/globals.h"
+#include "desktop/output/serial_output_edition.h"
 #include "platform/foundation/log.h"
 
 using platform::logf;
@@ -67,15 +68,46 @@ void firstRunReset() {
     OptionBrainRhythmFormatX = 0;
 }
 
-}  // namespace
-
 // [engine] -------------------------------------------------------------------------------
 
+// A rule's text and its value line, each a line of its own.
+void sendRulesApart() {
+    for (int r = 0; r < kEvaluatedRows; ++r) {
+        for (int n = 0; n < kBrainStates; ++n) {
+            const float v = brainStateValue(r, n);
+            const int c = BSConditionX[n][r];
+            if (c >= 0 && c <= 10) {
+                const float N = float(OptionOutputSendBSXint[n][r].load());
+                if (OptionOutputSendBSX[n][r] != 0 && conditionHolds(c, v, N)) {
+                    const std::string text = OptionOutputSendBSXstr[n][r].get();
+                    lastChosenText.store(text);
+                    sendLine(text);
+                } else if (BSConditionEX[n][r] == 1) {
+                    const std::string text = OptionOutputSendBSEXstr[n][r].get();
+                    lastChosenText.store(text);
+                    sendLine(text);
+                }
+            }
+            if (BSNumberOutoutEX[n][r] == 1) {
+                const std::string line = BSstringSendWithFormat(r, n, saturatingInt(double(v)));
+                lastValueLine.store(line);
+                sendLine(line);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void needupdateSerialOutNotification() {
+    const bool thirdSet = serialOutputEdition().thirdRuleSet;
     if (firstTimeneedupdateSerialOutNotification != 0 && openfromFileOutputPortX == 0) {
         firstRunReset();
         for (int n = 0; n < kBrainStates; ++n)
-            for (int r = 0; r < kOutputRows; ++r) OptionOutputSendBSX[n][r] = OptionOutputXXSendBSX[n][r] = 0;
+            for (int r = 0; r < kOutputRows; ++r) {
+                OptionOutputSendBSX[n][r] = 0;
+                if (thirdSet) OptionOutputXXSendBSX[n][r] = 0;
+            }
         firstTimeneedupdateSerialOutNotification = 0;
     }
     if (SerialOutX == 0) return;
@@ -85,6 +117,10 @@ void needupdateSerialOutNotification() {
     if (OptionOutputSendLRCoherenceX != 0)
         port().OutputSendLRCoherence(OptionOutputFormatX, OptionBrainRhythmFormatX);
 
+    if (serialOutputEdition().valueLinesApart) {
+        sendRulesApart();
+        return;
+    }
     for (int r = 0; r < kEvaluatedRows; ++r) {
         for (int n = 0; n < kBrainStates; ++n) {
             // Null stands for the placeholder "?": a rule text reading "?" is still a choice.
@@ -113,6 +149,13 @@ void needupdateSerialOutNotification() {
 
 std::string BSstringSendWithFormat(int row, int state, int value) {
     if (!validState(state) || row < 0 || row >= kOutputRows) return {};
+    if (!serialOutputEdition().thirdRuleSet) {
+        // The value line alone, printed as it is sent.
+        char line[64];
+        std::snprintf(line, sizeof line, ":CH%dBS%d=%02d:", row, state, value);
+        logf("%s\n", line);
+        return line;
+    }
     const bool suffixOn = getOptionOutputXXSendBS(state, row) == 1;
     const std::string suffix = suffixOn ? OptionOutputXXSendBSXstr[state][row].get() : std::string();
     long long s255 = 4LL * value;
@@ -324,8 +367,8 @@ void setSetAllOutputOFFSetup() {
 }
 
 int getOptionOutput64() { return OptionOutput64X; }
-int getSendNumberOnly63() { return setSendNumberOnly63X; }
-int getSendNumberOnly255() { return setSendNumberOnly255X; }
+int getSendNumberOnly63() { return serialOutputEdition().thirdRuleSet ? setSendNumberOnly63X.load() : 0; }
+int getSendNumberOnly255() { return serialOutputEdition().thirdRuleSet ? setSendNumberOnly255X.load() : 0; }
 
 // [rules] --------------------------------------------------------------------------------
 
@@ -351,7 +394,7 @@ void setNumberOutputXSendBS(int state, int value) {
 }
 
 void setOptionOutputXXSendBS(int state, int value) {
-    if (!validState(state)) return;
+    if (!validState(state) || !serialOutputEdition().thirdRuleSet) return;
     const int stored = state == 0 ? value : (value == 1 ? 1 : 0);
     const int row = editedRow();
     OptionOutputXXSendBSX[state][row] = stored;
@@ -403,7 +446,8 @@ void setpopupBrainChannel(int row) {
     if (row < 0 || row >= kOutputRows) return;  // the tables have twelve rows
     brainChannelX = row;
     for (int n = 0; n < kBrainStates; ++n) setOptionOutputSendBS(n, OptionOutputSendBSX[n][row]);
-    for (int n = 0; n < kBrainStates; ++n) setOptionOutputXXSendBS(n, OptionOutputXXSendBSX[n][row]);
+    if (serialOutputEdition().thirdRuleSet)
+        for (int n = 0; n < kBrainStates; ++n) setOptionOutputXXSendBS(n, OptionOutputXXSendBSX[n][row]);
     for (int n = 0; n < kBrainStates; ++n) setOptionOutputXSendBS(n, BSConditionEX[n][row]);
     for (int n = 0; n < kBrainStates; ++n) setNumberOutputXSendBS(n, BSNumberOutoutEX[n][row]);
     for (int n = 0; n < kBrainStates; ++n) setpopupBSCondition(n, BSConditionX[n][row]);
@@ -420,8 +464,10 @@ void applySerialRuleDefaults() {
             BSConditionEX[n][r] = 0;
             OptionOutputSendBSEXstr[n][r].store("stringX" + std::to_string(n));
             BSNumberOutoutEX[n][r] = 0;
-            OptionOutputXXSendBSX[n][r] = 0;
-            OptionOutputXXSendBSXstr[n][r].store("w");
+            if (serialOutputEdition().thirdRuleSet) {
+                OptionOutputXXSendBSX[n][r] = 0;
+                OptionOutputXXSendBSXstr[n][r].store("w");
+            }
         }
     for (int n = 0; n < kBrainStates; ++n) setpopupBSCondition(n, 2);
 }

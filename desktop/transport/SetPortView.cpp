@@ -10,6 +10,7 @@
 #include "desktop/acquisition/position.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/output/globals.h"
+#include "desktop/output/serial_output_edition.h"
 #include "desktop/preferences/SetPreSet.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
@@ -182,6 +183,9 @@ void SetPortView::awakeFromNib() {
     for (int n = 0; n < 3; ++n) {
         const bool isOpen = *outOpen[n] != 0;
         if (isOpen && offSerialOut[n]) offSerialOut[n]->setEnabled(true);
+        // Builds that disable the off button of a closed port also start it so.
+        if (!isOpen && offSerialOut[n] && serialOutputEdition().stopCommandBeforeClose)
+            offSerialOut[n]->setEnabled(false);
         for (platform::Control* c : std::initializer_list<platform::Control*>{
                  onSerialOut[n], OptionPortSetupButton[n], popupOutPorts[n]})
             if (c) c->setEnabled(!isOpen);

@@ -229,6 +229,7 @@ void SetPortView::selectOutPortN(int port, platform::Control* sender) {
     setPortText(kOutMenuName[port], title);
     setPortText(kOutFullPath[port], calloutPath(title));
     // A port picked by hand is looked up by its pop-up index at the next opening.
+    if (port == 0) firstTimesetonSerialOUTX = 1;
     if (port == 1) firstTimesetonSerialOUT2X = 1;
     if (port == 2) firstTimesetonSerialOUT3X = 1;
     redisplay();

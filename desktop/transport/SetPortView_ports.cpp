@@ -14,6 +14,7 @@
 #include "desktop/acquisition/position.h"
 #include "desktop/acquisition/serial_layer.h"
 #include "desktop/output/globals.h"
+#include "desktop/output/serial_output_edition.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "desktop/transport/port_names.h"
@@ -65,7 +66,7 @@ struct ExternalPort {
     std::atomic<int>* fd;
     std::atomic<int>* number;
     std::atomic<int>* state;
-    std::atomic<int>* firstTime;  // null for port 1: always looked up by its pop-up
+    std::atomic<int>* firstTime;  // looked up by the pop-up only after it changed (port 1: by edition)
     char* menuName;               // kPortTextSize bytes each
     char* fullPath;
     std::string* keptName;
@@ -75,7 +76,8 @@ struct ExternalPort {
     const char* closed;
 };
 const ExternalPort kExternalPorts[3] = {
-    {&openPort5, &fileDescriptor5, &setOutPortNumber, &stateOnSerialOut1X, nullptr, AutoSerialPortONmenuName,
+    {&openPort5, &fileDescriptor5, &setOutPortNumber, &stateOnSerialOut1X, &firstTimesetonSerialOUTX,
+     AutoSerialPortONmenuName,
      AutoSerialPortONfullpassName, &setOutPortstr, &Output1SendTextStr, "Wait for External Port 1 initialize",
      "External Port 1 initialized successfully", "External Port 1 closed"},
     {&openPort6, &fileDescriptor6, &setOutPort2Number, &stateOnSerialOut2X, &firstTimesetonSerialOUT2X,
@@ -281,15 +283,17 @@ void SetPortView::setonSerialOut(int port, int state) {
     const ExternalPort& p = kExternalPorts[port];
     *p.state = state;
     std::string path;
+    // The main build looks port 1 up by its pop-up on every open.
+    const bool everyOpen = port == 0 && !serialOutputEdition().portOneLookedUpOnChange;
     if (*p.open == 0 || closesWaiting_[port] > 0) {
         if (displayOUTPortStatus[port]) displayOUTPortStatus[port]->setStringValue(p.waiting);
         redisplay();
-        if (p.firstTime && state == 0) *p.firstTime = 0;
-        if (!p.firstTime || *p.firstTime == 1) {
+        if (!everyOpen && state == 0) *p.firstTime = 0;
+        if (everyOpen || *p.firstTime == 1) {
             const std::string found = lookupSerialPort(*p.number + 1);
             setPortText(bsdPathX, found);
             setPortText(p.menuName, menuNameOfPath(found));
-            if (p.firstTime) *p.firstTime = 0;
+            if (!everyOpen) *p.firstTime = 0;
         }
         const std::string name = p.menuName;
         setPortText(p.fullPath, calloutPath(name));
@@ -341,19 +345,33 @@ void SetPortView::postClose(int port, std::function<void()> close) {
 
 void SetPortView::offSerialProcess(int port) {
     const ExternalPort& p = kExternalPorts[port];
+    // Builds that stop the device first also leave the off button disabled once closed.
+    const bool stopFirst = serialOutputEdition().stopCommandBeforeClose;
+    AMSerialPort& serial = AMSerialPort::sharedAMSerialPort();
+    if (stopFirst && port == 0) platform::NSLog("start offSerialProcess1 offSerialProcess1 ");
     if (port == 0) SerialOutX = 0;
     if (port == 1) SerialOutPXZ = 0;
     if (port < 2) waitSeconds(1.0);
-    if (AMSerialPort::sharedAMSerialPort().mainCloseSerialOut(*p.fd, port) == 1) {
+    if (stopFirst) {
+        // The stop command goes only to a port still open, and the close below waits for
+        // the line the output loop may be writing.
+        if (port == 0) serial.sendAndReadSerial1();
+        if (port == 1) serial.sendAndReadSerial2();
+        if (port == 2) serial.sendAndReadSerial3();
+        if (port < 2) platform::NSLog("offSerialProcess%d after send char", port + 1);
+    }
+    if (serial.mainCloseSerialOut(*p.fd, port) == 1) {
         *p.open = 0;
-        ui([this, port, text = std::string(p.closed)] {
+        ui([this, port, stopFirst, text = std::string(p.closed)] {
             if (displayOUTPortStatus[port]) displayOUTPortStatus[port]->setStringValue(text);
             for (platform::Control* c : std::initializer_list<platform::Control*>{
                      onSerialOut[port], OptionPortSetupButton[port], popupOutPorts[port]})
                 if (c) c->setEnabled(true);
+            if (stopFirst && offSerialOut[port]) offSerialOut[port]->setEnabled(false);
             redisplay();
         });
     }
+    if (stopFirst && port < 2) platform::NSLog("offSerialProcess%d after OFF", port + 1);
 }
 
 // The off buttons close their port on the worker, and try once more, after a pause, when

@@ -4,6 +4,7 @@
 // mode.
 #include <fcntl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,73 @@ TEST_F(InstancePortPane, RecordingStartsInTheSavedModeForTheRecordDeviceElseAt12
         panel.selectsetRec(nullptr);
         EXPECT_EQ(samplingModeX, mode) << type;
         EXPECT_EQ(BlueToothIOX, 0);
+    }
+}
+
+TEST_F(InstancePortPane, ClosingAnOutputPortStopsTheDeviceFirst) {
+    auto pane = SetPortView::loadInterface();
+    ASSERT_NE(pane, nullptr);
+    serial::PtyPair line;
+    ASSERT_TRUE(line.open());
+    AMSerialPort& sp = AMSerialPort::sharedAMSerialPort();
+    ASSERT_GE(sp.OpenSerialOutPort(line.slavePath().c_str(), 0), 0);
+    SerialOutX = 1;
+    const std::string reply = "ok\r";
+    serial::writeAll(line.master(), reply.data(), reply.size());
+    platform::LogCapture log;
+    pane->setoffSerialOut(0, 1);
+    pane->waitForPortWork();
+    platform::RunLoop::main().runOnce();
+    std::string heard(16, '\0');
+    ASSERT_TRUE(serial::waitReadable(line.master(), 1.0));
+    heard.resize(size_t(std::max<ssize_t>(0, serial::readSome(line.master(), heard.data(), heard.size()))));
+    EXPECT_EQ(heard, "AHA\r");
+    EXPECT_EQ(openPort5, 0);
+    EXPECT_EQ(SerialOutX, 0);
+    const std::string text = log.text();
+    const size_t start = text.find("start offSerialProcess1 offSerialProcess1 \n");
+    const size_t sent = text.find("offSerialProcess1 after send char\n");
+    const size_t closing = text.find("CloseSerialOutPort1 0 0\n");
+    const size_t off = text.find("offSerialProcess1 after OFF\n");
+    ASSERT_NE(off, std::string::npos) << text;
+    EXPECT_TRUE(start < sent && sent < closing && closing < off) << text;
+    EXPECT_NE(text.find("CloseSerialOutPort1 after close 0\n"), std::string::npos);
+    EXPECT_EQ(text.find("inside closeOutport1."), std::string::npos);
+    EXPECT_EQ(pane->displayOUTPortStatus[0]->stringValue(), "External Port 1 closed");
+    EXPECT_FALSE(pane->offSerialOut[0]->isEnabled());
+    EXPECT_TRUE(pane->onSerialOut[0]->isEnabled());
+    EXPECT_TRUE(pane->popupOutPorts[0]->isEnabled());
+
+    // Closed already: no stop command reaches the line.
+    pane->setoffSerialOut(0, 1);
+    pane->waitForPortWork();
+    EXPECT_FALSE(serial::waitReadable(line.master(), 0.1));
+}
+
+TEST_F(InstancePortPane, Port1IsLookedUpByItsPopupOnlyAfterTheChoiceChanged) {
+    PortFolder folder;
+    for (const char* name : {"alpha", "beta"}) folder.add(name);
+    auto pane = SetPortView::loadInterface();
+    enumerate(*pane);
+    pane->popupOutPorts[0]->clickItemAtIndex(1);
+    EXPECT_EQ(firstTimesetonSerialOUTX, 1) << "a choice in the popup asks for the lookup";
+    struct Case {
+        int firstTime, state;
+        const char* opened;
+    } cases[] = {{0, 1, "alpha"}, {1, 1, "beta"}, {1, 0, "alpha"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firstTime) + " " + std::to_string(c.state));
+        firstTimesetonSerialOUTX = c.firstTime;
+        setPortText(AutoSerialPortONmenuName, "alpha");
+        pane->setonSerialOut(0, c.state);
+        pane->waitForPortWork();
+        platform::RunLoop::main().runOnce();
+        ASSERT_EQ(openPort5, 1);
+        EXPECT_EQ(setOutPortstr, c.opened);
+        EXPECT_EQ(firstTimesetonSerialOUTX, 0);
+        EXPECT_FALSE(pane->onSerialOut[0]->isEnabled());
+        EXPECT_TRUE(pane->offSerialOut[0]->isEnabled());
+        AMSerialPort::sharedAMSerialPort().CloseSerialOutPort(-1, 0);
     }
 }
 
