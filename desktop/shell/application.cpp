@@ -181,6 +181,25 @@ static int clickMenuItem(const std::vector<std::string>& path) {
     return 0;
 }
 
+// A button or check box of a window reached by their titles (or the control's identifier),
+// clicked as the user would: nothing happens for a disabled or hidden one.
+static platform::Button* buttonTitled(platform::View& view, const std::string& title) {
+    if (auto* b = dynamic_cast<platform::Button*>(&view); b && (b->title() == title || b->identifier() == title))
+        return b;
+    for (auto& sub : view.subviews())
+        if (platform::Button* found = buttonTitled(*sub, title)) return found;
+    return nullptr;
+}
+
+static int clickControl(const std::string& windowTitle, const std::string& title) {
+    platform::Window* window = platform::Application::shared().windowWithTitle(windowTitle);
+    if (!window) return platform::errAENoSuchObject;
+    platform::Button* button = buttonTitled(window->contentView(), title);
+    if (!button) return platform::errAENoSuchObject;
+    if (!button->isHidden()) button->performClick();
+    return 0;
+}
+
 int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& variables) {
     auto& hooks = shellHooks();
     auto& docs = hooks.documents;
@@ -225,6 +244,7 @@ int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std:
         case K::keystrokeReturn:
             return hooks.keystrokeReturn ? hooks.keystrokeReturn() : platform::errAEEventFailed;
         case K::clickMenuItem: return clickMenuItem(c.menuPath);
+        case K::clickControl: return clickControl(c.name, c.menuPath.front());
     }
     return platform::errOSAScriptError;
 }

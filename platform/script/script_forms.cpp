@@ -292,6 +292,16 @@ std::optional<SelfCommand> parseEventStatement(std::string_view statement) {
         c.kind = SelfCommand::Kind::keystrokeReturn;
         return c;
     }
+    static const std::regex control(
+        R"re(^click\s+(checkbox|button)\s+"([^"]+)"\s+of\s+window\s+"([^"]+)"(\s+of\s+process\s+"[^"]+")?$)re",
+        std::regex::icase);
+    std::cmatch m;
+    if (std::regex_match(statement.begin(), statement.end(), m, control)) {
+        c.kind = SelfCommand::Kind::clickControl;
+        c.menuPath = {m[2].str()};
+        c.name = m[3].str();
+        return c;
+    }
     if (!std::regex_match(statement.begin(), statement.end(), click)) return std::nullopt;
     c.kind = SelfCommand::Kind::clickMenuItem;
     // Titles from the item outwards; a menu and the item that holds it share a title.

@@ -59,6 +59,7 @@ struct SelfCommand {
         objectCommand,    // the object model of brain notes (object_forms.h)
         keystrokeReturn,  // the Return key to the key window (event scripting)
         clickMenuItem,    // a main-menu item by its titles (event scripting)
+        clickControl,     // a button or check box of a window, by titles (event scripting)
     };
     Kind kind = Kind::activate;
     DocumentRef document;
@@ -66,7 +67,8 @@ struct SelfCommand {
     std::string name;                             // new document's name; window title
     std::string variable;                         // documentName: the variable set
     std::shared_ptr<const ObjectCommand> object;  // objectCommand
-    std::vector<std::string> menuPath;            // clickMenuItem: menu bar title, submenus, item
+    std::vector<std::string> menuPath;            // clickMenuItem: menu bar title, submenus, item;
+                                                  // clickControl: the control's title
 };
 
 // The command a statement to the program itself stands for, or nothing.
@@ -95,7 +97,8 @@ bool conditionHolds(const Condition& condition, std::string_view value);
 
 // The command an event-scripting statement ("System Events") stands for: "keystroke
 // return", or `click menu item "I" of menu "S" of menu item "S" of menu "M" of menu bar
-// item "M" of menu bar 1` (optionally `of process "P"`), read as the path M, S, I.
+// item "M" of menu bar 1` (optionally `of process "P"`), read as the path M, S, I, or
+// `click checkbox "C" of window "W"` (also `button`), read as the control C of the window W.
 std::optional<SelfCommand> parseEventStatement(std::string_view statement);
 
 // Commands an outside media player understands.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "desktop/shell/application.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "platform/script/runner.h"
@@ -50,6 +51,55 @@ TEST(MenuClickScript, TheItemOnThePathRunsAndNothingElse) {
         std::vector<std::pair<std::string, std::string>> variables;
         EXPECT_EQ(runSelfCommand(*command, variables), c.status);
         EXPECT_EQ(clicked, c.clicked);
+    }
+    platform::Application::shared().reset();
+}
+
+// Check boxes and buttons of a window are clicked by their titles (or identifiers) as a user
+// would: the box changes state and its action runs; a hidden or disabled control, another
+// window's control or an unknown window runs nothing.
+TEST(MenuClickScript, AWindowsCheckBoxOrButtonIsClickedByItsTitle) {
+    platform::Application::shared().reset();
+    std::vector<std::string> clicked;
+    {
+        platform::Window window(platform::NSMakeRect(0, 0, 300, 200), platform::NSTitledWindowMask, "Publish Levels");
+        auto* box = window.contentView().add<platform::CheckBox>(platform::NSMakeRect(10, 10, 200, 22), "Left Right");
+        box->setAction([&](platform::Control*) { clicked.push_back("box"); });
+        auto* send = window.contentView().add<platform::Button>(platform::NSMakeRect(10, 40, 80, 22), "Send");
+        send->setIdentifier("sendButton");
+        send->setAction([&](platform::Control*) { clicked.push_back("send"); });
+        auto* hidden = window.contentView().add<platform::CheckBox>(platform::NSMakeRect(10, 70, 200, 22), "Hidden");
+        hidden->setHidden(true);
+        hidden->setAction([&](platform::Control*) { clicked.push_back("hidden"); });
+        auto* off = window.contentView().add<platform::CheckBox>(platform::NSMakeRect(10, 100, 200, 22), "Off");
+        off->setEnabled(false);
+        off->setAction([&](platform::Control*) { clicked.push_back("off"); });
+        window.makeKeyAndOrderFront();
+
+        struct Case {
+            const char* statement;
+            int status;
+            std::vector<std::string> clicked;
+        };
+        const Case cases[] = {
+            {"click checkbox \"Left Right\" of window \"Publish Levels\"", 0, {"box"}},
+            {"click button \"Send\" of window \"Publish Levels\" of process \"Xelo\"", 0, {"send"}},
+            {"click button \"sendButton\" of window \"Publish Levels\"", 0, {"send"}},
+            {"click checkbox \"Hidden\" of window \"Publish Levels\"", 0, {}},
+            {"click checkbox \"Off\" of window \"Publish Levels\"", 0, {}},
+            {"click checkbox \"Nothing\" of window \"Publish Levels\"", platform::errAENoSuchObject, {}},
+            {"click checkbox \"Left Right\" of window \"Elsewhere\"", platform::errAENoSuchObject, {}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.statement);
+            clicked.clear();
+            auto command = platform::script::parseEventStatement(c.statement);
+            ASSERT_TRUE(command.has_value());
+            std::vector<std::pair<std::string, std::string>> variables;
+            EXPECT_EQ(runSelfCommand(*command, variables), c.status);
+            EXPECT_EQ(clicked, c.clicked);
+        }
+        EXPECT_EQ(box->state(), platform::NSOnState);
     }
     platform::Application::shared().reset();
 }
