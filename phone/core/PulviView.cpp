@@ -103,10 +103,16 @@ PulviView* PulviView::sharedPulviView() {
 PulviView::~PulviView() {
     if (OpenGLESon) teardown();
     stopAnimation();
+    if (context_) {
+        platform::gl::HostContextPause pause;
+        context_.reset();
+    }
     if (observing_) platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 bool PulviView::initGLES() {
+    // A window system's context current on this thread is let go meanwhile and taken back.
+    platform::gl::HostContextPause pause;
     platform::NotificationCenter::defaultCenter().addObserver(this, kNeedDealloc,
                                                               [this](const platform::Notification&) { needdealloc(); });
     observing_ = true;
@@ -116,6 +122,8 @@ bool PulviView::initGLES() {
         context_.reset();
         return false;
     }
+    // Not left current: a window system's context may be made current on this thread later.
+    platform::gl::OffscreenGLESContext::clearCurrent();
     setMultipleTouchEnabled(true);
     OpenGLESon = 1;
     std::printf(" OpenGLESon in the PulviView initGLES %d\n", OpenGLESon);
@@ -236,9 +244,13 @@ void PulviView::drawView() {
     }
     lastColorMode_ = mode;
     present();
+    platform::gl::OffscreenGLESContext::clearCurrent();
 }
 
 void PulviView::prologue(bool withK, float& a, int& k) {
+    // The set-up's state goes into the view's context: it is current here as it was when the
+    // view was made (between frames it is not, so that the window's own context can be).
+    context_->makeCurrent();
     if (!delegateSetup_) {
         if (delegate_) delegate_->setupView(*this);
         delegateSetup_ = true;
@@ -246,7 +258,6 @@ void PulviView::prologue(bool withK, float& a, int& k) {
     const float p = audioPeakZ;
     a = offsetA(p);
     k = withK ? offsetK(p) : 0;
-    context_->makeCurrent();
     context_->bindFramebuffer();
     glViewport(0, 0, backingWidth_, backingHeight_);
     glMatrixMode(GL_PROJECTION);
@@ -302,11 +313,9 @@ void PulviView::drawRect(phone::Canvas2D& canvas, phone::Rect bounds) {
 void PulviView::teardown() {
     stopAnimation();
     if (context_) {
-        if (context_->isCurrent()) {
-            context_->destroyFramebuffer();
-            platform::gl::OffscreenGLESContext::clearCurrent();
-        }
-        context_.reset();
+        platform::gl::HostContextPause pause;
+        if (context_->isCurrent()) platform::gl::OffscreenGLESContext::clearCurrent();
+        context_.reset();  // its framebuffer with it
     }
 }
 

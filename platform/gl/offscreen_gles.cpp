@@ -137,8 +137,9 @@ bool OffscreenGLESContext::isCurrent() const {
 
 void OffscreenGLESContext::clearCurrent() {
     EGLDisplay display = eglDisplayHandle();
-    if (display && eglGetCurrentContext() != EGL_NO_CONTEXT)
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (!display) return;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 unsigned OffscreenGLESContext::createFramebuffer(int width, int height) {

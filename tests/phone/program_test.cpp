@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -97,6 +98,22 @@ class Pulvane {
     pid_t pid_ = -1;
     bool done_ = false;
 };
+
+// The settings file of a run in `folder`: the first-start values as `change` leaves them.
+bool writeSettings(const std::filesystem::path& folder, const std::function<void()>& change) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    pulvane::resetGlobals();
+    change();
+    const bool written = pulvane::settings::write("Pulvane.txt");
+    pulvane::resetGlobals();
+    if (old)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    return written;
+}
 
 std::filesystem::path freshFolder() {
     char pattern[] = "/tmp/pulvane program.XXXXXX";
@@ -202,17 +219,7 @@ TEST_P(PulvaneOnScreen, TheBrainRhythmDrawingOpensFromTheBoard) {
     if (!display.running()) GTEST_SKIP() << "no Xvfb";
     const std::filesystem::path folder = freshFolder();
     {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        const std::string kept = old ? old : "";
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        pulvane::resetGlobals();
-        pulvane::customPickerViewSelect = 7;
-        ASSERT_TRUE(pulvane::settings::write("Pulvane.txt"));
-        pulvane::resetGlobals();
-        if (old)
-            setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
+        ASSERT_TRUE(writeSettings(folder, [] { pulvane::customPickerViewSelect = 7; }));
 
         Pulvane program(folder, {}, display.name());
         XUser user(display.name());
@@ -239,6 +246,42 @@ TEST_P(PulvaneOnScreen, TheBrainRhythmDrawingOpensFromTheBoard) {
         }
         platform::writePNG(shot, testOutputPath("phone", "brain-rhythm-on-" + GetParam().name() + ".png"));
         EXPECT_TRUE(drawing(shot));
+        EXPECT_EQ(program.terminate(), 0) << program.output();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Display mode 0: the mesh's OpenGL ES view draws on the main thread at 30 frames a second
+// beside the window's own context, which must keep showing the phone's screen.
+TEST_P(PulvaneOnScreen, TheMeshViewDrawsBesideTheScreenWindow) {
+    VirtualDisplay display(GetParam().width, GetParam().height);
+    if (!display.running()) GTEST_SKIP() << "no Xvfb";
+    const std::filesystem::path folder = freshFolder();
+    {
+        ASSERT_TRUE(writeSettings(folder, [] {
+            pulvane::sound2ON = 1;
+            pulvane::sound4ON = 0;
+        }));
+        Pulvane program(folder, {}, display.name());
+        XUser user(display.name());
+        ASSERT_TRUE(user.connected());
+        ::Window w = user.findWindow("Pulvane", 30);
+        ASSERT_NE(w, 0u) << program.output();
+        EXPECT_TRUE(program.waitFor("OpenGLESon in the PulviView initGLES 1", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("applicationRunPulvi", 20)) << program.output();
+        auto drawn = [](const platform::ImageRGBA& s) {
+            return s.width == 320 && s.height == 480 && s.at(5, 30)[2] > s.at(5, 30)[0] && s.at(160, 3)[0] < 60;
+        };
+        platform::ImageRGBA shot = grab(display.name(), w);
+        for (int tries = 0; tries < 300 && !drawn(shot); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shot = grab(display.name(), w);
+        }
+        // Still drawn a second later, after some 30 frames of the mesh.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        shot = grab(display.name(), w);
+        platform::writePNG(shot, testOutputPath("phone", "mesh-mode0-on-" + GetParam().name() + ".png"));
+        EXPECT_TRUE(drawn(shot));
         EXPECT_EQ(program.terminate(), 0) << program.output();
     }
     std::filesystem::remove_all(folder);
