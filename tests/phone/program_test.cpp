@@ -287,5 +287,51 @@ TEST_P(PulvaneOnScreen, TheMeshViewDrawsBesideTheScreenWindow) {
     std::filesystem::remove_all(folder);
 }
 
+// Menu entry 3 opens the "Xelo4 web" screen in the program's window; with its pages on a
+// local port where nothing listens, the red error page shows under the address field.
+TEST_P(PulvaneOnScreen, AWebScreenShowsTheRedErrorPageForAPageThatCannotLoad) {
+    VirtualDisplay display(GetParam().width, GetParam().height);
+    if (!display.running()) GTEST_SKIP() << "no Xvfb";
+    const std::filesystem::path folder = freshFolder();
+    {
+        const char* old = std::getenv("PULVANE_WEB_BASE");
+        const std::string kept = old ? old : "";
+        setenv("PULVANE_WEB_BASE", "http://127.0.0.1:1/pages/", 1);
+        const std::filesystem::path script = folder / "open web.txt";
+        std::filesystem::create_directories(folder);
+        std::ofstream(script) << "wait 1\nopen 3\n";
+        Pulvane program(folder, {"--drive", script.string()}, display.name());
+        if (old)
+            setenv("PULVANE_WEB_BASE", kept.c_str(), 1);
+        else
+            unsetenv("PULVANE_WEB_BASE");
+        XUser user(display.name());
+        ASSERT_TRUE(user.connected());
+        ::Window w = user.findWindow("Pulvane", 30);
+        ASSERT_NE(w, 0u) << program.output();
+        EXPECT_TRUE(program.waitFor("tableView ndexPath.row = 3", 20)) << program.output();
+        // Some of the page's red letters below the address field.
+        auto redPage = [](const platform::ImageRGBA& s) {
+            if (s.width != 320 || s.height != 480) return false;
+            int red = 0;
+            for (int y = 115; y < 220; ++y)
+                for (int x = 20; x < 300; ++x) {
+                    const auto p = s.at(x, y);
+                    if (p[0] > 200 && p[1] < 80 && p[2] < 80) ++red;
+                }
+            return red > 100;
+        };
+        platform::ImageRGBA shot = grab(display.name(), w);
+        for (int tries = 0; tries < 300 && !redPage(shot); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shot = grab(display.name(), w);
+        }
+        platform::writePNG(shot, testOutputPath("phone", "web-error-on-" + GetParam().name() + ".png"));
+        EXPECT_TRUE(redPage(shot)) << program.output();
+        EXPECT_EQ(program.terminate(), 0) << program.output();
+    }
+    std::filesystem::remove_all(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PulvaneOnScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });
