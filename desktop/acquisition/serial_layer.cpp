@@ -10,13 +10,14 @@ namespace {
 // 0: the Bluetooth unit's serial form; 1: the four-port 8-bit device; 2 and 3: the wired
 // single-port units at 115,200 and 230,400 baud.
 constexpr DeviceRow kMainDevices[] = {
-    {230400, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches, DevicePane::RecordDevice,
-     false, 10.0},
-    {2400, 8, false, DeviceReader::EightBit, DeviceReader::EightBit, DevicePane::MultiPort, true, 10.0},
-    {115200, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches, DevicePane::SinglePort, false,
-     10.0},
-    {230400, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches, DevicePane::SinglePort, false,
-     10.0},
+    {"Bluetooth", 230400, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches,
+     DevicePane::RecordDevice, false, 10.0},
+    {"USB serial", 2400, 8, false, DeviceReader::EightBit, DeviceReader::EightBit, DevicePane::MultiPort,
+     true, 10.0},
+    {"115200", 115200, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches,
+     DevicePane::SinglePort, false, 10.0},
+    {"230400", 230400, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches,
+     DevicePane::SinglePort, false, 10.0},
 };
 
 constexpr SerialLayerEdition kMainEdition{

@@ -28,6 +28,7 @@ enum class DevicePane {
 };
 
 struct DeviceRow {
+    const char* title;  // the pane's device choice
     int baud;      // both directions; 0 keeps the line's speed (and its other settings)
     int dataBits;  // character size set with the odd-parity sense and RTS/CTS flow control
     // Greeted on opening and answered with the first rate; takes the rate, filter and

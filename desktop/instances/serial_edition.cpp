@@ -7,10 +7,12 @@ namespace {
 // Only the record device is greeted, takes commands and has its battery polled; the other
 // two record at 120 samples a second and are laid out with the four port popups.
 constexpr DeviceRow kInstanceDevices[] = {
-    {2400, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches, DevicePane::RecordDevice, false,
-     10.0},
-    {2400, 8, false, DeviceReader::EightBit, DeviceReader::EightBit, DevicePane::MultiPort, false, 10.0},
-    {9600, 6, false, DeviceReader::Nothing, DeviceReader::Nibble, DevicePane::MultiPort, false, 10.0},
+    {"Record device", 2400, 8, true, DeviceReader::RecordBatches, DeviceReader::RecordBatches,
+     DevicePane::RecordDevice, false, 10.0},
+    {"8-bit device", 2400, 8, false, DeviceReader::EightBit, DeviceReader::EightBit, DevicePane::MultiPort,
+     false, 10.0},
+    {"Nibble device", 9600, 6, false, DeviceReader::Nothing, DeviceReader::Nibble, DevicePane::MultiPort,
+     false, 10.0},
 };
 
 // The brain-state loop from 1 s down to 0.01 s in seven steps, the motion loop from 2 s in eight.

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "desktop/acquisition/RFCOMMSPPController.h"
+#include "desktop/acquisition/serial_layer.h"
 #include "desktop/transport/AMshowMS.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
@@ -237,7 +241,7 @@ void buildTransportPanel(TypeTextHere& p) {
 }
 
 Matrix* radioMatrix(View& root, double x, double top, double width,
-                    std::initializer_list<std::pair<int, const char*>> cells) {
+                    std::span<const std::pair<int, const char*>> cells) {
     const double height = 20.0 * static_cast<double>(cells.size());
     auto* m = root.add<Matrix>(NSMakeRect(x, top - height, width, height), static_cast<int>(cells.size()), 1);
     int row = 0;
@@ -249,13 +253,25 @@ Matrix* radioMatrix(View& root, double x, double top, double width,
     return m;
 }
 
+Matrix* radioMatrix(View& root, double x, double top, double width,
+                    std::initializer_list<std::pair<int, const char*>> cells) {
+    return radioMatrix(root, x, top, width,
+                       std::span<const std::pair<int, const char*>>(cells.begin(), cells.size()));
+}
+
 // The device, its type, configuration, sampling mode and cut-off, and the acquisition ports.
 void buildAcquisitionPage(SetPortView& p, View& page, double width, double top) {
-    p.setDeviceSelect_ =
-        radioMatrix(page, 10, top, 120, {{0, "Bluetooth"}, {1, "USB serial"}, {2, "115200"}, {3, "230400"}});
+    // One cell per device and output device the build knows.
+    const SerialLayerEdition& edition = serialLayerEdition();
+    std::vector<std::pair<int, const char*>> devices, outputs;
+    for (size_t tag = 0; tag < edition.devices.size(); ++tag)
+        devices.emplace_back(static_cast<int>(tag), edition.devices[tag].title);
+    static const char* const kOutputTitles[] = {"Out 0", "Out 1", "Out 2", "Out 3"};
+    for (int tag = 0; tag < edition.outputDevices && tag < 4; ++tag)
+        outputs.emplace_back(tag, kOutputTitles[tag]);
+    p.setDeviceSelect_ = radioMatrix(page, 10, top, 120, devices);
     p.setDeviceSelect_->setAction(&p, &SetPortView::DeviceSelect);
-    p.setOutDeviceSelect_ =
-        radioMatrix(page, 140, top, 90, {{0, "Out 0"}, {1, "Out 1"}, {2, "Out 2"}, {3, "Out 3"}});
+    p.setOutDeviceSelect_ = radioMatrix(page, 140, top, 90, outputs);
     p.setOutDeviceSelect_->setAction(&p, &SetPortView::OutDeviceSelect);
     p.setDeviceConfigSelect_ =
         radioMatrix(page, 240, top, 80, {{0, "1 CH"}, {1, "2 CH"}, {2, "3 CH"}, {3, "4 CH"}});
@@ -317,6 +333,9 @@ void buildAcquisitionPage(SetPortView& p, View& page, double width, double top) 
     p.BluetoothDeviceSelection =
         button(l, 120, "Bluetooth device", &p, &SetPortView::BluetoothDeviceSelectionX);
     p.ShowBluetoothName = button(l, 120, "Bluetooth name", &p, &SetPortView::ShowBluetoothNameX);
+    // A build without a Bluetooth link offers no way to one.
+    if (!serialLayerEdition().bluetooth)
+        for (Button* b : {p.BluetoothDeviceSelection, p.ShowBluetoothName}) b->setHidden(true);
     // Below the sampling column the rows take the whole width.
     Layout w(page, width, l.row() + 2);
     p.displayINPortHere = w.field(280);

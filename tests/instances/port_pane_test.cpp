@@ -67,7 +67,11 @@ TEST_F(InstancePortPane, DeviceSelectorsLayThePaneOutByTheDeviceRow) {
         EXPECT_TRUE(pane->popupNxeloP->isHidden());
         EXPECT_FALSE(pane->setDeviceConfigSelect_->isHidden());
     }
-    // Two output devices.
+    // Three devices, two output devices and no way to a Bluetooth link.
+    EXPECT_EQ(pane->setDeviceSelect_->numberOfRows(), 3);
+    EXPECT_EQ(pane->setOutDeviceSelect_->numberOfRows(), 2);
+    EXPECT_TRUE(pane->BluetoothDeviceSelection->isHidden());
+    EXPECT_TRUE(pane->ShowBluetoothName->isHidden());
     for (auto [tag, kept] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 1}, std::pair{0, 0}}) {
         pane->setOutDeviceSelect(tag);
         EXPECT_EQ(SelectOutDevice, kept) << tag;
