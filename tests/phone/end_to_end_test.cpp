@@ -1,5 +1,5 @@
 // The phone and the desktop program end to end: xelo (simulated device, sending to the
-// phone switched on from its menu by script) and pulvane as two processes under one private session bus, with a
+// phone and publishing levels switched on from its menus by script) and pulvane as two processes under one private session bus, with a
 // fresh runtime, configuration and data folder (the loopback service directory, no Avahi).
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
     const std::string xelo = kBin + "/desktop/app/xelo";
     const std::string pulvane = kBin + "/phone/pulvane";
     const std::string client = kBin + "/tools/xelo-script/xelo-script";
-    for (const std::string& p : {xelo, pulvane, client, std::string("/usr/bin/dbus-run-session")})
+    const std::string levels = kBin + "/tools/xelo-levels/xelo-levels";
+    for (const std::string& p : {xelo, pulvane, client, levels, std::string("/usr/bin/dbus-run-session")})
         if (!fs::exists(p)) GTEST_SKIP() << p << " is missing";
     char pattern[] = "/tmp/phone end to end.XXXXXX";
     const fs::path dir = mkdtemp(pattern);
@@ -53,6 +54,15 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
                "\" of menu \"Phone Link\" of menu item \"Phone Link\" of menu \"Window\" of menu bar item \"Window\" of "
                "menu bar 1\\nend tell'";
     }("Phone Link Window");
+    // Levels reach other programs only while publishing is on (Port > Distribute ON) and the
+    // second pair's frequency switch of the publish window is on.
+    const auto port = [](const char* item) {
+        return std::string("$'tell application \"System Events\"\\nclick menu item \"") + item +
+               "\" of menu \"Port\" of menu bar item \"Port\" of menu bar 1\\nend tell'";
+    };
+    const std::string publishSwitch =
+        "$'tell application \"System Events\"\\nclick checkbox \"setLR2F\" of window \"Publish Levels\"\\nend "
+        "tell'";
     const std::string send = [](const char* item) {
         return std::string("$'tell application \"System Events\"\\nclick menu item \"") + item +
                "\" of menu \"Phone Link\" of menu item \"Phone Link\" of menu \"Window\" of menu bar item \"Window\" of "
@@ -65,7 +75,8 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
                << "export XDG_RUNTIME_DIR=\"$D/run\" XDG_CONFIG_HOME=\"$D/config\" XDG_DATA_HOME=\"$D/data\" "
                   "XDG_STATE_HOME=\"$D/state\" HOME=\"$D/home\" XELO_SERVICE_DIRECTORY=loopback XELO_AUDIO=null "
                   "XELO_HEADLESS=1\n"
-               << "XELO='" << xelo << "' PULVANE='" << pulvane << "' CLIENT='" << client << "'\n"
+               << "XELO='" << xelo << "' PULVANE='" << pulvane << "' CLIENT='" << client << "' LEVELS='" << levels
+               << "'\n"
                << "\"$XELO\" --headless --simulate --verbose > \"$D/xelo.log\" 2>&1 &\n"
                << "xpid=$!\n"
                << "for i in $(seq 1 600); do grep -q 'Simulated device' \"$D/xelo.log\" && break; sleep 0.1; done\n"
@@ -73,6 +84,11 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
                << " 2>&1) && break; sleep 0.2; done\n"
                << "echo \"window=$r\"\n"
                << "echo \"send=$(\"$CLIENT\" --to Xelo " << send << " 2>&1)\"\n"
+               << "echo \"distribute=$(\"$CLIENT\" --to Xelo " << port("Distribute ON") << " 2>&1)\"\n"
+               << "echo \"setup=$(\"$CLIENT\" --to Xelo " << port("Publish Set-up...") << " 2>&1)\"\n"
+               << "echo \"switch=$(\"$CLIENT\" --to Xelo " << publishSwitch << " 2>&1)\"\n"
+               << "\"$LEVELS\" --timeout 30 peak2LF > \"$D/levels.txt\" 2>&1 &\n"
+               << "lpid=$!\n"
 
 
                << "\"$PULVANE\" --headless --connect \"$(cat /proc/sys/kernel/hostname)\" --drive \"$D/drive.txt\" --dump-state "
@@ -83,6 +99,8 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
                << "for i in $(seq 1 300); do grep -q '^bYb .*[1-9]' \"$D/state.txt\" 2>/dev/null && break; sleep 0.1; "
                   "done\n"
                << "cp \"$D/state.txt\" \"$D/state-connected.txt\" 2>/dev/null\n"
+               << "for i in $(seq 1 150); do grep -q '^peak2LF 200$' \"$D/levels.txt\" && break; sleep 0.1; done\n"
+               << "kill -TERM $lpid 2>/dev/null; wait $lpid 2>/dev/null\n"
                << "kill -TERM $xpid\n"
                << "wait $xpid\n"
                << "echo \"xelo=$?\"\n"
@@ -98,12 +116,15 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
     const std::string phoneLog = readTextFile((dir / "pulvane.log").string());
     const std::string connected = readTextFile((dir / "state-connected.txt").string());
     const std::string last = readTextFile((dir / "state.txt").string());
+    const std::string levelLines = readTextFile((dir / "levels.txt").string());
     const std::string trace = output + "\n--- xelo\n" + xeloLog + "\n--- pulvane\n" + phoneLog;
     EXPECT_NE(output.find("pulvane=0"), std::string::npos) << trace;
     // The desktop's blocks reached the phone.
     const std::string blocks = valuesOf(connected, "bYb");
     EXPECT_NE(blocks.find_first_not_of("0 "), std::string::npos) << connected << trace;
     EXPECT_EQ(valuesOf(connected, "connected"), "1") << connected;
+    // The phone's speed slider (index 14) at 200 reached other programs as the level peak2LF.
+    EXPECT_NE(("\n" + levelLines).find("\npeak2LF 200\n"), std::string::npos) << levelLines << trace;
     // Xelo's end: "Peer Disconnected!", and once answered the phone listens again.
     EXPECT_EQ(phoneLog.find("timed out"), std::string::npos) << phoneLog;
     EXPECT_EQ(valuesOf(last, "listening"), "1") << last << trace;
