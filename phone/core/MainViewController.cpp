@@ -16,6 +16,7 @@
 #include "phone/core/QuartzViewController.h"
 #include "phone/core/WebViewController.h"
 #include "phone/core/globals.h"
+#include "phone/runtime/touch_view.h"
 #include "phone/screens/TouchScreen.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -53,24 +54,7 @@ const char* const kTitleKeys[19] = {
 // Rounds halves away from zero.
 double nearest(double v) { return std::round(v); }
 
-// The main screen's view: every touch goes to the controller as a one-touch set.
-class MainView : public phone::View {
-  public:
-    MainView(phone::Rect frame, MainViewController* owner) : View(frame), owner_(owner) {}
-    void touchesBegan(const phone::Touch& t) override { owner_->touchesBegan({local(t)}); }
-    void touchesMoved(const phone::Touch& t) override { owner_->touchesMoved({local(t)}); }
-    void touchesEnded(const phone::Touch& t) override { owner_->touchesEnded({local(t)}); }
-    void touchesCancelled(const phone::Touch& t) override { owner_->touchesCancelled({local(t)}); }
-
-  private:
-    phone::Touch local(const phone::Touch& t) const {
-        phone::Touch copy = t;
-        copy.location = t.locationInView(this);
-        copy.previousLocation = t.previousLocationInView(this);
-        return copy;
-    }
-    MainViewController* owner_;
-};
+using MainView = phone::TouchForwardingView<MainViewController>;
 
 bool contains(const phone::Rect& r, phone::Point p) {
     return p.x >= r.origin.x && p.y >= r.origin.y && p.x < r.origin.x + r.size.width &&

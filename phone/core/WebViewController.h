@@ -59,7 +59,7 @@ class WebViewController : public phone::ViewController,
     std::shared_ptr<phone::TextField> urlField_;
 };
 
-// The specified names, as thin entry points.
+// The second and third web screens keep their own class names: one class, two start pages.
 class WebViewController2 : public WebViewController {
   public:
     WebViewController2() : WebViewController(WebScreen::Download) {}

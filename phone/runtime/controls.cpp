@@ -268,6 +268,16 @@ void Switch::drawRect(Canvas2D& canvas, Rect b) {
                    label, TextAlignment::Center);
 }
 
+// ---- TypedText ------------------------------------------------------------------------------
+
+bool TypedText::dropLastCharacter() {
+    if (text_.empty()) return false;
+    size_t i = text_.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
+    text_.erase(i);
+    return true;
+}
+
 // ---- TextField ------------------------------------------------------------------------------
 
 TextField::TextField(Rect frame) : Control(frame) {}
@@ -315,11 +325,7 @@ void TextField::insertText(std::string_view text) {
 }
 
 void TextField::deleteBackward() {
-    if (!editing_ || text_.empty()) return;
-    size_t i = text_.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-    text_.erase(i);
-    sendActionsForControlEvents(ControlEventEditingChanged);
+    if (editing_ && dropLastCharacter()) sendActionsForControlEvents(ControlEventEditingChanged);
 }
 
 bool TextField::returnKey() {
@@ -457,11 +463,7 @@ void TextView::insertText(std::string_view text) {
 }
 
 void TextView::deleteBackward() {
-    if (!editing_ || text_.empty()) return;
-    size_t i = text_.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-    text_.erase(i);
-    if (delegate_) delegate_->textViewDidChange(*this);
+    if (editing_ && dropLastCharacter() && delegate_) delegate_->textViewDidChange(*this);
 }
 
 bool TextView::returnKey() {

@@ -229,24 +229,39 @@ enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, Num
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 enum class TextAutocorrectionType { Default, No, Yes };
 
-class TextField : public Control, public Responder {
+// What text fields and text views share: the typed text, how it is drawn and the return
+// key's kind. Deleting backward takes a whole character.
+class TypedText {
   public:
-    explicit TextField(Rect frame = {});
-    ~TextField() override;
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
-    const std::string& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::string text) { placeholder_ = std::move(text); }
     Font font() const { return font_; }
     void setFont(Font f) { font_ = f; }
     Color textColor() const { return textColor_; }
     void setTextColor(Color c) { textColor_ = c; }
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment a) { alignment_ = a; }
-    TextBorderStyle borderStyle() const { return border_; }
-    void setBorderStyle(TextBorderStyle s) { border_ = s; }
     ReturnKeyType returnKeyType() const { return returnKey_; }
     void setReturnKeyType(ReturnKeyType t) { returnKey_ = t; }
+
+  protected:
+    // Drops the last character (its whole UTF-8 sequence); false when the text was empty.
+    bool dropLastCharacter();
+    std::string text_;
+    Font font_ = Font::systemFontOfSize(17);
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    ReturnKeyType returnKey_ = ReturnKeyType::Default;
+};
+
+class TextField : public Control, public Responder, public TypedText {
+  public:
+    explicit TextField(Rect frame = {});
+    ~TextField() override;
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string text) { placeholder_ = std::move(text); }
+    TextBorderStyle borderStyle() const { return border_; }
+    void setBorderStyle(TextBorderStyle s) { border_ = s; }
     KeyboardType keyboardType() const { return keyboard_; }
     void setKeyboardType(KeyboardType t) { keyboard_ = t; }
     TextFieldDelegate* delegate() const { return delegate_; }
@@ -294,12 +309,8 @@ class TextField : public Control, public Responder {
     TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
     bool secure_ = false;
     std::shared_ptr<View> leftView_;
-    std::string text_, placeholder_;
-    Font font_ = Font::systemFontOfSize(17);
-    Color textColor_ = Color::black();
-    TextAlignment alignment_ = TextAlignment::Left;
+    std::string placeholder_;
     TextBorderStyle border_ = TextBorderStyle::None;
-    ReturnKeyType returnKey_ = ReturnKeyType::Default;
     KeyboardType keyboard_ = KeyboardType::Default;
     TextFieldDelegate* delegate_ = nullptr;
     bool editing_ = false;
@@ -317,22 +328,12 @@ class TextViewDelegate {
 };
 
 // Several lines of text; editable ones take the keyboard when tapped.
-class TextView : public View, public Responder {
+class TextView : public View, public Responder, public TypedText {
   public:
     explicit TextView(Rect frame = {});
     ~TextView() override;
-    const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
-    Font font() const { return font_; }
-    void setFont(Font f) { font_ = f; }
-    Color textColor() const { return textColor_; }
-    void setTextColor(Color c) { textColor_ = c; }
-    TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment a) { alignment_ = a; }
     bool isEditable() const { return editable_; }
     void setEditable(bool flag) { editable_ = flag; }
-    ReturnKeyType returnKeyType() const { return returnKey_; }
-    void setReturnKeyType(ReturnKeyType t) { returnKey_ = t; }
     TextViewDelegate* delegate() const { return delegate_; }
     void setDelegate(TextViewDelegate* d) { delegate_ = d; }
     bool isEditing() const { return editing_; }
@@ -349,12 +350,7 @@ class TextView : public View, public Responder {
     void drawRect(Canvas2D& canvas, Rect bounds) override;
 
   private:
-    std::string text_;
-    Font font_ = Font::systemFontOfSize(17);
-    Color textColor_ = Color::black();
-    TextAlignment alignment_ = TextAlignment::Left;
     bool editable_ = true;
-    ReturnKeyType returnKey_ = ReturnKeyType::Default;
     TextViewDelegate* delegate_ = nullptr;
     bool editing_ = false;
 };

@@ -7,6 +7,7 @@
 #include "phone/core/AppDelegate.h"
 #include "phone/core/ControlsViewController.h"
 #include "phone/core/globals.h"
+#include "phone/runtime/touch_view.h"
 #include "phone/runtime/window.h"
 #include "platform/foundation/notification.h"
 
@@ -25,24 +26,7 @@ constexpr double kGrowSeconds = 0.15;
 constexpr int kCommandIndex = 13;
 constexpr int kCommands[6] = {6, 2, 7, 4, 3, 5};  // the transport bar's segments
 
-// The screen's view: every touch goes to the controller as a set of one, located in the view.
-class TouchView : public phone::View {
-  public:
-    TouchView(phone::Rect frame, TouchScreenViewController* owner) : View(frame), owner_(owner) {}
-    void touchesBegan(const phone::Touch& t) override { owner_->touchesBegan({local(t)}); }
-    void touchesMoved(const phone::Touch& t) override { owner_->touchesMoved({local(t)}); }
-    void touchesEnded(const phone::Touch& t) override { owner_->touchesEnded({local(t)}); }
-    void touchesCancelled(const phone::Touch& t) override { owner_->touchesCancelled({local(t)}); }
-
-  private:
-    phone::Touch local(const phone::Touch& t) const {
-        phone::Touch copy = t;
-        copy.location = t.locationInView(this);
-        copy.previousLocation = t.previousLocationInView(this);
-        return copy;
-    }
-    TouchScreenViewController* owner_;
-};
+using TouchView = phone::TouchForwardingView<TouchScreenViewController>;
 
 // A point as the phone keeps it: two 32-bit floats.
 phone::Point asFloats(phone::Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
