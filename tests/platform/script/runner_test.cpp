@@ -100,6 +100,7 @@ struct Fakes {
                     entry = "menu";
                     for (const auto& t : c.menuPath) entry += ":" + t;
                     break;
+                case K::clickControl: entry = "control:" + c.name + ":" + c.menuPath.front(); break;
             }
             self.push_back(entry);
             return 0;
