@@ -5,12 +5,10 @@
 #include <limits>
 
 #include "desktop/acquisition/globals.h"
-#include "desktop/analysis/globals.h"
 #include "tests/instances/instance_midi_fixture.h"
+#include "tests/midi/peak_fixture.h"
 
 namespace {
-SetMIDI& peak() { return SetMIDI::sharedSetMIDI(); }
-
 // Runs a callback from inside the send step (the brain-state sources ask for the step
 // first): what a main-thread action does while a pass is under way.
 struct MidPassAnalysis : FakeAnalysis {
@@ -22,28 +20,12 @@ struct MidPassAnalysis : FakeAnalysis {
 };
 }  // namespace
 
-class InstancePeakTest : public InstanceMidiTest {
+class InstancePeakTest : public PeakFixture<InstanceMidiTest> {
   protected:
     void SetUp() override {
         InstanceMidiTest::SetUp();
         setMIDIAnalysisInputs(&midPass);
-        peak().setSetToDefault(2);
-        peak().initPortStr();
-        start();
-        for (int ch = 0; ch < 4; ++ch) displayGainX[ch] = 1.0f;
-        LOGpowerONed = 0;
-        for (PeakSlot* r : {peakFFTA, peakFFTB, peakFFTD, peakFFTE})
-            for (int k = 0; k < 3; ++k) r[k].value = r[k].hz = 0;
-    }
-    void tick(double dt = 0.001) {
-        clock->advance(dt);
-        peak().timerUpdate();
-    }
-    // Set-up s on with its input, due at every tick.
-    static void playInput(int s) {
-        MIDIoutONX[s] = 1;
-        ONInputX[s] = 1;
-        tlongX[s] = 0.0;
+        preparePeak();
     }
     MidPassAnalysis midPass;
 };
@@ -55,9 +37,9 @@ TEST_F(InstancePeakTest, FourteenTimingsStoreNoTempo) {
         float tempo;
         double period;
     } cases[] = {
-        {0, 120, 0.0},  {1, 120, 0.125}, {3, 120, 0.5}, {4, 120, static_cast<double>(0.545f)},
-        {9, 120, 1.0},  {12, 120, 4.0},  {13, 60, 1.0}, {13, 240, 0.25},
-        {13, 0, inf},   {14, 120, 0.0},  {-1, 120, 0.0},
+        {0, 120, 0.0}, {1, 120, 0.125}, {3, 120, 0.5},  {4, 120, static_cast<double>(0.545f)},
+        {9, 120, 1.0}, {12, 120, 4.0},  {13, 60, 1.0},  {13, 240, 0.25},
+        {13, 0, inf},  {14, 120, 0.0},  {-1, 120, 0.0},
     };
     for (const Case& c : cases) {
         TempoX[0] = c.tempo;

@@ -3,6 +3,7 @@
 // built-in synthesizer whose events are tapped, and fake analysis results.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/midi/capture.h"
+#include "tests/midi/sixteen_setups.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -97,6 +99,33 @@ class MidiTest : public ::testing::Test {
             synthEvents.insert(synthEvents.end(), {s, a, b});
         });
         capture->clear();
+    }
+    // How far `counter` (the program's allocation count) moves over 200 ticks of both
+    // engines with sixteen set-ups of each on, after ten ticks that warm the memories up.
+    long sendTickAllocations(bool bandNotes, const std::atomic<long>& counter) {
+        auto& peak = SetMIDI::sharedSetMIDI();
+        auto& band = SetMIDIband::sharedSetMIDIband();
+        peak.setSetToDefault(2);
+        band.setSetToDefault(2);
+        start();
+        log.reset();  // a capturing log collects into a growing string
+        switchOnSixteenSetups(bandNotes);
+        fake.bandLevel = 12.3f;
+        fake.record = false;
+        auto ticks = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                clock->advance(0.001);
+                peak.timerUpdate();
+                band.timerUpdate();
+            }
+        };
+        ticks(10);
+        capture->clear();
+        long before = counter.load();
+        ticks(200);
+        long during = counter.load() - before;
+        log = std::make_unique<platform::LogCapture>();
+        return during;
     }
     Bytes sent(int index = 0) { return capture->bytesTo(index); }
     Bytes all() {

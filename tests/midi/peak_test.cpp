@@ -4,34 +4,10 @@
 #include <mutex>
 #include <thread>
 
-#include "desktop/analysis/globals.h"
-#include "tests/midi/midi_fixture.h"
+#include "tests/midi/peak_fixture.h"
 
-namespace {
-SetMIDI& peak() { return SetMIDI::sharedSetMIDI(); }
-
-void setPeak(PeakSlot* record, int k, float value, float hz) {
-    record[k].value = value;
-    record[k].hz = hz;
-}
-}  // namespace
-
-class PeakTest : public MidiTest {
+class PeakTest : public PeakFixture<MidiTest> {
   protected:
-    void SetUp() override {
-        MidiTest::SetUp();
-        peak().setSetToDefault(2);
-        peak().initPortStr();
-        start();
-        for (int ch = 0; ch < 4; ++ch) displayGainX[ch] = 1.0f;
-        LOGpowerONed = 0;
-        for (PeakSlot* r : {peakFFTA, peakFFTB, peakFFTD, peakFFTE})
-            for (int k = 0; k < 3; ++k) setPeak(r, k, 0, 0);
-    }
-    void tick(double dt = 0.001) {
-        clock->advance(dt);
-        peak().timerUpdate();
-    }
     // Set-up 0 on and due at every tick, with its input frequency and mapped outputs.
     static void sendEveryTick(float inputF, float outputF, float outputV) {
         MIDIoutONX[0] = 1;
@@ -164,9 +140,7 @@ TEST_F(PeakTest, SoloOffReturnsToTheSetupLastChosen) {
 }
 
 TEST_F(PeakTest, DefaultSetupPlaysThePeakAsNoteAndLevelAsVelocity) {
-    MIDIoutONX[0] = 1;
-    ONInputX[0] = 1;
-    tlongX[0] = 0.0;
+    playInput(0);
     setPeak(peakFFTA, 0, 10, 10);  // 10 Hz at level 10
     tick();
     EXPECT_FLOAT_EQ(OutputFX[0].load(), 45);
@@ -205,9 +179,7 @@ TEST_F(PeakTest, InputOffKeepsSendingTheLastValuesInsideTheBand) {
 }
 
 TEST_F(PeakTest, LeavingTheBandEndsTheSoundingNoteOnce) {
-    MIDIoutONX[0] = 1;
-    ONInputX[0] = 1;
-    tlongX[0] = 0.0;
+    playInput(0);
     LowFX[0] = 13;
     HighFX[0] = 30;
     setPeak(peakFFTA, 0, 10, 20);  // inside: note 30 + 7/17*60
@@ -243,9 +215,7 @@ TEST_F(PeakTest, SoloPlaysEverySwitchedOnSetupInOrderAndKeepsTheCurrentOne) {
 }
 
 TEST_F(PeakTest, SourcesReadPeaksBandsAndBrainStates) {
-    MIDIoutONX[0] = 1;
-    ONInputX[0] = 1;
-    tlongX[0] = 0.0;
+    playInput(0);
     // Log scale: 20 with gain 1 gives 10.
     LOGpowerONed = 1;
     setPeak(peakFFTA, 0, 20, 10);
