@@ -5,45 +5,13 @@
 // of the 1 ms period as x_period_1ms (goal in brain-state mode: <= 0.1).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "bench/midi_layer.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/brainstate/globals.h"
-#include "desktop/document/globals.h"
-#include "desktop/midi/AMAUMIDI.h"
-#include "desktop/midi/AMMidiPort.h"
-#include "desktop/midi/SetMIDI.h"
-#include "desktop/midi/SetMIDIband.h"
-#include "desktop/midi/analysis_inputs.h"
-#include "desktop/midi/globals.h"
-#include "platform/foundation/log.h"
-#include "platform/midi/capture.h"
 
 namespace {
-
-// Steady analysis results, so every tick has a level and a frequency to map.
-class SteadyAnalysis final : public MIDIAnalysisInputs {
-  public:
-    float peakFFTband(int, float, float, int) override { return 12.3f; }
-    float peakFFTbandF() override { return 10.0f; }
-    void waven3DBSQC(int) override {}
-    bool brainStateRecord(int, int, int, float& value, float& hz) override {
-        value = 32.0f;
-        hz = 10.0f;
-        return true;
-    }
-    bool brainStateBest(int, int, float& value) override {
-        value = 32.0f;
-        return true;
-    }
-    bool brainStateRange(int, int, float& low, float& high) override {
-        low = 8.0f;
-        high = 13.0f;
-        return true;
-    }
-};
 
 // Spectra with an alpha peak and coherence that vary from step to step, so the counts
 // see values entering and leaving every state's range.
@@ -60,52 +28,9 @@ class MovingInput final : public BrainStateInput {
     }
 };
 
-struct Layer {
-    platform::LogCapture log;
-    platform::midi::CaptureBackend* capture = nullptr;
-    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000.0);
-    SteadyAnalysis analysis;
-
-    Layer() {
-        SetMIDI::setStartsEngine(false);
-        SetMIDIband::setStartsEngine(false);
-        AUMIDIsynthOptions().loadSoundFont = false;
-        AUMIDIsynthOptions().audioOutput = false;
-        disposeMIDIClient();
-        resetMIDIGlobals();
-        for (auto& p : mProgram) p = 1;
-        auto backend = std::make_unique<platform::midi::CaptureBackend>(std::vector<std::string>{"Synth A"});
-        capture = backend.get();
-        platform::midi::setBackend(std::move(backend));
-        setMIDIClock(clock);
-        setMIDISleeper([](double) {});
-        setMIDIAnalysisInputs(&analysis);
-        setInstrumentDialog(nullptr);
-        SetMIDI::sharedSetMIDI().setSetToDefault(2);
-        SetMIDIband::sharedSetMIDIband().setSetToDefault(2);
-        mainMidi();
-        SetMIDI::sharedSetMIDI().setGetOutMIDIPort();
-        setSoloX = 1;
-        setSoloBandX = 1;
-        for (int s = 0; s < 16; ++s) {
-            MIDIoutONX[s] = 1;
-            ONInputX[s] = 1;
-            tlongX[s] = 0.0;
-            Play3PeaksX[s] = 1;
-            MIDIoutONEX[s] = 1;
-            ONInputEX[s] = 1;
-            SendMIDItimingEX[s] = 0;
-            NoteOnOffEX[s] = s % 2;
-            NoteOffOnEX[s] = 1 - s % 2;
-        }
-    }
-    ~Layer() {
-        setMIDIAnalysisInputs(nullptr);
-        setMIDIClock(nullptr);
-        setMIDISleeper(nullptr);
-        disposeMIDIClient();
-        AUMIDIsetOff();
-    }
+// Both engines' sixteen set-ups on, the band engine playing all of its own too.
+struct Layer : MIDIBenchLayer {
+    Layer() { switchOnSixteenSetups(/*bandNotes=*/true); }
 };
 
 template <typename Engine>

@@ -1,46 +1,18 @@
 // A phone flooding the link with 10,000 records in one burst: how long the longest main-loop
 // turn takes while the records are read (each read event decodes at most 64 of them).
 // Goal: no turn longer than the 0.01 s tick (x_goal_10ms).
-#include <arpa/inet.h>
-#include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <thread>
-#include <vector>
 
+#include "bench/link_flood.h"
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/globals.h"
 #include "desktop/network/phone_record.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
-#include "platform/foundation/runloop.h"
 #include "platform/net/service.h"
 
 namespace {
-
-constexpr int kRecords = 10000;
-
-void sendBurst(int port, const std::vector<uint8_t>& bytes) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        size_t at = 0;
-        while (at < bytes.size()) {
-            const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            at += static_cast<size_t>(n);
-        }
-    }
-    ::close(fd);
-}
 
 void BM_FloodLongestEvent(benchmark::State& state) {
     platform::LogCapture quiet;
@@ -51,11 +23,7 @@ void BM_FloodLongestEvent(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("xelo-bench-link-" + std::to_string(::getpid()));
     platform::net::setServiceDirectory(platform::net::makeLoopbackDirectory(folder.string()));
     AMSoundControllerX::registerInterface();
-    std::vector<uint8_t> burst;
-    for (int n = 0; n < kRecords; ++n) {
-        const auto r = phonelink::makeRecord(16 + 13, n & 0xff, phonelink::kSet, nullptr);
-        burst.insert(burst.end(), r.begin(), r.end());
-    }
+    const std::vector<uint8_t> burst = floodBurst(16 + 13, phonelink::kSet);
     int decoded = 0;
     int owner = 0;
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -68,28 +36,16 @@ void BM_FloodLongestEvent(benchmark::State& state) {
         loop.advance(0.3);
         const int port = link->server() ? link->server()->port() : 0;
         decoded = 0;
-        std::thread phone(sendBurst, port, std::cref(burst));
+        std::thread phone(sendBurst, port, std::cref(burst), std::chrono::milliseconds(0));
         state.ResumeTiming();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (decoded < kRecords && std::chrono::steady_clock::now() < end) {
-            const auto t0 = std::chrono::steady_clock::now();
-            loop.runOnce();
-            longest = std::max(
-                longest,
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-            ++turns;
-        }
+        drainFlood(loop, decoded, longest, turns);
         state.PauseTiming();
         phone.join();
         if (link->movieWindow) link->movieWindow->close();
         state.ResumeTiming();
     }
     platform::NotificationCenter::defaultCenter().removeObserver(&owner);
-    state.counters["longest_event_us"] = longest;
-    state.counters["x_goal_10ms"] = longest / 10000.0;
-    state.counters["turns"] =
-        benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kAvgIterations);
-    state.counters["records"] = decoded;
+    reportFlood(state, longest, turns, decoded);
     platform::net::setServiceDirectory(nullptr);
     std::filesystem::remove_all(folder);
 }
