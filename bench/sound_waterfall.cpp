@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "bench/side_by_side.h"
+#include "bench/waterfall_frame.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/sound-waterfall/globals.h"
@@ -48,23 +49,12 @@ void BM_CoherenceStepWithCounting(benchmark::State& state) {
 }
 BENCHMARK(BM_CoherenceStepWithCounting)->Unit(benchmark::kMicrosecond);
 
-class SyntheticSound final : public BrainStateInput {
-  public:
-    double magnitude(int type, int bin) override { return 1.0 + 0.5 * std::sin(bin / 6.0 + type); }
-    double coherence(int pair, double, int bin) override { return (bin * 13 + pair * 7) % 101; }
-};
-
 void BM_PairFrameWithStepEveryElement(benchmark::State& state) {
-    auto context = platform::gl::OffscreenContext::create(800, 600);
-    if (!context) {
-        state.SkipWithError("no offscreen OpenGL here");
-        return;
-    }
-    SyntheticSound input;
+    auto context = frameContext(state);
+    if (!context) return;
+    SyntheticSpectra input;
     auto model = std::make_unique<AM2DSpectrumSound>();
     model->setInput(&input);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     gridZSound = 64;
     fftp512BandSound = 1;
     model->mainNewaveZ();
@@ -80,15 +70,8 @@ void BM_PairFrameWithStepEveryElement(benchmark::State& state) {
     for (int r = 0; r < 128; ++r)
         for (int slot = 0; slot < 2; ++slot)
             PeakfftPowerSound[slot][r][0] = SoundPeakGroup{3.0f, 440.0f, 20, r, 3.0f};
-    DisplayArgs2D a;
-    a.oneBrain = 1;
-    a.sph = 90;
-    a.sthet = 44.5f;
-    a.Xposi = -2;
-    a.Yposi = -3;
-    a.sdept = 123.75f;
+    DisplayArgs2D a = pairViewArgs();
     a.displayUnn = 3;
-    a.PColor = a.FColor = 1;
     glViewport(0, 0, 800, 600);
     myReshapeXnZSound(800, 600);
     const double median = sidebyside::steadyMedian(state, [&] {
@@ -104,8 +87,7 @@ void BM_PairFrameWithStepEveryElement(benchmark::State& state) {
     NoteLabelX = 0;
     for (auto& row : displayMode2DXSound)
         for (int& f : row) f = 0;
-    context.reset();
-    platform::gl::OffscreenContext::clearCurrent();
+    endFrames(context);
 }
 BENCHMARK(BM_PairFrameWithStepEveryElement)->Unit(benchmark::kMillisecond);
 

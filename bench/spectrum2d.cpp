@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/side_by_side.h"
+#include "bench/waterfall_frame.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
@@ -21,23 +22,12 @@
 
 namespace {
 
-class SyntheticInput final : public BrainStateInput {
-  public:
-    double magnitude(int type, int bin) override { return 1.0 + 0.5 * std::sin(bin / 6.0 + type); }
-    double coherence(int pair, double, int bin) override { return (bin * 13 + pair * 7) % 101; }
-};
-
 void BM_StereoPairFrameEveryElement(benchmark::State& state) {
-    auto context = platform::gl::OffscreenContext::create(800, 600);
-    if (!context) {
-        state.SkipWithError("no offscreen OpenGL here");
-        return;
-    }
-    SyntheticInput input;
+    auto context = frameContext(state);
+    if (!context) return;
+    SyntheticSpectra input;
     auto model = std::make_unique<AM2DSpectrum>();
     model->setInput(&input);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     model->mainNewaveZ();
     // A minute of recording whose marker channel holds no key marks, as after a clear.
     AMSerialPort::sharedAMSerialPort().initMalloc(120 * 60);
@@ -52,14 +42,7 @@ void BM_StereoPairFrameEveryElement(benchmark::State& state) {
         for (int slot = 0; slot < 2; ++slot)
             for (int k = 0; k < 3; ++k)
                 PeakfftPower[slot][r][k] = PeakRecord{3.0f - k, 10.0f, 20 + 5 * k, r, 3.0f - k};
-    DisplayArgs2D a;
-    a.oneBrain = 1;
-    a.sph = 90;
-    a.sthet = 44.5f;
-    a.Xposi = -2;
-    a.Yposi = -3;
-    a.sdept = 123.75f;
-    a.PColor = a.FColor = 1;
+    DisplayArgs2D a = pairViewArgs();
     myReshapeXnZ(800, 600);
     const double median = sidebyside::steadyMedian(state, [&] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -77,8 +60,7 @@ void BM_StereoPairFrameEveryElement(benchmark::State& state) {
     ShowPeakLine = 0;
     for (auto& row : displayMode2DX)
         for (int& f : row) f = 0;
-    context.reset();
-    platform::gl::OffscreenContext::clearCurrent();
+    endFrames(context);
 }
 BENCHMARK(BM_StereoPairFrameEveryElement)->Unit(benchmark::kMillisecond);
 
@@ -87,7 +69,7 @@ void BM_WindowRedrawMonoPairView(benchmark::State& state) {
         state.SkipWithError("no offscreen OpenGL here");
         return;
     }
-    SyntheticInput input;
+    SyntheticSpectra input;
     AM2DSpectrum::sharedAM2DSpectrum().setInput(&input);
     AMSerialPort::sharedAMSerialPort().initMalloc(120 * 60);
     AMSerialPort::sharedAMSerialPort().recCleare();
@@ -97,7 +79,8 @@ void BM_WindowRedrawMonoPairView(benchmark::State& state) {
     AM2DSpectrumGLView view(platform::NSMakeRect(0, 0, 725, 520));
     platform::ImageRGBA image;
     for (int i = 0; i < 12; ++i) view.renderContent(image);  // set-up and the opening glide
-    const double median = sidebyside::steadyMedian(state, [&] { view.renderContent(image); }, 0);
+    const double median = sidebyside::steadyMedian(
+        state, [&] { view.renderContent(image); }, 0);
     state.counters["median_ms"] = median * 1000.0;
     state.counters["x_tick_1_30s"] = median * 30.0;
     setRecX = 1;
