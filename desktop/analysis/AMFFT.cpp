@@ -30,6 +30,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/peak_rows.h"
 #include "desktop/analysis/record_access.h"
+#include "desktop/analysis/sound_gain.h"
 #include "desktop/analysis/sound_handoff.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
@@ -49,9 +50,6 @@ inline int validPoints(int n) {
 constexpr double kGainFactors[9] = {10, 5, 3, 2, 1.5, 1, 0.5, 0.2, 0.1};
 inline double channelGain(int step) { return (step >= 0 && step <= 8) ? kGainFactors[step] : 1.0; }
 
-constexpr double kSoundGainFactors[15] = {400, 200, 100, 50,  20,   10,   5,   2,
-                                          1,   0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
-inline double soundGain(int step) { return (step >= 0 && step <= 14) ? kSoundGainFactors[step] : 1.0; }
 
 int gainStepOf(int c) {
     switch (c) {
@@ -926,7 +924,7 @@ void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs) {
 // [sound] ----------------------------------------------------------------------
 
 void AMFFT::stageSound(int input, double* work, int n) {
-    const double g = soundGain(setGain1NumberSound) * 3.05 * 0.25;
+    const double g = soundGainOfStep(setGain1NumberSound) * 3.05 * 0.25;
     // A whole window is there while the flag is 1; the input tap writes the next one
     // only after the flag is cleared, so it is cleared after copying.
     if (startGetFromBuffer.load(std::memory_order_acquire) == 1) {

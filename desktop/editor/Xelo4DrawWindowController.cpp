@@ -9,9 +9,11 @@
 #include "desktop/brainstate/box_scripts.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/document.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/registry.h"
+#include "desktop/document/window_state.h"
 #include "desktop/editor/Xelo4Graphic.h"
 #include "desktop/editor/Xelo4GraphicView.h"
 #include "desktop/editor/Xelo4InspectorController.h"
@@ -82,6 +84,11 @@ Xelo4DrawWindowController& Xelo4DrawWindowController::sharedXelo4DrawWindowContr
 
 Xelo4DrawWindowController::Xelo4DrawWindowController() {
     if (firstTimeRunAplication) firstInstanceStartUp();
+    // A sound instance's notes belong to its sound monitor: the first note window opens the
+    // control window (a failed load is logged and beeps, and the note window still opens).
+    if (windowEdition().noteChannelEntries && SoundMonitorControllerX == 0 &&
+        !platform::loadNibNamed("PlayThroughAM"))
+        return;
     platform::logf("end of Xelo4DrawWindowController main init \n");
 }
 
@@ -211,17 +218,26 @@ void Xelo4DrawWindowController::windowDidLoad() {
         [this](const platform::Notification&) { windowDidBecomeMain(); }, window_.get());
     window_->didBecomeKey = [this](platform::Window&) { windowDidBecomeKey(); };
 
+    const WindowEdition& edition = windowEdition();
     popup->removeAllItems();
-    popup->addItemsWithTitles(kFullChannelList);
-    const int config = DeviceConfig.load();
-    if (config >= 0 && config <= 3) {
-        popup->removeAllItems();
-        popup->addItemsWithTitles(channelTitles(config));
+    if (edition.noteChannelEntries) {
+        // Straight into the menu, so that the repeated separators each keep their row.
+        for (const std::string& entry : *edition.noteChannelEntries) popup->menu().addItem(entry);
+    } else {
+        popup->addItemsWithTitles(kFullChannelList);
+        const int config = DeviceConfig.load();
+        if (config >= 0 && config <= 3) {
+            popup->removeAllItems();
+            popup->addItemsWithTitles(channelTitles(config));
+        }
     }
     setupToolbar();
-    // At (100, screen height - 300), 483 x 500, its title bar kept on the screen.
+    // At (100, screen height - 300), or below a sound instance's control window; 483 x 500,
+    // its title bar kept on the screen.
     const platform::Rect visible = platform::Application::shared().visibleScreenFrame();
     platform::Rect frame{{100, screen.size.height - 300}, {483, 500}};
+    if (edition.noteChannelEntries)
+        frame.origin = {boundsSoundMonitorControlWindow.x + 50.0, boundsSoundMonitorControlWindow.y - 480.0};
     frame.origin.y = std::min(frame.origin.y, visible.maxY() - frame.size.height);
     window_->setFrame(frame);
     window_->setTitle(displayName_);

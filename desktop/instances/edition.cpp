@@ -4,7 +4,9 @@
 
 #include "desktop/acquisition/backup_set.h"
 #include "desktop/acquisition/globals.h"
+#include "desktop/analysis/sound_gain.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/document.h"
 #include "desktop/document/registry.h"
 #include "desktop/preferences/SetPreSet.h"
@@ -12,7 +14,10 @@
 #include "desktop/instances/instance_shell.h"
 #include "desktop/instances/midi_edition.h"
 #include "desktop/instances/serial_edition.h"
+#include "desktop/instances/switch_panel.h"
+#include "desktop/instances/window_editions.h"
 #include "desktop/shell/shell_edition.h"
+#include "desktop/switch-panel/BezierView.h"
 #include "platform/script/applescript.h"
 
 namespace instances {
@@ -42,13 +47,16 @@ const Edition kEditions[kBuilds] = {
     {&profileOf(Build::xelo), nullptr, nullptr, nullptr},
     {&profileOf(Build::xelosoundA), &shellA, &kInstanceDefaults, &instanceMIDIEdition(),
      &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition(),
-     &instanceSerialOutputEdition()},
+     &instanceSerialOutputEdition(), []() -> const WindowEdition& { return windowEditionOf(Build::xelosoundA); },
+     &instanceSoundGainTable(), instanceEEGBezierProfile},
     {&profileOf(Build::xelosoundB), &shellB, &kInstanceDefaults, &instanceMIDIEdition(),
      &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition(),
-     &instanceSerialOutputEdition()},
+     &instanceSerialOutputEdition(), []() -> const WindowEdition& { return windowEditionOf(Build::xelosoundB); },
+     &instanceSoundGainTable(), instanceEEGBezierProfile},
     {&profileOf(Build::xelosoundC), &shellC, &kInstanceDefaults, &instanceMIDIEdition(),
      &instanceDocumentEdition(), instanceGroupLayouts, &instanceSerialLayerEdition(),
-     &instanceSerialOutputEdition()},
+     &instanceSerialOutputEdition(), []() -> const WindowEdition& { return windowEditionOf(Build::xelosoundC); },
+     &instanceSoundGainTable(), instanceEEGBezierProfile},
 };
 
 }  // namespace
@@ -74,6 +82,9 @@ void chooseEdition(const Edition& edition) {
     const std::string_view backup = profile.backupFiles[0];
     const size_t dot = backup.rfind('.');
     backupset::setCommandExtension(dot == std::string_view::npos ? std::string_view() : backup.substr(dot));
+    setWindowEdition(edition.windows ? &edition.windows() : nullptr);
+    setSoundGainTable(edition.soundGains);
+    setEEGBezierProfile(edition.switchPanel ? &edition.switchPanel() : nullptr);
     DocumentRegistry::setDocumentsFolder(std::string(profile.notesFolder));
     setPresetNibName(std::string(profile.presetNib));
     if (profile.isInstance())

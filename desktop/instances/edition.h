@@ -15,6 +15,9 @@ struct DocumentEdition;
 struct SerialLayerEdition;
 struct SerialOutputEdition;
 class ShellEdition;
+struct WindowEdition;
+struct SoundGainTable;
+struct BezierProfile;
 namespace settings {
 struct GroupLayouts;
 }
@@ -31,6 +34,12 @@ struct Edition {
     const settings::GroupLayouts& (*groupLayouts)() = nullptr;
     const SerialLayerEdition* serialLayer = nullptr;  // acquisition devices, Bluetooth, backups
     const SerialOutputEdition* serialOutput = nullptr;  // output lines, rule engine, output ports, motions
+    // Window titles and placements (null: the main build's).
+    const WindowEdition& (*windows)() = nullptr;
+    // The sound input's gain steps (null: the main build's fifteen).
+    const SoundGainTable* soundGains = nullptr;
+    // The EEG brain-state switch panel (null: the main build's).
+    const BezierProfile& (*switchPanel)() = nullptr;
 };
 
 // The edition of each build; the main build's has no strategy of its own.

@@ -117,8 +117,28 @@ void InstanceShellEdition::closeAllWindow(AMAppController& c) {
 
 void InstanceShellEdition::MenucloseAllRerizEreriWindow(AMAppController& c) { c.closeSoundWindows(); }
 
+void InstanceShellEdition::closeMonitorSoundWindows(AMAppController& c) {
+    const struct {
+        const int& counter;
+        const char* kind;
+    } kinds[] = {{OpenRawwaveSound, "RerizEreri Rawwave Window"},
+                 {Open2DBarGraphSound, "RerizEreri BarGraph Window"},
+                 {Open3DWaterFallSound, "RerizEreri WaterFall Window"},
+                 {Open3DWaterFallBSSound, "Quartz Composer RerizEreri Graph Window"}};
+    for (const auto& k : kinds) {
+        if (k.counter > 1) c.closeWindowTitled(numberedTitle(k.kind, 2, profile_));
+        if (k.counter > 0) c.closeWindowTitled(numberedTitle(k.kind, 1, profile_));
+    }
+    c.closeWindowTitled(ownTitle("Quartz Composer Table RerizEreri Graph Window", profile_));
+}
+
 bool InstanceShellEdition::keepsMenuItem(std::string_view title) const {
     return title != "Training Protocol Set-up" && title != "Close Training Protocol Graph";
+}
+
+const MovieRecordingStyle& InstanceShellEdition::movieRecording() const {
+    static constexpr MovieRecordingStyle style{"Movie Recording.mov", false, true};
+    return style;
 }
 
 }  // namespace instances

@@ -27,9 +27,15 @@ class InstanceShellEdition final : public ShellEdition {
     void closeAllWindow(AMAppController& c) override;
     // Closes the numbered sound windows; quits no instance.
     void MenucloseAllRerizEreriWindow(AMAppController& c) override;
+    // Raw wave, bar graph, waterfall and composition graph (windows 2 and 1 of each), then
+    // the table window; the counters stay as they are.
+    void closeMonitorSoundWindows(AMAppController& c) override;
 
     // No protocol-window items.
     bool keepsMenuItem(std::string_view title) const override;
+    // The player's own "Movie Recording.mov", its other windows left open unless the menu
+    // asks, and no wait at the stop.
+    const MovieRecordingStyle& movieRecording() const override;
 
   private:
     void untitledPair() const;

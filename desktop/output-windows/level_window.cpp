@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/window_state.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_publisher.h"
@@ -14,6 +15,11 @@ using platform::NSMakeRect;
 namespace {
 
 constexpr double kWidth = 384, kHeight = 515;
+constexpr double kInstanceWidth = 639, kInstanceHeight = 670;
+
+// A sound instance's sound set-up: its two channels and their coherence, item index = row.
+const char* const kSoundRows[] = {"CH 1 (L)", "CH 2 (R)", "--", "---", "Coherence CH 1 & CH 2",
+                                  "-",        "-",        "-",  "-",   "-"};
 
 // Items of the row pop-up, item index = row; the second-pair titles. Row tables by
 // DeviceConfig 0..3; any other configuration keeps the ten items and the titles.
@@ -110,15 +116,26 @@ LevelPublishWindow::LevelPublishWindow() {
 platform::Window& LevelPublishWindow::DistributedPulviWindow() { return *window_; }
 
 void LevelPublishWindow::show(int variant) {
-    if (variant == 1) {
-        const WindowFrame& sound = boundsSoundMonitorControlWindow;
-        window_->setFrame(NSMakeRect(sound.x + 190, sound.y - 580, kWidth, kHeight));
-    }
+    const WindowEdition& edition = windowEdition();
+    const WindowFrame& sound = boundsSoundMonitorControlWindow;
+    if (variant == 1) window_->setFrame(NSMakeRect(sound.x + 190, sound.y - 580, kWidth, kHeight));
+    // A sound instance's EEG set-up stands below its control window too, in the larger size.
+    if (variant == 0 && edition.soundPublishSetups)
+        window_->setFrame(NSMakeRect(sound.x, sound.y - 530, kInstanceWidth, kInstanceHeight));
+    if (edition.soundPublishSetups) window_->setTitle(editionTitle("Distributed RerizEreri Tesmo Notifications"));
     window_->makeKeyAndOrderFront();
-    fillRowPopup();
+    // An instance's sound set-up offers its two sound channels and their coherence only.
+    const bool soundOnly = variant == 1 && edition.soundPublishSetups;
+    if (soundOnly) {
+        popupXelochannel->removeAllItems();
+        for (const char* title : kSoundRows) popupXelochannel->menu().addItem(title);
+        popupXelochannel->selectItemAtIndex(0);
+    } else {
+        fillRowPopup();
+    }
     if (variant == 1) {
-        setLR2V->setHidden(false);
-        setLR2F->setHidden(false);
+        setLR2V->setHidden(soundOnly);
+        setLR2F->setHidden(soundOnly);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "desktop/document/window_state.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/globals.h"
+#include "desktop/shell/shell_edition.h"
 #include "desktop/transport/TypeTextHere.h"
 #include "desktop/video/globals.h"
 #include "platform/appkit/alert.h"
@@ -82,7 +83,8 @@ Step step(double wait, std::function<void()> fn) {
 
 // [movie] ----------------------------------------------------------------------------------
 
-constexpr const char* kUntitledMovie = "Untitled.mov";
+// The file the player records into, in the Movies folder.
+const char* playerMovie() { return shellEdition().movieRecording().playerMovie; }
 
 // The recording's movie file name ("Xelo16022007-070351AM.mov", with its loop suffix in
 // loop mode), as the start built it.
@@ -115,16 +117,25 @@ void fileMovie(const fs::path& from, const fs::path& to) {
         platform::logf("No movie at %s; nothing to rename or move.\n", from.c_str());
         return;
     }
+    // The shared folder is made on first use rather than leaving the movie behind.
+    fs::create_directories(to.parent_path(), ec);
     if (std::string why = moveReplacing(from, to); !why.empty())
         platform::logf("Could not move %s to %s: %s\n", from.c_str(), to.c_str(), why.c_str());
 }
 
-// The player's new recording starts from an empty "Untitled.mov".
-void removeUntitledMovie() {
-    const fs::path untitled = platform::paths::moviesFolder() / kUntitledMovie;
+// The player's new recording starts without an old one by its file name.
+void removePlayerMovie() {
+    const fs::path movie = platform::paths::moviesFolder() / playerMovie();
     std::error_code ec;
-    if (!fs::remove(untitled, ec) && ec)
-        platform::logf("Could not remove %s: %s\n", untitled.c_str(), ec.message().c_str());
+    if (!fs::remove(movie, ec) && ec)
+        platform::logf("Could not remove %s: %s\n", movie.c_str(), ec.message().c_str());
+}
+
+// The player's part of a recording's start; every player window closes first when asked.
+std::string startRecordingScript(bool closeEveryWindow) {
+    return std::string("tell application \"QuickTime Player\"\nactivate\n") +
+           (closeEveryWindow ? "close every window\n" : "") +
+           "new movie recording\ndocument \"movie Recording\" start\nend tell";
 }
 
 // Bodies of scripts to the program itself. The first closes the front brain note unless it
@@ -185,10 +196,9 @@ void AMAppController::StartRecord2VideoandBrainwave(int ask, std::function<void(
             OpenQT = 1;
             StartRecordVideoandBrainwaveX = 1;
             platform::logf("setStartRecordVideoandBrainwave saveMode=%d\n", AutoSaveX.load());
-            showOnlyOneMovieWindowX = 1;
-            removeUntitledMovie();
-            run("tell application \"QuickTime Player\"\nactivate\nclose every window\nnew movie "
-                "recording\ndocument \"movie Recording\" start\nend tell");
+            if (shellEdition().movieRecording().alwaysClosesPlayerWindows) showOnlyOneMovieWindowX = 1;
+            removePlayerMovie();
+            run(startRecordingScript(showOnlyOneMovieWindowX != 0));
         }
         AMSerialPort::sharedAMSerialPort().recCleare();
         panel().setRecBeginToMax(1);
@@ -230,17 +240,19 @@ void AMAppController::StopRecord2VideoandBrainwave(std::function<void()> done) {
         return;
     }
     auto name = std::make_shared<std::string>();
+    // A player that saves by itself is renamed at once; otherwise its windows close, it is
+    // told to save, and the program waits for each.
+    const bool savesItself = shellEdition().movieRecording().playerSavesItself;
     Steps steps;
-    steps.push_back(step(0.0, [] {
+    steps.push_back(step(0.0, [savesItself] {
         run("tell application \"QuickTime Player\"\ndocument \"movie Recording\" stop\nend tell");
-        run("tell application \"QuickTime Player\"\nclose every window\nend tell");
+        if (!savesItself) run("tell application \"QuickTime Player\"\nclose every window\nend tell");
     }));
-    steps.push_back(step(3.0, [this, name] {
-        // The player saves its recording as "Untitled.mov" in the Movies folder.
-        run("tell application \"QuickTime Player\"\nto save front document\nend tell");
+    steps.push_back(step(savesItself ? 0.0 : 3.0, [this, name, savesItself] {
+        if (!savesItself) run("tell application \"QuickTime Player\"\nto save front document\nend tell");
         *name = recordingMovieName();
         const fs::path movies = platform::paths::moviesFolder();
-        platform::logf("theScript in Save= %s -> %s\n", (movies / kUntitledMovie).c_str(),
+        platform::logf("theScript in Save= %s -> %s\n", (movies / playerMovie()).c_str(),
                        (movies / *name).c_str());
         platform::logf("stop in stringDateTime4X=%s\n", stringDateTime4X);
         NomalQTSizeR = WindowFrame{400, 400, 655, 552};
@@ -248,9 +260,9 @@ void AMAppController::StopRecord2VideoandBrainwave(std::function<void()> done) {
         platform::logText("setStartRecordVideoandBrainwave");
         AutoSave2WhenRecEnd();
     }));
-    steps.push_back(step(10.0, [this, name] {
+    steps.push_back(step(savesItself ? 0.0 : 10.0, [this, name] {
         const fs::path movies = platform::paths::moviesFolder();
-        fileMovie(movies / kUntitledMovie, movies / *name);
+        fileMovie(movies / playerMovie(), movies / *name);
         platform::logf("theScriptOut in Save= %s\n", (movies / *name).c_str());
         moveMovieToFolder();
     }));

@@ -314,6 +314,8 @@ void AMAppController::closeSoundWindows() {
     platform::logf("closeAllWindow AMAppController 3");
 }
 
+void ShellEdition::closeMonitorSoundWindows(AMAppController& c) { c.closeSoundWindows(); }
+
 void AMAppController::closeAllRerizEreriWindow(int) {
     if (OpenRoundRerizEreri > 0) closeWindowTitled("Round RerizEreri");
     closeSoundWindows();

@@ -74,6 +74,7 @@
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/media_browser.h"
 #include "desktop/shell/preferences_commands.h"
+#include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/sound-control/CAPlayThroughController.h"
 #include "desktop/sound-control/HostingWindowController.h"
@@ -422,7 +423,7 @@ void installShell() {
             else if (command == "closeAllSpeechBSsound")
                 app.closeAllSpeechBSsound(nullptr);
             else if (command == "closeSoundWindows")
-                app.closeSoundWindows();
+                shellEdition().closeMonitorSoundWindows(app);
             else
                 return app.openWindow(command);
             return true;

@@ -9,3 +9,8 @@ ShellEdition& shellEdition() { return chosen ? *chosen : mainEdition; }
 void setShellEdition(ShellEdition* edition) { chosen = edition; }
 
 bool ShellEdition::keepsMenuItem(std::string_view) const { return true; }
+
+const MovieRecordingStyle& ShellEdition::movieRecording() const {
+    static constexpr MovieRecordingStyle style{"Untitled.mov", true, false};
+    return style;
+}

@@ -10,6 +10,18 @@
 class AMAppController;
 class Xelo4DrawAppDelegate;
 
+// How a movie recording works with the outside player.
+struct MovieRecordingStyle {
+    // The file the player records into, in the Movies folder; removed before a recording.
+    const char* playerMovie;
+    // Every player window is closed before a recording (else only while the menu's "show
+    // only one movie window" is on).
+    bool alwaysClosesPlayerWindows;
+    // The player saves the recording by itself when told to stop: no close, wait or save
+    // before the movie is renamed.
+    bool playerSavesItself;
+};
+
 class ShellEdition {
   public:
     virtual ~ShellEdition() = default;
@@ -26,10 +38,14 @@ class ShellEdition {
     virtual void SaveAllQuitXelo(AMAppController& c);
     virtual void closeAllWindow(AMAppController& c);
     virtual void MenucloseAllRerizEreriWindow(AMAppController& c);
+    // The sound monitor control window's close-all of the numbered sound windows.
+    virtual void closeMonitorSoundWindows(AMAppController& c);
 
     // Whether the main menu keeps the item of this title (a build without protocol
     // windows leaves their items out).
     virtual bool keepsMenuItem(std::string_view title) const;
+
+    virtual const MovieRecordingStyle& movieRecording() const;
 };
 
 // The edition in use: the main build's unless the program entry chose another.

@@ -6,6 +6,7 @@
 
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
@@ -220,6 +221,24 @@ void CAPlayThroughController::awakeFromNib() {
         boundsSoundMonitorControlWindow.x = 3;
         boundsSoundMonitorControlWindow.y = static_cast<float>(screen.size.height - 100);
     }
+    // A sound instance starts its window further right, whether or not a note restores it
+    // (the restored frame stays in boundsSoundMonitorControlWindowX): the instances' windows
+    // stand side by side on a wide screen.
+    const WindowEdition& edition = windowEdition();
+    if (const MonitorOrigins* origins = edition.monitorOrigins) {
+        const double width = screen.size.width;
+        int x = origins->otherwise;
+        if (width > 1920) {
+            x = origins->over1920;
+            if (origins->logged) platform::NSLog("up 1920");
+        } else if (width > 1680) {
+            x = origins->over1680;
+            if (origins->logged) platform::NSLog("up 1680");
+        }
+        boundsSoundMonitorControlWindow.x = static_cast<float>(x);
+        boundsSoundMonitorControlWindow.y = static_cast<float>(screen.size.height - 100);
+    }
+    if (!edition.titleSuffix.empty()) w.setTitle(editionTitle("RerizEreri Monitor Control Window"));
     platform::logf("openFromBrainNote in the CAPlayTrough = %d\n", openFromBrainNote);
     boundsSoundMonitorControlWindow.width = boundsSoundMonitorControlWindowX.width = 636;
     boundsSoundMonitorControlWindow.height = boundsSoundMonitorControlWindowX.height = 90;

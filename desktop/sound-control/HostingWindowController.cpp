@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/window_state.h"
 #include "platform/appkit/interface.h"
 #include "platform/audio/audio.h"
@@ -115,6 +116,7 @@ void HostingWindowController::awakeFromNib() {
     synchronizeForNewAUType();
     const WindowFrame& monitor = boundsSoundMonitorControlWindow;
     AUSetupWindow->setFrameOrigin({monitor.x + 160.0, monitor.y - 565.0});
+    if (!windowEdition().titleSuffix.empty()) AUSetupWindow->setTitle(editionTitle("Audio Unit Hosting Window"));
     // The window's close ends the controller; the application's own quit is untouched.
     AUSetupWindow->willClose = [this](platform::Window&) { windowWillClose(); };
     stopWindFunction = 0;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "desktop/analysis/globals.h"
+#include "desktop/analysis/sound_gain.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/window_state.h"
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/sound-control/window_layout.h"
@@ -23,12 +25,9 @@ using platform::NSMakeRect;
 
 using soundlists::FFTRow;
 using soundlists::fftRowOf;
-using soundlists::GainStep;
 using soundlists::kDefaultFFTRow;
 using soundlists::kDefaultGainStep;
 using soundlists::kFFTRows;
-using soundlists::kGainSteps;
-using soundlists::validGainStep;
 // The mains cut and the band gains act only from this size code (8,192 points) on.
 constexpr int kFirstLowFrequencyCode = 6;
 
@@ -112,8 +111,12 @@ std::vector<std::unique_ptr<SoundSetup>>& openWindows() {
 
 float& soundBandGain(int band) { return *kBands[band].gain; }
 const char* soundBandName(int band) { return kBands[band].name; }
-std::string soundGainTitle(int index) { return kGainSteps[index].title; }
-float soundGainPower(int index) { return kGainSteps[index].power; }
+std::string soundGainTitle(int index) {
+    return validSoundGainStep(index) ? soundGainTable().steps[static_cast<size_t>(index)].title : "";
+}
+float soundGainPower(int index) {
+    return validSoundGainStep(index) ? soundGainTable().steps[static_cast<size_t>(index)].power : 0.0f;
+}
 std::string soundFFTTitle(int grid, int row) {
     return grid == 128 ? kFFTRows[row].title128 : kFFTRows[row].title64;
 }
@@ -130,7 +133,7 @@ void SoundSetup::setWindow(std::unique_ptr<platform::Window> window) {
 
 void SoundSetup::awakeFromNib() {
     popup->removeAllItems();
-    for (const GainStep& g : kGainSteps) popup->addItemWithTitle(g.title);
+    for (const SoundGainStep& g : soundGainTable().steps) popup->addItemWithTitle(g.title);
     if (soundlists::validGrid(gridZSound)) {
         popup2->removeAllItems();
         for (int row = 0; row < kSoundFFTRows; ++row)
@@ -148,6 +151,7 @@ void SoundSetup::awakeFromNib() {
     const WindowFrame& monitor = boundsSoundMonitorControlWindow;
     setFrameBelowMenuBar(*SoundSetupWindow,
                          NSMakeRect(monitor.x + 100, monitor.y - 255, kWidth, kShortHeight));
+    if (!windowEdition().titleSuffix.empty()) SoundSetupWindow->setTitle(editionTitle("Sound Setup Window"));
 }
 
 // ---- Lists ---------------------------------------------------------------------------------
@@ -163,14 +167,14 @@ void SoundSetup::select3(platform::Control* sender) {
 }
 
 void SoundSetup::selectGainStep(int index) {
-    if (!validGainStep(index)) {
+    if (!validSoundGainStep(index)) {
         showText(displayHerepowerGain, "0");
         return;
     }
     setGain1NumberSound = index;
     if (popup) popup->selectItemAtIndex(index);
     char text[32];
-    std::snprintf(text, sizeof text, "%g", kGainSteps[index].power);
+    std::snprintf(text, sizeof text, "%g", soundGainPower(index));
     showText(displayHerepowerGain, text);
     platform::logf("setGain1NumberSound %d\n", index);
 }
@@ -292,7 +296,9 @@ void SoundSetup::setWindowSize(int v) {
 void SoundSetup::setAll() {
     // Values from a document or preference file that no list has would select nothing here
     // and reach the analysis as they are (the gain step indexes its factor table).
-    const bool badGain = !validGainStep(setGain1NumberSound);
+    // A step of the other build's table (13 or 14 from a main-build file in an instance) is
+    // kept as the file has it: it shows no figure and the analysis takes gain 1 for it.
+    const bool badGain = !soundlists::validGainStep(setGain1NumberSound);
     const bool badFFT = fftRowOf(fftp512BandSound, fftpSound) < 0;
     const bool badCut = mainsCutRowOf(ACcutAJX) < 0;
     if (badGain || badFFT || badCut) {

@@ -106,8 +106,7 @@ class SoundSetup {
 float& soundBandGain(int band);
 const char* soundBandName(int band);  // "C1" .. "C30"
 
-// The lists as the window offers them.
-constexpr int kSoundGainSteps = soundlists::kGainStepCount;
+// The lists as the window offers them (the gain steps are the build's, analysis/sound_gain.h).
 constexpr int kSoundFFTRows = soundlists::kFFTRowCount;
 constexpr int kMainsCutRows = 7;
 std::string soundGainTitle(int index);

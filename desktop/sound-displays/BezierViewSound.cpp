@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/brainstate/sound_states.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/window_state.h"
 #include "desktop/sound-displays/globals.h"
@@ -21,11 +22,11 @@ constexpr double kBelowMonitor = 755, kWidth = 639, kHeight = 670;
 // One-shot iTunes commands: the gate holds until another command has run.
 const BezierPlayerScript kPlayerScripts[] = {
     {nullptr, "tell application \"itunes\"\nplay\nend tell", "tell application \"itunes\"\nplay\nend tell",
-     nullptr},
+     nullptr, true},
     {nullptr, "tell application \"itunes\"\npause\nend tell", "tell application \"itunes\"\npause\nend tell",
-     nullptr},
+     nullptr, true},
     {nullptr, "tell application \"itunes\"\n next track \nend tell",
-     "tell application \"itunes\"\n next track \nend tell", nullptr},
+     "tell application \"itunes\"\n next track \nend tell", nullptr, true},
 };
 
 const char* const kStartSpeaking[] = {
@@ -54,6 +55,7 @@ void defaultAll(BezierView& view) {
 void placeBelowMonitor(platform::Window& window) {
     const WindowFrame& monitor = boundsSoundMonitorControlWindow;
     window.setFrame(platform::NSMakeRect(monitor.x, monitor.y - kBelowMonitor, kWidth, kHeight));
+    if (!windowEdition().titleSuffix.empty()) window.setTitle(editionTitle("RerizEreri Switch Mixer Setup"));
 }
 
 }  // namespace

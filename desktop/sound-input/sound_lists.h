@@ -10,17 +10,9 @@
 
 namespace soundlists {
 
-// A gain step: its title and the power figure shown (200 / the title's number).
-struct GainStep {
-    const char* title;
-    float power;
-};
-inline constexpr GainStep kGainSteps[] = {
-    {"X 4000", 0.05f}, {"X 2000", 0.1f}, {"X 1000", 0.2f}, {"X 500", 0.4f}, {"X 200", 1},
-    {"X 100", 2},      {"X 50", 4},      {"X 20", 10},     {"X 10", 20},    {"X 5", 40},
-    {"X 2", 100},      {"X 1", 200},     {"X 0.5", 400},   {"X 0.2", 1000}, {"X 0.1", 2000}};
+// Any build's gain steps: the main build's fifteen (an instance's thirteen are its first
+// thirteen numbers, analysis/sound_gain.h). A file keeps the step it was written with.
 inline constexpr int kGainStepCount = 15;
-static_assert(std::size(kGainSteps) == kGainStepCount);
 inline constexpr int kDefaultGainStep = 8;
 
 // An FFT list row: titles for a waterfall of 64 and of 128 bins (the bracket is the highest

@@ -68,12 +68,14 @@ enum class PlayerCommand { play, pause, nextTrack, previousTrack, backTrack };
 inline constexpr int kPlayerGates = 5;
 
 // The script of a player command: for iTunes (player choice 0) and for the other player,
-// with the ticks it is held (null: the gate holds until another command has run).
+// with the ticks it is held (null: the gate holds until another command has run). An
+// ungated command (previous and back track) is always sent and opens every gate.
 struct BezierPlayerScript {
     const char* console;  // printed when it runs (null: nothing)
     const char* iTunes;
     const char* other;
     int* held;
+    bool gated;
 };
 
 class BezierView;
@@ -162,7 +164,25 @@ struct BezierProfile {
     const BezierPlayerScript* playerScripts;
     int* playerChoice;
     float (*maxLevel)();
+    // The commands playerScripts holds, in PlayerCommand order (play, pause, next track and
+    // maybe previous and back track).
+    int playerScriptCount = 3;
+    // The console line is printed on every call of a command, sent or held (else only when
+    // the text is sent).
+    bool consoleOnEveryCall = false;
+
+    // [rules] The codes and warning levels of the row the panel shows act on the levels of
+    // all ten rows (else each row acts by its own).
+    bool actsByShownRow = false;
+    // A warning slider on a code-0 state also writes the live level (the EEG panel's link).
+    bool warningSliderDrivesLevel = false;
 };
+
+// The EEG switch panel of the main build, and the one a build's edition chose (the sound
+// instances act by the shown row, command iTunes only and re-arm a gate only by another
+// command). Null puts the main build's back.
+const BezierProfile& mainEEGBezierProfile();
+void setEEGBezierProfile(const BezierProfile* profile);
 
 // The EEG switch panel's profile.
 const BezierProfile& eegBezierProfile();
@@ -223,6 +243,8 @@ class BezierView : public platform::QuartzView {
     void PlayiTune(int choice) { playerCommand(PlayerCommand::play, choice); }
     void PauseiTune(int choice) { playerCommand(PlayerCommand::pause, choice); }
     void NextTrackiTune(int choice) { playerCommand(PlayerCommand::nextTrack, choice); }
+    void PreviousTrackiTune(int choice) { playerCommand(PlayerCommand::previousTrack, choice); }
+    void BackTrackiTune(int choice) { playerCommand(PlayerCommand::backTrack, choice); }
     void playerCommand(PlayerCommand command, int choice);
     void startSpeakingRequest(int n, float threshold, float value);
     void AppModeSW(platform::Control* sender);

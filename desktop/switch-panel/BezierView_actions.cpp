@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kPlayerScriptCount = 3;  // play, pause, next track
-
 // What a code does with a state's live value v and warning level w.
 enum class Rule { none, play, pause, next, speak };
 struct CodeRule {
@@ -56,10 +54,12 @@ void BezierView::setLevelIndicator() {
     for (int n = 1; n <= kBSStates; ++n)
         if (auto* level = states[n - 1].levelIndicator) level->setWarningValue(warning(n));
     const float maxLevel = p.maxLevel();
-    // Every row acts by its own codes and warning levels, whichever row the panel shows.
+    // Every row acts by its own codes and warning levels, or all by those of the row shown.
     for (int r = 0; r < bsw::Rows; ++r) {
-        const BrainSWWord* words = p.row(r);
-        const Relaxed<float>* warnings = p.warnings(r);
+        const int ruleRow = p.actsByShownRow ? BrainChannel : r;
+        if (ruleRow < 0 || ruleRow >= bsw::Rows) return;
+        const BrainSWWord* words = p.row(ruleRow);
+        const Relaxed<float>* warnings = p.warnings(ruleRow);
         for (int n = 1; n <= kBSStates; ++n) {
             const int code = words[p.modeGroup + n - 1].i();
             if (code < 0 || code >= static_cast<int>(std::size(kCodeRules))) continue;
@@ -83,17 +83,16 @@ void BezierView::setLevelIndicator() {
 
 void BezierView::playerCommand(PlayerCommand command, int choice) {
     const int which = static_cast<int>(command);
-    if (which < 0 || which >= kPlayerScriptCount) return;
+    if (which < 0 || which >= profile_->playerScriptCount) return;
     const BezierPlayerScript& s = profile_->playerScripts[which];
-    if (playerGate[which] == 0) {
-        if (s.console) platform::logf("%s\n", s.console);
-        SimpleRunAppleScript(choice == 0 ? s.iTunes : s.other);
-    }
-    for (int g = 0; g < kPlayerGates; ++g) playerGate[g] = g == which ? 1 : 0;
+    const bool send = !s.gated || playerGate[which] == 0;
+    if (s.console && (send || profile_->consoleOnEveryCall)) platform::logf("%s\n", s.console);
+    if (send) SimpleRunAppleScript(choice == 0 ? s.iTunes : s.other);
+    for (int g = 0; g < kPlayerGates; ++g) playerGate[g] = s.gated && g == which ? 1 : 0;
 }
 
 void BezierView::clearSetiTunes() {
-    for (int which = 0; which < kPlayerScriptCount; ++which) {
+    for (int which = 0; which < profile_->playerScriptCount; ++which) {
         int* held = profile_->playerScripts[which].held;
         if (!held || playerGate[which] != 1) continue;
         if (++*held > eventSuspendDelayTime) {

@@ -48,11 +48,11 @@ std::vector<std::string> rowItems() {
 // clang-format off
 const BezierPlayerScript kPlayerScripts[] = {
     {"playiTune", "tell application \"itunes\"\nplay\nend tell", "tell application \"VLC\"\nplay\nend tell",
-     &PlayCount},
+     &PlayCount, true},
     {"PauseiTune", "tell application \"itunes\"\npause\nend tell", "tell application \"VLC\"\nstop\nend tell",
-     &PauseCount},
+     &PauseCount, true},
     {"NextTrackiTune", "tell application \"itunes\"\nnext track \nend tell",
-     "tell application \"VLC\"\nnext\nend tell", &NextTrackCount},
+     "tell application \"VLC\"\nnext\nend tell", &NextTrackCount, true},
 };
 // clang-format on
 
@@ -92,9 +92,15 @@ void defaultAll(BezierView&) {
     for (int w = 0; w < bsw::RowWords; ++w) brainSWZ[w] = brainSWX[0][w];
 }
 
+
+const BezierProfile* chosenEEGProfile = nullptr;
+
 }  // namespace
 
-const BezierProfile& eegBezierProfile() {
+const BezierProfile& eegBezierProfile() { return chosenEEGProfile ? *chosenEEGProfile : mainEEGBezierProfile(); }
+void setEEGBezierProfile(const BezierProfile* profile) { chosenEEGProfile = profile; }
+
+const BezierProfile& mainEEGBezierProfile() {
     static const BezierProfile profile{
         .interfaceName = "MainMenuBezierPath",
         .title = "Brain-State Switch Panel",
@@ -159,6 +165,7 @@ const BezierProfile& eegBezierProfile() {
         .playerScripts = kPlayerScripts,
         .playerChoice = &SetAppX,
         .maxLevel = [] { return kMaxLevel; },
+        .warningSliderDrivesLevel = true,
     };
     return profile;
 }

@@ -208,7 +208,8 @@ void BezierView::warningSliderMoved(int n, platform::Control* slider) {
     setWarningX(n, value);
     // Action code 0 lets the warning slider stand in for the measured value.
     int r = 0;
-    if (profile_->brainNoteLinks && workingRow(r) && profile_->row(r)[profile_->modeGroup + n - 1].i() == 0) {
+    if (profile_->warningSliderDrivesLevel && workingRow(r) &&
+        profile_->row(r)[profile_->modeGroup + n - 1].i() == 0) {
         platform::NotificationCenter::defaultCenter().post(didchangeupdateDataStorageHMNotification, this);
         profile_->liveRecord(r, n).level = value;
         const float live = profile_->liveRecord(BrainChannel, n).level;
