@@ -2,7 +2,15 @@
 
 namespace {
 
-const WindowEdition kMain{"", "%@ : 1", "%@ : %d", nullptr, nullptr, false};
+const WindowEdition kMain{.titleSuffix = "",
+                          .numberedTitleFirst = "%@ : 1",
+                          .numberedTitleOther = "%@ : %d",
+                          .monitorOrigins = nullptr,
+                          .noteChannelEntries = nullptr,
+                          .soundPublishSetups = false,
+                          .graphStepsUnderSwitchPanel = false,
+                          .graphColourToBarGraphs = false,
+                          .eegModel = true};
 const WindowEdition* current = &kMain;
 
 // "%@" takes the kind, "%d" the number; nothing else in a format is special.

@@ -34,6 +34,14 @@ struct WindowEdition {
     // title suffix; the sound one offers the sound channels only, without the left-right
     // switches.
     bool soundPublishSetups;
+    // [EEG windows] The composition graph runs the brain-state steps of its rows while the
+    // switch panel is shown too (else the panel steps them alone).
+    bool graphStepsUnderSwitchPanel;
+    // The composition graph's background colour becomes the one the next bar-graph window
+    // takes (else the graph keeps it to itself).
+    bool graphColourToBarGraphs;
+    // The 3D brain-state window initialises and draws the 3-D model.
+    bool eegModel;
 };
 
 // The main build's edition, and the one in force.

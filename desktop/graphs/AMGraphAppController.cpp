@@ -12,6 +12,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/front_globals.h"
@@ -63,8 +64,10 @@ float eegLevel(int source, int slot) {
 }
 
 void eegBrainStep(int source) {
-    // The switch panel steps the histories itself while it is open.
-    if (!ShowWindowBSmixer) AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(source);
+    // The switch panel steps the histories itself while it is open (a sound instance's
+    // graph steps them regardless).
+    if (!ShowWindowBSmixer || windowEdition().graphStepsUnderSwitchPanel)
+        AM3DSpectrumGLView::sharedAM3DSpectrumGLView().waven3DBSQC(source);
 }
 
 double eegBin(int source, int bin) {
@@ -489,7 +492,11 @@ void AMGraphAppController::changeBackgroundColor(platform::Control* sender) {
 
 void AMGraphAppController::setBackgroundColorWellA(platform::Color c) {
     if (backgroundColorWell) backgroundColorWell->setColor(c);
-    if (bkColorB2 != c) bkColorB2 = c;
+    // A sound instance's EEG graph hands the colour on to the next bar-graph window.
+    if (windowEdition().graphColourToBarGraphs && profile_ == &kCompositionGraphEEG)
+        bkColorB = c;
+    else if (bkColorB2 != c)
+        bkColorB2 = c;
     needUpdateColorB = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "desktop/display-kit/window_edition.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -53,5 +54,6 @@ int numberedWindowRemove(const NumberedWindowKind& k, int windowNumber) {
 
 std::string numberedWindowName(const NumberedWindowKind& k, int number) {
     if (number > kNumberedPlaces || number < 1) number = 1;
-    return std::string(k.titleBase) + " : " + std::to_string(number);
+    // The build's formats: a sound instance's windows carry its letter ("... : C : 3").
+    return editionNumberedTitle(k.titleBase, number);
 }

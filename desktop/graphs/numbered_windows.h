@@ -37,5 +37,5 @@ bool numberedWindowRegister(const NumberedWindowKind& kind, int windowNumber);
 // Counts a closing window out: the later windows move down one place with their frames,
 // per-number values and background colours. Returns the place it held (0: not listed).
 int numberedWindowRemove(const NumberedWindowKind& kind, int windowNumber);
-// "<base> : n" (numbers above 11 read as 1).
+// "<base> : n", or the build's own numbered title (numbers above 11 read as 1).
 std::string numberedWindowName(const NumberedWindowKind& kind, int number);

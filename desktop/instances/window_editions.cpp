@@ -28,7 +28,15 @@ struct InstanceWindows {
         : origins{p.monitorWindowOrigins.over1920, p.monitorWindowOrigins.over1680,
                   p.monitorWindowOrigins.otherwise, p.monitorWindowOrigins.logged},
           entries(noteEntries(p)),
-          edition{p.titleSuffix, p.numberedTitleFirst, p.numberedTitleOther, &origins, &entries, true} {}
+          edition{.titleSuffix = p.titleSuffix,
+                  .numberedTitleFirst = p.numberedTitleFirst,
+                  .numberedTitleOther = p.numberedTitleOther,
+                  .monitorOrigins = &origins,
+                  .noteChannelEntries = &entries,
+                  .soundPublishSetups = true,
+                  .graphStepsUnderSwitchPanel = true,
+                  .graphColourToBarGraphs = true,
+                  .eegModel = false} {}
     MonitorOrigins origins;
     std::vector<std::string> entries;
     WindowEdition edition;

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "desktop/analysis/sound_gain.h"
+
 float VSliderSound_Max_valuePower = 20.0f, VSliderSound_Max_valueCoherence = 10.0f;
 std::atomic<float> coherenceSoundSWoffset{0.0f};
 int thisIsMainSoundWindow = 0;
@@ -44,7 +46,5 @@ double FPSXXRawwaveSound = 0;
 int setDemoNumberRawSoundA = 0, setDemoNumberRawSoundDidChanged = 0;
 int setDemoNumberRawSoundB = 0, setDemoNumberRawSoundBDidChanged = 0;
 
-float soundGainFactor(int index) {
-    static constexpr float kGains[] = {400, 200, 100, 50, 20, 10, 5, 2, 1, 0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
-    return index >= 0 && index < static_cast<int>(std::size(kGains)) ? kGains[index] : 1.0f;
-}
+// The build's table: a step it lacks draws as factor 1.
+float soundGainFactor(int index) { return static_cast<float>(soundGainOfStep(index)); }

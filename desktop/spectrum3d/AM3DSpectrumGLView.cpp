@@ -14,6 +14,7 @@
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/materials.h"
 #include "desktop/display-kit/model_loader.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/display-kit/sprites.h"
 #include "desktop/document/window_state.h"
 #include "desktop/network/globals.h"
@@ -82,7 +83,8 @@ void AM3DSpectrumGLView::initGL() {
     drawText();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, "setAutoStopXNotification", [this](const platform::Notification&) { setAutoStopX(1); });
-    AM3dsloader::sharedAM3dsloader().init();
+    // A sound instance has no 3-D model.
+    if (windowEdition().eegModel) AM3dsloader::sharedAM3dsloader().init();
     platform::logText("initGL 3D\n");
 }
 
@@ -226,7 +228,7 @@ void AM3DSpectrumGLView::drawScene(float sph, float sthet, float x, float y, flo
 }
 
 void AM3DSpectrumGLView::drawContent() {
-    AM3dsloader::sharedAM3dsloader()._drawGL();
+    if (windowEdition().eegModel) AM3dsloader::sharedAM3dsloader()._drawGL();
     if (changeSW && (shapeChange == 0 || shapeChange == 1)) {
         if (const view3d::Reframe* r = view3d::reframe(selectXCHNX, drawSWMain, drawSW)) {
             setLayout(*r);
