@@ -37,6 +37,7 @@
 #include "desktop/shell/application.h"
 #include "desktop/shell/launch_windows.h"
 #include "desktop/shell/stand_in_menu.h"
+#include "desktop/sound-control/CAPlayThroughController.h"
 #include "desktop/transport/port_names.h"
 #include "platform/appkit/window.h"
 #include "platform/dnc/dnc.h"
@@ -225,6 +226,8 @@ int runProgram(int argc, char** argv, instances::Build build) {
         });
         return platform::gui::runIfDisplay([&launchWindows] {
             launchWindows.show();
+            // A sound instance's control window keeps its own place, now for the real screen.
+            placeSoundMonitorsForScreen();
             // The windows the launch opened before the screen was known (the raw-wave window
             // in front of the note) are laid out with the launch windows.
             // The graph windows bring themselves forward on their first ticks: once they have,
@@ -233,7 +236,8 @@ int runProgram(int argc, char** argv, instances::Build build) {
                 const std::vector<platform::Window*> launch = launchWindows.windows();
                 std::vector<platform::Window*> out;
                 for (platform::Window* w : platform::Application::shared().visibleWindows())
-                    if (std::find(launch.begin(), launch.end(), w) == launch.end()) out.push_back(w);
+                    if (std::find(launch.begin(), launch.end(), w) == launch.end() && !isSoundMonitorWindow(w))
+                        out.push_back(w);
                 // The raw wave first, below the control panel; the note then at the top right.
                 std::stable_sort(out.begin(), out.end(), [](platform::Window* a, platform::Window* b) {
                     return a->title() == "Rawwave Window" && b->title() != "Rawwave Window";

@@ -116,8 +116,14 @@ constexpr const char* kPresets[] = {"2560_1440", "1920_1200", "1920_1080", "1680
 constexpr const char* kPresetWindows[] = {"startAudioRawwaveMonitor", "startAudioBargraphMonitor",
                                           "startAudioSpectrumMonitor"};
 
-std::vector<std::unique_ptr<CAPlayThroughController>>& openMonitors() {
-    static std::vector<std::unique_ptr<CAPlayThroughController>> monitors;
+using Monitors = std::vector<std::unique_ptr<CAPlayThroughController>>;
+// The list once the first window made it (a plain pointer, nothing to destroy at exit): the
+// launch's questions must not make the list before the audio system, which then would go
+// first at exit, under the engines that still use it.
+Monitors* madeMonitors = nullptr;
+Monitors& openMonitors() {
+    static Monitors monitors;
+    madeMonitors = &monitors;
     return monitors;
 }
 
@@ -224,26 +230,47 @@ void CAPlayThroughController::awakeFromNib() {
     // A sound instance starts its window further right, whether or not a note restores it
     // (the restored frame stays in boundsSoundMonitorControlWindowX): the instances' windows
     // stand side by side on a wide screen.
+    placeByEdition(screen, true);
     const WindowEdition& edition = windowEdition();
-    if (const MonitorOrigins* origins = edition.monitorOrigins) {
-        const double width = screen.size.width;
-        int x = origins->otherwise;
-        if (width > 1920) {
-            x = origins->over1920;
-            if (origins->logged) platform::NSLog("up 1920");
-        } else if (width > 1680) {
-            x = origins->over1680;
-            if (origins->logged) platform::NSLog("up 1680");
-        }
-        boundsSoundMonitorControlWindow.x = static_cast<float>(x);
-        boundsSoundMonitorControlWindow.y = static_cast<float>(screen.size.height - 100);
-    }
     if (!edition.titleSuffix.empty()) w.setTitle(editionTitle("RerizEreri Monitor Control Window"));
     platform::logf("openFromBrainNote in the CAPlayTrough = %d\n", openFromBrainNote);
     boundsSoundMonitorControlWindow.width = boundsSoundMonitorControlWindowX.width = 636;
     boundsSoundMonitorControlWindow.height = boundsSoundMonitorControlWindowX.height = 90;
     setFrame(w, openFromBrainNote != 0 ? boundsSoundMonitorControlWindowX : boundsSoundMonitorControlWindow);
     w.didMove = [this](platform::Window&) { windowDidMove(); };
+}
+
+bool CAPlayThroughController::placeByEdition(const platform::Rect& screen, bool log) {
+    const MonitorOrigins* origins = windowEdition().monitorOrigins;
+    if (!origins) return false;
+    const double width = screen.size.width;
+    int x = origins->otherwise;
+    if (width > 1920) {
+        x = origins->over1920;
+        if (log && origins->logged) platform::NSLog("up 1920");
+    } else if (width > 1680) {
+        x = origins->over1680;
+        if (log && origins->logged) platform::NSLog("up 1680");
+    }
+    boundsSoundMonitorControlWindow.x = static_cast<float>(x);
+    boundsSoundMonitorControlWindow.y = static_cast<float>(screen.size.height - 100);
+    return true;
+}
+
+void placeSoundMonitorsForScreen() {
+    if (!madeMonitors) return;
+    for (const auto& m : *madeMonitors) {
+        if (!m->isActive() || openFromBrainNote != 0) continue;
+        const platform::Rect screen = platform::Application::shared().screenFrame();
+        if (m->placeByEdition(screen, false)) setFrame(*m->RerizEreriMonitorControlWindow, boundsSoundMonitorControlWindow);
+    }
+}
+
+bool isSoundMonitorWindow(const platform::Window* window) {
+    if (!madeMonitors) return false;
+    for (const auto& m : *madeMonitors)
+        if (window && m->RerizEreriMonitorControlWindow == window) return true;
+    return false;
 }
 
 void CAPlayThroughController::windowDidMove() {

@@ -77,6 +77,9 @@ class CAPlayThroughController {
 
     void windowDidMove();
     void windowWillClose();
+    // A sound instance's starting place for the screen (its origin by width, H - 100) into
+    // boundsSoundMonitorControlWindow; false in the main build. `log`: the "up 1920" lines.
+    bool placeByEdition(const platform::Rect& screen, bool log);
 
   private:
     void teardown();
@@ -96,4 +99,8 @@ void BuildDeviceMenu(AudioDeviceList& list, platform::PopUpButton& menu, unsigne
 // Registers the interface "PlayThroughAM". Safe to call more than once.
 void registerSoundMonitorInterface();
 size_t openSoundMonitorCount();
+// Once the screen's size is known (the launch opened the window before): a sound instance's
+// active control window goes to its starting place for that screen, unless a note restores it.
+void placeSoundMonitorsForScreen();
+bool isSoundMonitorWindow(const platform::Window* window);
 CAPlayThroughController* soundMonitor(size_t index);
