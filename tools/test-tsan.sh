@@ -4,7 +4,8 @@
 # level publisher among them), MIDI, the sound input, the sound brain states, the transport
 # panel and port pane that move the position and open the ports, the movie layer's decoding
 # workers and sound output, the capture engine's grabber, writer and audio chain, the movie
-# mixer's decoding, display-link and main threads, and the platform layers under them.
+# mixer's decoding, display-link and main threads, and the platform layers under them; and
+# the sound instances' serial device link, output lines and motion commands.
 # Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,3 +24,9 @@ export LP_NUM_THREADS=0
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
   -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-media|video-capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
+# The instances' own threaded paths (when no tests were named); their launch tests start the
+# whole program, whose singletons keep their threads until the process ends.
+if [ $# -eq 0 ]; then
+  ctest --output-on-failure -j "$jobs" --timeout 600 -L '^instances$' \
+    -R '^Instance(Output|PortPane|SerialLayer|Motions|PortTest)\.'
+fi
