@@ -115,14 +115,7 @@ const char* const kNeedUpdateSetup = "needUpdateSetupNotification";
 }  // namespace
 
 // [instance and engine start] ---------------------------------------------------------
-SetMIDI& SetMIDI::sharedSetMIDI() {
-    static SetMIDI* shared = [] {
-        auto* generator = new SetMIDI();
-        generator->init();
-        return generator;
-    }();
-    return *shared;
-}
+SetMIDI& SetMIDI::sharedSetMIDI() { return sharedGenerator<SetMIDI>(); }
 
 void SetMIDI::setStartsEngine(bool starts) { startsEngine = starts; }
 

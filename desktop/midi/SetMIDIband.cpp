@@ -48,14 +48,7 @@ int current() { return clampSetup(SetupBandNX.load()); }
 }  // namespace
 
 // [instance and engine start] ---------------------------------------------------------
-SetMIDIband& SetMIDIband::sharedSetMIDIband() {
-    static SetMIDIband* shared = [] {
-        auto* generator = new SetMIDIband();
-        generator->init();
-        return generator;
-    }();
-    return *shared;
-}
+SetMIDIband& SetMIDIband::sharedSetMIDIband() { return sharedGenerator<SetMIDIband>(); }
 
 void SetMIDIband::setStartsEngine(bool starts) { startsEngine = starts; }
 

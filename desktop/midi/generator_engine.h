@@ -37,6 +37,18 @@ class MIDISendEngine {
     std::unique_ptr<SendThread> thread_;
 };
 
+// The class-wide instance of a generator, made and initialised on first use. It stays
+// for the life of the process: the engine's threads and timers may still run at exit.
+template <class Generator>
+Generator& sharedGenerator() {
+    static Generator* shared = [] {
+        auto* generator = new Generator();
+        generator->init();
+        return generator;
+    }();
+    return *shared;
+}
+
 // Whether a generator's send tick has work: a set-up whose output is on, or the note-off
 // step still owed by the transport switch (held with `needOff` 1: one shutdown to send;
 // running with `needOff` 0: the tick re-arms it). Any thread.
