@@ -10,7 +10,8 @@ const WindowEdition kMain{.titleSuffix = "",
                           .soundPublishSetups = false,
                           .graphStepsUnderSwitchPanel = false,
                           .graphColourToBarGraphs = false,
-                          .eegModel = true};
+                          .eegModel = true,
+                          .soundLevelDecimals = 2};
 const WindowEdition* current = &kMain;
 
 // "%@" takes the kind, "%d" the number; nothing else in a format is special.

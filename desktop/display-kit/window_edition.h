@@ -42,6 +42,8 @@ struct WindowEdition {
     bool graphColourToBarGraphs;
     // The 3D brain-state window initialises and draws the 3-D model.
     bool eegModel;
+    // [sound windows] Decimals of the sound waterfall's linear millivolt level labels.
+    int soundLevelDecimals;
 };
 
 // The main build's edition, and the one in force.

@@ -36,7 +36,8 @@ struct InstanceWindows {
                   .soundPublishSetups = true,
                   .graphStepsUnderSwitchPanel = true,
                   .graphColourToBarGraphs = true,
-                  .eegModel = false} {}
+                  .eegModel = false,
+                  .soundLevelDecimals = 1} {}
     MonitorOrigins origins;
     std::vector<std::string> entries;
     WindowEdition edition;

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "desktop/analysis/globals.h"
+#include "desktop/analysis/sound_gain.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSound.h"
 #include "desktop/sound-waterfall/globals.h"
 #include "desktop/spectrum2d/scene_rules.h"
@@ -87,11 +89,7 @@ bool legendText(int kind, int source, char* out, std::size_t size) {
     return true;
 }
 
-namespace {
-constexpr double kGainDivisors[15] = {4000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1};
-}  // namespace
-
-double gainDivisor(int gainIndex) { return gainIndex >= 0 && gainIndex <= 14 ? kGainDivisors[gainIndex] : 1.0; }
+double gainDivisor(int gainIndex) { return validSoundGainStep(gainIndex) ? 10.0 * soundGainOfStep(gainIndex) : 1.0; }
 
 bool powerNumberText(int source, int step, int degree, int logFlag, char* out, std::size_t size) {
     if (step < 0 || step > 2) return false;
@@ -103,10 +101,10 @@ bool powerNumberText(int source, int step, int degree, int logFlag, char* out, s
     if (source != 0 && source != 1) return false;
     const int g = setGain1NumberSound;
     if (logFlag == 0) {
-        std::snprintf(out, size, "%03.2f m V", 100.0 * step / gainDivisor(g));
+        std::snprintf(out, size, "%03.*f m V", windowEdition().soundLevelDecimals, 100.0 * step / gainDivisor(g));
         return true;
     }
-    if (logFlag != 1 || g < 0 || g > 14) return false;
+    if (logFlag != 1 || !validSoundGainStep(g)) return false;
     // As many decimals as the value needs: a plain decimal without trailing zeros.
     char number[32];
     std::snprintf(number, sizeof number, "%.9f", 0.01 * std::pow(100.0, step) / gainDivisor(g));

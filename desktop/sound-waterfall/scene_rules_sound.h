@@ -23,11 +23,13 @@ float markSize();
 // Text of a level-panel label of `kind` for panel row `source` (labelfftBigXSound);
 // false for a kind without one.
 bool legendText(int kind, int source, char* out, std::size_t size);
-// Divisor of the sound gain index 0..14 on the millivolt labels; 1.0 outside.
+// Divisor of a sound gain step on the millivolt labels: ten times the step's gain in this
+// build's table; 1.0 for a step the table lacks.
 double gainDivisor(int gainIndex);
 // Text of a level label (powerNumberDrawZSound): the degree texts, or the millivolt value
 // of step 0..2 for source 0 or 1 on the linear (log 0) or logarithmic (log 1) scale; false
-// where nothing is written.
+// where nothing is written. A gain step outside the build's table shows the plain value on
+// the linear scale and no label on the logarithmic one.
 bool powerNumberText(int source, int step, int degree, int logFlag, char* out, std::size_t size);
 
 // The frequency labels along the edge (drawCharInFrequency): up to nine numbers and "Hz".
