@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -59,8 +60,8 @@ TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
                                                "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Rawwave Window\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: window Bargraph Window\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Rawwave Window"));
+    EXPECT_TRUE(listsWindow(output, "Bargraph Window"));
     EXPECT_NE(output.find("GUI: Bargraph Window/displayHereFFTpoint = 256\n"), std::string::npos);
     auto a = platform::readPNG(first.string());
     auto b = platform::readPNG(second.string());
@@ -107,7 +108,7 @@ TEST_P(GraphScreen, AFrontWindowFloatsOverTheRawWaveBesideACompositionGraph) {
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (const char* window : {"Rawwave Window", "Round Brain", "Quartz Composer Graph Window"})
-        EXPECT_NE(output.find(std::string("GUI: window ") + window + "\n"), std::string::npos) << window;
+        EXPECT_TRUE(listsWindow(output, window)) << window;
     EXPECT_NE(output.find("GUI: Quartz Composer Graph Window/displayHereFFTpoint = 256\n"),
               std::string::npos);
     auto image = platform::readPNG(png.string());

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -61,15 +62,15 @@ TEST_P(CaptureScreen, GrabWindowsSelectionFrameAndEventMonitor) {
         runXeloOnScreen(dir.string(), "capture", shot.width, shot.height, commands, "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Imaging and Save\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: window Grab Image\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Imaging and Save"));
+    EXPECT_TRUE(listsWindow(output, "Grab Image"));
     EXPECT_NE(output.find("GUI: Imaging and Save/outputPath = GrabOutput1.jpg\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / ("home-capture-" + shot.name()) / "Desktop" / "GrabOutput1.jpg"));
-    EXPECT_NE(output.find("GUI: window Selection Frame\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: window Event Monitor\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Selection Frame"));
+    EXPECT_TRUE(listsWindow(output, "Event Monitor"));
     EXPECT_NE(output.find("CmdHandler called - cmd.commandID is MOMO\nok adding event type\n"),
               std::string::npos);
-    EXPECT_NE(output.find("GUI: window Video Mixer\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Video Mixer"));
     for (const fs::path& p : {grab, frame, monitor}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << "no screenshot at " << p;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -60,7 +61,7 @@ TEST_P(InfoScreen, EachWindowOpensFromItsMenu) {
     EXPECT_EQ(output.find("GUI: no "), std::string::npos);
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.window);
-        EXPECT_NE(output.find(std::string("GUI: window ") + s.window + "\n"), std::string::npos);
+        EXPECT_TRUE(listsWindow(output, s.window));
         auto image = platform::readPNG((dir / (std::string(s.file) + "-" + shot.name() + ".png")).string());
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width, shot.width);

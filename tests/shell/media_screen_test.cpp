@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -54,9 +55,9 @@ TEST_P(MediaScreen, ClipboardViewerAndMediaBrowser) {
         runXeloOnScreen(dir.string(), "media", shot.width, shot.height, commands, "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Clipboard Viewer\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Clipboard Viewer"));
     EXPECT_NE(output.find(" bytes: Xelo Brain Note\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: window Media Browser\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Media Browser"));
     EXPECT_NE(output.find("GUI: Media Browser/inspector = Name: "), std::string::npos);
     for (const fs::path& p : {viewer, browser}) {
         auto image = platform::readPNG(p.string());

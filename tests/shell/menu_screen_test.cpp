@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -109,7 +110,7 @@ TEST_P(MenuScreen, TheLayoutPresetPlacesTheWindowsThatExist) {
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (const char* window : {"Rawwave Window", "Bargraph Window", "Waterfall Window"})
-        EXPECT_NE(output.find(std::string("GUI: window ") + window + "\n"), std::string::npos) << window;
+        EXPECT_TRUE(listsWindow(output, window)) << window;
     // The raw wave's preset frame, (0, 600) and 640 x 400 from the bottom left, reaches above
     // these screens: it opens moved down the least that shows it whole, under the menu bar.
     EXPECT_NE(output.find("GUI: frame Rawwave Window 0 22 640 400"), std::string::npos);
@@ -153,7 +154,7 @@ TEST_P(MenuScreen, TheTimeDialogsOpenFromTheirItems) {
                                                "", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Buffer Length\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Buffer Length"));
     for (const fs::path& p : {goTo, length}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << p;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 #include "tests/support/virtual_display.h"
@@ -163,7 +164,7 @@ TEST_P(NoteScreen, OpenOpensTheNoteTheOpenPanelIsGiven) {
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("Opened " + note), std::string::npos);
-    EXPECT_NE(output.find("GUI: window kept\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "kept"));
 }
 
 TEST_P(NoteScreen, ANoteFileDroppedOnANoteWindowOpensIt) {
@@ -195,7 +196,7 @@ TEST_P(NoteScreen, ANoteFileDroppedOnANoteWindowOpensIt) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find(" taken\n"), std::string::npos);
     EXPECT_NE(output.find("Opened " + note), std::string::npos);
-    EXPECT_NE(output.find("GUI: window dropped\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "dropped"));
     auto image = platform::readPNG(png.string());
     ASSERT_TRUE(image) << "no screenshot at " << png;
     EXPECT_EQ(image->width, shot.width);

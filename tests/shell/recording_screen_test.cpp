@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -75,8 +76,8 @@ TEST_P(RecordingScreen, BackupPathSheetAndConnectionMonitor) {
     ::kill(simulator, SIGTERM);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Backup Folder\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: window Connection Monitor\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Backup Folder"));
+    EXPECT_TRUE(listsWindow(output, "Connection Monitor"));
     for (const fs::path& p : {sheet, monitor}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << "no screenshot at " << p;

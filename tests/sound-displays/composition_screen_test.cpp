@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 #include "tests/support/test_sounds.h"
@@ -49,14 +50,7 @@ TEST_P(SoundCompositionScreen, TwoWindowsOpenFromTheMenuShowTheToneAndCloseToget
     int status = -1;
     const std::string output = runXeloOnScreen(
         dir.string(), "composition", shot.width, shot.height,
-        "frames 10\n"
-        "close \"Control Panel\"\n"
-        "close \"Device\"\n"
-        "close \"Rawwave Window\"\n"
-        "frames 4\n"
-        "menu \"Window\" \"Sound Windows\" \"Sound Monitor\"\n"
-        "frames 10\n"
-        "click \"RerizEreri Monitor Control\" start\n"
+        std::string(kStartSoundMonitor) +
         "frames 4\n"
         // The launchers show in the monitor's largest size.
         "click \"RerizEreri Monitor Control\" Size\n"

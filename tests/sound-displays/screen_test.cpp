@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 #include "tests/support/tone_file.h"
@@ -48,14 +49,7 @@ TEST_P(SoundScreen, BothWindowsOpenFromTheSoundMonitorAndShowTheTone) {
     int status = -1;
     const std::string output = runXeloOnScreen(
         dir.string(), "sound", shot.width, shot.height,
-        "frames 10\n"
-        "close \"Control Panel\"\n"
-        "close \"Device\"\n"
-        "close \"Rawwave Window\"\n"
-        "frames 4\n"
-        "menu \"Window\" \"Sound Windows\" \"Sound Monitor\"\n"
-        "frames 10\n"
-        "click \"RerizEreri Monitor Control\" start\n"
+        std::string(kStartSoundMonitor) +
         "frames 4\n"
         "click \"RerizEreri Monitor Control\" Size\n"
         "frames 4\n"
@@ -81,8 +75,8 @@ TEST_P(SoundScreen, BothWindowsOpenFromTheSoundMonitorAndShowTheTone) {
     ::unsetenv("XELO_AUDIO");
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window RerizEreri BarGraph Window : 1\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: window RerizEreri Rawwave Window : 1\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "RerizEreri BarGraph Window : 1"));
+    EXPECT_TRUE(listsWindow(output, "RerizEreri Rawwave Window : 1"));
     EXPECT_NE(output.find("GUI: RerizEreri BarGraph Window : 1/displayHereFFTpoint = "), std::string::npos);
     const std::string peak = "GUI: RerizEreri BarGraph Window : 1/displayHerePeakF1 = ";
     const size_t at = output.find(peak);

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 #include "tests/support/tone_file.h"
@@ -37,14 +38,7 @@ TEST_P(SoundSwitchScreen, OpensFromTheMenuBelowTheMonitorAndShowsTheTone) {
     int status = -1;
     const std::string output =
         runXeloOnScreen(dir.string(), "sound-switch", shot.width, shot.height,
-                        "frames 10\n"
-                        "close \"Control Panel\"\n"
-                        "close \"Device\"\n"
-                        "close \"Rawwave Window\"\n"
-                        "frames 4\n"
-                        "menu \"Window\" \"Sound Windows\" \"Sound Monitor\"\n"
-                        "frames 10\n"
-                        "click \"RerizEreri Monitor Control\" start\n"
+                        std::string(kStartSoundMonitor) +
                         "frames 4\n"
                         "menu \"Window\" \"Sound Windows\" \"Sound Brain-State Editor\"\n"
                         "frames 60\n"
@@ -78,7 +72,7 @@ TEST_P(SoundSwitchScreen, OpensFromTheMenuBelowTheMonitorAndShowsTheTone) {
     ::unsetenv("XELO_AUDIO");
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Sound Brain-State Switch Panel\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Sound Brain-State Switch Panel"));
     EXPECT_NE(output.find("GUI: Sound Brain-State Switch Panel/BrainChannelpopup = CH 1\n"),
               std::string::npos);
     EXPECT_NE(output.find("GUI: Sound Brain-State Switch Panel/FH8Field = 15000\n"), std::string::npos);

@@ -22,6 +22,7 @@
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/sound-waterfall/fixture.h"
+#include "tests/support/scene_camera.h"
 #include "tests/support/scene_pixels.h"
 #include "tests/support/test_output.h"
 
@@ -122,28 +123,14 @@ class SoundSceneTest : public SoundWaterfallTest {
     // Screen position of a point of surface `which` (0 first, 1 second of a pair, -1 single).
     static Pixel project(const DisplayArgs2D& a, int which, double x, double y, double z) {
         const int columns = soundscene::drawnColumns();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(64.0, 1.5, 1, 1000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(a.Xposi, 0, 0);
-        glTranslatef(0, a.Yposi, 0);
-        glTranslatef(0, 0, -a.sdept);
-        glRotatef(-a.sthet, 1, 0, 0);
-        glRotatef(a.sph, 0, 0, 1);
+        scenecamera::loadViewCamera(a);
         const auto c = static_cast<float>(scene2d::meshCentre(columns));
         glTranslatef(-c, -c, 0);
         float first = 0, second = 0;
         soundscene::pairDistances(a.oneBrain, columns, first, second);
         if (which == 0) glTranslatef(0, first, 0);
         if (which == 1) glTranslatef(0, second, 0);
-        GLdouble mv[16], pr[16], wx, wy, wz;
-        GLint vp[4] = {0, 0, kWidth, kHeight};
-        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-        glGetDoublev(GL_PROJECTION_MATRIX, pr);
-        gluProject(x, y, z, mv, pr, vp, &wx, &wy, &wz);
-        return {static_cast<int>(wx), kHeight - 1 - static_cast<int>(wy)};
+        return scenecamera::projectOnImage(x, y, z, kWidth, kHeight);
     }
     static bool isBackground(const platform::ImageRGBA& img, Pixel p) {
         const auto c = img.at(p.x, p.y);

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 #include "tests/support/tone_file.h"
@@ -57,14 +58,7 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
     int status = -1;
     const std::string output = runXeloOnScreen(
         dir.string(), "sound-waterfall", shot.width, shot.height,
-        "frames 10\n"
-        "close \"Control Panel\"\n"
-        "close \"Device\"\n"
-        "close \"Rawwave Window\"\n"
-        "frames 4\n"
-        "menu \"Window\" \"Sound Windows\" \"Sound Monitor\"\n"
-        "frames 10\n"
-        "click \"RerizEreri Monitor Control\" start\n"
+        std::string(kStartSoundMonitor) +
         "frames 10\n"
         "menu \"Window\" \"Sound Windows\" \"Sound Waterfall Window\"\n"
         "frames 6\n"
@@ -96,8 +90,8 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
     ::unsetenv("XELO_AUDIO");
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window RerizEreri WaterFall Window : 1\n"), std::string::npos);
-    EXPECT_NE(output.find("GUI: window RerizEreri WaterFall Window : 2\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "RerizEreri WaterFall Window : 1"));
+    EXPECT_TRUE(listsWindow(output, "RerizEreri WaterFall Window : 2"));
     const std::string key = "GUI: RerizEreri WaterFall Window : 1/";
     EXPECT_NEAR(std::strtod(valueAfter(output, key + "peakLFField = ").c_str(), nullptr), 861.33, 1.0);
     EXPECT_EQ(valueAfter(output, key + "peakLNOTEField = "), "81");

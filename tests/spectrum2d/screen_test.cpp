@@ -6,13 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -62,31 +61,24 @@ TEST_P(WaterfallScreen, OpensFromTheMenuAndMovesInMonoAndStereo) {
         runXeloOnScreen(dir.string(), "waterfall", shot.width, shot.height, commands, "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window Waterfall Window\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "Waterfall Window"));
 
     // A rate above zero in the frame-rate readout.
-    // Read without std::regex, whose inlined code makes GCC 12 warn here.
-    const std::string fps = "GUI: Waterfall Window/FPSField = ";
-    ASSERT_NE(output.find(fps), std::string::npos);
-    EXPECT_GT(std::strtod(output.c_str() + output.find(fps) + fps.size(), nullptr), 0.0);
+    const auto fps = printedNumber(output, "Waterfall Window/FPSField");
+    ASSERT_TRUE(fps);
+    EXPECT_GT(*fps, 0.0);
 
     // The surface area (the normal view: the window's upper left part) moved between the shots.
-    int x = 0, y = 0, w = 0, h = 0;
-    bool framed = false;
-    for (size_t at = output.find("GUI: frame Waterfall Window "); !framed && at != std::string::npos;
-         at = output.find("GUI: frame Waterfall Window ", at + 1))
-        framed = std::sscanf(output.c_str() + at, "GUI: frame Waterfall Window %d %d %d %d", &x, &y, &w, &h) == 4;
-    ASSERT_TRUE(framed) << output;
+    const auto frame = frameOf(output, "Waterfall Window");
+    ASSERT_TRUE(frame) << output;
     auto a = platform::readPNG(first.string());
     auto b = platform::readPNG(second.string());
     ASSERT_TRUE(a && b) << "no screenshots at " << first;
     EXPECT_EQ(a->width, shot.width);
     EXPECT_EQ(a->height, shot.height);
-    int differing = 0;
-    for (int py = std::max(0, y + 40); py < std::min(shot.height, y + h - 150); py += 2)
-        for (int px = std::max(0, x + 20); px < std::min(shot.width, x + 700); px += 2)
-            differing += a->at(px, py) != b->at(px, py);
-    EXPECT_GT(differing, 100);
+    EXPECT_GT(
+        changedPixels(*a, *b, frame->x + 20, frame->y + 40, frame->x + 700, frame->y + frame->height - 150),
+        100);
     EXPECT_TRUE(platform::readPNG(stereo.string())) << "no screenshot at " << stereo;
 }
 

@@ -10,9 +10,8 @@
 #include "desktop/editor/window_color.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
-#include "platform/appkit/interface.h"
-#include "platform/foundation/runloop.h"
 #include "tests/spectrum2d/fixture.h"
+#include "tests/support/interface_window_test.h"
 
 inline void resetWaterfallWindowGlobals() {
     resetWaterfall2DGlobals();
@@ -47,27 +46,9 @@ inline void resetWaterfallWindowGlobals() {
         for (int& f : row) f = 0;
 }
 
-class WaterfallWindowTest : public ::testing::Test {
+class WaterfallWindowTest : public InterfaceWindowTest<AM2DSpectrumAppController> {
   protected:
-    void SetUp() override {
-        platform::RunLoop::bindMainThread();
-        platform::RunLoop::main().reset();
-        platform::RunLoop::main().useVirtualClock(0.0);
-        resetWaterfallWindowGlobals();
-        registerWaterfall2D();
-    }
-    void TearDown() override {
-        while (openWaterfallWindowCount() > 0) openWaterfallWindow(0)->window()->close();
-        platform::RunLoop::main().advance(0.1);
-        platform::RunLoop::main().reset();
-        resetWaterfallWindowGlobals();
-    }
-    // Opens one more window through the interface.
-    AM2DSpectrumAppController* open() {
-        const size_t before = openWaterfallWindowCount();
-        EXPECT_TRUE(platform::InterfaceRegistry::shared().load("AM2DSpectrum"));
-        EXPECT_EQ(openWaterfallWindowCount(), before + 1);
-        return openWaterfallWindow(openWaterfallWindowCount() - 1);
-    }
-    static void ticks(int n) { platform::RunLoop::main().advance(n / 30.0 + 0.001); }
+    WaterfallWindowTest()
+        : InterfaceWindowTest({"AM2DSpectrum", openWaterfallWindowCount, openWaterfallWindow,
+                               resetWaterfallWindowGlobals, registerWaterfall2D, nullptr}) {}
 };

@@ -22,6 +22,7 @@
 #include "platform/quartz/canvas2d.h"
 #include "tests/spectrum3d/fixture.h"
 #include "tests/support/gl_projection.h"
+#include "tests/support/scene_camera.h"
 #include "tests/support/scene_pixels.h"
 #include "tests/support/test_output.h"
 
@@ -107,24 +108,10 @@ class SceneTest : public Waterfall3DTest {
     // Screen position of (x, y, z) of a surface whose mesh origin, in the scene's centred
     // frame, is `origin` (no turn).
     static Pixel project(const DisplayArgs3D& a, const float (&origin)[3], double x, double y, double z) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(64.0, 1.5, 1, 1000);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(a.Xposi, 0, 0);
-        glTranslatef(0, a.Yposi, 0);
-        glTranslatef(0, 0, -a.sdept);
-        glRotatef(-a.sthet, 1, 0, 0);
-        glRotatef(a.sph, 0, 0, 1);
+        scenecamera::loadViewCamera(a);
         glTranslatef(-31, -31, 0);
         glTranslatef(origin[0], origin[1], origin[2]);
-        GLdouble mv[16], pr[16], wx, wy, wz;
-        GLint vp[4] = {0, 0, kWidth, kHeight};
-        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-        glGetDoublev(GL_PROJECTION_MATRIX, pr);
-        gluProject(x, y, z, mv, pr, vp, &wx, &wy, &wz);
-        return {static_cast<int>(wx), kHeight - 1 - static_cast<int>(wy)};
+        return scenecamera::projectOnImage(x, y, z, kWidth, kHeight);
     }
     static int difference(const platform::ImageRGBA& a, const platform::ImageRGBA& b, Pixel p) {
         return scenepixels::difference(a, b, p);

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -67,21 +66,16 @@ TEST_P(WaterfallBSScreen, OpensFromTheMenuAndMovesInBothLayoutsMonoAndStereo) {
         runXeloOnScreen(dir.string(), "waterfallbs", shot.width, shot.height, commands, "--simulate", status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(output.find("GUI: window WaterfallBS Window\n"), std::string::npos);
+    EXPECT_TRUE(listsWindow(output, "WaterfallBS Window"));
     EXPECT_EQ(output.find("GUI: no item"), std::string::npos);
 
-    // Read without std::regex, whose inlined code makes GCC 12 warn here.
-    const std::string fps = "GUI: WaterfallBS Window/FPSField = ";
-    ASSERT_NE(output.find(fps), std::string::npos);
-    EXPECT_GT(std::strtod(output.c_str() + output.find(fps) + fps.size(), nullptr), 0.0);
+    const auto fps = printedNumber(output, "WaterfallBS Window/FPSField");
+    ASSERT_TRUE(fps);
+    EXPECT_GT(*fps, 0.0);
 
     // The normal view (the window's upper left part) changed between the shots.
-    int x = 0, y = 0, w = 0, h = 0;
-    bool framed = false;
-    for (size_t at = output.find("GUI: frame WaterfallBS Window "); !framed && at != std::string::npos;
-         at = output.find("GUI: frame WaterfallBS Window ", at + 1))
-        framed = std::sscanf(output.c_str() + at, "GUI: frame WaterfallBS Window %d %d %d %d", &x, &y, &w, &h) == 4;
-    ASSERT_TRUE(framed) << output;
+    const auto frame = frameOf(output, "WaterfallBS Window");
+    ASSERT_TRUE(frame) << output;
     auto differing = [&](const fs::path& pa, const fs::path& pb) {
         auto a = platform::readPNG(pa.string());
         auto b = platform::readPNG(pb.string());
@@ -89,11 +83,8 @@ TEST_P(WaterfallBSScreen, OpensFromTheMenuAndMovesInBothLayoutsMonoAndStereo) {
         if (!a || !b) return 0;
         EXPECT_EQ(a->width, shot.width);
         EXPECT_EQ(a->height, shot.height);
-        int n = 0;
-        for (int py = std::max(0, y + 40); py < std::min(shot.height, y + h - 180); py += 2)
-            for (int px = std::max(0, x + 20); px < std::min(shot.width, x + 640); px += 2)
-                n += a->at(px, py) != b->at(px, py);
-        return n;
+        return changedPixels(*a, *b, frame->x + 20, frame->y + 40, frame->x + 640,
+                             frame->y + frame->height - 180);
     };
     EXPECT_GT(differing(first, later), 100);
     EXPECT_GT(differing(later, both), 100);

@@ -9,9 +9,8 @@
 #include "desktop/editor/window_color.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
-#include "platform/appkit/interface.h"
-#include "platform/foundation/runloop.h"
 #include "tests/spectrum3d/view_fixture.h"
+#include "tests/support/interface_window_test.h"
 
 inline void resetWaterfallBSWindowGlobals() {
     resetView3DGlobals();
@@ -44,31 +43,19 @@ inline void resetWaterfallBSWindowGlobals() {
     setPauseX = 0;
 }
 
-class WaterfallBSWindowTest : public Waterfall3DTest {
+class WaterfallBSWindowTest : public InterfaceWindowTest<AM3DSpectrumAppController, Waterfall3DTest> {
   protected:
-    void SetUp() override {
-        Waterfall3DTest::SetUp();
-        platform::RunLoop::bindMainThread();
-        platform::RunLoop::main().reset();
-        platform::RunLoop::main().useVirtualClock(0.0);
-        resetWaterfallBSWindowGlobals();
+    WaterfallBSWindowTest()
+        : InterfaceWindowTest({"AM3DSpectrum", openWaterfallBSWindowCount, openWaterfallBSWindow,
+                               resetWaterfallBSWindowGlobals, prepare, release}) {}
+
+  private:
+    static void prepare() {
         initbrainSWX();
         registerWaterfall3D();
     }
-    void TearDown() override {
-        while (openWaterfallBSWindowCount() > 0) openWaterfallBSWindow(0)->window()->close();
-        platform::RunLoop::main().advance(0.1);
-        platform::RunLoop::main().reset();
-        resetWaterfallBSWindowGlobals();
+    // The shared window controller takes the view's controls back: a closed window may have held them.
+    static void release() {
         setWaterfallBSControls(&AM3DSpectrumAppController::sharedAM3DSpectrumAppController());
-        Waterfall3DTest::TearDown();
     }
-    // Opens one more window through the interface.
-    AM3DSpectrumAppController* open() {
-        const size_t before = openWaterfallBSWindowCount();
-        EXPECT_TRUE(platform::InterfaceRegistry::shared().load("AM3DSpectrum"));
-        EXPECT_EQ(openWaterfallBSWindowCount(), before + 1);
-        return openWaterfallBSWindow(openWaterfallBSWindowCount() - 1);
-    }
-    static void ticks(int n) { platform::RunLoop::main().advance(n / 30.0 + 0.001); }
 };
