@@ -24,6 +24,9 @@ class InstanceOutput : public SerialOutputTest {
     EditionScope edition{Build::xelosoundC};
 
     void SetUp() override {
+        // A launch earlier in the same process leaves the program's output loops running:
+        // they would run the engine beside this test's own passes.
+        AMInputStream::sharedAMInputStream().stopThreads();
         SerialOutputTest::SetUp();
         applySerialRuleDefaults();  // the instance's defaults
         DelayTimeSendStringX = 7;

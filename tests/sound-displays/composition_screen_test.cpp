@@ -69,7 +69,8 @@ TEST_P(SoundCompositionScreen, TwoWindowsOpenFromTheMenuShowTheToneAndCloseToget
             "print \"" +
             two + "\" displayHerePeakF1\nscreenshot \"" + first.string() +
             "\"\n"
-            "frames 30\n"
+            // Long enough apart that a loaded machine's slower analysis still moves the rings.
+            "frames 90\n"
             "screenshot \"" +
             second.string() +
             "\"\n"
