@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "desktop/switch-panel/AMVideoMixer.h"
+#include "desktop/movies/AMVideoMixer.h"
 #include "platform/appkit/controls.h"
 #include "platform/foundation/runloop.h"
 #include "platform/gl/offscreen.h"

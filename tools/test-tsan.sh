@@ -19,11 +19,13 @@ xelo_build "$build" -j "$jobs"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # The software renderer's own worker threads meet through futexes the sanitizer cannot see,
 # so it reports races inside the driver on every busy frame; drawing on the calling thread
-# leaves only the races of our own threads to find.
+# leaves only the races of our own threads to find. Of the movie tests, the mixer's and the
+# movie-frame view's threads are raced here; the movie window's are main-thread tests.
 export LP_NUM_THREADS=0
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movie-mixer|platform-media|video-capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' "$@"
+  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movies|platform-media|capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' \
+  -E '^(MovieWindowTest|SteeringTest|MovieSteering|MovieHeadless)\.' "$@"
 # The instances' own threaded paths (when no tests were named); their launch tests start the
 # whole program, whose singletons keep their threads until the process ends.
 if [ $# -eq 0 ]; then

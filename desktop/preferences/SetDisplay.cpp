@@ -18,7 +18,7 @@
 #include "desktop/scenes/AMnewaveAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
-#include "desktop/switch-panel/AMMovieController.h"
+#include "desktop/movies/AMMovieController.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"

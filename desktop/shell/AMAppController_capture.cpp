@@ -5,9 +5,9 @@
 
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/globals.h"
-#include "desktop/video/MainController.h"
-#include "desktop/video/globals.h"
-#include "desktop/video/screen_grab.h"
+#include "desktop/screen-grab/MainController.h"
+#include "desktop/screen-grab/globals.h"
+#include "desktop/screen-grab/screen_grab.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"

@@ -23,7 +23,7 @@
 #include "desktop/shell/globals.h"
 #include "desktop/shell/shell_edition.h"
 #include "desktop/transport/TypeTextHere.h"
-#include "desktop/video/globals.h"
+#include "desktop/screen-grab/globals.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/menu.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "desktop/shell/AMAppController.h"
-#include "desktop/video/globals.h"
+#include "desktop/screen-grab/globals.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/runloop.h"
 

@@ -10,7 +10,7 @@
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/sound-players/AMSoundController.h"
-#include "desktop/switch-panel/AMMovieController.h"
+#include "desktop/movies/AMMovieController.h"
 #include "platform/appkit/controls.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/quickdraw_random.h"

@@ -1,7 +1,7 @@
 // A sound player's window life (construction, the set-up, closing, destruction), its file
 // list and the opening of a sound, its transport and the end-of-sound notice. The movie
 // view commands, the play button, the play modes and the panel's read-outs are the movie
-// window's (desktop/switch-panel/movie_transport.h).
+// window's (desktop/movies/movie_transport.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/sound-players/AMSoundController.h"
-#include "desktop/switch-panel/movie_transport.h"
+#include "desktop/movies/movie_transport.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"

@@ -2,7 +2,7 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/transport/TypeTextHere.h"
-#include "desktop/video/globals.h"
+#include "desktop/screen-grab/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "capture_window_fixture.h"
-#include "desktop/video/capture/SGAudioSettings.h"
-#include "desktop/video/capture/SGVideo.h"
+#include "desktop/capture/SGAudioSettings.h"
+#include "desktop/capture/SGVideo.h"
 #include "fake_properties.h"
 
 namespace cap = platform::capture;

@@ -2,7 +2,7 @@
 // the add pop-up in plug-in order, the exact plug-in chosen, six at most, removal, the stack of
 // unit views, and reopening.
 #include "capture_window_fixture.h"
-#include "desktop/video/capture/SGAudioSettings.h"
+#include "desktop/capture/SGAudioSettings.h"
 #include "platform/au/au.h"
 #include "tests/support/test_sounds.h"
 

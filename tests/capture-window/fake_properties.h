@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/video/capture/SGAudio.h"
-#include "desktop/video/capture/audio_formats.h"
+#include "desktop/capture/SGAudio.h"
+#include "desktop/capture/audio_formats.h"
 
 class FakeProperties : public SGAudioPropertyLayer {
   public:

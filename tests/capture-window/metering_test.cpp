@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "desktop/video/capture/MeteringView.h"
+#include "desktop/capture/MeteringView.h"
 #include "platform/appkit/event.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/test_output.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "capture_window_fixture.h"
-#include "desktop/video/capture/SGAudioSettings.h"
+#include "desktop/capture/SGAudioSettings.h"
 #include "platform/media/movie.h"
 #include "tests/support/movie_sound.h"
 

@@ -16,7 +16,7 @@
 #include "desktop/shell/AMCopyAController.h"
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/window_menu.h"
-#include "desktop/video/MainController.h"
+#include "desktop/screen-grab/MainController.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "platform/capture/screen_capture.h"

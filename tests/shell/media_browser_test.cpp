@@ -16,7 +16,7 @@
 #include "desktop/shell/globals.h"
 #include "desktop/shell/media_browser.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
-#include "desktop/switch-panel/AMMovieController.h"
+#include "desktop/movies/AMMovieController.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/media/movie_writer.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "desktop/video/MainController.h"
-#include "desktop/video/globals.h"
+#include "desktop/screen-grab/MainController.h"
+#include "desktop/screen-grab/globals.h"
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/runloop.h"

@@ -24,7 +24,7 @@
 #include "tests/support/private_bus.h"
 #include "tests/support/screen_run.h"
 #include "tests/switch-panel/fake_player.h"
-#include "tests/switch-panel/sine_recording.h"
+#include "tests/support/sine_recording.h"
 
 namespace fs = std::filesystem;
 

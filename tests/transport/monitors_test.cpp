@@ -12,7 +12,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/transport/AMshowMS.h"
-#include "desktop/video/globals.h"
+#include "desktop/screen-grab/globals.h"
 #include "platform/foundation/log.h"
 #include "tools/eeg-sim/simulator.h"
 
