@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "bench/side_by_side.h"
-#include "phone/core/BrainMesh.h"
-#include "phone/core/PulviView.h"
+#include "phone/screens/BrainMesh.h"
+#include "phone/screens/PulviView.h"
 #include "phone/core/globals.h"
 
 namespace {

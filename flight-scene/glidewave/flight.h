@@ -5,8 +5,8 @@
 #include <atomic>
 #include <string_view>
 
-#include "flight-scene/perfobj.h"
-#include "flight-scene/Velta.h"
+#include "flight-scene/libraries/perfobj.h"
+#include "flight-scene/libraries/Velta.h"
 
 namespace glidewave {
 

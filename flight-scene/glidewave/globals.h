@@ -1,8 +1,8 @@
 #pragma once
 // The renderer's side of the flight globals: the height field and its scales, the window
 // size, the buttons Xgetbutton reads and the resource image choice. Main thread only.
-#include "flight-scene/Velta.h"
-#include "flight-scene/Vimbel.h"
+#include "flight-scene/libraries/Velta.h"
+#include "flight-scene/libraries/Vimbel.h"
 
 namespace glidewave {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "phone/core/AppDelegate.h"
-#include "phone/core/MainViewController.h"
+#include "phone/screens/MainViewController.h"
 #include "phone/core/Picker.h"
 #include "phone/core/globals.h"
 #include "phone/runtime/application.h"

@@ -17,9 +17,9 @@
 
 #include "phone/app/driver.h"
 #include "phone/core/AppDelegate.h"
-#include "phone/core/AudioViewController.h"
-#include "phone/core/MainViewController.h"
-#include "phone/core/PulviView.h"
+#include "phone/screens/AudioViewController.h"
+#include "phone/screens/MainViewController.h"
+#include "phone/screens/PulviView.h"
 #include "phone/runtime/application.h"
 #include "phone/runtime/controls.h"
 #include "phone/runtime/window.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <memory>
 
-#include "phone/core/cells.h"
+#include "phone/screens/cells.h"
 #include "phone/runtime/picker.h"
 #include "phone/screens/DemoTableViewController.h"
 

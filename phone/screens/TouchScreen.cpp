@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "phone/core/AppDelegate.h"
-#include "phone/core/ControlsViewController.h"
+#include "phone/screens/ControlsViewController.h"
 #include "phone/core/globals.h"
 #include "phone/runtime/touch_view.h"
 #include "phone/runtime/window.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "flight-scene/Velta.h"
+#include "flight-scene/libraries/Velta.h"
 #include "flight-scene/glidewave/globals.h"
 
 class FlightTest : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <ostream>
 
-#include "flight-scene/Velta.h"
+#include "flight-scene/libraries/Velta.h"
 #include "flight-scene/glidewave/globals.h"
 #include "tests/flight-scene/flight_fixture.h"
 

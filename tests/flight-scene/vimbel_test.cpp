@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "flight-scene/Vimbel.h"
-#include "flight-scene/resources.h"
+#include "flight-scene/libraries/Vimbel.h"
+#include "flight-scene/libraries/resources.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/four_char_code.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "phone/core/AudioViewController.h"
-#include "phone/core/BrainMesh.h"
-#include "phone/core/MainViewController.h"
-#include "phone/core/PulviView.h"
+#include "phone/screens/AudioViewController.h"
+#include "phone/screens/BrainMesh.h"
+#include "phone/screens/MainViewController.h"
+#include "phone/screens/PulviView.h"
 #include "phone/runtime/audio_session.h"
 #include "platform/audio/sound_file.h"
 #include "platform/audio/virtual_system.h"

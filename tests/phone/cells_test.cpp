@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/phone/fixture.h"
-#include "phone/core/cells.h"
+#include "phone/screens/cells.h"
 
 using namespace pulvane;
 using phone::CGRectMake;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 
-#include "phone/core/ControlsViewController.h"
-#include "phone/core/cells.h"
+#include "phone/screens/ControlsViewController.h"
+#include "phone/screens/cells.h"
 #include "tests/phone/fixture.h"
 #include "tests/support/phone_capture.h"
 #include "tests/support/test_output.h"

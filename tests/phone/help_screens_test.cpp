@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "phone/core/ControlsViewController.h"
-#include "phone/core/ImagesTestViewController.h"
-#include "phone/core/MainViewController.h"
-#include "phone/core/PulviWiViewController.h"
-#include "phone/core/TextViewController.h"
-#include "phone/core/WebViewController.h"
-#include "phone/core/cells.h"
+#include "phone/screens/ControlsViewController.h"
+#include "phone/screens/ImagesTestViewController.h"
+#include "phone/screens/MainViewController.h"
+#include "phone/screens/PulviWiViewController.h"
+#include "phone/screens/TextViewController.h"
+#include "phone/screens/WebViewController.h"
+#include "phone/screens/cells.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/webview.h"
 #include "tests/phone/fixture.h"

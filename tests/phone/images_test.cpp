@@ -2,7 +2,7 @@
 // slider as the screens use it.
 #include <gtest/gtest.h>
 
-#include "phone/core/ImagesViewController.h"
+#include "phone/screens/ImagesViewController.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/slider.h"
 #include "tests/phone/fixture.h"

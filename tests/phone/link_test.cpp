@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "phone/core/Picker.h"
-#include "phone/core/PulviWiViewController.h"
+#include "phone/screens/PulviWiViewController.h"
 #include "platform/net/service.h"
 #include "platform/net/socket.h"
 #include "tests/phone/fixture.h"

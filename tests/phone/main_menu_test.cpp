@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "phone/core/MainViewController.h"
+#include "phone/screens/MainViewController.h"
 #include "tests/phone/fixture.h"
 #include "tests/support/phone_capture.h"
 #include "tests/support/test_output.h"

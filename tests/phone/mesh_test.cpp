@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "phone/core/BrainMesh.h"
+#include "phone/screens/BrainMesh.h"
 #include "tests/phone/fixture.h"
 
 using namespace pulvane;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "phone/core/MetronomeViewX.h"
+#include "phone/screens/MetronomeViewX.h"
 #include "phone/runtime/user_defaults.h"
 #include "tests/phone/fixture.h"
 #include "tests/support/test_output.h"

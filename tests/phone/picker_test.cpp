@@ -2,8 +2,8 @@
 // picker each segment shows, how rows draw; the pictures of the screen.
 #include <gtest/gtest.h>
 
-#include "phone/core/CustomPicker.h"
-#include "phone/core/PickerViewController.h"
+#include "phone/screens/CustomPicker.h"
+#include "phone/screens/PickerViewController.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/picker.h"
 #include "tests/phone/fixture.h"

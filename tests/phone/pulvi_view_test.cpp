@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "phone/core/BrainMesh.h"
-#include "phone/core/MainViewController.h"
-#include "phone/core/PulviView.h"
-#include "phone/core/PulviXViewController.h"
+#include "phone/screens/BrainMesh.h"
+#include "phone/screens/MainViewController.h"
+#include "phone/screens/PulviView.h"
+#include "phone/screens/PulviXViewController.h"
 #include "phone/runtime/controller.h"
 #include "platform/gl/offscreen_gles.h"
 #include "platform/quartz/canvas2d.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "phone/core/BrainMesh.h"
-#include "phone/core/MainViewController.h"
-#include "phone/core/QuartzViewController.h"
+#include "phone/screens/BrainMesh.h"
+#include "phone/screens/MainViewController.h"
+#include "phone/screens/QuartzViewController.h"
 #include "phone/runtime/controller.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/phone/fixture.h"

@@ -1,4 +1,4 @@
-#include "phone/core/MyViewController.h"
+#include "phone/screens/MyViewController.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "phone/core/PulviView.h"
+#include "phone/screens/PulviView.h"
 
 #include <GLES/gl.h>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "phone/core/AppDelegate.h"
-#include "phone/core/BrainMesh.h"
-#include "phone/core/MainViewController.h"
+#include "phone/screens/BrainMesh.h"
+#include "phone/screens/MainViewController.h"
 #include "phone/core/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"

@@ -1,6 +1,6 @@
 // The record-and-play panel. Sections: values, the interface "ControllerView", recording and
 // playback, the meter, the application delegate's set-up.
-#include "phone/core/AudioViewController.h"
+#include "phone/screens/AudioViewController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include <iterator>
 
 #include "phone/core/AppDelegate.h"
-#include "phone/core/BrainMesh.h"
-#include "phone/core/MainViewController.h"
-#include "phone/core/PulviView.h"
+#include "phone/screens/BrainMesh.h"
+#include "phone/screens/MainViewController.h"
+#include "phone/screens/PulviView.h"
 #include "phone/core/globals.h"
 #include "phone/runtime/audio_session.h"
 #include "platform/foundation/files.h"

@@ -1,6 +1,6 @@
 // The metronome's pendulum. Sections: building, tempo, start and stop, the sound thread, arm
 // and weight, gestures, the panel.
-#include "phone/core/MetronomeView.h"
+#include "phone/screens/MetronomeView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <numbers>
 
-#include "phone/core/MetronomeViewX.h"
+#include "phone/screens/MetronomeViewX.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 

@@ -1,4 +1,4 @@
-#include "phone/core/cells.h"
+#include "phone/screens/cells.h"
 
 #include <cmath>
 

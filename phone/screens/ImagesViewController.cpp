@@ -1,4 +1,4 @@
-#include "phone/core/ImagesViewController.h"
+#include "phone/screens/ImagesViewController.h"
 
 #include <cstdio>
 #include <string>

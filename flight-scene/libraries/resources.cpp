@@ -1,4 +1,4 @@
-#include "flight-scene/resources.h"
+#include "flight-scene/libraries/resources.h"
 
 #include <cstdio>
 #include <filesystem>

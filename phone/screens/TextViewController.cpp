@@ -1,6 +1,6 @@
-#include "phone/core/TextViewController.h"
+#include "phone/screens/TextViewController.h"
 
-#include "phone/core/cells.h"
+#include "phone/screens/cells.h"
 #include "phone/runtime/window.h"
 
 namespace pulvane {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "phone/core/PulviView.h"
+#include "phone/screens/PulviView.h"
 
 namespace pulvane {
 

@@ -1,9 +1,9 @@
-#include "phone/core/PulviXViewController.h"
+#include "phone/screens/PulviXViewController.h"
 
 #include "phone/core/AppDelegate.h"
-#include "phone/core/BrainMesh.h"
-#include "phone/core/MainViewController.h"
-#include "phone/core/PulviView.h"
+#include "phone/screens/BrainMesh.h"
+#include "phone/screens/MainViewController.h"
+#include "phone/screens/PulviView.h"
 #include "phone/runtime/window.h"
 #include "platform/foundation/log.h"
 

@@ -1,4 +1,4 @@
-#include "phone/core/PickerViewController.h"
+#include "phone/screens/PickerViewController.h"
 
 #include <cstdio>
 

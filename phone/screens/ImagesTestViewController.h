@@ -3,7 +3,7 @@
 // window of its own that is never shown) under black bars. Main thread only.
 #include <memory>
 
-#include "phone/core/MyViewController.h"
+#include "phone/screens/MyViewController.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/window.h"
 

@@ -1,4 +1,4 @@
-#include "phone/core/MainViewController.h"
+#include "phone/screens/MainViewController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,14 @@
 #include <cstdlib>
 
 #include "phone/core/AppDelegate.h"
-#include "phone/core/ControlsViewController.h"
-#include "phone/core/ImagesTestViewController.h"
-#include "phone/core/ImagesViewController.h"
-#include "phone/core/MetronomeViewX.h"
-#include "phone/core/PickerViewController.h"
-#include "phone/core/PulviWiViewController.h"
-#include "phone/core/QuartzViewController.h"
-#include "phone/core/WebViewController.h"
+#include "phone/screens/ControlsViewController.h"
+#include "phone/screens/ImagesTestViewController.h"
+#include "phone/screens/ImagesViewController.h"
+#include "phone/screens/MetronomeViewX.h"
+#include "phone/screens/PickerViewController.h"
+#include "phone/screens/PulviWiViewController.h"
+#include "phone/screens/QuartzViewController.h"
+#include "phone/screens/WebViewController.h"
 #include "phone/core/globals.h"
 #include "phone/runtime/touch_view.h"
 #include "phone/screens/TouchScreen.h"

@@ -1,4 +1,4 @@
-#include "phone/core/MetronomeViewX.h"
+#include "phone/screens/MetronomeViewX.h"
 
 #include "phone/runtime/text.h"
 #include "phone/runtime/user_defaults.h"

@@ -1,4 +1,4 @@
-#include "phone/core/BrainMesh.h"
+#include "phone/screens/BrainMesh.h"
 
 #include <GLES/gl.h>
 

@@ -1,4 +1,4 @@
-#include "flight-scene/Vimbel.h"
+#include "flight-scene/libraries/Vimbel.h"
 
 #include <algorithm>
 #include <cstdio>

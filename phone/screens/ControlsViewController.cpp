@@ -1,8 +1,8 @@
-#include "phone/core/ControlsViewController.h"
+#include "phone/screens/ControlsViewController.h"
 
 #include "phone/core/AppDelegate.h"
-#include "phone/core/PulviView.h"
-#include "phone/core/cells.h"
+#include "phone/screens/PulviView.h"
+#include "phone/screens/cells.h"
 #include "phone/core/globals.h"
 #include "platform/foundation/notification.h"
 

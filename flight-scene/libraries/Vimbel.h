@@ -4,7 +4,7 @@
 // raw file of that name in the current folder, else from the program's resources
 // ('DATA' 3000..3004 for the terrain, 2000..2004 for the clouds; glidewaveTextureN picks
 // one). Main thread only.
-#include "flight-scene/resources.h"
+#include "flight-scene/libraries/resources.h"
 
 // Copies of the last clouds (0) and terrain (1) image read from a file.
 extern unsigned char* imageBuffre0;

@@ -1,4 +1,4 @@
-#include "phone/core/PulviWiViewController.h"
+#include "phone/screens/PulviWiViewController.h"
 
 #include "phone/core/AppDelegate.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "phone/core/MetronomeView.h"
+#include "phone/screens/MetronomeView.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/table.h"
 

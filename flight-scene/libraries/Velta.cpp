@@ -1,7 +1,7 @@
 // The viewer's and the flock's flight. Arithmetic is in float except where a step widens
 // to double and stores the result back as float; the casts mark those steps, so a seeded
 // run gives the same poses bit for bit.
-#include "flight-scene/Velta.h"
+#include "flight-scene/libraries/Velta.h"
 
 #include <cmath>
 #include <cstdlib>

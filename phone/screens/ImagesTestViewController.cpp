@@ -1,4 +1,4 @@
-#include "phone/core/ImagesTestViewController.h"
+#include "phone/screens/ImagesTestViewController.h"
 
 #include "platform/foundation/log.h"
 

@@ -2,7 +2,7 @@
 // The viewer and the flock of paper planes over the height field: reset, one frame of
 // flight each, and the bilinear terrain height. Main thread only (the renderer's frame
 // loop); nothing here allocates.
-#include "flight-scene/perfobj.h"
+#include "flight-scene/libraries/perfobj.h"
 
 // One flock member, fields in their stored order.
 struct paper_plane {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "phone/core/CustomPicker.h"
+#include "phone/screens/CustomPicker.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/picker.h"
 

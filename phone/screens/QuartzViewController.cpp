@@ -1,8 +1,8 @@
-#include "phone/core/QuartzViewController.h"
+#include "phone/screens/QuartzViewController.h"
 
 #include <algorithm>
 
-#include "phone/core/BrainMesh.h"
+#include "phone/screens/BrainMesh.h"
 #include "phone/core/globals.h"
 #include "phone/runtime/window.h"
 #include "platform/foundation/notification.h"

@@ -1,4 +1,4 @@
-#include "phone/core/CustomPicker.h"
+#include "phone/screens/CustomPicker.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "phone/core/WebViewController.h"
+#include "phone/screens/WebViewController.h"
 
-#include "phone/core/MainViewController.h"
+#include "phone/screens/MainViewController.h"
 #include "phone/runtime/window.h"
 
 namespace pulvane {
