@@ -244,10 +244,19 @@ int runProgram(int argc, char** argv, instances::Build build) {
                 });
                 return out;
             };
+            // A control window keeps its place unless the layout covers its title bar (a
+            // screen narrower than the instances' origins are made for).
+            auto monitors = [] {
+                std::vector<platform::Window*> out;
+                for (platform::Window* w : platform::Application::shared().visibleWindows())
+                    if (isSoundMonitorWindow(w)) out.push_back(w);
+                return out;
+            };
             const std::vector<platform::Window*> first = others();
-            launchWindows.arrange(first);
-            platform::RunLoop::main().scheduleTimer(0.3, false, [&launchWindows, others, first] {
-                if (launchWindows.windows().size() == 2 && others() == first) launchWindows.arrange(first);
+            launchWindows.arrange(first, 8, monitors());
+            platform::RunLoop::main().scheduleTimer(0.3, false, [&launchWindows, others, monitors, first] {
+                if (launchWindows.windows().size() == 2 && others() == first)
+                    launchWindows.arrange(first, 8, monitors());
             });
             // The main menu's window list keeps the launch windows.
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });

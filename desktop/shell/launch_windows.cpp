@@ -45,7 +45,8 @@ platform::Rect titleBarOf(const platform::Window& w) {
 
 }  // namespace
 
-void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double gap) {
+void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double gap,
+                            const std::vector<platform::Window*>& keepers) {
     const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
     const std::vector<platform::Window*> launch = windows();
     platform::Window* panel = launch.size() > 0 ? launch[0] : nullptr;
@@ -61,6 +62,32 @@ void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double
     const double belowPanel = panel ? panel->frame().minY() - gap : screen.maxY() - gap;
     std::vector<platform::Window*> placed;
     std::vector<platform::Window*> backToFront;
+    auto titleBarClearOfPlaced = [&](platform::Window& w) {
+        return std::none_of(placed.begin(), placed.end(),
+                            [&](platform::Window* o) { return overlaps(titleBarOf(w), o->frame()); });
+    };
+    // A later window: at the top right, below the control panel if it lies there, then
+    // behind the others where its title bar is clear of them, else in front of them below
+    // their title bars.
+    auto placeLater = [&](platform::Window& w) {
+        topLeftOnScreen(w, screen.maxX(), screen.maxY() - gap);
+        if (panel && overlaps(titleBarOf(w), panel->frame())) topLeftOnScreen(w, w.frame().minX(), belowPanel);
+        if (titleBarClearOfPlaced(w)) {
+            // Its title bar shows where it is: it goes behind the others.
+            backToFront.insert(backToFront.begin(), &w);
+        } else {
+            for (size_t step = 0; step <= placed.size(); ++step) {
+                double top = w.frame().maxY();
+                for (platform::Window* o : placed)
+                    if (overlaps(w.frame(), titleBarOf(*o)))
+                        top = std::min(top, o->frame().maxY() - platform::kTitleBarHeight - 1);
+                if (top == w.frame().maxY()) break;
+                topLeftOnScreen(w, w.frame().minX(), top);
+            }
+            backToFront.push_back(&w);
+        }
+        placed.push_back(&w);
+    };
     for (platform::Window* w : others) {
         if (placed.empty()) {
             topLeftOnScreen(*w, screen.minX() + gap, belowPanel);
@@ -68,27 +95,12 @@ void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double
             placed.push_back(w);
             continue;
         }
-        topLeftOnScreen(*w, screen.maxX(), screen.maxY() - gap);
-        if (panel && overlaps(titleBarOf(*w), panel->frame())) topLeftOnScreen(*w, w->frame().minX(), belowPanel);
-        const bool clearOfAll = std::none_of(placed.begin(), placed.end(), [&](platform::Window* o) {
-            return overlaps(titleBarOf(*w), o->frame());
-        });
-        if (clearOfAll) {
-            // Its title bar shows where it is: it goes behind the others.
-            backToFront.insert(backToFront.begin(), w);
-        } else {
-            // In front of the others, down below their title bars.
-            for (size_t step = 0; step <= placed.size(); ++step) {
-                double top = w->frame().maxY();
-                for (platform::Window* o : placed)
-                    if (overlaps(w->frame(), titleBarOf(*o)))
-                        top = std::min(top, o->frame().maxY() - platform::kTitleBarHeight - 1);
-                if (top == w->frame().maxY()) break;
-                topLeftOnScreen(*w, w->frame().minX(), top);
-            }
-            backToFront.push_back(w);
-        }
-        placed.push_back(w);
+        placeLater(*w);
+    }
+    for (platform::Window* w : keepers) {
+        const bool covered = (panel && overlaps(titleBarOf(*w), panel->frame())) ||
+                             (device && overlaps(titleBarOf(*w), device->frame())) || !titleBarClearOfPlaced(*w);
+        if (covered) placeLater(*w);
     }
     // Back to front: the others, the device pane, the control panel (which floats above
     // them all anyway).

@@ -25,8 +25,11 @@ class LaunchWindows {
     // control panel, each later one at the top right (below the control panel if it lies
     // there). Every title bar stays clear of the windows in front of it: a later window goes
     // behind the others where its title bar is clear of them, else in front of them below
-    // their title bars.
-    void arrange(const std::vector<platform::Window*>& others, double gap = 8);
+    // their title bars. Windows that keep a place of their own (`keepers`, a sound
+    // instance's control window) stay where they are unless a window of the layout covers
+    // their title bar; such a one is laid out as a later other is.
+    void arrange(const std::vector<platform::Window*>& others, double gap = 8,
+                 const std::vector<platform::Window*>& keepers = {});
 
   private:
     std::vector<int> numbers_;  // window numbers: a closed window is not looked at again

@@ -2,6 +2,7 @@
 // the screens the program is tried on, and how a closed window comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -172,4 +173,50 @@ TEST_F(LaunchWindowsTest, TheMenuBarReopensClosedWindowsListsTheOthersAndQuits) 
     shellHooks().terminate = [&quits] { ++quits; };
     quit->sendAction();
     EXPECT_EQ(quits, 1);
+}
+
+// A sound instance's control window keeps its own place (its origin is made for wide screens)
+// unless the launch layout covers its title bar, as on a screen narrower than that origin.
+TEST_F(LaunchWindowsTest, AControlWindowKeepsItsPlaceUnlessTheLayoutCoversItsTitleBar) {
+    struct Case {
+        const char* name;
+        Rect screen;
+        Rect control;  // where the control window stands before the layout
+        bool keepsItsPlace;
+    };
+    const Case cases[] = {
+        // The origin beyond a narrow screen, fitted onto it: under the control panel.
+        {"Narrow", NSMakeRect(0, 0, 1024, 768), NSMakeRect(388, 668, 636, 90), false},
+        // A wide screen: clear of every launch window.
+        {"Wide", NSMakeRect(0, 0, 2560, 1440), NSMakeRect(1920, 1300, 636, 90), true},
+    };
+    auto titleBar = [](const Window& w) {
+        const Rect f = w.frame();
+        return NSMakeRect(f.minX(), f.maxY() - platform::kTitleBarHeight, f.size.width, platform::kTitleBarHeight);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::shared().reset();
+        Application::shared().setScreenFrame(c.screen);
+        Window control(c.control, platform::NSTitledWindowMask, "RerizEreri Monitor Control Window : C");
+        control.orderFront();
+        LaunchWindows launch;
+        launch.show();
+        Window note(NSMakeRect(0, 0, 480, 500), platform::NSTitledWindowMask, "Untitled");
+        note.orderFront();
+        launch.arrange({&note}, 8, {&control});
+        if (c.keepsItsPlace) {
+            EXPECT_EQ(control.frame().minX(), c.control.minX());
+            EXPECT_EQ(control.frame().maxY(), c.control.maxY());
+        }
+        EXPECT_TRUE(inside(control.frame(), Application::shared().visibleScreenFrame()));
+        // Nothing in front of it covers its title bar.
+        const std::vector<Window*> order = Application::shared().windows();
+        const auto at = std::find(order.begin(), order.end(), &control);
+        ASSERT_NE(at, order.end());
+        for (auto front = order.begin(); front != at; ++front)
+            EXPECT_FALSE(overlap(titleBar(control), (*front)->frame())) << (*front)->title();
+        note.close();
+        control.close();
+    }
 }
