@@ -24,7 +24,8 @@ bool hasLine(const std::string& text, const std::string& line) {
     return false;
 }
 
-// One run of xelo with its own home, log folder and no session bus.
+// One run of xelo with its own home, log folder and no session bus, headless also where the
+// developer running the tests has a display.
 class Terminal : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -47,7 +48,7 @@ class Terminal : public ::testing::Test {
             "cd '" + dir.string() + "' && HOME='" + dir.string() + "' XDG_CONFIG_HOME='" +
             (dir / "config").string() + "' XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_STATE_HOME='" +
             (dir / "state").string() + "' DBUS_SESSION_BUS_ADDRESS='unix:path=" + (dir / "no-bus").string() +
-            "' timeout --preserve-status -s TERM " + std::to_string(seconds > 0 ? seconds : 300) + " '" +
+            "' XELO_HEADLESS=1 timeout --preserve-status -s TERM " + std::to_string(seconds > 0 ? seconds : 300) + " '" +
             xelo.string() + "' " + arguments + " > out" + (merged ? " 2>&1" : " 2> err");
         int status = -1;
         runCommand(command, status);
