@@ -203,17 +203,19 @@ void AudioQueue::enqueueBuffer(AudioQueueBuffer* buffer) {
     buffer->state.store(AudioQueueBuffer::Enqueued, std::memory_order_release);
 }
 
-AudioQueueBuffer* AudioQueue::nextEnqueued() {
+AudioQueueBuffer* AudioQueue::oldestIn(int state) const {
     AudioQueueBuffer* best = nullptr;
     uint64_t order = 0;
     for (size_t i = 0; i < bufferCount_; ++i) {
         AudioQueueBuffer* b = buffers_[i].get();
-        if (b->state.load(std::memory_order_acquire) != AudioQueueBuffer::Enqueued) continue;
+        if (b->state.load(std::memory_order_acquire) != state) continue;
         const uint64_t o = b->order.load(std::memory_order_relaxed);
         if (!best || o < order) best = b, order = o;
     }
     return best;
 }
+
+AudioQueueBuffer* AudioQueue::nextEnqueued() { return oldestIn(AudioQueueBuffer::Enqueued); }
 
 void AudioQueue::finish(AudioQueueBuffer* buffer) {
     buffer->order.store(nextOrder_.fetch_add(1), std::memory_order_relaxed);
@@ -223,14 +225,7 @@ void AudioQueue::finish(AudioQueueBuffer* buffer) {
 }
 
 AudioQueueBuffer* AudioQueue::takeDone() {
-    AudioQueueBuffer* best = nullptr;
-    uint64_t order = 0;
-    for (size_t i = 0; i < bufferCount_; ++i) {
-        AudioQueueBuffer* b = buffers_[i].get();
-        if (b->state.load(std::memory_order_acquire) != AudioQueueBuffer::Done) continue;
-        const uint64_t o = b->order.load(std::memory_order_relaxed);
-        if (!best || o < order) best = b, order = o;
-    }
+    AudioQueueBuffer* best = oldestIn(AudioQueueBuffer::Done);
     if (best) best->state.store(AudioQueueBuffer::Owned, std::memory_order_release);
     return best;
 }

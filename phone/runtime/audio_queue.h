@@ -121,6 +121,8 @@ class AudioQueue {
     void poll();
     void ended();
     void inputThread(std::stop_token token);
+    // The buffer in `state` that has waited longest in it, or null.
+    AudioQueueBuffer* oldestIn(int state) const;
     // Device side: the enqueued buffer due next, or null; a buffer finished.
     AudioQueueBuffer* nextEnqueued();
     void finish(AudioQueueBuffer* buffer);
