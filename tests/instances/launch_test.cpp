@@ -30,56 +30,23 @@
 #include "platform/script/applescript.h"
 #include "tests/instances/edition_scope.h"
 #include "tests/midi/midi_fixture.h"
+#include "tests/support/launch_fixture.h"
 
 using instances::Build;
 
 namespace {
 
-const std::vector<std::string> kStartupSequence = {
-    "initMalloc",         "initbitrevAndFFT",      "initbrainSWX",          "recCleare",
-    "setWindowSetup",     "setSetToDefault",       "initPortStr",           "SetPortView init",
-    "AM2DSpectrumGLView", "AM3DSpectrumGLView",    "AM2DBarGraphView",      "AMRawwaveGraphView",
-    "AM2DBarGraphSoundView", "AMRawwaveGraphSoundView", "AM2DSpectrumSoundGLView", "AMController init",
-    "AMAppController init", "initSoundNSStr",      "AMFFT init",            "initSL",
-    "firstTimeRunAplication",
-};
-
 const std::string kCloseUntitled = "tell application \"XelosoundC\"\ntry\nclose document \"Untitled\"\nend try\nend tell";
 const std::string kNewUntitled =
     "tell application \"XelosoundC\"\nmake new document at beginning with properties {name:\"Untitled\"}\nend tell";
 
-class InstanceLaunch : public ::testing::Test {
+class InstanceLaunch : public LaunchFixture {
   protected:
     void SetUp() override {
-        interfacesBefore = platform::InterfaceRegistry::shared().names();
-        installShell();
-        resetShellHooks();
-        DocumentRegistry::shared().reset();
-        applicationisOpened = 0;
-        openFromBrainNote = 0;
+        LaunchFixture::SetUp();
         endOfApplicationDidFinishLaunching = 0;
         scriptWindow = 1;
-        auto& hooks = shellHooks();
-        hooks.trace = [this](const char* step) { trace.emplace_back(step); };
-        hooks.initPortPane = [] {};
-        hooks.showAMRawwaveGraph = [this](int n) { rawwaveWindows += n; };
-        hooks.initDisplay = [](const char*) {};
     }
-    void TearDown() override {
-        resetShellHooks();
-        DocumentRegistry::shared().reset();
-        platform::RunLoop::main().reset();
-        applicationisOpened = 0;
-        openFromBrainNote = 0;
-        platform::InterfaceRegistry& registry = platform::InterfaceRegistry::shared();
-        for (const std::string& name : registry.names())
-            if (std::find(interfacesBefore.begin(), interfacesBefore.end(), name) == interfacesBefore.end())
-                registry.remove(name);
-    }
-    std::vector<std::string> interfacesBefore;
-    Xelo4DrawAppDelegate& delegate = Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate();
-    std::vector<std::string> trace;
-    int rawwaveWindows = 0;
     EditionScope edition{Build::xelosoundC};
 };
 

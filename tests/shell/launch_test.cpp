@@ -27,75 +27,16 @@
 #include "platform/foundation/runloop.h"
 #include "platform/script/applescript.h"
 #include "platform/script/runner.h"
+#include "tests/support/launch_fixture.h"
 
 namespace {
-
-const std::vector<std::string> kStartupSequence = {
-    "initMalloc",
-    "initbitrevAndFFT",
-    "initbrainSWX",
-    "recCleare",
-    "setWindowSetup",
-    "setSetToDefault",
-    "initPortStr",
-    "SetPortView init",
-    "AM2DSpectrumGLView",
-    "AM3DSpectrumGLView",
-    "AM2DBarGraphView",
-    "AMRawwaveGraphView",
-    "AM2DBarGraphSoundView",
-    "AMRawwaveGraphSoundView",
-    "AM2DSpectrumSoundGLView",
-    "AMController init",
-    "AMAppController init",
-    "initSoundNSStr",
-    "AMFFT init",
-    "initSL",
-    "firstTimeRunAplication",
-};
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-class LaunchTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        interfacesBefore = platform::InterfaceRegistry::shared().names();
-        installShell();
-        resetShellHooks();
-        DocumentRegistry::shared().reset();
-        applicationisOpened = 0;
-        openFromBrainNote = 0;
-        auto& hooks = shellHooks();
-        hooks.trace = [this](const char* step) { trace.emplace_back(step); };
-        // The port pane's first init would start the input stream's threads.
-        hooks.initPortPane = [this] { ++portPaneInits; };
-        hooks.showAMRawwaveGraph = [this](int n) { rawwaveWindows += n; };
-        hooks.initDisplay = [this](const char* view) { views.emplace_back(view); };
-    }
-    void TearDown() override {
-        resetShellHooks();
-        DocumentRegistry::shared().reset();
-        platform::RunLoop::main().reset();
-        applicationisOpened = 0;
-        openFromBrainNote = 0;
-        // The interfaces the shell registered go again: a later test of the same process
-        // finds only those it registers itself (a movie opened from the media browser
-        // would otherwise open a movie window that stays).
-        platform::InterfaceRegistry& registry = platform::InterfaceRegistry::shared();
-        for (const std::string& name : registry.names())
-            if (std::find(interfacesBefore.begin(), interfacesBefore.end(), name) == interfacesBefore.end())
-                registry.remove(name);
-    }
-    std::vector<std::string> interfacesBefore;
-
-    Xelo4DrawAppDelegate& delegate = Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate();
-    std::vector<std::string> trace, views;
-    int portPaneInits = 0;
-    int rawwaveWindows = 0;
-};
+using LaunchTest = LaunchFixture;
 
 }  // namespace
 
