@@ -20,6 +20,8 @@
 #include "platform/paths/paths.h"
 #include "tests/instances/edition_scope.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/private_home.h"
+#include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
@@ -34,26 +36,12 @@ const std::string kStartKeeping =
     "start\nend tell";
 const std::string kStop = "tell application \"QuickTime Player\"\ndocument \"movie Recording\" stop\nend tell";
 
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class InstanceMovieRecording : public CommandTest {
   protected:
     void SetUp() override {
         home = testOutputFolder("instances") / ("recording-home-" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            kept.push_back(std::getenv(name) ? std::string(std::getenv(name)) : "");
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        privateHome.emplace(home);
         CommandTest::SetUp();
         platform::RunLoop::main().useVirtualClock();
         TypeTextHere::setCalendar([] {
@@ -84,28 +72,21 @@ class InstanceMovieRecording : public CommandTest {
         loopCount = 0;
         startRecordVideoandBrainwaveByMenuXXX = 0;
         showOnlyOneMovieWindowX = 0;
-        const char* names[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-        for (size_t i = 0; i < 3; ++i) {
-            if (kept[i].empty())
-                unsetenv(names[i]);
-            else
-                setenv(names[i], kept[i].c_str(), 1);
-        }
-        fs::remove_all(home);
+        privateHome.reset();
     }
     std::vector<std::string> texts() const { return scripts->texts(); }
 
     EditionScope edition{instances::Build::xelosoundC};
+    std::optional<PrivateHome> privateHome;
     fs::path home;
-    std::vector<std::string> kept;
 };
 
 }  // namespace
 
 TEST_F(InstanceMovieRecording, ThePlayersOtherWindowsCloseOnlyAfterTheMenuAsked) {
     const fs::path movie = platform::paths::moviesFolder() / "Movie Recording.mov";
-    writeText(movie, "an older recording");
-    writeText(platform::paths::moviesFolder() / "Untitled.mov", "not the instance's");
+    writeTextFile(movie, "an older recording");
+    writeTextFile(platform::paths::moviesFolder() / "Untitled.mov", "not the instance's");
     menu->StartRecord2VideoandBrainwave(0);
     ASSERT_FALSE(texts().empty());
     EXPECT_EQ(texts().front(), kStartKeeping);
@@ -130,7 +111,7 @@ TEST_F(InstanceMovieRecording, ALoopStopRenamesThePlayersMovieAtOnceAndFilesItIn
     menu->StartRecord2VideoandBrainwave(0);
     EXPECT_STREQ(stringDateTime4X, "Xelo16022007-070351AM-00000012.mov");
     const fs::path movies = platform::paths::moviesFolder();
-    writeText(movies / "Movie Recording.mov", "this recording");
+    writeTextFile(movies / "Movie Recording.mov", "this recording");
     scripts->clear();
     NomalQTSizeR = WindowFrame{1, 2, 3, 4};
     bool done = false;
@@ -143,7 +124,7 @@ TEST_F(InstanceMovieRecording, ALoopStopRenamesThePlayersMovieAtOnceAndFilesItIn
     EXPECT_EQ(NomalQTSizeR, (WindowFrame{400, 400, 655, 552}));
     EXPECT_FALSE(fs::exists(movies / "Movie Recording.mov"));
     EXPECT_FALSE(fs::exists(movies / "Xelo16022007-070351AM-00000012.mov"));
-    EXPECT_EQ(readText(platform::paths::sharedFolder() / "Xelo16022007-070351AM-00000012.mov"), "this recording");
+    EXPECT_EQ(readTextFile(platform::paths::sharedFolder() / "Xelo16022007-070351AM-00000012.mov"), "this recording");
     EXPECT_EQ(AutoSaveX.load(), 0);
     EXPECT_EQ(startRecordVideoandBrainwaveByMenuXXX.load(), 0);
 }

@@ -33,6 +33,8 @@
 #include "tests/acquisition/line.h"
 #include "tests/acquisition/sim_port.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/private_home.h"
+#include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 #include "tools/eeg-sim/device.h"
 
@@ -60,32 +62,16 @@ std::string makeDocument(const std::string& name) {
            "\"}\nend tell";
 }
 
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class RecordingCommands : public CommandTest {
   protected:
+    std::optional<PrivateHome> privateHome;
     fs::path home;
-    std::string oldHome, oldData, oldConfig;
     platform::VirtualClock* clock = nullptr;
 
     void SetUp() override {
         home = testOutputFolder("shell") / ("recording-home-" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
-        auto keep = [](const char* name) { return std::getenv(name) ? std::string(std::getenv(name)) : ""; };
-        oldHome = keep("HOME");
-        oldData = keep("XDG_DATA_HOME");
-        oldConfig = keep("XDG_CONFIG_HOME");
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        privateHome.emplace(home);
         CommandTest::SetUp();
         clock = &platform::RunLoop::main().useVirtualClock();
         TypeTextHere::setCalendar([] {
@@ -121,16 +107,7 @@ class RecordingCommands : public CommandTest {
         ploopSyncX = 0;
         startRecordVideoandBrainwaveByMenuXXX = 0;
         DataSwap = 0;
-        auto restore = [](const char* name, const std::string& value) {
-            if (value.empty())
-                unsetenv(name);
-            else
-                setenv(name, value.c_str(), 1);
-        };
-        restore("HOME", oldHome);
-        restore("XDG_DATA_HOME", oldData);
-        restore("XDG_CONFIG_HOME", oldConfig);
-        fs::remove_all(home);
+        privateHome.reset();
     }
     void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
     std::vector<std::string> texts() const { return scripts->texts(); }
@@ -157,7 +134,7 @@ TEST_F(RecordingCommands, AMovieRecordingStartsAfterItsConfirmationAndCancelChan
     platform::Alert::clearShown();
     answer(0);
     const fs::path untitled = platform::paths::moviesFolder() / "Untitled.mov";
-    writeText(untitled, "an older recording");
+    writeTextFile(untitled, "an older recording");
     platform::LogCapture log;
     menu->setStartRecord2VideoandBrainwave(nullptr);
     advance(1.0);
@@ -205,8 +182,8 @@ TEST_F(RecordingCommands, TheMenuStopSavesThenFilesTheMovieInTheSharedFolderWhil
     const fs::path movies = platform::paths::moviesFolder();
     const fs::path shared = platform::paths::sharedFolder();
     std::snprintf(stringDateTime4X, sizeof stringDateTime4X, "%s", "Xelo16022007-070351AM.mov");
-    writeText(movies / "Untitled.mov", "this recording");
-    writeText(shared / "Xelo16022007-070351AM.mov", "an older movie of that name");
+    writeTextFile(movies / "Untitled.mov", "this recording");
+    writeTextFile(shared / "Xelo16022007-070351AM.mov", "an older movie of that name");
     NomalQTSizeR = WindowFrame{1, 2, 3, 4};
     loopCount = 3;
     AutoSaveX = 1;
@@ -241,7 +218,7 @@ TEST_F(RecordingCommands, TheMenuStopSavesThenFilesTheMovieInTheSharedFolderWhil
     advance(0.1);
     EXPECT_FALSE(fs::exists(movies / "Untitled.mov"));
     EXPECT_FALSE(fs::exists(movies / "Xelo16022007-070351AM.mov"));
-    EXPECT_EQ(readText(shared / "Xelo16022007-070351AM.mov"), "this recording");
+    EXPECT_EQ(readTextFile(shared / "Xelo16022007-070351AM.mov"), "this recording");
     EXPECT_EQ(startRecordVideoandBrainwaveByMenuXXX.load(), 0);
     EXPECT_EQ(scripts->count(), 4u);
     platform::NotificationCenter::defaultCenter().removeObserver(&observer);
@@ -260,7 +237,7 @@ TEST_F(RecordingCommands, AStopWithoutAMovieLogsTheMissingFileAndGoesOn) {
         << log.text();
     // Without a recording name nothing is moved, whatever lies in the Movies folder.
     stringDateTime4X[0] = '\0';
-    writeText(platform::paths::moviesFolder() / "keep.mov", "x");
+    writeTextFile(platform::paths::moviesFolder() / "keep.mov", "x");
     menu->moveMovieToFolder();
     EXPECT_TRUE(fs::exists(platform::paths::moviesFolder() / "keep.mov"));
     EXPECT_TRUE(fs::is_directory(platform::paths::moviesFolder()));
