@@ -4,6 +4,7 @@
 // of the controller with its main menu loaded.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -19,6 +20,22 @@
 #include "platform/appkit/window.h"
 #include "platform/foundation/runloop.h"
 #include "platform/script/applescript.h"
+
+// The transport's calendar stopped at Friday 16 February 2007, 07:03:51: the time stamps of
+// recordings made under it are known beforehand.
+inline void stopTheCalendarAtARecordingDay() {
+    TypeTextHere::setCalendar([] {
+        std::tm t{};
+        t.tm_year = 107;
+        t.tm_mon = 1;
+        t.tm_mday = 16;
+        t.tm_hour = 7;
+        t.tm_min = 3;
+        t.tm_sec = 51;
+        t.tm_wday = 5;
+        return t;
+    });
+}
 
 class CommandTest : public ::testing::Test {
   protected:

@@ -74,17 +74,7 @@ class RecordingCommands : public CommandTest {
         privateHome.emplace(home);
         CommandTest::SetUp();
         clock = &platform::RunLoop::main().useVirtualClock();
-        TypeTextHere::setCalendar([] {
-            std::tm t{};
-            t.tm_year = 107;
-            t.tm_mon = 1;
-            t.tm_mday = 16;
-            t.tm_hour = 7;
-            t.tm_min = 3;
-            t.tm_sec = 51;
-            t.tm_wday = 5;
-            return t;
-        });
+        stopTheCalendarAtARecordingDay();
         MaxTimeActionX = -1;  // the buffers keep their length
         port.initMalloc(1200);
         port.recCleare();
