@@ -498,3 +498,9 @@ void rampColorCBN2DBar(int index, int level, int, platform::Canvas2D& context) {
                                std::clamp(level, 0, displaykit::kBlendLevels - 1))
                         .data());
 }
+
+const ColorRampKit* displaykit::kitOfEntryPoints(void (*ramp)(int, int), void (*blend)(int, int, int)) {
+    if (ramp == &rampColorCNXZ && blend == &rampColorCBNXZ) return &kitXZ();
+    if (ramp == &rampColorCNX && blend == &rampColorCBNX) return &kitX();
+    return nullptr;
+}

@@ -146,6 +146,10 @@ extern const KitProfile kRampKits[8];
 inline constexpr int kPaletteZeroTable = kPalettes + 1;
 // Made on first use, tables zero until built.
 ColorRampKit& colorRampKit(RampKit copy);
+// The copy whose two-argument lookups the named entry points `ramp` and `blend` are (the
+// 2D kit's rampColorCNXZ and rampColorCBNXZ, the 3D kit's rampColorCNX and rampColorCBNX),
+// or null: drawings handed only the entry points find the material pairs they set.
+const ColorRampKit* kitOfEntryPoints(void (*ramp)(int, int), void (*blend)(int, int, int));
 
 }  // namespace displaykit
 

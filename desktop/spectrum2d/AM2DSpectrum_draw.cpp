@@ -1,6 +1,6 @@
 // The 2D waterfall model's OpenGL side: the scene's one-time set-up and the four surface
-// draw modes, all in immediate mode with nothing cached. Main thread, with the 2D view's
-// context current.
+// draw modes (waterfall_scene.h), nothing cached from frame to frame. Main thread, with the
+// 2D view's context current.
 #include <GL/gl.h>
 
 #include "desktop/display-kit/color_ramps.h"

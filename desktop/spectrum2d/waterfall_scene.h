@@ -14,7 +14,8 @@
 //   void drawOwnFlat(kind, textureMode, level, P, F, row, start, Coherencehigh, scallM)
 //                                              the level elements of its own (kinds 5, 11,
 //                                              13, 15, 21, 22, 113, 213)
-// Immediate mode. Main thread, with the drawing view's context current.
+// Immediate mode, but for the smooth surfaces of the known colour kits (client vertex
+// arrays, the same pixels). Main thread, with the drawing view's context current.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -24,6 +25,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/materials.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum2d/scene_args.h"
 #include "desktop/spectrum2d/scene_kit.h"
@@ -233,6 +235,23 @@ class Scene {
         const int cols = look_.columns();
         const strips::SmoothPass pass{meshRef, M::kRows - 1, cols, normals, *look_.bothSides != 0, kit_.material,
                                       *kit_.surfaceMaterial};
+        // Where the kit's material pairs can be looked up, the surface goes as arrays with
+        // the same pixels (one draw instead of a call per vertex and colour).
+        if (const displaykit::ColorRampKit* ramps = displaykit::kitOfEntryPoints(kit_.ramp, kit_.blend)) {
+            strips::smoothShadedArrays(
+                pass, &displaykit::isAdditiveMaterial, [&](int i, int j) -> strips::VertexMaterial {
+                    const SurfaceColor c = surfaceColor2D(s, textureMode, (*h)[i][j], j, Coherencehigh, cols);
+                    displaykit::ColorRampKit::Material m{};
+                    if (c.kind == SurfaceColor::Ramp)
+                        m = ramps->rampMaterial(c.entry, PColor);
+                    else if (c.kind == SurfaceColor::Blend)
+                        m = ramps->blendMaterial(c.entry, c.level, FColor);
+                    else
+                        return {};
+                    return {m.diffuse->data(), m.ambient->data()};
+                });
+            return;
+        }
         strips::smoothShaded(pass, [&](int i, int j) {
             const SurfaceColor c = surfaceColor2D(s, textureMode, (*h)[i][j], j, Coherencehigh, cols);
             if (c.kind == SurfaceColor::Ramp)

@@ -2,11 +2,14 @@
 // surface (PNGs saved for a look), and the smooth mode's colour rule as a table.
 #include <GL/gl.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "desktop/display-kit/globals.h"
 #include "desktop/spectrum2d/scene_kit.h"
+#include "desktop/spectrum2d/surface_strips.h"
 #include "platform/gl/glut.h"
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
@@ -79,7 +82,8 @@ class DrawModeTest : public Waterfall2DTest {
     }
     // Rows 0..32 and columns 0..16 seen straight from above (or from below: the same
     // patch turned over), rows across, columns up; the light sits over the patch.
-    platform::ImageRGBA draw(int mode, int textureMode, bool below, const std::string& name, int source = 0) {
+    platform::ImageRGBA draw(int mode, int textureMode, bool below, const std::string& name, int source = 0,
+                             const std::function<void()>& surface = nullptr) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
@@ -96,7 +100,10 @@ class DrawModeTest : public Waterfall2DTest {
         } else {
             glDisable(GL_LIGHTING);
         }
-        model->drawSurfaceZ(mode, source, textureMode, 0, 1, 1, 0);
+        if (surface)
+            surface();
+        else
+            model->drawSurfaceZ(mode, source, textureMode, 0, 1, 1, 0);
         glFinish();
         platform::ImageRGBA img = context_->readPixels();
         platform::writePNG(img, testOutputPath("spectrum2d", name + ".png"));
@@ -171,6 +178,47 @@ TEST_F(DrawModeTest, BothSidesShowTheUndersideFromBelow) {
     EXPECT_EQ(litPixels(front), 0);
     // The smooth mode leaves the window's material and no additive blending.
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+// The smooth mode sends the surface as arrays; the picture is the one of sending it vertex
+// by vertex with the kit's material calls, pixel for pixel, whichever colour rule, palette,
+// side and surface material.
+TEST_F(DrawModeTest, SmoothShadedFromArraysHasThePixelsOfTheVertexByVertexDrawing) {
+    const scenekit::Profile& kit = scenekit::profile(scenekit::Scene::Waterfall2D);
+    struct Case {
+        int textureMode, palette, bothSides, material;
+        bool below;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 3, false}, {0, 4, 1, 3, false}, {0, 1, 1, 3, true}, {1, 1, 0, 3, false},
+        {1, 5, 1, 3, true},  {1, 2, 1, 2, false}, {2, 1, 1, 3, false}, {0, 1, 1, 6, false},
+    };
+    const int savedMaterial = setMaterialX, savedSides = Draw2DBothside;
+    for (const Case& c : cases) {
+        const std::string name = "smooth-t" + std::to_string(c.textureMode) + "-p" + std::to_string(c.palette) +
+                                 "-s" + std::to_string(c.bothSides) + "-m" + std::to_string(c.material) +
+                                 (c.below ? "-below" : "");
+        SCOPED_TRACE(name);
+        setMaterialX = c.material;
+        Draw2DBothside = c.bothSides;
+        const auto arrays = draw(3, c.textureMode, c.below, name + "-arrays", 0,
+                                 [&] { model->drawSmoothShadedZ(0, c.textureMode, 0, c.palette, c.palette, 0); });
+        const auto vertices = draw(3, c.textureMode, c.below, name + "-vertices", 0, [&] {
+            const strips::MeshRef mesh{&model->positZ[0][0], AM2DSpectrum::kRows, AM2DSpectrum::kCols};
+            const strips::NormalsRef normals{&model->vertNormsZ[0][0][0], AM2DSpectrum::kRows, AM2DSpectrum::kCols};
+            const strips::SmoothPass pass{mesh, AM2DSpectrum::kRows - 1, 64, normals, c.bothSides != 0, kit.material,
+                                          *kit.surfaceMaterial};
+            strips::smoothShaded(pass, [&](int i, int j) {
+                const SurfaceColor col = surfaceColor2D(0, c.textureMode, model->positZ[i][j], j, 0, 64);
+                if (col.kind == SurfaceColor::Ramp) kit.ramp(col.entry, c.palette);
+                if (col.kind == SurfaceColor::Blend) kit.blend(col.entry, col.level, c.palette);
+            });
+        });
+        EXPECT_GT(litPixels(vertices), 0);
+        EXPECT_TRUE(arrays.pixels == vertices.pixels);
+    }
+    setMaterialX = savedMaterial;
+    Draw2DBothside = savedSides;
 }
 
 TEST_F(DrawModeTest, UnknownSourceOrModeDrawsNothing) {
