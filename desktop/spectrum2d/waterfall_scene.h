@@ -25,6 +25,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/mark_torus.h"
 #include "desktop/display-kit/materials.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum2d/scene_args.h"
@@ -262,10 +263,11 @@ class Scene {
     }
 
     // ---- marks ----
-    // Shape 1: a torus of inner radius `size` and outer radius size / 2; else a cube.
+    // Shape 1: a torus of inner radius `size` and outer radius size / 2 (up to 12 sides and
+    // rings, fewer where it is small on screen); else a cube.
     static void mark(int shape, float size) {
         if (shape == 1)
-            glutSolidTorus(size, size / 2.0, 12, 12);
+            displaykit::solidMarkTorus(size, size / 2.0, 12);
         else
             glutSolidCube(size);
     }

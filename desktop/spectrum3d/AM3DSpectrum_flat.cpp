@@ -8,6 +8,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/mark_torus.h"
 #include "desktop/display-kit/materials.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/scene_kit.h"
@@ -57,7 +58,7 @@ void drawSolidSphereWithColor(int y, int big, int textureMode, float pColor, flo
 
 void AM3DSpectrum::drawMark(int shape, float size) {
     if (shape == 1)
-        glutSolidTorus(size, size / 2.0, 12, 12);
+        displaykit::solidMarkTorus(size, size / 2.0, 12);
     else
         glutSolidCube(size);
 }

@@ -540,10 +540,11 @@ void torusMesh(TorusMesh& m) {
                 m.quads.push_back(v);
 }
 
-// Marks are drawn by the hundred per frame in a few sizes: their meshes are kept (the last
-// few sizes) and drawn from client arrays, one call a torus.
+// Marks are drawn by the hundred per frame in a few sizes, each in a few step counts (fewer
+// where small on screen): their meshes are kept (the last few dozen) and drawn from client
+// arrays, one call a torus.
 const TorusMesh& cachedTorus(double r, double R, int sides, int rings) {
-    static thread_local std::array<TorusMesh, 8> cache;
+    static thread_local std::array<TorusMesh, 64> cache;
     static thread_local size_t next = 0;
     for (const TorusMesh& m : cache)
         if (m.sides == sides && m.rings == rings && m.r == r && m.R == R) return m;
