@@ -2,6 +2,8 @@
 #include "desktop/spectrum2d/surface_strips.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace strips {
 
@@ -67,18 +69,78 @@ void flatShaded(const MeshRef& h, int strips, int cols, const NormalsRef& face) 
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+TriangleSieve::TriangleSieve(const double (&mvp)[16], double halfWidth, double halfHeight, int culled)
+    : halfWidth_(halfWidth), halfHeight_(halfHeight), culled_(culled) {
+    std::copy(std::begin(mvp), std::end(mvp), mvp_);
+}
+
+TriangleSieve TriangleSieve::current() {
+    GLfloat mv[16], projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double mvp[16];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) sum += static_cast<double>(projection[4 * k + r]) * mv[4 * c + k];
+            mvp[4 * c + r] = sum;
+        }
+    int culled = 0;
+    if (glIsEnabled(GL_CULL_FACE)) {
+        GLint mode = GL_BACK, front = GL_CCW;
+        glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        if (mode == GL_BACK || mode == GL_FRONT) culled = (front == GL_CCW) == (mode == GL_BACK) ? 1 : -1;
+    }
+    return TriangleSieve(mvp, 0.5 * std::abs(viewport[2]), 0.5 * std::abs(viewport[3]), culled);
+}
+
+void TriangleSieve::place(const float* positions, std::size_t count) {
+    window_.resize(2 * count);
+    unknown_.resize(count);
+    const double* m = mvp_;
+    for (std::size_t v = 0; v < count; ++v) {
+        const double x = positions[3 * v], y = positions[3 * v + 1], z = positions[3 * v + 2];
+        const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        unknown_[v] = !(w > 1e-9);
+        if (unknown_[v]) continue;
+        window_[2 * v] = (m[0] * x + m[4] * y + m[8] * z + m[12]) / w * halfWidth_;
+        window_[2 * v + 1] = (m[1] * x + m[5] * y + m[9] * z + m[13]) / w * halfHeight_;
+    }
+}
+
+bool TriangleSieve::shows(GLuint a, GLuint b, GLuint c) const {
+    if (unknown_[a] || unknown_[b] || unknown_[c]) return true;
+    const double ax = window_[2 * a], ay = window_[2 * a + 1];
+    const double bx = window_[2 * b], by = window_[2 * b + 1];
+    const double cx = window_[2 * c], cy = window_[2 * c + 1];
+    // Beyond one edge of the viewport, by more than a pixel.
+    constexpr double kEdge = 1.0;
+    const double right = halfWidth_ + kEdge, top = halfHeight_ + kEdge;
+    if ((ax > right && bx > right && cx > right) || (ax < -right && bx < -right && cx < -right) ||
+        (ay > top && by > top && cy > top) || (ay < -top && by < -top && cy < -top))
+        return false;
+    if (culled_ == 0) return true;
+    // Twice the area on screen, counter-clockwise positive. The renderer snaps positions to
+    // a fraction of a pixel and computes in single precision: a face within a fiftieth of a
+    // pixel of its edges' lengths from edge-on may turn either way there, and is kept.
+    const double e1x = bx - ax, e1y = by - ay, e2x = cx - ax, e2y = cy - ay;
+    const double area = e1x * e2y - e2x * e1y;
+    const double doubt = 0.02 * (std::abs(e1x) + std::abs(e1y) + std::abs(e2x) + std::abs(e2y)) + 1e-3;
+    return area * culled_ > -doubt;
+}
+
 void ArrayMesh::draw(const SmoothPass& p, const std::function<void(int, int)>& send) {
     // Strip i forward holds (i, j), (i + 1, j) for every column, reversed the other way; the
     // forward strips come first, then the reversed ones.
     const int strips = rows_ - 1, perStrip = 2 * cols_;
     if (indexRows_ != rows_ || indexCols_ != cols_) {
         indices_.resize(2 * static_cast<size_t>(strips) * static_cast<size_t>(perStrip));
-        starts_.resize(2 * static_cast<size_t>(strips));
-        counts_.assign(2 * static_cast<size_t>(strips), perStrip);
         GLuint* out = indices_.data();
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 0; i < strips; ++i) {
-                starts_[static_cast<size_t>(pass * strips + i)] = out;
                 for (int j = 0; j < cols_; ++j) {
                     const auto a = static_cast<GLuint>(i * cols_ + j),
                                b = static_cast<GLuint>((i + 1) * cols_ + j);
@@ -127,9 +189,31 @@ void ArrayMesh::draw(const SmoothPass& p, const std::function<void(int, int)>& s
     // vertex by vertex, as smoothShaded sends them.
     const int tail = std::min(strips, 2);
     const int arrayStrips = (p.bothSides ? 2 * strips : strips) - tail;
-    if (arrayStrips > 0)
-        glMultiDrawElements(GL_TRIANGLE_STRIP, counts_.data(), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void* const*>(starts_.data()), arrayStrips);
+    if (arrayStrips > 0) {
+        // The strips as the triangles the renderer splits them into (each odd one with its
+        // first two vertices swapped, so every face keeps its turn), those that can show.
+        TriangleSieve sieve = TriangleSieve::current();
+        sieve.place(positions_.data(), positions_.size() / 3);
+        triangles_.clear();
+        auto triangle = [&](GLuint a, GLuint b, GLuint c) {
+            if (!sieve.shows(a, b, c)) return;
+            triangles_.push_back(a);
+            triangles_.push_back(b);
+            triangles_.push_back(c);
+        };
+        for (int s = 0; s < arrayStrips; ++s) {
+            const GLuint* v = indices_.data() + static_cast<size_t>(s) * static_cast<size_t>(perStrip);
+            for (int k = 0; k + 2 < perStrip; ++k) {
+                if (k % 2 == 0)
+                    triangle(v[k], v[k + 1], v[k + 2]);
+                else
+                    triangle(v[k + 1], v[k], v[k + 2]);
+            }
+        }
+        if (!triangles_.empty())
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles_.size()), GL_UNSIGNED_INT,
+                           triangles_.data());
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     if (coloured_) {

@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -91,6 +92,33 @@ struct VertexMaterial {
     const float* ambient = nullptr;
 };
 
+// Which triangles of a mesh can leave pixels, told on the processor before they are sent:
+// the software renderer's cost is per vertex and per triangle, and a two-sided surface sends
+// every triangle twice to see half of them culled each time. A triangle that is surely a
+// culled face, or surely beyond one edge of the viewport, draws nothing and is left out; one
+// too close to edge-on or to the viewport's edge to tell, or with a vertex at or behind the
+// eye's plane, is kept. The triangles kept keep their order, so the picture is the same.
+class TriangleSieve {
+  public:
+    // `mvp` is projection times model view (column major), the viewport `halfWidth` by
+    // `halfHeight` pixels; `culled` is +1 where counter-clockwise faces on screen are the
+    // ones drawn, -1 where clockwise ones are, 0 where no face is culled.
+    TriangleSieve(const double (&mvp)[16], double halfWidth, double halfHeight, int culled);
+    // The sieve of the current matrices, viewport, culling and front face.
+    static TriangleSieve current();
+    // Window positions of `count` vertices of x, y, z each.
+    void place(const float* positions, std::size_t count);
+    // Whether the triangle of placed vertices a, b, c (in the order drawn) can show.
+    bool shows(GLuint a, GLuint b, GLuint c) const;
+
+  private:
+    double mvp_[16];
+    double halfWidth_, halfHeight_;
+    int culled_;
+    std::vector<double> window_;  // x, y per vertex, from the viewport's centre
+    std::vector<unsigned char> unknown_;
+};
+
 // A surface gathered into client vertex arrays: positions, vertex normals and, with
 // lighting on, the vertices' material colours. Reused from surface to surface.
 class ArrayMesh {
@@ -101,9 +129,10 @@ class ArrayMesh {
     // others none.
     template <class Material>
     bool gather(const SmoothPass& p, Material&& material);
-    // The strips of smoothShaded from the gathered arrays; the last two go vertex by vertex
-    // through `send`. Leaves the current colour, normal and colour-material mode as the
-    // per-vertex drawing does.
+    // The strips of smoothShaded from the gathered arrays, as one list of the triangles that
+    // can show (TriangleSieve); the last two strips go vertex by vertex through `send`.
+    // Leaves the current colour, normal and colour-material mode as the per-vertex drawing
+    // does.
     void draw(const SmoothPass& p, const std::function<void(int, int)>& send);
 
   private:
@@ -111,8 +140,7 @@ class ArrayMesh {
     bool coloured_ = false;
     std::vector<float> positions_, normals_, colours_;
     std::vector<GLuint> indices_;  // every strip forward, then every strip reversed
-    std::vector<const GLuint*> starts_;
-    std::vector<GLsizei> counts_;
+    std::vector<GLuint> triangles_;  // the strips' triangles that can show, in order
     int indexRows_ = 0, indexCols_ = 0;
 };
 
@@ -152,7 +180,8 @@ bool ArrayMesh::gather(const SmoothPass& p, Material&& material) {
 }
 
 // smoothShaded with the colour rule given as material colours: through client vertex
-// arrays, one draw for most of the surface instead of a call per vertex and colour, with
+// arrays, one draw for most of the surface instead of a call per vertex and colour, and
+// without the triangles that surely draw nothing (culled faces, beyond the viewport), with
 // the same pixels.
 // The colours travel as a colour array under colour material (ambient and diffuse); where
 // that would not give the same lighting (see ArrayMesh::gather), or the surface's material
