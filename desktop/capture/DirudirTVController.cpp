@@ -13,10 +13,10 @@
 #include <fstream>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/capture/SGAudio.h"
+#include "desktop/capture/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
-#include "desktop/capture/SGAudio.h"
-#include "desktop/screen-grab/globals.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"

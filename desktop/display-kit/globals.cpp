@@ -55,6 +55,9 @@ int setColorGainBSMixAnimationX = kColorAnimationDefault;
 int setColorOffsetBSMixAnimationX = kColorAnimationDefault;
 
 // [colours]
+std::optional<platform::Color> windowColor;
+std::atomic<float> displayGainXSound[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+float SelectSizeR[4] = {0, 0, 0, 0};
 float PeakHoldColorX[4];
 float GridColorX[4];
 float GridColorSoundX[4];

@@ -4,13 +4,18 @@
 // redraw. Main thread only, unless a value says otherwise.
 //
 // Sections: [switches] [bar graph] [peak marks] [materials] [modes] [colour ramps]
-//           [colours] [round windows] [transparency] [media browser] [3D model]
+//           [window colour] [sound display gains] [screen grab] [colours] [round windows]
+//           [transparency] [media browser] [3D model]
 //
 // Two display switches live lower on the data road because the analysis reads them
 // (rawwaveWindowing, autoGainRawData: desktop/analysis/globals.h); the 2D, 3D and movie
 // windows' transparency and the movie's front switch are carried by the documents
 // (W2DAlphaValue, W3DAlphaValue, WQTAlphaValue, showQTFront:
 // desktop/document/window_state.h).
+#include <atomic>
+#include <optional>
+
+#include "platform/appkit/geometry.h"
 
 // [switches] 0 off, 1 on.
 extern int DrawBothside;        // 3D spectrum surfaces drawn on both sides [1]
@@ -75,6 +80,23 @@ extern int setColorGainAnimationX;         // [0]
 extern int setColorOffsetAnimationX;       // [0]
 extern int setColorGainBSMixAnimationX;    // [0]
 extern int setColorOffsetBSMixAnimationX;  // [0]
+
+// [window colour] The fill colour a brain-note graphic was last given (also while
+// initialising and loading): the background the analysis windows adopt. The editor sets
+// it; the hand-over to each window kind is in window_color.h.
+extern std::optional<platform::Color> windowColor;
+// Posted when the brain-state waterfall should redraw (a brain-state row or its colour ramp
+// changed).
+inline constexpr const char* WaterfallBSupdateNotification = "WaterfallBSupdate";
+
+// [sound display gains] Display gains of the sound displays (entry 0 the sound inputs')
+// [1.0]; any thread.
+extern std::atomic<float> displayGainXSound[4];
+
+// [screen grab] The capture rectangle: x, y, width, height in screen coordinates (origin
+// bottom left). The connection monitor's frame writes it; every new image reducer puts it
+// back to (0, 0, 500, 500).
+extern float SelectSizeR[4];
 
 // [colours] Red, green, blue, alpha 0..1, initially all 0.
 extern float PeakHoldColorX[4];   // bar graphs' peak-hold marks

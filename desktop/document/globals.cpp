@@ -6,6 +6,7 @@ std::shared_ptr<const platform::PlistValue> doc;
 int openFromBrainNote = 0;
 int HW_BYTEORDERX = 0;
 std::string HW_MACHINEStr;
+std::string documentNameX;
 int OpenPreferenceX = 0, OpenRawwaveX = 0, Open2DBarGraphX = 0, Open3DWaterFallX = 0, Open3DWaterFallBSX = 0,
     OpenQTX = 0;
 int graphicWindowClass = 0, windowSetupActive = 0;

@@ -33,6 +33,12 @@ extern int OpenPreferenceX, OpenRawwaveX, Open2DBarGraphX, Open3DWaterFallX, Ope
 // Analysis window a script works on (1 raw wave, 2 bar graph, 3 2D, 4 3D spectrum) and the
 // number of frame properties it has set.
 extern int graphicWindowClass, windowSetupActive;
+// The file name of the brain note whose window was loaded last (the editor sets it; the
+// movie window finds a movie beside that note).
+extern std::string documentNameX;
+// Posted by the switch panel's "none" choice: the first brain-note window goes to its
+// Note page.
+inline constexpr const char* setNoneBrainNoteNotification = "setNoneBrainNoteNotification";
 // Recording texts of the document last opened (the transport panel shows them).
 extern std::string dataTimeOpenTextStr, RecordingFiledataTimelengthOpenTextStr, nameOpenTextStr,
     XeloversionOpenTextStr, infoOpenTextStr, comment1OpenTextStr, comment2OpenTextStr,

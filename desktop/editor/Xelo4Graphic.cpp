@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/window_color.h"
 #include "desktop/document/document.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/editor/globals.h"
 #include "desktop/editor/graphic_canvas.h"
-#include "desktop/editor/window_color.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/plist.h"

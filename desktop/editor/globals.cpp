@@ -1,7 +1,6 @@
 #include "desktop/editor/globals.h"
 
 int moveByX = 0;
-std::optional<platform::Color> windowColor;
 int fillColorChanged = 0;
 int graphicWindowClassActive = 0;
 int mouseDownX = 0;
@@ -12,4 +11,3 @@ int BSnumberFieldX = -1;
 int firstTimeRunAplication = 1;
 int firstTimeRunAplicationABC = 0;
 int firsttimeBrainNote[8] = {};
-std::string documentNameX;

@@ -1,23 +1,21 @@
 #pragma once
 // Process-wide state of the brain-note editor, with its values at program start. Main
-// thread only. (graphicWindowClass, windowSetupActive and the scripted window frame
-// setXPositionX .. setHeightX live with the document, which acts on them; AlwaysUpdateBSX
-// with the display options in the display kit.)
-#include <optional>
+// thread only. (graphicWindowClass, windowSetupActive, the scripted window frame
+// setXPositionX .. setHeightX, documentNameX and setNoneBrainNoteNotification live with the
+// document, which acts on them; AlwaysUpdateBSX, windowColor and
+// WaterfallBSupdateNotification with the display options in the display kit, as the
+// analysis windows read them too.)
 #include <string>
 
-#include "platform/appkit/geometry.h"
+#include "desktop/display-kit/globals.h"
+#include "desktop/document/globals.h"
 
 // Notification names.
 inline constexpr const char* Xelo4GraphicDidChangeNotification = "Xelo4GraphicDidChange";
-inline constexpr const char* WaterfallBSupdateNotification = "WaterfallBSupdate";
 
 // 1 after any graphic changed, moved, resized or began a bounds manipulation; the canvas's
 // drawing pass reads and clears it.
 extern int moveByX;
-// The fill colour a graphic was last given (also while initialising and loading): the
-// background the analysis windows adopt.
-extern std::optional<platform::Color> windowColor;
 // 1 whenever a graphic's fill colour changed; the window-graphic element accessors read and
 // clear it.
 extern int fillColorChanged;
@@ -35,12 +33,10 @@ extern int numZ;
 
 // The brain-note window: the brain-state slot the canvas last reported (the toolbar field
 // shows it plus one); 1 until the first window controller is made; set by that first one
-// (read nowhere else); the file name of the document of the last window loaded.
+// (read nowhere else).
 extern int BSnumberFieldX;
 extern int firstTimeRunAplication;
 extern int firstTimeRunAplicationABC;
 extern int firsttimeBrainNote[8];
-extern std::string documentNameX;
 
 inline constexpr const char* Xelo4SelectedToolDidChangeNotification = "Xelo4SelectedToolDidChange";
-inline constexpr const char* setNoneBrainNoteNotification = "setNoneBrainNoteNotification";

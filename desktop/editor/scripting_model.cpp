@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "desktop/display-kit/window_color.h"
 #include "desktop/document/document.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/registry.h"
@@ -17,7 +18,6 @@
 #include "desktop/editor/globals.h"
 #include "desktop/editor/graphic_classes.h"
 #include "desktop/editor/shapes.h"
-#include "desktop/editor/window_color.h"
 #include "desktop/editor/window_graphics.h"
 #include "platform/foundation/log.h"
 #include "platform/script/reply.h"

@@ -9,7 +9,6 @@
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/globals.h"
-#include "desktop/editor/globals.h"
 #include "desktop/movies/movie_transport.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/controls.h"

@@ -24,7 +24,6 @@
 #include "platform/foundation/notification.h"
 
 const char* const WaterfallupdateNotification = "Waterfallupdate";
-const char* const WaterfallBSupdateNotification = "WaterfallBSupdate";
 
 namespace displaypane {
 

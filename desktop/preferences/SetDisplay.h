@@ -17,13 +17,15 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/display-kit/globals.h"
 #include "platform/appkit/controls.h"
 
 class SubViewController;
 
-// Notifications of the colour sliders (the 2D and 3D waterfalls redraw on them).
-extern const char* const WaterfallupdateNotification;    // "Waterfallupdate"
-extern const char* const WaterfallBSupdateNotification;  // "WaterfallBSupdate"
+// Notifications of the colour sliders (the 2D and 3D waterfalls redraw on them; the
+// brain-state waterfall's WaterfallBSupdateNotification, which other windows post too, is
+// in desktop/display-kit/globals.h).
+extern const char* const WaterfallupdateNotification;  // "Waterfallupdate"
 
 class SetDisplay {
   public:

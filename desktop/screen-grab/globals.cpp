@@ -6,7 +6,6 @@ int TimerPause = 1;
 int saveGrabImageX = 0;
 int OpenMainReducer = 0;
 int showImageReducerWindow = 0;
-float SelectSizeR[4] = {0, 0, 0, 0};
 float imageDestinationRectX[4] = {0, 0, 0, 0};
 int timerX = 10;
 int AutoSaveImageTimer = 0;
@@ -15,7 +14,6 @@ std::string outputFolder = "~/Desktop/";
 int usedbrowse = 0;
 std::string string1 = "GrabOutput";
 std::string outputPath = "GrabOutput";
-int startRecordVideoandBrainwaveByMenu = 0;
 
 const char* const setcloseXwindowGrabNotification = "setcloseXwindowGrabNotification";
 const char* const setAutoSaveImagesNotification = "setAutoSaveImagesNotification";

@@ -1,9 +1,14 @@
 #pragma once
 #include <string>
 
+#include "desktop/capture/globals.h"
+#include "desktop/display-kit/globals.h"
+
 // Process-wide state of the screen grabs and the image auto-save, with the values at
 // program start. The shell's capture commands set them; the image window and its
-// auto-save read them. Main thread only.
+// auto-save read them. Main thread only. The capture rectangle SelectSizeR lives in the
+// display kit (the connection monitor writes it), the capture window's recording switch
+// startRecordVideoandBrainwaveByMenu with the capture window.
 
 // 1: the image auto-save cuts every grab to SelectSizeR (selection auto-save); 0: whole screen.
 extern int AutoSaveWindowImage;
@@ -17,9 +22,6 @@ extern int saveGrabImageX;
 extern int OpenMainReducer;
 // Live image reducers less reducer windows closed, never below 0.
 extern int showImageReducerWindow;
-// The capture rectangle: x, y, width, height in screen coordinates (origin bottom left).
-// Every new image reducer puts it back to (0, 0, 500, 500).
-extern float SelectSizeR[4];
 // The frame for the grab window, x, y, width, height: written by each rendering of a
 // reducer's output (the reduced image plus 30 of width and 60 of height).
 extern float imageDestinationRectX[4];
@@ -43,7 +45,3 @@ extern std::string outputPath;
 extern const char* const setcloseXwindowGrabNotification;
 // Posted every second by the first image window's timer: one image auto-save tick.
 extern const char* const setAutoSaveImagesNotification;
-
-// 1 only while the shell starts a video-and-brain-wave recording: the capture window then
-// names its movie after stringDateTime.
-extern int startRecordVideoandBrainwaveByMenu;

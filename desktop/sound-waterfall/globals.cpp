@@ -13,7 +13,6 @@ History2D& complexDataI2BSound = bandHistoriesSound[8];
 History2D& complexDataJ2BSound = bandHistoriesSound[9];
 
 int timeRecZSound[129] = {};
-std::atomic<float> displayGainXSound[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 float peakAmpLRSound[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 std::atomic<float> peakFFTSoundX[4] = {}, peakFFTSoundY[4] = {};
 

@@ -4,6 +4,7 @@
 // resets, and the sound peaks the sound bar graph publishes for the level publisher.
 #include <atomic>
 
+#include "desktop/display-kit/globals.h"
 #include "desktop/spectrum2d/globals.h"
 
 // 64-band histories of the surfaces A..J (sound L, sound R, their coherence, buffers 3 and
@@ -23,8 +24,8 @@ extern History2D& complexDataJ2BSound;
 
 // Transport position of each history row (entries 0 and 1 the newest); under the lock.
 extern int timeRecZSound[129];
-// Display gains of the sound displays (entry 0 the sound inputs') [1.0]; any thread.
-extern std::atomic<float> displayGainXSound[4];
+// The display gains of the sound displays, displayGainXSound, are in the display kit
+// (desktop/display-kit/globals.h): the sound graph windows read them too.
 // Reference level of the level lines per source [1.0]; main thread.
 extern float peakAmpLRSound[4];
 // The sound peaks the sound bar graph publishes: value and Hz of entries 0..3; any thread.

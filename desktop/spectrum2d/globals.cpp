@@ -40,3 +40,7 @@ float izzzy = 64.0f;
 float fDisplayD = 4.0f;
 float izz = 64.0f;
 int timeRecZ[130] = {};
+
+int xsize = 0;
+float izzzz = 64.0f;
+float fDisplayDA = 4.0f;

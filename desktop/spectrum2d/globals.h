@@ -67,3 +67,11 @@ extern float fDisplayD;
 extern float izz;
 // Time-stamp ring of the history rows: the sample index a row was drawn at (0..128 used).
 extern int timeRecZ[130];
+
+// [3D scene] What the scene kit, shared by both waterfalls, reads of the 3D (brain-state)
+// waterfall: the 3D view's width in pixels at the last redraw [0], and the ruler spacing
+// state carried from one of its ruler cubes or labels to the next: the last ruler cube's
+// y [64] and the smallest spacing [4].
+extern int xsize;
+extern float izzzz;
+extern float fDisplayDA;

@@ -14,8 +14,8 @@
 #include "desktop/display-kit/materials.h"
 #include "desktop/document/window_state.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
+#include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum2d/scene_rules.h"
-#include "desktop/spectrum3d/globals.h"
 #include "platform/gl/glut.h"
 
 namespace scenekit {

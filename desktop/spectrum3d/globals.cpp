@@ -5,7 +5,6 @@
 int waving = 0;
 int editing = 0;
 int drawFaceNorms = 0;
-int xsize = 0;
 
 float aspect = 1.5f;
 float zNear = 1.0f, zFar = 1000.0f;
@@ -24,8 +23,6 @@ int OffFlashBS = 0;
 int flushC[8] = {};
 int flushC2 = 0;
 
-float izzzz = 64.0f;
-float fDisplayDA = 4.0f;
 float izzz = 64.0f;
 
 WindowFrame AM3DSpectrumX;

@@ -5,14 +5,16 @@
 // Main thread only (the scene draws there, with the 3D view's context current).
 //
 // The brain-state half of the model keeps the mesh size `grid`, the pass marker
-// `FirstOne` and the time-stamp ring `timeRec` (desktop/brainstate/globals.h).
+// `FirstOne` and the time-stamp ring `timeRec` (desktop/brainstate/globals.h); the view
+// width `xsize` and the ruler spacing `izzzz`, `fDisplayDA` the scene kit reads are with the
+// 2D waterfall's state (desktop/spectrum2d/globals.h).
 #include "desktop/brainstate/globals.h"
+#include "desktop/spectrum2d/globals.h"
 
 // [mesh kit]
 extern int waving;         // 1 once a 3D view has set the mesh going [0]
 extern int editing;        // [0]
 extern int drawFaceNorms;  // every surface also draws its face normals [0]
-extern int xsize;          // width of the 3D view in pixels at the last redraw [0]
 
 // [scene] Projection of the display routine; nothing changes it.
 extern float aspect;          // [1.5]
@@ -42,9 +44,7 @@ extern int flushC[8];   // per state of the surface being drawn: 2 flashing, 0 n
 extern int flushC2;     // colour step 0..64 of the flashing squares [0]
 
 // [rulers and labels] Spacing state carried from one ruler cube or label to the next: the
-// last ruler cube's y [64], the smallest spacing [4] and the last label's point [64].
-extern float izzzz;
-extern float fDisplayDA;
+// last label's point [64] (the other two are with the scene kit's).
 extern float izzz;
 
 // [view] Shared by every 3D view (desktop/brainstate/AM3DSpectrumGLView.h); the stereo

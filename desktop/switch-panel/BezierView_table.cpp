@@ -12,7 +12,8 @@
 #include <string>
 
 #include "desktop/brainstate/box_scripts.h"
-#include "desktop/editor/globals.h"
+#include "desktop/display-kit/globals.h"
+#include "desktop/document/globals.h"
 #include "desktop/switch-panel/BezierView.h"
 #include "desktop/switch-panel/globals.h"
 #include "platform/foundation/log.h"

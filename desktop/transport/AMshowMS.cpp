@@ -1,8 +1,8 @@
 #include "desktop/transport/AMshowMS.h"
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/display-kit/globals.h"
 #include "desktop/transport/TypeTextHere.h"
-#include "desktop/screen-grab/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"

@@ -1,11 +1,11 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/window_color.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/editor/globals.h"
 #include "desktop/editor/graphic_classes.h"
-#include "desktop/editor/window_color.h"
 
 namespace {
 constexpr double kCanvasSide = 600;

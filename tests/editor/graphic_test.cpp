@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/window_color.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
 #include "desktop/editor/Xelo4Image.h"
@@ -11,7 +12,6 @@
 #include "desktop/editor/globals.h"
 #include "desktop/editor/shapes.h"
 #include "desktop/editor/stored_values.h"
-#include "desktop/editor/window_color.h"
 #include "desktop/editor/window_graphics.h"
 #include "platform/script/reply.h"
 #include "tests/editor/editor_fixture.h"

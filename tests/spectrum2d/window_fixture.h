@@ -7,7 +7,7 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/globals.h"
-#include "desktop/editor/window_color.h"
+#include "desktop/display-kit/window_color.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "tests/spectrum2d/fixture.h"

@@ -6,7 +6,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
-#include "desktop/editor/window_color.h"
+#include "desktop/display-kit/window_color.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "tests/spectrum3d/view_fixture.h"

@@ -1,4 +1,4 @@
-#include "desktop/editor/window_color.h"
+#include "desktop/display-kit/window_color.h"
 
 #include <iterator>
 

@@ -1,0 +1,3 @@
+#include "desktop/capture/globals.h"
+
+int startRecordVideoandBrainwaveByMenu = 0;
