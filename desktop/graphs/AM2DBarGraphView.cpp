@@ -12,8 +12,8 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/graphs/globals.h"
-#include "desktop/preferences/SetDisplay.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -150,8 +150,8 @@ AM2DBarGraphView& AM2DBarGraphView::sharedAM2DBarGraphView() {
 
 AM2DBarGraphView::AM2DBarGraphView(platform::Rect frame) : GraphView(kGraphViewProfiles[1], frame) {
     setcursor(1);
-    SetDisplay::sharedSetDisplay().set2Dcolor();
-    SetDisplay::sharedSetDisplay().setShowGrid2DBar(1);
+    if (auto& hook = paneHooks().set2Dcolor) hook();
+    if (auto& hook = paneHooks().setShowGrid2DBar) hook(1);
 }
 
 void AM2DBarGraphView::setDBarH(float value) {

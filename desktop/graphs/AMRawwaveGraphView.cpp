@@ -8,8 +8,8 @@
 #include "desktop/analysis/rawwave.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/graphs/globals.h"
-#include "desktop/preferences/SetDisplay.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -100,7 +100,7 @@ AMRawwaveGraphView& AMRawwaveGraphView::sharedAMRawwaveGraphView() {
 AMRawwaveGraphView::AMRawwaveGraphView(platform::Rect frame) : GraphView(kGraphViewProfiles[0], frame) {
     setcursor(1);
     setgrid(1);
-    SetDisplay::sharedSetDisplay().set2Dcolor();
+    if (auto& hook = paneHooks().set2Dcolor) hook();
     setgridColor({2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1});
 }
 

@@ -7,9 +7,8 @@
 #include "desktop/graphs/AM2DBarGraphController.h"
 #include "desktop/graphs/AMRawwaveGraphController.h"
 #include "desktop/graphs/globals.h"
-#include "desktop/sound-displays/AM2DBarGraphSoundController.h"
-#include "desktop/sound-displays/AMRawwaveGraphSoundController.h"
-#include "desktop/sound-displays/globals.h"
+#include "desktop/graphs/hooks.h"
+#include "desktop/graphs/sound_graph_globals.h"
 #include "platform/foundation/log.h"
 
 namespace {
@@ -25,13 +24,16 @@ float* rawSoundLineColorSlot() {
 float* barSoundLineColorSlot() {
     return displaykit::colorRampKit(displaykit::RampKit::Bar2DSound).ambient(0)[0].data();
 }
-GraphWindowController& rawController() { return AMRawwaveGraphController::sharedAMRawwaveGraphController(); }
-GraphWindowController& barController() { return AM2DBarGraphController::sharedAM2DBarGraphController(); }
-GraphWindowController& rawSoundController() {
-    return AMRawwaveGraphSoundController::sharedAMRawwaveGraphSoundController();
+GraphWindowController* rawController() { return &AMRawwaveGraphController::sharedAMRawwaveGraphController(); }
+GraphWindowController* barController() { return &AM2DBarGraphController::sharedAM2DBarGraphController(); }
+// The sound windows are built above the graphs: their controllers come through the hooks.
+GraphWindowController* rawSoundController() {
+    auto& hook = graphsHooks().soundRawwaveController;
+    return hook ? hook() : nullptr;
 }
-GraphWindowController& barSoundController() {
-    return AM2DBarGraphSoundController::sharedAM2DBarGraphSoundController();
+GraphWindowController* barSoundController() {
+    auto& hook = graphsHooks().soundBargraphController;
+    return hook ? hook() : nullptr;
 }
 }  // namespace
 
@@ -228,11 +230,18 @@ void GraphView::fillBackground(platform::Canvas2D& context, platform::Rect rect)
     }
 }
 
-void GraphView::handModeToController(int mode) { profile_->sharedController().setDemoNumberAtoC(mode); }
+void GraphView::handModeToController(int mode) {
+    if (GraphWindowController* c = profile_->sharedController()) c->setDemoNumberAtoC(mode);
+}
 
-void GraphView::handViewToController(int choice) { profile_->sharedController().setDemoNumberBtoC(choice); }
+void GraphView::handViewToController(int choice) {
+    if (GraphWindowController* c = profile_->sharedController()) c->setDemoNumberBtoC(choice);
+}
 
-void GraphView::handColorToController(Color c) { profile_->sharedController().setBackgroundColorWellA(c); }
+void GraphView::handColorToController(Color c) {
+    if (GraphWindowController* controller = profile_->sharedController())
+        controller->setBackgroundColorWellA(c);
+}
 
 void strokeCursorColor(platform::Canvas2D& context, const std::optional<platform::Color>& color) {
     context.setStrokeColor(color ? *color : platform::Color{0, 0, 0, 0});

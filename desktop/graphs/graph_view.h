@@ -35,7 +35,7 @@ struct GraphViewProfile {
     displaykit::MeterKind meter;
     double* frameRate;  // FPSXXRawwave / FPSXX
     int creationLineStyle;
-    GraphWindowController& (*sharedController)();  // where hand-overs and the colour go
+    GraphWindowController* (*sharedController)();  // where hand-overs and the colour go (null: nowhere)
 };
 extern const GraphViewProfile kGraphViewProfiles[kGraphKinds];
 

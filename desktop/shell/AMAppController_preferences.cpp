@@ -6,6 +6,7 @@
 #include "desktop/document/hooks.h"
 #include "desktop/preferences/WindowController.h"
 #include "desktop/preferences/globals.h"
+#include "desktop/preferences/hooks.h"
 #include "desktop/settings/hooks.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/preferences_commands.h"
@@ -87,6 +88,8 @@ void installPreferencesHooks() {
     shell.showPanelX = [](int tab) { AMAppController::sharedAMAppController().showPanelX(tab); };
     shell.showPanelMIDIX = [](int tab) { AMAppController::sharedAMAppController().showPanelMIDIX(tab); };
     settingsHooks().showPanelX = [](int tab) { AMAppController::sharedAMAppController().showPanelX(tab); };
+    // The windows reach the panes' shared instances.
+    installPaneHooks();
     // The reader hands a Preferences window's saved frame to the next window; other kinds
     // go to whoever handled them before.
     auto& documents = documentHooks();

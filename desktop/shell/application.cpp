@@ -42,10 +42,12 @@
 #include "desktop/graphs/AM2DBarGraphView.h"
 #include "desktop/graphs/AMRawwaveGraphView.h"
 #include "desktop/graphs/install.h"
-#include "desktop/sound-displays/install.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/hooks.h"
+#include "desktop/movies/AMMovieController.h"
+#include "desktop/movies/AMVideoMixer.h"
+#include "desktop/movies/MyQuickDrawView.h"
 #include "desktop/network/AMDownload.h"
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/SetInternet.h"
@@ -63,12 +65,14 @@
 #include "desktop/scenes/AMPirowlogoAppController.h"
 #include "desktop/scenes/AMnewaveAppController.h"
 #include "desktop/scenes/AMnewaveGLView.h"
+#include "desktop/screen-grab/MainController.h"
+#include "desktop/screen-grab/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
 #include "desktop/shell/AMCopyAController.h"
-#include "desktop/shell/document_commands.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/clipboard_viewer.h"
+#include "desktop/shell/document_commands.h"
 #include "desktop/shell/event_monitor.h"
 #include "desktop/shell/info_windows.h"
 #include "desktop/shell/main_menu.h"
@@ -79,23 +83,21 @@
 #include "desktop/sound-control/CAPlayThroughController.h"
 #include "desktop/sound-control/HostingWindowController.h"
 #include "desktop/sound-control/SoundSetup.h"
+#include "desktop/sound-displays/BezierViewSound.h"
+#include "desktop/sound-displays/install.h"
 #include "desktop/sound-players/AMSoundController.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundAppController.h"
+#include "desktop/sound-waterfall/hooks.h"
 #include "desktop/sound-waterfall/sound_level_source.h"
 #include "desktop/spectrum2d/AM2DSpectrum.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "desktop/speech/NSSpeechExampleWindow.h"
-#include "desktop/movies/AMMovieController.h"
-#include "desktop/movies/AMVideoMixer.h"
 #include "desktop/switch-panel/BezierView.h"
-#include "desktop/movies/MyQuickDrawView.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/hooks.h"
-#include "desktop/screen-grab/MainController.h"
-#include "desktop/screen-grab/globals.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
@@ -416,6 +418,11 @@ void installShell() {
         registerAudioUnitHostInterface();
         registerSoundMonitorInterface();
         registerSoundSetupInterface();
+        // The sound waterfall's first opening applies the sound settings until a settings
+        // window has opened.
+        soundWaterfallHooks().setAllSoundSetup = [] {
+            if (SoundSetupWindowRun == 0) SoundSetup::sharedSoundSetup().setAll();
+        };
         documents.runAppCommand = [](const std::string& command) {
             AMAppController& app = AMAppController::sharedAMAppController();
             if (command == "startSpeechBSsound")
@@ -457,6 +464,7 @@ void installShell() {
         registerWaterfall3D();
         registerSwitchPanelInterface();
         registerSoundBrainStates();
+        installSoundBrainStateEditor();
         registerMovieWindowInterface();
         registerMovieFrameInterface();
         registerVideoMixerInterface();

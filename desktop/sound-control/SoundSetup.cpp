@@ -7,9 +7,9 @@
 
 #include "desktop/analysis/globals.h"
 #include "desktop/analysis/sound_gain.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/display-kit/window_edition.h"
 #include "desktop/document/window_state.h"
-#include "desktop/preferences/SetFFTController.h"
 #include "desktop/sound-control/window_layout.h"
 #include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
@@ -92,7 +92,10 @@ int mainsCutRowOf(int code) {
     return -1;
 }
 
-SetFFTController& fftPane() { return SetFFTController::sharedSetFFTController(); }
+// The analysis pane's sound transform size (the Preferences panes are built above this window).
+void setFFTpoint2(int index) {
+    if (auto& hook = paneHooks().setFFTpoint2) hook(index);
+}
 AM2DSpectrumSoundGLView& waterfall() { return AM2DSpectrumSoundGLView::sharedAM2DSpectrumSoundGLView(); }
 
 // As the window system shows a window: its title bar below the menu bar.
@@ -144,7 +147,7 @@ void SoundSetup::awakeFromNib() {
         tlongESound = 2;
         fftp512BandSound = 0;
         fftpSound = 256;
-        fftPane().setFFTpoint2(1);
+        setFFTpoint2(1);
     }
     SoundSetupWindowRun = 1;
     setAll();
@@ -185,7 +188,7 @@ void SoundSetup::selectFFTRow(int index) {
     const FFTRow& row = kFFTRows[index];
     fftp512BandSound = row.allBand;
     fftpSound = row.points;
-    fftPane().setFFTpoint2(row.code);
+    setFFTpoint2(row.code);
     showFFTRow(index);
     platform::logf("select2 %d\n", row.code);
 }
@@ -321,7 +324,7 @@ void SoundSetup::setAll() {
 
     const int row = fftRowOf(fftp512BandSound, fftpSound);
     waterfall().setDemoNumber2(row);
-    fftPane().setFFTpoint2(kFFTRows[row].code);
+    setFFTpoint2(kFFTRows[row].code);
     showFFTRow(row);
 
     setReversPolaritySound(ReversPolaritySoundX);

@@ -6,8 +6,8 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/document/window_state.h"
-#include "desktop/preferences/SetDisplay.h"
 #include "desktop/sound-displays/globals.h"
 #include "desktop/sound-waterfall/globals.h"
 #include "platform/foundation/log.h"
@@ -63,8 +63,8 @@ AM2DBarGraphSoundView& AM2DBarGraphSoundView::sharedAM2DBarGraphSoundView() {
 AM2DBarGraphSoundView::AM2DBarGraphSoundView(platform::Rect frame)
     : GraphView(kGraphViewProfiles[static_cast<int>(GraphKind::SoundBargraph)], frame) {
     setcursor(1);
-    SetDisplay::sharedSetDisplay().set2Dcolor();
-    SetDisplay::sharedSetDisplay().setShowGrid2DBar(1);
+    if (auto& hook = paneHooks().set2Dcolor) hook();
+    if (auto& hook = paneHooks().setShowGrid2DBar) hook(1);
 }
 
 void AM2DBarGraphSoundView::initDisplay() {

@@ -7,9 +7,9 @@
 #include "desktop/analysis/rawwave.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/globals.h"
-#include "desktop/preferences/SetDisplay.h"
 #include "desktop/sound-displays/globals.h"
 #include "desktop/sound-waterfall/globals.h"
 #include "platform/foundation/log.h"
@@ -89,7 +89,7 @@ AMRawwaveGraphSoundView::AMRawwaveGraphSoundView(platform::Rect frame)
     std::fill(RawwaveW, RawwaveW + 12, 1.0f);
     setcursor(1);
     setgrid(1);
-    SetDisplay::sharedSetDisplay().set2Dcolor();
+    if (auto& hook = paneHooks().set2Dcolor) hook();
     setgridColor({2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1});
 }
 

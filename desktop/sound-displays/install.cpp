@@ -83,6 +83,8 @@ void installSoundDisplays() {
     auto& graphs = graphsHooks();
     graphs.refreshSoundData = refreshSoundData;
     graphs.drawSound = drawSound;
+    graphs.soundRawwaveController = [] { return sharedController(WindowKind::SoundRawwave); };
+    graphs.soundBargraphController = [] { return sharedController(WindowKind::SoundBargraph); };
     auto& hooks = documentHooks();
     hooks.setWframe = [next = hooks.setWframe](WindowKind kind, const WindowFrame& f) {
         if (GraphWindowController* c = sharedController(kind))

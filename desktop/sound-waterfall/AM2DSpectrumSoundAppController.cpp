@@ -10,15 +10,15 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
-#include "desktop/preferences/SetFFTController.h"
-#include "desktop/sound-control/SoundSetup.h"
 #include "desktop/sound-input/globals.h"
 #include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSound.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 #include "desktop/sound-waterfall/globals.h"
+#include "desktop/sound-waterfall/hooks.h"
 #include "platform/foundation/log.h"
 
 // ---- [globals] ------------------------------------------------------------------------------
@@ -337,7 +337,7 @@ void AM2DSpectrumSoundAppController::select2(platform::Control*) {
     if (!soundFFTChoice(i, c)) return;
     fftp512BandSound = c.allBand;
     fftpSound = c.points;
-    SetFFTController::sharedSetFFTController().setFFTpoint2(c.code);
+    if (auto& hook = paneHooks().setFFTpoint2) hook(c.code);
     platform::logf("select2 %d\n", c.code);
 }
 
@@ -352,7 +352,7 @@ void AM2DSpectrumSoundAppController::setFFTPointPopup(int grid) {
         tlongESound = 2;
         fftp512BandSound = 0;
         fftpSound = 256;
-        SetFFTController::sharedSetFFTController().setFFTpoint2(1);
+        if (auto& hook = paneHooks().setFFTpoint2) hook(1);
     }
     if (popup2) popup2->selectItemAtIndex(tlongESound);
 }
@@ -391,7 +391,7 @@ void AM2DSpectrumSoundAppController::wideRange(int v, bool andGrid) {
         // 128 bins never run at 128 points or all-band: they move to 256 points.
         fftp512BandSound = 0;
         fftpSound = 256;
-        SetFFTController::sharedSetFFTController().setFFTpoint2(1);
+        if (auto& hook = paneHooks().setFFTpoint2) hook(1);
         if (view) {
             view->setDemoNumber2(2);
             view->setNeedsDisplay(true);
@@ -599,7 +599,7 @@ void AM2DSpectrumSoundAppController::awakeFromNib() {
     if (AM2DSpectrumSoundGLView* v = currentView(); v && backgroundColorWell)
         v->setBackgroundColor(backgroundColorWell->color(), w);
     forGL = w;
-    if (SoundSetupWindowRun == 0) SoundSetup::sharedSoundSetup().setAll();
+    if (auto& hook = soundWaterfallHooks().setAllSoundSetup) hook();
     alphaZ = selectBXCHNXYSound[w];
     selectX(selectXCHNXYSound[w]);
     setshowDisplayall(selectXCHNXYSound[w]);

@@ -1,7 +1,6 @@
 #include "desktop/sound-waterfall/sound_level_source.h"
 
 #include "desktop/brainstate/sound_states.h"
-#include "desktop/sound-displays/BezierViewSound.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 #include "desktop/sound-waterfall/globals.h"
 
@@ -40,7 +39,4 @@ LevelSource& soundLevelSource() {
     return source;
 }
 
-void registerSoundBrainStates() {
-    setLevelSource(1, &soundLevelSource());
-    installSoundBrainStateEditor();
-}
+void registerSoundBrainStates() { setLevelSource(1, &soundLevelSource()); }

@@ -4,6 +4,6 @@
 #include "desktop/output/level_publisher.h"
 
 LevelSource& soundLevelSource();
-// Installs the source for mode 1 and the sound brain-state editor's document hook. Main
-// thread, at launch.
+// Installs the source for mode 1. Main thread, at launch (the shell then installs the
+// sound brain-state editor, installSoundBrainStateEditor).
 void registerSoundBrainStates();

@@ -13,9 +13,9 @@
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/frame_rate.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/document/window_state.h"
 #include "desktop/network/globals.h"
-#include "desktop/preferences/SetFFTController.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/scene_kit.h"
 #include "desktop/spectrum2d/scene_rules.h"
@@ -189,7 +189,7 @@ void AM2DSpectrumGLView::setDrawSurfaceLineX(int) { setOtherZ(1); }
 
 void AM2DSpectrumGLView::setDrawLargeGridX(int on) {
     fftp512Band = on != 0 ? 1 : 0;
-    SetFFTController::sharedSetFFTController().setFFTpoint(on != 0 ? 2 : 1);
+    if (auto& hook = paneHooks().setFFTpoint) hook(on != 0 ? 2 : 1);
 }
 
 // ---- [camera] ---------------------------------------------------------------------------------

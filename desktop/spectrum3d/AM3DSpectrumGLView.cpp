@@ -14,11 +14,11 @@
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/materials.h"
 #include "desktop/display-kit/model_loader.h"
-#include "desktop/display-kit/window_edition.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/display-kit/sprites.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/window_state.h"
 #include "desktop/network/globals.h"
-#include "desktop/preferences/SetFFTController.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum2d/scene_kit.h"
 #include "desktop/spectrum3d/globals.h"
@@ -423,7 +423,7 @@ void AM3DSpectrumGLView::setDrawSurfaceLineX(int) { setOther(1); }
 
 void AM3DSpectrumGLView::setDrawLargeGridX(int v) {
     fftp512Band = v != 0 ? 1 : 0;
-    SetFFTController::sharedSetFFTController().setFFTpoint(v != 0 ? 2 : 1);
+    if (auto& hook = paneHooks().setFFTpoint) hook(v != 0 ? 2 : 1);
 }
 
 void AM3DSpectrumGLView::setimagePositionX(int v) { imagePosition = v; }

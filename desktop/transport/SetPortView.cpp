@@ -9,9 +9,9 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/position.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/serial_output_edition.h"
-#include "desktop/preferences/SetPreSet.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/transport/BluetoothExplorerWindow.h"
 #include "desktop/transport/TypeTextHere.h"
@@ -88,7 +88,7 @@ void SetPortView::init() {
         AMInputStream::sharedAMInputStream().initializeThred();
         TypeTextHere::sharedTypeTextHere().init();
         // Made here, the preset pane's first set-up registers the preference observers.
-        SetPreSet::sharedSetPreSet().init();
+        if (auto& hook = paneHooks().initPresetPane) hook();
         showPortIndicator(0, false);
         for (int port = 1; port < 4; ++port) {
             if (CHON[port]) CHON[port]->setHidden(true);

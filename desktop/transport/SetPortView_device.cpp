@@ -8,10 +8,10 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/serial_layer.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/display-kit/pane_hooks.h"
 #include "desktop/document/DataExport.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
-#include "desktop/preferences/SetFFTController.h"
 #include "desktop/transport/SetPortView.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -133,7 +133,7 @@ void SetPortView::setsamplingF(int mode) {
     const int speed = SampleSpeed;
     if (displayINPortHere) displayINPortHere->setIntValue(speed);
     platform::NotificationCenter::defaultCenter().post(didchangeBSfromBrainNoteNotification, this);
-    SetFFTController::sharedSetFFTController().setFrequencyResolutionField();
+    if (auto& hook = paneHooks().setFrequencyResolutionField) hook();
     serial.FilterHCRatioSet(FilterHCRatioX);
     setTextcutOffFrequncyA = FilterHCRatioX.load() * static_cast<float>(speed);
     if (displayHerecutOffFrequncy) displayHerecutOffFrequncy->setFloatValue(setTextcutOffFrequncyA);

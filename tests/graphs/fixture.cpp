@@ -17,6 +17,7 @@
 #include "desktop/graphs/globals.h"
 #include "desktop/graphs/hooks.h"
 #include "desktop/graphs/install.h"
+#include "desktop/preferences/hooks.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/notification.h"
 
@@ -83,6 +84,7 @@ void resetGraphState() {
 void GraphsTest::SetUp() {
     // Made before the run loop is emptied, so the engine's own tick never runs here.
     AMFFT::sharedAMFFT();
+    installPaneHooks();  // the display pane's peak-hold colour and grid switch the views take
     platform::Application::shared().reset();
     platform::RunLoop::main().reset();
     clock = &platform::RunLoop::main().useVirtualClock(1000.0);

@@ -11,6 +11,7 @@
 
 #include "desktop/analysis/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/preferences/hooks.h"
 #include "desktop/sound-control/SoundSetup.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 #include "platform/appkit/interface.h"
@@ -44,6 +45,7 @@ class SoundSetupTest : public ::testing::Test {
         SoundSetupWindowRun = 0;
         boundsSoundMonitorControlWindow = {400, 600, 636, 90};
         registerSoundSetupInterface();
+        installPaneHooks();  // the analysis pane sets the sound transform size
     }
     void TearDown() override {
         while (openSoundSetupCount() > 0) soundSetupWindow(0)->SoundSetupWindow->close();
