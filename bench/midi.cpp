@@ -41,6 +41,7 @@ void runTicks(benchmark::State& state, Engine& (*shared)(), bool brainStates = f
     if (brainStates) {
         // The real analysis entries over the shared model, each set-up on its own source.
         setMIDIAnalysisInputs(nullptr);
+        initbrainSWX();  // the program's start-up table: real state windows to count
         model.setInput(&moving);
         fftp = 256;
         fftp512Band = 0;
