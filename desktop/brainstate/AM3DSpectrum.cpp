@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -47,22 +48,23 @@ int gridColumns() { return std::clamp(grid.load(std::memory_order_relaxed), 1, A
 
 // Bin width of the counting: half the sampling rate over 64 columns, scaled down by
 // the FFT size in units of 128 points.
-double countBinWidth() {
-    const double w = static_cast<double>(static_cast<float>(SampleSpeed.load()) / 2.0f / 64.0f);
-    const int q = std::max(1, fftp.load() / 128);
+double countBinWidth(int sampleSpeed, int fftSize) {
+    const double w = static_cast<double>(static_cast<float>(sampleSpeed) / 2.0f / 64.0f);
+    const int q = std::max(1, fftSize / 128);
     return w / q;
 }
 
 }  // namespace
 
-// The window of one state of a `brainSWX` row: hertz to bands by the 64-band table in
-// 64-band mode, else by the bin width; rows by the state's epoch code.
-bscount::StateWindow AM3DSpectrum::stateWindow(int row, int state, bool bandMode, double width) {
-    const auto& words = brainSWX[row];
-    return bscount::windowOf(words[bsw::FLX + state - 1].f(), words[bsw::FHX + state - 1].f(),
-                             words[bsw::PLX + state - 1].f(), words[bsw::PHX + state - 1].f(),
-                             epochRows(words[bsw::BrainSWCMode + state - 1].i()),
-                             [&](int hz) { return bandMode ? covFFT512Band(hz) : truncToInt(hz / width); });
+// The window of state 1..8 from the words of a key's snapshot: hertz to bands by the 64-band
+// table in 64-band mode, else by the bin width; rows by the state's epoch code.
+bscount::StateWindow AM3DSpectrum::stateWindow(const KeyInputs& in, int state, double width) {
+    auto word = [&](int group) { return in.words[group - bsw::BrainSWCMode + state - 1]; };
+    auto f = [&](int group) { return std::bit_cast<float>(word(group)); };
+    return bscount::windowOf(f(bsw::FLX), f(bsw::FHX), f(bsw::PLX), f(bsw::PHX),
+                             epochRows(std::bit_cast<int32_t>(word(bsw::BrainSWCMode))), [&](int hz) {
+                                 return in.bandMode ? covFFT512Band(hz) : truncToInt(hz / width);
+                             });
 }
 
 // ---- [shared instance] -----------------------------------------------------------
@@ -274,6 +276,35 @@ float AM3DSpectrum::TotalCountNormalize(int mode, int count, int rows) {
     return 0.0f;
 }
 
+void AM3DSpectrum::BandHz::update() {
+    const int mode = fftp512Band.load(), size = fftp.load(), speed = SampleSpeed.load();
+    if (valid && mode == bandMode && size == fftSize && speed == sampleSpeed) return;
+    for (int b = 0; b < kCols; ++b) hz[b] = static_cast<float>(cov512BandToFq(b));
+    bandMode = mode;
+    fftSize = size;
+    sampleSpeed = speed;
+    // A setting that moved while the table was made is seen again next time.
+    valid = mode == fftp512Band.load() && size == fftp.load() && speed == SampleSpeed.load();
+}
+
+bool AM3DSpectrum::LevelTable::matches(int mode, const bscount::CountKey& key) const {
+    return valid && normalize == mode && std::equal(rows + 1, rows + kCountStates, key.rows + 1);
+}
+
+void AM3DSpectrum::LevelTable::make(int mode, const bscount::CountKey& key) {
+    normalize = mode;
+    std::copy(key.rows + 1, key.rows + kCountStates, rows + 1);
+    for (int state = 0; state < kCountStates; ++state) {
+        for (int n = 0; n <= kRows; ++n) {
+            const float c =
+                state == 0 ? static_cast<float>(n) : TotalCountNormalize(mode, n, rows[state]);
+            flank[state][n] = c / 1.05f / 3.0f;
+            level[state][n] = c / 3.0f;
+        }
+    }
+    valid = true;
+}
+
 namespace {
 
 // The first band from `from` on whose level is above `floor` (kCols when none): four bands
@@ -297,24 +328,37 @@ int bs0Rows() { return std::clamp(maxBScount.load(), 0, AM3DSpectrum::kRows); }
 
 }  // namespace
 
-bscount::CountKey AM3DSpectrum::countKey(bool coherence, int row) const {
-    bscount::CountKey key;
+// The settings a key is made of, read once; the key is made again only when one of them
+// changed since the last count of the same table row.
+const bscount::CountKey& AM3DSpectrum::countKey(bool coherence, int row) {
+    KeyInputs in;
+    for (int i = 0; i < kKeyWords; ++i) in.words[i] = brainSWX[row][bsw::BrainSWCMode + i].bits();
+    in.gain = coherence
+                  ? 0.5
+                  : (row < 4 ? static_cast<double>(displayGainX[row].load(std::memory_order_relaxed)) : 1.0);
+    in.bs0Rows = bs0Rows();
+    in.bandMode = fftp512Band.load() != 0;
+    in.sampleSpeed = SampleSpeed.load();
+    in.fftSize = fftp.load();
+    KeyMemo& memo = keyMemo_[(coherence ? 10 : 0) + row];
+    if (memo.valid && memo.inputs == in) return memo.key;
+    bscount::CountKey& key = memo.key;
+    key = bscount::CountKey{};
     key.coherence = coherence;
     key.row = row;
-    key.gain = coherence
-                   ? 0.5
-                   : (row < 4 ? static_cast<double>(displayGainX[row].load(std::memory_order_relaxed)) : 1.0);
-    key.bs0Rows = bs0Rows();
-    const bool bandMode = fftp512Band.load() != 0;
-    const double width = countBinWidth();
-    for (int k = 1; k <= bsw::States; ++k) key.setWindow(k, stateWindow(row, k, bandMode, width));
+    key.gain = in.gain;
+    key.bs0Rows = in.bs0Rows;
+    const double width = countBinWidth(in.sampleSpeed, in.fftSize);
+    for (int k = 1; k <= bsw::States; ++k) key.setWindow(k, stateWindow(in, k, width));
+    memo.inputs = in;
+    memo.valid = true;
     return key;
 }
 
 float AM3DSpectrum::countOne(bool coherence, int band, int state, int row, int history) {
     if (state < 0 || state > bsw::States) return 0.0f;
     if (band < 0 || band >= kCols || history < 0 || history >= 10 || !isBrainSWRow(row)) return 0.0f;
-    const bscount::CountKey key = countKey(coherence, row);
+    const bscount::CountKey& key = countKey(coherence, row);
     const int n = bscount::countBand(key, historyView(histories[history]), band, state);
     if (state == 0) return static_cast<float>(n);
     return TotalCountNormalize(setTotalCountNormalizeSWX.load(), n, key.rows[state]);
@@ -340,6 +384,7 @@ void AM3DSpectrum::fieldsChanged() {
 void AM3DSpectrum::forgetDerivedState() {
     for (CountCache& c : counts_) c.counter.forget();
     reliefFrame_.fill(-1.0f);
+    reliefSource_.fill(LevelSource{});
     meshSource_.fill(MeshSource{});
     posit0Columns_ = 0;
 }
@@ -349,92 +394,115 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, b
     static_assert(kCountStates == bscount::kStates && kCols == bscount::kBands);
     // The state windows are read once per call: the counts of one source all see the same
     // definition even while an editor changes the row.
-    const bscount::CountKey key = countKey(coherence, row);
+    const bscount::CountKey& key = countKey(coherence, row);
     const bool validHistory = history >= 0 && history < 10;
     const float separator = coherence ? kFloor : kPowerSeparator;
 
     // Levels and flanks of each state and band: c / 3 and c / 1.05 / 3 of the count c,
     // normalised to 64 rows unless counted raw. They are kept with the counts: a step
-    // recomputes those whose count moved.
+    // recomputes those whose count moved, from a table of every count's level.
     const int normalize = setTotalCountNormalizeSWX.load();
-    auto levelOf = [normalize](int state, int count, int rows, float& level, float& flank) {
-        const float c = state == 0 ? static_cast<float>(count) : TotalCountNormalize(normalize, count, rows);
-        flank = c / 1.05f / 3.0f;
-        level = c / 3.0f;
-    };
     static constexpr float kNoLevels[kCountStates][kCols] = {};
     const float(*level)[kCols] = kNoLevels;
     const float(*flank)[kCols] = kNoLevels;
-    if (validHistory) {
-        CountCache& cache = counts_[history];
+    // Which levels may differ from those of the cache's previous count (all when they were
+    // not brought up to date from it).
+    bool fromPrevious = false;
+    const std::uint64_t* changedBands = nullptr;
+    CountCache* cache = validHistory ? &counts_[history] : nullptr;
+    if (cache) {
         const bscount::HistoryView h = historyView(histories[history]);
-        const bool sameLevels = cache.levelsNormalize == normalize;
+        LevelTable& table = cache->levels;
+        if (!table.matches(normalize, key)) table.make(normalize, key);
+        const bool sameLevels = cache->levelsNormalize == normalize;
         bool incremental = false;
         const auto& counted =
-            cache.counter.count(key, h, afterStep, incremental, [&](int state, int d, int n) {
-                if (sameLevels)
-                    levelOf(state, n, bscount::windowRows(key, state, h), cache.level[state][d],
-                            cache.flank[state][d]);
+            cache->counter.count(key, h, afterStep, incremental, [&](int state, int d, int n) {
+                if (sameLevels) table.set(state, n, cache->level[state][d], cache->flank[state][d]);
             });
         if (!incremental || !sameLevels) {
-            // State by state over all bands (a loop the compiler vectorises).
             for (int state = 0; state < kCountStates; ++state) {
                 for (int d = 0; d < kCols; ++d)
-                    levelOf(state, counted[state][d], key.rows[state], cache.level[state][d],
-                            cache.flank[state][d]);
+                    table.set(state, counted[state][d], cache->level[state][d], cache->flank[state][d]);
             }
         }
-        cache.levelsNormalize = normalize;
-        level = cache.level;
-        flank = cache.flank;
+        fromPrevious = incremental && sameLevels;
+        changedBands = cache->counter.changedBands();
+        cache->levelsNormalize = normalize;
+        ++cache->serial;
+        level = cache->level;
+        flank = cache->flank;
     }
+    // What a table row or relief painted from this count shows, and what it must show to be
+    // brought up to date band by band.
+    const LevelSource now{history, cache ? cache->serial : 0};
+    const LevelSource previous{history, now.serial - 1};
+    auto unchanged = [&](int state) { return fromPrevious && changedBands[state] == 0; };
 
     // The three bands of each state: not a ranking, a new maximum replaces place 0 and
-    // the old one is dropped.
+    // the old one is dropped. A state whose levels did not move keeps its places.
+    bandHz_.update();
     auto& table = coherence ? peakSWcoherenceCount : peakSWfftCount;
+    Places& places = places_[(coherence ? 10 : 0) + row];
+    const bool placesKept = cache && places.source == previous;
     for (int state = 0; state < kCountStates; ++state) {
-        struct Place {
-            float value = 0.0f;
-            int band = 0;
-        } p[3];
-        float lowest = 0.0f;  // below every place: most bands change nothing
-        for (int d = firstAbove(level[state], 0, lowest); d < kCols; d = firstAbove(level[state], d + 1, lowest)) {
-            const float v = level[state][d];
-            if (v > p[0].value)
-                p[0] = {v, d};
-            else if (v > p[1].value)
-                p[1] = {v, d};
-            else if (v > p[2].value)
-                p[2] = {v, d};
-            lowest = std::min({p[0].value, p[1].value, p[2].value});
+        Place* p = places.place[state];
+        if (!(placesKept && unchanged(state))) {
+            for (int k = 0; k < 3; ++k) p[k] = Place{};
+            float lowest = 0.0f;  // below every place: most bands change nothing
+            for (int d = firstAbove(level[state], 0, lowest); d < kCols;
+                 d = firstAbove(level[state], d + 1, lowest)) {
+                const float v = level[state][d];
+                if (v > p[0].value)
+                    p[0] = {v, d};
+                else if (v > p[1].value)
+                    p[1] = {v, d};
+                else if (v > p[2].value)
+                    p[2] = {v, d};
+                lowest = std::min({p[0].value, p[1].value, p[2].value});
+            }
         }
         for (int place = 0; place < 3; ++place) {
             BSCountRecord& rec = table[row][state][place];
             rec.level = p[place].value * 3.0f;
-            rec.hz = static_cast<float>(cov512BandToFq(p[place].band));
+            rec.hz = bandHz_.hz[p[place].band];
             rec.band = p[place].band;
             rec.row = centreRow(state);
             rec.value = p[place].value;
         }
     }
+    places.source = cache ? now : LevelSource{};
 
     // The relief: the floor below row 18, then for each state its level between two
     // flanks and the separator rows above, band d drawn at column 63 - d.
     if (mesh < 0 || mesh >= 10) return;
     Mesh& m = reliefs[mesh];
-    // The floor and separator rows never change between steps of the same kind.
+    // The floor and separator rows never change between steps of the same kind, and the
+    // strips only where the levels moved, as long as the relief shows the previous count.
     const bool framed = afterStep && reliefFrame_[mesh] == separator;
+    const bool stripsKept = framed && cache && reliefSource_[mesh] == previous;
     reliefFrame_[mesh] = separator;
+    reliefSource_[mesh] = cache ? now : LevelSource{};
     if (!framed) {
         for (int r = 0; r < 18; ++r) std::fill_n(m[r], kCols, kFloor);
     }
     for (int state = 0; state < kCountStates; ++state) {
         const int centre = centreRow(state);
-        for (int d = 0; d < kCols; ++d) {
-            const int e = kCols - 1 - d;
-            m[centre - 1][e] = flank[state][d];
-            m[centre][e] = level[state][d];
-            m[centre + 1][e] = flank[state][d];
+        if (stripsKept && fromPrevious) {
+            for (std::uint64_t moved = changedBands[state]; moved != 0; moved &= moved - 1) {
+                const int d = std::countr_zero(moved);
+                const int e = kCols - 1 - d;
+                m[centre - 1][e] = flank[state][d];
+                m[centre][e] = level[state][d];
+                m[centre + 1][e] = flank[state][d];
+            }
+        } else {
+            for (int d = 0; d < kCols; ++d) {
+                const int e = kCols - 1 - d;
+                m[centre - 1][e] = flank[state][d];
+                m[centre][e] = level[state][d];
+                m[centre + 1][e] = flank[state][d];
+            }
         }
         const int sepRows = state == 0 ? 3 : 2;
         if (!framed) {

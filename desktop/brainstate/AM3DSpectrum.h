@@ -14,10 +14,13 @@
 // The drawing half (the 3D waterfall scene) is declared here and defined with OpenGL in
 // desktop/spectrum3d: main thread only, with the 3D view's context current. A drawing
 // pass holds the mutex, so no step moves a mesh while a frame draws it.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 
 #include "desktop/brainstate/BrainStateInput.h"
+#include "desktop/brainstate/globals.h"
 #include "desktop/brainstate/state_counter.h"
 
 struct DisplayArgs3D;
@@ -195,16 +198,73 @@ class AM3DSpectrum {
 
   private:
     static constexpr int kCountStates = 9;  // BS0 .. BS8
+    // The level and flank of every count 0..64 of each state, for one normalisation and
+    // the rows each state counts (BS0 raw).
+    struct LevelTable {
+        bool valid = false;
+        int normalize = 0;
+        int rows[kCountStates] = {};
+        float level[kCountStates][kRows + 1] = {}, flank[kCountStates][kRows + 1] = {};
+        bool matches(int normalize, const bscount::CountKey& key) const;
+        void make(int normalize, const bscount::CountKey& key);
+        void set(int state, int count, float& toLevel, float& toFlank) const {
+            const int n = std::clamp(count, 0, kRows);
+            toLevel = level[state][n];
+            toFlank = flank[state][n];
+        }
+    };
     // The counts of one history and the levels taken from them, with the normalisation
-    // the levels were taken with.
+    // the levels were taken with; `serial` counts the counts.
     struct CountCache {
         bscount::StateCounter counter;
         int levelsNormalize = -1;
+        unsigned long serial = 0;
+        LevelTable levels;
         float level[kCountStates][kCols] = {}, flank[kCountStates][kCols] = {};
     };
+    // Which count of which history a table row or relief shows (history -1: none known).
+    struct LevelSource {
+        int history = -1;
+        unsigned long serial = 0;
+        bool operator==(const LevelSource&) const = default;
+    };
+    struct Place {
+        float value = 0.0f;
+        int band = 0;
+    };
+    // The three places of each state last published in a count table row.
+    struct Places {
+        LevelSource source;
+        Place place[kCountStates][3] = {};
+    };
+    // The frequency of each band as the counts publish it, for the settings it was made with.
+    struct BandHz {
+        bool valid = false;
+        int bandMode = 0, fftSize = 0, sampleSpeed = 0;
+        float hz[kCols] = {};
+        void update();
+    };
     static bscount::HistoryView historyView(const History& h) { return {&h[0][0], kRows, kCols}; }
-    static bscount::StateWindow stateWindow(int row, int state, bool bandMode, double width);
-    bscount::CountKey countKey(bool coherence, int row) const;
+    // The words of a `brainSWX` row a count key is made of (epoch codes, amplitude and
+    // frequency limits) and the settings beside them.
+    static constexpr int kKeyWords = bsw::FHX + bsw::States - bsw::BrainSWCMode;
+    struct KeyInputs {
+        uint32_t words[kKeyWords] = {};
+        double gain = 0.0;
+        int bs0Rows = 0;
+        bool bandMode = false;
+        int sampleSpeed = 0, fftSize = 0;
+        bool operator==(const KeyInputs&) const = default;
+    };
+    struct KeyMemo {
+        bool valid = false;
+        KeyInputs inputs;
+        bscount::CountKey key;
+    };
+    static bscount::StateWindow stateWindow(const KeyInputs& in, int state, double width);
+    // The key of a count of table row `row` (power or coherence), made from the settings
+    // as they are now; the reference stays valid until the next call for the same row.
+    const bscount::CountKey& countKey(bool coherence, int row);
     float countOne(bool coherence, int band, int state, int row, int history);
     BrainStateInput& input();
     void stepSource(int source, int mesh, bool pairAsChannelMesh, int startFrequency);
@@ -217,10 +277,14 @@ class AM3DSpectrum {
     std::recursive_mutex mutex_;
     BrainStateInput* input_ = nullptr;
     std::array<CountCache, 10> counts_{};
+    std::array<KeyMemo, 20> keyMemo_{};  // power rows 0..9, coherence rows 10..19
+    std::array<Places, 20> places_{};    // the same
+    BandHz bandHz_;
     // Separator value whose floor and separator rows each relief holds (-1: unknown), and
     // how many columns of posit0 hold the base level.
     std::array<float, 10> reliefFrame_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int posit0Columns_ = 0;
+    std::array<LevelSource, 10> reliefSource_{};  // the strips each relief shows
     // What each mesh shows when a step drew it whole from a history (scale 0: rows that
     // move by themselves; history -1: unknown), and after which step of that history.
     // A mesh may move its rows instead of being redrawn only when its history has not

@@ -10,8 +10,15 @@
 // moved only through `willShift` and the key is the one of the last count; otherwise it
 // counts again from the rows. No allocation; not locked (the owner of the history holds
 // its lock around steps and counts).
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace bscount {
 
@@ -96,6 +103,41 @@ inline bool counts(const CountKey& key, int state, double v) {
     return v >= key.ampLow[state] && v <= key.ampHigh[state];
 }
 
+// The values `counts` takes for a state, as a closed range: BS0 of a power row counts
+// everything above 3, that is from the next double on.
+inline void countedRange(const CountKey& key, int state, double& low, double& high) {
+    if (state != 0) {
+        low = key.ampLow[state];
+        high = key.ampHigh[state];
+    } else if (key.coherence) {
+        low = 9.5;
+        high = 10.0;
+    } else {
+        low = std::nextafter(3.0, std::numeric_limits<double>::infinity());
+        high = std::numeric_limits<double>::infinity();
+    }
+}
+
+// Bit d (first <= d <= last, both within 0..63) set where low <= v[d] <= high; `v` holds
+// kBands values.
+inline std::uint64_t insideMask(const double* v, double low, double high, int first, int last) {
+    std::uint64_t m = 0;
+#if defined(__SSE2__)
+    const __m128d lo = _mm_set1_pd(low), hi = _mm_set1_pd(high);
+    for (int d = first & ~1; d <= last; d += 2) {
+        const __m128d x = _mm_loadu_pd(v + d);
+        const int inside = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(x, lo), _mm_cmple_pd(x, hi)));
+        m |= static_cast<std::uint64_t>(inside) << d;
+    }
+    const std::uint64_t below = (std::uint64_t{1} << first) - 1;
+    const std::uint64_t above = last >= kBands - 1 ? 0 : ~((std::uint64_t{2} << last) - 1);
+    return m & ~below & ~above;
+#else
+    for (int d = first; d <= last; ++d) m |= static_cast<std::uint64_t>(v[d] >= low && v[d] <= high) << d;
+    return m;
+#endif
+}
+
 // The count of one state (0..8) in one band (0..63), read straight from the rows; 0 for a
 // band outside the state's window.
 inline int countBand(const CountKey& key, const HistoryView& h, int band, int state) {
@@ -137,18 +179,32 @@ class StateCounter {
         auto scaled = [&](double v) { return powerOfTwo ? v * inverse : v / key.gain; };
         incremental = afterStep && valid_ && moved_ && key_ == key;
         if (incremental) {
-            double entering[kBands];
-            for (int d = 0; d < movedColumns_; ++d) entering[d] = scaled(h.row(0)[d]);
+            // Per state, which bands hold a counted value in the entering row and in the row
+            // leaving its window: a band changes by one where exactly one of them does.
+            double entering[kBands], leaving[kBands];
+            for (int d = 0; d < kBands; ++d) entering[d] = scaled(h.row(0)[d]);
+            int leavingRows = -1;
             for (int state = 0; state < kStates; ++state) {
+                changed_[state] = 0;
                 const int rows = windowRows(key, state, h);
-                if (rows <= 0) continue;
-                const double* leavingRow = rows < h.rows ? h.row(rows) : leaving_;
+                const int first = firstBand(key, state);
                 const int last = std::min(lastBand(key, state), movedColumns_ - 1);
-                for (int d = firstBand(key, state); d <= last; ++d) {
-                    const int change =
-                        counts(key, state, entering[d]) - counts(key, state, scaled(leavingRow[d]));
-                    if (change == 0) continue;
-                    n_[state][d] += change;
+                if (rows <= 0 || first > last) continue;
+                if (rows != leavingRows) {
+                    const double* leavingRow = rows < h.rows ? h.row(rows) : leaving_;
+                    for (int d = 0; d < kBands; ++d) leaving[d] = scaled(leavingRow[d]);
+                    leavingRows = rows;
+                }
+                double low = 0.0, high = 0.0;
+                countedRange(key, state, low, high);
+                const std::uint64_t in = insideMask(entering, low, high, first, last);
+                const std::uint64_t out = insideMask(leaving, low, high, first, last);
+                std::uint64_t moved = in ^ out;
+                changed_[state] = moved;
+                while (moved != 0) {
+                    const int d = std::countr_zero(moved);
+                    moved &= moved - 1;
+                    n_[state][d] += (in >> d & 1) != 0 ? 1 : -1;
                     changed(state, d, n_[state][d]);
                 }
             }
@@ -161,6 +217,7 @@ class StateCounter {
                     for (int i = 0; i < rows; ++i) c += counts(key, state, scaled(h.row(i)[d]));
                     n_[state][d] = c;
                 }
+                changed_[state] = ~std::uint64_t{0};
             }
         }
         key_ = key;
@@ -173,8 +230,13 @@ class StateCounter {
         return count(key, h, afterStep, incremental, [](int, int, int) {});
     }
 
+    // Bands of each state whose count the last count may have changed: those that moved by
+    // one after a step, every band otherwise.
+    const std::uint64_t (&changedBands() const)[kStates] { return changed_; }
+
   private:
     bool valid_ = false;
+    std::uint64_t changed_[kStates] = {};
     bool moved_ = false;
     int movedColumns_ = 0;
     double leaving_[kBands] = {};

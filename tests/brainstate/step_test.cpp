@@ -258,9 +258,10 @@ TEST_F(StepTest, TwoDimensionalRingMoveAndReset) {
     EXPECT_EQ(displayGainX[1], 1.0f);
 }
 
-// Selections that step one history into different meshes in turn: every mesh must equal
-// the one a full redraw from the histories gives (the reference model forgets what its
-// meshes show before each step, so it redraws them whole).
+// Selections that step one history into different meshes in turn: every mesh and relief
+// and the count tables must equal those a full redraw from the histories gives (the
+// reference model forgets what its meshes and reliefs show before each step, so it redraws
+// them whole and counts again).
 TEST_F(StepTest, MixedSelectionsLeaveEveryMeshAsAFullRedrawWould) {
     struct Selection {
         int oneBrain, towBrain, shapeC;
@@ -297,15 +298,32 @@ TEST_F(StepTest, MixedSelectionsLeaveEveryMeshAsAFullRedrawWould) {
         input.coh = referenceInput.coh = [&n](int pair, double, int bin) {
             return static_cast<double>((pair * 7 + bin + 11 * n) % 100);
         };
+        // The count tables are shared: what the model published, read before the reference
+        // steps.
+        auto published = [] {
+            std::vector<float> v;
+            for (const auto* table : {&peakSWfftCount, &peakSWcoherenceCount})
+                for (const auto& row : *table)
+                    for (const auto& state : row)
+                        for (const BSCountRecord& r : state) v.insert(v.end(), {r.level, r.hz, r.value});
+            return v;
+        };
         for (n = 0; n < 20; ++n) {
             const Selection& s = c.cycle[static_cast<size_t>(n) % c.cycle.size()];
             model->getposition(s.oneBrain, s.towBrain, s.shapeC, 0, 1);
+            const std::vector<float> stepped = published();
             reference->fieldsChanged();
             reference->getposition(s.oneBrain, s.towBrain, s.shapeC, 0, 1);
-            for (size_t m = 0; m < model->meshes.size(); ++m)
+            for (size_t m = 0; m < model->meshes.size(); ++m) {
                 ASSERT_EQ(std::memcmp(&model->meshes[m], &reference->meshes[m], sizeof(AM3DSpectrum::Mesh)),
                           0)
                     << "mesh " << m << " after step " << n;
+                // A relief painted from another history in between is painted whole again.
+                ASSERT_EQ(
+                    std::memcmp(&model->reliefs[m], &reference->reliefs[m], sizeof(AM3DSpectrum::Mesh)), 0)
+                    << "relief " << m << " after step " << n;
+            }
+            ASSERT_EQ(stepped, published()) << "count tables after step " << n;
         }
     }
 }
