@@ -122,12 +122,13 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
     const MeshSource before{s.history, ownRows ? 0.0f : scale, cols, steps};
     const bool moveMesh = ownRows || meshSource_[mesh] == before;
     meshSource_[mesh] = MeshSource{before.history, before.scale, cols, ++steps};
+    // Every column moves: the ring turns and row 0 is written whole below.
     if (cols == kCols) {
-        std::memmove(&h[1][0], &h[0][0], sizeof(double) * (kRows - 1) * kCols);
+        h.turn();
         if (moveMesh) std::memmove(&m[1][0], &m[0][0], sizeof(float) * (kRows - 1) * kCols);
     } else {
         for (int r = kRows - 1; r >= 1; --r) {
-            std::memmove(h[r], h[r - 1], sizeof(double) * static_cast<size_t>(cols));
+            std::memcpy(h[r], h[r - 1], sizeof(double) * static_cast<size_t>(cols));
             if (moveMesh) std::memmove(m[r], m[r - 1], sizeof(float) * static_cast<size_t>(cols));
         }
     }

@@ -30,7 +30,46 @@ class AM3DSpectrum {
     static constexpr int kRows = 64;
     static constexpr int kCols = 64;
     using Mesh = float[kRows][kCols];
-    using History = double[kRows][kCols];
+    // A spectrum history: kRows rows of kCols values, row 0 newest, read and written as
+    // h[r][c]. The rows are a ring: a step turns it (the oldest row's storage becomes row 0)
+    // instead of moving every row down. `for (auto& row : h)` visits the rows newest first.
+    // Zero when value-initialised, as the model's are.
+    class History {
+      public:
+        using Row = double[kCols];
+        Row& operator[](int r) { return rows_[stored(r)]; }
+        const Row& operator[](int r) const { return rows_[stored(r)]; }
+        template <class Owner, class R>
+        class Rows {
+          public:
+            Rows(Owner* h, int r) : h_(h), r_(r) {}
+            R& operator*() const { return (*h_)[r_]; }
+            Rows& operator++() {
+                ++r_;
+                return *this;
+            }
+            bool operator==(const Rows& o) const { return r_ == o.r_; }
+
+          private:
+            Owner* h_;
+            int r_;
+        };
+        Rows<History, Row> begin() { return {this, 0}; }
+        Rows<History, Row> end() { return {this, kRows}; }
+        Rows<const History, const Row> begin() const { return {this, 0}; }
+        Rows<const History, const Row> end() const { return {this, kRows}; }
+        // Every row one down; the storage of the oldest becomes row 0, its values still in it.
+        void turn() { top_ = (top_ + kRows - 1) & (kRows - 1); }
+        // The storage (kRows x kCols) and the stored row of row 0.
+        const double* data() const { return &rows_[0][0]; }
+        int top() const { return top_ & (kRows - 1); }
+
+      private:
+        static_assert((kRows & (kRows - 1)) == 0);
+        int stored(int r) const { return (top_ + r) & (kRows - 1); }
+        Row rows_[kRows];
+        int top_;
+    };
 
     AM3DSpectrum();
     AM3DSpectrum(const AM3DSpectrum&) = delete;
@@ -244,7 +283,7 @@ class AM3DSpectrum {
         float hz[kCols] = {};
         void update();
     };
-    static bscount::HistoryView historyView(const History& h) { return {&h[0][0], kRows, kCols}; }
+    static bscount::HistoryView historyView(const History& h) { return {h.data(), kRows, kCols, h.top()}; }
     // The words of a `brainSWX` row a count key is made of (epoch codes, amplitude and
     // frequency limits) and the settings beside them.
     static constexpr int kKeyWords = bsw::FHX + bsw::States - bsw::BrainSWCMode;

@@ -77,13 +77,19 @@ struct CountKey {
     bool operator==(const CountKey&) const = default;
 };
 
-// A history as the counter reads it: `rows` rows of `stride` doubles, row 0 newest, at
-// least kBands columns.
+// A history as the counter reads it: `rows` rows of `stride` doubles, at least kBands
+// columns, row 0 newest and stored at row `top` of `data`, the older ones after it and
+// around to the start.
 struct HistoryView {
     const double* data = nullptr;
     int rows = 0;
     int stride = 0;
-    const double* row(int r) const { return data + static_cast<long>(r) * stride; }
+    int top = 0;
+    const double* row(int r) const {
+        int stored = r + top;
+        if (stored >= rows) stored -= rows;
+        return data + static_cast<long>(stored) * stride;
+    }
 };
 
 // Rows a state counts over, bounded by the history.
