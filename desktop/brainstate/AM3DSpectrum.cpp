@@ -139,21 +139,24 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
             for (int i = 0; i < cols; ++i) to[-i] = scale * static_cast<float>(from[i]);
         }
     }
+    // The new row 0 (the folds write it through the history too).
+    double* const newest = h[0];
+    float* const shown = m[0];
     for (int i = 0; i < cols; ++i) {
         const int c = cols - 1 - i;
         if (!s.pair) {
             if (bandMode)
                 foldPower(0, i, s.foldCode);
             else
-                h[0][i] = in.magnitude(s.spectrumType, start + i);
-            m[0][c] = static_cast<float>(h[0][i]);
+                newest[i] = in.magnitude(s.spectrumType, start + i);
+            shown[c] = static_cast<float>(newest[i]);
         } else if (bandMode) {
             foldCoherence(0, i, s.foldCode);
-            m[0][c] = scale * static_cast<float>(h[0][i]);
+            shown[c] = scale * static_cast<float>(newest[i]);
         } else {
             const float v = static_cast<float>(in.coherence(s.foldCode, divisor, start + i));
-            h[0][i] = static_cast<double>(v / 20.0f);
-            m[0][c] = ownRows ? v / 10.0f : static_cast<float>(h[0][i]);
+            newest[i] = static_cast<double>(v / 20.0f);
+            shown[c] = ownRows ? v / 10.0f : static_cast<float>(newest[i]);
         }
     }
     if (!s.pair && posit0Columns_ < cols) {
@@ -219,8 +222,13 @@ void AM3DSpectrum::moveRing(int slot) {
     auto& ring = PeakfftPowerFV[slot];
     for (int r = kRows - 2; r >= 0; --r) {
         for (int p = 0; p < 3; ++p) {
-            ring[r + 1][p] = ring[r][p];
-            ring[r + 1][p].row = r + 1;
+            PeakRecord& to = ring[r + 1][p];
+            const PeakRecord& from = ring[r][p];
+            to.value = from.value.load();
+            to.hz = from.hz.load();
+            to.bin = from.bin.load();
+            to.row = r + 1;
+            to.value2 = from.value2.load();
         }
     }
     for (auto& rec : ring[0]) rec.row = 0;
@@ -308,20 +316,36 @@ void AM3DSpectrum::LevelTable::make(int mode, const bscount::CountKey& key) {
 
 namespace {
 
-// The first band from `from` on whose level is above `floor` (kCols when none): four bands
-// a compare.
-int firstAbove(const float* levels, int from, float floor) {
-    int d = from;
+// The three places of a state's levels, band by band: a level above place 0 replaces it
+// (the old one is dropped), else one above place 1 replaces that, else one above place 2.
+// Levels at or below every place change nothing, so four bands at a time are passed over
+// while none is above the lowest; where one is, each of the four takes its place without
+// a branch (the comparisons of a busy state are too irregular to predict).
+void bestBands(const float* levels, AM3DSpectrum::Place p[3]) {
+    float v0 = 0.0f, v1 = 0.0f, v2 = 0.0f;
+    int b0 = 0, b1 = 0, b2 = 0;
+    float lowest = 0.0f;
+    for (int block = 0; block < AM3DSpectrum::kCols; block += 4) {
 #if defined(__SSE2__)
-    const __m128 f = _mm_set1_ps(floor);
-    for (; d + 4 <= AM3DSpectrum::kCols; d += 4) {
-        const int above = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(levels + d), f));
-        if (above != 0) return d + __builtin_ctz(static_cast<unsigned>(above));
-    }
+        if (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(levels + block), _mm_set1_ps(lowest))) == 0) continue;
 #endif
-    for (; d < AM3DSpectrum::kCols; ++d)
-        if (levels[d] > floor) return d;
-    return AM3DSpectrum::kCols;
+        for (int d = block; d < block + 4; ++d) {
+            const float v = levels[d];
+            const bool first = v > v0;
+            const bool second = !first && v > v1;
+            const bool third = !first && !second && v > v2;
+            v0 = first ? v : v0;
+            b0 = first ? d : b0;
+            v1 = second ? v : v1;
+            b1 = second ? d : b1;
+            v2 = third ? v : v2;
+            b2 = third ? d : b2;
+            lowest = std::min(v0, std::min(v1, v2));
+        }
+    }
+    p[0] = {v0, b0};
+    p[1] = {v1, b1};
+    p[2] = {v2, b2};
 }
 
 // BS0 rows, read once per count.
@@ -449,19 +473,7 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, b
     for (int state = 0; state < kCountStates; ++state) {
         Place* p = places.place[state];
         if (!(placesKept && unchanged(state))) {
-            for (int k = 0; k < 3; ++k) p[k] = Place{};
-            float lowest = 0.0f;  // below every place: most bands change nothing
-            for (int d = firstAbove(level[state], 0, lowest); d < kCols;
-                 d = firstAbove(level[state], d + 1, lowest)) {
-                const float v = level[state][d];
-                if (v > p[0].value)
-                    p[0] = {v, d};
-                else if (v > p[1].value)
-                    p[1] = {v, d};
-                else if (v > p[2].value)
-                    p[2] = {v, d};
-                lowest = std::min({p[0].value, p[1].value, p[2].value});
-            }
+            bestBands(level[state], p);
         }
         for (int place = 0; place < 3; ++place) {
             BSCountRecord& rec = table[row][state][place];

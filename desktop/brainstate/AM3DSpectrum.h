@@ -235,6 +235,12 @@ class AM3DSpectrum {
     History& complexDataI3 = histories[8];
     History& complexDataJ3 = histories[9];
 
+    // One of the three best bands of a state in the count tables.
+    struct Place {
+        float value = 0.0f;
+        int band = 0;
+    };
+
   private:
     static constexpr int kCountStates = 9;  // BS0 .. BS8
     // The level and flank of every count 0..64 of each state, for one normalisation and
@@ -266,10 +272,6 @@ class AM3DSpectrum {
         int history = -1;
         unsigned long serial = 0;
         bool operator==(const LevelSource&) const = default;
-    };
-    struct Place {
-        float value = 0.0f;
-        int band = 0;
     };
     // The three places of each state last published in a count table row.
     struct Places {
