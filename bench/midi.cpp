@@ -59,9 +59,12 @@ void runTicks(benchmark::State& state, Engine& (*shared)(), bool brainStates = f
         layer.clock->advance(0.001);
         engine.timerUpdate();
         // The capture record is preallocated; emptying it now and then keeps it from filling.
+        // Reading it copies every message, which no real tick does: untimed.
         if (++ticks % 1000 == 0) {
+            state.PauseTiming();
             sent += static_cast<double>(layer.capture->messages().size());
             layer.capture->clear();
+            state.ResumeTiming();
         }
     }
     if (brainStates) {
