@@ -141,4 +141,6 @@ const MovieRecordingStyle& InstanceShellEdition::movieRecording() const {
     return style;
 }
 
+std::string InstanceShellEdition::savedStateMacPath() const { return instances::savedStateMacPath(profile_); }
+
 }  // namespace instances

@@ -36,6 +36,8 @@ class InstanceShellEdition final : public ShellEdition {
     // The player's own "Movie Recording.mov", its other windows left open unless the menu
     // asks, and no wait at the stop.
     const MovieRecordingStyle& movieRecording() const override;
+    // The profile's own saved-state folder.
+    std::string savedStateMacPath() const override;
 
   private:
     void untitledPair() const;

@@ -15,6 +15,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/hooks.h"
 #include "desktop/document/registry.h"
@@ -22,7 +23,6 @@
 #include "desktop/graphs/AMRoundCustomView.h"
 #include "desktop/graphs/front_globals.h"
 #include "desktop/graphs/globals.h"
-#include "desktop/instances/profile.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/AMAppController.h"
@@ -294,11 +294,11 @@ void AMAppController::closeAllBrainWindow(int) {
 namespace {
 // The first two numbered windows of a sound kind, and its counter back to 0; windows 3 and
 // on stay open.
-// The windows carry the build's numbered titles.
+// The windows carry the build's numbered titles (its window edition's).
 void closeNumbered(AMAppController& c, int& counter, const char* title, int* shown = nullptr) {
-    if (counter > 1) c.closeWindowTitled(instances::numberedTitle(title, 2));
+    if (counter > 1) c.closeWindowTitled(editionNumberedTitle(title, 2));
     if (counter > 0) {
-        c.closeWindowTitled(instances::numberedTitle(title, 1));
+        c.closeWindowTitled(editionNumberedTitle(title, 1));
         if (shown) *shown = 0;
         counter = 0;
     }

@@ -13,7 +13,6 @@
 #include "desktop/preferences/SetFFTController.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/AMController.h"
-#include "desktop/instances/profile.h"
 #include "desktop/shell/globals.h"
 #include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
@@ -53,7 +52,7 @@ static_assert(std::size(kSharedViews) == 7);
 
 }  // namespace
 
-std::string savedStateFolder() { return platform::paths::mapMacPath(instances::savedStateMacPath(), false); }
+std::string savedStateFolder() { return platform::paths::mapMacPath(shellEdition().savedStateMacPath(), false); }
 
 void writeProtectSavedState() {
     // The saved window state is made read-only directly; no shell command.

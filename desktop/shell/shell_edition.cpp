@@ -14,3 +14,7 @@ const MovieRecordingStyle& ShellEdition::movieRecording() const {
     static constexpr MovieRecordingStyle style{"Untitled.mov", true, false};
     return style;
 }
+
+std::string ShellEdition::savedStateMacPath() const {
+    return "~/Library/Saved Application State/com.tandor.Xelo.savedState/";
+}

@@ -46,6 +46,10 @@ class ShellEdition {
     virtual bool keepsMenuItem(std::string_view title) const;
 
     virtual const MovieRecordingStyle& movieRecording() const;
+
+    // The build's saved window state folder as a Mac path ("~/Library/Saved Application
+    // State/<folder>/"), which every launch write-protects.
+    virtual std::string savedStateMacPath() const;
 };
 
 // The edition in use: the main build's unless the program entry chose another.
