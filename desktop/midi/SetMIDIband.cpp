@@ -12,7 +12,6 @@
 #include "desktop/midi/hooks.h"
 #include "desktop/midi/midi_edition.h"
 #include "desktop/midi/midi_flags.h"
-#include "desktop/network/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 

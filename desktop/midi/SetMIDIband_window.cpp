@@ -15,8 +15,8 @@
 #include "desktop/midi/SetMIDIband.h"
 #include "desktop/midi/destinations.h"
 #include "desktop/midi/globals.h"
+#include "desktop/midi/hooks.h"
 #include "desktop/midi/midi_edition.h"
-#include "desktop/network/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 
@@ -372,7 +372,7 @@ void SetMIDIband::needUpdateInputBandDataQ() {
         for (int k = 1; k <= kMIDIBands; ++k) bandSliderX(k, gainNoteX[s].load() * bandOut[k - 1][s].load());
         return;
     }
-    if (sendToIphoneX.load() != 0 && PlaymodeX.load() == 0)
+    if (auto& phone = midiShellHooks().phoneTakesBandLevels; phone && phone())
         platform::NotificationCenter::defaultCenter().post("needUpdateMIDIbandIphoneNotification", this);
 }
 

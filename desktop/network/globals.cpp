@@ -1,7 +1,18 @@
 #include "desktop/network/globals.h"
 
+#include "desktop/midi/hooks.h"
+
 std::atomic<int> sendToIphoneX{0};
 std::atomic<int> PlaymodeX{1};
+
+namespace {
+// The band MIDI engine hands its levels on to the phone link only while the link takes
+// them: the link says so where its switches live, for every program that has them.
+[[maybe_unused]] const bool bandLevelsAsked = [] {
+    midiShellHooks().phoneTakesBandLevels = [] { return sendToIphoneX.load() != 0 && PlaymodeX.load() == 0; };
+    return true;
+}();
+}  // namespace
 
 std::string UploadFTPaddressX, usernameX, passwordX, upStreamNameX = "Xelo4up.txt", DownloadHTTPaddressX,
                                                      downStreamNameX = "Xelo4up.txt";
