@@ -89,6 +89,16 @@ void AM3DSpectrum::setSizen(int sizeCode) {
     getTexCoords();
 }
 
+void AM3DSpectrum::getTexCoords() {
+    const int g = std::clamp(grid.load(std::memory_order_relaxed), 2, kCols);
+    const float last = static_cast<float>(g - 1);
+    for (int i = 0; i < g; ++i)
+        for (int j = 0; j < g; ++j) {
+            texCoords[i][j][0] = static_cast<float>(j) / last;
+            texCoords[i][j][1] = static_cast<float>(i) / last;
+        }
+}
+
 // ---- [brain-state step] --------------------------------------------------------------
 
 void AM3DSpectrum::waven(int oneBrain, int towBrain, int shapeC, int startFrequency, int Coherencehigh) {

@@ -13,7 +13,9 @@
 //
 // The drawing half (the 3D waterfall scene) is declared here and defined with OpenGL in
 // desktop/spectrum3d: main thread only, with the 3D view's context current. A drawing
-// pass holds the mutex, so no step moves a mesh while a frame draws it.
+// pass holds the mutex, so no step moves a mesh while a frame draws it. The drawing half
+// calls the analysis half, never the other way round: what a step or a resize needs of
+// the meshes (the texture coordinates) is defined in this folder.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -87,8 +89,11 @@ class AM3DSpectrum {
     // One step: selection codes 2..11 step source shapeC - 2; other codes step the 3D
     // view's multi-surface displays chosen by the two flags.
     void getposition(int oneBrain, int towBrain, int shapeC, int startFrequency, int Coherencehigh);
-    // Number of history and mesh columns for size code 0..3 (16, 32, 42, 64).
+    // Number of history and mesh columns for size code 0..3 (16, 32, 42, 64); the texture
+    // coordinates follow.
     void setSizen(int sizeCode);
+    // Texture coordinates (j / (grid - 1), i / (grid - 1)) of points 0..grid-1.
+    void getTexCoords();
 
     // ---- peak ring and reset ----
     // Moves rows 62..0 of `slot` of PeakfftPowerFV one row down and renumbers word 3;
@@ -143,8 +148,6 @@ class AM3DSpectrum {
     // Face-normal segments of surface s: from each triangle's centroid one unit along its
     // face normal (the face normals computed last).
     void getFaceNormSegs(int s);
-    // Texture coordinates (j / (grid - 1), i / (grid - 1)) of points 0..grid-1.
-    void getTexCoords();
     // One-time OpenGL set-up of the 3D scene; ends with a flat start surface.
     void mainNewave();
     void gon();

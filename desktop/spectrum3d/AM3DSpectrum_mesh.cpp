@@ -60,16 +60,6 @@ void AM3DSpectrum::getFaceNormSegs(int s) {
         }
 }
 
-void AM3DSpectrum::getTexCoords() {
-    const int g = usedGrid();
-    const float last = static_cast<float>(g - 1);
-    for (int i = 0; i < g; ++i)
-        for (int j = 0; j < g; ++j) {
-            texCoords[i][j][0] = static_cast<float>(j) / last;
-            texCoords[i][j][1] = static_cast<float>(i) / last;
-        }
-}
-
 void AM3DSpectrum::mainNewave() {
     AppInitAX();
     scenekit::sceneGLSetUp(lightPosition);
