@@ -247,10 +247,12 @@ class AMSerialPort {
     // desktop/output/serial_reports.cpp (reports, commands). Channel 0..2 = external port
     // 1..3. Any thread: each port's descriptor and open flag are guarded by the port's lock,
     // and a close waits until the port's reply readers have stopped.
+    // The acquisition half never calls this half: the input stream reaches the reply readers
+    // through its hooks, which the outputs fill (desktop/output/output_hooks.cpp).
 
     // Opens the port at path with the line settings of its channel: the descriptor or -1.
     int OpenSerialOutPort(const char* path, int channel);
-    int SerialOpenOutPort(const char* path, int channel) { return OpenSerialOutPort(path, channel); }
+    int SerialOpenOutPort(const char* path, int channel);
     // Drains, restores the line settings saved at opening and closes; the descriptor
     // argument is not used (the channel's own is).
     void CloseSerialOutPort(int fileDescriptor, int channel);

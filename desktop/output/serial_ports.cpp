@@ -293,6 +293,8 @@ int AMSerialPort::OpenSerialOutPort(const char* path, int channel) {
     return fd;
 }
 
+int AMSerialPort::SerialOpenOutPort(const char* path, int channel) { return OpenSerialOutPort(path, channel); }
+
 void AMSerialPort::CloseSerialOutPort(int, int channel) {
     if (channel < 0 || channel > 2) return;
     auto& port = ports()[size_t(channel)];
