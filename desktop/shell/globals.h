@@ -3,9 +3,6 @@
 #include <atomic>
 #include <cstdint>
 
-// Script running switch: while 0, SimpleRunAppleScript runs nothing and answers -50.
-extern std::atomic<int32_t> AppleScriptON;
-
 // Application controller.
 // 1 until the first init of an application controller has registered the observers and set
 // the output defaults; 0 afterwards.

@@ -2,6 +2,7 @@
 // Running script text. Every script the program sends (to itself, its sound instances,
 // the flight-scene program, outside players) goes through SimpleRunAppleScript, which
 // hands the exact text to the installed ScriptRunner. Any thread.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,10 +99,12 @@ class ScopedScriptRunner {
 
 }  // namespace platform
 
-// Runs one script text: while AppleScriptON (desktop/shell/globals.h) is non-zero the
-// installed runner gets the exact text and its status is returned; while it is 0 the
-// result is -50 and nothing runs. A null text is -50 too. Any thread; the application
-// shell defines it.
+// Script running switch: while 0, SimpleRunAppleScript runs nothing and answers -50.
+extern std::atomic<int32_t> AppleScriptON;
+
+// Runs one script text: while AppleScriptON is non-zero the installed runner gets the
+// exact text and its status is returned; while it is 0 the result is -50 and nothing
+// runs. A null text is -50 too. Any thread.
 int SimpleRunAppleScript(const char* text);
 // The same, and `result` gets what LowRunAppleScript gives back.
 int SimpleRunAppleScript(const char* text, platform::ScriptDescriptor* result);

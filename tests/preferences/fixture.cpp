@@ -16,6 +16,7 @@
 #include "platform/appkit/alert.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/runloop.h"
+#include "platform/script/applescript.h"
 
 void PreferencesTest::SetUpTestSuite() {
     installShell();  // the Preferences hooks and interfaces, the script runner's switch

@@ -1,8 +1,9 @@
 // The one routine through which the program runs script text.
 #include <cstring>
 
-#include "desktop/shell/globals.h"
 #include "platform/script/applescript.h"
+
+std::atomic<int32_t> AppleScriptON{1};
 
 int SimpleRunAppleScript(const char* text) { return SimpleRunAppleScript(text, nullptr); }
 
