@@ -97,6 +97,13 @@ TriangleSieve TriangleSieve::current() {
     return TriangleSieve(mvp, 0.5 * std::abs(viewport[2]), 0.5 * std::abs(viewport[3]), culled);
 }
 
+void TriangleSieve::aim(const TriangleSieve& view) {
+    std::copy(std::begin(view.mvp_), std::end(view.mvp_), mvp_);
+    halfWidth_ = view.halfWidth_;
+    halfHeight_ = view.halfHeight_;
+    culled_ = view.culled_;
+}
+
 void TriangleSieve::place(const float* positions, std::size_t count) {
     window_.resize(2 * count);
     unknown_.resize(count);
@@ -192,11 +199,11 @@ void ArrayMesh::draw(const SmoothPass& p, const std::function<void(int, int)>& s
     if (arrayStrips > 0) {
         // The strips as the triangles the renderer splits them into (each odd one with its
         // first two vertices swapped, so every face keeps its turn), those that can show.
-        TriangleSieve sieve = TriangleSieve::current();
-        sieve.place(positions_.data(), positions_.size() / 3);
+        sieve_.aim(TriangleSieve::current());
+        sieve_.place(positions_.data(), positions_.size() / 3);
         triangles_.clear();
         auto triangle = [&](GLuint a, GLuint b, GLuint c) {
-            if (!sieve.shows(a, b, c)) return;
+            if (!sieve_.shows(a, b, c)) return;
             triangles_.push_back(a);
             triangles_.push_back(b);
             triangles_.push_back(c);

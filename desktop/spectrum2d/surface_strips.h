@@ -104,17 +104,21 @@ class TriangleSieve {
     // `halfHeight` pixels; `culled` is +1 where counter-clockwise faces on screen are the
     // ones drawn, -1 where clockwise ones are, 0 where no face is culled.
     TriangleSieve(const double (&mvp)[16], double halfWidth, double halfHeight, int culled);
+    TriangleSieve() = default;
     // The sieve of the current matrices, viewport, culling and front face.
     static TriangleSieve current();
+    // Takes the matrices, viewport and culling of `view`, keeping this sieve's buffers (a
+    // surface drawn every frame places its vertices without allocating).
+    void aim(const TriangleSieve& view);
     // Window positions of `count` vertices of x, y, z each.
     void place(const float* positions, std::size_t count);
     // Whether the triangle of placed vertices a, b, c (in the order drawn) can show.
     bool shows(GLuint a, GLuint b, GLuint c) const;
 
   private:
-    double mvp_[16];
-    double halfWidth_, halfHeight_;
-    int culled_;
+    double mvp_[16] = {};
+    double halfWidth_ = 0, halfHeight_ = 0;
+    int culled_ = 0;
     std::vector<double> window_;  // x, y per vertex, from the viewport's centre
     std::vector<unsigned char> unknown_;
 };
@@ -141,6 +145,7 @@ class ArrayMesh {
     std::vector<float> positions_, normals_, colours_;
     std::vector<GLuint> indices_;  // every strip forward, then every strip reversed
     std::vector<GLuint> triangles_;  // the strips' triangles that can show, in order
+    TriangleSieve sieve_;
     int indexRows_ = 0, indexCols_ = 0;
 };
 
