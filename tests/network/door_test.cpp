@@ -1,10 +1,12 @@
 // The phone link's door against peers on loopback, some presenting an address on the
 // network: pairing (the sheet, the remembered phones), the idle peer and the flooding peer.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "desktop/network/phone_door.h"
 #include "platform/paths/paths.h"
@@ -157,13 +159,22 @@ TEST_F(DoorTest, AFloodingPeerIsLetGoAndTheListenerIsBackWithinASecond) {
     const double start = platform::RunLoop::main().clock().now();
     double back = -1;
     while (platform::RunLoop::main().clock().now() - start < 3.0) {
+        // The peer floods only while it keeps the desktop's socket full; on a loaded machine
+        // its writing thread can fall behind the virtual clock, so each turn first waits, in
+        // real time and without turning the run loop, for the socket to be full again.
+        const auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (flooder.sending() && flooder.unsent() == 0 && std::chrono::steady_clock::now() < wait)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         tick(0.05);
         if (link->server() && !link->hasStreams()) {
             back = platform::RunLoop::main().clock().now() - start;
             break;
         }
     }
-    ASSERT_GE(back, 0) << "the flooding peer still holds the link";
+    ASSERT_GE(back, 0) << "the flooding peer still holds the link (times let go: "
+                       << count("is let go: it sends records faster than the link reads them")
+                       << ", listening: " << (link->server() != nullptr) << ", streams: " << link->hasStreams()
+                       << ", records read: " << commands.count << ", still sending: " << flooder.sending() << ")";
     EXPECT_LE(back, 1.0);
     EXPECT_LT(commands.count, 100000);
     EXPECT_EQ(count("is let go: it sends records faster than the link reads them"), 1u);

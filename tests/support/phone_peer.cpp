@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +22,10 @@ double now() {
 }  // namespace
 
 PhonePeer::~PhonePeer() {
+    // A test that failed before the desktop let a flooding peer go leaves the background
+    // write blocked on a socket nobody reads: end the connection so the write returns and
+    // the test reports its failure instead of hanging.
+    if (sender_.joinable() && fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
     if (sender_.joinable()) sender_.join();
     close();
 }
@@ -96,8 +102,17 @@ bool PhonePeer::sendBytes(const uint8_t* bytes, size_t size) {
 
 void PhonePeer::sendInBackground(std::vector<uint8_t> bytes) {
     if (sender_.joinable()) sender_.join();
-    sender_ =
-        std::thread([this, bytes = std::move(bytes)] { sendOk_ = sendBytes(bytes.data(), bytes.size()); });
+    sending_ = true;
+    sender_ = std::thread([this, bytes = std::move(bytes)] {
+        sendOk_ = sendBytes(bytes.data(), bytes.size());
+        sending_ = false;
+    });
+}
+
+size_t PhonePeer::unsent() const {
+    int queued = 0;
+    if (fd_ < 0 || ::ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+    return static_cast<size_t>(queued);
 }
 
 bool PhonePeer::waitSent() {

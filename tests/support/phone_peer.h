@@ -3,6 +3,7 @@
 // directory, connects with a plain blocking socket, and sends and reads 68-byte records,
 // whole or split across writes. Used from the test's thread; the desktop's main run loop
 // must be pumped for the desktop side to act.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,10 @@ class PhonePeer {
     // Writes many bytes from a thread of its own (joined by waitSent or the destructor).
     void sendInBackground(std::vector<uint8_t> bytes);
     bool waitSent();
+    // Whether the background write is still going, and the bytes it wrote that the desktop's
+    // side has not taken yet (more than zero only while the desktop's socket is full).
+    bool sending() const { return sending_; }
+    size_t unsent() const;
 
     // The next whole record, or nothing when none arrives within the time.
     std::optional<phonelink::Record> readRecord(double seconds = 1.0);
@@ -53,5 +58,6 @@ class PhonePeer {
     int port_ = 0;
     std::vector<uint8_t> pending_;
     std::thread sender_;
+    std::atomic<bool> sending_{false};
     bool sendOk_ = true;
 };
