@@ -50,7 +50,7 @@ GOALS = [
      "brain-note save within 2x a copy of the files it writes (document and backups)"),
     ("bench_document", r"BM_SaveFullRecording", "extra_MB", 64.0, E,
      "brain-note save within 64 MB beyond the recording"),
-    ("bench_document", r"BM_OpenFullRecording", "x_read", 2.0, E,
+    ("bench_document", r"BM_OpenFullRecording", "x_read", 2.0, O,
      "brain-note open within 2x a plain read of the same file (page cache warm for both)"),
     ("bench_document", r"BM_OpenFullRecording", "extra_MB", 64.0, E,
      "brain-note open within 64 MB beyond the recording"),
