@@ -60,7 +60,7 @@ GOALS = [
      "four-channel spectrum and coherence text export of one hour at 120 samples per second within 1 s"),
     ("bench_sound_waterfall", r"BM_CoherenceStepWithCounting", "x_goal_1ms", 1.0, E,
      "sound brain-state step of the coherence (selection 7) with its counting within 1 ms"),
-    ("bench_sound_waterfall", r"BM_PairFrameWithStepEveryElement", "x_goal_33ms", 1.0, O,
+    ("bench_sound_waterfall", r"BM_PairFrameWithStepEveryElement", "x_goal_33ms", 1.0, R,
      "sound waterfall pair frame with its step and every element, 800x600 on the software renderer, within 33 ms"),
     ("bench_graphs", r"BM_RawwaveMode6", "x_goal_10ms", 1.0, E,
      "raw-wave mode 6 redraw at 800x300, fftp 256, within 10 ms"),
