@@ -104,39 +104,52 @@ void TriangleSieve::aim(const TriangleSieve& view) {
     culled_ = view.culled_;
 }
 
+namespace {
+// Where a placed vertex lies: beyond which edges of the viewport (by more than a pixel), or
+// unknown (at or behind the eye's plane).
+enum : unsigned char { kRight = 1, kLeft = 2, kTop = 4, kBottom = 8, kUnknown = 16 };
+constexpr double kEdge = 1.0;
+}  // namespace
+
 void TriangleSieve::place(const float* positions, std::size_t count) {
     window_.resize(2 * count);
-    unknown_.resize(count);
+    where_.resize(count);
     const double* m = mvp_;
+    const double right = halfWidth_ + kEdge, top = halfHeight_ + kEdge;
     for (std::size_t v = 0; v < count; ++v) {
         const double x = positions[3 * v], y = positions[3 * v + 1], z = positions[3 * v + 2];
         const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-        unknown_[v] = !(w > 1e-9);
-        if (unknown_[v]) continue;
-        window_[2 * v] = (m[0] * x + m[4] * y + m[8] * z + m[12]) / w * halfWidth_;
-        window_[2 * v + 1] = (m[1] * x + m[5] * y + m[9] * z + m[13]) / w * halfHeight_;
+        if (!(w > 1e-9)) {
+            where_[v] = kUnknown;
+            continue;
+        }
+        const double wx = (m[0] * x + m[4] * y + m[8] * z + m[12]) / w * halfWidth_;
+        const double wy = (m[1] * x + m[5] * y + m[9] * z + m[13]) / w * halfHeight_;
+        window_[2 * v] = wx;
+        window_[2 * v + 1] = wy;
+        where_[v] = static_cast<unsigned char>((wx > right ? kRight : 0) | (wx < -right ? kLeft : 0) |
+                                               (wy > top ? kTop : 0) | (wy < -top ? kBottom : 0));
     }
 }
 
 bool TriangleSieve::shows(GLuint a, GLuint b, GLuint c) const {
-    if (unknown_[a] || unknown_[b] || unknown_[c]) return true;
+    // Every triangle of every surface passes here: what each vertex lies beyond is worked
+    // out once per vertex, and the edge-on margin only for the faces turned away.
+    const unsigned wa = where_[a], wb = where_[b], wc = where_[c];
+    if ((wa | wb | wc) & kUnknown) return true;
+    if (wa & wb & wc) return false;  // all three beyond one edge
+    if (culled_ == 0) return true;
     const double ax = window_[2 * a], ay = window_[2 * a + 1];
     const double bx = window_[2 * b], by = window_[2 * b + 1];
     const double cx = window_[2 * c], cy = window_[2 * c + 1];
-    // Beyond one edge of the viewport, by more than a pixel.
-    constexpr double kEdge = 1.0;
-    const double right = halfWidth_ + kEdge, top = halfHeight_ + kEdge;
-    if ((ax > right && bx > right && cx > right) || (ax < -right && bx < -right && cx < -right) ||
-        (ay > top && by > top && cy > top) || (ay < -top && by < -top && cy < -top))
-        return false;
-    if (culled_ == 0) return true;
     // Twice the area on screen, counter-clockwise positive. The renderer snaps positions to
     // a fraction of a pixel and computes in single precision: a face within a fiftieth of a
     // pixel of its edges' lengths from edge-on may turn either way there, and is kept.
     const double e1x = bx - ax, e1y = by - ay, e2x = cx - ax, e2y = cy - ay;
-    const double area = e1x * e2y - e2x * e1y;
+    const double facing = (e1x * e2y - e2x * e1y) * culled_;
+    if (facing > 0) return true;
     const double doubt = 0.02 * (std::abs(e1x) + std::abs(e1y) + std::abs(e2x) + std::abs(e2y)) + 1e-3;
-    return area * culled_ > -doubt;
+    return facing > -doubt;
 }
 
 void ArrayMesh::draw(const SmoothPass& p, const std::function<void(int, int)>& send) {

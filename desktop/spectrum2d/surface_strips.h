@@ -119,8 +119,8 @@ class TriangleSieve {
     double mvp_[16] = {};
     double halfWidth_ = 0, halfHeight_ = 0;
     int culled_ = 0;
-    std::vector<double> window_;  // x, y per vertex, from the viewport's centre
-    std::vector<unsigned char> unknown_;
+    std::vector<double> window_;        // x, y per vertex, from the viewport's centre
+    std::vector<unsigned char> where_;  // per vertex: the viewport edges it lies beyond, or unknown
 };
 
 // A surface gathered into client vertex arrays: positions, vertex normals and, with
