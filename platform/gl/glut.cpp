@@ -500,12 +500,64 @@ void cube(double size, GLenum mode) {
                                     {0, 1, 5, 4}, {4, 5, 6, 7}, {0, 3, 2, 1}};
     const double v[8][3] = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
                             {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
+    // Quads are separate primitives within one glBegin: the six faces go as one.
+    const bool together = mode == GL_QUADS;
+    if (together) glBegin(mode);
     for (int f = 0; f < 6; ++f) {
-        glBegin(mode);
+        if (!together) glBegin(mode);
         glNormal3fv(normals[f]);
         for (int i = 0; i < 4; ++i) glVertex3dv(v[faces[f][i]]);
-        glEnd();
+        if (!together) glEnd();
     }
+    if (together) glEnd();
+}
+
+// Solid cubes come by the thousand a frame in a few sizes. On an offscreen context each
+// size's faces are kept as a display list, which the driver holds as a buffer of its own
+// and draws without taking the vertices again; the list leaves the current normal as the
+// faces sent one by one do. Per context; the map itself is guarded, as contexts may be
+// current on other threads.
+struct CubeLists {
+    std::vector<std::pair<double, GLuint>> sizes;
+};
+// Sizes that change every frame would pile lists up: past this many, cubes of a new size
+// are sent face by face.
+constexpr size_t kMaxCubeLists = 32;
+
+std::mutex& cubeListsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<uint64_t, CubeLists>& cubeLists() {
+    static auto* lists = new std::unordered_map<uint64_t, CubeLists>();
+    return *lists;
+}
+
+GLuint keptCube(uint64_t contextId, double size) {
+    std::lock_guard lock(cubeListsMutex());
+    CubeLists& kept = cubeLists()[contextId];
+    for (const auto& [s, list] : kept.sizes)
+        if (s == size) return list;
+    if (kept.sizes.size() >= kMaxCubeLists) return 0;
+    const GLuint list = glGenLists(1);
+    if (!list) return 0;
+    glNewList(list, GL_COMPILE);
+    cube(size, GL_QUADS);
+    glEndList();
+    kept.sizes.emplace_back(size, list);
+    return list;
+}
+
+void solidCube(double size) {
+    const platform::gl::OffscreenContext* context = platform::gl::OffscreenContext::current();
+    // A list cannot be made while the caller is making one; its list takes the faces.
+    GLint compiling = 0;
+    if (context) glGetIntegerv(GL_LIST_INDEX, &compiling);
+    const GLuint list = context && !compiling ? keptCube(context->id(), size) : 0;
+    if (list)
+        glCallList(list);
+    else
+        cube(size, GL_QUADS);
 }
 
 // A torus's points (ring, side) for ring 0..rings and side 0..sides, normals and positions
@@ -593,7 +645,17 @@ void torus(double r, double R, int sides, int rings, bool solid) {
 
 }  // namespace
 
-void glutSolidCube(double size) { cube(size, GL_QUADS); }
+namespace platform::gl {
+void forgetKeptCubes(uint64_t contextId) {
+    std::lock_guard lock(cubeListsMutex());
+    auto it = cubeLists().find(contextId);
+    if (it == cubeLists().end()) return;
+    for (const auto& [size, list] : it->second.sizes) glDeleteLists(list, 1);
+    cubeLists().erase(it);
+}
+}  // namespace platform::gl
+
+void glutSolidCube(double size) { solidCube(size); }
 void glutWireCube(double size) { cube(size, GL_LINE_LOOP); }
 void glutSolidTorus(double innerRadius, double outerRadius, int sides, int rings) {
     torus(innerRadius, outerRadius, sides, rings, true);

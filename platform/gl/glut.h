@@ -71,5 +71,7 @@ const BitmapFontInfo* bitmapFontInfo(void* font);
 void bitmapString(void* font, const char* text);
 // Forgets the kept string textures of a context that is going (it is current).
 void forgetStringTextures(uint64_t contextId);
+// Forgets the solid cubes' kept display lists of a context that is going (it is current).
+void forgetKeptCubes(uint64_t contextId);
 
 }  // namespace platform::gl

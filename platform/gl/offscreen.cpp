@@ -179,6 +179,7 @@ OffscreenContext::~OffscreenContext() {
     EGLContext ctx = static_cast<EGLContext>(context_);
     if (eglGetCurrentContext() == ctx || eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
         forgetStringTextures(id_);
+        forgetKeptCubes(id_);
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (color_) glDeleteRenderbuffers(1, &color_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);

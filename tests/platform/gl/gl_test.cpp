@@ -144,6 +144,85 @@ TEST(OffscreenGL, SolidTorusDrawsItsQuadStrips) {
     }
 }
 
+// A solid cube is drawn from a display list kept per context and size; it gives the pixels
+// of its six faces sent vertex by vertex, also inside a list the caller is making (where
+// it cannot keep one), for several sizes at once, and leaves the last face's normal current.
+TEST(OffscreenGL, SolidCubeDrawsItsFacesSentOneByOne) {
+    REQUIRE_GL();
+    auto faces = [](double size) {
+        const double s = size / 2;
+        static const GLfloat normals[6][3] = {{1, 0, 0},  {0, 1, 0}, {-1, 0, 0},
+                                              {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        static const int corners[6][4] = {{1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7},
+                                          {0, 1, 5, 4}, {4, 5, 6, 7}, {0, 3, 2, 1}};
+        const double v[8][3] = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
+                                {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
+        for (int f = 0; f < 6; ++f) {
+            glBegin(GL_QUADS);
+            glNormal3fv(normals[f]);
+            for (int i = 0; i < 4; ++i) glVertex3dv(v[corners[f][i]]);
+            glEnd();
+        }
+    };
+    // Cubes of three sizes side by side, overlapping in depth, as the waterfalls' marks do.
+    auto row = [](const std::function<void(double)>& cube) {
+        const double sizes[] = {1.3, 0.37, 0.9};
+        for (int i = 0; i < 3; ++i) {
+            glPushMatrix();
+            glTranslated(-1.1 + 1.1 * i, 0.2 * i, -0.3 * i);
+            glRotated(17.0 * i, 0, 1, 1);
+            cube(sizes[i]);
+            glPopMatrix();
+        }
+    };
+    LitScene view(NSMakeRect(0, 0, 160, 120));
+    ImageRGBA expected;
+    view.object = [&] { row(faces); };
+    ASSERT_TRUE(view.renderContent(expected));
+    ASSERT_GT(litPixels(expected), 1500);
+
+    GLuint outer = 0;
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } ways[] = {
+        {"kept lists", [&] { row(glutSolidCube); }},
+        {"inside the caller's list",
+         [&] {
+             if (!outer) {
+                 outer = glGenLists(1);
+                 glNewList(outer, GL_COMPILE);
+                 row(glutSolidCube);
+                 glEndList();
+             }
+             glCallList(outer);
+         }},
+        {"while the caller's list is made and run",
+         [&] {
+             const GLuint list = glGenLists(1);
+             glNewList(list, GL_COMPILE_AND_EXECUTE);
+             row(glutSolidCube);
+             glEndList();
+             glDeleteLists(list, 1);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        GLfloat normal[3] = {};
+        view.object = [&] {
+            glNormal3f(1, 1, 1);
+            way.draw();
+            glGetFloatv(GL_CURRENT_NORMAL, normal);
+        };
+        ImageRGBA drawn;
+        ASSERT_TRUE(view.renderContent(drawn));
+        // Twice: the second frame draws from what the first kept.
+        ASSERT_TRUE(view.renderContent(drawn));
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+        EXPECT_EQ(std::vector<GLfloat>(normal, normal + 3), (std::vector<GLfloat>{0, 0, -1}));
+    }
+}
+
 // A string drawn from its kept texture gives the pixels, depth and raster position of its
 // characters sent to glBitmap one by one, in the states labels are drawn in, also when the
 // string crosses the viewport's edge; the state it borrows is given back.
