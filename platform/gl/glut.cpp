@@ -20,6 +20,22 @@
 #include "platform/gl/offscreen.h"
 #include "platform/paths/paths.h"
 
+namespace {
+// What is kept per context, by context id; contexts are only used on the thread they are
+// current on, the map itself is guarded. Never destroyed: contexts may go at exit.
+template <class Kept>
+struct PerContext {
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::unordered_map<uint64_t, Kept>& map() {
+        static auto* kept = new std::unordered_map<uint64_t, Kept>();
+        return *kept;
+    }
+};
+}  // namespace
+
 namespace platform::gl {
 
 namespace {
@@ -189,16 +205,7 @@ struct StringCache {
     uint64_t uses = 0;
 };
 
-// Per context; contexts are only used on the thread they are current on, the map itself
-// is guarded.
-std::mutex& stringCachesMutex() {
-    static std::mutex m;
-    return m;
-}
-std::unordered_map<uint64_t, StringCache>& stringCaches() {
-    static auto* caches = new std::unordered_map<uint64_t, StringCache>();
-    return *caches;
-}
+using StringCaches = PerContext<StringCache>;
 
 // Labels that change every frame (times, values) must not pile up: past this many, the
 // half used longest ago goes.
@@ -434,8 +441,8 @@ bool drawKeptString(void* font, const char* text) {
     glGetFloatv(GL_CURRENT_RASTER_COLOR, color);
     if (color[3] <= 0.0f || !plainState()) return false;
 
-    std::lock_guard lock(stringCachesMutex());
-    StringCache& cache = stringCaches()[context->id()];
+    std::lock_guard lock(StringCaches::mutex());
+    StringCache& cache = StringCaches::map()[context->id()];
     std::string key(1, static_cast<char>(reinterpret_cast<intptr_t>(font)));
     key += text;
     auto it = cache.strings.find(key);
@@ -480,12 +487,12 @@ void bitmapString(void* font, const char* text) {
 }
 
 void forgetStringTextures(uint64_t contextId) {
-    std::lock_guard lock(stringCachesMutex());
-    auto it = stringCaches().find(contextId);
-    if (it == stringCaches().end()) return;
+    std::lock_guard lock(StringCaches::mutex());
+    auto it = StringCaches::map().find(contextId);
+    if (it == StringCaches::map().end()) return;
     for (auto& [key, t] : it->second.strings)
         if (t.name) glDeleteTextures(1, &t.name);
-    stringCaches().erase(it);
+    StringCaches::map().erase(it);
 }
 
 }  // namespace platform::gl
@@ -524,18 +531,11 @@ struct CubeLists {
 // are sent face by face.
 constexpr size_t kMaxCubeLists = 32;
 
-std::mutex& cubeListsMutex() {
-    static std::mutex m;
-    return m;
-}
-std::unordered_map<uint64_t, CubeLists>& cubeLists() {
-    static auto* lists = new std::unordered_map<uint64_t, CubeLists>();
-    return *lists;
-}
+using KeptCubes = PerContext<CubeLists>;
 
 GLuint keptCube(uint64_t contextId, double size) {
-    std::lock_guard lock(cubeListsMutex());
-    CubeLists& kept = cubeLists()[contextId];
+    std::lock_guard lock(KeptCubes::mutex());
+    CubeLists& kept = KeptCubes::map()[contextId];
     for (const auto& [s, list] : kept.sizes)
         if (s == size) return list;
     if (kept.sizes.size() >= kMaxCubeLists) return 0;
@@ -647,11 +647,11 @@ void torus(double r, double R, int sides, int rings, bool solid) {
 
 namespace platform::gl {
 void forgetKeptCubes(uint64_t contextId) {
-    std::lock_guard lock(cubeListsMutex());
-    auto it = cubeLists().find(contextId);
-    if (it == cubeLists().end()) return;
+    std::lock_guard lock(KeptCubes::mutex());
+    auto it = KeptCubes::map().find(contextId);
+    if (it == KeptCubes::map().end()) return;
     for (const auto& [size, list] : it->second.sizes) glDeleteLists(list, 1);
-    cubeLists().erase(it);
+    KeptCubes::map().erase(it);
 }
 }  // namespace platform::gl
 
