@@ -59,8 +59,10 @@ xelo_failure_summary() {
   done <"$failed"
 }
 
+# -a: a log that holds a stray byte which is not text (a device's raw bytes in a message)
+# would otherwise give only grep's "binary file matches", and that on its error output.
 xelo_failure_lines() {
-  grep -E -m 24 -A 8 'ERROR: (Address|Thread|Leak|UndefinedBehavior)Sanitizer|runtime error:|freed by thread|previously allocated by|WARNING: ThreadSanitizer|Failure$|Expected|Which is|Value of:|Actual:|Timeout|Segmentation|Aborted|terminate called|^\[  FAILED  \]' | head -80
+  grep -a -E -m 24 -A 8 'ERROR: (Address|Thread|Leak|UndefinedBehavior)Sanitizer|runtime error:|freed by thread|previously allocated by|WARNING: ThreadSanitizer|Failure$|Expected|Which is|Value of:|Actual:|Timeout|Segmentation|Aborted|terminate called|^\[  FAILED  \]' | head -80
 }
 
 # xelo_whole_failure_summary LOG-FOLDER: the same for the programs tools/test-whole.sh saw fail.
@@ -68,7 +70,13 @@ xelo_whole_failure_summary() {
   local failed
   for failed in "$1"/*.failed; do
     [ -e "$failed" ] || continue
-    echo "---- $(basename "${failed%.failed}") failed whole:"
-    xelo_failure_lines <"${failed%.failed}.log"
+    echo "---- $(basename "${failed%.failed}") failed whole (exit status $(cat "$failed")):"
+    # A program killed by its time limit (124), or one that ends without a sanitizer's
+    # report or a failed expectation, leaves none of the lines looked for: then its last
+    # lines and the tests it was still inside say why.
+    if ! xelo_failure_lines <"${failed%.failed}.log" | grep -a .; then
+      grep -a -E '^\[ RUN      \]' "${failed%.failed}.log" | tail -3
+      tail -n 30 "${failed%.failed}.log"
+    fi
   done
 }

@@ -29,7 +29,7 @@ one() {
     echo "$name: passed"
   else
     echo "$name: FAILED ($status)"
-    touch "$XELO_WHOLE_LOGS/$name.failed"
+    echo "$status" >"$XELO_WHOLE_LOGS/$name.failed"
   fi
 }
 export -f one
