@@ -13,6 +13,9 @@ namespace platform {
 namespace {
 thread_local RunLoop* currentLoop = nullptr;
 std::atomic<std::thread::id> mainThreadId{};
+// The longest a running loop with nothing due sleeps in one wait (an hour: short of where a
+// wait's conversion to the clock's ticks or to poll's milliseconds could overflow).
+constexpr double kLongestSleep = 3600.0;
 
 struct CurrentLoopScope {
     RunLoop* previous;
@@ -336,9 +339,11 @@ void RunLoop::run(std::stop_token token, unsigned mode) {
             std::lock_guard lock(mutex_);
             if (stopRequested_) break;
         }
-        // New work, timers, sources and stop requests all wake the loop: with nothing to do
-        // it sleeps until the next timer, looking round once a second at the most.
-        runOnce(mode, 1.0);
+        // New work, timers, sources, a resumed timer and stop requests all wake the loop
+        // (each is made under its lock, then wakes it): with nothing to do it sleeps until the
+        // next timer. A loop of resting timers would otherwise still wake once a second, and
+        // the program has some ten of them idle.
+        runOnce(mode, kLongestSleep);
     }
 }
 
