@@ -12,9 +12,11 @@ one of three kinds:
             times on the processor alone that meet their goal with a wide margin;
   reported  an absolute time that a loaded machine stretches (frames of the software
             renderer, whose threads compete for the cores; the main thread's wait for the
-            tick's workers), or a count met with too little margin to fail on (the idle
-            program's wake-ups, which move with where the device's batches fall between
-            the timers): printed as met or missed, never failing the check;
+            tick's workers), a ratio whose two sides use the cores differently (the open
+            of a note decodes on every core, the plain read it is held to on one, so load
+            stretches the first more), or a count met with too little margin to fail on
+            (the idle program's wake-ups, which move with where the device's batches fall
+            between the timers): printed as met or missed, never failing the check;
   open      not reached yet: printed and listed as missed without failing the check.
 A program with a missed enforced goal is run once more and its better figure counts, so a
 single run disturbed by the machine does not fail the check. XELO_BENCH_ENFORCE_ALL=1
@@ -50,7 +52,7 @@ GOALS = [
      "brain-note save within 2x a copy of the files it writes (document and backups)"),
     ("bench_document", r"BM_SaveFullRecording", "extra_MB", 64.0, E,
      "brain-note save within 64 MB beyond the recording"),
-    ("bench_document", r"BM_OpenFullRecording", "x_read", 2.0, O,
+    ("bench_document", r"BM_OpenFullRecording", "x_read", 2.0, R,
      "brain-note open within 2x a plain read of the same file (page cache warm for both)"),
     ("bench_document", r"BM_OpenFullRecording", "extra_MB", 64.0, E,
      "brain-note open within 64 MB beyond the recording"),
