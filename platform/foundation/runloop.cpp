@@ -342,7 +342,7 @@ void RunLoop::run(std::stop_token token, unsigned mode) {
         // New work, timers, sources, a resumed timer and stop requests all wake the loop
         // (each is made under its lock, then wakes it): with nothing to do it sleeps until the
         // next timer. A loop of resting timers would otherwise still wake once a second, and
-        // the program has some ten of them idle.
+        // the idle program has several of them.
         runOnce(mode, kLongestSleep);
     }
 }

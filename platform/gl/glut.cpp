@@ -33,6 +33,15 @@ struct PerContext {
         static auto* kept = new std::unordered_map<uint64_t, Kept>();
         return *kept;
     }
+    // A context is going (it is current): `release` gives back its GL objects.
+    template <class Release>
+    static void forget(uint64_t contextId, Release release) {
+        std::lock_guard lock(mutex());
+        auto it = map().find(contextId);
+        if (it == map().end()) return;
+        release(it->second);
+        map().erase(it);
+    }
 };
 }  // namespace
 
@@ -487,12 +496,10 @@ void bitmapString(void* font, const char* text) {
 }
 
 void forgetStringTextures(uint64_t contextId) {
-    std::lock_guard lock(StringCaches::mutex());
-    auto it = StringCaches::map().find(contextId);
-    if (it == StringCaches::map().end()) return;
-    for (auto& [key, t] : it->second.strings)
-        if (t.name) glDeleteTextures(1, &t.name);
-    StringCaches::map().erase(it);
+    StringCaches::forget(contextId, [](StringCache& cache) {
+        for (auto& [key, t] : cache.strings)
+            if (t.name) glDeleteTextures(1, &t.name);
+    });
 }
 
 }  // namespace platform::gl
@@ -647,11 +654,9 @@ void torus(double r, double R, int sides, int rings, bool solid) {
 
 namespace platform::gl {
 void forgetKeptCubes(uint64_t contextId) {
-    std::lock_guard lock(KeptCubes::mutex());
-    auto it = KeptCubes::map().find(contextId);
-    if (it == KeptCubes::map().end()) return;
-    for (const auto& [size, list] : it->second.sizes) glDeleteLists(list, 1);
-    KeptCubes::map().erase(it);
+    KeptCubes::forget(contextId, [](CubeLists& kept) {
+        for (const auto& [size, list] : kept.sizes) glDeleteLists(list, 1);
+    });
 }
 }  // namespace platform::gl
 
