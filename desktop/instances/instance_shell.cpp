@@ -132,6 +132,21 @@ void InstanceShellEdition::closeMonitorSoundWindows(AMAppController& c) {
     c.closeWindowTitled(ownTitle("Quartz Composer Table RerizEreri Graph Window", profile_));
 }
 
+std::string InstanceShellEdition::menuTitle(std::string_view title) const {
+    struct Own {
+        std::string_view main, before, after;
+    };
+    static constexpr Own kOwn[] = {
+        {"Xelo", "", ""},
+        {"About Xelo", "About ", ""},
+        {"Quit Xelo", "Quit ", ""},
+        {"Quit Xelo and Instances...", "Quit ", "..."},
+    };
+    for (const Own& o : kOwn)
+        if (title == o.main) return std::string(o.before) + name(profile_) + std::string(o.after);
+    return std::string(title);
+}
+
 bool InstanceShellEdition::keepsMenuItem(std::string_view title) const {
     return title != "Training Protocol Set-up" && title != "Close Training Protocol Graph";
 }

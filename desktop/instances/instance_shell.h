@@ -33,6 +33,9 @@ class InstanceShellEdition final : public ShellEdition {
 
     // No protocol-window items.
     bool keepsMenuItem(std::string_view title) const override;
+    // The first menu and its items carry the instance's name: "XelosoundC", "About
+    // XelosoundC", "Quit XelosoundC"; its Quit command asks, then quits this instance alone.
+    std::string menuTitle(std::string_view title) const override;
     // The player's own "Movie Recording.mov", its other windows left open unless the menu
     // asks, and no wait at the stop.
     const MovieRecordingStyle& movieRecording() const override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/display-kit/window_edition.h"
 #include "desktop/document/window_state.h"
 #include "desktop/preferences/SetPreSet.h"
 #include "desktop/preferences/globals.h"
@@ -211,7 +212,8 @@ void WindowController::tabViewDidSelect(int index) {
     // "Control Panel" only in the floating window.
     if (opened_ && pWindow) {
         const bool floating = pWindow->level() == platform::NSStatusWindowLevel;
-        pWindow->setTitle(tab->number == 1 && !floating ? kPreferenceTabs[0].title : tab->title);
+        pWindow->setTitle(
+            editionTitle(tab->number == 1 && !floating ? kPreferenceTabs[0].title : tab->title));
     }
 }
 
@@ -267,9 +269,12 @@ void WindowController::setTheXWindow(platform::Window* window, int smallWindow) 
     }
     platform::logf("numberPreferencesAA:%d windowNumber:%d \n", numberPreferences,
                    getTheWindowNumber(window));
-    if (window) window->setTitle(title);
+    // A sound instance's windows carry its suffix ("Preferences : C"), so that the programs'
+    // windows side by side tell apart; its scripts name them so.
+    if (window) window->setTitle(editionTitle(title));
     if (smallWindowNeedClose == 1 && smallWindow != 0) {
-        const std::string script = platform::tellSelf("try\nclose the window \"" + tabTitle + "\"\nend try");
+        const std::string script =
+            platform::tellSelf("try\nclose the window \"" + editionTitle(tabTitle) + "\"\nend try");
         SimpleRunAppleScript(script.c_str());
         smallWindowNeedClose = 0;
     }

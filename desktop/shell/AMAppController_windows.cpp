@@ -277,8 +277,8 @@ void AMAppController::closeAllBrainWindow(int) {
     if (ShowWindow3DWaterFall != 0) closeWindowTitled("Waterfall Window");
     if (ShowWindow3DWaterFallBS != 0) closeWindowTitled("WaterfallBS Window");
     if (ShowWindowPreference != 0) {
-        closeWindowTitled("Preferences");
-        closeWindowTitled("Control Panel");
+        closeWindowTitled(editionTitle("Preferences"));
+        closeWindowTitled(editionTitle("Control Panel"));
     }
     if (ShowQTWindow != 0) closeWindowTitled("Movie Window");
     if (OpenRoundBrain != 0) closeWindowTitled("Round Brain");

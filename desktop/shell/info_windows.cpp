@@ -13,6 +13,7 @@
 #include "platform/appkit/window.h"
 #include "platform/foundation/runloop.h"
 #include "platform/quartz/canvas2d.h"
+#include "platform/script/applescript.h"
 
 using platform::Color;
 using platform::NSMakeRect;
@@ -67,9 +68,11 @@ void buildAbout() {
         return;
     }
     const double w = 540, h = 340;
-    auto window = makeToolWindowAtTopLeft(w, h, 80, "About Xelo");
+    // A sound instance's panel names the instance; its version is the instance's own.
+    const std::string& name = platform::selfApplicationName();
+    auto window = makeToolWindowAtTopLeft(w, h, 80, "About " + name);
     platform::View& v = window->contentView();
-    label(v, NSMakeRect(20, h - 44, 300, 22), "Xelo")->setIdentifier("name");
+    label(v, NSMakeRect(20, h - 44, 300, 22), name)->setIdentifier("name");
     label(v, NSMakeRect(20, h - 74, 300, 20), "Version " + XeloversionTextStr)->setIdentifier("version");
     label(v, NSMakeRect(20, h - 98, w - 40, 20), "Live EEG analysis and performance environment for Linux.");
     label(v, NSMakeRect(20, h - 128, w - 40, 20), "Built with these parts, each under its own licence:");

@@ -716,13 +716,14 @@ void addRows(platform::Menu& menu, std::span<const MenuRow> rows, AMAppControlle
         if (!shellEdition().keepsMenuItem(row.title)) continue;
         platform::MenuItem* item = nullptr;
         if (!row.submenu.empty()) {
-            platform::Menu* sub = menu.addSubmenu(row.title);
+            platform::Menu* sub = menu.addSubmenu(shellEdition().menuTitle(row.title));
             addRows(*sub, row.submenu, target, tag);
             item = sub->supermenuItem();
         } else {
             const MenuCommand command = row.command;
             item = menu.addItem(
-                row.title, [command, &target](platform::Control* sender) { command(target, sender); },
+                shellEdition().menuTitle(row.title),
+                [command, &target](platform::Control* sender) { command(target, sender); },
                 row.key ? row.key : "");
             if (row.outlet != MenuOutlet::none) target.setMenuItem(row.outlet, item);
         }
@@ -803,7 +804,7 @@ AMAppController* menuInstance() { return interface().made ? &interface().control
 platform::Menu* addMainMenuTable(platform::Menu& bar, const char* title) {
     for (const MenuTable& t : kMenus) {
         if (std::string_view(t.title) != title) continue;
-        platform::Menu* menu = bar.addSubmenu(t.title);
+        platform::Menu* menu = bar.addSubmenu(shellEdition().menuTitle(t.title));
         const bool windows = std::string_view(t.title) == "Window";
         addRows(*menu, t.rows, interface().controller, windows ? kWindowCommandTag : 0);
         if (windows) menu->addSeparator();

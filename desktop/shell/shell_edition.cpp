@@ -10,6 +10,8 @@ void setShellEdition(ShellEdition* edition) { chosen = edition; }
 
 bool ShellEdition::keepsMenuItem(std::string_view) const { return true; }
 
+std::string ShellEdition::menuTitle(std::string_view title) const { return std::string(title); }
+
 const MovieRecordingStyle& ShellEdition::movieRecording() const {
     static constexpr MovieRecordingStyle style{"Untitled.mov", true, false};
     return style;

@@ -44,6 +44,9 @@ class ShellEdition {
     // Whether the main menu keeps the item of this title (a build without protocol
     // windows leaves their items out).
     virtual bool keepsMenuItem(std::string_view title) const;
+    // The title the main menu shows for a menu or item of its tables: the table's own in the
+    // main build; a sound instance names itself in the first menu ("About XelosoundC").
+    virtual std::string menuTitle(std::string_view title) const;
 
     virtual const MovieRecordingStyle& movieRecording() const;
 

@@ -19,11 +19,14 @@
 #include "desktop/document/window_state.h"
 #include "desktop/graphs/globals.h"
 #include "desktop/preferences/SetPreSet.h"
+#include "desktop/preferences/WindowController.h"
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/Xelo4DrawAppDelegate.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/globals.h"
+#include "desktop/shell/info_windows.h"
 #include "desktop/shell/shell_hooks.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "tests/instances/edition_scope.h"
 #include "tests/shell/command_fixture.h"
@@ -267,4 +270,82 @@ TEST(InstancePreferences, ThePreferenceFileTabLoadsTheInstancesOwnPane) {
         registry.remove("SetPreSetC");
     }
     EXPECT_EQ(presetNibName(), "SetPreSet");
+}
+
+// A sound instance names itself where the main build says "Xelo": the first menu and its
+// items, the about box, the Preferences windows (and the scripts that close them by title).
+TEST_F(InstanceShell, TheInstanceNamesItselfInItsMenuAboutBoxAndPreferences) {
+    registerInfoWindowInterfaces();
+    registerPreferencesInterfaces();
+    struct Case {
+        Build build;
+        const char* menu;
+        std::vector<std::string> items;
+        const char* about;
+        const char* version;
+        const char* analyze;
+        const char* control;
+    } cases[] = {
+        {Build::xelo,
+         "Xelo",
+         {"About Xelo", "Quit Xelo and Instances...", "Quit Xelo"},
+         "About Xelo",
+         "5.1.1.5",
+         "Analyze",
+         "Control Panel"},
+        {Build::xelosoundA,
+         "XelosoundA",
+         {"About XelosoundA", "Quit XelosoundA...", "Quit XelosoundA"},
+         "About XelosoundA",
+         "5.0.7.3",
+         "Analyze : A",
+         "Control Panel : A"},
+        {Build::xelosoundC,
+         "XelosoundC",
+         {"About XelosoundC", "Quit XelosoundC...", "Quit XelosoundC"},
+         "About XelosoundC",
+         "5.0.7.3",
+         "Analyze : C",
+         "Control Panel : C"},
+    };
+    for (const Case& b : cases) {
+        SCOPED_TRACE(b.menu);
+        EditionScope scope(b.build);
+        loadMainMenu();
+        platform::Menu& bar = platform::Application::shared().mainMenu();
+        ASSERT_GT(bar.numberOfItems(), 0);
+        EXPECT_EQ(bar.itemAtIndex(0)->title(), b.menu);
+        platform::Menu* first = bar.itemAtIndex(0)->submenu();
+        ASSERT_NE(first, nullptr);
+        for (const std::string& item : b.items) EXPECT_NE(first->itemWithTitle(item), nullptr) << item;
+
+        first->itemWithTitle(b.about)->performClick();
+        const auto about = openInfoWindows("aboutPirow");
+        ASSERT_EQ(about.size(), 1u);
+        EXPECT_EQ(about[0]->title(), b.about);
+        auto* name = dynamic_cast<platform::TextField*>(about[0]->contentView().viewWithIdentifier("name"));
+        auto* version =
+            dynamic_cast<platform::TextField*>(about[0]->contentView().viewWithIdentifier("version"));
+        ASSERT_TRUE(name && version);
+        EXPECT_EQ(name->stringValue(), b.menu);
+        EXPECT_EQ(version->stringValue(), std::string("Version ") + b.version);
+        about[0]->close();
+
+        // Neither the first window of the process nor the one after a close-all.
+        firstTimeOpenPreference = 0;
+        closeAllWindowX = 0;
+        menu->showPanelX(4);
+        platform::Window* analyze = platform::Application::shared().windowWithTitle(b.analyze);
+        ASSERT_NE(analyze, nullptr);
+        // The close-all command names the floating control window by the title it carries.
+        menu->showPanelX(1);
+        ASSERT_NE(platform::Application::shared().windowWithTitle(b.control), nullptr);
+        scripts->clear();
+        analyze->close();
+        platform::Application::shared().windowWithTitle(b.control)->close();
+        platform::RunLoop::main().runOnce();
+        platform::RunLoop::main().runOnce();
+    }
+    firstTimeOpenPreference = 1;
+    loadMainMenu();
 }
