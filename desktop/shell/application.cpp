@@ -6,7 +6,6 @@
 #include "desktop/shell/application.h"
 
 #include <atomic>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +77,7 @@
 #include "desktop/shell/main_menu.h"
 #include "desktop/shell/media_browser.h"
 #include "desktop/shell/preferences_commands.h"
+#include "desktop/shell/program_starter.h"
 #include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/sound-control/CAPlayThroughController.h"
@@ -259,32 +259,6 @@ namespace {
 bool headlessRun = false;
 std::atomic<bool> terminating{false};
 constexpr int kTerminationAnswerSeconds = 5;
-
-// The file of another Xelo program: beside the running one, named in lower camel case
-// ("XelosoundC" -> xelosoundC, "Glidewave" -> glidewave).
-std::filesystem::path programFileOf(const std::string& program) {
-    std::string file = program;
-    if (!file.empty()) file[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(file[0])));
-    const std::filesystem::path folder = platform::paths::programFolder();
-    return folder.empty() ? std::filesystem::path() : folder / file;
-}
-
-}  // namespace
-
-bool startXeloProgram(const std::string& program) {
-    if (program == platform::selfApplicationName()) return false;
-    const std::filesystem::path file = programFileOf(program);
-    if (file.empty()) return false;
-    std::vector<std::string> arguments;
-    if (headlessRun) arguments.push_back("--headless");
-    if (!platform::startProgramFile(file.string(), arguments)) return false;
-    platform::NSLog("Started %s", file.c_str());
-    if (platform::waitForProgram(program, kProgramStartSeconds)) return true;
-    platform::NSLog("%s did not answer on the session bus within %.0f s", program.c_str(), kProgramStartSeconds);
-    return false;
-}
-
-namespace {
 
 // Scripts reach the brain notes' graphics, and through a box's brain channel and view the
 // shared analysis views, the FFT pane, the transport and the port pane.
@@ -505,7 +479,10 @@ void installShell() {
             return platform::callRunScript(program, text, nullptr,
                                            terminating.load() ? kTerminationAnswerSeconds : 60);
         };
-        config.start = [](const std::string& program) { return startXeloProgram(program); };
+        config.start = [](const std::string& program, const std::string& text) {
+            return programs::start(program, text, headlessRun);
+        };
+        programs::setStartingObserver(showProgramStarting);
         config.player = [](const std::string& application, platform::script::PlayerCommand command) {
             return platform::mprisCommand(application, command);
         };
@@ -535,6 +512,8 @@ void requestTermination() {
 void terminateApplication() {
     terminating.store(true);
     Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationWillTerminate();
+    // Programs still starting hear no quit: their waits end, and so do they.
+    programs::stopStarting();
     // Windows that clean up at quit (the movie-frame window) hear it as the application's
     // notification.
     platform::NotificationCenter::defaultCenter().post("NSApplicationWillTerminateNotification");

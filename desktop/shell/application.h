@@ -55,13 +55,6 @@ void requestTermination();
 // started (input-stream workers, MIDI engines, the transfer thread, the bus service).
 void terminateApplication();
 
-// Any thread: starts another Xelo program ("XelosoundC") from its file beside this one (no
-// shell; headless when this program runs headless) and waits up to kProgramStartSeconds
-// until it serves its bus name. False when there is no such file, it could not start or did
-// not appear in time; never starts this program itself.
-bool startXeloProgram(const std::string& program);
-inline constexpr double kProgramStartSeconds = 20.0;
-
 // Main thread: one command of a script addressed to the program itself.
 int runSelfCommand(const platform::script::SelfCommand& command,
                    std::vector<std::pair<std::string, std::string>>& variables);

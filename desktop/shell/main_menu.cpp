@@ -801,6 +801,29 @@ std::span<const MenuTable> mainMenuTables() { return kMenus; }
 
 AMAppController* menuInstance() { return interface().made ? &interface().controller : nullptr; }
 
+void showProgramStarting(const std::string& program, bool starting) {
+    struct Starter {
+        std::string_view program, menu, item;
+    };
+    static constexpr Starter kStarters[] = {
+        {"XelosoundA", "Sound", "Start Xelosound A"},
+        {"XelosoundB", "Sound", "Start Xelosound B"},
+        {"XelosoundC", "Sound", "Start Xelosound C"},
+        {"Glidewave", "Window", "Glidewave"},
+    };
+    for (const Starter& s : kStarters) {
+        if (s.program != program) continue;
+        platform::MenuItem* menu = platform::Application::shared().mainMenu().itemWithTitle(s.menu);
+        if (!menu || !menu->submenu()) return;
+        const std::string plain(s.item);
+        const std::string marked = plain + kStartingMark;
+        platform::MenuItem* item = menu->submenu()->itemWithTitle(starting ? plain : marked);
+        if (!item) return;
+        item->setTitle(starting ? marked : plain);
+        item->setEnabled(!starting);
+    }
+}
+
 platform::Menu* addMainMenuTable(platform::Menu& bar, const char* title) {
     for (const MenuTable& t : kMenus) {
         if (std::string_view(t.title) != title) continue;

@@ -4,6 +4,7 @@
 // one table per menu, each row a title bound to a command and, for items the controller
 // ticks, to an outlet of the menu instance. Load it before the launch. Main thread only.
 #include <span>
+#include <string>
 
 #include "desktop/shell/menu_outlets.h"
 
@@ -46,3 +47,9 @@ AMAppController* menuInstance();
 // Adds the menu of that title from its table to a menu bar (bound to the menu instance,
 // made when missing); returns it, or null for an unknown title.
 platform::Menu* addMainMenuTable(platform::Menu& bar, const char* title);
+
+// The items that start another program: Sound > Start Xelosound A..C, Window > Glidewave.
+// While the program starts, its item says so (kStartingMark after its title) and is
+// disabled. Main thread only.
+inline constexpr const char* kStartingMark = " (starting...)";
+void showProgramStarting(const std::string& program, bool starting);

@@ -192,10 +192,9 @@ int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& t
             const std::string text = script.sourceOf(tell);
             int status = config_.program(tell.application, text);
             // Activating a program that is not running starts it; the script goes to it once
-            // it serves its name.
-            if (status == procNotFound && config_.start && onlyActivates(tell.body) &&
-                config_.start(tell.application))
-                status = config_.program(tell.application, text);
+            // it serves its name, and meanwhile this caller goes on.
+            if (status == procNotFound && config_.start && onlyActivates(tell.body))
+                status = config_.start(tell.application, text);
             return status == procNotFound ? failEach(tell.body, procNotFound) : status;
         }
         case Target::player: {

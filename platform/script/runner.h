@@ -55,10 +55,12 @@ class AppleScriptRunner final : public ScriptRunner {
             self;
         // Any thread: RunScript(text) on another program; procNotFound when it is not running.
         std::function<int(const std::string& program, const std::string& text)> program;
-        // Any thread: starts another Xelo program that is not running, for a script that
-        // activates it, and waits (a bounded time) until it serves its bus name; false when it
-        // could not be started or did not appear. Empty: nothing is started.
-        std::function<bool(const std::string& program)> start;
+        // Any thread: starts another Xelo program that is not running, for a script that only
+        // activates it, and hands it the script's text once it serves its bus name. Returns
+        // at once, never waiting for the program: 0 when the start is under way (or the
+        // program is starting already), procNotFound when it could not be started. Empty:
+        // nothing is started.
+        std::function<int(const std::string& program, const std::string& text)> start;
         // Any thread: an MPRIS command to the player that stands for `application`.
         std::function<int(const std::string& application, script::PlayerCommand)> player;
         // Any thread: the player's volume, 0..1 ("set sound volume to N" gives N / 100).

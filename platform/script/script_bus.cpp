@@ -20,6 +20,7 @@
 
 #include "platform/dnc/bus_pump.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/runloop.h"
 #include "platform/script/runner.h"
 
 extern char** environ;
@@ -242,9 +243,18 @@ void reapStarted() {
 }
 }  // namespace
 
-bool startProgramFile(const std::string& path, const std::vector<std::string>& arguments) {
+bool startProgramFile(const std::string& path, const std::vector<std::string>& arguments, std::string* why,
+                      long* processId) {
     reapStarted();
-    if (::access(path.c_str(), X_OK) != 0) return false;
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (::access(path.c_str(), F_OK) != 0)
+        return fail(errno == ENOENT ? std::string("no such file") : std::strerror(errno));
+    if (std::error_code ec; std::filesystem::is_directory(path, ec)) return fail("a folder, not a program");
+    if (::access(path.c_str(), X_OK) != 0)
+        return fail(std::string("not executable: ") + std::strerror(errno));
     std::vector<std::string> words{path};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -261,22 +271,31 @@ bool startProgramFile(const std::string& path, const std::vector<std::string>& a
     posix_spawnattr_destroy(&attr);
     if (r != 0) {
         NSLog("Could not start %s: %s", path.c_str(), std::strerror(r));
-        return false;
+        return fail(std::strerror(r));
     }
+    if (processId) *processId = pid;
     std::lock_guard lock(startedMutex);
     started.push_back(pid);
     return true;
 }
 
-bool waitForProgram(const std::string& program, double seconds) {
+void endStartedProgram(long processId) {
+    reapStarted();
+    std::lock_guard lock(startedMutex);
+    for (pid_t pid : started)
+        if (pid == processId) ::kill(pid, SIGTERM);
+}
+
+bool sessionBusReachable() { return openUserBus() != nullptr; }
+
+bool waitForProgram(const std::string& program, double seconds, std::stop_token stop) {
     BusPtr bus = openUserBus();
     if (!bus) return false;
     const std::string name = scriptBusName(program);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
         if (nameHasOwner(bus.get(), name.c_str())) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::chrono::steady_clock::now() >= until || !sleepFor(0.05, stop)) return false;
     }
 }
 

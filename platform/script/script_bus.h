@@ -9,6 +9,7 @@
 // (the value a "get" or "count" script asks for), empty when it gave nothing.
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,20 @@ int callRunScript(const std::string& program, const std::string& text, std::stri
 
 // Any thread. Starts the program file at `path` with `arguments` (spawned directly, no
 // shell; the signals this process blocks are unblocked in it). It runs on after this
-// process ends. False when it cannot be started (no such file, not executable).
-bool startProgramFile(const std::string& path, const std::vector<std::string>& arguments);
+// process ends. False when it cannot be started (no such file, not executable); `why`, when
+// given, then gets the reason in plain words ("no such file", "not executable: Permission
+// denied").
+// `processId`, when given, gets the started program's process id.
+bool startProgramFile(const std::string& path, const std::vector<std::string>& arguments,
+                      std::string* why = nullptr, long* processId = nullptr);
+// Any thread. Asks a program that startProgramFile started and that still runs to end
+// (SIGTERM); nothing for any other process.
+void endStartedProgram(long processId);
+// Any thread. Whether a session bus can be reached at all.
+bool sessionBusReachable();
 // Any thread. Waits up to `seconds` until the program owns its bus name: true once it does,
-// false when the time ran out or there is no bus.
-bool waitForProgram(const std::string& program, double seconds);
+// false when the time ran out, the stop was requested or there is no bus.
+bool waitForProgram(const std::string& program, double seconds, std::stop_token stop = {});
 
 // Any thread. The MPRIS command to the player that stands for `application` (the player
 // whose bus name contains its name, else the first one): 0, or procNotFound when none.

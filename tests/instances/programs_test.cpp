@@ -1,5 +1,6 @@
 // The programs side by side on a session bus of their own: the main program's command that
-// runs sound instance C starts xelosoundC from beside it; C's own quit leaves the main
+// runs sound instance C starts xelosoundC from where the build puts it, without waiting for
+// it; C's own quit leaves the main
 // program running; the main program's termination quits C; a note each saves by script
 // lands in that program's own folder.
 #include <gtest/gtest.h>
@@ -77,12 +78,16 @@ TEST(InstancePrograms, TheMainProgramStartsAndQuitsInstanceCAndEachSavesInItsOwn
         "pid=$!\n" +
         waitForProgram("Xelo", 600) +
         "echo \"start=$(\"$CLIENT\" --to Xelo $'tell application \"System Events\"\\nclick menu item \"Start "
-        "Xelosound C\" of menu \"Sound\" of menu bar 1\\nend tell')\"\n"
-        "echo \"c=$(" + running("XelosoundC") + ")\"\n"
+        "Xelosound C\" of menu \"Sound\" of menu bar 1\\nend tell')\"\n" +
+        // The menu command returns at once; C answers once it has started.
+        waitForProgram("XelosoundC", 600) + "echo \"c=$(" + running("XelosoundC") +
+        ")\"\n"
         "c_runs && echo c-process\n"
         // Each saves its "Untitled" note by script.
-        "\"$CLIENT\" --to Xelo $'tell application \"Xelo\"\\nsave document \"Untitled\"\\nend tell' >/dev/null\n"
-        "\"$CLIENT\" --to XelosoundC $'tell application \"XelosoundC\"\\nsave document \"Untitled\"\\nend tell' "
+        "\"$CLIENT\" --to Xelo $'tell application \"Xelo\"\\nsave document \"Untitled\"\\nend tell' "
+        ">/dev/null\n"
+        "\"$CLIENT\" --to XelosoundC $'tell application \"XelosoundC\"\\nsave document \"Untitled\"\\nend "
+        "tell' "
         ">/dev/null\n"
         "ls \"$HOME/Documents\" | sed 's/^/main-folder:/'\n"
         "ls \"$HOME/Documents/XelosoundC\" | sed 's/^/c-folder:/'\n"
@@ -90,12 +95,18 @@ TEST(InstancePrograms, TheMainProgramStartsAndQuitsInstanceCAndEachSavesInItsOwn
         "\"$CLIENT\" --to XelosoundC $'tell application  \"XelosoundC\"\\ntry\\nQuit\\nend try\\nend tell' "
         ">/dev/null\n"
         "for i in $(seq 1 300); do c_runs || break; sleep 0.1; done\n"
-        "echo \"c-after-own-quit=$(" + running("XelosoundC") + ")\"\n"
-        "echo \"main-after-c-quit=$(" + running("Xelo") + ")\"\n"
+        "echo \"c-after-own-quit=$(" +
+        running("XelosoundC") +
+        ")\"\n"
+        "echo \"main-after-c-quit=$(" +
+        running("Xelo") +
+        ")\"\n"
         // Started again; the main program's termination quits it.
-        "\"$CLIENT\" --to Xelo $'tell application \"System Events\"\\nclick menu item \"Start Xelosound C\" of "
-        "menu \"Sound\" of menu bar 1\\nend tell' >/dev/null\n"
-        "echo \"c-again=$(" + running("XelosoundC") + ")\"\n"
+        "\"$CLIENT\" --to Xelo $'tell application \"System Events\"\\nclick menu item \"Start Xelosound C\" "
+        "of "
+        "menu \"Sound\" of menu bar 1\\nend tell' >/dev/null\n" +
+        waitForProgram("XelosoundC", 600) + "echo \"c-again=$(" + running("XelosoundC") +
+        ")\"\n"
         "kill -TERM $pid; wait $pid\n"
         "echo \"main-exit=$?\"\n"
         "for i in $(seq 1 300); do c_runs || break; sleep 0.1; done\n"
