@@ -9,7 +9,8 @@
 // --simulate   serves the simulated acquisition device on a pseudo-terminal and reads it
 //              as the device port, for a first look without a device
 // --port PATH  reads the acquisition device on PATH
-// Brain notes named on the command line open at launch (the launch by document).
+// Brain notes named on the command line open at launch (the launch by document); recorded
+// data of the older versions (.xelo, .dat, .data) goes into the recording.
 // xelosoundA, xelosoundB and xelosoundC take the same options.
 //
 // The terminal shows the short story (the device and its rate, the samples taken, levels
@@ -41,6 +42,7 @@
 #include "desktop/transport/port_names.h"
 #include "platform/appkit/window.h"
 #include "platform/dnc/dnc.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "platform/gui/gui.h"
@@ -176,6 +178,7 @@ int runProgram(int argc, char** argv, instances::Build build) {
         (instance ? "RecentDocuments-" + std::string(instances::currentProfile().applicationName)
                   : std::string("RecentDocuments")));
     platform::NSLog("%s", nameAndVersion().c_str());
+    platform::NSLog("Resources in %s", platform::resourceFolder().c_str());
     settings::registerSettingsGroups();
     platform::print::chooseBackendAtStart();
 

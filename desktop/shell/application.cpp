@@ -101,6 +101,7 @@
 #include "platform/appkit/alert.h"
 #include "platform/appkit/window.h"
 #include "platform/audio/audio.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -126,8 +127,7 @@ std::function<void()> quitWindows;
 std::string resourcePathOf(const std::string& macPath) {
     static constexpr std::string_view prefix = ":Applications:Xelo:";
     if (macPath.compare(0, prefix.size(), prefix) != 0) return {};
-    const char* env = std::getenv("XELO_RESOURCES");
-    std::string path = env && *env ? env : "resources";
+    std::string path = platform::resourceFolder();
     std::string rest = macPath.substr(prefix.size());
     size_t start = 0;
     while (start <= rest.size()) {
@@ -584,9 +584,15 @@ int runApplication(const LaunchOptions& options) {
             });
     }
 
-    // Launch by opening a document: the reader runs the start-up sequence first.
+    // Launch by opening a document: the reader runs the start-up sequence first. Recorded
+    // data of the older versions goes into the recording once the launch has made it.
     OpenTally tally;
+    std::vector<std::string> dataFiles;
     for (const auto& path : options.documents) {
+        if (isOldDataFile(path)) {
+            dataFiles.push_back(path);
+            continue;
+        }
         ++tally.asked;
         DocumentError error;
         if (DocumentRegistry::shared().open(path, &error)) {
@@ -598,6 +604,16 @@ int runApplication(const LaunchOptions& options) {
         }
     }
     Xelo4DrawAppDelegate::sharedXelo4DrawAppDelegate().applicationDidFinishLaunching();
+    for (const auto& path : dataFiles) {
+        ++tally.asked;
+        if (openOldDataFile(path)) {
+            ++tally.opened;
+            platform::tellUser("Opened %s into the recording", path.c_str());
+        } else {
+            platform::tellUserError("Could not open %s: %s", path.c_str(),
+                                    whyNotOpened(path, "not recorded data Xelo reads").c_str());
+        }
+    }
     if (options.afterLaunch) {
         const OpenTally device = options.afterLaunch();
         tally.asked += device.asked;

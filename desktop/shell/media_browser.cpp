@@ -81,6 +81,19 @@ std::string extensionOf(const std::string& name) {
 
 }  // namespace
 
+bool isOldDataFile(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return name.find('.') != std::string::npos && groupOfExtension(extensionOf(name)) == MediaGroup::Data;
+}
+
+bool openOldDataFile(const std::string& path) {
+    // The reader takes the path the browser hands over; one longer than that names another file.
+    if (path.size() > decltype(outCHAR)::kMaxBytes) return false;
+    outCHAR.store(path);
+    return AMSerialPort::sharedAMSerialPort().openOldFileToBuffer() > 0;
+}
+
 MediaBrowserHooks& mediaBrowserHooks() {
     static MediaBrowserHooks hooks{
         [](const std::string& path) { return platform::openWithDefaultApplication(path); }, {}};

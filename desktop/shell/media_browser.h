@@ -148,6 +148,13 @@ class AppControllerB {
     std::unique_ptr<platform::View> heldProgressBar_;
 };
 
+// Whether the file is recorded data of the older versions (".dat", ".data", ".xelo"), which
+// the browser opens into the recording.
+bool isOldDataFile(const std::string& path);
+// Opens such a file into the recording as the browser does; false when it could not be read.
+// Main thread.
+bool openOldDataFile(const std::string& path);
+
 // Registers "MainMenuB" and "MainMenuC". Safe to call more than once.
 void registerMediaBrowserInterfaces();
 // The open browsers' controllers, oldest first (tests).

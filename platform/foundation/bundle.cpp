@@ -11,6 +11,15 @@ namespace platform {
 std::string resourceFolder() {
     const char* env = std::getenv("XELO_RESOURCES");
     if (env && *env) return env;
+    // An installed program finds them in its prefix, PREFIX/share/xelo beside PREFIX/bin,
+    // wherever the prefix was moved to; a program of a build tree, in the sources it was
+    // built from.
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = self.parent_path().parent_path() / "share" / "xelo";
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
     return XELO_DEFAULT_RESOURCES;
 }
 

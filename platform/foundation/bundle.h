@@ -1,7 +1,9 @@
 #pragma once
 // The program's resources ("the main bundle"): files it loads at run time, such as the
 // speaking characters' descriptions and images. They are looked up in $XELO_RESOURCES
-// when set, else in the resources folder the program was built from. Any thread.
+// when set, else in share/xelo of the prefix the program is installed in (PREFIX/bin/xelo
+// reads PREFIX/share/xelo), else in the resources folder of the sources the program was
+// built from. Any thread.
 #include <string>
 #include <string_view>
 

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/bundle.h"
+
 namespace platform::paths {
 
 namespace fs = std::filesystem;
@@ -177,16 +179,7 @@ std::string mapMacPath(std::string_view mac, bool createFolders) {
 
 namespace platform::paths {
 
-fs::path resourcesFolder() {
-    if (const char* env = std::getenv("XELO_RESOURCES"); env && *env) return fs::path(env);
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path installed = exe.parent_path().parent_path() / "share" / "xelo" / "resources";
-        if (fs::is_directory(installed, ec)) return installed;
-    }
-    return fs::path(XELO_RESOURCE_DIR);
-}
+fs::path resourcesFolder() { return fs::path(platform::resourceFolder()); }
 
 std::optional<fs::path> resourcePath(std::string_view name, std::string_view type,
                                      std::string_view subfolder) {

@@ -40,9 +40,10 @@ std::filesystem::path programFolder();
 // or a file the user picks under /tmp would be looked for in the private folder.
 std::string mapMacPath(std::string_view macPath, bool createFolders = true);
 
-// The program's resources (the images, sounds and models it loads at run time):
-// $XELO_RESOURCES when set, else share/xelo/resources beside the program's folder, else
-// the resources folder of the source tree it was built from.
+// The program's resources (the images, sounds and models it loads at run time), where
+// platform::resourceFolder() finds them: $XELO_RESOURCES when set, else share/xelo of the
+// prefix the program is installed in, else the resources folder of the sources it was built
+// from.
 std::filesystem::path resourcesFolder();
 // A resource file "NAME.TYPE" (or NAME alone when type is empty) in a sub-folder of
 // the resources; none when there is no such file. Names holding "/" or ".." find nothing.
