@@ -1,6 +1,8 @@
 // AMSoundControllerX: the listening period, the connection's events, the record reader
 // and the record writers.
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/BrowserViewController.h"
@@ -17,6 +19,16 @@ constexpr const char* kAutoConnection = "needsetIphoneAutoConnectionNotification
 
 void postAutoConnection(const void* sender) {
     NotificationCenter::defaultCenter().post(kAutoConnection, sender);
+}
+
+// Once per address: a device that keeps trying would fill the log.
+void tellRefused(const std::string& address) {
+    static std::set<std::string> told;
+    if (told.size() >= 256 || !told.insert(address).second) return;
+    platform::tellUser(
+        "Phone link: the device at %s was refused (refused before, or it asked while "
+        "another question was open)",
+        address.c_str());
 }
 }  // namespace
 
@@ -43,6 +55,7 @@ void AMSoundControllerX::setup() {
     // The desktop keeps the published name and tells its panel.
     _server->didPublish = [](TCPServer& server, const std::string& name) {
         senderName = name;
+        platform::tellUser("Phone link: advertised as \"%s\"; a phone can connect now", name.c_str());
         platform::NotificationCenter::defaultCenter().post(kAutoConnection, &server);
     };
     TCPServerError error;
@@ -79,9 +92,11 @@ void AMSoundControllerX::didAcceptConnectionForServer(TCPServer* server,
         case PhoneDoor::Verdict::Take:
             takeConnection(std::move(input), std::move(output), net::peerAddressText(address));
             return;
-        case PhoneDoor::Verdict::Refuse: return;
+        case PhoneDoor::Verdict::Refuse: tellRefused(net::peerAddressText(address)); return;
         case PhoneDoor::Verdict::Ask:
             if (pending_.input) return;  // one question at a time
+            platform::tellUser("Phone link: the device at %s asks to connect",
+                               net::peerAddressText(address).c_str());
             pending_ = {std::move(input), std::move(output), net::peerAddressText(address)};
             // Asked at the next turn, outside the listener's own call.
             platform::RunLoop::main().perform([this, alive = std::weak_ptr<int>(life_)] {
@@ -96,6 +111,10 @@ void AMSoundControllerX::askAboutPendingPeer() {
     pending_ = {};
     if (!peer.input) return;
     const bool allowed = door_.ask(peer.address, movieWindow.get());
+    if (allowed)
+        platform::tellUser("Phone link: the phone at %s was allowed and is paired", peer.address.c_str());
+    else
+        platform::tellUser("Phone link: the device at %s was not allowed", peer.address.c_str());
     // Still listening and free: the allowed phone takes the link.
     if (allowed && _server && !_inStream && !_outStream)
         takeConnection(std::move(peer.input), std::move(peer.output), peer.address);
@@ -152,6 +171,7 @@ void AMSoundControllerX::stream(net::Stream& stream, net::StreamEvent event) {
             _server.reset();
             (isInput ? _inReady : _outReady) = true;
             if (_inReady && _outReady) {
+                platform::tellUser("Phone link: the phone at %s is connected", peerAddress_.c_str());
                 if (!iPhoneAutoReconnect) _showAlertB();
                 iPhoneConnect = 1;
                 postAutoConnection(this);
@@ -172,6 +192,7 @@ void AMSoundControllerX::stream(net::Stream& stream, net::StreamEvent event) {
 }
 
 void AMSoundControllerX::peerEnded() {
+    platform::tellUser("Phone link: the phone at %s left", peerAddress_.c_str());
     if (!iPhoneAutoReconnect) _showAlertC();
     PeerDisconnected = 1;
     iPhoneConnect = 0;
