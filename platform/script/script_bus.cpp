@@ -266,8 +266,13 @@ bool startProgramFile(const std::string& path, const std::vector<std::string>& a
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    // A GUI script drives the program it was given to, not the programs that one starts.
+    std::vector<char*> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XELO_GUI_SCRIPT=", 16) != 0) environment.push_back(*e);
+    environment.push_back(nullptr);
     pid_t pid = 0;
-    const int r = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    const int r = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environment.data());
     posix_spawnattr_destroy(&attr);
     if (r != 0) {
         NSLog("Could not start %s: %s", path.c_str(), std::strerror(r));

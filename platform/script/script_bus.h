@@ -42,8 +42,8 @@ int callRunScript(const std::string& program, const std::string& text, std::stri
                   int timeoutSeconds = 60);
 
 // Any thread. Starts the program file at `path` with `arguments` (spawned directly, no
-// shell; the signals this process blocks are unblocked in it). It runs on after this
-// process ends. False when it cannot be started (no such file, not executable); `why`, when
+// shell; the signals this process blocks are unblocked in it; the environment is this
+// process's but for XELO_GUI_SCRIPT). It runs on after this process ends. False when it cannot be started (no such file, not executable); `why`, when
 // given, then gets the reason in plain words ("no such file", "not executable: Permission
 // denied").
 // `processId`, when given, gets the started program's process id.
