@@ -8,6 +8,8 @@
 #include "desktop/settings/accessors.h"
 #include "desktop/settings/credentials.h"
 #include "desktop/settings/groups.h"
+#include "desktop/settings/hooks.h"
+#include "platform/foundation/log.h"
 
 namespace settings {
 
@@ -69,16 +71,40 @@ const Group kAnalysis{"Xelo4Analyze",
 // Row 3 never carries the password: it is written empty. A file of an older writer that
 // holds one in clear hands it to the credential file; an empty row takes the password
 // stored there for the restored address and user.
+//
+// A file from someone else must not send this user's uploads elsewhere, nor plant a
+// password: the group is decoded aside first, and what would change the upload account,
+// or store a password, waits for the user's agreement (settingsHooks).
 std::string noPassword(int, int) { return std::string(); }
 
+// The password row of the file being decoded: kept aside until the group is agreed to.
+struct PasswordRow {
+    bool read = false;
+    std::string text;
+};
+PasswordRow* passwordRow = nullptr;
+
 void setPassword(int, int, std::string_view text) {
-    if (!text.empty()) {
-        passwordX = std::string(text);
-        storeInternetPassword(UploadFTPaddressX, usernameX, passwordX);
-        return;
+    if (passwordRow) {
+        passwordRow->read = true;
+        passwordRow->text = std::string(text);
     }
-    // No password of the restored account is known: never keep another account's.
-    passwordX = loadInternetPassword(UploadFTPaddressX, usernameX).value_or(std::string());
+}
+
+struct InternetRows {
+    std::string address, user, upStream, download, downStream;
+};
+
+InternetRows currentRows() {
+    return {UploadFTPaddressX, usernameX, upStreamNameX, DownloadHTTPaddressX, downStreamNameX};
+}
+
+void putRows(const InternetRows& r) {
+    UploadFTPaddressX = r.address;
+    usernameX = r.user;
+    upStreamNameX = r.upStream;
+    DownloadHTTPaddressX = r.download;
+    downStreamNameX = r.downStream;
 }
 
 const Row kInternetRows[] = {
@@ -126,5 +152,34 @@ std::optional<std::string> getXelo4Internet(int row) {
     return settings::encodeElement(settings::internetGroup(), row, 0);
 }
 void putXelo4Internet(const platform::PlistValue& document, int version) {
+    using settings::InternetRows;
+    const InternetRows before = settings::currentRows();
+    settings::PasswordRow password;
+    settings::passwordRow = &password;
     settings::decodeGroup(settings::internetGroup(), document, version);
+    settings::passwordRow = nullptr;
+    const InternetRows file = settings::currentRows();
+    settings::putRows(before);
+
+    const bool sameAccount = file.address == before.address && file.user == before.user;
+    const std::optional<std::string> stored = settings::loadInternetPassword(file.address, file.user);
+    // An account this machine already holds a password for was set up by the user here.
+    const bool redirects = !file.address.empty() && !sameAccount && !stored;
+    const bool newPassword = !password.text.empty() && stored != password.text;
+    if (redirects || newPassword) {
+        auto& agree = settingsHooks().agreeToInternetAccount;
+        if (!agree || !agree(file.address, file.user, newPassword)) {
+            platform::NSLog("The Internet settings of this file (uploads to \"%s\" as \"%s\") were left out",
+                            file.address.c_str(), file.user.c_str());
+            return;
+        }
+    }
+    settings::putRows(file);
+    if (!password.text.empty()) {
+        passwordX = password.text;
+        if (newPassword) settings::storeInternetPassword(file.address, file.user, passwordX);
+    } else if (password.read || !sameAccount) {
+        // No password of the restored account is known: never keep another account's.
+        passwordX = stored.value_or(std::string());
+    }
 }

@@ -3,8 +3,28 @@
 #include "desktop/document/window_state.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/midi/globals.h"
+#include "platform/appkit/alert.h"
+#include "platform/foundation/log.h"
+#include "platform/gui/gui.h"
 
 namespace {
+
+bool askToUseInternetAccount(const std::string& address, const std::string& user, bool storesPassword) {
+    if (!platform::gui::showingWindows()) {
+        platform::NSLog("Without windows nobody can agree to a file's upload account \"%s\": it is not used",
+                        address.c_str());
+        return false;
+    }
+    platform::Alert alert;
+    alert.messageText = "Send the uploads to " + address + "?";
+    alert.informativeText = "The file being opened sets the live uploads to go to \"" + address +
+                            "\" as user \"" + user + "\"" +
+                            (storesPassword ? ", and holds a password for that account to keep" : "") +
+                            ". Use its account only if you know where the file comes from.";
+    alert.addButtonWithTitle("Keep My Settings");
+    alert.addButtonWithTitle("Use Its Account");
+    return alert.runModal() == platform::NSAlertSecondButtonReturn;
+}
 
 SettingsHooks defaults() {
     SettingsHooks h;
@@ -31,6 +51,7 @@ SettingsHooks defaults() {
     h.setBackgroundColorAColorV = [](int component, float value) {
         if (component >= 0 && component < 4) clear_rgbaRawX[component] = value;
     };
+    h.agreeToInternetAccount = askToUseInternetAccount;
     return h;
 }
 

@@ -6,6 +6,7 @@
 // point the rest at the real panes (installTransportHooks). Tests install recorders.
 // Main thread only.
 #include <functional>
+#include <string>
 
 struct SettingsHooks {
     // Port pane (SetPortView).
@@ -26,6 +27,11 @@ struct SettingsHooks {
     // Neurofeedback bar view: one background component (0 red .. 3 alpha); until the view
     // exists the component is only stored.
     std::function<void(int component, float value)> setBackgroundColorAColorV;
+    // Whether the user lets a file's Internet group send the uploads to `address` as `user`
+    // (and, with `storesPassword`, keep the password it carries). By default an alert asks
+    // while windows are shown; without them nobody can agree, and the answer is no.
+    std::function<bool(const std::string& address, const std::string& user, bool storesPassword)>
+        agreeToInternetAccount;
 };
 
 SettingsHooks& settingsHooks();

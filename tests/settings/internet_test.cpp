@@ -5,6 +5,9 @@
 #include "desktop/document/settings_groups.h"
 #include "desktop/network/globals.h"
 #include "desktop/settings/credentials.h"
+#include "platform/appkit/alert.h"
+#include "platform/foundation/log.h"
+#include "platform/gui/gui.h"
 #include "tests/settings/settings_fixture.h"
 
 using namespace settings;
@@ -109,4 +112,98 @@ TEST_F(SettingsTest, GroupsPlugIntoTheDocumentRegistry) {
     }
     EXPECT_TRUE(settingsGroupCodec("Xelo4OutputPort")->decodeOld);
     clearSettingsGroups();
+}
+
+// What a file's Internet group may change without the user's word: nothing that sends the
+// uploads to another account, and no password kept. Refused, the whole group stays out.
+TEST_F(SettingsTest, AFileMayChangeTheUploadAccountOnlyWhenTheUserAgrees) {
+    struct Case {
+        const char* name;
+        const char* address;
+        const char* user;
+        const char* password;
+        bool asks;
+    };
+    const Case kCases[] = {
+        {"another address", "ftp://stranger.example/in", "eeg", "", true},
+        {"another user", "ftp://mine.example/up", "somebody", "", true},
+        {"this account with a password in clear", "ftp://mine.example/up", "eeg", "planted", true},
+        {"another account with a password in clear", "ftp://stranger.example/in", "x", "planted", true},
+        {"this account, no password", "ftp://mine.example/up", "eeg", "", false},
+        {"no upload address", "", "", "", false},
+        {"an account this machine knows", "ftp://known.example/up", "me", "", false},
+    };
+    ASSERT_TRUE(storeInternetPassword("ftp://known.example/up", "me", "known pw"));
+    for (bool agrees : {false, true}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (agrees ? ", agreed" : ", refused"));
+            UploadFTPaddressX = "ftp://mine.example/up";
+            usernameX = "eeg";
+            passwordX = "mine";
+            upStreamNameX = "up.txt";
+            ASSERT_TRUE(storeInternetPassword("ftp://mine.example/up", "eeg", "mine"));
+            int asked = 0;
+            settingsHooks().agreeToInternetAccount = [&](const std::string& address, const std::string&, bool) {
+                ++asked;
+                EXPECT_EQ(address, c.address);
+                return agrees;
+            };
+            Array a{"7", c.address, c.user, c.password, "theirs.txt", "http://down", "down.txt"};
+            platform::LogCapture log;
+            putXelo4Internet(document("Xelo4Internet", a), 40950);
+            EXPECT_EQ(asked, c.asks ? 1 : 0);
+            const bool applied = !c.asks || agrees;
+            EXPECT_EQ(UploadFTPaddressX, applied ? c.address : "ftp://mine.example/up");
+            EXPECT_EQ(usernameX, applied ? c.user : "eeg");
+            EXPECT_EQ(upStreamNameX, applied ? "theirs.txt" : "up.txt");
+            EXPECT_EQ(log.text().find("were left out") != std::string::npos, !applied);
+            if (*c.password) {
+                EXPECT_EQ(loadInternetPassword(c.address, c.user).value_or("(none)"),
+                          agrees ? c.password : (std::string_view(c.user) == "eeg" ? "mine" : "(none)"));
+                EXPECT_EQ(passwordX, agrees ? c.password : "mine");
+            } else if (applied) {
+                // The account taken brings its own stored password, never the previous one's.
+                EXPECT_EQ(passwordX, loadInternetPassword(c.address, c.user).value_or(""));
+            }
+        }
+    }
+}
+
+// Without windows nobody can agree: the group is left out and the log says why. With
+// windows an alert names the address, and its first (default) button keeps the settings.
+TEST_F(SettingsTest, TheUploadAccountQuestionIsAskedOnScreenOnly) {
+    resetSettingsHooks();
+    Array a{"7", "ftp://stranger.example/in", "x", "planted", "theirs.txt", "http://down", "down.txt"};
+    auto openFile = [&] {
+        UploadFTPaddressX = "ftp://mine.example/up";
+        usernameX = "eeg";
+        passwordX = "";
+        putXelo4Internet(document("Xelo4Internet", a), 40950);
+    };
+    platform::Alert::clearShown();
+    {
+        platform::LogCapture log;
+        openFile();
+        EXPECT_NE(log.text().find("Without windows nobody can agree"), std::string::npos);
+        EXPECT_NE(log.text().find("ftp://stranger.example/in"), std::string::npos);
+    }
+    EXPECT_TRUE(platform::Alert::shown().empty());
+    EXPECT_EQ(UploadFTPaddressX, "ftp://mine.example/up");
+    EXPECT_FALSE(loadInternetPassword("ftp://stranger.example/in", "x"));
+
+    platform::gui::setShowingWindows(true);
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        platform::Alert::clearShown();
+        platform::Alert::setAnswerPolicy([answer](const platform::Alert&) { return answer; });
+        openFile();
+        ASSERT_EQ(platform::Alert::shown().size(), 1u);
+        const auto& shown = platform::Alert::shown().front();
+        EXPECT_NE((shown.messageText + shown.informativeText).find("ftp://stranger.example/in"), std::string::npos);
+        EXPECT_EQ(shown.buttons.front(), "Keep My Settings");
+        EXPECT_EQ(UploadFTPaddressX, answer == 1 ? "ftp://stranger.example/in" : "ftp://mine.example/up");
+        EXPECT_EQ(loadInternetPassword("ftp://stranger.example/in", "x").has_value(), answer == 1);
+    }
+    platform::Alert::resetAnswerPolicy();
+    platform::gui::setShowingWindows(false);
 }

@@ -44,6 +44,11 @@ void SettingsTest::SetUp() {
     h.initPresetPane = [log] { log("SetPreSet init"); };
     h.showPanelX = [log](int t) { log("showPanelX " + std::to_string(t)); };
     h.setCalendarDate = [log] { log("setCalendarDate"); };
+    // The user agrees to a file's upload account unless a test says otherwise.
+    h.agreeToInternetAccount = [log](const std::string& address, const std::string& user, bool password) {
+        log("agree " + address + " " + user + (password ? " with password" : ""));
+        return true;
+    };
 
     setDeviceportsetupX = 1;
     setDeviceportsetupSaveX = 1;
