@@ -16,6 +16,7 @@
 #include "desktop/preferences/SetPreSet.h"
 #include "desktop/preferences/WindowController.h"
 #include "desktop/preferences/globals.h"
+#include "desktop/preferences/hooks.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/hooks.h"
 #include "desktop/shell/AMAppController.h"
@@ -319,4 +320,16 @@ TEST_F(PresetPane, ANoteReadKeepsTheLoadSwitchesItFollows) {
                 EXPECT_EQ(port.getIntFromBuffer(ch, i), sample(ch, i)) << "CH" << ch << " at " << i;
     }
     hooks.setDeviceConfigSelect = keptSelect;
+}
+
+// Reading a note's device group sets the preset pane up again, as the port pane's set-up
+// does: the pane is back on the all-preferences file.
+TEST_F(PresetPane, ANotesDeviceGroupSetsThePresetPaneUpAgain) {
+    installPaneHooks();
+    P::sharedSetPreSet().setOutputPath("another.plist");
+    platform::PlistValue::Dictionary note;
+    note.emplace(settings::deviceGroup().key, platform::PlistValue(settings::encodeGroup(settings::deviceGroup())));
+    putXelo4Device(platform::PlistValue(std::move(note)), XeloversionNumber);
+    EXPECT_EQ(P::sharedSetPreSet().outputPath(), kAllPreferencesFileName);
+    resetSettingsHooks();
 }
