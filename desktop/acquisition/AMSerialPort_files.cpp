@@ -25,6 +25,7 @@
 #include "platform/foundation/runloop.h"
 #include "platform/foundation/shared_text.h"
 #include "platform/paths/paths.h"
+#include "platform/script/applescript.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,8 @@ platform::SharedText<4095>& chosenBackupFolder() {
 }  // namespace
 
 std::string AMSerialPort::defaultBackupFolder() {
-    return (platform::paths::sharedFolder() / "XeloBackups").string();
+    // Each program its own: a sound instance's full save must not replace Xelo's backup.
+    return (platform::paths::sharedFolder() / (platform::selfApplicationName() + "Backups")).string();
 }
 
 std::string AMSerialPort::backupFolder() {
@@ -65,6 +67,33 @@ std::string AMSerialPort::backupFolder() {
 void AMSerialPort::setBackupFolder(const std::string& folder) { chosenBackupFolder().store(folder); }
 
 bool AMSerialPort::backupFolderChosen() { return !chosenBackupFolder().get().empty(); }
+
+namespace {
+
+// Where older versions kept every program's backups.
+fs::path sharedBackupFolder() { return platform::paths::sharedFolder() / "XeloBackups"; }
+
+// Where a load of the backups with this extension reads: the backup folder, or, while the
+// default one holds none, the shared folder of older versions when that one holds them.
+fs::path backupFolderToRead(const std::string& extension) {
+    const fs::path own = AMSerialPort::backupFolder();
+    if (AMSerialPort::backupFolderChosen() || own == sharedBackupFolder()) return own;
+    auto holdsBackups = [&extension](const fs::path& folder) {
+        std::error_code ec;
+        if (fs::exists(folder / backupset::listName(extension), ec)) return true;
+        for (int channel = 0; channel <= 4; ++channel)
+            if (fs::exists(folder / fileName(channel, extension), ec)) return true;
+        return false;
+    };
+    if (!holdsBackups(own) && holdsBackups(sharedBackupFolder())) {
+        platform::NSLog("No backup in %s: reading the one an older version left in %s", own.c_str(),
+                        sharedBackupFolder().c_str());
+        return sharedBackupFolder();
+    }
+    return own;
+}
+
+}  // namespace
 
 bool AMSerialPort::saveDataBackup() {
     if (serialLayerEdition().backupRestartsRecording) ploopStart = 0;
@@ -91,8 +120,10 @@ bool AMSerialPort::saveDataBackup() {
 }
 
 bool AMSerialPort::openDataFromBackup(int) {
-    const fs::path folder = backupFolder();
     const std::string extension = backupset::commandExtension();
+    const fs::path folder = backupFolderToRead(extension);
+    // A save a kill cut short after it had written every file is finished first.
+    backupset::finishCutSave(folder.string(), extension);
     const bool all = setOpenBrainDataOnlyActionX != 0;
     const bool wanted[5] = {true, all || setBrainDataCH1X != 0, all || setBrainDataCH2X != 0,
                             all || setBrainDataCH3X != 0, all || setBrainDataCH4X != 0};

@@ -1,11 +1,13 @@
 #pragma once
 // The channel backup files ("CH0DATA.xelo" .. "CH4DATA.xelo") of one save as one set. A save
-// writes each file aside and flushes it, then puts them all in place together, and last
-// writes the set's list, "XeloBackupSet", naming each file with its length and CRC-32. A load
-// takes only the files the list names as they are: a file of another save (a channel this
-// save left out) is left out, and files that differ from the list (a save killed while
-// putting them in place) are refused together. Folders without a list (older backups) load
-// as they are.
+// writes each file complete beside its place ("CH0DATA.xelo.new"), then the set's journal
+// ("XeloBackupSet.new", the list to come), then puts the files in place, writes the set's
+// list, "XeloBackupSet", naming each file with its length and CRC-32, and drops the journal.
+// A save killed before its journal leaves the earlier set whole; one killed after it is
+// finished by the next save, load or launch (finishCutSave), so one complete set always
+// stands. A load takes only the files the list names as they are: a file of another save (a
+// channel this save left out) is left out, and files that differ from the list are refused
+// together. Folders without a list (older backups) load as they are.
 //
 // Any thread; one writer per save.
 #include <cstdint>
@@ -38,8 +40,17 @@ std::string listName(std::string_view extension = kMainExtension);
 void setCommandExtension(std::string_view extension);
 std::string commandExtension();
 
-// Whether a file name is one of the main set's or the command set's (a channel file or a list).
+// Whether a file name is one of the main set's or the command set's (a channel file, a list,
+// or either's ".new" form of a save under way).
 bool isSetFile(std::string_view name);
+
+// Finishes a save of the set with this extension that a kill cut short after its journal:
+// the files it had written go in place and its list is written. Nothing without a journal.
+// True when a save was finished.
+bool finishCutSave(const std::string& folder, std::string_view extension = kMainExtension);
+// What a launch does in a backup folder: finishes cut saves of the main and the command
+// set, then removes what writers killed mid-write left. Returns the files removed.
+size_t tidyFolder(const std::string& folder);
 
 class Writer {
   public:
@@ -54,6 +65,11 @@ class Writer {
     bool add(int channel, const platform::Data& samples);
     // Puts the files in place and writes the list; false when a step failed (logged, beep).
     bool commit();
+
+    // Tests: called before each step of commit() that changes the folder, numbered from 0;
+    // answering false stops the save there, as a kill would.
+    using StepSeam = bool (*)(int step);
+    static void setStepSeam(StepSeam seam);
 
   private:
     struct File {

@@ -13,12 +13,15 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/log.h"
+#include "platform/script/applescript.h"
 
 namespace {
 
-// "/Users/Shared/XeloBackups" while the default folder is in use, else the chosen one.
+// "/Users/Shared/XeloBackups" (a sound instance's own, "XelosoundABackups" ..) while the
+// default folder is in use, else the chosen one.
 std::string backupFolderText() {
-    return AMSerialPort::backupFolderChosen() ? AMSerialPort::backupFolder() : "/Users/Shared/XeloBackups";
+    return AMSerialPort::backupFolderChosen() ? AMSerialPort::backupFolder()
+                                              : "/Users/Shared/" + platform::selfApplicationName() + "Backups";
 }
 
 int confirm(const std::string& title, const char* message) {

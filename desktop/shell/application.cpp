@@ -539,7 +539,8 @@ void terminateApplication() {
 
 size_t removeLeftoversOfKilledSaves() {
     using platform::removeStaleTemporaries;
-    size_t removed = removeStaleTemporaries(AMSerialPort::backupFolder(), backupset::isSetFile);
+    // A backup save cut short after writing its files is finished, not thrown away.
+    size_t removed = backupset::tidyFolder(AMSerialPort::backupFolder());
     removed += removeStaleTemporaries(
         platform::paths::mapMacPath(DocumentRegistry::documentsMacPath(), false),
         [](std::string_view name) { return name.ends_with(DocumentRegistry::kExtension); });

@@ -41,7 +41,8 @@ int runApplication(const LaunchOptions& options);
 // Removes the temporary files that saves cut short by a kill left beside the program's own
 // files: the backup set's in the backup folder, brain notes' in the documents folder, any in
 // the preferences folder. A save running now (in this or another process) keeps its file.
-// Runs at launch; returns how many went.
+// A backup save cut short after it had written all its files is finished instead, so the
+// newest complete backup is the one a load finds. Runs at launch; returns how many went.
 size_t removeLeftoversOfKilledSaves();
 
 // Why a brain note cannot be opened, in plain words ("no such file", "a folder", "not

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "desktop/acquisition/backup_set.h"
 #include "desktop/acquisition/globals.h"
+#include "platform/script/applescript.h"
 #include "tests/acquisition/decode_fixture.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +194,99 @@ TEST_F(FilesTest, ALoadNeverMixesTheFilesOfTwoSaves) {
     EXPECT_EQ(port.getIntFromBuffer(2, 3), 0);
     EXPECT_NE(log.text().find("CH2DATA.xelo is not part of the last backup; its channel is emptied."),
               std::string::npos);
+}
+
+namespace {
+// The step of the backup commit at which the save is cut short, as a kill would; -1: none.
+std::atomic<int> cutAtStep{-1};
+bool untilTheCut(int step) { return step != cutAtStep.load(); }
+}  // namespace
+
+// A kill at any step of a backup save: the launch after it finds one complete set, the
+// newest one there is, and throws neither away. Before the save's journal that is the
+// earlier set; from the journal on, the new one, finished by the launch.
+TEST_F(FilesTest, AKillAtAnyStepOfABackupSaveLeavesTheNewestCompleteSet) {
+    const fs::path folder = AMSerialPort::backupFolder();
+    constexpr int kFiles = 3;                         // channels 0..2
+    constexpr int kSteps = kFiles + 1 + kFiles + 2;  // aside, journal, in place, list, journal gone
+    for (int cut = 0; cut <= kSteps; ++cut) {
+        SCOPED_TRACE("cut at step " + std::to_string(cut));
+        fs::remove_all(folder);
+        port.initMalloc(kLength);  // the last load shortened the buffers
+        for (int c = 0; c < kFiles; ++c) fill(c, 1000 * (c + 1));
+        ploop = 300;
+        ASSERT_TRUE(port.saveDataBackup());
+        for (int c = 0; c < kFiles; ++c) fill(c, 5000 * (c + 1));
+        ploop = 400;
+        cutAtStep = cut;
+        backupset::Writer::setStepSeam(untilTheCut);
+        const bool saved = port.saveDataBackup();
+        backupset::Writer::setStepSeam(nullptr);
+        cutAtStep = -1;
+        EXPECT_EQ(saved, cut == kSteps);
+
+        backupset::tidyFolder(folder.string());  // what the next launch does
+        for (int c = 0; c < kFiles; ++c) port.putIntToBuffer(c, 3, 42);
+        platform::LogCapture log;
+        ASSERT_TRUE(port.openDataFromBackup(0)) << log.text();
+        const bool newer = cut > kFiles;
+        EXPECT_EQ(maxploop.load(), newer ? 400 : 300);
+        for (int c = 0; c < kFiles; ++c) EXPECT_EQ(port.getIntFromBuffer(c, 3), (newer ? 5000 : 1000) * (c + 1) + 3);
+        if (newer) {
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_FALSE(entry.path().extension() == ".new") << entry.path();
+        }
+    }
+}
+
+// A load right after such a kill, with no launch in between, finishes the save too.
+TEST_F(FilesTest, ALoadFinishesABackupSaveCutShortAfterItsJournal) {
+    for (int c = 0; c <= 2; ++c) fill(c, 1000 * (c + 1));
+    ploop = 300;
+    ASSERT_TRUE(port.saveDataBackup());
+    for (int c = 0; c <= 2; ++c) fill(c, 7000 * (c + 1));
+    cutAtStep = 5;  // one of the three files in place
+    backupset::Writer::setStepSeam(untilTheCut);
+    EXPECT_FALSE(port.saveDataBackup());
+    backupset::Writer::setStepSeam(nullptr);
+    cutAtStep = -1;
+    port.recCleare();
+    ASSERT_TRUE(port.openDataFromBackup(0));
+    for (int c = 0; c <= 2; ++c) EXPECT_EQ(port.getIntFromBuffer(c, 9), 7000 * (c + 1) + 9);
+}
+
+// Each program keeps its backups in a folder of its own name, so a sound instance's save
+// leaves Xelo's backup alone; a load still finds what older versions left in the one
+// shared folder.
+TEST_F(FilesTest, EachProgramKeepsItsBackupsInAFolderOfItsOwnName) {
+    const std::string kept = platform::selfApplicationName();
+    const fs::path shared = root / "Xelo" / "XeloBackups";
+    EXPECT_EQ(fs::path(AMSerialPort::backupFolder()), shared);
+    for (int c = 0; c <= 2; ++c) fill(c, 1000 * (c + 1));
+    ploop = 300;
+    ASSERT_TRUE(port.saveDataBackup());  // Xelo's
+
+    platform::setSelfApplicationName("XelosoundA");
+    EXPECT_EQ(fs::path(AMSerialPort::backupFolder()), root / "Xelo" / "XelosoundABackups");
+    // Nothing of its own yet: the older shared folder is read.
+    port.recCleare();
+    {
+        platform::LogCapture log;
+        ASSERT_TRUE(port.openDataFromBackup(0));
+        EXPECT_NE(log.text().find("an older version left in"), std::string::npos);
+    }
+    EXPECT_EQ(port.getIntFromBuffer(1, 5), 2005);
+    for (int c = 0; c <= 2; ++c) fill(c, 4000 * (c + 1));
+    ASSERT_TRUE(port.saveDataBackup());
+    EXPECT_TRUE(fs::exists(root / "Xelo" / "XelosoundABackups" / "CH1DATA.xelo"));
+    port.recCleare();
+    ASSERT_TRUE(port.openDataFromBackup(0));
+    EXPECT_EQ(port.getIntFromBuffer(1, 5), 8005);
+
+    platform::setSelfApplicationName(kept);
+    port.recCleare();
+    ASSERT_TRUE(port.openDataFromBackup(0));
+    EXPECT_EQ(port.getIntFromBuffer(1, 5), 2005) << "Xelo's own backup is still its own";
 }
 
 TEST_F(FilesTest, BackupWriteCreatesTheFolderAndReportsFailure) {
