@@ -1,9 +1,12 @@
 #include "desktop/document/registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/position.h"
 #include "desktop/document/document.h"
 #include "desktop/document/recent_documents.h"
 #include "platform/appkit/alert.h"
@@ -20,6 +23,37 @@ std::string fileNameOf(const std::string& name) {
     file.erase(std::remove(file.begin(), file.end(), '\0'), file.end());
     if (file.empty() || file == "." || file == "..") return {};
     return file + DocumentRegistry::kExtension;
+}
+
+std::string timeText(long long samples) {
+    const long long speed = std::max(1, SampleSpeed.load());
+    const long long ms = samples * 1000 / speed;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
+                  ms % 1000);
+    return text;
+}
+
+// A brain note is saved up to the play position. A note opened and saved while it plays
+// would lose the rest of its recording without a word: the save asks first. False when
+// the user keeps the note as it is.
+bool saveMayLeaveOutTheRest(const std::string& name) {
+    if (setRecModeX != 0) return true;
+    const int at = ploop, end = position::playEnd();
+    if (recordedEnd <= 0 || at >= end) return true;
+    const int start = std::clamp(ploopStart.load(), 0, at);
+    const std::string kept = timeText(at - start), whole = timeText(end - start), left = timeText(end - at);
+    platform::Alert alert;
+    alert.messageText = "Save only " + kept + " of the " + whole + " recorded?";
+    alert.informativeText = "A brain note is saved up to the play position: the last " + left +
+                            " of the recording would be left out of \"" + name +
+                            "\". To keep all of it, choose File > Save Whole Recording instead.";
+    alert.addButtonWithTitle("Save");
+    alert.addButtonWithTitle("Cancel");
+    if (alert.runModal() != platform::NSAlertFirstButtonReturn) return false;
+    platform::NSLog("Saving %s up to the play position: %s of the %s recorded", name.c_str(), kept.c_str(),
+                    whole.c_str());
+    return true;
 }
 
 }  // namespace
@@ -139,6 +173,7 @@ int DocumentRegistry::saveAs(size_t index, std::string path) {
 int DocumentRegistry::writeTo(size_t index, std::string path, bool takeFileName) {
     std::shared_ptr<Xelo4DrawDocument> document = this->document(index);
     if (!document) return platform::errAENoSuchObject;
+    if (!saveMayLeaveOutTheRest(std::filesystem::path(path).filename().string())) return platform::userCanceledErr;
     // The save may run scripts that close this document or make others: no lock held.
     DocumentError error;
     if (!document->saveToFile(path, Xelo4DrawDocumentType, &error)) return platform::errAEEventFailed;

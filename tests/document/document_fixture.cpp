@@ -34,6 +34,7 @@ void resetGlobals() {
     tploop = 4;
     setNoPortAccess = 0;
     ploopMaxRec = 0;
+    recordedEnd = 0;
     ploopMaxRecX = 0;
     maxploopZ = 0;
     setBrainDataCH1SaveX = setBrainDataCH2SaveX = setBrainDataCH3SaveX = setBrainDataCH4SaveX = 1;

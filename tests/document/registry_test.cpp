@@ -227,3 +227,54 @@ TEST(RecentDocuments, NewestFirstEachOnceAtMostTenAndKeptInAFile) {
     recent.keepIn({});
     fs::remove(file);
 }
+
+// A note is saved up to the play position. When that leaves out some of the recording the
+// note holds (a note opened and saved while it plays), the save asks first and says how
+// much it keeps; Cancel writes nothing.
+TEST_F(RegistryTest, ASaveThatWouldLeaveOutPartOfTheRecordingAsksFirst) {
+    record(2560);  // 10 s at 256 samples a second
+    registry.make("Long", true);
+    setRecModeX = 0;  // playing it back
+    recordedEnd = 2560;
+    ploop = 896;  // at 3.5 s
+    const fs::path kept = folder / "kept.brainnote";
+    for (int answer : {1, 0}) {
+        SCOPED_TRACE(answer == 0 ? "Save" : "Cancel");
+        platform::Alert::clearShown();
+        platform::Alert::setAnswerPolicy([answer](const platform::Alert&) { return answer; });
+        EXPECT_EQ(registry.saveAs(0, kept.string()), answer == 0 ? 0 : platform::userCanceledErr);
+        ASSERT_EQ(platform::Alert::shown().size(), 1u);
+        const auto& asked = platform::Alert::shown().front();
+        EXPECT_EQ(asked.messageText, "Save only 00:00:03.500 of the 00:00:10.000 recorded?");
+        EXPECT_NE(asked.informativeText.find("the last 00:00:06.500"), std::string::npos);
+        EXPECT_NE(asked.informativeText.find("Save Whole Recording"), std::string::npos);
+        EXPECT_EQ(fs::exists(kept), answer == 0);
+    }
+    platform::Alert::resetAnswerPolicy();
+    EXPECT_EQ(registry.names(), std::vector<std::string>{"kept"});
+    // The rule holds: what was saved ends at the play position.
+    Xelo4DrawDocument reader;
+    ASSERT_TRUE(reader.openFile(kept.string(), Xelo4DrawDocumentType, nullptr));
+    EXPECT_EQ(maxploop.load(), 896);
+
+    // Nothing to leave out: no question.
+    struct Case {
+        const char* name;
+        int recMode, at, end;
+    };
+    const Case kCases[] = {
+        {"at the end of the recording", 0, 2560, 2560},
+        {"recording", 1, 896, 2560},
+        {"nothing recorded", 0, 896, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        record(2560);
+        setRecModeX = c.recMode;
+        recordedEnd = c.end;
+        ploop = c.at;
+        platform::Alert::clearShown();
+        EXPECT_EQ(registry.saveAs(0, (folder / "other").string()), 0);
+        EXPECT_TRUE(platform::Alert::shown().empty());
+    }
+}
