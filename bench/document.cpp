@@ -7,10 +7,21 @@
 //   for both), as x_read (goal <= 2).
 // Each row prints the memory the step took beyond what the process held before it (the
 // recording) as extra_MB (goal: <= 64).
+// - the open as at launch, in a fresh process whose buffers are still empty: the peak
+//   resident size it reaches beyond where it began, beside the buffers it ends with, as
+//   peak_x_buffers (goal <= 1.25), and that peak beside the file's size as peak_x_file; for
+//   the full recording (/0) and for an older note of 1,000,000 samples a channel, whose
+//   channels are arrays of decimal samples (/1).
 #include <benchmark/benchmark.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -161,8 +172,98 @@ void BM_OpenFullRecording(benchmark::State& state) {
     w.fill();
 }
 
+// The fresh process of BM_OpenNoteIntoFreshBuffers: opens the note named in the variable and
+// writes its resident sizes (before, peak, after, in bytes) and the open's seconds to the
+// file named after it.
+constexpr const char* kFreshOpen = "XELO_BENCH_FRESH_OPEN";
+
+void openInThisFreshProcess(const std::string& request) {
+    const size_t bar = request.find('|');
+    const std::string note = request.substr(0, bar), result = request.substr(bar + 1);
+    DeviceConfig = 1;
+    setBrainDataCH1X = setBrainDataCH2X = setBrainDataCH3X = setBrainDataCH4X = 1;
+    platform::LogCapture quiet;
+    const size_t before = statusBytes("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    Xelo4DrawDocument document;
+    const bool opened = document.openFile(note, Xelo4DrawDocumentType, nullptr);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const size_t peak = statusBytes("VmHWM"), after = statusBytes("VmRSS");
+    if (FILE* out = std::fopen(result.c_str(), "w")) {
+        std::fprintf(out, "%d %zu %zu %zu %.6f\n", opened ? 1 : 0, before, peak, after, seconds);
+        std::fclose(out);
+    }
+    std::_Exit(0);
+}
+
+// An older note (before channels were blocks of bytes): each channel an array of decimal
+// samples, `n` of them.
+std::string olderNote(const std::filesystem::path& folder, int n) {
+    const std::string path = (folder / "older.xelo").string();
+    if (std::filesystem::exists(path)) return path;
+    std::ofstream out(path);
+    out << "{\n    Xelo4data = (\n        60,\n        \"Mon 04/05/2009 10:11:12 AM\",\n        \" 00:00:00.023\",\n"
+           "        \"8 hour\",\n        \"Old Subject\",\n        4.3.0.9,\n        \"info text\",\n"
+           "        \"comment one\",\n        \"comment two\",\n        "
+        << n << ",\n        " << n << ",\n        0,\n        0,\n        1,\n        4,\n        1";
+    for (int k = 16; k < 60; ++k) out << ",\n        0";
+    out << "\n    );\n";
+    for (int c = 0; c < 5; ++c) {
+        out << "    Xelo4dataCH" << c << " = (\n";
+        for (int i = 0; i < n; ++i) out << "        " << (c * 1000 + i % 4000 - 2000) << (i + 1 < n ? ",\n" : "\n");
+        out << "    );\n";
+    }
+    out << "    Xelo5 = 505;\n}\n";
+    return path;
+}
+
+void BM_OpenNoteIntoFreshBuffers(benchmark::State& state) {
+    if (const char* request = std::getenv(kFreshOpen)) openInThisFreshProcess(request);
+    auto& w = workspace();
+    const std::string note = state.range(0) == 0 ? w.document : olderNote(w.folder, 1000000);
+    const std::string result = (w.folder / "fresh-open.txt").string();
+    const std::string request = note + "|" + result;
+    double peakMB = 0, buffersMB = 0, bytes = static_cast<double>(std::filesystem::file_size(note));
+    for (auto _ : state) {
+        std::filesystem::remove(result);
+        std::string filter = "--benchmark_filter=^BM_OpenNoteIntoFreshBuffers/";
+        char* argv[] = {const_cast<char*>("bench_document"), filter.data(), nullptr};
+        std::vector<std::string> environment{std::string(kFreshOpen) + "=" + request};
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind(kFreshOpen, 0) != 0) environment.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0 ||
+            waitpid(child, &status, 0) != child) {
+            state.SkipWithError("could not start the fresh process");
+            return;
+        }
+        int opened = 0;
+        size_t before = 0, peak = 0, after = 0;
+        double seconds = 0;
+        FILE* in = std::fopen(result.c_str(), "r");
+        const bool read = in && std::fscanf(in, "%d %zu %zu %zu %lf", &opened, &before, &peak, &after, &seconds) == 5;
+        if (in) std::fclose(in);
+        if (!read || !opened || after <= before) {
+            state.SkipWithError("the fresh process did not open the note");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        peakMB = static_cast<double>(peak - before) / (1024.0 * 1024.0);
+        buffersMB = static_cast<double>(after - before) / (1024.0 * 1024.0);
+    }
+    state.counters["peak_MB"] = peakMB;
+    state.counters["buffers_MB"] = buffersMB;
+    state.counters["peak_x_buffers"] = buffersMB > 0 ? peakMB / buffersMB : 0;
+    state.counters["peak_x_file"] = peakMB * 1024.0 * 1024.0 / bytes;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaveFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 // Ten pairs: the median ratio of a loaded machine's runs moves less than with three.
 BENCHMARK(BM_OpenFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenNoteIntoFreshBuffers)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

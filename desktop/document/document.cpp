@@ -271,8 +271,8 @@ void Xelo4DrawDocument::clearAndNewBrainNote() {
 }
 
 bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view, DocumentError* error) {
-    // The recording's blocks stay in the file until the buffers are ready for them, and
-    // are then decoded straight into place.
+    // The recording's blocks (an older note's arrays of samples) stay in the file until the
+    // buffers are ready for them, and are then decoded straight into place.
     platform::PlistFile file;
     if (!file.open(path)) {
         if (error) *error = fileError("The document could not be opened.", path);
@@ -302,6 +302,9 @@ bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view, Docu
                             [&file, &where](uint8_t* into, size_t n) { return file.readData(where, into, n); },
                             [&progress, &taken, &left] {
                                 progress.report(0.5 + 0.5 * static_cast<double>(++taken) / left.size());
+                            },
+                            [&file, &where](const std::function<bool(const platform::PlistValue&)>& each) {
+                                return file.readArray(where, each);
                             }};
     };
     if (!readDictionary(std::move(*parsed), blocks, error)) return false;

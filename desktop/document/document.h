@@ -134,11 +134,14 @@ class Xelo4DrawDocument {
 
     // ---- reader ------------------------------------------------------------------------------
     bool readFromData(const platform::Data& data, std::string_view typeName, DocumentError* error);
-    // A channel block still in the file being read: its length and how to decode it.
+    // A channel block still in the file being read: its length and how to decode it. An
+    // older note's channel is an array of decimal samples instead: `length` counts them and
+    // `elements` gives them one at a time (until its callback answers false).
     struct ChannelBlock {
         size_t length = 0;
         std::function<bool(uint8_t* into, size_t n)> read;
         std::function<void()> taken;  // when given, called once the block is in the buffers
+        std::function<bool(const std::function<bool(const platform::PlistValue&)>& each)> elements;
     };
     using ChannelBlocks = std::function<std::optional<ChannelBlock>(std::string_view key)>;
     // Applies a parsed document; a channel `blocks` knows is taken from there rather than

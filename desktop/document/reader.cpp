@@ -347,18 +347,36 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
             // The legacy event channel travels with channel 1 and its load switch.
             const bool load = t.documentChannel == 0 ? setBrainDataCH1X != 0 : t.load;
             if (!load) continue;
-            const platform::PlistValue* value = dictionary->find(Xelo4dataCHInfoKeys[t.documentChannel]);
+            const char* key = Xelo4dataCHInfoKeys[t.documentChannel];
+            const platform::PlistValue* value = dictionary->find(key);
             if (!value || !value->isArray()) continue;
-            const auto& samples = *value->array();
             const int m = t.documentChannel == 0 ? 1 : multiplier;
-            const int n = std::min(span, static_cast<int>(std::min<size_t>(samples.size(), INT32_MAX)));
-            auto hold = port.holdBuffers();
-            for (int i = 0; i < n; ++i) {
-                int v = readInt(samples[static_cast<size_t>(i)].string());
+            auto store = [&](int i, const platform::PlistValue& sample) {
+                int v = readInt(sample.string());
                 int x = std::min(start + i, MAXbuffer);
                 for (int k = 0; k < t.targetCount; ++k)
                     port.putIntToBuffer(t.targets[k], x, saturatingInt(double(v) * m));
+            };
+            // Still in the file being read: taken a sample at a time, never held whole.
+            std::optional<ChannelBlock> block;
+            if (channelBlocks_) block = (*channelBlocks_)(key);
+            if (block && block->elements) {
+                const int n = std::min(span, static_cast<int>(std::min<size_t>(block->length, INT32_MAX)));
+                int i = 0;
+                auto hold = port.holdBuffers();
+                if (!block->elements([&](const platform::PlistValue& sample) {
+                        if (i >= n) return false;
+                        store(i++, sample);
+                        return true;
+                    }))
+                    platform::NSLog("Channel %d: the recorded samples could not all be read", t.documentChannel);
+                if (block->taken) block->taken();
+                continue;
             }
+            const auto& samples = *value->array();
+            const int n = std::min(span, static_cast<int>(std::min<size_t>(samples.size(), INT32_MAX)));
+            auto hold = port.holdBuffers();
+            for (int i = 0; i < n; ++i) store(i, samples[static_cast<size_t>(i)]);
         }
         if (XeloversionNumber <= kLegacyChannelArrays) {
             // A legacy-version document may still carry data values; they load as below.
@@ -385,6 +403,7 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
                                      if (n > 0) std::memcpy(into, samples.bytes(), n);
                                      return true;
                                  },
+                                 {},
                                  {}};
         }
         const size_t usable = std::min(block->length / 4, static_cast<size_t>(span)) * 4;

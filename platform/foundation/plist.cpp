@@ -838,10 +838,10 @@ class Parser {
             ++pos_;
             skipSpace();
             if (failed_) return std::nullopt;
-            // A large block of the top level may stay in the file.
-            const bool leave = depth == 0 && leaveInFile_ && src_.has(pos_) && src_.at(pos_) == '<' &&
-                               (*leaveInFile_)(*key->string());
-            auto value = leave ? parseData(true) : parseValue(depth + 1);
+            // A large block or array of the top level may stay in the file.
+            const char opener = depth == 0 && leaveInFile_ && src_.has(pos_) ? src_.at(pos_) : '\0';
+            const bool leave = (opener == '<' || opener == '(') && (*leaveInFile_)(*key->string());
+            auto value = !leave ? parseValue(depth + 1) : opener == '<' ? parseData(true) : parseArrayLeft(depth);
             if (!value) return std::nullopt;
             if (depth == 0 && left_) {
                 if (leave)
@@ -880,6 +880,65 @@ class Parser {
                 ++pos_;
             } else if (!src_.has(pos_) || src_.at(pos_) != ')') {
                 return fail("',' expected between array elements");
+            }
+        }
+    }
+
+    // An array of the top level that stays in the file: each element is checked and let go,
+    // so the text of a large one is never held whole (lastLeft_ says where it is).
+    std::optional<PlistValue> parseArrayLeft(int depth) {
+        const size_t open = pos_;
+        uint64_t count = 0;
+        const bool whole = eachElement(depth, [&count](const PlistValue&) {
+            ++count;
+            return true;
+        });
+        if (!whole) return std::nullopt;
+        lastLeft_ = {open, count, {}};
+        return PlistValue(PlistValue::Array());
+    }
+
+  public:
+    // The elements of the array whose '(' is at `open`, one at a time (PlistFile::readArray);
+    // `each` answers false to stop. False for a fault in the text; `count` says how many
+    // elements were given.
+    bool eachElementAt(size_t open, const std::function<bool(const PlistValue&)>& each, uint64_t& count) {
+        src_.release(open);
+        pos_ = open;
+        if (!src_.has(pos_) || src_.at(pos_) != '(') return false;
+        count = 0;
+        return eachElement(0, [&](const PlistValue& v) {
+            ++count;
+            return each(v);
+        });
+    }
+
+  private:
+    // From the '(' at pos_: every element to `each`, up to the ')' (true) or until `each`
+    // answers false (true, pos_ after that element). False for a fault.
+    bool eachElement(int depth, const std::function<bool(const PlistValue&)>& each) {
+        ++pos_;
+        for (;;) {
+            skipSpace();
+            if (failed_) return false;
+            if (!src_.has(pos_)) {
+                fail("unterminated array");
+                return false;
+            }
+            if (src_.at(pos_) == ')') {
+                ++pos_;
+                return true;
+            }
+            auto value = parseValue(depth + 1);
+            if (!value) return false;
+            if (!each(*value)) return true;
+            skipSpace();
+            if (failed_) return false;
+            if (src_.has(pos_) && src_.at(pos_) == ',') {
+                ++pos_;
+            } else if (!src_.has(pos_) || src_.at(pos_) != ')') {
+                fail("',' expected between array elements");
+                return false;
             }
         }
     }
@@ -1226,6 +1285,22 @@ bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t len
         workers->run(std::min(workers->threads() + 1, static_cast<int>(pieces.size())), each);
     }
     return !failed;
+}
+
+bool PlistFile::readArray(const PlistDataInFile& array, const std::function<bool(const PlistValue&)>& each) const {
+    if (fd_ < 0) return false;
+    FileSource source(fd_, size_);
+    Parser parser(source);
+    bool stopped = false;
+    uint64_t count = 0;
+    const bool read = parser.eachElementAt(
+        static_cast<size_t>(array.offset),
+        [&](const PlistValue& v) {
+            stopped = !each(v);
+            return !stopped;
+        },
+        count);
+    return read && (stopped || count == array.length);
 }
 
 WorkerPool* PlistFile::pool() const {

@@ -90,7 +90,8 @@ using PlistTextSink = std::function<bool(std::string_view piece)>;
 bool writePlist(const PlistValue& value, const PlistLaterValues& later, const PlistTextSink& sink);
 
 // A data block of the top-level dictionary that a file parse left in the file: where its
-// text starts (the '<') and how many bytes it holds. `marks` are places in its text, about
+// text starts (the '<') and how many bytes it holds; for an array left there, where its
+// text starts (the '(') and how many elements it holds. `marks` are places in its text, about
 // a megabyte apart, where a byte begins: (offset in the file, bytes before it), so a read
 // can decode the pieces between them side by side.
 struct PlistDataInFile {
@@ -101,9 +102,10 @@ struct PlistDataInFile {
 using PlistDataLeftInFile = std::map<std::string, PlistDataInFile, std::less<>>;
 
 // A property-list file read a piece at a time. parse() gives the same value as parsePlist()
-// on the file's text, except that the data blocks of top-level keys `leaveInFile` accepts
-// are checked and measured but stay in the file: the dictionary holds an empty data value
-// for them and `left` says where they are; readData() decodes one later.
+// on the file's text, except that the data blocks and arrays of top-level keys `leaveInFile`
+// accepts are checked and measured but stay in the file: the dictionary holds an empty data
+// value (an empty array) for them and `left` says where they are; readData() decodes a block
+// later, readArray() gives an array's elements one at a time.
 class PlistFile {
   public:
     PlistFile();
@@ -122,6 +124,10 @@ class PlistFile {
     // the file into `into`, a large block on several threads. False when the file no longer
     // holds them. Any thread (the file is only read).
     bool readData(const PlistDataInFile& block, uint8_t* into, size_t length) const;
+    // Gives `each` the elements of an array left in the file, in order, one at a time; `each`
+    // ends the read early by answering false. False when the file no longer holds the array
+    // as parse() found it. Any thread.
+    bool readArray(const PlistDataInFile& array, const std::function<bool(const PlistValue&)>& each) const;
 
   private:
     void close();

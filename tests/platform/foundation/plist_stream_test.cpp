@@ -369,3 +369,52 @@ TEST(PlistStream, LargeBlocksCountedSideBySideReadAndFailAsOneReaderWould) {
         }
     }
 }
+
+// Arrays of the top level the caller leaves in the file are checked and counted but never
+// held: the dictionary holds an empty array, readArray gives the elements one at a time,
+// the same ones the text parse gives.
+TEST(PlistStream, FileParseLeavesTopLevelArraysInTheFile) {
+    std::string text = "{\n    CH0 = (\n";
+    for (int k = 0; k < 200000; ++k) text += "        " + std::to_string(k * 7 - 3000) + ",\n";
+    text += "        last\n    );\n    CH1 = ( \"a b\", (nested, 2), { k = v; }, <0102> );\n"
+            "    CH2 = ();\n    kept = (1, 2);\n    nested = { CH0 = (3, 4); };\n}\n";
+    TempFile file(text);
+    auto whole = parsePlist(text);
+    ASSERT_TRUE(whole);
+    PlistFile reader;
+    ASSERT_TRUE(reader.open(file.path.string()));
+    PlistDataLeftInFile left;
+    auto value = reader.parse([](std::string_view key) { return key.starts_with("CH"); }, &left);
+    ASSERT_TRUE(value);
+    ASSERT_EQ(left.size(), 3u);
+    for (const char* key : {"CH0", "CH1", "CH2"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(*value->find(key), PlistValue(PlistValue::Array())) << "the dictionary holds an empty array";
+        const auto& expected = *whole->find(key)->array();
+        EXPECT_EQ(left[key].length, expected.size());
+        PlistValue::Array got;
+        ASSERT_TRUE(reader.readArray(left[key], [&](const PlistValue& v) {
+            got.push_back(v);
+            return true;
+        }));
+        EXPECT_EQ(got, expected);
+    }
+    for (const char* key : {"kept", "nested"}) EXPECT_EQ(*value->find(key), *whole->find(key)) << key;
+    // The reader may stop early.
+    int taken = 0;
+    EXPECT_TRUE(reader.readArray(left["CH0"], [&](const PlistValue&) { return ++taken < 5; }));
+    EXPECT_EQ(taken, 5);
+
+    // A broken array fails the parse; one cut short after it fails its read.
+    for (const char* broken : {"{ CH0 = (1, 2; }", "{ CH0 = (1,\n 2 3); }", "{ CH0 = (1, 2"}) {
+        SCOPED_TRACE(broken);
+        TempFile bad(broken);
+        PlistFile badReader;
+        ASSERT_TRUE(badReader.open(bad.path.string()));
+        PlistDataLeftInFile none;
+        EXPECT_FALSE(badReader.parse([](std::string_view) { return true; }, &none));
+        EXPECT_TRUE(none.empty());
+    }
+    std::filesystem::resize_file(file.path, text.size() / 2);
+    EXPECT_FALSE(reader.readArray(left["CH0"], [](const PlistValue&) { return true; }));
+}
