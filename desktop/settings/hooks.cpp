@@ -20,9 +20,9 @@ bool askToUseInternetAccount(const std::string& address, const std::string& user
     alert.informativeText = "The file being opened sets the live uploads to go to \"" + address +
                             "\" as user \"" + user + "\"" +
                             (storesPassword ? ", and holds a password for that account to keep" : "") +
-                            ". Use its account only if you know where the file comes from.";
-    alert.addButtonWithTitle("Keep My Settings");
-    alert.addButtonWithTitle("Use Its Account");
+                            ". Use theirs only if you know where the file comes from.";
+    alert.addButtonWithTitle("Keep Mine");
+    alert.addButtonWithTitle("Use Theirs");
     return alert.runModal() == platform::NSAlertSecondButtonReturn;
 }
 

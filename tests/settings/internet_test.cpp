@@ -200,7 +200,7 @@ TEST_F(SettingsTest, TheUploadAccountQuestionIsAskedOnScreenOnly) {
         ASSERT_EQ(platform::Alert::shown().size(), 1u);
         const auto& shown = platform::Alert::shown().front();
         EXPECT_NE((shown.messageText + shown.informativeText).find("ftp://stranger.example/in"), std::string::npos);
-        EXPECT_EQ(shown.buttons.front(), "Keep My Settings");
+        EXPECT_EQ(shown.buttons.front(), "Keep Mine");
         EXPECT_EQ(UploadFTPaddressX, answer == 1 ? "ftp://stranger.example/in" : "ftp://mine.example/up");
         EXPECT_EQ(loadInternetPassword("ftp://stranger.example/in", "x").has_value(), answer == 1);
     }
