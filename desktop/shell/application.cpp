@@ -175,6 +175,7 @@ static int clickMenuItem(const std::vector<std::string>& path) {
     platform::MenuItem* item = nullptr;
     for (const std::string& title : path) {
         if (!menu) return platform::errAENoSuchObject;
+        menu->update();  // as when it opens: a list that follows the program's state is current
         item = menu->itemWithTitle(title);
         if (!item) return platform::errAENoSuchObject;
         menu = item->submenu();

@@ -12,6 +12,7 @@
 #include "platform/appkit/alert.h"
 #include "platform/appkit/menu.h"
 #include "platform/foundation/log.h"
+#include "platform/script/runner.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +90,9 @@ void saveBrainNoteAs(AMAppController&, platform::Control*) {
     if (panel.runModalForDirectory(folder, registry.name(*index) + DocumentRegistry::kExtension) !=
         platform::NSOKButton)
         return;
-    if (registry.saveAs(*index, panel.filename()) != 0)
+    const int result = registry.saveAs(*index, panel.filename());
+    // Cancelled on the save's own question: nothing to tell.
+    if (result != 0 && result != platform::userCanceledErr)
         tell("The brain note could not be saved as “" + fs::path(panel.filename()).filename().string() + "”.",
              "The folder may not exist or not be writable.");
 }
