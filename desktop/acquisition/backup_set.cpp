@@ -31,6 +31,12 @@ std::mutex& setMutex() {
 
 std::atomic<Writer::StepSeam> stepSeam{nullptr};
 
+// Whether the save goes on to its next step (a test's seam may stop it there).
+bool proceed(int& step) {
+    Writer::StepSeam seam = stepSeam.load();
+    return !seam || seam(step++);
+}
+
 constexpr std::string_view kStaged = ".new";
 std::string staged(const std::string& name) { return name + std::string(kStaged); }
 std::string journalName(std::string_view extension) { return staged(listName(extension)); }
@@ -68,10 +74,6 @@ bool fileMatches(const std::string& path, const ListEntry& entry) {
 // `verify`: a cut save's files are checked against the journal first.
 bool finishFromJournal(const std::string& folder, std::string_view extension,
                        const std::map<std::string, ListEntry>& journal, bool verify, int& step) {
-    auto proceed = [&step] {
-        Writer::StepSeam seam = stepSeam.load();
-        return !seam || seam(step++);
-    };
     bool ok = true;
     std::map<std::string, ListEntry> inPlace;
     for (const auto& [name, entry] : journal) {
@@ -88,7 +90,7 @@ bool finishFromJournal(const std::string& folder, std::string_view extension,
             ok = false;
             continue;
         }
-        if (!proceed()) return false;
+        if (!proceed(step)) return false;
         if (::rename(aside.c_str(), path.c_str()) != 0) {
             platform::NSLog("Could not put the backup %s in place: %s", path.c_str(), std::strerror(errno));
             platform::NSBeep();
@@ -97,7 +99,7 @@ bool finishFromJournal(const std::string& folder, std::string_view extension,
         }
         inPlace[name] = entry;
     }
-    if (!proceed()) return false;
+    if (!proceed(step)) return false;
     if (!inPlace.empty()) {
         const std::string list = listText(inPlace);
         const std::string path = folder + "/" + listName(extension);
@@ -107,7 +109,7 @@ bool finishFromJournal(const std::string& folder, std::string_view extension,
             return false;  // the journal stays: the next save, load or launch tries again
         }
     }
-    if (!proceed()) return false;
+    if (!proceed(step)) return false;
     std::error_code ec;
     std::filesystem::remove(folder + "/" + journalName(extension), ec);
     return ok;
@@ -190,15 +192,11 @@ bool Writer::commit() {
     if (files_.empty()) return true;
     std::lock_guard lock(setMutex());
     int step = 0;
-    auto proceed = [&step] {
-        StepSeam seam = stepSeam.load();
-        return !seam || seam(step++);
-    };
     bool ok = true;
     std::map<std::string, ListEntry> journal;
     // Flushed already: each file goes beside its place, whole.
     for (File& f : files_) {
-        if (!proceed()) return false;
+        if (!proceed(step)) return false;
         if (std::string why = f.writer->commit(); !why.empty()) {
             platform::NSLog("Could not write the backup %s/%s: %s", folder_.c_str(), f.name.c_str(), why.c_str());
             platform::NSBeep();
@@ -209,7 +207,7 @@ bool Writer::commit() {
     }
     files_.clear();
     if (journal.empty()) return ok;  // nothing new: the last list still holds
-    if (!proceed()) return false;
+    if (!proceed(step)) return false;
     const std::string text = listText(journal);
     const std::string path = folder_ + "/" + journalName(extension_);
     if (std::string why = platform::writeFileAtomically(path, text.data(), text.size()); !why.empty()) {
