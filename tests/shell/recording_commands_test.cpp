@@ -23,6 +23,7 @@
 #include "desktop/movies/AMMovieController.h"
 #include "desktop/screen-grab/globals.h"
 #include "platform/appkit/interface.h"
+#include "platform/script/applescript.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -387,6 +388,19 @@ TEST_F(RecordingCommands, ByteOrderItemsSetTheSwapAndTickOne) {
 }
 
 // ---- Backups ----------------------------------------------------------------------------
+
+// A sound instance keeps its backups in a folder of its own name, and its questions say so.
+TEST_F(RecordingCommands, AnInstancesBackupQuestionsNameItsOwnFolder) {
+    const std::string kept = platform::selfApplicationName();
+    platform::setSelfApplicationName("XelosoundA");
+    answer(1);
+    menu->setselectSaveAction(nullptr);
+    platform::setSelfApplicationName(kept);
+    ASSERT_EQ(platform::Alert::shown().size(), 1u);
+    EXPECT_NE(platform::Alert::shown()[0].messageText.find("(/Users/Shared/XelosoundABackups/CHnDATA.xelo)"),
+              std::string::npos)
+        << platform::Alert::shown()[0].messageText;
+}
 
 TEST_F(RecordingCommands, BackupsRoundTripInTheChosenFolderAndLoadingWithoutFilesStillPlays) {
     // Loading with no backup file anywhere: nothing changes, and play mode follows.
