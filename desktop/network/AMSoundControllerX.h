@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,9 @@ class AMSoundControllerX final : public TCPServerDelegate {
     std::shared_ptr<platform::Timer> timerDataUpdata;
 
     PhoneDoor door_;
+    // The addresses whose refusal the log told: once each while the window lives, so a
+    // device that keeps trying does not fill the log.
+    std::set<std::string> refusalsTold_;
     // A connection from an address the user is being asked about, taken when allowed.
     struct PendingPeer {
         std::shared_ptr<platform::net::InputStream> input;

@@ -1,7 +1,6 @@
 // AMSoundControllerX: the listening period, the connection's events, the record reader
 // and the record writers.
 #include <cstring>
-#include <set>
 #include <string>
 
 #include "desktop/network/AMSoundControllerX.h"
@@ -19,16 +18,6 @@ constexpr const char* kAutoConnection = "needsetIphoneAutoConnectionNotification
 
 void postAutoConnection(const void* sender) {
     NotificationCenter::defaultCenter().post(kAutoConnection, sender);
-}
-
-// Once per address: a device that keeps trying would fill the log.
-void tellRefused(const std::string& address) {
-    static std::set<std::string> told;
-    if (told.size() >= 256 || !told.insert(address).second) return;
-    platform::tellUser(
-        "Phone link: the device at %s was refused (refused before, or it asked while "
-        "another question was open)",
-        address.c_str());
 }
 }  // namespace
 
@@ -92,7 +81,14 @@ void AMSoundControllerX::didAcceptConnectionForServer(TCPServer* server,
         case PhoneDoor::Verdict::Take:
             takeConnection(std::move(input), std::move(output), net::peerAddressText(address));
             return;
-        case PhoneDoor::Verdict::Refuse: tellRefused(net::peerAddressText(address)); return;
+        case PhoneDoor::Verdict::Refuse:
+            if (const std::string text = net::peerAddressText(address);
+                refusalsTold_.size() < 256 && refusalsTold_.insert(text).second)
+                platform::tellUser(
+                    "Phone link: the device at %s was refused (refused before, or it asked while "
+                    "another question was open)",
+                    text.c_str());
+            return;
         case PhoneDoor::Verdict::Ask:
             if (pending_.input) return;  // one question at a time
             platform::tellUser("Phone link: the device at %s asks to connect",
