@@ -192,6 +192,8 @@ void AMnewaveAppController::fillSourcePopup() {
         case 3: items = &kFour; break;
         default: break;
     }
+    // The item index is the source row: the one-channel list's placeholder rows stay.
+    RerizEreri->setKeepsRepeatedTitles(true);
     RerizEreri->removeAllItems();
     RerizEreri->addItemsWithTitles(*items);
     RerizEreri->selectItemAtIndex(setRerizEreriNumberX);

@@ -171,6 +171,8 @@ class AMSoundController {
     int numberOfRowsInTableView() const { return static_cast<int>(soundNameArray2.size()); }
     std::string tableView_objectValueForTableColumn(int row) const;
     void tableViewSelectionDidChange(int selectedRow);
+    // A click on a list's column header: the table's selected column is kept and traced.
+    void tableViewDidClickTableColumn(int selectedColumn);
     // Opens row r of the list, or the file in outCHAR when the browser last opened a
     // single file. Starts nothing.
     void movieOpenX(int row);

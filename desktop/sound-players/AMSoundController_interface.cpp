@@ -134,6 +134,9 @@ struct Builder {
         t->selectionDidChange = [player](platform::TableView& v) {
             player->tableViewSelectionDidChange(v.selectedRow());
         };
+        t->didClickTableColumn = [player](platform::TableView& v, const platform::TableColumn&) {
+            player->tableViewDidClickTableColumn(v.selectedColumn());
+        };
         return t;
     }
 };

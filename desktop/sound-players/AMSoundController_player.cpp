@@ -378,6 +378,11 @@ void AMSoundController::tableViewSelectionDidChange(int selectedRow) {
     movietransport::toggle(outlet.movieViewObject);
 }
 
+void AMSoundController::tableViewDidClickTableColumn(int selectedColumn) {
+    selectedColumnX = selectedColumn;
+    platform::logf("%d : ", selectedColumnX);
+}
+
 void AMSoundController::movieOpenX(int row) {
     std::string p;
     if (openFromSFolder == 1) {

@@ -54,7 +54,7 @@ void PopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
 }
 
 MenuItem* PopUpButton::insertItemWithTitle(std::string title, int index) {
-    int existing = menu_.indexOfItemWithTitle(title);
+    const int existing = keepsRepeated_ ? -1 : menu_.indexOfItemWithTitle(title);
     if (existing >= 0) {
         removeItemAtIndex(existing);
         if (index > existing) --index;
@@ -452,6 +452,7 @@ void TableView::reloadData() {
 
 void TableView::selectRow(int row, bool extend) {
     if (row < 0 || row >= numberOfRows()) return;
+    if (!extend) selectedColumn_ = -1;
     std::set<int> next;
     if (extend && multiple_) next = selected_;
     next.insert(row);
@@ -480,6 +481,15 @@ void TableView::clickRow(int row, int column) {
     else
         deselectAll();
     sendAction();
+}
+
+void TableView::clickHeader(int column) {
+    if (!isEnabled() || column < 0 || column >= static_cast<int>(columns_.size())) return;
+    if (columnSelection_) {
+        selectedColumn_ = column;
+        setNeedsDisplay();
+    }
+    if (didClickTableColumn) didClickTableColumn(*this, columns_[static_cast<size_t>(column)]);
 }
 
 void TableView::doubleClickRow(int row, int column) {

@@ -88,7 +88,9 @@ class CheckBox : public Button {
 
 // A pop-up (or pull-down) list of menu items. Its value is the selected index (-1 when
 // empty). As in the original window system, adding an item whose title is already in
-// the list removes the earlier item first, so titles stay unique.
+// the list removes the earlier item first, so titles stay unique, unless the pop-up keeps
+// repeated titles: a list whose items stand for their index (sources with placeholder
+// rows, devices, formats and effects whose names may repeat) keeps every item.
 class PopUpButton : public Control {
   public:
     explicit PopUpButton(Rect frame = {}, bool pullsDown = false);
@@ -98,6 +100,9 @@ class PopUpButton : public Control {
     const Menu& menu() const { return menu_; }
     bool pullsDown() const { return pullsDown_; }
     void setPullsDown(bool flag) { pullsDown_ = flag; }
+    // Whether an added title that the list holds already leaves the earlier item in place.
+    bool keepsRepeatedTitles() const { return keepsRepeated_; }
+    void setKeepsRepeatedTitles(bool flag) { keepsRepeated_ = flag; }
 
     MenuItem* addItemWithTitle(std::string title);
     void addItemsWithTitles(const std::vector<std::string>& titles);
@@ -136,6 +141,7 @@ class PopUpButton : public Control {
     void fixSelectionAfterRemoval(int removed);
     Menu menu_;
     bool pullsDown_;
+    bool keepsRepeated_ = false;
     int selected_ = -1;
 };
 
@@ -482,6 +488,8 @@ class TableView : public Control {
     std::function<std::string(const TableColumn&, int row)> objectValueForTableColumn;
     std::function<void(std::string_view value, const TableColumn&, int row)> setObjectValue;
     std::function<void(TableView&)> selectionDidChange;
+    // A click on a column's header, after the column was selected (when columns can be).
+    std::function<void(TableView&, const TableColumn&)> didClickTableColumn;
     Action doubleAction;
 
     int numberOfRows() const;
@@ -500,9 +508,17 @@ class TableView : public Control {
     void deselectAll();
     int clickedRow() const { return clickedRow_; }
     int clickedColumn() const { return clickedColumn_; }
+    // The column chosen by a click on its header (-1: none); a row chosen after it clears it.
+    int selectedColumn() const { return selectedColumn_; }
+    bool allowsColumnSelection() const { return columnSelection_; }
+    void setAllowsColumnSelection(bool flag) {
+        columnSelection_ = flag;
+        if (!flag) selectedColumn_ = -1;
+    }
 
     // What the user's clicks and edits do.
     void clickRow(int row, int column = 0);
+    void clickHeader(int column);
     void doubleClickRow(int row, int column = 0);
     void userEdit(int column, int row, std::string_view value);
 
@@ -515,7 +531,9 @@ class TableView : public Control {
     std::set<int> selected_;
     bool multiple_ = false;
     bool allowsEmpty_ = true;
+    bool columnSelection_ = true;
     int clickedRow_ = -1, clickedColumn_ = -1;
+    int selectedColumn_ = -1;
 };
 
 // ---- ColorWell -------------------------------------------------------------------------

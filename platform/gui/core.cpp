@@ -997,7 +997,18 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                     ImGui::TableSetupColumn(c.title.c_str(), ImGuiTableColumnFlags_WidthFixed,
                                             static_cast<float>(c.width));
                 ImGui::TableSetupScrollFreeze(0, 1);
-                ImGui::TableHeadersRow();
+                // The header row as TableHeadersRow draws it, each header telling of its clicks.
+                ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+                for (int c = 0; c < columns; ++c) {
+                    ImGui::TableSetColumnIndex(c);
+                    ImGui::PushID(c);
+                    ImGui::TableHeader(table.tableColumns()[static_cast<size_t>(c)].title.c_str());
+                    if (ImGui::IsItemClicked()) {
+                        TableView* raw = &table;
+                        defer([raw, c] { raw->clickHeader(c); });
+                    }
+                    ImGui::PopID();
+                }
                 int rows = table.numberOfRows();
                 ImGuiListClipper clipper;
                 clipper.Begin(rows);

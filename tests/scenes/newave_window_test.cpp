@@ -216,6 +216,21 @@ TEST_F(NewaveWindow, EffectCodesSlidersAndBandButtons) {
     for (int band = 0; band < kNewaveBands; ++band) EXPECT_EQ(c->bandButtons[static_cast<size_t>(band)]->intValue(), 0);
 }
 
+TEST_F(NewaveWindow, TheSourcePopupKeepsOneRowForEverySourceOfEachDeviceConfiguration) {
+    // The one-channel list repeats its placeholder: every row stays, so index = source row.
+    const int counts[] = {6, 6, 6, 10, 6};
+    for (int config = 0; config < 5; ++config) {
+        DeviceConfig = config;
+        AMnewaveAppController* c = open();
+        EXPECT_EQ(c->RerizEreri->numberOfItems(), counts[config]) << "DeviceConfig " << config;
+        if (config == 0) {
+            EXPECT_EQ(c->RerizEreri->itemTitleAtIndex(5), "---");
+        }
+        c->Window->close();
+        platform::RunLoop::main().advance(0.1);
+    }
+}
+
 TEST_F(NewaveWindow, SourcePopupByDeviceAndOneImageHidesTheImageSliders) {
     DeviceConfig = 1;
     AMnewaveAppController* c = open();

@@ -167,6 +167,24 @@ TEST_F(Window, ARowOfTheListOpensAndStartsItsFile) {
     EXPECT_NE(log.text().find("rowIndex >= 0 && rowIndex < [soundNameArray2 count]"), std::string::npos);
 }
 
+TEST_F(Window, AClickOnTheListHeaderKeepsAndTracesTheSelectedColumn) {
+    const auto tones = fiveTones();
+    AMSoundController& p = openFolder(tones);
+    p.outlet.soundName->clickRow(1);
+    auto* movie = p.gMovie.get();
+    p.selectedColumnX = 7;
+    p.outlet.soundName->clickHeader(0);
+    EXPECT_EQ(p.selectedColumnX, 0);
+    EXPECT_NE(log.text().find("0 : "), std::string::npos);
+    EXPECT_EQ(p.gMovie.get(), movie) << "the header click opens nothing";
+    EXPECT_EQ(p.selectedRowX, 1);
+    // Without column selection the table has no selected column to give.
+    p.outlet.soundName->setAllowsColumnSelection(false);
+    p.outlet.soundName->clickHeader(0);
+    EXPECT_EQ(p.selectedColumnX, -1);
+    EXPECT_NE(log.text().find("-1 : "), std::string::npos);
+}
+
 TEST_F(Window, TheChosenRowIsKeptWithinTheList) {
     const auto tones = fiveTones();
     AMSoundController& p = openFolder(tones);

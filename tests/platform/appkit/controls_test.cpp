@@ -138,6 +138,48 @@ TEST(Controls, PopUpKeepsTitlesUniqueAndSelectionConsistent) {
     EXPECT_EQ(pop.indexOfSelectedItem(), -1);
 }
 
+TEST(Controls, APopUpThatKeepsRepeatedTitlesKeepsEveryItemByIndex) {
+    PopUpButton pop;
+    pop.setKeepsRepeatedTitles(true);
+    pop.addItemsWithTitles({"CH 1", "---", "---", "---", "---", "---"});
+    ASSERT_EQ(pop.numberOfItems(), 6);
+    pop.itemAtIndex(1)->setTag(1);
+    pop.itemAtIndex(5)->setTag(5);
+    pop.selectItemAtIndex(5);
+    pop.insertItemWithTitle("---", 0);
+    EXPECT_EQ(pop.numberOfItems(), 7);
+    EXPECT_EQ(pop.selectedTag(), 5);  // the selection stays on its item
+    EXPECT_EQ(pop.itemAtIndex(2)->tag(), 1);
+    // A title lookup finds the first of the repeated items.
+    EXPECT_EQ(pop.indexOfItemWithTitle("---"), 0);
+}
+
+TEST(Controls, AHeaderClickSelectsItsColumnAndTellsTheDelegate) {
+    TableView table;
+    table.addTableColumn("name", "Name");
+    table.addTableColumn("size", "Size");
+    table.numberOfRowsInTableView = [] { return 3; };
+    std::vector<std::pair<std::string, int>> clicks;
+    table.didClickTableColumn = [&](TableView& t, const TableColumn& c) {
+        clicks.push_back({c.identifier, t.selectedColumn()});
+    };
+    int actions = 0;
+    table.setAction([&](Control*) { ++actions; });
+    table.clickRow(2);
+    table.clickHeader(1);
+    EXPECT_EQ(table.selectedColumn(), 1);
+    EXPECT_EQ(table.selectedRow(), 2) << "a header click leaves the rows alone";
+    table.clickHeader(5);  // no such column
+    table.clickRow(0);
+    EXPECT_EQ(table.selectedColumn(), -1) << "a row chosen after it clears the column";
+    table.setAllowsColumnSelection(false);
+    table.clickHeader(0);
+    table.setEnabled(false);
+    table.clickHeader(1);
+    EXPECT_EQ(clicks, (std::vector<std::pair<std::string, int>>{{"size", 1}, {"name", -1}}));
+    EXPECT_EQ(actions, 2) << "only row clicks send the action";
+}
+
 TEST(Controls, PopUpUserChoiceSelectsAndSendsUnlessItemDisabled) {
     PopUpButton pop;
     pop.addItemsWithTitles({"A", "B", "C"});
