@@ -109,8 +109,31 @@ std::shared_ptr<platform::Timer>& tickTimer() {
 
 bool reducerWindowClosed(const MainController* c) { return !c->reducerWindow() || !c->reducerWindow()->isOpen(); }
 
+// Whether a grab window other than `closing` (which tells of its close while still open) is up.
+bool anyGrabWindowOpen(const platform::Window* closing) {
+    for (const auto& c : grabControllers())
+        for (const platform::Window* w : {c->reducerWindow(), c->windowGrab()})
+            if (w && w != closing && w->isOpen()) return true;
+    return false;
+}
+
+// With the last grab window gone nothing shows that screens are still being saved: the
+// auto-save ends as Stop Auto-Save ends it, and the tick with it (the next grab window
+// starts it again).
+void stopTheTickWhenNoGrabWindowIsLeft(const platform::Window* closing) {
+    if (anyGrabWindowOpen(closing)) return;
+    if (TimerStop == 0) {
+        platform::logText("The image auto-save stops: its windows are closed\n");
+        TimerStop = 1;
+        TimerPause = 0;
+        OpenMainReducer = 0;
+    }
+    if (tickTimer()) tickTimer()->invalidate();
+    tickTimer().reset();
+}
+
 // A closed grab window lets its controller go, unless it answers the tick of a running or
-// paused auto-save, which goes on after its windows are closed.
+// paused auto-save whose other windows are still open.
 void releaseIfDone(MainController* c, bool closingNow = false) {
     // A window tells of its close while it is still open.
     if (!c || (!closingNow && !reducerWindowClosed(c))) return;
@@ -141,7 +164,14 @@ MainController* adoptGrabController(std::unique_ptr<MainController> controller) 
     return grabControllers().back().get();
 }
 
-void releaseClosedGrabController(MainController* controller) { releaseIfDone(controller, true); }
+void releaseClosedGrabController(MainController* controller) {
+    if (controller) stopTheTickWhenNoGrabWindowIsLeft(controller->reducerWindow());
+    releaseIfDone(controller, true);
+}
+
+void grabImageWindowClosing(MainController* controller) {
+    if (controller) stopTheTickWhenNoGrabWindowIsLeft(controller->windowGrab());
+}
 MainController* currentGrabController() { return answering(); }
 
 // ---- [life] ----------------------------------------------------------------------------
@@ -244,12 +274,13 @@ void MainController::awakeFromNib() {
                 key == "outputPixelsWide")
                 observeValueForKeyPath(key, r);
         });
-    if (firsttimeGrab == 1) {
-        if (!tickTimer())
-            tickTimer() = platform::RunLoop::main().scheduleTimer(1.0, true, [] {
-                if (MainController* c = answering()) c->timerUpdate();
-            });
+    if (!tickTimer()) {
+        tickTimer() = platform::RunLoop::main().scheduleTimer(1.0, true, [] {
+            if (MainController* c = answering()) c->timerUpdate();
+        });
         timer_ = tickTimer();
+    }
+    if (firsttimeGrab == 1) {
         outputFolder = "~/Desktop/";
         if (mCaptureToField) mCaptureToField->setStringValue("~/Desktop/");
         firsttimeGrab = 0;
@@ -347,6 +378,8 @@ void MainController::setWframeCG(platform::Rect frame) {
     }
     if (auto* close = windowGrab_->contentView().find<platform::Button>("closeGrab"))
         close->setFrame(platform::NSMakeRect(windowGrab_->contentRect().size.width - 94, 4, 84, 26));
+    if (grabStatusField)
+        grabStatusField->setFrame(platform::NSMakeRect(8, 6, std::max(0.0, windowGrab_->contentRect().size.width - 108), 22));
     windowGrab_->center();
 }
 
@@ -392,7 +425,8 @@ void MainController::saveButtonClicked(platform::Control*) {
     if (!imageReducer_) return;
     auto bitmap = imageReducer_->outputBitmapImageRep();
     if (!bitmap) return;
-    writeImage(*bitmap, saveFolder() + outputPath);
+    const std::string path = saveFolder() + outputPath;
+    showSaveResult(path, writeImage(*bitmap, path));
 }
 
 void MainController::saveGrabImage() {
@@ -400,7 +434,21 @@ void MainController::saveGrabImage() {
     saveButtonClicked(nullptr);
 }
 
-bool MainController::writeImage(const platform::ImageRGBA& bitmap, const std::string& path) const {
+void MainController::showSaveResult(const std::string& path, const std::string& error) {
+    std::string details, line;
+    if (!error.empty()) {
+        const std::filesystem::path p(path);
+        const std::string name = p.filename().string();
+        std::string folder = p.parent_path().string();
+        if (folder.empty() || folder.back() != '/') folder += '/';
+        details = "Could not write " + name + "\nin " + folder + ": " + error;
+        line = "Could not write " + name + ": " + error;
+    }
+    if (saveStatusField) saveStatusField->setStringValue(details);
+    if (grabStatusField) grabStatusField->setStringValue(line);
+}
+
+std::string MainController::writeImage(const platform::ImageRGBA& bitmap, const std::string& path) const {
     // Formats without transparency show the shadow and margins over white.
     auto flattened = [&bitmap] {
         platform::ImageRGBA flat = bitmap;
@@ -427,14 +475,11 @@ bool MainController::writeImage(const platform::ImageRGBA& bitmap, const std::st
     }
     if (!bytes) {
         platform::NSLog("Cannot write the image %s", path.c_str());
-        return false;
+        return "the picture cannot be encoded in this file type";
     }
     const std::string error = platform::writeFileAtomically(path, *bytes);
-    if (!error.empty()) {
-        platform::NSLog("Cannot write the image %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    if (!error.empty()) platform::NSLog("Cannot write the image %s: %s", path.c_str(), error.c_str());
+    return error;
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // The grab controller: turns the screen image on the general pasteboard into a reduced image
 // (through its image reducer), shows it in the grab window "Grab Image", names it
 // "GrabOutput%d.jpg" (extension by the chosen type) and writes it into the capture folder;
-// and runs the timed auto-save on the first grab window's 1.0 s tick.
+// and runs the timed auto-save on a 1.0 s tick that runs while a grab window is open.
 //
 // Two kinds of instance: one per load of "MainReducer" (with its reducer, views and the
 // windows "Imaging and Save", "Grab Image" and "Grab Help"), and the class-wide one, which
@@ -141,13 +141,19 @@ class MainController : public CollapsibleBoxDelegate {
     platform::Button* progressiveCheck = nullptr;
     platform::Button* interlaceCheck = nullptr;
     platform::TextField* outputSizeField = nullptr;
+    // What went wrong with the last save, in the reducer window and in the grab window.
+    platform::TextField* saveStatusField = nullptr;
+    platform::TextField* grabStatusField = nullptr;
     bool holdsTimer() const { return timer_ != nullptr; }
 
   private:
     friend void buildMainReducer();
     // Shows the properties in the window's controls.
     void showProperties();
-    bool writeImage(const platform::ImageRGBA& bitmap, const std::string& path) const;
+    // Empty when written, else why not (also logged).
+    std::string writeImage(const platform::ImageRGBA& bitmap, const std::string& path) const;
+    // A failed write names the file and the reason in both windows; a good one clears them.
+    void showSaveResult(const std::string& path, const std::string& error);
 
     unsigned bitmapImageFileType_ = kBitmapJPEG;
     float compressionFactor_ = 0.9f;
@@ -166,8 +172,11 @@ void registerVideoInterfaces();
 // For the builder: keeps a new grab controller alive and hands it back.
 MainController* adoptGrabController(std::unique_ptr<MainController> controller);
 // For the builder: a closed reducer window lets its controller go (later, on the main run
-// loop), unless that controller answers the tick.
+// loop), unless that controller answers the tick. When no grab window is left open, the
+// auto-save stops and the tick with it.
 void releaseClosedGrabController(MainController* controller);
+// For the builder: the grab image window is closing (the tick stops when it was the last).
+void grabImageWindowClosing(MainController* controller);
 // Grab controllers alive (tests).
 size_t openImageWindowCount();
 // Lets every grab controller go and stops the tick, as at program start (tests).

@@ -62,14 +62,14 @@ void buildMainReducer() {
 
     // ---- "Imaging and Save"
     c->reducerWindow_ = std::make_unique<platform::Window>(
-        NSMakeRect(0, 0, 400, 520), platform::NSTitledWindowMask | platform::NSClosableWindowMask, "Imaging and Save");
+        NSMakeRect(0, 0, 400, 556), platform::NSTitledWindowMask | platform::NSClosableWindowMask, "Imaging and Save");
     r->windowB = c->reducerWindow_.get();
     platform::View& v = c->reducerWindow_->contentView();
-    c->inputImageView = v.add<platform::ImageView>(NSMakeRect(10, 352, 380, 140));
+    c->inputImageView = v.add<platform::ImageView>(NSMakeRect(10, 388, 380, 140));
     c->inputImageView->setIdentifier("inputImage");
     c->inputImageView->setAction(c, &MainController::inputImageChanged);
 
-    auto* tabs = v.add<AnimatingTabView>(NSMakeRect(10, 44, 380, 300));
+    auto* tabs = v.add<AnimatingTabView>(NSMakeRect(10, 80, 380, 300));
     tabs->setIdentifier("tabs");
     tabs->setTransitionStyle(2);
     c->tabView = tabs;
@@ -167,6 +167,10 @@ void buildMainReducer() {
     copy->setIdentifier("copyHTML");
     copy->setAction(c, &MainController::copyHTMLToPasteboard);
 
+    // Two lines under the pages: the file a save could not write, and why.
+    c->saveStatusField = label(v, NSMakeRect(10, 42, 380, 34), "");
+    c->saveStatusField->setIdentifier("saveStatus");
+    c->saveStatusField->setTextColor(platform::Color{0.75, 0.0, 0.0, 1.0});
     auto* help = v.add<platform::Button>(NSMakeRect(10, 10, 84, 28), "Help");
     help->setIdentifier("help");
     help->setAction(c, &MainController::showHelp);
@@ -182,6 +186,9 @@ void buildMainReducer() {
     c->outputImageView->setIdentifier("outputImage");
     auto* closeGrab = g.add<platform::Button>(NSMakeRect(226, 4, 84, 26), "Close");
     closeGrab->setIdentifier("closeGrab");
+    c->grabStatusField = label(g, NSMakeRect(8, 6, 212, 22), "");
+    c->grabStatusField->setIdentifier("grabSaveStatus");
+    c->grabStatusField->setTextColor(platform::Color{0.75, 0.0, 0.0, 1.0});
     closeGrab->setAction(c, &MainController::closeXWindow);
 
     // ---- Help
@@ -195,6 +202,7 @@ void buildMainReducer() {
         r->windowWillClose();
         releaseClosedGrabController(c);
     };
+    c->windowGrab_->willClose = [c](platform::Window&) { grabImageWindowClosing(c); };
 
     // The grab window is framed and centred by the start-up; the reducer window stands at
     // the left, below the menu bar.

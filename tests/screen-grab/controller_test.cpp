@@ -170,19 +170,37 @@ TEST_F(GrabTest, TwoGrabWindowsStillOneStepATick) {
     EXPECT_EQ(OpenMainReducer, 2 + 4);
 }
 
-TEST_F(GrabTest, ClosedGrabWindowsDoNotStopARunningAutoSave) {
+TEST_F(GrabTest, ARunningAutoSaveGoesOnWhileAGrabWindowIsOpenAndEndsWithTheLast) {
     TimerStop = 0;
     TimerPause = 0;
-    MainController* c = openGrabWindow();
-    c->reducerWindow()->close();
-    c->windowGrab()->close();
+    MainController* first = openGrabWindow();
+    MainController* second = openGrabWindow();
+    // The auto-save start closes the grab image windows; the reducer windows stay.
+    platform::NotificationCenter::defaultCenter().post(setcloseXwindowGrabNotification);
+    first->reducerWindow()->close();
     platform::RunLoop::main().runOnce();
-    EXPECT_EQ(currentGrabController(), c);
-    capture_->pushColour(10, 10, 1, 1, 1);
+    for (int i = 0; i < 2; ++i) capture_->pushColour(10, 10, 1, 1, 1);
     timerX = 1;
+    const size_t before = capture_->requests().size();
     tick();
-    EXPECT_TRUE(fs::exists(desktop() / "GrabOutput1.jpg"));
-    EXPECT_EQ(OpenMainReducer, 2);
+    EXPECT_EQ(capture_->requests().size(), before + 1) << "one window is still open";
+
+    const size_t timers = platform::RunLoop::main().timerCount();
+    second->reducerWindow()->close();
+    platform::RunLoop::main().runOnce();
+    EXPECT_EQ(TimerStop, 1);
+    EXPECT_EQ(OpenMainReducer, 0);
+    EXPECT_EQ(platform::RunLoop::main().timerCount(), timers - 1) << "the tick stopped";
+    const size_t after = capture_->requests().size();
+    tick(5);
+    EXPECT_EQ(capture_->requests().size(), after) << "no grab after the last window closed";
+
+    // The next grab window ticks again, but a stopped auto-save stays stopped.
+    openGrabWindow();
+    EXPECT_EQ(platform::RunLoop::main().timerCount(), timers);
+    const size_t reopened = capture_->requests().size();
+    tick(3);
+    EXPECT_EQ(capture_->requests().size(), reopened);
 }
 
 // ---- Types and names -------------------------------------------------------------------
