@@ -11,6 +11,7 @@
 
 #include "desktop/capture/SGAudioSettings.h"
 #include "platform/foundation/runloop.h"
+#include "platform/media/movie_writer.h"
 
 namespace cap = platform::capture;
 
@@ -75,34 +76,21 @@ ChannelLayout ChannelLayout::fromBytes(const std::vector<uint8_t>& bytes) {
 }
 
 bool ChannelLayout::expand() {
-    if (tag == kUseChannelBitmap) {
+    if ((tag >> 16) == 147) {
         labels.clear();
-        for (int bit = 0; bit < 18; ++bit)
-            if (bitmap & (1u << bit)) labels.push_back(bit + 1);
+        for (uint32_t k = 0; k < (tag & 0xFFFF); ++k)
+            labels.push_back(kAudioChannelLabel_Discrete_0 + static_cast<int32_t>(k));
         return true;
     }
-    const uint32_t index = tag >> 16, count = tag & 0xFFFF;
-    struct Known {
-        uint32_t index;
-        std::vector<int32_t> labels;
-    };
-    static const Known kKnown[] = {{100, {42}},
-                                   {101, {1, 2}},
-                                   {108, {1, 2, 5, 6}},
-                                   {117, {1, 2, 3, 5, 6}},
-                                   {121, {1, 2, 3, 4, 5, 6}},
-                                   {126, {1, 2, 3, 4, 5, 6, 7, 8}}};
-    if (index == 147) {
-        labels.clear();
-        for (uint32_t k = 0; k < count; ++k) labels.push_back(kAudioChannelLabel_Discrete_0 + static_cast<int32_t>(k));
-        return true;
-    }
-    for (const Known& k : kKnown)
-        if (k.index == index) {
-            labels = k.labels;
-            return true;
-        }
-    return false;
+    if (tag == kUseChannelDescriptions) return false;
+    // The standard layouts and bitmaps, as the movie writer places them.
+    platform::media::SoundChannelLayout known;
+    known.tag = tag;
+    known.bitmap = bitmap;
+    const std::vector<uint32_t> named = known.labels();
+    if (named.empty()) return false;
+    labels.assign(named.begin(), named.end());
+    return true;
 }
 
 const std::vector<int32_t>& fixedChannelLabels() {

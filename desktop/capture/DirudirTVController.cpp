@@ -456,11 +456,28 @@ void DirudirTVController::makePreviewWindowForSGVideo(SGVideo& channel) {
     closePreviewWindow(&channel);
     auto window = std::make_unique<platform::Window>(frame, platform::NSStandardWindowMask, "Video Window");
     std::unique_ptr<SampleCIView> view = channel.takePreviewView();
+    platform::View* placed = nullptr;
     if (view) {
         view->setFrame(window->contentView().bounds());
-        platform::View* placed = window->contentView().addSubview(std::move(view));
-        window->didResize = [placed](platform::Window& w) { placed->setFrame(w.contentView().bounds()); };
+        placed = window->contentView().addSubview(std::move(view));
     }
+    // Without a camera the channel films the test pattern: the picture says so, or it passes
+    // for a camera that shows bars.
+    platform::TextField* notice = nullptr;
+    if (channel.showsTestPatternForMissingCamera()) {
+        notice = static_cast<platform::TextField*>(window->contentView().addSubview(platform::TextField::label(
+            platform::NSMakeRect(0, 0, window->contentView().bounds().size.width, 22), kNoCameraNotice)));
+        notice->setIdentifier("noCameraNotice");
+        notice->setAlignment(platform::Control::Alignment::Center);
+        notice->setDrawsBackground(true);
+        notice->setBackgroundColor(platform::Color{0.1, 0.1, 0.1, 0.85});
+        notice->setTextColor(platform::Color::white());
+    }
+    window->didResize = [placed, notice](platform::Window& w) {
+        const Rect bounds = w.contentView().bounds();
+        if (placed) placed->setFrame(bounds);
+        if (notice) notice->setFrame(platform::NSMakeRect(0, 0, bounds.size.width, 22));
+    };
     window->makeKeyAndOrderFront();
     previews_.push_back({std::static_pointer_cast<SGVideo>(channel.shared_from_this()), &channel, std::move(window)});
 }

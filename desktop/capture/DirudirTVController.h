@@ -50,6 +50,8 @@ class DirudirTVController {
     static constexpr uint32_t kIdlesPerSecond = 50;
     static constexpr float kDefaultPreviewGain = 0.05f;
     static constexpr double kPreviewStep = 16;  // points between the preview windows
+    // Along the bottom of a preview window whose channel shows the test pattern for want of a camera.
+    static constexpr const char* kNoCameraNotice = "No camera found: this picture is a test pattern";
     // A path longer than outCHAR holds (1,023 bytes) is refused with this error.
     static constexpr long bdNamErr = -37;
 

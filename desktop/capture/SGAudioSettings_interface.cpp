@@ -1,7 +1,11 @@
 // The builder of the interface "SGAudioSettings" (the audio capture settings panel) and our
-// own "Output Format" dialog: the five encodings (those this build cannot encode disabled)
-// and the 23 channel layouts, starting from the current output format.
+// own "Output Format" dialog: the five encodings (those this build cannot encode disabled),
+// the rate, the linear PCM sample size and byte order, and the 23 channel layouts, starting
+// from the current output format.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "desktop/capture/SGAudioSettings.h"
@@ -24,9 +28,12 @@ platform::TextField* label(platform::View& v, double x, double fromTop, double w
         v.addSubview(platform::TextField::label(NSMakeRect(x, top(fromTop, 22), w, 22), text)));
 }
 
+// The device, input, output and format lists: items stand for their place in the channel's
+// list, so two devices (or two formats) that read alike both stay.
 platform::PopUpButton* popup(platform::View& v, double fromTop, const char* id) {
     auto* p = v.add<platform::PopUpButton>(NSMakeRect(130, top(fromTop, 26), 410, 26));
     p->setIdentifier(id);
+    p->setKeepsRepeatedTitles(true);
     return p;
 }
 
@@ -129,6 +136,7 @@ void buildSGAudioSettings(SGAudioSettings& s) {
     platform::View& fx = s.mFXPanel->contentView();
     s.mAddFXButton = fx.add<platform::PopUpButton>(NSMakeRect(12, 362, 300, 26));
     s.mAddFXButton->setIdentifier("addEffect");
+    s.mAddFXButton->setKeepsRepeatedTitles(true);  // two plug-ins of one name both stay
     s.mAddFXButton->setAction(o, &SGAudioSettings::addFXUnit);
     s.mRemoveFXButton = fx.add<platform::Button>(NSMakeRect(370, 361, 108, 28), "Remove Last");
     s.mRemoveFXButton->setIdentifier("removeEffect");
@@ -146,33 +154,56 @@ void buildSGAudioSettings(SGAudioSettings& s) {
     done->setAction(o, &SGAudioSettings::closeFXPanel);
 }
 
-// An AudioChannelLayout given by its tag alone: tag, bitmap, no descriptions.
-std::vector<uint8_t> layoutBytes(uint32_t tag) {
-    std::vector<uint8_t> bytes(12, 0);
-    for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(tag >> (8 * i));
-    return bytes;
+// The linear PCM samples the dialog offers: integers of every width the writer has (8-bit
+// ones either signed or not) and both float widths.
+struct SampleSize {
+    const char* title;
+    uint32_t bits;
+    bool isFloat, isSigned;
+};
+constexpr SampleSize kSampleSizes[] = {
+    {"8-bit unsigned integer", 8, false, false}, {"8-bit signed integer", 8, false, true},
+    {"16-bit integer", 16, false, true},          {"24-bit integer", 24, false, true},
+    {"32-bit integer", 32, false, true},          {"32-bit float", 32, true, false},
+    {"64-bit float", 64, true, false},
+};
+// The rates offered besides the input's own.
+constexpr double kRates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000};
+
+std::string rateTitle(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g Hz", rate);
+    return text;
 }
 
-// The chosen encoding and layout as a stream description at the input's rate. Linear PCM
-// keeps the samples of the current output format when that is linear PCM too (the dialog
-// starts from it), else 16-bit integers; the compressed encodings carry their packet size.
-AudioStreamBasicDescription describe(uint32_t formatID, uint32_t channels, double rate,
-                                     const AudioStreamBasicDescription& current) {
-    if (formatID == platform::au::kAudioFormatLinearPCM) {
-        AudioStreamBasicDescription d = platform::au::int16Format(rate, channels);
-        d.mFormatFlags = kLinearPCMFormatFlagIsSignedInteger | kLinearPCMFormatFlagIsPacked;
-        if (current.mFormatID == formatID && current.mBitsPerChannel % 8 == 0 &&
-            current.mBitsPerChannel > 0) {
-            d.mFormatFlags = current.mFormatFlags;
-            d.mBitsPerChannel = current.mBitsPerChannel;
-        }
-        d.mBytesPerFrame = d.mBytesPerPacket = channels * d.mBitsPerChannel / 8;
-        return d;
+int sampleSizeOf(const AudioStreamBasicDescription& d) {
+    const bool isFloat = (d.mFormatFlags & kLinearPCMFormatFlagIsFloat) != 0;
+    const bool isSigned = (d.mFormatFlags & kLinearPCMFormatFlagIsSignedInteger) != 0;
+    for (size_t i = 0; i < std::size(kSampleSizes); ++i) {
+        const SampleSize& z = kSampleSizes[i];
+        if (z.bits == d.mBitsPerChannel && z.isFloat == isFloat && (z.bits != 8 || z.isSigned == isSigned))
+            return static_cast<int>(i);
     }
+    return 2;  // 16-bit
+}
+
+// The chosen encoding, rate, samples and layout as a stream description; the compressed
+// encodings carry their packet size.
+AudioStreamBasicDescription describe(uint32_t formatID, uint32_t channels, double rate, const SampleSize& size,
+                                     bool bigEndian) {
     AudioStreamBasicDescription d;
     d.mSampleRate = rate;
     d.mFormatID = formatID;
     d.mChannelsPerFrame = channels;
+    if (formatID == platform::au::kAudioFormatLinearPCM) {
+        d.mFormatFlags = kLinearPCMFormatFlagIsPacked | (size.isFloat ? kLinearPCMFormatFlagIsFloat : 0) |
+                         (size.isSigned ? kLinearPCMFormatFlagIsSignedInteger : 0) |
+                         (bigEndian && size.bits > 8 ? kLinearPCMFormatFlagIsBigEndian : 0);
+        d.mBitsPerChannel = size.bits;
+        d.mFramesPerPacket = 1;
+        d.mBytesPerFrame = d.mBytesPerPacket = channels * size.bits / 8;
+        return d;
+    }
     switch (formatID) {
         case platform::fourCharCode("aac "):
             d.mFormatFlags = 2;  // low complexity
@@ -191,34 +222,112 @@ AudioStreamBasicDescription describe(uint32_t formatID, uint32_t channels, doubl
     return d;
 }
 
+platform::media::SoundEncoding encodingOf(const AudioStreamBasicDescription& d) {
+    platform::media::SoundEncoding e;
+    e.formatID = d.mFormatID;
+    e.bits = static_cast<int>(d.mBitsPerChannel);
+    e.isFloat = (d.mFormatFlags & kLinearPCMFormatFlagIsFloat) != 0;
+    e.bigEndian = (d.mFormatFlags & kLinearPCMFormatFlagIsBigEndian) != 0;
+    e.isSigned = e.bits != 8 || (d.mFormatFlags & kLinearPCMFormatFlagIsSignedInteger) != 0;
+    return e;
+}
+
+// The layout chosen: a tag alone, or for "by channel descriptions" the input's own layout
+// when it is given that way (else the channels in order).
+std::vector<uint8_t> layoutChosen(uint32_t tag, uint32_t channels, const std::vector<uint8_t>& inputLayout) {
+    platform::media::SoundChannelLayout l;
+    l.tag = tag;
+    if (tag == platform::media::SoundChannelLayout::kUseChannelDescriptions) {
+        const auto input = platform::media::SoundChannelLayout::fromBytes(inputLayout.data(), inputLayout.size());
+        if (input && input->tag == tag && input->channelCount() == static_cast<int>(channels)) return inputLayout;
+        l.tag = platform::media::SoundChannelLayout::kDiscreteInOrder | channels;
+    }
+    return l.toBytes();
+}
+
 long runOutputFormatPanel(const OutputFormatRequest& request, OutputFormatChoice& choice) {
-    platform::Window panel(NSMakeRect(0, 0, 380, 160), platform::NSTitledWindowMask, request.title);
+    platform::Window panel(NSMakeRect(0, 0, 400, 236), platform::NSTitledWindowMask, request.title);
     panel.center();
     platform::View& v = panel.contentView();
-    v.addSubview(platform::TextField::label(NSMakeRect(12, 96, 80, 22), "Format:"));
-    auto* encodings = v.add<platform::PopUpButton>(NSMakeRect(96, 94, 270, 26));
-    encodings->setIdentifier("encoding");
+    auto row = [&v](double y, const char* text, const char* id) {
+        v.addSubview(platform::TextField::label(NSMakeRect(12, y + 2, 92, 22), text));
+        auto* p = v.add<platform::PopUpButton>(NSMakeRect(108, y, 280, 26));
+        p->setIdentifier(id);
+        return p;
+    };
+    auto* encodings = row(172, "Format:", "encoding");
     for (uint32_t id : request.encodings) {
         platform::MenuItem* item = encodings->addItemWithTitle(encodingName(id));
         item->setEnabled(platform::media::canEncodeSound(id));
         if (id == request.current.mFormatID) encodings->selectItemAtIndex(encodings->numberOfItems() - 1);
     }
     if (encodings->indexOfSelectedItem() < 0) encodings->selectItemAtIndex(0);
-    v.addSubview(platform::TextField::label(NSMakeRect(12, 62, 80, 22), "Channels:"));
-    auto* layouts = v.add<platform::PopUpButton>(NSMakeRect(96, 60, 270, 26));
-    layouts->setIdentifier("layout");
+
+    auto* rates = row(140, "Rate:", "rate");
+    std::vector<double> rateList(std::begin(kRates), std::end(kRates));
+    for (double r : {request.input.mSampleRate, request.current.mSampleRate})
+        if (r > 0 && std::find(rateList.begin(), rateList.end(), r) == rateList.end()) rateList.push_back(r);
+    std::sort(rateList.begin(), rateList.end());
+    for (double r : rateList) {
+        rates->addItemWithTitle(r == request.input.mSampleRate ? rateTitle(r) + " (as recorded)" : rateTitle(r));
+        if (r == (request.current.mSampleRate > 0 ? request.current.mSampleRate : request.input.mSampleRate))
+            rates->selectItemAtIndex(rates->numberOfItems() - 1);
+    }
+
+    auto* sizes = row(108, "Samples:", "sampleSize");
+    for (const SampleSize& z : kSampleSizes) sizes->addItemWithTitle(z.title);
+    sizes->selectItemAtIndex(request.current.mFormatID == platform::au::kAudioFormatLinearPCM ? sampleSizeOf(request.current) : 2);
+    auto* bigEndian = v.add<platform::CheckBox>(NSMakeRect(108, 82, 200, 22), "Big-endian");
+    bigEndian->setIdentifier("bigEndian");
+    bigEndian->setState((request.current.mFormatFlags & kLinearPCMFormatFlagIsBigEndian) &&
+                                request.current.mFormatID == platform::au::kAudioFormatLinearPCM
+                            ? platform::NSOnState
+                            : platform::NSOffState);
+
+    auto* layouts = row(48, "Channels:", "layout");
+    layouts->setKeepsRepeatedTitles(true);
     for (uint32_t tag : request.layoutTags) {
         layouts->addItemWithTitle(layoutName(tag))->setTag(static_cast<int>(tag));
         if ((tag & 0xFFFF) == request.current.mChannelsPerFrame && layouts->indexOfSelectedItem() < 0)
             layouts->selectItemAtIndex(layouts->numberOfItems() - 1);
     }
     if (layouts->indexOfSelectedItem() < 0) layouts->selectItemAtIndex(0);
+
+    auto channelsChosen = [&] {
+        const auto tag = static_cast<uint32_t>(layouts->selectedTag());
+        const uint32_t n = tag & 0xFFFF;
+        return n ? n : request.input.mChannelsPerFrame;
+    };
+    auto formatID = [&] {
+        return request.encodings[static_cast<size_t>(std::max(encodings->indexOfSelectedItem(), 0))];
+    };
+    auto rateChosen = [&] { return rateList[static_cast<size_t>(std::max(rates->indexOfSelectedItem(), 0))]; };
+    // What the writer cannot take for the encoding chosen is not offered: sample sizes and
+    // byte order belong to linear PCM, and each encoding takes its own rates and channels.
+    auto refresh = [&](platform::Control*) {
+        const uint32_t id = formatID();
+        const bool pcm = id == platform::au::kAudioFormatLinearPCM;
+        sizes->setEnabled(pcm);
+        bigEndian->setEnabled(pcm && kSampleSizes[static_cast<size_t>(std::max(sizes->indexOfSelectedItem(), 0))].bits > 8);
+        const uint32_t channels = channelsChosen();
+        for (int i = 0; i < rates->numberOfItems(); ++i) {
+            const AudioStreamBasicDescription d =
+                describe(id, channels, rateList[static_cast<size_t>(i)], kSampleSizes[2], false);
+            rates->itemAtIndex(i)->setEnabled(platform::media::canEncodeSound(encodingOf(d), static_cast<int>(channels),
+                                                                             static_cast<int>(std::lround(d.mSampleRate))));
+        }
+    };
+    encodings->setAction(refresh);
+    sizes->setAction(refresh);
+    layouts->setAction(refresh);
+    refresh(nullptr);
+
     long result = userCanceledErr;
     bool running = true;
-    auto* cancel = v.add<platform::Button>(NSMakeRect(168, 12, 96, 28), "Cancel");
+    auto* cancel = v.add<platform::Button>(NSMakeRect(188, 12, 96, 28), "Cancel");
     cancel->setIdentifier("cancel");
     cancel->setAction([&](platform::Control*) { running = false; });
-    auto* ok = v.add<platform::Button>(NSMakeRect(272, 12, 96, 28), "OK");
+    auto* ok = v.add<platform::Button>(NSMakeRect(292, 12, 96, 28), "OK");
     ok->setIdentifier("ok");
     ok->setAction([&](platform::Control*) {
         result = 0;
@@ -227,13 +336,10 @@ long runOutputFormatPanel(const OutputFormatRequest& request, OutputFormatChoice
     platform::ModalPanels::run(panel, [&running] { return running; });
     panel.close();
     if (result != 0) return userCanceledErr;
-    const int e = encodings->indexOfSelectedItem();
-    const uint32_t formatID = request.encodings[static_cast<size_t>(std::max(e, 0))];
-    const auto tag = static_cast<uint32_t>(layouts->selectedTag());
-    uint32_t channels = tag & 0xFFFF;
-    if (channels == 0) channels = request.input.mChannelsPerFrame;
-    choice.format = describe(formatID, channels, request.input.mSampleRate, request.current);
-    choice.layout = layoutBytes(tag);
+    const uint32_t channels = channelsChosen();
+    const SampleSize& size = kSampleSizes[static_cast<size_t>(std::max(sizes->indexOfSelectedItem(), 0))];
+    choice.format = describe(formatID(), channels, rateChosen(), size, bigEndian->state() == platform::NSOnState);
+    choice.layout = layoutChosen(static_cast<uint32_t>(layouts->selectedTag()), channels, request.inputLayout);
     choice.cookie.clear();
     return 0;
 }

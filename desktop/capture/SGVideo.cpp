@@ -10,6 +10,8 @@
 
 #include "desktop/document/window_state.h"
 #include "platform/appkit/alert.h"
+#include "platform/appkit/appkit.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/media/picture_decoder.h"
 
@@ -89,6 +91,8 @@ bool SGVideo::init(SeqGrab* grabber, cap::GrabberChannel* existing) {
     mPreviewView = std::make_unique<SampleCIView>(bounds);
     preview_ = mPreviewView.get();
     mPreviewQuality = 512;
+    if (!existing && showsTestPatternForMissingCamera())
+        platform::NSLog("No camera found: the video channel shows a test pattern");
     return true;
 }
 
@@ -149,6 +153,13 @@ void SGVideo::setOutputBounds(Rect bounds) {
         XELO_SG_TRACE("-[SGVideo setOutputBounds:]", err);
 }
 
+bool SGVideo::showsTestPatternForMissingCamera() const {
+    if (selectedDevice() != cap::kTestPatternName) return false;
+    for (const auto& d : cap::cameraDevices())
+        if (!d.path.empty()) return false;
+    return true;
+}
+
 long SGVideo::setDevice(const std::string& nameOrPath) {
     if (!mSG) return cap::badSGChannel;
     const long err = mSG->seqGrabComponent()->setChannelDevice(mChan, nameOrPath);
@@ -160,17 +171,115 @@ long SGVideo::setDevice(const std::string& nameOrPath) {
     return 0;
 }
 
+namespace {
+
+struct Compressor {
+    const char* title;
+    uint32_t type;
+};
+constexpr Compressor kCompressors[] = {{"Motion JPEG", cap::kMotionJPEGCodecType},
+                                       {"MPEG-4 Video", cap::kMPEG4VisualCodecType}};
+// The frame rates a recording may keep; 0: every picture the camera takes.
+constexpr double kFrameRates[] = {0, 5, 10, 12, 15, 24, 25, 30};
+constexpr long kUserCanceled = -128;
+
+std::string rateTitle(double rate) {
+    if (rate == 0) return "Best";
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", rate);
+    return text;
+}
+
+}  // namespace
+
 long SGVideo::showSettingsDialog() {
-    const auto devices = cap::cameraDevices();
-    platform::Alert panel;
-    panel.messageText = "Video Source";
-    panel.informativeText = "Current: " + selectedDevice();
-    panel.alertStyle = platform::AlertStyle::Informational;
-    panel.addButtonWithTitle("Cancel");
-    for (const auto& d : devices) panel.addButtonWithTitle(d.name);
-    const int chosen = panel.runModal() - platform::NSAlertFirstButtonReturn;
-    if (chosen <= 0 || static_cast<size_t>(chosen) > devices.size()) return 0;
-    return setDevice(devices[static_cast<size_t>(chosen - 1)].name);
+    if (!mSG) return cap::badSGChannel;
+    cap::Grabber& g = *mSG->seqGrabComponent();
+    uint32_t compressor = cap::kMotionJPEGCodecType;
+    double quality = 0, rate = 0;
+    g.getVideoCompressor(mChan, compressor, quality);
+    g.getFrameRate(mChan, rate);
+    const std::string current = selectedDevice();
+
+    // Source, then compression, then rate, as the platform's video settings dialog has them.
+    platform::Window panel(platform::NSMakeRect(0, 0, 420, 214), platform::NSTitledWindowMask, "Video Settings");
+    panel.center();
+    platform::View& v = panel.contentView();
+    auto row = [&v](double y, const char* text) {
+        v.addSubview(platform::TextField::label(platform::NSMakeRect(12, y + 2, 110, 22), text));
+    };
+    row(152, "Camera:");
+    auto* cameras = v.add<platform::PopUpButton>(platform::NSMakeRect(126, 152, 282, 26));
+    cameras->setIdentifier("camera");
+    cameras->setKeepsRepeatedTitles(true);  // two cameras of one model both stay
+    std::vector<std::string> sources;
+    int selected = -1;
+    for (const auto& d : cap::cameraDevices()) {
+        if (d.name == current || (!d.path.empty() && d.path == current)) selected = static_cast<int>(sources.size());
+        sources.push_back(d.path.empty() ? d.name : d.path);
+        cameras->addItemWithTitle(d.name);
+    }
+    if (selected < 0 && !current.empty()) {
+        // A movie file playing as the camera.
+        sources.push_back(current);
+        cameras->addItemWithTitle(current);
+        selected = static_cast<int>(sources.size()) - 1;
+    }
+    cameras->selectItemAtIndex(std::max(selected, 0));
+
+    row(118, "Compression:");
+    auto* compression = v.add<platform::PopUpButton>(platform::NSMakeRect(126, 118, 282, 26));
+    compression->setIdentifier("compression");
+    for (const Compressor& c : kCompressors) {
+        compression->addItemWithTitle(c.title);
+        if (c.type == compressor) compression->selectItemAtIndex(compression->numberOfItems() - 1);
+    }
+    row(86, "Quality:");
+    auto* qualitySlider = v.add<platform::Slider>(platform::NSMakeRect(126, 86, 282, 22), 0, 1, quality);
+    qualitySlider->setIdentifier("quality");
+    v.addSubview(platform::TextField::label(platform::NSMakeRect(126, 66, 60, 18), "Least"));
+    auto* best = static_cast<platform::TextField*>(
+        v.addSubview(platform::TextField::label(platform::NSMakeRect(348, 66, 60, 18), "Best")));
+    best->setAlignment(platform::Control::Alignment::Right);
+    row(40, "Frames per second:");
+    auto* rates = v.add<platform::PopUpButton>(platform::NSMakeRect(126, 40, 120, 26));
+    rates->setIdentifier("frameRate");
+    for (double r : kFrameRates) {
+        rates->addItemWithTitle(rateTitle(r));
+        if (r == rate) rates->selectItemAtIndex(rates->numberOfItems() - 1);
+    }
+    if (rates->indexOfSelectedItem() < 0) rates->selectItemAtIndex(0);
+
+    long result = kUserCanceled;
+    bool running = true;
+    auto* cancel = v.add<platform::Button>(platform::NSMakeRect(208, 8, 96, 28), "Cancel");
+    cancel->setIdentifier("cancel");
+    cancel->setAction([&](platform::Control*) { running = false; });
+    auto* ok = v.add<platform::Button>(platform::NSMakeRect(312, 8, 96, 28), "OK");
+    ok->setIdentifier("ok");
+    ok->setAction([&](platform::Control*) {
+        result = 0;
+        running = false;
+    });
+    platform::ModalPanels::run(panel, [&running] { return running; });
+    panel.close();
+    if (result != 0) return result;
+
+    const int chosen = cameras->indexOfSelectedItem();
+    if (chosen >= 0 && static_cast<size_t>(chosen) < sources.size() && chosen != selected) {
+        if (const long err = setDevice(sources[static_cast<size_t>(chosen)])) return err;
+    }
+    const Compressor& c = kCompressors[static_cast<size_t>(std::max(compression->indexOfSelectedItem(), 0))];
+    if (const long err = g.setVideoCompressor(mChan, c.type, qualitySlider->doubleValue())) {
+        XELO_SG_TRACE("-[SGVideo showSettingsDialog]", err);
+        return err;
+    }
+    const double r = kFrameRates[static_cast<size_t>(std::max(rates->indexOfSelectedItem(), 0))];
+    if (const long err = g.setFrameRate(mChan, r)) {
+        XELO_SG_TRACE("-[SGVideo showSettingsDialog]", err);
+        return err;
+    }
+    return 0;
 }
 
 bool SGVideo::previewIsInWindow() const { return preview_ && preview_->window(); }

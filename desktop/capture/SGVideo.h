@@ -108,7 +108,12 @@ class SGVideo : public SGChan {
     void setOutputBounds(platform::Rect bounds);
     // Chooses the camera (a device-list name or a movie file's path); 0 or the error.
     long setDevice(const std::string& nameOrPath);
-    // The source dialog: a modal panel listing the cameras; OK takes the chosen one.
+    // Whether the channel shows the test pattern because the machine has no camera (not
+    // because the user chose it).
+    bool showsTestPatternForMissingCamera() const;
+    // The settings dialog "Video Settings", modal: the camera, the recording's compression and
+    // quality, the pictures a second it keeps. OK applies them (0 or the error), Cancel
+    // changes nothing (-128).
     long showSettingsDialog() override;
 
     // One picture from the grabber; the error goes back to the grabber.

@@ -28,6 +28,10 @@ namespace {
 constexpr int kMaxAudioFrames = 4096;         // the most frames one delivery processes
 constexpr float kNoLevel = -3.4028235e38f;    // a meter without data
 constexpr int kRingSeconds = 2;               // captured sound waiting for the idle step
+// The output rates a movie's sound may take, and the largest channel layout (64 channels).
+constexpr double kLowestRate = 1000;
+constexpr double kHighestRate = 384000;
+constexpr size_t kMaxLayoutBytes = 12 + 64 * 20;
 
 bool isAudioType(uint32_t type) { return type == SGAudioMediaType || type == SoundMediaType; }
 
@@ -192,6 +196,10 @@ struct GrabberChannel::Impl : audio::InputSink {
     std::unique_ptr<CameraSource> camera;
     GrabberRect bounds;
     CameraFrame frame;
+    uint32_t compressor = kMotionJPEGCodecType;
+    double quality = media::RecordingSpec::kDefaultPictureQuality;
+    double frameRate = 0;       // the most pictures a second a recording keeps; 0: all
+    double nextPictureAt = 0;   // the earliest camera time of the next kept picture
 
     // Audio: the record and preview devices and the channel's own settings.
     uint32_t recordDevice = 0;  // in the sound system; 0: none
@@ -200,7 +208,10 @@ struct GrabberChannel::Impl : audio::InputSink {
     // As the recording writer writes it (writtenFormat), at the record device's rate.
     AudioStreamBasicDescription outputFormat = int16Format(44100, 2);
     std::vector<int32_t> channelMap;
-    std::vector<uint8_t> layout;
+    std::vector<uint8_t> layout;        // of the output format ('audo')
+    std::vector<uint8_t> recordLayout;  // of the record device ('audr')
+    // The output format keeps the record device's rate (as it does until one is chosen).
+    bool outputAtRecordRate = true;
     float gains[3] = {1, 1, 1};  // 'audo', 'audr', 'audp'
     std::vector<float> channelGains;  // per device channel ('audr')
     std::vector<float> outputGains;   // per output channel ('audo')
@@ -242,10 +253,11 @@ struct GrabberChannel::Impl : audio::InputSink {
 
 namespace {
 
-// The output format at the record device's rate, after a change of device or rate; 16-bit
-// linear PCM where its encoding cannot take that rate.
+// The output format after a change of the record device or its rate: at the device's rate
+// unless a rate of its own was chosen (the sound is resampled then); 16-bit linear PCM where
+// its encoding cannot take the rate.
 void followRecordRate(GrabberChannel::Impl& m) {
-    const double rate = m.recordFormat.mSampleRate;
+    const double rate = m.outputAtRecordRate ? m.recordFormat.mSampleRate : m.outputFormat.mSampleRate;
     const uint32_t channels = m.outputFormat.mChannelsPerFrame;
     AudioStreamBasicDescription d = writtenFormat(m.outputFormat, rate, channels);
     if (d.mChannelsPerFrame == 0) d = writtenFormat(int16Format(rate, channels), rate, channels);
@@ -618,6 +630,41 @@ ComponentResult Grabber::setDataProc(SGDataProc proc, void* refCon) {
     return noErr;
 }
 
+ComponentResult Grabber::setVideoCompressor(GrabberChannel* c, uint32_t compressorType, double quality) {
+    XELO_CHANNEL_OR_FAIL(c);
+    if (c->type() != VideoMediaType) return paramErr;
+    if (compressorType != kMotionJPEGCodecType && compressorType != kMPEG4VisualCodecType) return paramErr;
+    if (!std::isfinite(quality) || quality < 0 || quality > 1) return paramErr;
+    if (running_) return cantDoThatInCurrentMode;
+    c->impl().compressor = compressorType;
+    c->impl().quality = quality;
+    return noErr;
+}
+
+ComponentResult Grabber::getVideoCompressor(GrabberChannel* c, uint32_t& compressorType, double& quality) const {
+    XELO_CHANNEL_OR_FAIL(c);
+    if (c->type() != VideoMediaType) return paramErr;
+    compressorType = c->impl().compressor;
+    quality = c->impl().quality;
+    return noErr;
+}
+
+ComponentResult Grabber::setFrameRate(GrabberChannel* c, double framesPerSecond) {
+    XELO_CHANNEL_OR_FAIL(c);
+    if (c->type() != VideoMediaType) return paramErr;
+    if (!std::isfinite(framesPerSecond) || framesPerSecond < 0 || framesPerSecond > 240) return paramErr;
+    if (running_) return cantDoThatInCurrentMode;
+    c->impl().frameRate = framesPerSecond;
+    return noErr;
+}
+
+ComponentResult Grabber::getFrameRate(GrabberChannel* c, double& framesPerSecond) const {
+    XELO_CHANNEL_OR_FAIL(c);
+    if (c->type() != VideoMediaType) return paramErr;
+    framesPerSecond = c->impl().frameRate;
+    return noErr;
+}
+
 // [audio properties] ---------------------------------------------------------------------
 
 int32_t currentProcessID() { return static_cast<int32_t>(::getpid()); }
@@ -758,7 +805,8 @@ ComponentResult Grabber::getComponentProperty(GrabberChannel* c, uint32_t propCl
             return copyOut(floatFormat(m.recordFormat.mSampleRate, channels), size, out, used);
         }
         case kQTSGAudioPropertyID_ChannelMap: return copyOutArray(m.channelMap, size, out, used);
-        case kQTSGAudioPropertyID_ChannelLayout: return copyOutArray(m.layout, size, out, used);
+        case kQTSGAudioPropertyID_ChannelLayout:
+            return copyOutArray(propClass == audr ? m.recordLayout : m.layout, size, out, used);
         case kQTSGAudioPropertyID_MasterGain: return copyOut(m.gains[gainIndex(propClass)], size, out, used);
         case kQTSGAudioPropertyID_PerChannelGain: {
             const bool device = propClass == audr;
@@ -821,7 +869,9 @@ ComponentResult Grabber::getComponentPropertyInfo(GrabberChannel* c, uint32_t pr
         case kQTSGAudioPropertyID_PreMixCallback: s = sizeof(SGAudioCallbackStruct), writable = true; break;
         case kQTSGAudioPropertyID_PreMixCallbackFormat: s = 40; break;
         case kQTSGAudioPropertyID_ChannelMap: s = 4 * m.channelMap.size(), writable = true; break;
-        case kQTSGAudioPropertyID_ChannelLayout: s = m.layout.size(), writable = true; break;
+        case kQTSGAudioPropertyID_ChannelLayout:
+            s = (propClass == audr ? m.recordLayout : m.layout).size(), writable = true;
+            break;
         case kQTSGAudioPropertyID_MasterGain: s = 4, writable = true; break;
         case kQTSGAudioPropertyID_PerChannelGain:
             s = 4 * (propClass == audr ? m.recordFormat.mChannelsPerFrame : channels), writable = true;
@@ -878,14 +928,15 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
             const auto& f = *static_cast<const AudioStreamBasicDescription*>(value);
             if (f.mChannelsPerFrame == 0 || !(f.mSampleRate > 0)) return paramErr;
             if (propClass == audo) {
-                // The movie's sound is written at the record device's rate (nothing here
-                // resamples), in an encoding the writer has, with any number of channels it
-                // takes (the captured ones are fitted to them).
-                if (std::fabs(f.mSampleRate - m.recordFormat.mSampleRate) > 0.5) return paramErr;
-                const AudioStreamBasicDescription written =
-                    writtenFormat(f, m.recordFormat.mSampleRate, f.mChannelsPerFrame);
+                // The movie's sound in an encoding the writer has, at any rate it takes (sound
+                // captured at another rate is resampled), with any number of channels it takes
+                // (the captured ones are fitted to them).
+                if (f.mSampleRate < kLowestRate || f.mSampleRate > kHighestRate) return paramErr;
+                const AudioStreamBasicDescription written = writtenFormat(f, f.mSampleRate, f.mChannelsPerFrame);
                 if (written.mChannelsPerFrame == 0) return paramErr;
                 m.outputFormat = written;
+                m.outputAtRecordRate = std::fabs(f.mSampleRate - m.recordFormat.mSampleRate) <= 0.5;
+                if (m.outputAtRecordRate) m.outputFormat.mSampleRate = m.recordFormat.mSampleRate;
             } else {
                 if (f.mFormatID != kAudioFormatLinearPCM) return paramErr;
                 m.recordFormat.mSampleRate = f.mSampleRate;
@@ -923,7 +974,8 @@ ComponentResult Grabber::setComponentProperty(GrabberChannel* c, uint32_t propCl
         }
         case kQTSGAudioPropertyID_ChannelLayout: {
             const auto* p = static_cast<const uint8_t*>(value);
-            m.layout.assign(p, p + size);
+            if (size > kMaxLayoutBytes) return kAudioPropertyBadSize;
+            (propClass == audr ? m.recordLayout : m.layout).assign(p, p + size);
             return noErr;
         }
         case kQTSGAudioPropertyID_MasterGain:
@@ -1058,6 +1110,24 @@ ComponentResult Grabber::setMaximumRecordTime(uint32_t ticks) {
     return noErr;
 }
 
+namespace {
+
+// The output format's layout as the movie takes it: none when there is none, it places no
+// channels, or it places another number than the format has (a layout the format outgrew).
+std::optional<media::SoundChannelLayout> writtenLayout(const std::vector<uint8_t>& bytes, int channels) {
+    if (bytes.empty()) return std::nullopt;
+    auto layout = media::SoundChannelLayout::fromBytes(bytes.data(), bytes.size());
+    if (!layout || layout->channelCount() == 0) return std::nullopt;
+    if (layout->channelCount() != channels) {
+        NSLog("The channel layout places %d channels, the movie's sound has %d: written without it",
+              layout->channelCount(), channels);
+        return std::nullopt;
+    }
+    return layout;
+}
+
+}  // namespace
+
 ComponentResult Grabber::openWriter() {
     media::RecordingSpec spec;
     spec.path = path_;
@@ -1068,20 +1138,37 @@ ComponentResult Grabber::openWriter() {
             spec.width = m.camera->width() & ~1;
             spec.height = m.camera->height() & ~1;
             spec.framesPerSecond = m.camera->framesPerSecond();
+            if (m.frameRate > 0) spec.framesPerSecond = std::min(spec.framesPerSecond, m.frameRate);
+            spec.encoding = m.compressor == kMPEG4VisualCodecType ? media::VideoEncoding::MPEG4 : media::VideoEncoding::MJPEG;
+            spec.pictureQuality = m.quality;
         } else if (isAudioType(c->type()) && spec.soundChannels == 0) {
             // The captured channels (as the audio path takes them), written in the output format.
             const size_t captured =
                 m.channelMap.empty() ? m.recordFormat.mChannelsPerFrame : m.channelMap.size();
             spec.soundInputChannels = static_cast<int>(std::min<size_t>(captured, kMaxAudioBuffers));
             spec.soundChannels = static_cast<int>(m.outputFormat.mChannelsPerFrame);
-            spec.soundRate = static_cast<int>(std::lround(m.recordFormat.mSampleRate));
+            spec.soundRate = static_cast<int>(std::lround(m.outputFormat.mSampleRate));
+            spec.soundInputRate = static_cast<int>(std::lround(m.recordFormat.mSampleRate));
             if (const auto e = soundEncodingOf(m.outputFormat)) spec.soundEncoding = *e;
+            spec.soundLayout = writtenLayout(m.layout, spec.soundChannels);
         }
     }
     if (spec.width == 0 && spec.soundChannels == 0) return noDeviceForChannel;
     const auto folder = std::filesystem::path(path_).parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return dirNFErr;
+    appendFrom_.clear();
+    if ((flags_ & seqGrabAppendToFile) && std::filesystem::is_regular_file(path_, ec) &&
+        std::filesystem::file_size(path_, ec) > 0) {
+        // Appending: the recording is written aside and added to the movie when it stops.
+        std::string why;
+        if (!media::canAppendRecording(path_, spec, &why)) {
+            NSLog("The recording cannot be added to %s: %s", path_.c_str(), why.c_str());
+            return deviceCantMeetRequest;
+        }
+        appendFrom_ = path_ + ".recording";
+        spec.path = appendFrom_;
+    }
     std::string error;
     writer_ = media::RecordingWriter::create(spec, &error);
     if (!writer_) {
@@ -1101,6 +1188,7 @@ ComponentResult Grabber::startRecord() {
     }
     for (const auto& c : channels_) {
         auto& m = c->impl();
+        m.nextPictureAt = 0;
         if (c->type() == VideoMediaType && m.camera && !m.camera->start()) {
             for (const auto& d : channels_)
                 if (d->impl().camera) d->impl().camera->stop();
@@ -1168,8 +1256,15 @@ ComponentResult Grabber::idle() {
         auto& m = c->impl();
         if (c->type() == VideoMediaType && m.camera && m.camera->readFrame(m.frame)) {
             if (paused_) continue;  // taken and let go: the pause shows nothing new
-            if (writer_ && (m.usage & seqGrabRecord))
+            if (writer_ && (m.usage & seqGrabRecord) && m.frame.time + 1e-9 >= m.nextPictureAt) {
                 writer_->addPicture(m.frame.format, m.frame.bytes.data(), m.frame.bytes.size(), m.frame.time);
+                // At a rate of its own the recording keeps the first picture of each slot.
+                if (m.frameRate > 0) {
+                    const double slot = 1 / m.frameRate;
+                    m.nextPictureAt =
+                        m.nextPictureAt + slot > m.frame.time ? m.nextPictureAt + slot : m.frame.time + slot;
+                }
+            }
             if (dataProc_) {
                 const auto t = static_cast<int32_t>(std::lround((m.frame.time - pausedTotal_) * 600));
                 if (const ComponentResult r =
@@ -1231,6 +1326,18 @@ ComponentResult Grabber::stop() {
         lastPictures_ = writer_->picturesWritten();
         lastSoundFrames_ = writer_->soundFramesWritten();
         writer_.reset();
+        if (!appendFrom_.empty()) {
+            std::string error;
+            if (result == noErr && media::appendMovie(path_, appendFrom_, &error)) {
+                std::remove(appendFrom_.c_str());
+            } else {
+                // The movie stays as it was; the recording is not thrown away.
+                NSLog("The recording could not be added to %s (%s): it is kept in %s", path_.c_str(),
+                      error.empty() ? "it was not finished" : error.c_str(), appendFrom_.c_str());
+                result = ioErr;
+            }
+            appendFrom_.clear();
+        }
     }
     return result;
 }
@@ -1246,6 +1353,10 @@ ComponentResult Grabber::getChannelSettings(GrabberChannel* c, std::vector<uint8
         b.u32(static_cast<uint32_t>(m.bounds.top));
         b.u32(static_cast<uint32_t>(m.bounds.right));
         b.u32(static_cast<uint32_t>(m.bounds.bottom));
+        // Then the compression and the frame rate (blocks saved before them end here).
+        b.u32(m.compressor);
+        b.f64(m.quality);
+        b.f64(m.frameRate);
     } else if (isAudioType(c->type())) {
         b.u32(m.recordDevice);
         b.u32(m.previewDevice);
@@ -1266,6 +1377,8 @@ ComponentResult Grabber::getChannelSettings(GrabberChannel* c, std::vector<uint8
         b.u32(m.outputFormat.mFormatFlags);
         b.u32(m.outputFormat.mBitsPerChannel);
         b.block(m.cookie);
+        // Then the record device's own layout.
+        b.block(m.recordLayout);
     }
     block = std::move(b.data());
     return noErr;
@@ -1282,8 +1395,21 @@ ComponentResult Grabber::setChannelSettings(GrabberChannel* c, const std::vector
         rect.top = static_cast<int32_t>(r.u32());
         rect.right = static_cast<int32_t>(r.u32());
         rect.bottom = static_cast<int32_t>(r.u32());
+        uint32_t compressor = kMotionJPEGCodecType;
+        double quality = media::RecordingSpec::kDefaultPictureQuality, rate = 0;
+        if (r.ok() && !r.atEnd()) {
+            compressor = r.u32();
+            quality = r.f64();
+            rate = r.f64();
+        }
         if (!r.ok() || !r.atEnd()) return paramErr;
+        if ((compressor != kMotionJPEGCodecType && compressor != kMPEG4VisualCodecType) || !std::isfinite(quality) ||
+            quality < 0 || quality > 1 || !std::isfinite(rate) || rate < 0 || rate > 240)
+            return paramErr;
         m.bounds = rect;
+        m.compressor = compressor;
+        m.quality = quality;
+        m.frameRate = rate;
         return noErr;
     }
     if (!isAudioType(c->type())) return block.empty() ? noErr : paramErr;
@@ -1316,9 +1442,12 @@ ComponentResult Grabber::setChannelSettings(GrabberChannel* c, const std::vector
         asked.mBitsPerChannel = r.u32();
         cookie = r.block();
     }
-    if (!r.ok() || !r.atEnd()) return paramErr;
-    // Written at the record rate, as a format written now would be.
-    const AudioStreamBasicDescription output = writtenFormat(asked, rate, outChannels);
+    std::vector<uint8_t> recordLayout;
+    if (r.ok() && !r.atEnd()) recordLayout = r.block();
+    if (!r.ok() || !r.atEnd() || layout.size() > kMaxLayoutBytes || recordLayout.size() > kMaxLayoutBytes ||
+        outRate < kLowestRate || outRate > kHighestRate)
+        return paramErr;
+    const AudioStreamBasicDescription output = writtenFormat(asked, outRate, outChannels);
     if (output.mChannelsPerFrame == 0) return paramErr;
     m.recordDevice = recordDevice;
     m.previewDevice = previewDevice;
@@ -1332,6 +1461,8 @@ ComponentResult Grabber::setChannelSettings(GrabberChannel* c, const std::vector
     m.meters[1] = channelMeters;
     m.metering.store(recordMeters || channelMeters);
     m.layout = std::move(layout);
+    m.recordLayout = std::move(recordLayout);
+    m.outputAtRecordRate = std::fabs(outRate - rate) <= 0.5;
     for (const auto& d : audio::audioSystem().devices())
         if (d.id == m.recordDevice) m.device = d.name;
     return noErr;

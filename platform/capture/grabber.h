@@ -44,6 +44,8 @@ inline constexpr ComponentResult notEnoughDiskSpaceToGrab = -9403;
 inline constexpr ComponentResult couldntGetRequiredComponent = -9405;
 inline constexpr ComponentResult badSGChannel = -9406;
 inline constexpr ComponentResult seqGrabInfoNotAvailable = -9407;
+// A recording to append that cannot take the existing movie's format.
+inline constexpr ComponentResult deviceCantMeetRequest = -9408;
 inline constexpr ComponentResult kAudioPropertyUnknown = -2195;  // no such property
 inline constexpr ComponentResult kAudioPropertyBadSize = -2196;
 inline constexpr ComponentResult kAudioPropertyReadOnly = -2197;
@@ -51,6 +53,9 @@ inline constexpr ComponentResult kAudioPropertyReadOnly = -2197;
 inline constexpr ComponentResult recordTimeReached = 1;
 
 inline constexpr uint32_t VideoMediaType = fourCharCode("vide");
+// The compressors a video channel records with.
+inline constexpr uint32_t kMotionJPEGCodecType = fourCharCode("jpeg");
+inline constexpr uint32_t kMPEG4VisualCodecType = fourCharCode("mp4v");
 inline constexpr uint32_t SGAudioMediaType = fourCharCode("audi");
 inline constexpr uint32_t SoundMediaType = fourCharCode("soun");  // the old-style sound channel
 
@@ -274,6 +279,13 @@ class Grabber {
     ComponentResult getChannelDeviceAndInputNames(GrabberChannel* c, std::string* device, std::string* input,
                                                   int* inputIndex) const;
     ComponentResult setDataProc(SGDataProc proc, void* refCon);
+    // How a recording keeps the channel's pictures: the compressor (kMotionJPEGCodecType or
+    // kMPEG4VisualCodecType) and its spatial quality from 0 (smallest) to 1 (best); and the
+    // most pictures a second it keeps (0: every picture the camera takes).
+    ComponentResult setVideoCompressor(GrabberChannel* c, uint32_t compressorType, double quality);
+    ComponentResult getVideoCompressor(GrabberChannel* c, uint32_t& compressorType, double& quality) const;
+    ComponentResult setFrameRate(GrabberChannel* c, double framesPerSecond);
+    ComponentResult getFrameRate(GrabberChannel* c, double& framesPerSecond) const;
 
     // Audio channels: the property vocabulary. Object-typed values (device lists and
     // attributes, texts) are copied into the caller's AudioDeviceList,
@@ -301,7 +313,10 @@ class Grabber {
 
     // Recording.
     // An empty path with seqGrabDontMakeMovie previews; an empty path otherwise records
-    // nowhere (startRecord refuses).
+    // nowhere (startRecord refuses). With seqGrabAppendToFile a movie already at the path is
+    // kept and the recording is added after it (when the recording stops); the recording
+    // then takes that movie's encodings and sizes, or startRecord refuses with
+    // deviceCantMeetRequest.
     ComponentResult setDataRef(const std::string& path, int32_t flags);
     const std::string& dataRef() const { return path_; }
     int32_t dataRefFlags() const { return flags_; }
@@ -343,6 +358,9 @@ class Grabber {
     double pausedTotal_ = 0;
     int idles_ = 0;
     std::unique_ptr<media::RecordingWriter> writer_;
+    // Where the recording goes while it waits to be added to the movie at path_ (empty: it
+    // is written at path_ itself).
+    std::string appendFrom_;
     int64_t lastPictures_ = 0;
     int64_t lastSoundFrames_ = 0;
 };

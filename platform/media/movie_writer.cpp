@@ -3,10 +3,14 @@
 // header last, so a "play" user-data item is added by growing that last box.
 #include "platform/media/movie_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -21,6 +25,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -258,6 +263,12 @@ namespace {
 // Movie time of the pictures: the movie toolbox's own scale.
 constexpr int kPictureScale = 600;
 
+// The encoders' quantiser for a quality of 0..1: 31 (coarsest) .. 2 (finest).
+int qscaleOf(double quality) {
+    if (!std::isfinite(quality)) quality = RecordingSpec::kDefaultPictureQuality;
+    return static_cast<int>(std::lround(31 - std::clamp(quality, 0.0, 1.0) * 29));
+}
+
 AVPixelFormat avFormatOf(PictureFormat format) {
     switch (format) {
         case PictureFormat::RGBA: return AV_PIX_FMT_RGBA;
@@ -269,6 +280,374 @@ AVPixelFormat avFormatOf(PictureFormat format) {
 }
 
 }  // namespace
+
+// ---- Channel layouts ---------------------------------------------------------------------
+
+namespace {
+
+// Speaker labels of the platform's layouts.
+enum Label : uint32_t {
+    L = 1, R = 2, C = 3, LFE = 4, Ls = 5, Rs = 6, Lc = 7, Rc = 8, Cs = 9, Lsd = 10, Rsd = 11, Ts = 12,
+    Vhl = 13, Vhc = 14, Vhr = 15, Tbl = 16, Tbc = 17, Tbr = 18, Rls = 33, Rrs = 34, Lw = 35, Rw = 36,
+    LFE2 = 37, Lt = 38, Rt = 39, Mono = 42,
+};
+
+struct TagLabels {
+    uint32_t index;
+    std::vector<uint32_t> labels;
+};
+// The standard layouts a capture's output format may take, channels in the file's order.
+const std::vector<TagLabels>& standardLayouts() {
+    static const std::vector<TagLabels> kLayouts = {
+        {100, {Mono}},
+        {101, {L, R}},
+        {108, {L, R, Ls, Rs}},
+        {117, {L, R, C, Ls, Rs}},
+        {118, {L, R, Ls, Rs, C}},
+        {119, {L, C, R, Ls, Rs}},
+        {120, {C, L, R, Ls, Rs}},
+        {121, {L, R, C, LFE, Ls, Rs}},
+        {122, {L, R, Ls, Rs, C, LFE}},
+        {123, {L, C, R, Ls, Rs, LFE}},
+        {124, {C, L, R, Ls, Rs, LFE}},
+        {125, {L, R, C, LFE, Ls, Rs, Cs}},
+        {126, {L, R, C, LFE, Ls, Rs, Lc, Rc}},
+        {127, {C, Lc, Rc, L, R, Ls, Rs, LFE}},
+        {128, {L, R, C, LFE, Ls, Rs, Rls, Rrs}},
+        {129, {L, R, Ls, Rs, C, LFE, Lc, Rc}},
+        {139, {L, R, Ls, Rs, C, Cs}},
+        {140, {L, R, Ls, Rs, C, Rls, Rrs}},
+        {141, {C, L, R, Ls, Rs, Cs}},
+        {142, {C, L, R, Ls, Rs, Cs, LFE}},
+        {143, {C, L, R, Ls, Rs, Rls, Rrs}},
+    };
+    return kLayouts;
+}
+
+void putU32(std::vector<uint8_t>& out, uint32_t v) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    out.insert(out.end(), p, p + 4);
+}
+uint32_t getU32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+uint32_t getBE32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+void putBE32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+
+// FFmpeg's speaker for a label; `surroundsAtSide` puts the left and right surrounds at the
+// sides (when the layout has rear surrounds too, or the encoder wants them there).
+AVChannel speakerOf(uint32_t label, bool surroundsAtSide) {
+    switch (label) {
+        case L: return AV_CHAN_FRONT_LEFT;
+        case R: return AV_CHAN_FRONT_RIGHT;
+        case C:
+        case Mono: return AV_CHAN_FRONT_CENTER;
+        case LFE: return AV_CHAN_LOW_FREQUENCY;
+        case Ls: return surroundsAtSide ? AV_CHAN_SIDE_LEFT : AV_CHAN_BACK_LEFT;
+        case Rs: return surroundsAtSide ? AV_CHAN_SIDE_RIGHT : AV_CHAN_BACK_RIGHT;
+        case Lc: return AV_CHAN_FRONT_LEFT_OF_CENTER;
+        case Rc: return AV_CHAN_FRONT_RIGHT_OF_CENTER;
+        case Cs: return AV_CHAN_BACK_CENTER;
+        case Lsd: return AV_CHAN_SIDE_LEFT;
+        case Rsd: return AV_CHAN_SIDE_RIGHT;
+        case Ts: return AV_CHAN_TOP_CENTER;
+        case Vhl: return AV_CHAN_TOP_FRONT_LEFT;
+        case Vhc: return AV_CHAN_TOP_FRONT_CENTER;
+        case Vhr: return AV_CHAN_TOP_FRONT_RIGHT;
+        case Tbl: return AV_CHAN_TOP_BACK_LEFT;
+        case Tbc: return AV_CHAN_TOP_BACK_CENTER;
+        case Tbr: return AV_CHAN_TOP_BACK_RIGHT;
+        case Rls: return AV_CHAN_BACK_LEFT;
+        case Rrs: return AV_CHAN_BACK_RIGHT;
+        case Lw: return AV_CHAN_WIDE_LEFT;
+        case Rw: return AV_CHAN_WIDE_RIGHT;
+        case LFE2: return AV_CHAN_LOW_FREQUENCY_2;
+        case Lt: return AV_CHAN_STEREO_LEFT;
+        case Rt: return AV_CHAN_STEREO_RIGHT;
+        default: return AV_CHAN_NONE;
+    }
+}
+
+// A native FFmpeg layout for a layout's speakers, and for each of its channels (in FFmpeg's
+// order) the layout's channel that feeds it. False when the speakers do not make one.
+bool nativeLayoutOf(const std::vector<uint32_t>& labels, bool surroundsAtSide, AVChannelLayout* out,
+                    std::vector<int>* feeds) {
+    if (labels.empty() || labels.size() > 63) return false;
+    uint64_t mask = 0;
+    std::vector<std::pair<int, int>> bySpeaker;
+    for (size_t q = 0; q < labels.size(); ++q) {
+        const AVChannel speaker = speakerOf(labels[q], surroundsAtSide);
+        if (speaker == AV_CHAN_NONE || speaker > 63 || (mask & (uint64_t{1} << speaker))) return false;
+        mask |= uint64_t{1} << speaker;
+        bySpeaker.push_back({speaker, static_cast<int>(q)});
+    }
+    std::sort(bySpeaker.begin(), bySpeaker.end());
+    feeds->clear();
+    for (const auto& [speaker, q] : bySpeaker) feeds->push_back(q);
+    return av_channel_layout_from_mask(out, mask) == 0;
+}
+
+bool surroundsMustBeAtSide(const std::vector<uint32_t>& labels) {
+    return std::find(labels.begin(), labels.end(), Rls) != labels.end() ||
+           std::find(labels.begin(), labels.end(), Rrs) != labels.end();
+}
+
+}  // namespace
+
+int SoundChannelLayout::channelCount() const {
+    if (tag == kUseChannelDescriptions) return static_cast<int>(descriptions.size());
+    if (tag == kUseChannelBitmap) return std::popcount(bitmap);
+    return static_cast<int>(tag & 0xFFFF);
+}
+
+std::vector<uint32_t> SoundChannelLayout::labels() const {
+    std::vector<uint32_t> out;
+    if (tag == kUseChannelDescriptions) {
+        for (const Description& d : descriptions) out.push_back(d.label);
+        return out;
+    }
+    if (tag == kUseChannelBitmap) {
+        // Bit b stands for the speaker labelled b + 1 (left, right, centre, ... top back right).
+        for (uint32_t b = 0; b < 18; ++b)
+            if (bitmap & (1u << b)) out.push_back(b + 1);
+        return out;
+    }
+    for (const TagLabels& t : standardLayouts())
+        if (t.index == tag >> 16 && t.labels.size() == (tag & 0xFFFF)) return t.labels;
+    return {};
+}
+
+std::vector<uint8_t> SoundChannelLayout::toBytes() const {
+    std::vector<uint8_t> out;
+    putU32(out, tag);
+    putU32(out, bitmap);
+    putU32(out, static_cast<uint32_t>(descriptions.size()));
+    for (const Description& d : descriptions) {
+        putU32(out, d.label);
+        putU32(out, d.flags);
+        for (float c : d.coordinates) {
+            uint32_t u;
+            std::memcpy(&u, &c, 4);
+            putU32(out, u);
+        }
+    }
+    return out;
+}
+
+std::optional<SoundChannelLayout> SoundChannelLayout::fromBytes(const uint8_t* bytes, size_t size) {
+    if (!bytes || size < 12) return std::nullopt;
+    SoundChannelLayout l;
+    l.tag = getU32(bytes);
+    l.bitmap = getU32(bytes + 4);
+    const uint32_t count = getU32(bytes + 8);
+    if (count > 64 || size != 12 + size_t{count} * 20) return std::nullopt;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* d = bytes + 12 + size_t{i} * 20;
+        Description e;
+        e.label = getU32(d);
+        e.flags = getU32(d + 4);
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t u = getU32(d + 8 + 4 * k);
+            std::memcpy(&e.coordinates[k], &u, 4);
+        }
+        l.descriptions.push_back(e);
+    }
+    return l;
+}
+
+// ---- The 'chan' box of a written movie ----------------------------------------------------
+
+namespace {
+
+// A box inside a buffer: where it starts, its size, where its children start.
+struct Box {
+    size_t at = 0, size = 0;
+    char type[5] = {};
+};
+
+// The boxes of buffer[from, to); none when one does not fit.
+std::optional<std::vector<Box>> boxesIn(const std::vector<uint8_t>& b, size_t from, size_t to) {
+    std::vector<Box> out;
+    while (from + 8 <= to) {
+        Box box;
+        box.at = from;
+        box.size = getBE32(&b[from]);
+        std::memcpy(box.type, &b[from + 4], 4);
+        // Boxes inside the movie header are small: a 64-bit size or one running to the
+        // end is not expected there.
+        if (box.size < 8 || from + box.size > to) return std::nullopt;
+        out.push_back(box);
+        from += box.size;
+    }
+    return out;
+}
+
+const Box* child(const std::vector<Box>& boxes, const char* type) {
+    for (const Box& b : boxes)
+        if (std::memcmp(b.type, type, 4) == 0) return &b;
+    return nullptr;
+}
+
+// Where the first sound track's sample description is inside a movie header (the 'moov'
+// box's bytes): its ancestors up to the header, its own box, where its child boxes start,
+// and its 'chan' box if it has one.
+struct SoundEntry {
+    std::vector<size_t> ancestors;  // offsets of the boxes around the entry, the header first
+    Box entry;
+    size_t childrenAt = 0;
+    std::optional<Box> chan;
+};
+
+std::optional<SoundEntry> findSoundEntry(const std::vector<uint8_t>& moov) {
+    const auto tracks = boxesIn(moov, 8, moov.size());
+    if (!tracks) return std::nullopt;
+    for (const Box& trak : *tracks) {
+        if (std::memcmp(trak.type, "trak", 4) != 0) continue;
+        const auto inTrak = boxesIn(moov, trak.at + 8, trak.at + trak.size);
+        const Box* mdia = inTrak ? child(*inTrak, "mdia") : nullptr;
+        if (!mdia) continue;
+        const auto inMdia = boxesIn(moov, mdia->at + 8, mdia->at + mdia->size);
+        const Box* hdlr = inMdia ? child(*inMdia, "hdlr") : nullptr;
+        if (!hdlr || hdlr->size < 20 || std::memcmp(&moov[hdlr->at + 16], "soun", 4) != 0) continue;
+        const Box* minf = child(*inMdia, "minf");
+        const auto inMinf = minf ? boxesIn(moov, minf->at + 8, minf->at + minf->size) : std::nullopt;
+        const Box* stbl = inMinf ? child(*inMinf, "stbl") : nullptr;
+        const auto inStbl = stbl ? boxesIn(moov, stbl->at + 8, stbl->at + stbl->size) : std::nullopt;
+        const Box* stsd = inStbl ? child(*inStbl, "stsd") : nullptr;
+        if (!stsd || stsd->size < 16 + 36) return std::nullopt;
+        const auto entries = boxesIn(moov, stsd->at + 16, stsd->at + stsd->size);
+        if (!entries || entries->empty()) return std::nullopt;
+        SoundEntry found;
+        found.ancestors = {0, trak.at, mdia->at, minf->at, stbl->at, stsd->at};
+        found.entry = entries->front();
+        if (found.entry.size < 36) return std::nullopt;
+        // A sound sample description's fields before its child boxes, by its version.
+        const unsigned version = (unsigned{moov[found.entry.at + 16]} << 8) | moov[found.entry.at + 17];
+        const size_t fields = version == 0 ? 36 : version == 1 ? 52 : version == 2 ? 72 : 0;
+        if (fields == 0 || found.entry.size < fields) return std::nullopt;
+        found.childrenAt = found.entry.at + fields;
+        const auto children = boxesIn(moov, found.childrenAt, found.entry.at + found.entry.size);
+        if (!children) return std::nullopt;
+        if (const Box* chan = child(*children, "chan")) found.chan = *chan;
+        return found;
+    }
+    return std::nullopt;
+}
+
+// The movie header of a file whose last top-level box it is: its bytes and where it starts.
+bool readMovieHeader(std::FILE* f, std::vector<uint8_t>& moov, long long& at) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return false;
+    const long long end = std::ftell(f);
+    long long pos = 0;
+    while (pos + 8 <= end) {
+        uint8_t head[16];
+        if (std::fseek(f, static_cast<long>(pos), SEEK_SET) != 0 || std::fread(head, 1, 8, f) != 8) return false;
+        unsigned long long size = getBE32(head);
+        if (size == 1) {
+            if (std::fread(head + 8, 1, 8, f) != 8) return false;
+            size = (static_cast<unsigned long long>(getBE32(head + 8)) << 32) | getBE32(head + 12);
+        } else if (size == 0) {
+            size = static_cast<unsigned long long>(end - pos);
+        }
+        if (size < 8 || pos + static_cast<long long>(size) > end) return false;
+        if (std::memcmp(head + 4, "moov", 4) == 0) {
+            if (pos + static_cast<long long>(size) != end || size > (64u << 20) || getBE32(head) != size) return false;
+            moov.resize(size);
+            at = pos;
+            return std::fseek(f, static_cast<long>(pos), SEEK_SET) == 0 && std::fread(moov.data(), 1, size, f) == size;
+        }
+        pos += static_cast<long long>(size);
+    }
+    return false;
+}
+
+std::vector<uint8_t> chanBox(const SoundChannelLayout& l) {
+    std::vector<uint8_t> box(24 + 20 * l.descriptions.size(), 0);
+    putBE32(&box[0], static_cast<uint32_t>(box.size()));
+    std::memcpy(&box[4], "chan", 4);
+    putBE32(&box[12], l.tag);
+    putBE32(&box[16], l.bitmap);
+    putBE32(&box[20], static_cast<uint32_t>(l.descriptions.size()));
+    for (size_t i = 0; i < l.descriptions.size(); ++i) {
+        uint8_t* d = &box[24 + 20 * i];
+        putBE32(d, l.descriptions[i].label);
+        putBE32(d + 4, l.descriptions[i].flags);
+        for (int k = 0; k < 3; ++k) {
+            uint32_t u;
+            std::memcpy(&u, &l.descriptions[i].coordinates[k], 4);
+            putBE32(d + 8 + 4 * k, u);
+        }
+    }
+    return box;
+}
+
+// Gives the first sound track of a finished movie the layout as its 'chan' box, in place of
+// the one the muxer wrote (or as a new one); the boxes around it grow or shrink with it.
+bool writeChannelLayoutBox(const std::string& path, const SoundChannelLayout& layout) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (!f) return false;
+    std::vector<uint8_t> moov;
+    long long at = 0;
+    bool ok = readMovieHeader(f, moov, at);
+    const auto entry = ok ? findSoundEntry(moov) : std::nullopt;
+    ok = ok && entry;
+    if (ok) {
+        const std::vector<uint8_t> box = chanBox(layout);
+        const size_t from = entry->chan ? entry->chan->at : entry->entry.at + entry->entry.size;
+        const size_t old = entry->chan ? entry->chan->size : 0;
+        moov.erase(moov.begin() + static_cast<ptrdiff_t>(from), moov.begin() + static_cast<ptrdiff_t>(from + old));
+        moov.insert(moov.begin() + static_cast<ptrdiff_t>(from), box.begin(), box.end());
+        const auto grow = static_cast<int64_t>(box.size()) - static_cast<int64_t>(old);
+        std::vector<size_t> resized = entry->ancestors;
+        resized.push_back(entry->entry.at);
+        for (size_t boxAt : resized)
+            putBE32(&moov[boxAt], static_cast<uint32_t>(static_cast<int64_t>(getBE32(&moov[boxAt])) + grow));
+        ok = std::fseek(f, static_cast<long>(at), SEEK_SET) == 0 &&
+             std::fwrite(moov.data(), 1, moov.size(), f) == moov.size() && std::fflush(f) == 0 &&
+             ::ftruncate(::fileno(f), static_cast<off_t>(at + static_cast<long long>(moov.size()))) == 0;
+    }
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+std::optional<SoundChannelLayout> movieSoundChannelLayout(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> moov;
+    long long at = 0;
+    const bool read = readMovieHeader(f, moov, at);
+    std::fclose(f);
+    const auto entry = read ? findSoundEntry(moov) : std::nullopt;
+    if (!entry || !entry->chan || entry->chan->size < 24) return std::nullopt;
+    const uint8_t* b = &moov[entry->chan->at];
+    SoundChannelLayout l;
+    l.tag = getBE32(b + 12);
+    l.bitmap = getBE32(b + 16);
+    const uint32_t count = getBE32(b + 20);
+    if (count > 64 || entry->chan->size != 24 + size_t{count} * 20) return std::nullopt;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* d = b + 24 + size_t{i} * 20;
+        SoundChannelLayout::Description e;
+        e.label = getBE32(d);
+        e.flags = getBE32(d + 4);
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t u = getBE32(d + 8 + 4 * k);
+            std::memcpy(&e.coordinates[k], &u, 4);
+        }
+        l.descriptions.push_back(e);
+    }
+    return l;
+}
 
 namespace {
 
@@ -337,22 +716,56 @@ bool takesRate(const AVCodec* codec, int rate) {
     return false;
 }
 
+// Whether the encoding stores the channels in the order they are given (the layout then
+// says where each sounds), rather than in an order of its own by speaker.
+bool keepsChannelOrder(uint32_t formatID) { return formatID == kSoundLinearPCM || formatID == kSoundIMA4; }
+
+bool offersLayout(const AVCodec* codec, const AVChannelLayout& l) {
+    if (!codec->ch_layouts) return true;
+    for (const AVChannelLayout* k = codec->ch_layouts; k->nb_channels; ++k)
+        if (av_channel_layout_compare(k, &l) == 0) return true;
+    return false;
+}
+
 // An opened sound encoder, or null where the encoding, the channels or the rate do not go.
 // What the encoder is sure to refuse is told before it is opened, so that asking costs no
-// complaint in the log.
-AVCodecContext* openSoundEncoder(const SoundEncoding& e, int channels, int rate, bool globalHeader) {
+// complaint in the log. With a layout whose speakers the encoder orders itself, `feeds` gets
+// for each of the encoder's channels the given channel that goes there (empty: in order).
+AVCodecContext* openSoundEncoder(const SoundEncoding& e, int channels, int rate, bool globalHeader,
+                                 const SoundChannelLayout* layout = nullptr, std::vector<int>* feeds = nullptr) {
     const SoundCodec sc = soundCodecOf(e);
     const AVCodec* codec = soundEncoderOf(sc);
+    if (feeds) feeds->clear();
     if (!codec || channels <= 0 || channels > 64 || rate <= 0 || !takesRate(codec, rate)) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c) return nullptr;
-    c->sample_fmt = sc.format;
-    c->sample_rate = rate;
-    c->time_base = {1, rate};
-    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (!layoutFor(codec, channels, &c->ch_layout) || avcodec_open2(c, codec, nullptr) < 0)
-        avcodec_free_context(&c);
-    return c;
+    auto open = [&](const AVChannelLayout* l) -> AVCodecContext* {
+        AVCodecContext* c = avcodec_alloc_context3(codec);
+        if (!c) return nullptr;
+        c->sample_fmt = sc.format;
+        c->sample_rate = rate;
+        c->time_base = {1, rate};
+        if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        const bool laid = l ? av_channel_layout_copy(&c->ch_layout, l) == 0 : layoutFor(codec, channels, &c->ch_layout);
+        if (!laid || avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
+        return c;
+    };
+    // By speaker: the surrounds where the layout puts them, else where the encoder takes them.
+    const std::vector<uint32_t> labels = layout ? layout->labels() : std::vector<uint32_t>{};
+    if (feeds && !keepsChannelOrder(e.formatID) && labels.size() == static_cast<size_t>(channels)) {
+        const bool side = surroundsMustBeAtSide(labels);
+        for (bool atSide : {side, true}) {
+            AVChannelLayout native{};
+            std::vector<int> order;
+            if (!nativeLayoutOf(labels, atSide, &native, &order) || !offersLayout(codec, native)) continue;
+            if (AVCodecContext* c = open(&native)) {
+                // Channels already in FFmpeg's order need no reordering.
+                bool inOrder = true;
+                for (size_t p = 0; p < order.size(); ++p) inOrder = inOrder && order[p] == static_cast<int>(p);
+                if (!inOrder) *feeds = std::move(order);
+                return c;
+            }
+        }
+    }
+    return open(nullptr);
 }
 
 int framesPerPacketOf(const AVCodecContext* c) {
@@ -457,6 +870,11 @@ struct RecordingWriter::Engine {
     // Sound not yet a whole packet (writer thread), and the packet's frames (0: any).
     std::vector<float> pending;
     int soundPacket = 0;
+    // Sound given at another rate goes through the resampler first (writer thread).
+    SwrContext* swr = nullptr;
+    std::vector<float> resampled;
+    // For each of the file's channels the given channel that feeds it (empty: in order).
+    std::vector<int> feeds;
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -468,6 +886,7 @@ struct RecordingWriter::Engine {
     std::thread thread;
 
     ~Engine() {
+        swr_free(&swr);
         sws_freeContext(sws);
         avcodec_free_context(&jpegDecoder);
         av_frame_free(&decoded);
@@ -544,8 +963,28 @@ struct RecordingWriter::Engine {
             pictures.fetch_add(1, std::memory_order_relaxed);
             return true;
         }
-        pending.insert(pending.end(), item.samples.begin(), item.samples.end());
+        if (!resample(item.samples.data(), static_cast<int>(item.samples.size() / soundChannels()))) return false;
         return writeSound(false);
+    }
+
+    size_t soundChannels() const { return static_cast<size_t>(o.sound->ch_layout.nb_channels); }
+
+    // Adds `frames` frames (none: what the resampler still holds) to the pending sound.
+    bool resample(const float* samples, int frames) {
+        const size_t channels = soundChannels();
+        if (!swr) {
+            if (samples) pending.insert(pending.end(), samples, samples + static_cast<size_t>(frames) * channels);
+            return true;
+        }
+        const int room = swr_get_out_samples(swr, frames);
+        if (room < 0) return false;
+        resampled.resize(static_cast<size_t>(room) * channels + channels);
+        auto* out = reinterpret_cast<uint8_t*>(resampled.data());
+        const auto* in = reinterpret_cast<const uint8_t*>(samples);
+        const int made = swr_convert(swr, &out, room + 1, samples ? &in : nullptr, samples ? frames : 0);
+        if (made < 0) return false;
+        pending.insert(pending.end(), resampled.begin(), resampled.begin() + static_cast<ptrdiff_t>(made * channels));
+        return true;
     }
 
     // Encodes the pending sound in whole packets; at the end also what is left, filled up
@@ -604,6 +1043,7 @@ struct RecordingWriter::Engine {
         if (failed) return;
         // The last picture keeps its length: the encoder's packets carry it from here.
         if (o.video && !o.encode(o.video, o.videoStream, nullptr, pictureDuration)) failed = true;
+        if (!failed && o.sound && swr && !resample(nullptr, 0)) failed = true;
         if (!failed && o.sound && !writeSound(true)) failed = true;
         if (!failed && o.sound && !o.encode(o.sound, o.soundStream, nullptr, std::max(1, soundPacket)))
             failed = true;
@@ -653,16 +1093,28 @@ std::unique_ptr<RecordingWriter> RecordingWriter::create(const RecordingSpec& sp
         o.video->pix_fmt = AV_PIX_FMT_YUV420P;
         if (mjpeg) o.video->color_range = AVCOL_RANGE_JPEG;
         o.video->flags |= AV_CODEC_FLAG_QSCALE;
-        o.video->global_quality = FF_QP2LAMBDA * 3;
+        o.video->global_quality = FF_QP2LAMBDA * qscaleOf(spec.pictureQuality);
         if (o.oc->oformat->flags & AVFMT_GLOBALHEADER) o.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(o.video, codec, nullptr) < 0) return fail("the picture encoder does not open");
         if (avcodec_parameters_from_context(o.videoStream->codecpar, o.video) < 0) return fail("bad parameters");
         o.videoStream->time_base = o.video->time_base;
     }
     if (sound) {
+        if (spec.soundLayout && spec.soundLayout->channelCount() != spec.soundChannels)
+            return fail("the channel layout places another number of channels");
         o.sound = openSoundEncoder(spec.soundEncoding, spec.soundChannels, spec.soundRate,
-                                   (o.oc->oformat->flags & AVFMT_GLOBALHEADER) != 0);
+                                   (o.oc->oformat->flags & AVFMT_GLOBALHEADER) != 0,
+                                   spec.soundLayout ? &*spec.soundLayout : nullptr, &e.feeds);
         if (!o.sound) return fail("no sound encoder for that encoding, channel count and rate");
+        const int inputRate = spec.soundInputRate > 0 ? spec.soundInputRate : spec.soundRate;
+        if (inputRate != spec.soundRate) {
+            AVChannelLayout channels{};
+            av_channel_layout_default(&channels, spec.soundChannels);
+            if (swr_alloc_set_opts2(&e.swr, &channels, AV_SAMPLE_FMT_FLT, spec.soundRate, &channels,
+                                    AV_SAMPLE_FMT_FLT, inputRate, 0, nullptr) < 0 ||
+                swr_init(e.swr) < 0)
+                return fail("the sound cannot be resampled to the file's rate");
+        }
         e.soundPacket = framesPerPacketOf(o.sound);
         o.soundStream = avformat_new_stream(o.oc, nullptr);
         if (!o.soundStream) return fail("out of memory");
@@ -711,9 +1163,11 @@ bool RecordingWriter::addSound(const float* interleaved, int frames) {
     const auto in =
         static_cast<size_t>(spec_.soundInputChannels > 0 ? spec_.soundInputChannels : spec_.soundChannels);
     item.samples.resize(static_cast<size_t>(frames) * out);
+    const std::vector<int>& feeds = engine_->feeds;
     for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
         for (size_t ch = 0; ch < out; ++ch) {
-            const size_t from = in == 1 ? 0 : ch;
+            const size_t placed = ch < feeds.size() ? static_cast<size_t>(feeds[ch]) : ch;
+            const size_t from = in == 1 ? 0 : placed;
             const float v = from < in ? interleaved[f * in + from] : 0.0f;
             // NaN counts as silence: it has no place in any sample format.
             item.samples[f * out + ch] = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
@@ -740,10 +1194,181 @@ bool RecordingWriter::finish() {
     engine_->push(Engine::Item{}, false);
     engine_->thread.join();
     result_ = !engine_->failed;
+    // Encodings that keep the channels as given say where each sounds in the 'chan' box
+    // (the muxer's own one only knows FFmpeg's layouts).
+    if (result_ && spec_.soundLayout && engine_->o.sound && keepsChannelOrder(spec_.soundEncoding.formatID))
+        result_ = writeChannelLayoutBox(spec_.path, *spec_.soundLayout);
     return result_;
 }
 
 int64_t RecordingWriter::picturesWritten() const { return engine_->pictures.load(std::memory_order_relaxed); }
 int64_t RecordingWriter::soundFramesWritten() const { return engine_->soundFrames.load(std::memory_order_relaxed); }
+
+// ---- Appending ---------------------------------------------------------------------------
+
+namespace {
+
+struct Input {
+    AVFormatContext* fc = nullptr;
+    ~Input() { avformat_close_input(&fc); }
+    bool open(const std::string& path) {
+        return avformat_open_input(&fc, path.c_str(), nullptr, nullptr) == 0 &&
+               avformat_find_stream_info(fc, nullptr) >= 0;
+    }
+};
+
+bool sameTrack(const AVCodecParameters* a, const AVCodecParameters* b) {
+    if (a->codec_type != b->codec_type || a->codec_id != b->codec_id) return false;
+    if (a->codec_type == AVMEDIA_TYPE_VIDEO) return a->width == b->width && a->height == b->height;
+    return a->sample_rate == b->sample_rate && a->ch_layout.nb_channels == b->ch_layout.nb_channels;
+}
+
+// The movie's first track like `wanted`, skipping those already taken; -1 when none.
+int matchingTrack(const AVFormatContext* fc, const AVCodecParameters* wanted, const std::vector<bool>& taken) {
+    for (unsigned i = 0; i < fc->nb_streams; ++i)
+        if (!taken[i] && sameTrack(fc->streams[i]->codecpar, wanted)) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+bool canAppendRecording(const std::string& path, const RecordingSpec& spec, std::string* why) {
+    auto no = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    av_log_set_level(AV_LOG_ERROR);
+    Input in;
+    if (!in.open(path)) return no("it is no movie");
+    std::vector<bool> taken(in.fc->nb_streams, false);
+    if (spec.width > 0 && spec.height > 0) {
+        AVCodecParameters* p = avcodec_parameters_alloc();
+        p->codec_type = AVMEDIA_TYPE_VIDEO;
+        p->codec_id = spec.encoding == VideoEncoding::MJPEG ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4;
+        p->width = spec.width;
+        p->height = spec.height;
+        const int k = matchingTrack(in.fc, p, taken);
+        avcodec_parameters_free(&p);
+        if (k < 0)
+            return no("its pictures are not " + std::to_string(spec.width) + " x " + std::to_string(spec.height) +
+                      (spec.encoding == VideoEncoding::MJPEG ? " Motion JPEG" : " MPEG-4"));
+        taken[static_cast<size_t>(k)] = true;
+    }
+    if (spec.soundChannels > 0) {
+        AVCodecParameters* p = avcodec_parameters_alloc();
+        p->codec_type = AVMEDIA_TYPE_AUDIO;
+        p->codec_id = soundCodecOf(spec.soundEncoding).id;
+        p->sample_rate = spec.soundRate;
+        av_channel_layout_default(&p->ch_layout, spec.soundChannels);
+        const int k = matchingTrack(in.fc, p, taken);
+        avcodec_parameters_free(&p);
+        if (k < 0)
+            return no("its sound is not " + std::string(avcodec_get_name(soundCodecOf(spec.soundEncoding).id)) + " of " +
+                      std::to_string(spec.soundChannels) + " channels at " + std::to_string(spec.soundRate) + " Hz");
+    }
+    return true;
+}
+
+bool appendMovie(const std::string& path, const std::string& addition, std::string* error) {
+    auto fail = [error](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    av_log_set_level(AV_LOG_ERROR);
+    Input first, second;
+    if (!first.open(path)) return fail("the movie cannot be read");
+    if (!second.open(addition)) return fail("the recording cannot be read");
+    const std::optional<SoundChannelLayout> layout = movieSoundChannelLayout(path);
+    const std::string temporary = path + ".joined";
+    Output o;
+    if (avformat_alloc_output_context2(&o.oc, nullptr, "mov", temporary.c_str()) < 0 || !o.oc)
+        return fail("no QuickTime muxer");
+    // The first movie's tracks; each track of the second goes to one like it.
+    std::vector<int> toOut(first.fc->nb_streams, -1), secondToOut(second.fc->nb_streams, -1);
+    for (unsigned i = 0; i < first.fc->nb_streams; ++i) {
+        const AVStream* in = first.fc->streams[i];
+        const AVMediaType type = in->codecpar->codec_type;
+        if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) continue;
+        AVStream* out = avformat_new_stream(o.oc, nullptr);
+        if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0) return fail("out of memory");
+        out->codecpar->codec_tag = 0;
+        out->time_base = in->time_base;
+        toOut[i] = out->index;
+    }
+    std::vector<bool> taken(first.fc->nb_streams, false);
+    for (unsigned j = 0; j < second.fc->nb_streams; ++j) {
+        const AVMediaType type = second.fc->streams[j]->codecpar->codec_type;
+        if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) continue;
+        const int k = matchingTrack(first.fc, second.fc->streams[j]->codecpar, taken);
+        if (k < 0 || toOut[static_cast<size_t>(k)] < 0) return fail("the recording's tracks differ from the movie's");
+        taken[static_cast<size_t>(k)] = true;
+        secondToOut[j] = toOut[static_cast<size_t>(k)];
+    }
+    if (avio_open(&o.oc->pb, temporary.c_str(), AVIO_FLAG_WRITE) < 0) return fail("the joined movie cannot be written");
+    if (avformat_write_header(o.oc, nullptr) < 0) return fail("the joined movie's header cannot be written");
+
+    // Per track of the joined movie: where its time has got to and its last decoding time.
+    const size_t tracks = o.oc->nb_streams;
+    std::vector<int64_t> lastDts(tracks, INT64_MIN), shift(tracks, 0);
+    std::vector<bool> shifted(tracks, false);
+    int64_t end = 0;  // of the first movie, in microseconds
+    AVPacket* pkt = av_packet_alloc();
+    if (!pkt) return fail("out of memory");
+    bool ok = true;
+    auto copy = [&](AVFormatContext* fc, const std::vector<int>& map, bool second) {
+        while (ok && av_read_frame(fc, pkt) >= 0) {
+            const int k = static_cast<unsigned>(pkt->stream_index) < map.size() ? map[static_cast<size_t>(pkt->stream_index)] : -1;
+            if (k < 0) {
+                av_packet_unref(pkt);
+                continue;
+            }
+            const auto t = static_cast<size_t>(k);
+            const AVRational from = fc->streams[pkt->stream_index]->time_base;
+            AVStream* to = o.oc->streams[k];
+            if (pkt->duration == 0 && to->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && to->codecpar->frame_size > 0)
+                pkt->duration = av_rescale_q(to->codecpar->frame_size, {1, to->codecpar->sample_rate}, from);
+            av_packet_rescale_ts(pkt, from, to->time_base);
+            if (second) {
+                if (!shifted[t]) {
+                    // The second movie starts where the first ends; a track whose first
+                    // packet would still overlap its own last one waits for it.
+                    shift[t] = av_rescale_q(end, AV_TIME_BASE_Q, to->time_base);
+                    const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+                    if (lastDts[t] != INT64_MIN && dts + shift[t] <= lastDts[t]) shift[t] = lastDts[t] + 1 - dts;
+                    shifted[t] = true;
+                }
+                if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += shift[t];
+                if (pkt->dts != AV_NOPTS_VALUE) pkt->dts += shift[t];
+            } else {
+                const int64_t last = (pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts) + pkt->duration;
+                end = std::max(end, av_rescale_q(last, to->time_base, AV_TIME_BASE_Q));
+            }
+            if (pkt->dts != AV_NOPTS_VALUE) lastDts[t] = std::max(lastDts[t], pkt->dts);
+            pkt->stream_index = k;
+            pkt->pos = -1;
+            if (av_interleaved_write_frame(o.oc, pkt) < 0) ok = false;
+        }
+    };
+    copy(first.fc, toOut, false);
+    copy(second.fc, secondToOut, true);
+    av_packet_free(&pkt);
+    if (!ok) {
+        std::remove(temporary.c_str());
+        return fail("the joined movie cannot be written");
+    }
+    if (av_write_trailer(o.oc) < 0 || avio_closep(&o.oc->pb) < 0) {
+        std::remove(temporary.c_str());
+        return fail("the joined movie cannot be finished");
+    }
+    if (layout && !writeChannelLayoutBox(temporary, *layout)) {
+        std::remove(temporary.c_str());
+        return fail("the sound's channel layout cannot be kept");
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return fail("the joined movie cannot take the movie's place");
+    }
+    return true;
+}
 
 }  // namespace platform::media

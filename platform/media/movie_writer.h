@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::media {
 
@@ -63,11 +64,46 @@ bool canEncodeSound(uint32_t formatID);
 // 0 when it cannot be written.
 int soundFramesPerPacket(const SoundEncoding& encoding, int channels, int rate);
 
+// Where a sound track's channels sound, as a movie's 'chan' box holds it (the platform's
+// AudioChannelLayout): a layout tag (a layout's index << 16 | its channel count; 0: given by
+// the descriptions, 0x10000: by the bitmap), a channel bitmap, and one description per
+// channel (a speaker label, flags and three coordinates).
+struct SoundChannelLayout {
+    static constexpr uint32_t kUseChannelDescriptions = 0;
+    static constexpr uint32_t kUseChannelBitmap = 0x10000;
+    static constexpr uint32_t kDiscreteInOrder = 147u << 16;  // | the channel count
+    struct Description {
+        uint32_t label = 0;
+        uint32_t flags = 0;
+        float coordinates[3] = {0, 0, 0};
+        bool operator==(const Description&) const = default;
+    };
+    uint32_t tag = 0;
+    uint32_t bitmap = 0;
+    std::vector<Description> descriptions;
+    bool operator==(const SoundChannelLayout&) const = default;
+
+    // The channels it places; 0 when it places none.
+    int channelCount() const;
+    // The speaker label of each channel in order (0 for a channel without one); empty when
+    // the layout names no speakers (discrete channels, an unknown tag).
+    std::vector<uint32_t> labels() const;
+    // The platform's in-memory form (tag, bitmap, description count, descriptions; the
+    // machine's byte order) and back; none for bytes that are no whole layout.
+    std::vector<uint8_t> toBytes() const;
+    static std::optional<SoundChannelLayout> fromBytes(const uint8_t* bytes, size_t size);
+};
+// The layout the 'chan' box of a movie's first sound track gives; none without one. Any thread.
+std::optional<SoundChannelLayout> movieSoundChannelLayout(const std::string& path);
+
 // ---- The recording writer ---------------------------------------------------------------
 // The capture engine's movie file: pictures as they come from a camera (any of the formats
 // below, any rate), encoded as MPEG-4 or Motion-JPEG, and sound in one of the encodings
 // above, in a QuickTime file. Sound is encoded in the encoder's packets; the last one is
-// filled up with silence where the encoder takes whole packets only, so the tail is kept. Times are seconds on the caller's clock from any origin; the time between
+// filled up with silence where the encoder takes whole packets only, so the tail is kept.
+// Sound given at another rate than the file's is resampled (libswresample); the file's
+// channels sound where the spec's layout places them. Times are seconds on the caller's
+// clock from any origin; the time between
 // pause() and resume() is left out of the movie, and what arrives meanwhile is dropped.
 // Encoding and writing run on a thread of the writer's own, fed through a bounded queue: a
 // picture that finds the queue full is dropped (and counted), never waited for.
@@ -94,6 +130,9 @@ struct RecordingSpec {
     int height = 0;
     double framesPerSecond = 30;  // the length given to the last picture
     VideoEncoding encoding = VideoEncoding::MJPEG;
+    // The pictures' quality from 0 (smallest files) to 1 (best pictures).
+    double pictureQuality = kDefaultPictureQuality;
+    static constexpr double kDefaultPictureQuality = 0.97;
     int soundChannels = 0;  // 0: no sound track
     int soundRate = 44100;
     SoundEncoding soundEncoding;
@@ -101,6 +140,13 @@ struct RecordingSpec {
     // channel k takes given channel k; a single given channel goes to every file channel,
     // and file channels beyond the given ones are silent otherwise.
     int soundInputChannels = 0;
+    // The rate of the frames addSound is given (0: soundRate); another rate is resampled.
+    int soundInputRate = 0;
+    // Where the file's channels sound: linear PCM and IMA 4:1 keep the channels in the
+    // layout's order and the file's 'chan' box gives the layout as it stands; AAC and Apple
+    // Lossless, which order their channels themselves, take the channels by speaker. None,
+    // or a layout of another channel count (refused): FFmpeg's usual layout for the count.
+    std::optional<SoundChannelLayout> soundLayout;
     size_t queueLimit = 120;  // pictures and sound blocks waiting for the writer thread
 };
 
@@ -128,8 +174,8 @@ class RecordingWriter {
     bool finish();
 
     int64_t droppedPictures() const { return dropped_; }
-    // What the writer thread has written so far (sound: the frames given, without the
-    // silence that fills the last packet).
+    // What the writer thread has written so far (sound: frames at the file's rate, without
+    // the silence that fills the last packet).
     int64_t picturesWritten() const;
     int64_t soundFramesWritten() const;
 
@@ -147,5 +193,19 @@ class RecordingWriter {
     double lastPicture_ = -1e300;
     int64_t dropped_ = 0;
 };
+
+// ---- Appending ---------------------------------------------------------------------------
+// A movie cannot be written on at its end: a recording appended to one is written as a movie
+// of its own and then copied after it into a new file (the packets as they are, nothing
+// encoded again), which takes the first one's place.
+
+// Whether a recording of `spec` can follow the movie at `path`: every track it makes finds a
+// track of its kind there in the same encoding, picture size, rate and channels. False with
+// the reason when not (a file that is no movie included). Any thread.
+bool canAppendRecording(const std::string& path, const RecordingSpec& spec, std::string* why = nullptr);
+// Puts the movie `addition` after the movie at `path`: its time starts where the first one's
+// ends, and the first one's sound channel layout stays. The file at `path` is unchanged when
+// anything fails (the reason in `error`). Any thread.
+bool appendMovie(const std::string& path, const std::string& addition, std::string* error = nullptr);
 
 }  // namespace platform::media

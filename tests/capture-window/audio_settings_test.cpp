@@ -357,6 +357,36 @@ TEST_F(AudioSettingsTest, InputsOutputsAndFormats) {
     EXPECT_EQ(alerts(), (std::vector<std::string>{"Video: Trouble updating format list (Error -50)"}));
 }
 
+TEST_F(AudioSettingsTest, DevicesInputsAndFormatsThatReadAlikeEachKeepTheirItem) {
+    // Two sound cards of one model, two inputs of one name, two formats whose summaries match
+    // (they differ only in a flag the summary does not show).
+    fake_->devices = {F::device("1", "USB Audio", true, true), F::device("2", "USB Audio", true, true)};
+    fake_->uid = {{F::audr, "2"}, {F::audp, "1"}};
+    fake_->ioList[F::audr] = {F::device("4", "Line", true, false), F::device("5", "Line", true, false)};
+    fake_->ioSelection[F::audr] = 5;
+    AudioStreamBasicDescription unpacked = F::lpcm(44100, 2);
+    unpacked.mFormatFlags &= ~kLinearPCMFormatFlagIsPacked;
+    fake_->formats[F::audr] = {F::lpcm(44100, 2), unpacked};
+    fake_->format[F::audr] = unpacked;
+    panel_->updateAllControls();
+    EXPECT_EQ(titles(*panel_->mRecDevicesPopUp), (std::vector<std::string>{"USB Audio", "USB Audio"}));
+    EXPECT_EQ(panel_->mRecDevicesPopUp->indexOfSelectedItem(), 1);
+    EXPECT_EQ(panel_->mPrevDevicesPopUp->indexOfSelectedItem(), 0);
+    EXPECT_EQ(panel_->mRecDeviceInputsPopUp->numberOfItems(), 2);
+    EXPECT_EQ(panel_->mRecDeviceInputsPopUp->indexOfSelectedItem(), 1);
+    ASSERT_EQ(panel_->mRecDeviceFormatPopUp->numberOfItems(), 2);
+    EXPECT_EQ(panel_->mRecDeviceFormatPopUp->indexOfSelectedItem(), 1);
+
+    // Each item reaches its own entry.
+    panel_->mRecDeviceInputsPopUp->clickItemAtIndex(0);
+    EXPECT_EQ(fake_->ioSelection[F::audr], 4u);
+    panel_->mRecDeviceFormatPopUp->clickItemAtIndex(0);
+    EXPECT_TRUE(fake_->format[F::audr].mFormatFlags & kLinearPCMFormatFlagIsPacked);
+    panel_->mRecDevicesPopUp->clickItemAtIndex(0);
+    EXPECT_EQ(fake_->uid[F::audr], "1");
+    panel_->stopChannelPreview();
+}
+
 TEST_F(AudioSettingsTest, TheOutputFormatFollowsTheRecordDeviceUntilTheUserChooses) {
     fake_->format[F::audr] = platform::au::floatFormat(44100, 8);  // non-interleaved floats
     fake_->channelMap = {0, 2, 5};

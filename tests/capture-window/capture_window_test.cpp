@@ -1,6 +1,7 @@
 // The capture window headless: creation and placement, the layout toggle, the start/stop
 // notices and the hand-over, channels and their preview windows, the preview menus, the
 // settings files, the alerts, closing, and a recording with a pause read back.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "capture_window_fixture.h"
 #include "platform/foundation/files.h"
 #include "platform/media/movie.h"
+#include "tests/support/movie_sound.h"
 
 namespace cap = platform::capture;
 namespace fs = std::filesystem;
@@ -231,6 +233,24 @@ TEST_F(CaptureWindowTest, PreviewWindowsStandSixteenPointsApart) {
     EXPECT_GT(static_cast<SGVideo&>(*c->grabber()->channels()[0]).framesShown(), 0);
 }
 
+TEST_F(CaptureWindowTest, WithoutACameraThePreviewSaysItsPictureIsATestPattern) {
+    for (const auto& d : cap::cameraDevices())
+        if (!d.path.empty()) GTEST_SKIP() << "this machine has a camera: " << d.name;
+    platform::LogCapture log;
+    DirudirTVController* c = open();
+    ASSERT_NE(c, nullptr);
+    platform::Window* preview = c->previewWindowFor(c->grabber()->channels()[0].get());
+    ASSERT_NE(preview, nullptr);
+    auto* notice = dynamic_cast<platform::TextField*>(preview->contentView().viewWithIdentifier("noCameraNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->stringValue(), "No camera found: this picture is a test pattern");
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->frame().size.width, preview->contentRect().size.width);
+    EXPECT_NE(log.text().find("No camera found: the video channel shows a test pattern"), std::string::npos);
+    preview->setContentSize({320, 240});
+    EXPECT_EQ(notice->frame().size.width, 320);
+}
+
 TEST_F(CaptureWindowTest, ThePreviewMenusSetEveryVideoChannel) {
     DirudirTVController* c = open();
     ASSERT_NE(c, nullptr);
@@ -420,4 +440,67 @@ TEST_F(CaptureWindowTest, FourSecondsWithOnePausedMakeThreeSecondsOfPicturesAndS
     EXPECT_TRUE(movie->hasSound());
     EXPECT_NEAR(static_cast<double>(movie->duration()), 1800, 20) << "three seconds at 600 a second, within a frame";
     EXPECT_NEAR(static_cast<double>(movie->videoSampleCount()), 90, 1);
+}
+
+// A video row's "Settings..." opens the video settings dialog: the camera, the recording's
+// compression and quality and its frames a second. OK applies them, Cancel changes nothing;
+// the grabber previews again either way.
+TEST_F(CaptureWindowTest, TheVideoSettingsDialogSetsTheCameraCompressionAndRate) {
+    DirudirTVController* c = open();
+    ASSERT_NE(c, nullptr);
+    auto& video = static_cast<SGVideo&>(*c->grabber()->channels()[0]);
+    cap::Grabber& g = *c->grabber()->seqGrabComponent();
+    std::vector<std::string> cameras, compressions, rates;
+    auto answer = [&](const char* button, bool change) {
+        platform::ModalPanels::setPolicy([&, button, change](platform::Window& panel, const std::function<bool()>&) {
+            EXPECT_EQ(panel.title(), "Video Settings");
+            EXPECT_TRUE(c->grabber()->isStopped()) << "the grabber stands while the dialog is up";
+            platform::View& v = panel.contentView();
+            auto* camera = v.find<platform::PopUpButton>("camera");
+            auto* compression = v.find<platform::PopUpButton>("compression");
+            auto* quality = v.find<platform::Slider>("quality");
+            auto* rate = v.find<platform::PopUpButton>("frameRate");
+            ASSERT_TRUE(camera && compression && quality && rate);
+            cameras = camera->itemTitles();
+            compressions = compression->itemTitles();
+            rates = rate->itemTitles();
+            EXPECT_EQ(camera->titleOfSelectedItem(), video.selectedDevice());
+            if (change) {
+                compression->selectItemWithTitle("MPEG-4 Video");
+                quality->setDoubleValue(0.4);
+                rate->selectItemWithTitle("15");
+            }
+            v.find<platform::Button>(button)->performClick();
+        });
+        c->mTableView->clickRow(0, c->mTableView->columnWithIdentifier("Settings"));
+        platform::ModalPanels::resetPolicy();
+    };
+    answer("Cancel", true);
+    uint32_t type = 0;
+    double quality = 0, rate = -1;
+    g.getVideoCompressor(video.chanComponent(), type, quality);
+    g.getFrameRate(video.chanComponent(), rate);
+    EXPECT_EQ(type, cap::kMotionJPEGCodecType) << "Cancel changes nothing";
+    EXPECT_EQ(rate, 0);
+    EXPECT_TRUE(c->grabber()->isPreviewing());
+    EXPECT_NE(std::find(cameras.begin(), cameras.end(), "Test Pattern"), cameras.end());
+    EXPECT_EQ(compressions, (std::vector<std::string>{"Motion JPEG", "MPEG-4 Video"}));
+    EXPECT_EQ(rates.front(), "Best");
+
+    answer("OK", true);
+    g.getVideoCompressor(video.chanComponent(), type, quality);
+    g.getFrameRate(video.chanComponent(), rate);
+    EXPECT_EQ(type, cap::kMPEG4VisualCodecType);
+    EXPECT_DOUBLE_EQ(quality, 0.4);
+    EXPECT_EQ(rate, 15);
+    EXPECT_TRUE(c->grabber()->isPreviewing());
+    EXPECT_EQ(alerts(), std::vector<std::string>{});
+
+    // The recording keeps what the dialog chose.
+    c->recordPause(nullptr);
+    run(1.0);
+    c->stop(nullptr);
+    const MoviePictures pictures = readMoviePictures(sharedFolder() + "/Xelo.mov");
+    EXPECT_EQ(pictures.codec, AV_CODEC_ID_MPEG4);
+    EXPECT_NEAR(static_cast<double>(pictures.pictures), 15, 1);
 }

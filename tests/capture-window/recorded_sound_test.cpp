@@ -1,6 +1,7 @@
 // The audio settings reach the movie: a two-channel microphone with channel 2 taken out and
 // channel 1 at half gain in the channel strips records one channel at half level; the movie's
 // sound format chosen in the Output Format dialog is the movie's, and Cancel puts it back.
+#include <algorithm>
 #include <cmath>
 
 #include "capture_window_fixture.h"
@@ -156,4 +157,93 @@ TEST_F(CaptureWindowTest, CancellingThePanelPutsTheMovieSoundFormatBack) {
     run(0.5);
     c->stop(nullptr);
     EXPECT_EQ(readMovieSound(sharedFolder() + "/Xelo.mov").codec, AV_CODEC_ID_ADPCM_IMA_QT);
+}
+
+// The dialog's rate, sample size, byte order and layout reach the movie: 24-bit big-endian
+// at 22,050 Hz from the 44,100 Hz microphone, its two channels discrete. Sample sizes are
+// linear PCM's own, and rates an encoding cannot take are not offered.
+TEST_F(CaptureWindowTest, TheRateSampleSizeAndLayoutChosenInTheDialogAreTheMovies) {
+    DirudirTVController* c = open();
+    ASSERT_NE(c, nullptr);
+    std::string summary;
+    std::vector<std::string> sizes;
+    bool sizesOffForAAC = false;
+    platform::ModalPanels::setPolicy([&](platform::Window& panel, const std::function<bool()>&) {
+        platform::View& v = panel.contentView();
+        if (panel.title() == "Output Format") {
+            auto* encoding = v.find<platform::PopUpButton>("encoding");
+            auto* rate = v.find<platform::PopUpButton>("rate");
+            auto* size = v.find<platform::PopUpButton>("sampleSize");
+            auto* bigEndian = v.find<platform::Button>("bigEndian");
+            auto* layout = v.find<platform::PopUpButton>("layout");
+            ASSERT_TRUE(encoding && rate && size && bigEndian && layout);
+            EXPECT_EQ(rate->titleOfSelectedItem(), "44100 Hz (as recorded)");
+            sizes = size->itemTitles();
+            encoding->clickItemAtIndex(encoding->indexOfItemWithTitle("AAC"));
+            sizesOffForAAC = !size->isEnabled() && !bigEndian->isEnabled();
+            encoding->clickItemAtIndex(encoding->indexOfItemWithTitle("Linear PCM"));
+            size->clickItemAtIndex(size->indexOfItemWithTitle("24-bit integer"));
+            bigEndian->performClick();
+            rate->clickItemAtIndex(rate->indexOfItemWithTitle("22050 Hz"));
+            layout->clickItemAtIndex(layout->indexOfItemWithTitle("Discrete (2 channels)"));
+            v.find<platform::Button>("ok")->performClick();
+            return;
+        }
+        v.find<platform::Button>("outputFormatButton")->performClick();
+        summary = v.find<platform::TextField>("outputFormat")->stringValue();
+        v.find<platform::Button>("ok")->performClick();
+    });
+    c->mTableView->clickRow(1, c->mTableView->columnWithIdentifier("Settings"));
+    platform::ModalPanels::resetPolicy();
+    EXPECT_EQ(alerts(), std::vector<std::string>{});
+    EXPECT_TRUE(sizesOffForAAC);
+    EXPECT_EQ(sizes, (std::vector<std::string>{"8-bit unsigned integer", "8-bit signed integer", "16-bit integer",
+                                               "24-bit integer", "32-bit integer", "32-bit float", "64-bit float"}));
+    EXPECT_EQ(summary, "22050 Hz, 24-bit signed integer big-endian, stereo");
+
+    c->recordPause(nullptr);
+    run(2.0);
+    c->stop(nullptr);
+    const std::string path = sharedFolder() + "/Xelo.mov";
+    const MovieSound sound = readMovieSound(path);
+    ASSERT_EQ(sound.codec, AV_CODEC_ID_PCM_S24BE) << avcodec_get_name(sound.codec);
+    EXPECT_EQ(sound.rate, 22050);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_NEAR(static_cast<double>(sound.durationFrames) / 22050, 2.0, 1.0 / 30);
+    for (int ch = 0; ch < 2; ++ch) EXPECT_NEAR(channelRMS(sound, ch), 0.5 / std::sqrt(2.0), 0.02) << ch;
+    const auto layout = platform::media::movieSoundChannelLayout(path);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->tag, platform::media::SoundChannelLayout::kDiscreteInOrder | 2);
+}
+
+TEST_F(CaptureWindowTest, TheDialogOffersOnlyTheRatesTheEncodingTakes) {
+    OutputFormatRequest request;
+    request.encodings.assign(kOutputEncodings.begin(), kOutputEncodings.end());
+    const auto tags = outputLayoutTagsFor(2);
+    request.layoutTags.assign(tags.begin(), tags.end());
+    request.input = platform::au::int16Format(192000, 2);
+    request.current = platform::au::int16Format(192000, 2);
+    std::vector<std::string> pcmRates, aacRates;
+    platform::ModalPanels::setPolicy([&](platform::Window& panel, const std::function<bool()>&) {
+        platform::View& v = panel.contentView();
+        auto* encoding = v.find<platform::PopUpButton>("encoding");
+        auto* rate = v.find<platform::PopUpButton>("rate");
+        auto enabled = [rate] {
+            std::vector<std::string> out;
+            for (int i = 0; i < rate->numberOfItems(); ++i)
+                if (rate->itemAtIndex(i)->isEnabled()) out.push_back(rate->itemTitleAtIndex(i));
+            return out;
+        };
+        pcmRates = enabled();
+        encoding->clickItemAtIndex(encoding->indexOfItemWithTitle("AAC"));
+        aacRates = enabled();
+        v.find<platform::Button>("cancel")->performClick();
+    });
+    OutputFormatChoice choice;
+    EXPECT_EQ(SGAudioSettings::outputFormatDialog()(request, choice), userCanceledErr);
+    platform::ModalPanels::resetPolicy();
+    EXPECT_EQ(pcmRates.size(), 10u) << "the nine rates and the input's own";
+    EXPECT_EQ(pcmRates.back(), "192000 Hz (as recorded)");
+    EXPECT_EQ(std::find(aacRates.begin(), aacRates.end(), "192000 Hz (as recorded)"), aacRates.end());
+    EXPECT_NE(std::find(aacRates.begin(), aacRates.end(), "48000 Hz"), aacRates.end());
 }

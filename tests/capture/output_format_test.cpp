@@ -6,6 +6,8 @@
 
 #include "capture_fixture.h"
 #include "platform/capture/grabber.h"
+#include "platform/foundation/log.h"
+#include "platform/media/movie_writer.h"
 #include "tests/support/movie_sound.h"
 #include "tests/support/test_output.h"
 
@@ -96,7 +98,10 @@ TEST_F(OutputFormatTest, AWrittenFormatIsKeptAsTheMovieHoldsItOrRefused) {
         {"MP3", format(fourCharCode(".mp3"), 2), cap::paramErr, {}},
         {"20-bit", format(lpcm, 2, 20, kSigned | kPacked), cap::paramErr, {}},
         {"16-bit float", format(lpcm, 2, 16, kFloat | kPacked), cap::paramErr, {}},
-        {"another rate than the device's", format(lpcm, 2, 16, kSigned | kPacked, 48000), cap::paramErr, {}},
+        {"another rate than the device's (the sound is resampled)", format(lpcm, 2, 16, kSigned | kPacked, 22050),
+         0, format(lpcm, 2, 16, kSigned | kPacked, 22050)},
+        {"a rate no movie takes", format(lpcm, 2, 16, kSigned | kPacked, 500), cap::paramErr, {}},
+        {"AAC above 96 kHz", format(aac, 2, 0, 2, 192000), cap::paramErr, {}},
         {"no channels", format(lpcm, 0, 16), cap::paramErr, {}},
     };
     for (const Case& c : cases) {
@@ -129,6 +134,14 @@ TEST_F(OutputFormatTest, TheMapLeavesItAloneTheRecordRateCarriesIt) {
     EXPECT_EQ(describe(output()), describe(format(fourCharCode("lpcm"), 2, 16, kSigned | kPacked, 192000)));
     const ASBD compressed = format(fourCharCode("aac "), 2, 0, 2, 192000);
     EXPECT_EQ(setOutput(compressed), cap::paramErr);
+
+    // A rate chosen for the movie stays when the device's rate changes.
+    ASSERT_EQ(setOutput(format(fourCharCode("lpcm"), 2, 24, kSigned | kPacked, 32000)), 0);
+    rate.mSampleRate = 44100;
+    ASSERT_EQ(
+        set(cap::kQTPropertyClass_SGAudioRecordDevice, cap::kQTSGAudioPropertyID_StreamFormat, 40, &rate), 0);
+    EXPECT_EQ(output().mSampleRate, 32000);
+    EXPECT_EQ(output().mBitsPerChannel, 24u);
 }
 
 TEST_F(OutputFormatTest, TheSettingsBlockKeepsTheEncodingAndItsCookieAndOlderBlocksStillRead) {
@@ -154,14 +167,39 @@ TEST_F(OutputFormatTest, TheSettingsBlockKeepsTheEncodingAndItsCookieAndOlderBlo
     kept.resize(used);
     EXPECT_EQ(kept, cookie);
 
+    // The record device's own layout, the block's last part, goes with it too.
+    const std::vector<uint8_t> recordLayout{2, 0, 0x65, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // stereo
+    ASSERT_EQ(set(cap::kQTPropertyClass_SGAudioRecordDevice, cap::kQTSGAudioPropertyID_ChannelLayout,
+                  recordLayout.size(), recordLayout.data()),
+              0);
+    std::vector<uint8_t> withLayout;
+    ASSERT_EQ(g.getChannelSettings(ch, withLayout), 0);
+    ASSERT_EQ(set(cap::kQTPropertyClass_SGAudioRecordDevice, cap::kQTSGAudioPropertyID_ChannelLayout, 0, nullptr),
+              0);
+    ASSERT_EQ(g.setChannelSettings(ch, withLayout), 0);
+    std::vector<uint8_t> readBack(64, 0);
+    audio_->getPropertyWithClass(cap::kQTPropertyClass_SGAudioRecordDevice, cap::kQTSGAudioPropertyID_ChannelLayout,
+                                 readBack.size(), readBack.data(), &used);
+    readBack.resize(used);
+    EXPECT_EQ(readBack, recordLayout);
+    std::vector<uint8_t> outputLayout(64, 0);
+    audio_->getPropertyWithClass(cap::kQTPropertyClass_SGAudio, cap::kQTSGAudioPropertyID_ChannelLayout,
+                                 outputLayout.size(), outputLayout.data(), &used);
+    EXPECT_EQ(used, 0u) << "the record device's layout is not the movie's";
+
+    // A block as saved before the record layout was kept still reads.
+    const std::vector<uint8_t> beforeRecordLayout(block.begin(), block.end() - 4);
+    ASSERT_EQ(g.setChannelSettings(ch, beforeRecordLayout), 0);
+    EXPECT_EQ(describe(output()), describe(chosen));
+
     // A block as saved before the encoding was kept: it ends after the layout, and reads as
     // 16-bit linear PCM of its channels.
-    std::vector<uint8_t> older(block.begin(), block.end() - (3 * 4 + 4 + 3));
+    std::vector<uint8_t> older(block.begin(), block.end() - (3 * 4 + 4 + 3 + 4));
     ASSERT_EQ(g.setChannelSettings(ch, older), 0);
     EXPECT_EQ(describe(output()), describe(format(fourCharCode("lpcm"), 1, 16, kSigned | kPacked)));
     // A block whose encoding cannot be written changes nothing.
     std::vector<uint8_t> bad = block;
-    const size_t id = bad.size() - (3 * 4 + 4 + 3);
+    const size_t id = bad.size() - (3 * 4 + 4 + 3 + 4);
     bad[id] = 'x';
     EXPECT_EQ(g.setChannelSettings(ch, bad), cap::paramErr);
     EXPECT_EQ(output().mChannelsPerFrame, 1u);
@@ -199,4 +237,41 @@ TEST_F(OutputFormatTest, ARecordingHoldsTheOutputFormatWithTheCapturedChannelsFi
         EXPECT_GE(sound.durationFrames, written) << "the tail is kept";
         EXPECT_LE(sound.durationFrames, written + 64);
     }
+}
+
+// The movie's sound at the rate and in the layout chosen for it, whatever the microphone's
+// rate: 24-bit discrete stereo at 22,050 Hz from the 44,100 Hz microphone.
+TEST_F(OutputFormatTest, ARecordingTakesTheChosenRateAndLayout) {
+    ASSERT_EQ(setOutput(format(fourCharCode("lpcm"), 2, 24, kSigned | kPacked, 22050)), 0);
+    platform::media::SoundChannelLayout discrete;
+    discrete.tag = platform::media::SoundChannelLayout::kDiscreteInOrder | 2;
+    const auto bytes = discrete.toBytes();
+    ASSERT_EQ(set(cap::kQTPropertyClass_SGAudio, cap::kQTSGAudioPropertyID_ChannelLayout, bytes.size(), bytes.data()),
+              0);
+    const std::string path = testOutputPath("video-capture", "output-rate-layout.mov");
+    ASSERT_EQ(grabber_->setCapturePath(path, 513), 0);
+    ASSERT_EQ(grabber_->record(), 0);
+    run(1.0);
+    ASSERT_EQ(grabber_->stop(), 0);
+    const MovieSound sound = readMovieSound(path);
+    EXPECT_EQ(sound.codec, AV_CODEC_ID_PCM_S24LE);
+    EXPECT_EQ(sound.rate, 22050);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_NEAR(static_cast<double>(grabber_->seqGrabComponent()->lastSoundFramesWritten()), 22050, 600);
+    EXPECT_EQ(platform::media::movieSoundChannelLayout(path), discrete);
+
+    // A layout for other channels than the movie's is left out, not written wrong.
+    platform::media::SoundChannelLayout surround;
+    surround.tag = 121u << 16 | 6;
+    const auto six = surround.toBytes();
+    ASSERT_EQ(set(cap::kQTPropertyClass_SGAudio, cap::kQTSGAudioPropertyID_ChannelLayout, six.size(), six.data()), 0);
+    platform::LogCapture log;
+    ASSERT_EQ(grabber_->setCapturePath(path, 513), 0);
+    ASSERT_EQ(grabber_->record(), 0);
+    run(0.5);
+    ASSERT_EQ(grabber_->stop(), 0);
+    const auto kept = platform::media::movieSoundChannelLayout(path);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->channelCount(), 2);
+    EXPECT_NE(log.text().find("The channel layout places 6 channels"), std::string::npos) << log.text();
 }

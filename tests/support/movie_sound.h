@@ -2,6 +2,7 @@
 // A movie's first sound track as FFmpeg reads it: its encoding, channels, rate and length,
 // and every sample decoded (tests that write movies look at what the file holds). The test
 // program links FFmpeg itself.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct MovieSound {
     AVCodecID codec = AV_CODEC_ID_NONE;
     int channels = 0;
     int rate = 0;
+    uint64_t layoutMask = 0;     // FFmpeg's speakers of the channels; 0 when it names none
     int64_t durationFrames = 0;  // what the track says, at its own rate
     std::vector<float> samples;  // decoded, interleaved
     size_t frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
@@ -67,6 +69,7 @@ inline MovieSound readMovieSound(const std::string& path) {
         const AVStream* st = fc->streams[stream];
         r.codec = st->codecpar->codec_id;
         r.channels = st->codecpar->ch_layout.nb_channels;
+        if (st->codecpar->ch_layout.order == AV_CHANNEL_ORDER_NATIVE) r.layoutMask = st->codecpar->ch_layout.u.mask;
         r.rate = st->codecpar->sample_rate;
         r.durationFrames = av_rescale_q(st->duration, st->time_base, {1, r.rate});
         const AVCodec* codec = avcodec_find_decoder(r.codec);
@@ -108,6 +111,42 @@ inline MovieSound readMovieSound(const std::string& path) {
             av_packet_free(&pkt);
         }
         avcodec_free_context(&dc);
+    }
+    avformat_close_input(&fc);
+    return r;
+}
+
+// A movie's first picture track as FFmpeg reads it: its encoding, size and pictures.
+struct MoviePictures {
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int width = 0, height = 0;
+    int64_t pictures = 0;  // packets of the track
+    double seconds = 0;    // from the first picture's start to the last one's end
+};
+
+inline MoviePictures readMoviePictures(const std::string& path) {
+    MoviePictures r;
+    AVFormatContext* fc = nullptr;
+    if (avformat_open_input(&fc, path.c_str(), nullptr, nullptr) < 0) return r;
+    avformat_find_stream_info(fc, nullptr);
+    const int stream = av_find_best_stream(fc, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream >= 0) {
+        const AVStream* st = fc->streams[stream];
+        r.codec = st->codecpar->codec_id;
+        r.width = st->codecpar->width;
+        r.height = st->codecpar->height;
+        AVPacket* pkt = av_packet_alloc();
+        int64_t first = INT64_MAX, last = INT64_MIN;
+        while (av_read_frame(fc, pkt) >= 0) {
+            if (pkt->stream_index == stream) {
+                ++r.pictures;
+                first = std::min(first, pkt->pts);
+                last = std::max(last, pkt->pts + pkt->duration);
+            }
+            av_packet_unref(pkt);
+        }
+        av_packet_free(&pkt);
+        if (r.pictures) r.seconds = static_cast<double>(last - first) * av_q2d(st->time_base);
     }
     avformat_close_input(&fc);
     return r;
