@@ -206,10 +206,10 @@ long SGVideo::showSettingsDialog() {
     panel.center();
     platform::View& v = panel.contentView();
     auto row = [&v](double y, const char* text) {
-        v.addSubview(platform::TextField::label(platform::NSMakeRect(12, y + 2, 110, 22), text));
+        v.addSubview(platform::TextField::label(platform::NSMakeRect(12, y + 2, 126, 22), text));
     };
     row(152, "Camera:");
-    auto* cameras = v.add<platform::PopUpButton>(platform::NSMakeRect(126, 152, 282, 26));
+    auto* cameras = v.add<platform::PopUpButton>(platform::NSMakeRect(140, 152, 268, 26));
     cameras->setIdentifier("camera");
     cameras->setKeepsRepeatedTitles(true);  // two cameras of one model both stay
     std::vector<std::string> sources;
@@ -228,21 +228,21 @@ long SGVideo::showSettingsDialog() {
     cameras->selectItemAtIndex(std::max(selected, 0));
 
     row(118, "Compression:");
-    auto* compression = v.add<platform::PopUpButton>(platform::NSMakeRect(126, 118, 282, 26));
+    auto* compression = v.add<platform::PopUpButton>(platform::NSMakeRect(140, 118, 268, 26));
     compression->setIdentifier("compression");
     for (const Compressor& c : kCompressors) {
         compression->addItemWithTitle(c.title);
         if (c.type == compressor) compression->selectItemAtIndex(compression->numberOfItems() - 1);
     }
     row(86, "Quality:");
-    auto* qualitySlider = v.add<platform::Slider>(platform::NSMakeRect(126, 86, 282, 22), 0, 1, quality);
+    auto* qualitySlider = v.add<platform::Slider>(platform::NSMakeRect(140, 86, 268, 22), 0, 1, quality);
     qualitySlider->setIdentifier("quality");
-    v.addSubview(platform::TextField::label(platform::NSMakeRect(126, 66, 60, 18), "Least"));
+    v.addSubview(platform::TextField::label(platform::NSMakeRect(140, 66, 60, 18), "Least"));
     auto* best = static_cast<platform::TextField*>(
         v.addSubview(platform::TextField::label(platform::NSMakeRect(348, 66, 60, 18), "Best")));
     best->setAlignment(platform::Control::Alignment::Right);
     row(40, "Frames per second:");
-    auto* rates = v.add<platform::PopUpButton>(platform::NSMakeRect(126, 40, 120, 26));
+    auto* rates = v.add<platform::PopUpButton>(platform::NSMakeRect(140, 40, 120, 26));
     rates->setIdentifier("frameRate");
     for (double r : kFrameRates) {
         rates->addItemWithTitle(rateTitle(r));

@@ -1159,8 +1159,9 @@ ComponentResult Grabber::openWriter() {
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return dirNFErr;
     appendFrom_.clear();
     if ((flags_ & seqGrabAppendToFile) && std::filesystem::is_regular_file(path_, ec) &&
-        std::filesystem::file_size(path_, ec) > 0) {
-        // Appending: the recording is written aside and added to the movie when it stops.
+        std::filesystem::file_size(path_, ec) > 0 && media::movieHoldsSamples(path_).value_or(true)) {
+        // Appending: the recording is written aside and added to the movie when it stops (a
+        // movie without a sample yet is simply written again).
         std::string why;
         if (!media::canAppendRecording(path_, spec, &why)) {
             NSLog("The recording cannot be added to %s: %s", path_.c_str(), why.c_str());

@@ -1232,6 +1232,17 @@ int matchingTrack(const AVFormatContext* fc, const AVCodecParameters* wanted, co
 
 }  // namespace
 
+std::optional<bool> movieHoldsSamples(const std::string& path) {
+    av_log_set_level(AV_LOG_ERROR);
+    Input in;
+    if (!in.open(path)) return std::nullopt;
+    AVPacket* pkt = av_packet_alloc();
+    if (!pkt) return std::nullopt;
+    const bool any = av_read_frame(in.fc, pkt) >= 0;
+    av_packet_free(&pkt);
+    return any;
+}
+
 bool canAppendRecording(const std::string& path, const RecordingSpec& spec, std::string* why) {
     auto no = [why](std::string reason) {
         if (why) *why = std::move(reason);

@@ -199,6 +199,9 @@ class RecordingWriter {
 // of its own and then copied after it into a new file (the packets as they are, nothing
 // encoded again), which takes the first one's place.
 
+// Whether the file is a movie that holds pictures or sound: none when it is no movie, false
+// for a movie without a sample (a recording stopped before its first). Any thread.
+std::optional<bool> movieHoldsSamples(const std::string& path);
 // Whether a recording of `spec` can follow the movie at `path`: every track it makes finds a
 // track of its kind there in the same encoding, picture size, rate and channels. False with
 // the reason when not (a file that is no movie included). Any thread.

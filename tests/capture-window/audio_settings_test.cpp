@@ -359,15 +359,15 @@ TEST_F(AudioSettingsTest, InputsOutputsAndFormats) {
 
 TEST_F(AudioSettingsTest, DevicesInputsAndFormatsThatReadAlikeEachKeepTheirItem) {
     // Two sound cards of one model, two inputs of one name, two formats whose summaries match
-    // (they differ only in a flag the summary does not show).
+    // (they differ only in the padding of their frames, which the summary does not show).
     fake_->devices = {F::device("1", "USB Audio", true, true), F::device("2", "USB Audio", true, true)};
     fake_->uid = {{F::audr, "2"}, {F::audp, "1"}};
     fake_->ioList[F::audr] = {F::device("4", "Line", true, false), F::device("5", "Line", true, false)};
     fake_->ioSelection[F::audr] = 5;
-    AudioStreamBasicDescription unpacked = F::lpcm(44100, 2);
-    unpacked.mFormatFlags &= ~kLinearPCMFormatFlagIsPacked;
-    fake_->formats[F::audr] = {F::lpcm(44100, 2), unpacked};
-    fake_->format[F::audr] = unpacked;
+    AudioStreamBasicDescription padded = F::lpcm(44100, 2);
+    padded.mBytesPerFrame = padded.mBytesPerPacket = 8;  // 16-bit samples in 32-bit slots
+    fake_->formats[F::audr] = {F::lpcm(44100, 2), padded};
+    fake_->format[F::audr] = padded;
     panel_->updateAllControls();
     EXPECT_EQ(titles(*panel_->mRecDevicesPopUp), (std::vector<std::string>{"USB Audio", "USB Audio"}));
     EXPECT_EQ(panel_->mRecDevicesPopUp->indexOfSelectedItem(), 1);
@@ -380,8 +380,9 @@ TEST_F(AudioSettingsTest, DevicesInputsAndFormatsThatReadAlikeEachKeepTheirItem)
     // Each item reaches its own entry.
     panel_->mRecDeviceInputsPopUp->clickItemAtIndex(0);
     EXPECT_EQ(fake_->ioSelection[F::audr], 4u);
+    ASSERT_EQ(panel_->mRecDeviceFormatPopUp->itemTitleAtIndex(0), panel_->mRecDeviceFormatPopUp->itemTitleAtIndex(1));
     panel_->mRecDeviceFormatPopUp->clickItemAtIndex(0);
-    EXPECT_TRUE(fake_->format[F::audr].mFormatFlags & kLinearPCMFormatFlagIsPacked);
+    EXPECT_EQ(fake_->format[F::audr].mBytesPerFrame, 4u);
     panel_->mRecDevicesPopUp->clickItemAtIndex(0);
     EXPECT_EQ(fake_->uid[F::audr], "1");
     panel_->stopChannelPreview();

@@ -475,7 +475,7 @@ TEST_F(CaptureWindowTest, TheVideoSettingsDialogSetsTheCameraCompressionAndRate)
         c->mTableView->clickRow(0, c->mTableView->columnWithIdentifier("Settings"));
         platform::ModalPanels::resetPolicy();
     };
-    answer("Cancel", true);
+    answer("cancel", true);
     uint32_t type = 0;
     double quality = 0, rate = -1;
     g.getVideoCompressor(video.chanComponent(), type, quality);
@@ -487,7 +487,7 @@ TEST_F(CaptureWindowTest, TheVideoSettingsDialogSetsTheCameraCompressionAndRate)
     EXPECT_EQ(compressions, (std::vector<std::string>{"Motion JPEG", "MPEG-4 Video"}));
     EXPECT_EQ(rates.front(), "Best");
 
-    answer("OK", true);
+    answer("ok", true);
     g.getVideoCompressor(video.chanComponent(), type, quality);
     g.getFrameRate(video.chanComponent(), rate);
     EXPECT_EQ(type, cap::kMPEG4VisualCodecType);

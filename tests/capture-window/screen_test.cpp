@@ -2,7 +2,8 @@
 // 1024 x 768, opened from its menu with a WAV file as the microphone: the compact and the
 // large layout, the camera's preview window, the audio row's settings panel with its channel
 // strip, its Output Format dialog (AAC stereo chosen) and its effects sheet (two test plug-ins
-// added), a recording (read back: AAC stereo), and its hand-over to the movie window. The PNGs stay in the build folder for a look. Skips without Xvfb.
+// added), the video row's settings dialog, a recording (read back: AAC stereo), and its
+// hand-over to the movie window. The PNGs stay in the build folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -34,8 +35,9 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
     const fs::path effects = dir / ("capture-effects-" + shot.name() + ".png");
     const fs::path outputFormat = dir / ("capture-output-format-" + shot.name() + ".png");
     const fs::path settingsAAC = dir / ("capture-audio-settings-aac-" + shot.name() + ".png");
+    const fs::path videoSettings = dir / ("capture-video-settings-" + shot.name() + ".png");
     const std::vector<fs::path> shots{compact,  large,   recording,    handOver,
-                                      settings, effects, outputFormat, settingsAAC};
+                                      settings, effects, outputFormat, settingsAAC, videoSettings};
     for (const fs::path& p : shots) fs::remove(p);
     useTestPlugins();
     const std::string microphone = writeToneFile("capture-window", "microphone-" + shot.name(), 2.0);
@@ -53,6 +55,12 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
         "click \"Video Capture\" option\n"
         "frames 10\n"
         "screenshot \"" + large.string() + "\"\n"
+        "clickin \"Video Capture\" channels 395 22\n"
+        "frames 30\n"
+        "windows\n"
+        "screenshot \"" + videoSettings.string() + "\"\n"
+        "click \"Video Settings\" cancel\n"
+        "frames 10\n"
         "clickin \"Video Capture\" channels 395 41\n"
         "frames 30\n"
         "windows\n"
@@ -111,6 +119,7 @@ TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
     EXPECT_NE(output.find("GUI: Video Capture/channels = Video | Audio\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Audio Settings (Channel 2)\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Effects\n"), std::string::npos);
+    EXPECT_NE(output.find("GUI: window Video Settings\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Output Format\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Audio Settings (Channel 2)/outputFormat = 44100 Hz, AAC, stereo\n"),
               std::string::npos);

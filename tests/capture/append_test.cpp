@@ -75,6 +75,14 @@ TEST_F(AppendTest, ARecordingAppendedFollowsTheMovieInOneFile) {
     EXPECT_FALSE(fs::exists(path_ + ".recording")) << "the recording written aside is gone";
     EXPECT_FALSE(fs::exists(path_ + ".joined"));
 
+    // A recording started again with the flags it had (as the audio settings panel restarts
+    // one it stopped) goes on in the same movie rather than writing over it.
+    const int64_t before = readMoviePictures(path_).pictures;
+    ASSERT_EQ(grabber_->record(), 0);
+    run(0.5);
+    ASSERT_EQ(grabber_->stop(), 0);
+    EXPECT_EQ(readMoviePictures(path_).pictures, before + g().lastPicturesWritten());
+
     // Appending to no movie yet, or to an empty file, records a movie of its own.
     fs::remove(path_);
     ASSERT_EQ(record(0.5, kAppend), 0);

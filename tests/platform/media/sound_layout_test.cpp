@@ -192,9 +192,15 @@ TEST(SoundLayout, SoundGivenAtAnotherRateIsResampledToTheFilesRate) {
         const MovieSound r = readMovieSound(path);
         EXPECT_EQ(r.rate, c.file);
         ASSERT_GE(r.frames(), static_cast<size_t>(c.file * 0.99));
-        // 441 Hz for a second: 882 sign changes, wherever the rate.
+        // 441 Hz for a second: 882 sign changes, wherever the rate (counted past a margin,
+        // so that the quiet edges of a lossy encoding's packets count for nothing).
         int changes = 0;
-        for (size_t i = 1; i < r.frames(); ++i) changes += (r.samples[i - 1] < 0) != (r.samples[i] < 0);
+        int sign = 0;
+        for (size_t i = 0; i < r.frames(); ++i) {
+            const int now = r.samples[i] > 0.02f ? 1 : r.samples[i] < -0.02f ? -1 : 0;
+            if (now != 0 && sign != 0 && now != sign) ++changes;
+            if (now != 0) sign = now;
+        }
         EXPECT_NEAR(changes, 882, 6);
         EXPECT_NEAR(rms(r, 0), 0.08 / std::sqrt(2.0), 0.005);
     }
