@@ -204,6 +204,69 @@ static int clickControl(const std::string& windowTitle, const std::string& title
     return 0;
 }
 
+// A control of a window reached by its identifier, or a button by its title.
+static platform::Control* controlNamed(platform::View& view, const std::string& name) {
+    if (auto* c = dynamic_cast<platform::Control*>(&view)) {
+        if (c->identifier() == name) return c;
+        if (auto* b = dynamic_cast<platform::Button*>(c); b && b->title() == name) return c;
+    }
+    for (auto& sub : view.subviews())
+        if (platform::Control* found = controlNamed(*sub, name)) return found;
+    return nullptr;
+}
+
+static platform::Control* windowControl(const SelfCommand& c) {
+    platform::Window* window = platform::Application::shared().windowWithTitle(c.name);
+    return window ? controlNamed(window->contentView(), c.menuPath.front()) : nullptr;
+}
+
+// What a script reads of a control: a button's title when asked for it, else the value the
+// control shows (a pop-up's chosen title, a check box's state, a slider's or field's number
+// or text).
+static int controlValue(const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& variables) {
+    platform::Control* control = windowControl(c);
+    if (!control) return platform::errAENoSuchObject;
+    auto* button = dynamic_cast<platform::Button*>(control);
+    if (c.value == "title" && !button) return platform::errAENoSuchObject;
+    variables.emplace_back("result", c.value == "title" ? button->title() : control->stringValue());
+    return 0;
+}
+
+// A control set as a user sets it: the value, then its action; a disabled or hidden control
+// takes nothing, as it takes no user's hand.
+static int setControlValue(const SelfCommand& c) {
+    platform::Control* control = windowControl(c);
+    if (!control) return platform::errAENoSuchObject;
+    if (!control->isEnabled() || control->isHidden()) return 0;
+    if (auto* popup = dynamic_cast<platform::PopUpButton*>(control)) {
+        const int index = c.numeric ? static_cast<int>(std::strtol(c.value.c_str(), nullptr, 10))
+                                    : popup->indexOfItemWithTitle(c.value);
+        if (index < 0 || index >= popup->numberOfItems()) return platform::errAENoSuchObject;
+        popup->clickItemAtIndex(index);
+        return 0;
+    }
+    if (auto* field = dynamic_cast<platform::TextField*>(control)) {
+        if (!field->isEditable()) return platform::errAEEventFailed;
+        field->userEdit(c.value);
+        return 0;
+    }
+    if (c.numeric)
+        control->setDoubleValue(std::strtod(c.value.c_str(), nullptr));
+    else
+        control->setStringValue(c.value);
+    control->sendAction();
+    return 0;
+}
+
+static int choosePopUpItem(const SelfCommand& c) {
+    auto* popup = dynamic_cast<platform::PopUpButton*>(windowControl(c));
+    if (!popup) return platform::errAENoSuchObject;
+    const int index = popup->indexOfItemWithTitle(c.menuPath.back());
+    if (index < 0) return platform::errAENoSuchObject;
+    popup->clickItemAtIndex(index);
+    return 0;
+}
+
 int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std::string>>& variables) {
     auto& hooks = shellHooks();
     auto& docs = hooks.documents;
@@ -249,6 +312,9 @@ int runSelfCommand(const SelfCommand& c, std::vector<std::pair<std::string, std:
             return hooks.keystrokeReturn ? hooks.keystrokeReturn() : platform::errAEEventFailed;
         case K::clickMenuItem: return clickMenuItem(c.menuPath);
         case K::clickControl: return clickControl(c.name, c.menuPath.front());
+        case K::controlValue: return controlValue(c, variables);
+        case K::setControlValue: return setControlValue(c);
+        case K::choosePopUpItem: return choosePopUpItem(c);
     }
     return platform::errOSAScriptError;
 }

@@ -178,14 +178,21 @@ int AppleScriptRunner::runTell(const script::ParsedScript& script, const Node& t
                 }
             };
             gather(tell.body);
-            return onMainThread([this, commands] {
+            // What the last statement that gives a value gave (a control's value read) is the
+            // script's result.
+            auto value = std::make_shared<std::string>();
+            const int status = onMainThread([this, commands, value] {
                 std::vector<std::pair<std::string, std::string>> variables;
                 for (const script::SelfCommand& c : commands) {
                     const int status = config_.self ? config_.self(c, variables) : errOSAScriptError;
                     if (status != 0) return status;
                 }
+                for (const auto& [name, text] : variables)
+                    if (name == "result") *value = text;
                 return 0;
             });
+            if (result && status == 0 && !value->empty()) *result = *value;
+            return status;
         }
         case Target::program: {
             if (!config_.program) return failEach(tell.body, procNotFound);

@@ -302,6 +302,38 @@ std::optional<SelfCommand> parseEventStatement(std::string_view statement) {
         c.name = m[3].str();
         return c;
     }
+    // Controls of a window: read, set, and a pop-up's item chosen.
+    static const std::string kind =
+        R"re((text\s+field|static\s+text|pop\s+up\s+button|slider|checkbox|button|ui\s+element))re";
+    static const std::string ofWindow = R"re(\s+"([^"]+)"\s+of\s+window\s+"([^"]+)"(?:\s+of\s+process\s+"[^"]+")?)re";
+    static const std::regex get(R"re(^get\s+(value|title)\s+of\s+)re" + kind + ofWindow + "$", std::regex::icase);
+    static const std::regex set(R"re(^set\s+value\s+of\s+)re" + kind + ofWindow +
+                                    R"re(\s+to\s+(?:"([^"]*)"|(-?[0-9]+(?:\.[0-9]+)?))$)re",
+                                std::regex::icase);
+    static const std::regex choose(
+        R"re(^click\s+menu\s+item\s+"([^"]+)"\s+of\s+(?:menu\s+1\s+of\s+)?pop\s+up\s+button)re" + ofWindow + "$",
+        std::regex::icase);
+    if (std::regex_match(statement.begin(), statement.end(), m, get)) {
+        c.kind = SelfCommand::Kind::controlValue;
+        c.value = lowerText(m[1].str());
+        c.menuPath = {m[3].str()};
+        c.name = m[4].str();
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, set)) {
+        c.kind = SelfCommand::Kind::setControlValue;
+        c.menuPath = {m[2].str()};
+        c.name = m[3].str();
+        c.numeric = m[5].matched;
+        c.value = c.numeric ? m[5].str() : m[4].str();
+        return c;
+    }
+    if (std::regex_match(statement.begin(), statement.end(), m, choose)) {
+        c.kind = SelfCommand::Kind::choosePopUpItem;
+        c.menuPath = {m[2].str(), m[1].str()};
+        c.name = m[3].str();
+        return c;
+    }
     if (!std::regex_match(statement.begin(), statement.end(), click)) return std::nullopt;
     c.kind = SelfCommand::Kind::clickMenuItem;
     // Titles from the item outwards; a menu and the item that holds it share a title.

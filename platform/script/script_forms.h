@@ -60,6 +60,9 @@ struct SelfCommand {
         keystrokeReturn,  // the Return key to the key window (event scripting)
         clickMenuItem,    // a main-menu item by its titles (event scripting)
         clickControl,     // a button or check box of a window, by titles (event scripting)
+        controlValue,     // the value (or title) of a control of a window (event scripting)
+        setControlValue,  // a control of a window set as a user sets it (event scripting)
+        choosePopUpItem,  // an item of a pop-up of a window chosen by its title (event scripting)
     };
     Kind kind = Kind::activate;
     DocumentRef document;
@@ -68,7 +71,12 @@ struct SelfCommand {
     std::string variable;                         // documentName: the variable set
     std::shared_ptr<const ObjectCommand> object;  // objectCommand
     std::vector<std::string> menuPath;            // clickMenuItem: menu bar title, submenus, item;
-                                                  // clickControl: the control's title
+                                                  // clickControl, controlValue, setControlValue:
+                                                  // the control's title (or identifier);
+                                                  // choosePopUpItem: the pop-up, then the item
+    std::string value;                            // setControlValue: the text or number given;
+                                                  // controlValue: "value" or "title"
+    bool numeric = false;                         // setControlValue: the value is a number
 };
 
 // The command a statement to the program itself stands for, or nothing.
@@ -98,7 +106,11 @@ bool conditionHolds(const Condition& condition, std::string_view value);
 // The command an event-scripting statement ("System Events") stands for: "keystroke
 // return", or `click menu item "I" of menu "S" of menu item "S" of menu "M" of menu bar
 // item "M" of menu bar 1` (optionally `of process "P"`), read as the path M, S, I, or
-// `click checkbox "C" of window "W"` (also `button`), read as the control C of the window W.
+// `click checkbox "C" of window "W"` (also `button`), read as the control C of the window W;
+// `get value of slider "C" of window "W"` (also `title`, and `text field`, `static text`,
+// `pop up button`, `checkbox`, `button`, `UI element`); `set value of slider "C" of window
+// "W" to 8` (a number, or a text in quotes; a number chooses a pop-up's item by its place
+// from 0); `click menu item "I" of pop up button "C" of window "W"` (also `of menu 1 of`).
 std::optional<SelfCommand> parseEventStatement(std::string_view statement);
 
 // Commands an outside media player understands.

@@ -83,5 +83,43 @@ TEST_P(GrabScreen, GrabWindowsFromTheCaptureMenu) {
     }
 }
 
+// A folder chosen in Browse... that cannot be written: the save names the file and the
+// reason in the reducer window, which keeps them in sight.
+TEST_P(GrabScreen, AFailedSaveIsNamedInTheWindow) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    const fs::path dir = testOutputFolder("video");
+    const fs::path failed = dir / ("grab-save-failed-" + shot.name() + ".png");
+    fs::remove(failed);
+    const fs::path desktop = dir / ("home-grab-failed-" + shot.name()) / "Desktop";
+    const std::string commands =
+        "frames 10\n"
+        "close \"Control Panel\"\n"
+        "close \"Device\"\n"
+        "menu \"Capture\" \"Grab Screen\"\n"
+        "waitfile \"" + (desktop / "GrabOutput1.jpg").string() + "\"\n"
+        "frames 10\n"
+        "tab \"Imaging and Save\" save\n"
+        "frames 40\n"
+        "click \"Imaging and Save\" browse\n"
+        "answer 1 \"/proc/no such folder/GrabOutput1.jpg\"\n"
+        "frames 20\n"
+        "print \"Imaging and Save\" saveStatus\n"
+        "screenshot \"" + failed.string() + "\"\n"
+        "quit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "grab-failed", shot.width, shot.height, commands, "--simulate", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: Imaging and Save/saveStatus = Could not write GrabOutput1.jpg\nin /proc/no such folder/: "),
+              std::string::npos);
+    auto image = platform::readPNG(failed.string());
+    ASSERT_TRUE(image) << "no screenshot at " << failed;
+    EXPECT_EQ(image->width, shot.width);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, GrabScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });

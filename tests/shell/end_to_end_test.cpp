@@ -9,58 +9,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/headless_session.h"
 #include "tests/support/screen_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// One run of the program in a private home folder: `body` is the shell script that starts
-// it (with $XELO, $CLIENT and $LOG set) and drives it; what the script prints and the
-// program's log come back.
-struct Session {
-    fs::path dir;
-    std::string output, log;
-    int status = -1;
-    bool ready = false;
-
-    Session(const char* name, bool bus, const std::string& body) {
-        const std::string xelo = std::string(XELO_BINARY_DIR) + "/desktop/app/xelo";
-        const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
-        if (!fs::exists(xelo) || !fs::exists(client) || (bus && !fs::exists("/usr/bin/dbus-run-session")))
-            return;
-        ready = true;
-        dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const std::string logPath = (dir / "xelo.log").string();
-        const std::string script = (dir / "run.sh").string();
-        {
-            std::ofstream out(script);
-            out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
-                << "/config' XDG_DATA_HOME='" << dir.string() << "/data'\n"
-                << "XELO='" << xelo << "' CLIENT='" << client << "' LOG='" << logPath << "'\n"
-                << body;
-        }
-        const std::string command = bus ? "timeout 60 dbus-run-session -- bash '" + script + "' 2>/dev/null"
-                                        : "timeout 60 bash '" + script + "' 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return;
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        status = pclose(pipe);
-        log = readTextFile(logPath);
-    }
-    ~Session() {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-};
-
-// Waits up to `tenths` tenths of a second for a line of the program's log.
-std::string waitForLog(const char* text, int tenths) {
-    return "for i in $(seq 1 " + std::to_string(tenths) + "); do grep -q '" + text +
-           "' \"$LOG\" && break; sleep 0.1; done\n";
-}
+using Session = HeadlessSession;
 
 }  // namespace
 

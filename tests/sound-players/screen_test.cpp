@@ -77,7 +77,8 @@ TEST_P(SoundPlayerScreen, ANoteReopensItsPlayersPlaying) {
     const std::string title = "\"Music (1 sounds bank)\"";
     const std::string commands = "frames 30\nclose \"Control Panel\"\nclose \"Device\"\nclose \"Rawwave Window\"\n"
                                  "close \"Music ( 2 sounds bank)\"\nframes 20\nwindows\n"
-                                 "waittitle " + title + " playButton || 900\ntitle " + title + " playButton\nscreenshot \"" + window.string() +
+                                 "waittitle " + title + " playButton || 900\ntitle " + title +
+                                 " playButton\nclickin " + title + " soundName 40 8\nframes 5\nscreenshot \"" + window.string() +
                                  "\"\nclick " + title + " toggleLeftDrawer\nframes 10\nclick " + title +
                                  " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
     int status = -1;
@@ -88,6 +89,7 @@ TEST_P(SoundPlayerScreen, ANoteReopensItsPlayersPlaying) {
     EXPECT_NE(output.find("GUI: window Music (1 sounds bank)\n"), std::string::npos);
     EXPECT_NE(output.find("folderName=Music \n"), std::string::npos);
     EXPECT_NE(output.find("GUI: Music (1 sounds bank)/playButton title = ||\n"), std::string::npos);
+    EXPECT_NE(output.find("0 : "), std::string::npos) << "a click on the list's header";
     for (const fs::path& p : {window, drawer}) {
         auto image = platform::readPNG(p.string());
         ASSERT_TRUE(image) << "no screenshot at " << p;

@@ -101,6 +101,16 @@ struct Fakes {
                     for (const auto& t : c.menuPath) entry += ":" + t;
                     break;
                 case K::clickControl: entry = "control:" + c.name + ":" + c.menuPath.front(); break;
+                case K::controlValue:
+                    entry = "get " + c.value + ":" + c.name + ":" + c.menuPath.front();
+                    vars.emplace_back("result", "value of " + c.menuPath.front());
+                    break;
+                case K::setControlValue:
+                    entry = std::string("set:") + c.name + ":" + c.menuPath.front() + (c.numeric ? "=#" : "=") + c.value;
+                    break;
+                case K::choosePopUpItem:
+                    entry = "choose:" + c.name + ":" + c.menuPath.front() + ":" + c.menuPath.back();
+                    break;
             }
             self.push_back(entry);
             return 0;
@@ -348,6 +358,40 @@ TEST(ScriptBus, WithoutASessionBusNothingAnswers) {
 
 TEST(ScriptBus, TheOpenerIsNotAskedForAMissingFile) {
     EXPECT_EQ(openWithDefaultApplication("/nonexistent/xelo/IndexPage.html"), fnfErr);
+}
+
+// Event scripts read a window's controls, set them and choose a pop-up's items; what they
+// read is the script's reply.
+TEST_F(ScriptRunnerTest, EventScriptsReadSetAndChooseTheControlsOfAWindow) {
+    struct Case {
+        const char* statement;
+        const char* command;
+    } cases[] = {
+        {"get value of slider \"BS3Slider\" of window \"Sound Panel\"", "get value:Sound Panel:BS3Slider"},
+        {"get title of button \"speak\" of window \"Speech 3\" of process \"Xelo\"", "get title:Speech 3:speak"},
+        {"GET VALUE OF static text \"count\" of window \"W\"", "get value:W:count"},
+        {"set value of pop up button \"BS3popup\" of window \"Sound Panel\" to 8", "set:Sound Panel:BS3popup=#8"},
+        {"set value of slider \"gain\" of window \"W\" to -0.25", "set:W:gain=#-0.25"},
+        {"set value of text field \"name\" of window \"W\" to \"a b\"", "set:W:name=a b"},
+        {"click menu item \"440 Hz\" of menu 1 of pop up button \"tone\" of window \"W\"", "choose:W:tone:440 Hz"},
+        {"click menu item \"440 Hz\" of pop up button \"tone\" of window \"W\"", "choose:W:tone:440 Hz"},
+    };
+    for (const auto& c : cases) {
+        fakes.self.clear();
+        std::string reply;
+        const std::string text = std::string("tell application \"System Events\"\n") + c.statement + "\nend tell";
+        EXPECT_EQ(fakes.runner()->runWithReply(text, reply), 0) << c.statement;
+        EXPECT_EQ(fakes.self, std::vector<std::string>{c.command}) << c.statement;
+        if (std::string(c.command).starts_with("get"))
+            EXPECT_NE(reply.find("value of "), std::string::npos) << reply;
+        else
+            EXPECT_EQ(reply, "");
+    }
+    for (const char* refused : {"get value of slider \"x\" of window 1", "set value of slider \"x\" of window \"W\" to",
+                                "set value of slider \"x\" of window \"W\" to 1e9x", "get volume of slider \"x\" of window \"W\""})
+        EXPECT_EQ(fakes.runner()->run(std::string("tell application \"System Events\"\n") + refused + "\nend tell"),
+                  errOSAScriptError)
+            << refused;
 }
 
 TEST_F(ScriptRunnerTest, ARefusedScriptRepliesWhyAndARunOneRepliesNothing) {
