@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "desktop/capture/SGAudioSettings.h"
+#include "desktop/capture/dialogs.h"
 #include "desktop/capture/SGVideo.h"
 #include "platform/appkit/appkit.h"
 #include "platform/media/movie_writer.h"
@@ -322,20 +323,7 @@ long runOutputFormatPanel(const OutputFormatRequest& request, OutputFormatChoice
     layouts->setAction(refresh);
     refresh(nullptr);
 
-    long result = userCanceledErr;
-    bool running = true;
-    auto* cancel = v.add<platform::Button>(NSMakeRect(188, 12, 96, 28), "Cancel");
-    cancel->setIdentifier("cancel");
-    cancel->setAction([&](platform::Control*) { running = false; });
-    auto* ok = v.add<platform::Button>(NSMakeRect(292, 12, 96, 28), "OK");
-    ok->setIdentifier("ok");
-    ok->setAction([&](platform::Control*) {
-        result = 0;
-        running = false;
-    });
-    platform::ModalPanels::run(panel, [&running] { return running; });
-    panel.close();
-    if (result != 0) return userCanceledErr;
+    if (!runOkCancelPanel(panel)) return userCanceledErr;
     const uint32_t channels = channelsChosen();
     const SampleSize& size = kSampleSizes[static_cast<size_t>(std::max(sizes->indexOfSelectedItem(), 0))];
     choice.format = describe(formatID(), channels, rateChosen(), size, bigEndian->state() == platform::NSOnState);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "desktop/capture/dialogs.h"
 #include "desktop/document/window_state.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/appkit.h"
@@ -250,20 +251,7 @@ long SGVideo::showSettingsDialog() {
     }
     if (rates->indexOfSelectedItem() < 0) rates->selectItemAtIndex(0);
 
-    long result = kUserCanceled;
-    bool running = true;
-    auto* cancel = v.add<platform::Button>(platform::NSMakeRect(208, 8, 96, 28), "Cancel");
-    cancel->setIdentifier("cancel");
-    cancel->setAction([&](platform::Control*) { running = false; });
-    auto* ok = v.add<platform::Button>(platform::NSMakeRect(312, 8, 96, 28), "OK");
-    ok->setIdentifier("ok");
-    ok->setAction([&](platform::Control*) {
-        result = 0;
-        running = false;
-    });
-    platform::ModalPanels::run(panel, [&running] { return running; });
-    panel.close();
-    if (result != 0) return result;
+    if (!runOkCancelPanel(panel, 8)) return kUserCanceled;
 
     const int chosen = cameras->indexOfSelectedItem();
     if (chosen >= 0 && static_cast<size_t>(chosen) < sources.size() && chosen != selected) {

@@ -426,42 +426,64 @@ std::vector<uint32_t> SoundChannelLayout::labels() const {
     return {};
 }
 
-std::vector<uint8_t> SoundChannelLayout::toBytes() const {
+namespace {
+
+// A layout as 12 + 20 n bytes (tag, bitmap, count, descriptions), in the machine's byte
+// order (the in-memory form) or big-endian (the movie's box).
+std::vector<uint8_t> layoutBytes(const SoundChannelLayout& l, bool bigEndian) {
     std::vector<uint8_t> out;
-    putU32(out, tag);
-    putU32(out, bitmap);
-    putU32(out, static_cast<uint32_t>(descriptions.size()));
-    for (const Description& d : descriptions) {
-        putU32(out, d.label);
-        putU32(out, d.flags);
+    auto put = [&](uint32_t v) {
+        if (bigEndian) {
+            uint8_t b[4];
+            putBE32(b, v);
+            out.insert(out.end(), b, b + 4);
+        } else {
+            putU32(out, v);
+        }
+    };
+    put(l.tag);
+    put(l.bitmap);
+    put(static_cast<uint32_t>(l.descriptions.size()));
+    for (const SoundChannelLayout::Description& d : l.descriptions) {
+        put(d.label);
+        put(d.flags);
         for (float c : d.coordinates) {
             uint32_t u;
             std::memcpy(&u, &c, 4);
-            putU32(out, u);
+            put(u);
         }
     }
     return out;
 }
 
-std::optional<SoundChannelLayout> SoundChannelLayout::fromBytes(const uint8_t* bytes, size_t size) {
+std::optional<SoundChannelLayout> parseLayout(const uint8_t* bytes, size_t size, bool bigEndian) {
     if (!bytes || size < 12) return std::nullopt;
+    auto get = [bigEndian](const uint8_t* p) { return bigEndian ? getBE32(p) : getU32(p); };
     SoundChannelLayout l;
-    l.tag = getU32(bytes);
-    l.bitmap = getU32(bytes + 4);
-    const uint32_t count = getU32(bytes + 8);
+    l.tag = get(bytes);
+    l.bitmap = get(bytes + 4);
+    const uint32_t count = get(bytes + 8);
     if (count > 64 || size != 12 + size_t{count} * 20) return std::nullopt;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* d = bytes + 12 + size_t{i} * 20;
-        Description e;
-        e.label = getU32(d);
-        e.flags = getU32(d + 4);
+        SoundChannelLayout::Description e;
+        e.label = get(d);
+        e.flags = get(d + 4);
         for (int k = 0; k < 3; ++k) {
-            const uint32_t u = getU32(d + 8 + 4 * k);
+            const uint32_t u = get(d + 8 + 4 * k);
             std::memcpy(&e.coordinates[k], &u, 4);
         }
         l.descriptions.push_back(e);
     }
     return l;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SoundChannelLayout::toBytes() const { return layoutBytes(*this, false); }
+
+std::optional<SoundChannelLayout> SoundChannelLayout::fromBytes(const uint8_t* bytes, size_t size) {
+    return parseLayout(bytes, size, false);
 }
 
 // ---- The 'chan' box of a written movie ----------------------------------------------------
@@ -570,23 +592,13 @@ bool readMovieHeader(std::FILE* f, std::vector<uint8_t>& moov, long long& at) {
     return false;
 }
 
+// The 'chan' box: its size and type, a version and flags of 0, then the layout big-endian.
 std::vector<uint8_t> chanBox(const SoundChannelLayout& l) {
-    std::vector<uint8_t> box(24 + 20 * l.descriptions.size(), 0);
-    putBE32(&box[0], static_cast<uint32_t>(box.size()));
+    const std::vector<uint8_t> layout = layoutBytes(l, true);
+    std::vector<uint8_t> box(12, 0);
+    putBE32(&box[0], static_cast<uint32_t>(12 + layout.size()));
     std::memcpy(&box[4], "chan", 4);
-    putBE32(&box[12], l.tag);
-    putBE32(&box[16], l.bitmap);
-    putBE32(&box[20], static_cast<uint32_t>(l.descriptions.size()));
-    for (size_t i = 0; i < l.descriptions.size(); ++i) {
-        uint8_t* d = &box[24 + 20 * i];
-        putBE32(d, l.descriptions[i].label);
-        putBE32(d + 4, l.descriptions[i].flags);
-        for (int k = 0; k < 3; ++k) {
-            uint32_t u;
-            std::memcpy(&u, &l.descriptions[i].coordinates[k], 4);
-            putBE32(d + 8 + 4 * k, u);
-        }
-    }
+    box.insert(box.end(), layout.begin(), layout.end());
     return box;
 }
 
@@ -629,24 +641,7 @@ std::optional<SoundChannelLayout> movieSoundChannelLayout(const std::string& pat
     std::fclose(f);
     const auto entry = read ? findSoundEntry(moov) : std::nullopt;
     if (!entry || !entry->chan || entry->chan->size < 24) return std::nullopt;
-    const uint8_t* b = &moov[entry->chan->at];
-    SoundChannelLayout l;
-    l.tag = getBE32(b + 12);
-    l.bitmap = getBE32(b + 16);
-    const uint32_t count = getBE32(b + 20);
-    if (count > 64 || entry->chan->size != 24 + size_t{count} * 20) return std::nullopt;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* d = b + 24 + size_t{i} * 20;
-        SoundChannelLayout::Description e;
-        e.label = getBE32(d);
-        e.flags = getBE32(d + 4);
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t u = getBE32(d + 8 + 4 * k);
-            std::memcpy(&e.coordinates[k], &u, 4);
-        }
-        l.descriptions.push_back(e);
-    }
-    return l;
+    return parseLayout(&moov[entry->chan->at + 12], entry->chan->size - 12, true);
 }
 
 namespace {
