@@ -341,5 +341,7 @@ SGAudioSettings::OutputFormatDialog& SGAudioSettings::outputFormatDialog() {
 
 void registerAudioSettingsInterface() {
     platform::InterfaceRegistry::shared().add<SGAudioSettings>("SGAudioSettings", buildSGAudioSettings);
+    // Registering again brings back our own dialog where a stand-in took its place.
+    SGAudioSettings::outputFormatDialog() = runOutputFormatPanel;
     SGAudioSettings::install();
 }

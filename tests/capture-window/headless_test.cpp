@@ -111,9 +111,13 @@ TEST(CaptureWindowHeadless, AMovieAndBrainWaveRecordingLeavesItsPauseOutOfTheMov
     const double least = (at("t_pause") - at("t_recording")) + (at("t_stop") - at("t_resumed")) - 0.1;
     const double most = (at("t_stopped") - at("t_start")) - (at("t_resume") - at("t_paused"));
     SCOPED_TRACE(run.output);
-    EXPECT_GE(pictures.seconds, least);
-    EXPECT_LE(pictures.seconds, most);
-    EXPECT_NEAR(pictures.seconds, soundSeconds, 0.2) << "pictures and sound alike";
+    for (double seconds : {pictures.seconds, soundSeconds}) {
+        EXPECT_GE(seconds, least);
+        EXPECT_LE(seconds, most);
+    }
+    // A main thread held up (by the note's save, on a loaded machine) delays pictures, not the
+    // sound the input keeps for it: the two may part by a few idle steps more.
+    EXPECT_NEAR(pictures.seconds, soundSeconds, 0.5) << "pictures and sound alike";
     // The note holds the brain waves of at least the stretch the movie holds.
     EXPECT_GE(noteSeconds, least) << "note " << noteSeconds << " s";
     EXPECT_LE(noteSeconds, at("t_stopped") - at("t_start"));

@@ -52,7 +52,8 @@ std::string writeTonesAndNote(const fs::path& work) {
     RowsCountA[1] = 1;
     firsttimeAMSoundController = 1;
     setSoundSetupSaveX = 1;
-    const std::string note = (work / "with-sounds.xelo").string();
+    // A brain note by its own extension (a ".xelo" file is an older version's recorded data).
+    const std::string note = (work / "with-sounds.brainnote").string();
     Xelo4DrawDocument document;
     DocumentError error;
     EXPECT_TRUE(document.saveToFile(note, Xelo4DrawDocumentType, &error));
