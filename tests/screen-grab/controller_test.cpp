@@ -378,6 +378,14 @@ TEST_F(GrabTest, TildeFoldersAreExpandedAndAFailedWriteLogsItsPath) {
     c->saveGrabImage();
     EXPECT_NE(log.text().find("Cannot write the image /proc/no such folder/GrabOutput1.jpg"), std::string::npos)
         << log.text();
+    // The windows say which file and why; the next good save clears that.
+    EXPECT_EQ(c->saveStatusField->stringValue(),
+              "Could not write GrabOutput1.jpg\nin /proc/no such folder/: No such file or directory");
+    EXPECT_EQ(c->grabStatusField->stringValue(), "Could not write GrabOutput1.jpg: No such file or directory");
+    outputFolder = (home_ / "Grabs").string() + "/";
+    c->saveGrabImage();
+    EXPECT_EQ(c->saveStatusField->stringValue(), "");
+    EXPECT_EQ(c->grabStatusField->stringValue(), "");
 }
 
 TEST_F(GrabTest, TheFirstGrabWindowShowsTheDesktopFolder) {
