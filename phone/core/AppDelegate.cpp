@@ -245,10 +245,27 @@ void AppDelegate::deactivateViewNew(int mode, int index, int value) {
 void AppDelegate::NewsendY(uint8_t MSG1, uint8_t MSG2, uint8_t MSG3, const uint8_t* DataX) {
     const phonelink::Record record = phonelink::makeRecord(MSG1, MSG2, MSG3, DataX);
     if (linkOutput_) linkOutput_->writeRecord(record);
-    // No link, or no room now: the record is dropped, never queued.
-    if (!_outStream || !_outStream->hasSpaceAvailable()) return;
-    // Offered once; a part taken counts as done.
-    if (_outStream->write(record.data(), record.size()) == -1) _showAlert("Failed sending data to peer");
+    // No link, no room now, or the rest of an earlier record still going out: this one is
+    // dropped, never queued. A record the stream takes in part is finished first, or the
+    // desktop would read every record after it out of step.
+    if (!_outStream || !flushPendingWrite() || !_outStream->hasSpaceAvailable()) return;
+    outgoing_ = record;
+    outgoingSent_ = 0;
+    flushPendingWrite();
+}
+
+bool AppDelegate::flushPendingWrite() {
+    while (outgoingSent_ < phonelink::kRecordSize && _outStream) {
+        const long n = _outStream->write(outgoing_.data() + outgoingSent_, phonelink::kRecordSize - outgoingSent_);
+        if (n < 0) {
+            outgoingSent_ = phonelink::kRecordSize;
+            _showAlert("Failed sending data to peer");
+            return false;
+        }
+        if (n == 0) return false;
+        outgoingSent_ += static_cast<size_t>(n);
+    }
+    return outgoingSent_ >= phonelink::kRecordSize;
 }
 
 }  // namespace pulvane

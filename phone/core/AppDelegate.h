@@ -139,6 +139,12 @@ class AppDelegate : public phone::ApplicationDelegate,
     bool isListening() const { return _server != nullptr; }
     // The last record read from the peer in one read event (64 at most).
     static constexpr int kRecordsPerEvent = 64;
+    // A peer that sends no complete record for this long is let go, as the desktop lets an
+    // idle phone go: one that came to the phone's listener from the start (it holds the only
+    // slot, and the desktop program never connects to a phone), a desktop the phone chose
+    // once it has sent a record (a desktop sends only while its send switch is on, so one
+    // that never sent is the quiet desktop, not a silent one).
+    static constexpr double kIdleSeconds = 30.0;
 
     // ---- Fields ------------------------------------------------------------------------------
     std::shared_ptr<phone::Window> window;   // the main window (reassigned by the audio panel)
@@ -164,12 +170,26 @@ class AppDelegate : public phone::ApplicationDelegate,
 
   private:
     void releaseStreams();
+    void takeStreams(std::shared_ptr<platform::net::InputStream> input,
+                     std::shared_ptr<platform::net::OutputStream> output, bool accepted);
+    void checkIdle();
+    // Writes what is left of a record the stream took only in part; true when none is left.
+    bool flushPendingWrite();
     void readRecords();
     void handleRecord(const uint8_t* record);
     void showLinkWindow();
     LinkOutput* linkOutput_ = nullptr;
     uint8_t incoming_[68] = {};
     size_t incomingCount_ = 0;
+    // The unwritten rest of a record the stream took only part of.
+    phonelink::Record outgoing_{};
+    size_t outgoingSent_ = phonelink::kRecordSize;
+    // The connection's idle watch: whether the peer came to the listener, whether it has
+    // sent a whole record, and when it last did (or connected), on the run loop's clock.
+    bool accepted_ = false;
+    bool heard_ = false;
+    double lastRecordAt_ = 0;
+    std::shared_ptr<platform::Timer> idleTimer_;
     bool observing_ = false;
 };
 

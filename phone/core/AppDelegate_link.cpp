@@ -9,6 +9,7 @@
 #include "phone/core/globals.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/foundation/runloop.h"
 #include "platform/net/service.h"
 #include "platform/net/socket.h"
 
@@ -100,6 +101,31 @@ void AppDelegate::releaseStreams() {
     _outStream.reset();
     _inReady = _outReady = false;
     incomingCount_ = 0;
+    outgoingSent_ = phonelink::kRecordSize;
+    if (idleTimer_) idleTimer_->invalidate();
+    idleTimer_.reset();
+}
+
+void AppDelegate::takeStreams(std::shared_ptr<net::InputStream> input, std::shared_ptr<net::OutputStream> output,
+                              bool accepted) {
+    _inStream = std::move(input);
+    _outStream = std::move(output);
+    accepted_ = accepted;
+    heard_ = false;
+    lastRecordAt_ = platform::RunLoop::main().clock().now();
+    if (idleTimer_) idleTimer_->invalidate();
+    idleTimer_ = platform::RunLoop::main().scheduleTimer(1.0, true, [this] { checkIdle(); });
+    openStreams();
+}
+
+void AppDelegate::checkIdle() {
+    if (!_inStream || !(accepted_ || heard_)) return;
+    if (platform::RunLoop::main().clock().now() - lastRecordAt_ <= kIdleSeconds) return;
+    platform::NSLog("Peer link: the peer is let go: no complete record for 30 s");
+    releaseStreams();
+    // As when the peer ends the link; listening again at once frees the one slot.
+    phone::make<phone::AlertView>("Peer Disconnected!", "", this, "Continue")->show();
+    setup();
 }
 
 void AppDelegate::setup() {
@@ -131,9 +157,7 @@ void AppDelegate::didAcceptConnectionForServer(TCPServer* server, std::shared_pt
     // One peer at a time: a second connection is closed at once (its streams go unkept).
     if (_inStream || _outStream || server != _server.get()) return;
     _server.reset();  // no longer listening or published
-    _inStream = std::move(input);
-    _outStream = std::move(output);
-    openStreams();
+    takeStreams(std::move(input), std::move(output), true);
 }
 
 void AppDelegate::browserViewController_didResolveInstance(BrowserViewController&,
@@ -150,9 +174,7 @@ void AppDelegate::browserViewController_didResolveInstance(BrowserViewController
         _showAlert("Failed connecting to server");
         return;
     }
-    _inStream = std::move(input);
-    _outStream = std::move(output);
-    openStreams();
+    takeStreams(std::move(input), std::move(output), false);
 }
 
 void AppDelegate::openStreams() {
@@ -186,6 +208,9 @@ void AppDelegate::stream_handleEvent(net::Stream& stream, net::StreamEvent event
         case net::StreamEvent::HasBytesAvailable:
             if (isInput) readRecords();
             break;
+        case net::StreamEvent::CanAcceptBytes:
+            if (isOutput) flushPendingWrite();
+            break;
         case net::StreamEvent::EndEncountered:
             phone::make<phone::AlertView>("Peer Disconnected!", "", this, "Continue")->show();
             break;
@@ -217,6 +242,8 @@ void AppDelegate::readRecords() {
         at += take;
         if (incomingCount_ == phonelink::kRecordSize) {
             incomingCount_ = 0;
+            heard_ = true;
+            lastRecordAt_ = platform::RunLoop::main().clock().now();
             handleRecord(incoming_);
             if (_inStream != keep) return;  // a handler dropped the link
         }

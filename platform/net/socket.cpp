@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -199,8 +200,10 @@ void Stream::onReady(short ready) {
     arm(0);
     if (input_)
         deliver(StreamEvent::HasBytesAvailable);
-    else if (ready & POLLOUT)
+    else if (ready & POLLOUT) {
+        heldFull_ = false;
         deliver(StreamEvent::CanAcceptBytes);
+    }
     else if (ready & (POLLERR | POLLHUP))
         fail(EPIPE);
 }
@@ -232,11 +235,24 @@ bool InputStream::hasBytesAvailable() const {
     return status() == StreamStatus::Open && pollNow(connection_->fd(), POLLIN);
 }
 
+namespace {
+std::atomic<size_t> splitWrites{0};
+}  // namespace
+
+void OutputStream::splitWritesForTesting(size_t bytes) { splitWrites.store(bytes); }
+
 long OutputStream::write(const uint8_t* bytes, size_t size) {
     if (status() != StreamStatus::Open) return -1;
+    if (heldFull_) {
+        arm(POLLOUT);
+        return 0;
+    }
+    const size_t split = splitWrites.load();
+    const size_t offered = split > 0 ? std::min(size, split) : size;
     for (;;) {
-        const ssize_t n = ::send(connection_->fd(), bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t n = ::send(connection_->fd(), bytes, offered, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0) {
+            if (split > 0 && static_cast<size_t>(n) < size) heldFull_ = true;
             arm(POLLOUT);
             return static_cast<long>(n);
         }
@@ -251,7 +267,7 @@ long OutputStream::write(const uint8_t* bytes, size_t size) {
 }
 
 bool OutputStream::hasSpaceAvailable() const {
-    if (status() != StreamStatus::Open) return false;
+    if (status() != StreamStatus::Open || heldFull_) return false;
     pollfd p{connection_->fd(), POLLOUT, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) && !(p.revents & POLLERR);
 }

@@ -70,6 +70,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
     void fail(int error);
     void markEnd();
     std::shared_ptr<Connection> connection_;
+    // Output, under splitWritesForTesting: full until the next space event.
+    bool heldFull_ = false;
 
   private:
     friend class Connection;
@@ -98,6 +100,11 @@ class OutputStream final : public Stream {
     // As many of the bytes as the connection takes now (maybe fewer), or -1 on a failure.
     long write(const uint8_t* bytes, size_t size);
     bool hasSpaceAvailable() const;
+
+    // Tests: while `bytes` is above 0, a write takes at most that many bytes, and after one
+    // that took fewer than it was offered the stream is full until its next space event, as
+    // a connection whose buffer filled in the middle of a write is. 0 ends it. Any thread.
+    static void splitWritesForTesting(size_t bytes);
 };
 
 struct StreamPair {

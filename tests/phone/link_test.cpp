@@ -517,3 +517,74 @@ TEST_F(LinkTest, TheLinkScreenShowsTheOneLinksPanelAndLeavesAConnectionAlone) {
     ASSERT_TRUE(r);
     EXPECT_EQ((*r)[2], 50);
 }
+
+// A record the connection takes only in part is finished when it has room again, before any
+// other: the desktop reads every record whole and in step. One offered meanwhile is dropped.
+TEST_F(LinkTest, ARecordTakenInPartIsFinishedBeforeTheNext) {
+    launch();
+    PhonePeer desktop;
+    ASSERT_TRUE(connectDesktop(desktop));
+    net::OutputStream::splitWritesForTesting(50);
+    AppDelegate& shared = AppDelegate::sharedAppDelegate();
+    shared.activateViewNewX(0, 14, 1);  // 50 bytes go, 18 wait
+    shared.activateViewNewX(0, 14, 2);  // dropped: the rest of the first comes first
+    pump([] { return false; }, 0.2);    // the connection has room again: the rest goes
+    shared.activateViewNewX(0, 14, 3);
+    pump([] { return false; }, 0.2);
+    net::OutputStream::splitWritesForTesting(0);
+    for (int value : {1, 3}) {
+        SCOPED_TRACE(value);
+        auto r = desktop.readRecord(2.0);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(*r, phonelink::makeRecord(0x1e, static_cast<uint8_t>(value), 255, nullptr));
+    }
+    EXPECT_FALSE(desktop.readRecord(0.2)) << "nothing torn is left over";
+    EXPECT_FALSE(alerted("Failed sending data to peer"));
+}
+
+// A peer that came to the phone's listener and sends no whole record for 30 s holds the one
+// slot: it is let go and the phone listens again, as the desktop lets an idle phone go.
+TEST_F(LinkTest, APeerThatCameToTheListenerAndFallsSilentIsLetGo) {
+    launch();
+    PhonePeer silent;
+    ASSERT_TRUE(connectDesktop(silent));
+    tick(25);
+    ASSERT_TRUE(silent.sendRecord(0x13, 9, 255));  // a whole record: the 30 s start again
+    ASSERT_TRUE(pump([] { return bY[2] == 9; }));
+    tick(25);
+    EXPECT_TRUE(app->isConnected());
+    const uint8_t byte = 0;
+    ASSERT_TRUE(silent.sendBytes(&byte, 1));  // bytes, but never a whole record
+    tick(6);
+    EXPECT_TRUE(silent.sawEnd(2.0));
+    EXPECT_FALSE(app->isConnected());
+    EXPECT_TRUE(app->isListening());
+    EXPECT_EQ(lastAlert(), "Peer Disconnected!");
+    PhonePeer desktop;
+    EXPECT_TRUE(connectDesktop(desktop)) << "the slot is free again";
+}
+
+// A desktop the phone chose sends only while its send switch is on: one that never sent is
+// kept however long; one that sent and then falls silent for 30 s is let go.
+TEST_F(LinkTest, AChosenDesktopIsLetGoOnlyWhenItFallsSilentAfterSending) {
+    FakeDesktop desk("quiet desktop");
+    launch();
+    ASSERT_TRUE(pump([&] { return app->_picker && !app->_picker->gameName().empty(); }));
+    ASSERT_TRUE(pump([&] {
+        tick(0.05);
+        return listed().size() == 1;
+    }));
+    ASSERT_TRUE(list()->selectServiceNamed("quiet desktop"));
+    ASSERT_TRUE(pump([&] { return app->isConnected() && desk.accepted == 1; }));
+    tick(65);
+    EXPECT_TRUE(app->isConnected()) << "a desktop that never sent is the quiet desktop";
+    uint8_t block[64] = {5};
+    ASSERT_TRUE(desk.peer.sendRecord(224, 0, 255, block));
+    ASSERT_TRUE(pump([] { return bYb[0] == 5; }));
+    tick(25);
+    EXPECT_TRUE(app->isConnected());
+    tick(6);
+    EXPECT_FALSE(app->isConnected());
+    EXPECT_TRUE(desk.peer.sawEnd(2.0));
+    EXPECT_TRUE(app->isListening());
+}
