@@ -40,6 +40,7 @@ AMSoundControllerX::AMSoundControllerX() {
 }
 
 AMSoundControllerX::~AMSoundControllerX() {
+    pairing_.reset();
     NotificationCenter::defaultCenter().removeObserver(this);
     if (timer) timer->invalidate();
     if (timerDataUpdata) timerDataUpdata->invalidate();
@@ -234,7 +235,8 @@ void AMSoundControllerX::windowWillClose() {
     // The drawers went with the window.
     drawerController.reset();
     releaseStreams();
-    pending_ = {};
+    // The questions were for this link.
+    dropWaitingConnections();
     _server.reset();
 }
 

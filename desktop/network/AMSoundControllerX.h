@@ -20,6 +20,7 @@
 
 #include "desktop/network/TCPServer.h"
 #include "desktop/network/phone_door.h"
+#include "desktop/network/phone_pairing_window.h"
 #include "desktop/network/phone_record.h"
 
 #include "desktop/network/music_player.h"
@@ -77,8 +78,9 @@ class AMSoundControllerX final : public TCPServerDelegate {
     bool answersServerDidEnableBonjour() const override { return true; }
     void serverDidEnableBonjour(TCPServer* server, const std::string& name) override;
     bool answersDidAcceptConnection() const override { return true; }
-    // Takes the connection when the door lets its address in; asks the user first (at the
-    // next turn, on a sheet) about an address on the network that is no paired phone.
+    // Takes the connection when the door lets its address in; about an address on the
+    // network that is no paired phone, opens a question in the pairing window and keeps the
+    // connection (the newest from that address) until the user answers.
     void didAcceptConnectionForServer(TCPServer* server, std::shared_ptr<platform::net::InputStream> input,
                                       std::shared_ptr<platform::net::OutputStream> output,
                                       const std::vector<uint8_t>& address) override;
@@ -329,6 +331,14 @@ class AMSoundControllerX final : public TCPServerDelegate {
           AlphaHSlider_value = 0, BetaLSlider_value = 0, BetaHSlider_value = 0, XSlider_value = 0,
           YSlider_value = 0, ZSlider_value = 0;
 
+    // The user's answer about an address in the pairing window.
+    void answerPairing(const std::string& address, bool allow);
+    // The pairing window (null before the first question).
+    PhonePairingWindow* pairingWindow() const { return pairing_.get(); }
+    const PhoneDoor& door() const { return door_; }
+    // Connections kept while their address waits for an answer.
+    size_t waitingConnections() const { return pending_.size(); }
+
     // Link state, read by tests.
     TCPServer* server() const { return _server.get(); }
     bool hasStreams() const { return _inStream || _outStream; }
@@ -351,7 +361,9 @@ class AMSoundControllerX final : public TCPServerDelegate {
     void failure(int code, const char* alertTitle);
     void takeConnection(std::shared_ptr<platform::net::InputStream> input,
                         std::shared_ptr<platform::net::OutputStream> output, const std::string& address);
-    void askAboutPendingPeer();
+    void showQuestions();
+    void refuseAllQuestions();
+    void dropWaitingConnections();
     // Closes the connection and goes on as when the peer ends it; `why` is logged.
     void letPeerGo(const char* why);
     void peerEnded();
@@ -370,17 +382,18 @@ class AMSoundControllerX final : public TCPServerDelegate {
     std::shared_ptr<platform::Timer> timerDataUpdata;
 
     PhoneDoor door_;
-    // The addresses whose refusal the log told: once each while the window lives, so a
-    // device that keeps trying does not fill the log.
-    std::set<std::string> refusalsTold_;
-    // A connection from an address the user is being asked about, taken when allowed.
+    // The addresses whose refusal, or turning away, the log told: once each while the window
+    // lives, so a device that keeps trying does not fill the log.
+    std::set<std::string> refusalsTold_, turnedAwayTold_;
+    // The connections from addresses the user is being asked about, one an address (its
+    // newest), the one allowed taken while the link is free.
     struct PendingPeer {
         std::shared_ptr<platform::net::InputStream> input;
         std::shared_ptr<platform::net::OutputStream> output;
         std::string address;
-    } pending_;
-    // Ends with the controller: work it handed to a later turn finds it gone.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    };
+    std::vector<PendingPeer> pending_;
+    std::unique_ptr<PhonePairingWindow> pairing_;
     // Run-loop clock times: the last complete record (or the connection's start), and since
     // when a backlog longer than one read has been waiting (negative: none).
     double lastRecordAt_ = 0;

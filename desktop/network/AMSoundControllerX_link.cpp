@@ -1,6 +1,8 @@
 // AMSoundControllerX: the listening period, the connection's events, the record reader
 // and the record writers.
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "desktop/network/AMSoundControllerX.h"
@@ -18,6 +20,20 @@ constexpr const char* kAutoConnection = "needsetIphoneAutoConnectionNotification
 
 void postAutoConnection(const void* sender) {
     NotificationCenter::defaultCenter().post(kAutoConnection, sender);
+}
+
+// Whether the address is told about for the first time: a device that keeps trying would
+// fill the log.
+bool firstTelling(std::set<std::string>& told, const std::string& address) {
+    return told.size() < 256 && told.insert(address).second;
+}
+
+// Lets go of a connection that was kept unopened; its socket closes with the last owner.
+void closeUnopened(std::shared_ptr<net::InputStream>& input, std::shared_ptr<net::OutputStream>& output) {
+    if (input) input->close();
+    if (output) output->close();
+    input.reset();
+    output.reset();
 }
 }  // namespace
 
@@ -77,43 +93,81 @@ void AMSoundControllerX::didAcceptConnectionForServer(TCPServer* server,
                                                       const std::vector<uint8_t>& address) {
     // One phone at a time: a second connection is closed at once (its streams go unkept).
     if (_inStream || _outStream || server != _server.get()) return;
+    const std::string text = net::peerAddressText(address);
     switch (door_.judge(address)) {
-        case PhoneDoor::Verdict::Take:
-            takeConnection(std::move(input), std::move(output), net::peerAddressText(address));
+        case PhoneDoor::Verdict::Take: takeConnection(std::move(input), std::move(output), text); return;
+        case PhoneDoor::Verdict::Refuse: {
+            if (firstTelling(refusalsTold_, text))
+                platform::tellUser("Phone link: the device at %s was refused (it was refused before)", text.c_str());
             return;
-        case PhoneDoor::Verdict::Refuse:
-            if (const std::string text = net::peerAddressText(address);
-                refusalsTold_.size() < 256 && refusalsTold_.insert(text).second)
-                platform::tellUser(
-                    "Phone link: the device at %s was refused (refused before, or it asked while "
-                    "another question was open)",
-                    text.c_str());
+        }
+        case PhoneDoor::Verdict::Full: {
+            if (firstTelling(turnedAwayTold_, text))
+                platform::tellUser("Phone link: the device at %s is turned away: %zu devices wait for an answer already",
+                                   text.c_str(), door_.questions().size());
             return;
-        case PhoneDoor::Verdict::Ask:
-            if (pending_.input) return;  // one question at a time
-            platform::tellUser("Phone link: the device at %s asks to connect",
-                               net::peerAddressText(address).c_str());
-            pending_ = {std::move(input), std::move(output), net::peerAddressText(address)};
-            // Asked at the next turn, outside the listener's own call.
-            platform::RunLoop::main().perform([this, alive = std::weak_ptr<int>(life_)] {
-                if (alive.lock()) askAboutPendingPeer();
-            });
+        }
+        case PhoneDoor::Verdict::Ask: {
+            // The link goes on listening meanwhile. A device that tries again while its
+            // question is open keeps its newest connection and is asked once.
+            const auto same = std::find_if(pending_.begin(), pending_.end(),
+                                           [&](const PendingPeer& p) { return p.address == text; });
+            if (same != pending_.end()) {
+                closeUnopened(same->input, same->output);
+                same->input = std::move(input);
+                same->output = std::move(output);
+            } else {
+                pending_.push_back({std::move(input), std::move(output), text});
+            }
+            if (door_.ask(text)) platform::tellUser("Phone link: the device at %s asks to connect", text.c_str());
+            showQuestions();
             return;
+        }
     }
 }
 
-void AMSoundControllerX::askAboutPendingPeer() {
-    PendingPeer peer = std::move(pending_);
-    pending_ = {};
-    if (!peer.input) return;
-    const bool allowed = door_.ask(peer.address, movieWindow.get());
-    if (allowed)
-        platform::tellUser("Phone link: the phone at %s was allowed and is paired", peer.address.c_str());
+void AMSoundControllerX::showQuestions() {
+    if (!pairing_) {
+        if (door_.questions().empty()) return;
+        pairing_ = std::make_unique<PhonePairingWindow>(
+            [this](const std::string& address, bool allow) { answerPairing(address, allow); },
+            [this] { refuseAllQuestions(); });
+    }
+    pairing_->show(door_.questions());
+}
+
+void AMSoundControllerX::answerPairing(const std::string& address, bool allow) {
+    if (!door_.answer(address, allow)) return;
+    if (allow)
+        platform::tellUser("Phone link: the phone at %s was allowed and is paired", address.c_str());
     else
-        platform::tellUser("Phone link: the device at %s was not allowed", peer.address.c_str());
-    // Still listening and free: the allowed phone takes the link.
-    if (allowed && _server && !_inStream && !_outStream)
+        platform::tellUser("Phone link: the device at %s was not allowed", address.c_str());
+    const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const PendingPeer& p) { return p.address == address; });
+    PendingPeer peer;
+    if (it != pending_.end()) {
+        peer = std::move(*it);
+        pending_.erase(it);
+    }
+    // Still listening and free: the allowed phone takes the link. Otherwise it is paired
+    // and comes in when it connects again.
+    if (allow && peer.input && _server && !_inStream && !_outStream) {
         takeConnection(std::move(peer.input), std::move(peer.output), peer.address);
+    } else {
+        closeUnopened(peer.input, peer.output);
+    }
+    showQuestions();
+}
+
+void AMSoundControllerX::refuseAllQuestions() {
+    for (const std::string& address : std::vector<std::string>(door_.questions())) answerPairing(address, false);
+}
+
+void AMSoundControllerX::dropWaitingConnections() {
+    for (PendingPeer& peer : pending_) closeUnopened(peer.input, peer.output);
+    pending_.clear();
+    door_.forgetQuestions();
+    if (pairing_) pairing_->show({});
 }
 
 void AMSoundControllerX::takeConnection(std::shared_ptr<net::InputStream> input,

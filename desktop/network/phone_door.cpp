@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/appkit/alert.h"
 #include "platform/foundation/files.h"
 #include "platform/foundation/log.h"
 #include "platform/net/socket.h"
@@ -29,27 +28,28 @@ PhoneDoor::Verdict PhoneDoor::judge(const std::vector<uint8_t>& address) const {
     if (text.empty()) return Verdict::Refuse;
     const auto paired = pairedPhones();
     if (std::find(paired.begin(), paired.end(), text) != paired.end()) return Verdict::Take;
-    if (asking_ || refused_.count(text)) return Verdict::Refuse;
-    return Verdict::Ask;
+    if (refused_.count(text)) return Verdict::Refuse;
+    if (isAsking(text)) return Verdict::Ask;
+    return questions_.size() < kMaxQuestions ? Verdict::Ask : Verdict::Full;
 }
 
-bool PhoneDoor::ask(const std::string& address, platform::Window* window) {
-    asking_ = true;
-    platform::Alert alert;
-    alert.messageText = "Allow the phone at " + address + " to connect?";
-    alert.informativeText = "A device at " + address +
-                            " on the network asks to join the phone link. Allow it only if it is your "
-                            "phone: it is then remembered as paired.";
-    alert.addButtonWithTitle("Don't Allow");
-    alert.addButtonWithTitle("Allow");
-    bool allowed = false;
-    alert.beginSheetModalForWindow(
-        window, [&allowed](int code) { allowed = code == platform::NSAlertSecondButtonReturn; });
-    asking_ = false;
-    if (!allowed) {
+bool PhoneDoor::isAsking(const std::string& address) const {
+    return std::find(questions_.begin(), questions_.end(), address) != questions_.end();
+}
+
+bool PhoneDoor::ask(const std::string& address) {
+    if (isAsking(address)) return false;
+    questions_.push_back(address);
+    return true;
+}
+
+bool PhoneDoor::answer(const std::string& address, bool allow) {
+    const auto it = std::find(questions_.begin(), questions_.end(), address);
+    if (it == questions_.end()) return false;
+    questions_.erase(it);
+    if (!allow) {
         refused_.insert(address);
-        platform::NSLog("Phone link: the device at %s was not allowed to connect", address.c_str());
-        return false;
+        return true;
     }
     if (!pair(address))
         platform::tellUserError("The paired phone %s could not be remembered in %s", address.c_str(),

@@ -1,7 +1,8 @@
-// The pairing sheet on a virtual X screen, at 1280 x 800 and 1024 x 768: a peer connects to
-// the program's phone link from this machine's own network address (not loopback), the sheet
-// names that address, and allowing it takes the link and pairs the phone. The screenshots
-// are saved in the build folder for a look. Skips without Xvfb or a network address.
+// The pairing window on a virtual X screen, at 1280 x 800 and 1024 x 768: a peer connects to
+// the program's phone link from this machine's own network address (not loopback), the window
+// names that address while the recording goes on, and allowing it takes the link and pairs
+// the phone. The screenshots are saved in the build folder for a look. Skips without Xvfb or
+// a network address.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +93,7 @@ class NetworkPeer {
 
 class DoorScreen : public ::testing::TestWithParam<ScreenSize> {};
 
-TEST_P(DoorScreen, ThePairingSheetNamesTheAddressAndAllowingPairsThePhone) {
+TEST_P(DoorScreen, ThePairingWindowNamesTheAddressWhileTheRecordingGoesOnAndAllowingPairsThePhone) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
     if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo")) GTEST_SKIP() << "no program";
     const auto address = networkAddress();
@@ -100,7 +102,7 @@ TEST_P(DoorScreen, ThePairingSheetNamesTheAddressAndAllowingPairsThePhone) {
     ::inet_ntop(AF_INET, &*address, text, sizeof text);
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("network");
-    const fs::path png = dir / ("pairing-sheet-" + shot.name() + ".png");
+    const fs::path png = dir / ("pairing-window-" + shot.name() + ".png");
     fs::remove(png);
     const fs::path home = dir / ("home-pairing-" + shot.name());
     fs::remove_all(home);
@@ -110,23 +112,42 @@ TEST_P(DoorScreen, ThePairingSheetNamesTheAddressAndAllowingPairsThePhone) {
         "close \"Device\"\n"
         "load AMDrawerSoundXA\n"
         "frames 120\n"
+        "windows\n"
+        "geometry\n"
         "screenshot \"" +
         png.string() +
         "\"\n"
-        "answer 1\n"
+        "print \"Phone Pairing\" askingPhones\n"
+        "print \"Untitled\" displayHereploop\n"
+        "frames 90\n"
+        "print \"Untitled\" displayHereploop\n"
+        "click \"Phone Pairing\" Allow\n"
         "frames 30\n"
+        "windows\n"
         "print \"iPhone Server\" displayHereConnectionName\n"
         "quit\n";
     int status = -1;
     std::string output;
     {
         NetworkPeer peer(*address, home / "runtime" / "xelo-services");
-        output =
-            runXeloOnScreen(dir.string(), "pairing", shot.width, shot.height, commands, "--verbose", status);
+        output = runXeloOnScreen(dir.string(), "pairing", shot.width, shot.height, commands, "--verbose --simulate",
+                                 status);
     }
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find(std::string("GUI: Phone Pairing/askingPhones = ") + text + "\n"), std::string::npos);
+    // The recording went on while the question waited: the note's position moved.
+    std::vector<long> positions;
+    for (size_t at = output.find("GUI: Untitled/displayHereploop = "); at != std::string::npos;
+         at = output.find("GUI: Untitled/displayHereploop = ", at + 1))
+        positions.push_back(std::atol(output.c_str() + at + std::strlen("GUI: Untitled/displayHereploop = ")));
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_GT(positions[1], positions[0]);
     EXPECT_NE(output.find("GUI: iPhone Server/displayHereConnectionName = iPhone Connection Started!"),
+              std::string::npos);
+    // Up while it asked; answered, it is gone.
+    EXPECT_NE(output.find("GUI: window Phone Pairing"), std::string::npos);
+    EXPECT_EQ(output.find("GUI: window Phone Pairing", output.rfind("GUI: Untitled/displayHereploop")),
               std::string::npos);
     std::ifstream paired(home / "config" / "Xelo" / PhoneDoor::kPairedPhonesFile);
     std::string line;

@@ -1,14 +1,12 @@
 // The phone link's door against peers on loopback, some presenting an address on the
-// network: pairing (the sheet, the remembered phones), the idle peer and the flooding peer.
+// network: pairing (the question, the remembered phones), the idle peer and the flooding peer.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
 #include "desktop/network/phone_door.h"
+#include "desktop/network/phone_pairing_window.h"
 #include "platform/paths/paths.h"
 #include "tests/network/fixture.h"
 
@@ -18,29 +16,13 @@ class DoorTest : public LinkTest {
   protected:
     void SetUp() override {
         LinkTest::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        savedConfig = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        pairing.emplace(folder);
     }
     void TearDown() override {
-        TCPServer::presentPeerAddressForTesting("");
-        if (savedConfig)
-            ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        pairing.reset();
         LinkTest::TearDown();
     }
-    // Answers every sheet with the button of that title, and keeps what it asked.
-    void answer(const std::string& button) {
-        platform::Alert::setAnswerPolicy([button](const platform::Alert& a) {
-            const auto buttons = a.buttons();
-            return static_cast<int>(std::find(buttons.begin(), buttons.end(), button) - buttons.begin());
-        });
-    }
-    std::string pairedFile() const {
-        std::ifstream in(folder / "config" / "Xelo" / PhoneDoor::kPairedPhonesFile);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string pairedFile() const { return pairing->pairedFile(); }
     // Lets the peer's connection reach the desktop and the question (if any) be asked.
     void settle() {
         for (int k = 0; k < 50; ++k) {
@@ -49,7 +31,7 @@ class DoorTest : public LinkTest {
         }
     }
 
-    std::optional<std::string> savedConfig;
+    std::optional<PairingFolder> pairing;
 };
 
 TEST_F(DoorTest, APhoneOnTheNetworkComesInOnlyOnceAllowedAndIsThenRemembered) {
@@ -59,35 +41,39 @@ TEST_F(DoorTest, APhoneOnTheNetworkComesInOnlyOnceAllowedAndIsThenRemembered) {
     ASSERT_TRUE(stranger.find());
     PostCounter set1("needUpdateselectNO1imageNotification");
 
-    // Unknown: the sheet names the address; refused (its first button), the connection closes
-    // and the link keeps listening.
+    // Unknown: the pairing window names the address; refused, the connection closes and the
+    // link keeps listening.
     TCPServer::presentPeerAddressForTesting("192.168.1.23");
     ASSERT_TRUE(stranger.connect());
     stranger.sendRecord(16 + 1, 7, kSet);
-    ASSERT_TRUE(pump([] { return platform::Alert::shown().size() == 1; }));
-    const auto& sheet = platform::Alert::shown()[0];
-    EXPECT_EQ(sheet.messageText, "Allow the phone at 192.168.1.23 to connect?");
-    EXPECT_NE(sheet.informativeText.find("192.168.1.23"), std::string::npos);
-    EXPECT_EQ(sheet.buttons, (std::vector<std::string>{"Don't Allow", "Allow"}));
+    ASSERT_TRUE(pump([&] { return link->pairingWindow() && link->pairingWindow()->isShown(); }));
+    PhonePairingWindow& asking = *link->pairingWindow();
+    EXPECT_EQ(asking.addresses(), std::vector<std::string>{"192.168.1.23"});
+    const auto* text = asking.window()->contentView().find<platform::TextField>("pairingText");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->stringValue().find("remembered as paired"), std::string::npos);
+    asking.window()->contentView().find<platform::Button>("refusePhone")->performClick();
     EXPECT_TRUE(stranger.sawEnd(2.0));
     EXPECT_FALSE(link->hasStreams());
     EXPECT_NE(link->server(), nullptr) << "still listening";
+    EXPECT_FALSE(asking.isShown());
     // Refused once, not asked again.
     ASSERT_TRUE(stranger.connect());
     settle();
     EXPECT_TRUE(stranger.sawEnd(2.0));
-    EXPECT_EQ(platform::Alert::shown().size(), 1u);
+    EXPECT_FALSE(asking.isShown());
+    EXPECT_EQ(count("the device at 192.168.1.23 asks to connect"), 1u);
     EXPECT_EQ(set1.count, 0) << "nothing a refused peer sent was acted on";
     EXPECT_EQ(pairedFile(), "");
 
     // Another address, allowed: it takes the link and is paired.
-    answer("Allow");
     TCPServer::presentPeerAddressForTesting("192.168.1.40");
     PhonePeer phone;
     ASSERT_TRUE(phone.connect(stranger.port()));
+    ASSERT_TRUE(pump([&] { return link->pairingWindow()->isShown(); }));
+    EXPECT_EQ(link->pairingWindow()->addresses(), std::vector<std::string>{"192.168.1.40"});
+    link->pairingWindow()->window()->contentView().find<platform::Button>("allowPhone")->performClick();
     ASSERT_TRUE(pump([&] { return link->isOpen(); }));
-    EXPECT_EQ(platform::Alert::shown().size(), 2u);
-    EXPECT_EQ(platform::Alert::shown()[1].messageText, "Allow the phone at 192.168.1.40 to connect?");
     phone.sendRecord(16 + 1, 9, kSet);
     ASSERT_TRUE(pump([&] { return set1.count == 1; }));
     EXPECT_EQ(pairedFile(), "192.168.1.40\n");
@@ -98,10 +84,10 @@ TEST_F(DoorTest, APhoneOnTheNetworkComesInOnlyOnceAllowedAndIsThenRemembered) {
     tick(0.3);
     PhonePeer again;
     ASSERT_TRUE(again.find());
-    platform::Alert::resetAnswerPolicy();
     ASSERT_TRUE(again.connect());
     ASSERT_TRUE(pump([&] { return link->isOpen(); }));
-    EXPECT_EQ(platform::Alert::shown().size(), 2u);
+    EXPECT_EQ(count("the device at 192.168.1.40 asks to connect"), 1u);
+    EXPECT_TRUE(platform::Alert::shown().empty()) << "no modal question at any point";
     EXPECT_EQ(PhoneDoor::pairedPhones(), std::vector<std::string>{"192.168.1.40"});
 }
 

@@ -6,14 +6,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "desktop/network/AMSoundControllerX.h"
 #include "desktop/network/globals.h"
+#include "desktop/network/phone_door.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
@@ -34,6 +39,35 @@ class PostCounter {
     }
     ~PostCounter() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
     int count = 0;
+};
+
+// The paired phones kept in a configuration folder of the test's own while it lives; at its
+// end peers present their own addresses again and the configuration folder is the old one.
+class PairingFolder {
+  public:
+    explicit PairingFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        saved_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    }
+    ~PairingFolder() {
+        TCPServer::presentPeerAddressForTesting("");
+        if (saved_)
+            ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+    PairingFolder(const PairingFolder&) = delete;
+    PairingFolder& operator=(const PairingFolder&) = delete;
+    // The file of paired phones as it stands ("" when there is none).
+    std::string pairedFile() const {
+        std::ifstream in(folder_ / "config" / "Xelo" / PhoneDoor::kPairedPhonesFile);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+  private:
+    std::filesystem::path folder_;
+    std::optional<std::string> saved_;
 };
 
 class LinkTest : public ::testing::Test {

@@ -1,10 +1,10 @@
 // What the terminal and the log tell of the phone link, step by step: the link advertised, a
-// device on the network asking, refused and refused again, a phone allowed and paired, its
-// connection and its leaving.
-#include <algorithm>
+// device on the network asking (answered in the pairing window), refused and refused again, a
+// phone allowed and paired, its connection and its leaving.
 #include <string>
 #include <vector>
 
+#include "desktop/network/phone_pairing_window.h"
 #include "tests/network/fixture.h"
 #include "tests/support/private_home.h"
 #include "tests/support/temp_folder.h"
@@ -20,6 +20,10 @@ class LinkStory : public LinkTest {
         LinkTest::TearDown();
     }
     bool told(const std::string& line) const { return log->text().find(line + "\n") != std::string::npos; }
+    // Presses a button of the pairing window.
+    void answer(const char* button) {
+        link->pairingWindow()->window()->contentView().find<platform::Button>(button)->performClick();
+    }
 };
 
 }  // namespace
@@ -37,7 +41,8 @@ TEST_F(LinkStory, TheLogTellsEachStepOfAPhonesVisit) {
     ASSERT_TRUE(stranger.find());
     TCPServer::presentPeerAddressForTesting("192.168.1.23");
     ASSERT_TRUE(stranger.connect());
-    ASSERT_TRUE(pump([] { return platform::Alert::shown().size() == 1; }));
+    ASSERT_TRUE(pump([&] { return link->pairingWindow() && link->pairingWindow()->isShown(); }));
+    answer("refusePhone");
     EXPECT_TRUE(stranger.sawEnd(2.0));
     EXPECT_TRUE(told("Phone link: the device at 192.168.1.23 asks to connect")) << log->text();
     EXPECT_TRUE(told("Phone link: the device at 192.168.1.23 was not allowed")) << log->text();
@@ -46,20 +51,16 @@ TEST_F(LinkStory, TheLogTellsEachStepOfAPhonesVisit) {
         ASSERT_TRUE(stranger.connect());
         EXPECT_TRUE(pump([&] { return stranger.sawEnd(0.01); }));
     }
-    const std::string refused =
-        "Phone link: the device at 192.168.1.23 was refused (refused before, or it asked while another "
-        "question was open)\n";
+    const std::string refused = "Phone link: the device at 192.168.1.23 was refused (it was refused before)\n";
     const std::string text = log->text();
     EXPECT_NE(text.find(refused), std::string::npos) << text;
     EXPECT_EQ(text.find(refused), text.rfind(refused)) << "told more than once";
 
-    platform::Alert::setAnswerPolicy([](const platform::Alert& a) {
-        const auto buttons = a.buttons();
-        return static_cast<int>(std::find(buttons.begin(), buttons.end(), "Allow") - buttons.begin());
-    });
     TCPServer::presentPeerAddressForTesting("192.168.1.40");
     PhonePeer phone;
     ASSERT_TRUE(phone.connect(stranger.port()));
+    ASSERT_TRUE(pump([&] { return link->pairingWindow()->isShown(); }));
+    answer("allowPhone");
     ASSERT_TRUE(pump([&] { return link->isOpen(); }));
     phone.sendRecord(16 + 1, 9, kSet);
     ASSERT_TRUE(pump([&] { return told("Phone link: the phone at 192.168.1.40 is connected"); })) << log->text();
