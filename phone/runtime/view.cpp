@@ -1,8 +1,10 @@
 #include "phone/runtime/view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "phone/runtime/window.h"
+#include "platform/foundation/runloop.h"
 
 namespace phone {
 
@@ -193,11 +195,76 @@ void View::layoutIfNeeded() {
 
 void View::drawRect(Canvas2D&, Rect) {}
 
+double easeInEaseOut(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+void View::animateFrame(Rect frame, double seconds) {
+    if (!(seconds > 0)) {
+        frameAnimation_.reset();
+        setFrame(frame);
+        return;
+    }
+    const Rect from = presentationFrame();
+    setFrame(frame);
+    frameAnimation_ = FrameAnimation{from, platform::RunLoop::main().clock().now(), seconds};
+    setNeedsDisplay();
+}
+
+Rect View::presentationFrame() const {
+    if (!frameAnimation_) return frame_;
+    const double t = (platform::RunLoop::main().clock().now() - frameAnimation_->start) / frameAnimation_->seconds;
+    if (t >= 1) return frame_;
+    const double k = easeInEaseOut(t);
+    const Rect& a = frameAnimation_->from;
+    auto mix = [k](double x, double y) { return x + (y - x) * k; };
+    return {{mix(a.origin.x, frame_.origin.x), mix(a.origin.y, frame_.origin.y)},
+            {mix(a.size.width, frame_.size.width), mix(a.size.height, frame_.size.height)}};
+}
+
+void View::setPaintInPlace(PaintInPlace painter, double until) {
+    paintInPlace_ = std::move(painter);
+    paintInPlaceUntil_ = until;
+    setNeedsDisplay();
+}
+
+bool View::hasPaintInPlace() const {
+    return paintInPlace_ && platform::RunLoop::main().clock().now() < paintInPlaceUntil_;
+}
+
+platform::ImageRGBA View::snapshot() {
+    const int w = static_cast<int>(std::ceil(frame_.size.width));
+    const int h = static_cast<int>(std::ceil(frame_.size.height));
+    if (w <= 0 || h <= 0) return platform::ImageRGBA();
+    Canvas2D canvas(w, h, platform::Origin::TopLeft);
+    PaintInPlace keep = std::move(paintInPlace_);
+    paintInPlace_ = nullptr;
+    const bool hidden = hidden_;
+    hidden_ = false;
+    layoutIfNeeded();
+    paint(canvas);
+    hidden_ = hidden;
+    paintInPlace_ = std::move(keep);
+    return canvas.image();
+}
+
 void View::paint(Canvas2D& canvas) {
     if (hidden_ || alpha_ <= 0) return;
+    if (frameAnimation_ && presentationFrame() == frame_) frameAnimation_.reset();
     canvas.saveGState();
     if (alpha_ < 1) canvas.setAlpha(alpha_);
     const Rect b = bounds();
+    if (paintInPlace_) {
+        if (hasPaintInPlace()) {
+            // Copied: the painter may take itself away.
+            const PaintInPlace painter = paintInPlace_;
+            painter(canvas, b);
+            canvas.restoreGState();
+            return;
+        }
+        paintInPlace_ = nullptr;
+    }
     if (clips_) {
         canvas.beginPath();
         canvas.addRect(b);
@@ -211,10 +278,11 @@ void View::paint(Canvas2D& canvas) {
     needsDisplay_ = false;
     for (auto& child : subviews_) {
         canvas.saveGState();
-        canvas.translate(child->frame_.origin.x, child->frame_.origin.y);
+        const Rect shown = child->presentationFrame();
+        canvas.translate(shown.origin.x, shown.origin.y);
         if (child->rotation_ != 0) {
-            const double ax = child->frame_.size.width * child->anchor_.x;
-            const double ay = child->frame_.size.height * child->anchor_.y;
+            const double ax = shown.size.width * child->anchor_.x;
+            const double ay = shown.size.height * child->anchor_.y;
             canvas.translate(ax, ay);
             canvas.rotate(child->rotation_);
             canvas.translate(-ax, -ay);

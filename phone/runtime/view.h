@@ -11,6 +11,7 @@
 // Sections: touches, View, helpers.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,22 @@ class View : public std::enable_shared_from_this<View> {
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
 
+    // Animations, as the phone's view animations run them: the model changes at once (frame()
+    // answers the new frame, and touches and layout go by it) while the drawing follows over
+    // the time, eased in and out, on the main run loop's clock.
+    // Moves the frame to `frame` over `seconds` (at once for 0 or less).
+    void animateFrame(Rect frame, double seconds);
+    // The frame as drawn now.
+    Rect presentationFrame() const;
+    // Draws the view in place of its content and subviews until the run-loop clock reaches
+    // `until` (a transition under way: transition.h). Null takes it away.
+    using PaintInPlace = std::function<void(Canvas2D& canvas, Rect bounds)>;
+    void setPaintInPlace(PaintInPlace painter, double until);
+    bool hasPaintInPlace() const;
+    // Paints the view as it would be without anything in place of it, into a picture of its
+    // bounds' size.
+    platform::ImageRGBA snapshot();
+
     // Drawing: the view's own content over its background, in its bounds; subviews are
     // drawn over it afterwards.
     virtual void drawRect(Canvas2D& canvas, Rect bounds);
@@ -176,6 +193,14 @@ class View : public std::enable_shared_from_this<View> {
     void moveToWindow(Window* window);
 
     Rect frame_;
+    // A frame animation under way: where it started, when (run-loop clock) and how long.
+    struct FrameAnimation {
+        Rect from;
+        double start = 0, seconds = 0;
+    };
+    std::optional<FrameAnimation> frameAnimation_;
+    PaintInPlace paintInPlace_;
+    double paintInPlaceUntil_ = 0;
     Point anchor_{0.5, 0.5};
     double rotation_ = 0;
     bool hidden_ = false;
@@ -201,6 +226,9 @@ std::shared_ptr<T> make(Args&&... args) {
 }
 
 // ---- Helpers ------------------------------------------------------------------------------
+
+// The pace of the phone's view animations: slow at both ends. t in 0..1.
+double easeInEaseOut(double t);
 
 // Colours the phone's views use by name.
 namespace colors {

@@ -124,7 +124,7 @@ void TextFieldController::keyboardWillShow() {
 }
 
 void TextFieldController::setViewMovedUp(bool up) {
-    // The 0.3 s slide ends where it would end on the phone, at once.
+    // The view is at its new place at once; the drawing slides there over 0.3 s.
     phone::Rect f = view()->frame();
     if (up) {
         f.origin.y -= kSlide;
@@ -133,7 +133,7 @@ void TextFieldController::setViewMovedUp(bool up) {
         f.origin.y += kSlide;
         f.size.height -= kSlide;
     }
-    view()->setFrame(f);
+    view()->animateFrame(f, kSlideSeconds);
 }
 
 void TextFieldController::viewWillAppear(bool animated) {

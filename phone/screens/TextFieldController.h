@@ -23,6 +23,7 @@ static_assert(std::size(kTextFieldSections) == 3);
 class TextFieldController : public DemoTableViewController, public EditableTableViewCellDelegate {
   public:
     static constexpr double kSlide = 150;
+    static constexpr double kSlideSeconds = 0.3;
     TextFieldController();
     ~TextFieldController() override;
 

@@ -4,6 +4,8 @@
 // bar and the flip and curl transitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -440,4 +442,97 @@ TEST_F(DemoScreensTest, FlipAndCurlSwapThePhotosAndTwoCurlsBringBackTheFirst) {
     nav_->popViewControllerAnimated(false);
     EXPECT_EQ(nav_->navigationBar()->barStyle(), phone::BarStyle::Default);
     EXPECT_EQ(phone::Screen::main().statusBarStyle(), phone::Screen::StatusBarStyle::Default);
+}
+
+namespace {
+
+// The part of a screen picture that a rectangle of the screen covers.
+platform::ImageRGBA crop(const platform::ImageRGBA& screen, phone::Rect r) {
+    const int x0 = static_cast<int>(r.origin.x), y0 = static_cast<int>(r.origin.y);
+    platform::ImageRGBA out(static_cast<int>(r.size.width), static_cast<int>(r.size.height));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const auto p = screen.at(x0 + x, y0 + y);
+            std::copy(p.begin(), p.end(), out.row(y) + 4 * x);
+        }
+    return out;
+}
+
+// The share of pixels of rows [top, bottom) that two pictures have alike (within 8 a channel).
+double alike(const platform::ImageRGBA& a, const platform::ImageRGBA& b, int top, int bottom) {
+    int same = 0, all = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < a.width; ++x, ++all) {
+            const auto p = a.at(x, y), q = b.at(x, y);
+            bool near = true;
+            for (int c = 0; c < 3; ++c) near = near && std::abs(int(p[c]) - int(q[c])) <= 8;
+            same += near;
+        }
+    return all ? double(same) / all : 0;
+}
+
+}  // namespace
+
+// The curl and the flip are drawn over their 0.75 s: the container shows the turn from the
+// photo before to the one after (which is the container's subview at once), then the new one.
+TEST_F(DemoScreensTest, TheCurlAndTheFlipAreDrawnOverTheirTime) {
+    auto screen = showScreen<TransitionsViewController>();
+    phone::View& container = *screen->containerView();
+    const phone::Rect area = container.frameOnScreen();
+    auto& loop = platform::RunLoop::main();
+    const platform::ImageRGBA first = crop(phone::Screen::main().paint(), area);
+
+    tapItem(screen->toolbar(), 2);  // curl up
+    EXPECT_EQ(screen->showingImageName(), "scene2.jpg") << "the swap is made at once";
+    EXPECT_TRUE(phone::isTransitioning(container));
+    EXPECT_GT(alike(crop(phone::Screen::main().paint(), area), first, 0, 200), 0.99) << "it starts on the old photo";
+    loop.advance(0.375);
+    const platform::ImageRGBA midCurl = crop(phone::Screen::main().paint(), area);
+    shot("demo-transitions-curl-half.png");
+    loop.advance(0.4);
+    EXPECT_FALSE(phone::isTransitioning(container));
+    const platform::ImageRGBA second = crop(phone::Screen::main().paint(), area);
+    EXPECT_LT(alike(second, first, 0, 200), 0.5) << "the other photo";
+    // Halfway the old page lies flat at the top, is turned back above the fold in the
+    // middle, and the new page shows below it.
+    EXPECT_GT(alike(midCurl, first, 0, 45), 0.99);
+    EXPECT_LT(alike(midCurl, first, 55, 95), 0.5);
+    EXPECT_LT(alike(midCurl, second, 55, 95), 0.5);
+    EXPECT_GT(alike(midCurl, second, 130, 200), 0.99);
+
+    tapItem(screen->toolbar(), 1);  // flip from the right, back to the first photo
+    loop.advance(0.2);
+    const platform::ImageRGBA turning = crop(phone::Screen::main().paint(), area);
+    loop.advance(0.175);
+    const platform::ImageRGBA edgeOn = crop(phone::Screen::main().paint(), area);
+    shot("demo-transitions-flip-half.png");
+    loop.advance(0.4);
+    EXPECT_FALSE(phone::isTransitioning(container));
+    EXPECT_GT(alike(crop(phone::Screen::main().paint(), area), first, 0, 200), 0.99);
+    // On its way the leaving photo narrows: its sides show the black screen behind; edge on,
+    // almost all of it does.
+    platform::ImageRGBA black(static_cast<int>(area.size.width), static_cast<int>(area.size.height));
+    for (int y = 0; y < black.height; ++y)
+        for (int x = 0; x < black.width; ++x) black.row(y)[4 * x + 3] = 255;
+    EXPECT_LT(alike(turning, second, 0, 200), 0.95);
+    EXPECT_GT(alike(edgeOn, black, 0, 200), 0.9);
+    EXPECT_LT(alike(second, black, 0, 200), 0.5);
+}
+
+// The text-field screen's view is at its new place at once and drawn sliding there over 0.3 s.
+TEST_F(DemoScreensTest, TheFieldsScreenSlidesUpOverAThirdOfASecond) {
+    auto screen = showScreen<TextFieldController>();
+    phone::TextField* rounded = screen->textFieldRounded();
+    screen->editButtonItem()->tap();
+    const double top = screen->view()->frame().origin.y;
+    phone::Screen::main().tap(rounded->convertToScreen({10, rounded->bounds().size.height / 2}));
+    ASSERT_TRUE(screen->viewMovedUp());
+    EXPECT_EQ(screen->view()->frame().origin.y, top - 150);
+    EXPECT_EQ(screen->view()->presentationFrame().origin.y, top);
+    platform::RunLoop::main().advance(0.15);
+    const double half = screen->view()->presentationFrame().origin.y;
+    EXPECT_LT(half, top - 50);
+    EXPECT_GT(half, top - 100);
+    platform::RunLoop::main().advance(0.16);
+    EXPECT_EQ(screen->view()->presentationFrame(), screen->view()->frame());
 }
