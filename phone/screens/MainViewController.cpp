@@ -139,7 +139,7 @@ MainViewController::~MainViewController() {
     stopTimer();
     for (auto& t : pauses_) t->invalidate();
     if (observing_) platform::NotificationCenter::defaultCenter().removeObserver(this);
-    if (sheet_) sheet_->setDelegate(nullptr);
+    if (sheet_) sheet_->removeFromSuperview();
     if (restartAlert_) restartAlert_->setDelegate(nullptr);
 }
 
@@ -395,12 +395,12 @@ void MainViewController::togglePickers2(int segment) {
 
 void MainViewController::flipAction() {
     if (fromOpenGLESon != 0 || OpenGLESon != 1) return;
-    sheet_ = std::make_shared<phone::AlertView>("This Setup Operation Need to Re-Run Application", "", this, "Cancel",
-                                                std::vector<std::string>{"OK"});
-    sheet_->show();
+    if (sheet_ && sheet_->isVisible()) return;
+    sheet_ = phone::make<phone::ActionSheet>("This Setup Operation Need to Re-Run Application", this, "Cancel", "OK");
+    sheet_->showInView(view());
 }
 
-void MainViewController::actionSheet_clickedButtonAtIndex(int index) {
+void MainViewController::actionSheet_clickedButtonAtIndex(phone::ActionSheet&, int index) {
     if (index == 0) {
         platform::NotificationCenter::defaultCenter().post("needdeallocNotification", this);
         fromOpenGLESon = 1;
@@ -412,12 +412,8 @@ void MainViewController::actionSheet_clickedButtonAtIndex(int index) {
     AppDelegate::sharedAppDelegate().selectSave();
 }
 
-void MainViewController::alertView_clickedButtonAtIndex(phone::AlertView& alert, int buttonIndex) {
-    // The sheet's "OK" is its first button; the restart alert's answer does nothing.
-    if (&alert != sheet_.get()) return;
-    const bool ok = buttonIndex >= 0 && buttonIndex < alert.numberOfButtons() &&
-                    alert.buttons()[static_cast<size_t>(buttonIndex)] == "OK";
-    actionSheet_clickedButtonAtIndex(ok ? 0 : 1);
+void MainViewController::alertView_clickedButtonAtIndex(phone::AlertView&, int) {
+    // The restart alert's answer does nothing.
 }
 
 void MainViewController::viewWillAppear(bool) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "phone/core/SoundEffect.h"
+#include "phone/runtime/actionsheet.h"
 #include "phone/runtime/controller.h"
 #include "phone/runtime/controls.h"
 #include "phone/runtime/segmented.h"
@@ -41,7 +42,9 @@ void resetMainScreenValues();
 extern const char* const kSelectionNotifications[11];  // "needUpdatoneOfSelectionNotification" ..
 extern const char* const kFlipNotification;           // "needUpdatflipActionXNotification"
 
-class MainViewController : public phone::ViewController, public phone::AlertViewDelegate {
+class MainViewController : public phone::ViewController,
+                           public phone::AlertViewDelegate,
+                           public phone::ActionSheetDelegate {
   public:
     struct Entry {
         std::string title;
@@ -91,9 +94,10 @@ class MainViewController : public phone::ViewController, public phone::AlertView
     void togglePickers(int segment);
     void togglePickers2(int segment);
     void flipAction();
-    void actionSheet_clickedButtonAtIndex(int index);  // 0 "OK", 1 "Cancel"
+    // The re-run question's answer: 0 "OK" (destructive), 1 "Cancel".
+    void actionSheet_clickedButtonAtIndex(phone::ActionSheet& sheet, int index) override;
     // The re-run question while it is up (or after), for a touch on its buttons.
-    phone::AlertView* sheet() const { return sheet_.get(); }
+    phone::ActionSheet* sheet() const { return sheet_.get(); }
 
     // ---- Gestures (locations in the main view) ----------------------------------------------
     void touchesBegan(const std::vector<phone::Touch>& touches);
@@ -137,7 +141,8 @@ class MainViewController : public phone::ViewController, public phone::AlertView
     std::vector<std::shared_ptr<platform::Timer>> pauses_;
     std::shared_ptr<phone::Toolbar> buttonBar_;
     std::shared_ptr<phone::ImageSegmentedControl> segments_;
-    std::shared_ptr<phone::AlertView> sheet_, restartAlert_;
+    std::shared_ptr<phone::ActionSheet> sheet_;
+    std::shared_ptr<phone::AlertView> restartAlert_;
     int touchCount_ = 0;
     bool observing_ = false;
 };

@@ -281,10 +281,26 @@ TEST_F(MainMenuTest, LeavingMeshModeAsksOnceAndThenWarnsOnEveryReturn) {
     platform::NotificationCenter::defaultCenter().addObserver(this, "needdeallocNotification",
                                                               [&](const platform::Notification& n) { posted.push_back(n.name); });
     menu_->navigationItem().rightBarButtonItem->tap();
-    ASSERT_FALSE(phone::Screen::main().alertHistory().empty());
-    EXPECT_EQ(phone::Screen::main().alertHistory().back().title, "This Setup Operation Need to Re-Run Application");
+    // The question is a sheet over the main view, its "OK" the destructive button.
+    EXPECT_TRUE(phone::Screen::main().alertHistory().empty());
     ASSERT_NE(menu_->sheet(), nullptr);
-    ASSERT_TRUE(menu_->sheet()->tapButtonTitled("OK"));
+    phone::ActionSheet& sheet = *menu_->sheet();
+    EXPECT_EQ(sheet.title(), "This Setup Operation Need to Re-Run Application");
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.superview(), menu_->view());
+    EXPECT_EQ(sheet.numberOfButtons(), 2);
+    EXPECT_EQ(sheet.buttonTitleAtIndex(0), "OK");
+    EXPECT_EQ(sheet.destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet.buttonTitleAtIndex(1), "Cancel");
+    EXPECT_EQ(sheet.cancelButtonIndex(), 1);
+    menu_->navigationItem().rightBarButtonItem->tap();  // one question at a time
+    EXPECT_EQ(menu_->sheet(), &sheet);
+    // A touch on "OK" where it is drawn answers it.
+    const phone::Rect ok = sheet.buttonFrame(0);
+    const phone::Point at = sheet.convertToScreen({ok.origin.x + ok.size.width / 2, ok.origin.y + ok.size.height / 2});
+    phone::Screen::main().touch(at, phone::TouchPhase::Began);
+    phone::Screen::main().touch(at, phone::TouchPhase::Ended);
+    EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(posted, std::vector<std::string>{"needdeallocNotification"});
     EXPECT_EQ(fromOpenGLESon, 1);
     EXPECT_EQ(top(), entry(14));  // the settings screen
@@ -297,6 +313,19 @@ TEST_F(MainMenuTest, LeavingMeshModeAsksOnceAndThenWarnsOnEveryReturn) {
         EXPECT_EQ(phone::Screen::main().alertHistory().back().message, "Need to Re-start Application");
     }
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(MainMenuTest, CancellingTheReRunSheetStaysInMeshModeAndAsksAgainNextTime) {
+    launch(Mode::Mesh);
+    OpenGLESon = 1;
+    menu_->navigationItem().rightBarButtonItem->tap();
+    ASSERT_NE(menu_->sheet(), nullptr);
+    ASSERT_TRUE(menu_->sheet()->tapButtonTitled("Cancel"));
+    EXPECT_EQ(fromOpenGLESon, 0);
+    EXPECT_FALSE(menu_->sheet()->isVisible());
+    menu_->navigationItem().rightBarButtonItem->tap();
+    ASSERT_NE(menu_->sheet(), nullptr);
+    EXPECT_TRUE(menu_->sheet()->isVisible());
 }
 
 TEST_F(MainMenuTest, DoubleAndTripleTapsStepTheMeshModes) {
