@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "phone/screens/MetronomeViewX.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
+#include "platform/foundation/system.h"
 
 namespace pulvane {
 
@@ -22,9 +25,6 @@ constexpr double kHeightPerBeat = 1.5178571428571428;
 constexpr double kBeatsPerPoint = 0.6588235294117647;
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-// The platform's ease-in-ease-out curve, close enough for a picture.
-double easeInEaseOut(double t) { return t * t * (3.0 - 2.0 * t); }
 
 }  // namespace
 
@@ -189,6 +189,11 @@ void MetronomeView::waitForSoundDriverThreadToFinish() {
 }
 
 void MetronomeView::startDriverTimer(std::stop_token token, uint64_t generation, std::weak_ptr<phone::View> self) {
+    // The beats keep their time best at the highest priority; the metronome still runs, a
+    // little less steadily, where the system does not give it.
+    if (std::string why; !platform::raiseThreadPriority(&why))
+        platform::NSLog("Metronome: the sound thread keeps its priority, the system refused to raise it (%s)",
+                        why.c_str());
     platform::Clock& clock = platform::RunLoop::main().clock();
     bool carryOn = true;
     while (carryOn) {
@@ -251,7 +256,7 @@ float MetronomeView::presentedArmDegrees() const {
     const ArmAnimation& a = *armAnimation_;
     const double elapsed = platform::RunLoop::main().clock().now() - a.beginTime;
     const double t = a.duration > 0 ? std::clamp(elapsed / a.duration, 0.0, 1.0) : 1.0;
-    return static_cast<float>(a.fromDegrees + (a.toDegrees - a.fromDegrees) * easeInEaseOut(t));
+    return static_cast<float>(a.fromDegrees + (a.toDegrees - a.fromDegrees) * phone::easeInEaseOut(t));
 }
 
 void MetronomeView::drawRect(phone::Canvas2D&, phone::Rect) {

@@ -4,13 +4,16 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -18,6 +21,26 @@ double wallClockSeconds() {
     timeval tv{};
     ::gettimeofday(&tv, nullptr);
     return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 0.000001;
+}
+
+namespace {
+std::atomic<int> refusedPriorityRaises{0};
+}  // namespace
+
+void refuseThreadPriorityForTesting(int count) { refusedPriorityRaises.store(count); }
+
+bool raiseThreadPriority(std::string* why) {
+    // The strongest niceness: the thread gets the most of the processor an ordinary
+    // (not real-time) thread may have, as the highest thread priority gives elsewhere.
+    constexpr int kHighest = -20;
+    int error = 0;
+    if (int left = refusedPriorityRaises.load(); left > 0 && refusedPriorityRaises.compare_exchange_strong(left, left - 1))
+        error = EACCES;
+    else if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHighest) != 0)
+        error = errno;
+    if (error == 0) return true;
+    if (why) *why = std::strerror(error);
+    return false;
 }
 
 std::tm localTimeNow() {

@@ -18,6 +18,14 @@ std::tm localTimeNow();
 // The machine type the system reports ("x86_64", "aarch64"), "unknown" when it reports none.
 std::string hostMachineType();
 
+// Raises the calling thread to the highest priority the system gives an ordinary thread,
+// for work that must keep its time (a metronome's beats). True when it did; false, with the
+// system's reason in `why`, when the system refused (a user without the right to raise a
+// priority). The thread's own priority only: the threads it starts later inherit it.
+bool raiseThreadPriority(std::string* why = nullptr);
+// Tests: the next `count` raises are refused as the system refuses them.
+void refuseThreadPriorityForTesting(int count);
+
 // Blocks SIGINT and SIGTERM in the calling thread and in every thread it starts from then
 // on, so that one thread can wait for them (waitForTerminationSignal). Call it on the main
 // thread before any thread starts.

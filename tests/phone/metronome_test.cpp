@@ -4,14 +4,18 @@
 // after a stop.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "phone/screens/MetronomeViewX.h"
 #include "phone/runtime/user_defaults.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/system.h"
 #include "tests/phone/fixture.h"
 #include "tests/support/test_output.h"
 
@@ -211,6 +215,36 @@ TEST_F(MetronomeTest, OneAccentThenTicksAtTheTempoEachSwingingTheArmAndTurningTh
     EXPECT_EQ(v.armDegrees(), 0);
     run(v, 1.0);
     EXPECT_EQ(v.beats().size(), 5u);
+}
+
+// The sound thread asks for the highest priority; where the system refuses it, the log says
+// so and the beats go on.
+TEST_F(MetronomeTest, TheSoundThreadAsksForTheHighestPriorityAndSaysWhenItIsRefused) {
+    bool given = false;
+    std::thread probe([&] { given = platform::raiseThreadPriority(); });
+    probe.join();
+    auto lines = [](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = text.find("Metronome: the sound thread keeps its priority"); at != std::string::npos;
+             at = text.find("Metronome: the sound thread keeps its priority", at + 1))
+            ++n;
+        return n;
+    };
+    platform::LogCapture log;
+    platform::refuseThreadPriorityForTesting(1);
+    MetronomeView& v = pendulum();
+    flick(v, 50);
+    settle(v);
+    run(v, 1.6);
+    EXPECT_EQ(lines(log.text()), 1u) << log.text();
+    EXPECT_NE(log.text().find(std::strerror(EACCES)), std::string::npos) << log.text();
+    EXPECT_EQ(v.beats().size(), 3u) << "refused, it keeps time all the same";
+    flick(v, 0);
+    // Started again: a line only where this machine refuses it too.
+    flick(v, 50);
+    settle(v);
+    flick(v, 0);
+    EXPECT_EQ(lines(log.text()), given ? 1u : 2u) << log.text();
 }
 
 TEST_F(MetronomeTest, ALeftFlickStartsAtMinusTwentyAndSwingsRight) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <stop_token>
 #include <thread>
 
@@ -44,6 +49,47 @@ TEST(System, TheTerminationWaiterWakesForASignalOrAStopOnly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     stopper.join();
     EXPECT_FALSE(platform::waitForTerminationSignal(source.get_token())) << "already stopped";
+}
+
+}  // namespace
+
+namespace {
+
+// A thread raised to the highest priority runs at it, where the system lets the user raise
+// one; a refusal says why and leaves the priority as it was.
+TEST(System, AThreadsPriorityIsRaisedOrTheRefusalSaysWhy) {
+    struct Outcome {
+        bool raised = false;
+        std::string why;
+        int before = 0, after = 0;
+    };
+    auto onThread = [] {
+        Outcome o;
+        std::thread t([&] {
+            errno = 0;
+            o.before = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+            o.raised = platform::raiseThreadPriority(&o.why);
+            o.after = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        });
+        t.join();
+        return o;
+    };
+    const Outcome plain = onThread();
+    if (plain.raised) {
+        EXPECT_EQ(plain.after, -20);
+        EXPECT_TRUE(plain.why.empty());
+    } else {
+        EXPECT_FALSE(plain.why.empty());
+        EXPECT_EQ(plain.after, plain.before);
+    }
+    platform::refuseThreadPriorityForTesting(1);
+    const Outcome refused = onThread();
+    EXPECT_FALSE(refused.raised);
+    EXPECT_EQ(refused.why, std::strerror(EACCES));
+    EXPECT_EQ(refused.after, refused.before);
+    EXPECT_EQ(onThread().raised, plain.raised) << "one refusal asked, one given";
+    // The process's own priority is the thread's business alone.
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), plain.before);
 }
 
 }  // namespace
