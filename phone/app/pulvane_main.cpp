@@ -43,19 +43,33 @@ const char* phaseName(phone::TouchPhase p) {
     return "";
 }
 
-// The screen on the display: the mouse is the finger, the arrow keys tilt the phone.
+// The mouse as fingers: the first finger follows the pointer; a press with Shift (or Control)
+// held puts a second finger down as well, which moves as the pointer's mirror image about the
+// point the press began at, so one drag pinches or spreads two fingers.
+void pointerAsFingers(platform::gui::PointerPhase phase, double x, double y, unsigned modifiers) {
+    static bool twoFingers = false;
+    static phone::Point pivot;
+    const phone::TouchPhase p = phase == platform::gui::PointerPhase::Down   ? phone::TouchPhase::Began
+                                : phase == platform::gui::PointerPhase::Drag ? phone::TouchPhase::Moved
+                                                                             : phone::TouchPhase::Ended;
+    if (phase == platform::gui::PointerPhase::Down) {
+        twoFingers = (modifiers & (platform::gui::kShiftModifier | platform::gui::kControlModifier)) != 0;
+        pivot = {x, y};
+    }
+    phone::Screen::main().touch(0, {x, y}, p);
+    if (twoFingers) phone::Screen::main().touch(1, {2 * pivot.x - x, 2 * pivot.y - y}, p);
+    if (phase == platform::gui::PointerPhase::Up) twoFingers = false;
+}
+
+// The screen on the display: the mouse is the finger (two with Shift), the arrow keys tilt
+// the phone.
 bool runOnDisplay() {
     platform::gui::PixelScreen screen;
     screen.title = "Pulvane";
     screen.width = static_cast<int>(phone::Screen::kWidth);
     screen.height = static_cast<int>(phone::Screen::kHeight);
     screen.paint = [] { return phone::Screen::main().paint(); };
-    screen.pointer = [](platform::gui::PointerPhase phase, double x, double y) {
-        const phone::TouchPhase p = phase == platform::gui::PointerPhase::Down   ? phone::TouchPhase::Began
-                                    : phase == platform::gui::PointerPhase::Drag ? phone::TouchPhase::Moved
-                                                                                 : phone::TouchPhase::Ended;
-        phone::Screen::main().touch({x, y}, p);
-    };
+    screen.pointer = pointerAsFingers;
     screen.key = [](platform::gui::ScreenKey key) {
         phone::Accelerometer& a = phone::Accelerometer::sharedAccelerometer();
         switch (key) {
@@ -109,7 +123,8 @@ int main(int argc, char** argv) {
     platform::NSLog("Pulvane starts");
     if (traceTouches)
         phone::Screen::main().touchObserver = [](const phone::Touch& t) {
-            platform::NSLog("Touch %s at %.0f %.0f", phaseName(t.phase), t.location.x, t.location.y);
+            platform::NSLog("Touch %s at %.0f %.0f%s", phaseName(t.phase), t.location.x, t.location.y,
+                            t.finger == 0 ? "" : (" (finger " + std::to_string(t.finger + 1) + ")").c_str());
         };
 
     pulvane::registerMainMenu();

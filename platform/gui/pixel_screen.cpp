@@ -17,6 +17,7 @@ namespace {
 
 const PixelScreen* current = nullptr;
 bool pressed = false;
+unsigned pressModifiers = 0;
 
 double now() {
     using namespace std::chrono;
@@ -24,19 +25,21 @@ double now() {
 }
 
 void cursorPos(GLFWwindow*, double x, double y) {
-    if (current && pressed && current->pointer) current->pointer(PointerPhase::Drag, x, y);
+    if (current && pressed && current->pointer) current->pointer(PointerPhase::Drag, x, y, pressModifiers);
 }
 
-void mouseButton(GLFWwindow* w, int button, int action, int) {
+void mouseButton(GLFWwindow* w, int button, int action, int mods) {
     if (button != GLFW_MOUSE_BUTTON_LEFT || !current || !current->pointer) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     if (action == GLFW_PRESS) {
         pressed = true;
-        current->pointer(PointerPhase::Down, x, y);
+        pressModifiers = ((mods & GLFW_MOD_SHIFT) ? kShiftModifier : 0u) |
+                         ((mods & GLFW_MOD_CONTROL) ? kControlModifier : 0u) | ((mods & GLFW_MOD_ALT) ? kAltModifier : 0u);
+        current->pointer(PointerPhase::Down, x, y, pressModifiers);
     } else if (pressed) {
         pressed = false;
-        current->pointer(PointerPhase::Up, x, y);
+        current->pointer(PointerPhase::Up, x, y, pressModifiers);
     }
 }
 

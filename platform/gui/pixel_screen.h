@@ -10,6 +10,8 @@
 namespace platform::gui {
 
 enum class PointerPhase { Down, Drag, Up };
+// The modifier keys held when the press began, as bits.
+enum ScreenModifier : unsigned { kShiftModifier = 1, kControlModifier = 2, kAltModifier = 4 };
 enum class ScreenKey { Left, Right, Up, Down, Return, Backspace, Escape, Other };
 
 struct PixelScreen {
@@ -17,8 +19,9 @@ struct PixelScreen {
     int width = 0, height = 0;
     // The image to show, painted when asked (at most 30 times a second).
     std::function<ImageRGBA()> paint;
-    // Mouse presses, drags and releases in screen pixels (top-left origin).
-    std::function<void(PointerPhase phase, double x, double y)> pointer;
+    // Mouse presses, drags and releases in screen pixels (top-left origin); a drag and its
+    // release carry the modifiers of their press.
+    std::function<void(PointerPhase phase, double x, double y, unsigned modifiers)> pointer;
     // Keys pressed (and repeated); typed characters as UTF-8.
     std::function<void(ScreenKey key)> key;
     std::function<void(const std::string& text)> text;

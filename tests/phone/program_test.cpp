@@ -212,6 +212,57 @@ TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
     std::filesystem::remove_all(folder);
 }
 
+// A drag with Shift held puts a second finger down that moves as the pointer's mirror image
+// about the point the press began at: the main screen takes the two as a pinch.
+TEST_P(PulvaneOnScreen, AShiftDragIsASecondFingerMirroredAboutThePress) {
+    VirtualDisplay display(GetParam().width, GetParam().height);
+    if (!display.running()) GTEST_SKIP() << "no Xvfb";
+    const std::filesystem::path folder = freshFolder();
+    {
+        Pulvane program(folder, {"--trace-touches"}, display.name());
+        XUser user(display.name());
+        ASSERT_TRUE(user.connected());
+        ::Window w = user.findWindow("Pulvane", 30);
+        ASSERT_NE(w, 0u) << program.output();
+        int x = 0, y = 0;
+        user.origin(w, x, y);
+        platform::ImageRGBA shot = grab(display.name(), w);
+        for (int tries = 0; tries < 300 && !(shot.width == 320 && shot.at(160, 354)[0] > 100); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shot = grab(display.name(), w);
+        }
+        Display* d = XOpenDisplay(display.name().c_str());
+        ASSERT_NE(d, nullptr);
+        const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+        XTestFakeKeyEvent(d, shift, True, CurrentTime);
+        XTestFakeMotionEvent(d, -1, x + 160, y + 240, CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int step = 1; step <= 10; ++step) {
+            XTestFakeMotionEvent(d, -1, x + 160 + 4 * step, y + 240 + 3 * step, CurrentTime);
+            XSync(d, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XTestFakeKeyEvent(d, shift, False, CurrentTime);
+        XSync(d, False);
+        XCloseDisplay(d);
+        EXPECT_TRUE(program.waitFor("Touch began at 160 240 (finger 2)", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("Touch ended at 200 270\n", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("Touch ended at 120 210 (finger 2)", 20)) << program.output();
+        EXPECT_NE(program.output().find("Touch moved at 120 210 (finger 2)"), std::string::npos) << program.output();
+        // A plain click afterwards is one finger again.
+        user.click(x + 100, y + 300);
+        EXPECT_TRUE(program.waitFor("Touch ended at 100 300\n", 20)) << program.output();
+        EXPECT_EQ(program.output().find("at 220 180 (finger 2)"), std::string::npos) << program.output();
+        EXPECT_EQ(program.terminate(), 0) << program.output();
+        // The main screen turned the two fingers' travel into the scene's scale.
+        EXPECT_NE(program.output().find("sizex = "), std::string::npos) << program.output();
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // With the "Touch" picker on its last row, a click on the board's piece 1 opens the "Brain
 // Rhythm" drawing screen: its blue background and green bands in the program's window.
 TEST_P(PulvaneOnScreen, TheBrainRhythmDrawingOpensFromTheBoard) {
