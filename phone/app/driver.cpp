@@ -9,6 +9,7 @@
 
 #include "phone/core/AppDelegate.h"
 #include "phone/screens/MainViewController.h"
+#include "phone/screens/TouchScreen.h"
 #include "phone/core/Picker.h"
 #include "phone/core/globals.h"
 #include "phone/runtime/application.h"
@@ -129,6 +130,19 @@ bool Driver::runLine(const std::string& line) {
             fail("no main menu entry " + std::to_string(entry));
         else
             menu->tableView_didSelectRow(entry);
+    } else if (verb == "bar") {
+        int segment = -1;
+        in >> segment;
+        phone::ImageSegmentedControl* bar = transportBar();
+        if (!bar) return timedOut(10);
+        if (segment < 0 || segment >= bar->numberOfSegments()) {
+            fail("no segment " + std::to_string(segment) + " on the transport bar");
+        } else {
+            // Where the segment is drawn, as a finger would touch it.
+            const phone::Rect b = bar->bounds();
+            const double w = b.size.width / bar->numberOfSegments();
+            screen.tap(bar->convertToScreen({w * (segment + 0.5), b.size.height / 2}));
+        }
     } else if (verb == "pick") {
         std::string name;
         std::getline(in >> std::ws, name);
@@ -188,6 +202,14 @@ bool Driver::runLine(const std::string& line) {
         fail("unknown step \"" + line + "\"");
     }
     return true;
+}
+
+phone::ImageSegmentedControl* Driver::transportBar() const {
+    if (!app_.navigationController || app_.navigationController->viewControllers().empty()) return nullptr;
+    phone::ViewController* top = app_.navigationController->viewControllers().back().get();
+    if (auto* touch = dynamic_cast<TouchScreenViewController*>(top)) return touch->buttonBarSegmentedControl();
+    if (auto* menu = dynamic_cast<MainViewController*>(top)) return menu->buttonBarSegmentedControl();
+    return nullptr;
 }
 
 void Driver::dumpState() const {

@@ -7,6 +7,8 @@
 //   touch X Y                 a tap at screen point X, Y
 //   drag X1 Y1 X2 Y2          a finger from one point to the other in ten steps
 //   open N                    opens entry N of the main menu, as its row does
+//   bar N                     a tap on segment N of the transport bar of the screen on top
+//                             (a touch screen's or the main screen's), where it is drawn
 //   pick NAME                 chooses the peer NAME in the waiting panel (waits for it)
 //   send M I V | release M I V   a press or release record through the screens' entry point
 //   text WORDS                the text screen's text record
@@ -27,6 +29,9 @@
 namespace pulvane {
 class AppDelegate;
 }
+namespace phone {
+class ImageSegmentedControl;
+}
 
 namespace pulvaneapp {
 
@@ -38,6 +43,8 @@ class Driver {
     bool loadScript(const std::string& path);
     void start();
     void dumpState() const;
+    // The segments of the transport bar of the screen on top, or null.
+    phone::ImageSegmentedControl* transportBar() const;
 
   private:
     bool step();

@@ -1,6 +1,8 @@
 // The phone and the desktop program end to end: xelo (simulated device, sending to the
-// phone and publishing levels switched on from its menus by script) and pulvane as two processes under one private session bus, with a
-// fresh runtime, configuration and data folder (the loopback service directory, no Avahi).
+// phone and publishing levels switched on from its menus by script) and pulvane as two
+// processes under one private session bus, with a fresh runtime, configuration and data
+// folder (the loopback service directory, no Avahi). The phone's speed slider and the Play
+// button of its first touch screen's transport bar reach other programs as Xelo's levels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +28,7 @@ std::string valuesOf(const std::string& state, const std::string& key) {
 
 }  // namespace
 
-TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXeloEnds) {
+TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhonesValuesAndPlayAndThePhoneListensAgainWhenXeloEnds) {
     const std::string xelo = kBin + "/desktop/app/xelo";
     const std::string pulvane = kBin + "/phone/pulvane";
     const std::string client = kBin + "/tools/xelo-script/xelo-script";
@@ -40,7 +42,11 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
     {
         std::ofstream(dir / "drive.txt") << "waitfor connected 90\n"
                                             "wait 1\n"
+                                            "answer alert Continue\n"
                                             "send 0 14 200\n"
+                                            "open 6\n"
+                                            "wait 1\n"
+                                            "bar 3\n"
                                             "wait 3\n"
                                             "dump\n"
                                             "waitfor alert Peer Disconnected!\n"
@@ -60,9 +66,10 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
         return std::string("$'tell application \"System Events\"\\nclick menu item \"") + item +
                "\" of menu \"Port\" of menu bar item \"Port\" of menu bar 1\\nend tell'";
     };
-    const std::string publishSwitch =
-        "$'tell application \"System Events\"\\nclick checkbox \"setLR2F\" of window \"Publish Levels\"\\nend "
-        "tell'";
+    const auto publishSwitch = [](const char* box) {
+        return std::string("$'tell application \"System Events\"\\nclick checkbox \"") + box +
+               "\" of window \"Publish Levels\"\\nend tell'";
+    };
     const std::string send = [](const char* item) {
         return std::string("$'tell application \"System Events\"\\nclick menu item \"") + item +
                "\" of menu \"Phone Link\" of menu item \"Phone Link\" of menu \"Window\" of menu bar item \"Window\" of "
@@ -86,9 +93,12 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
                << "echo \"send=$(\"$CLIENT\" --to Xelo " << send << " 2>&1)\"\n"
                << "echo \"distribute=$(\"$CLIENT\" --to Xelo " << port("Distribute ON") << " 2>&1)\"\n"
                << "echo \"setup=$(\"$CLIENT\" --to Xelo " << port("Publish Set-up...") << " 2>&1)\"\n"
-               << "echo \"switch=$(\"$CLIENT\" --to Xelo " << publishSwitch << " 2>&1)\"\n"
+               << "echo \"switch=$(\"$CLIENT\" --to Xelo " << publishSwitch("setLR2F") << " 2>&1)\"\n"
+               << "echo \"switch2=$(\"$CLIENT\" --to Xelo " << publishSwitch("setLR2V") << " 2>&1)\"\n"
                << "\"$LEVELS\" --timeout 30 peak2LF > \"$D/levels.txt\" 2>&1 &\n"
                << "lpid=$!\n"
+               << "\"$LEVELS\" --timeout 30 peak2LV > \"$D/commands.txt\" 2>&1 &\n"
+               << "cpid=$!\n"
 
 
                << "\"$PULVANE\" --headless --connect \"$(cat /proc/sys/kernel/hostname)\" --drive \"$D/drive.txt\" --dump-state "
@@ -100,7 +110,8 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
                   "done\n"
                << "cp \"$D/state.txt\" \"$D/state-connected.txt\" 2>/dev/null\n"
                << "for i in $(seq 1 150); do grep -q '^peak2LF 200$' \"$D/levels.txt\" && break; sleep 0.1; done\n"
-               << "kill -TERM $lpid 2>/dev/null; wait $lpid 2>/dev/null\n"
+               << "for i in $(seq 1 150); do grep -q '^peak2LV 4$' \"$D/commands.txt\" && break; sleep 0.1; done\n"
+               << "kill -TERM $lpid $cpid 2>/dev/null; wait $lpid $cpid 2>/dev/null\n"
                << "kill -TERM $xpid\n"
                << "wait $xpid\n"
                << "echo \"xelo=$?\"\n"
@@ -117,6 +128,7 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
     const std::string connected = readTextFile((dir / "state-connected.txt").string());
     const std::string last = readTextFile((dir / "state.txt").string());
     const std::string levelLines = readTextFile((dir / "levels.txt").string());
+    const std::string commandLines = readTextFile((dir / "commands.txt").string());
     const std::string trace = output + "\n--- xelo\n" + xeloLog + "\n--- pulvane\n" + phoneLog;
     EXPECT_NE(output.find("pulvane=0"), std::string::npos) << trace;
     // The desktop's blocks reached the phone.
@@ -125,6 +137,9 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhoneListensAgainWhenXel
     EXPECT_EQ(valuesOf(connected, "connected"), "1") << connected;
     // The phone's speed slider (index 14) at 200 reached other programs as the level peak2LF.
     EXPECT_NE(("\n" + levelLines).find("\npeak2LF 200\n"), std::string::npos) << levelLines << trace;
+    // Play on the touch screen's transport bar (command 4) reached them as the level peak2LV.
+    EXPECT_NE(phoneLog.find("Menu click = 3"), std::string::npos) << phoneLog;
+    EXPECT_NE(("\n" + commandLines).find("\npeak2LV 4\n"), std::string::npos) << commandLines << trace;
     // Xelo's end: "Peer Disconnected!", and once answered the phone listens again.
     EXPECT_EQ(phoneLog.find("timed out"), std::string::npos) << phoneLog;
     EXPECT_EQ(valuesOf(last, "listening"), "1") << last << trace;
