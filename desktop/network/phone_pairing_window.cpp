@@ -18,16 +18,18 @@ PhonePairingWindow::~PhonePairingWindow() {
 }
 
 void PhonePairingWindow::build() {
-    window_ = std::make_unique<platform::Window>(NSMakeRect(420, 360, 440, 240),
+    window_ = std::make_unique<platform::Window>(NSMakeRect(420, 360, 440, 260),
                                                  platform::NSTitledWindowMask | platform::NSClosableWindowMask,
                                                  kTitle);
     auto& content = window_->contentView();
-    auto* text = content.addSubview(platform::TextField::label(
-        NSMakeRect(20, 176, 400, 48),
-        "Devices on the network ask to join the phone link. Allow one only if it is your phone: "
-        "it is then remembered as paired. Nothing it sends is acted on before you allow it."));
+    // A label keeps to one line unless told where to break.
+    auto* text = content.addSubview(platform::TextField::label(NSMakeRect(20, 172, 400, 76),
+                                                               "Devices on the network ask to join the phone link.\n"
+                                                               "Allow one only if it is your phone: it is then\n"
+                                                               "remembered as paired. Nothing it sends is acted on\n"
+                                                               "before you allow it."));
     text->setIdentifier("pairingText");
-    table_ = content.add<platform::TableView>(NSMakeRect(20, 56, 400, 112));
+    table_ = content.add<platform::TableView>(NSMakeRect(20, 56, 400, 108));
     table_->addTableColumn("address", "Address asking", 380);
     table_->setIdentifier("askingPhones");
     table_->setAllowsEmptySelection(false);

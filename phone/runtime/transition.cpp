@@ -92,6 +92,12 @@ void drawFlip(Canvas2D& canvas, Rect b, const platform::ImageRGBA& leaving, cons
         canvas.fillRect({{w * i / kBands, 0}, {w / kBands, h}});
     }
     canvas.restoreGState();
+    // Edge on, the picture is a card seen from its side: a thin edge stays in view.
+    const double edge = std::max(2.0, w * across);
+    if (edge <= 2.0) {
+        canvas.setFillColor({0.55, 0.55, 0.55, 1});
+        canvas.fillRect({{(w - edge) / 2, h * (1 - grow) / 2}, {edge, h * grow}});
+    }
 }
 
 }  // namespace

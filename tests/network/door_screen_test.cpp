@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -137,10 +136,10 @@ TEST_P(DoorScreen, ThePairingWindowNamesTheAddressWhileTheRecordingGoesOnAndAllo
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find(std::string("GUI: Phone Pairing/askingPhones = ") + text + "\n"), std::string::npos);
     // The recording went on while the question waited: the note's position moved.
-    std::vector<long> positions;
-    for (size_t at = output.find("GUI: Untitled/displayHereploop = "); at != std::string::npos;
-         at = output.find("GUI: Untitled/displayHereploop = ", at + 1))
-        positions.push_back(std::atol(output.c_str() + at + std::strlen("GUI: Untitled/displayHereploop = ")));
+    const std::string shown = "GUI: Untitled/displayHereploop = ";
+    std::vector<std::string> positions;  // "00:00:07.058": later times sort later
+    for (size_t at = output.find(shown); at != std::string::npos; at = output.find(shown, at + 1))
+        positions.push_back(output.substr(at + shown.size(), output.find('\n', at) - at - shown.size()));
     ASSERT_EQ(positions.size(), 2u);
     EXPECT_GT(positions[1], positions[0]);
     EXPECT_NE(output.find("GUI: iPhone Server/displayHereConnectionName = iPhone Connection Started!"),

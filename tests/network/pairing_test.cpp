@@ -1,6 +1,7 @@
 // The question about a device on the network that asks for the phone link, while the link
 // and its levels go on: peers on loopback that present network addresses, the pairing window
 // answered through its buttons, the levels the link publishes recorded.
+#include <functional>
 #include <optional>
 
 #include "desktop/network/phone_door.h"
@@ -40,16 +41,18 @@ class PairingTest : public PanelTest {
         PanelTest::TearDown();
     }
     // Connects the peer to the link as a device at the address, and waits until the desktop
-    // has taken the connection in (asked about it, or let it in).
-    bool connectAs(PhonePeer& peer, const std::string& address, int port) {
+    // has taken the connection in: asked about it or let it in, or what `done` waits for.
+    bool connectAs(PhonePeer& peer, const std::string& address, int port,
+                   std::function<bool()> done = nullptr) {
         TCPServer::presentPeerAddressForTesting(address);
         const size_t asked = count("the device at " + address + " asks to connect");
         const size_t waiting = link->waitingConnections();
-        if (!peer.connect(port)) return false;
-        const bool seen = pump([&] {
-            return count("the device at " + address + " asks to connect") > asked ||
-                   link->waitingConnections() != waiting || link->hasStreams();
-        });
+        if (!done)
+            done = [&] {
+                return count("the device at " + address + " asks to connect") > asked ||
+                       link->waitingConnections() != waiting || link->hasStreams();
+            };
+        const bool seen = peer.connect(port) && pump(done);
         TCPServer::presentPeerAddressForTesting("");
         return seen;
     }
@@ -120,12 +123,11 @@ TEST_F(PairingTest, AddressesAskOnceAndManyMakeOneList) {
     ASSERT_TRUE(first.find());
     const int port = first.port();
     ASSERT_TRUE(connectAs(first, "192.168.1.10", port));
+    // The older connection gives way to the newer.
     PhonePeer again, third;
-    ASSERT_TRUE(connectAs(again, "192.168.1.10", port));
-    ASSERT_TRUE(pump([&] { return link->waitingConnections() == 1u; }));
-    EXPECT_TRUE(first.sawEnd(2.0)) << "the older connection gives way to the newer";
-    ASSERT_TRUE(connectAs(third, "192.168.1.10", port));
-    EXPECT_TRUE(again.sawEnd(2.0));
+    ASSERT_TRUE(connectAs(again, "192.168.1.10", port, [&] { return first.sawEnd(0.01); }));
+    ASSERT_TRUE(connectAs(third, "192.168.1.10", port, [&] { return again.sawEnd(0.01); }));
+    EXPECT_EQ(link->waitingConnections(), 1u);
     EXPECT_EQ(count("the device at 192.168.1.10 asks to connect"), 1u);
     PhonePairingWindow& asking = *link->pairingWindow();
     EXPECT_EQ(rows(asking), std::vector<std::string>{"192.168.1.10"});
@@ -145,7 +147,7 @@ TEST_F(PairingTest, AddressesAskOnceAndManyMakeOneList) {
     PhonePeer late;
     TCPServer::presentPeerAddressForTesting("192.168.1.99");
     ASSERT_TRUE(late.connect(port));
-    EXPECT_TRUE(late.sawEnd(2.0) || pump([&] { return late.sawEnd(0.01); }));
+    EXPECT_TRUE(pump([&] { return late.sawEnd(0.01); }));
     TCPServer::presentPeerAddressForTesting("");
     EXPECT_EQ(count("the device at 192.168.1.99 is turned away"), 1u);
     EXPECT_EQ(rows(asking).size(), PhoneDoor::kMaxQuestions);
@@ -159,7 +161,7 @@ TEST_F(PairingTest, AddressesAskOnceAndManyMakeOneList) {
     PhonePeer refusedAgain;
     TCPServer::presentPeerAddressForTesting("192.168.1.11");
     ASSERT_TRUE(refusedAgain.connect(port));
-    EXPECT_TRUE(refusedAgain.sawEnd(2.0));
+    EXPECT_TRUE(pump([&] { return refusedAgain.sawEnd(0.01); }));
     TCPServer::presentPeerAddressForTesting("");
     EXPECT_EQ(count("the device at 192.168.1.11 asks to connect"), 1u);
 

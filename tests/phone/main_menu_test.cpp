@@ -295,11 +295,7 @@ TEST_F(MainMenuTest, LeavingMeshModeAsksOnceAndThenWarnsOnEveryReturn) {
     EXPECT_EQ(sheet.cancelButtonIndex(), 1);
     menu_->navigationItem().rightBarButtonItem->tap();  // one question at a time
     EXPECT_EQ(menu_->sheet(), &sheet);
-    // A touch on "OK" where it is drawn answers it.
-    const phone::Rect ok = sheet.buttonFrame(0);
-    const phone::Point at = sheet.convertToScreen({ok.origin.x + ok.size.width / 2, ok.origin.y + ok.size.height / 2});
-    phone::Screen::main().touch(at, phone::TouchPhase::Began);
-    phone::Screen::main().touch(at, phone::TouchPhase::Ended);
+    ASSERT_TRUE(sheet.tapButtonTitled("OK"));
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(posted, std::vector<std::string>{"needdeallocNotification"});
     EXPECT_EQ(fromOpenGLESon, 1);
