@@ -106,7 +106,7 @@ TEST_F(PairingTest, AStrangersQuestionWaitsWhileTheLinkAndItsLevelsGoOn) {
     ASSERT_TRUE(pump([&] { return link->isOpen(); }));
     EXPECT_FALSE(asking.isShown());
     EXPECT_EQ(pairedFile(), "192.168.1.23\n");
-    EXPECT_EQ(count("the device at 192.168.1.23 was allowed and is paired"), 1u);
+    EXPECT_EQ(count("the phone at 192.168.1.23 was allowed and is paired"), 1u);
     EXPECT_EQ(count("the phone at 192.168.1.23 is connected"), 1u);
     ASSERT_TRUE(stranger.sendRecord(16 + 14, 90, kSet));
     ASSERT_TRUE(pump([&] { return levels.of("peak2LF").size() == 2; }));
