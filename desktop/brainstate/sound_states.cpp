@@ -78,6 +78,7 @@ bscount::CountKey soundCountKey(bool coherence, int row) {
     key.gain = coherence ? 0.5 : 1.0;
     const int rows = std::clamp(maxSoundBScount.load(), 0, bscount::kBands);
     key.bs0Rows = rows;
+    if (!coherence) key.bs0LastBand = bscount::kBands;
     if (row < 0 || row >= ssw::Rows) return key;  // every window empty
     const double width = soundCountBinWidth();
     const auto& w = SoundSWX[row];

@@ -64,6 +64,9 @@ struct CountKey {
     int row = -1;            // table row the windows came from
     double gain = 1.0;       // history values are divided by it before the comparisons
     int bs0Rows = 0;
+    // Last band BS0 counts in one band's count; the sound spectrum's also counts band 64
+    // where its history has that column. The counts of every band stay within 0..63.
+    int bs0LastBand = kBands - 1;
     int lowBand[kStates] = {}, highBand[kStates] = {}, rows[kStates] = {};
     double ampLow[kStates] = {}, ampHigh[kStates] = {};
 
@@ -144,11 +147,12 @@ inline std::uint64_t insideMask(const double* v, double low, double high, int fi
 #endif
 }
 
-// The count of one state (0..8) in one band (0..63), read straight from the rows; 0 for a
+// The count of one state (0..8) in one band (0..63, BS0 up to the key's last), read straight from the rows; 0 for a
 // band outside the state's window.
 inline int countBand(const CountKey& key, const HistoryView& h, int band, int state) {
-    if (state < 0 || state >= kStates || band < firstBand(key, state) || band > lastBand(key, state))
-        return 0;
+    if (state < 0 || state >= kStates || band < firstBand(key, state)) return 0;
+    const int last = state == 0 ? std::min(key.bs0LastBand, h.stride - 1) : lastBand(key, state);
+    if (band > last) return 0;
     int n = 0;
     const int rows = windowRows(key, state, h);
     for (int i = 0; i < rows; ++i) n += counts(key, state, h.row(i)[band] / key.gain);

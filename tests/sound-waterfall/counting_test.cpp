@@ -76,6 +76,26 @@ TEST_F(SoundCountingTest, CountRoutinesAtTheEdges) {
     EXPECT_EQ(model->coherenceMSoundFout(1, 1, 4, 4), 64);
 }
 
+// Outside the 64-band mode the spectrum histories hold every bin, and BS0 of a spectrum
+// also counts band 64; the coherence's BS0 and the other states stop at band 63. In the
+// 64-band mode there is no band 64 to count (the band case of the test above).
+TEST_F(SoundCountingTest, BS0OfASpectrumCountsBand64WhereTheHistoryHasIt) {
+    fftp512BandSound = 0;
+    setSoundState(0, 1, 0, 20000, 0.0f, 100.0f);
+    setSoundState(4, 1, 0, 20000, 0.0f, 100.0f);
+    for (int r = 0; r < 128; ++r) {
+        model->histories[0][r][64] = 5.0;
+        model->histories[0][r][65] = 5.0;
+        model->histories[2][r][64] = 4.9;  // 9.8 after the division by 0.5
+    }
+    EXPECT_EQ(model->fftMSoundCountFout(64, 0, 0, 0), 64);
+    EXPECT_EQ(model->fftMSoundCountFout(65, 0, 0, 0), 0);
+    EXPECT_EQ(model->fftMSoundCountFout(64, 1, 0, 0), 0);
+    EXPECT_EQ(model->coherenceMSoundFout(64, 0, 4, 4), 0);
+    maxSoundBScount = 8;
+    EXPECT_EQ(model->fftMSoundCountFout(64, 0, 0, 0), 8);
+}
+
 TEST_F(SoundCountingTest, TypesChooseTheRows) {
     for (int row : {0, 1}) setSoundState(row, 1, 0, 100, 1.0f, 2.0f);
     setSoundState(4, 1, 0, 100, 1.0f, 2.0f);
