@@ -10,6 +10,7 @@
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/frame_rate.h"
+#include "desktop/document/window_state.h"
 #include "desktop/sound-input/sound_lists.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSound.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundAppController.h"
@@ -69,6 +70,9 @@ void AM2DSpectrumSoundGLView::initGL() {
 }
 
 void AM2DSpectrumSoundGLView::initDisplay() {
+    // The launch reset also clears the EEG waterfall's window count, which nothing has
+    // raised yet at this point of the launch.
+    Open3DWaterFall = 0;
     Chigh = 1;
     static constexpr int kElements[12] = {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0};
     for (int w = 0; w < 12; ++w) {

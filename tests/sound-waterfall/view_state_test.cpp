@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "desktop/document/window_state.h"
 #include "desktop/sound-waterfall/AM2DSpectrumSoundGLView.h"
 #include "desktop/sound-waterfall/globals.h"
 #include "platform/foundation/notification.h"
@@ -36,7 +38,10 @@ class SoundViewStateTest : public SoundWaterfallTest {
 };
 
 TEST_F(SoundViewStateTest, LaunchResetFillsEveryWindow) {
+    const int open = std::exchange(Open3DWaterFall, 3);
     view().initDisplay();
+    EXPECT_EQ(Open3DWaterFall, 0);
+    Open3DWaterFall = open;
     EXPECT_EQ(view().Chigh, 1);
     const int elements[12] = {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0};
     for (int w = 0; w < 12; ++w) {
