@@ -358,6 +358,31 @@ void MidiStop(int destination) {
     printBytes(list[15], 3);
 }
 
+void AllNotesOffSet::add(int destination, int channel) {
+    if (destination < 0 || destination >= kDestinations) return;
+    channels[destination] = static_cast<std::uint16_t>(channels[destination] | 1u << clamp15(channel));
+}
+
+bool AllNotesOffSet::empty() const {
+    for (std::uint16_t c : channels)
+        if (c != 0) return false;
+    return true;
+}
+
+void MidiStop(const AllNotesOffSet& used) {
+    if (!midiInUse() || !midiEdition().sendsAllNotesOff || used.empty()) return;
+    std::lock_guard lock(portMutex);
+    uint8_t last[3] = {};
+    for (int d = 0; d < AllNotesOffSet::kDestinations; ++d)
+        for (int c = 0; c < 16; ++c) {
+            if ((used.channels[d] >> c & 1u) == 0) continue;
+            const uint8_t message[3] = {static_cast<uint8_t>(0xB0 + c), 0x7B, 0x00};
+            sendMessage(message, 3, d);
+            std::copy_n(message, 3, last);
+        }
+    printBytes(last, 3);
+}
+
 // Transport, continue, stop and all-notes-off messages never leave the program.
 void MidiStart() {}
 void MidiCont() {}

@@ -45,6 +45,17 @@ void MidiStop();
 // All-notes-off (controller 123) on the 16 channels of a destination, where the edition
 // sends it; the packet list grows message by message and goes out whole after each one.
 void MidiStop(int destination);
+// The destinations and channels a shut-down stops, each once however many set-ups share
+// it. Plain data: filled and sent on the caller's thread, no allocation.
+struct AllNotesOffSet {
+    static constexpr int kDestinations = 128;
+    std::uint16_t channels[kDestinations] = {};  // bit c: channel c + 1
+    void add(int destination, int channel);
+    bool empty() const;
+};
+// All-notes-off once for every destination and channel of the set, lowest first, where
+// the edition sends it; the last message is traced as MidiStop traces its own.
+void MidiStop(const AllNotesOffSet& used);
 void MidiShutDown();
 void SetChannel(int channel);
 

@@ -517,23 +517,29 @@ void SetMIDI::shutDownSetup(int s) {
     for (int note = 0; note < 128; ++note) sendMidiOutOff(note, s, channel, port, 1);
 }
 
-// Every set-up's destination is also stopped (all-notes-off where the edition sends it).
+// Every set-up's channel on its destination is also stopped (all-notes-off where the
+// edition sends it), once for each destination and channel: a set-up change runs this,
+// and 128 set-ups on one port stopped one by one were 17,408 messages.
 void SetMIDI::sendMidiShutDown() {
     if (runMIDI.load() == 0) return;
+    AllNotesOffSet stops;
     for (int s = 0; s < kMIDISetups; ++s) {
         if (MIDIoutONX[s].load(std::memory_order_relaxed) == 1) shutDownSetup(s);
-        sendMidiStop(midiPortReturn(s));
+        stops.add(midiPortReturn(s), MIDIchannelX[s].load(std::memory_order_relaxed));
     }
+    MidiStop(stops);
     shutDownSetup(current());
 }
 
 void SetMIDI::sendMidiShutDownALL() {
     if (runMIDI.load() == 0) return;
+    AllNotesOffSet stops;
     for (int s = 0; s < kMIDISetups; ++s) {
         if (MIDIoutONX[s].load(std::memory_order_relaxed) != 1) continue;
         shutDownSetup(s);
-        sendMidiStop(midiPortReturn(s));
+        stops.add(midiPortReturn(s), MIDIchannelX[s].load(std::memory_order_relaxed));
     }
+    MidiStop(stops);
 }
 
 void SetMIDI::sendMidiStop(int destination) { MidiStop(destination); }

@@ -317,19 +317,27 @@ void SetMIDIband::shutDownSetup(int s) {
     }
 }
 
-// By all-notes-off, a destination shared by several active set-ups is stopped once per
-// set-up; otherwise by a note-off of every note on every band channel.
+// By all-notes-off on the band channels of the active set-ups, once for each destination
+// and channel however many set-ups share them; otherwise by a note-off of every note on
+// every band channel.
 void SetMIDIband::sendMidiShutDown() {
     if (runMIDI.load() == 0) return;
     const bool byStop = midiEdition().bandStopsByAllNotesOff;
+    AllNotesOffSet stops;
     for (int s = 0; s < kMIDISetups; ++s) {
         if (MIDIoutONEX[s].load(std::memory_order_relaxed) != 1) continue;
-        if (byStop)
-            sendMidiStop(midiPortReturn(s));
-        else
+        if (!byStop) {
             shutDownSetup(s);
+            continue;
+        }
+        const int port = midiPortReturn(s);
+        for (int k = 0; k < kMIDIBands; ++k)
+            stops.add(port, bandChannel[k][s].load(std::memory_order_relaxed));
     }
-    if (!byStop) shutDownSetup(current());
+    if (byStop)
+        MidiStop(stops);
+    else
+        shutDownSetup(current());
 }
 
 void SetMIDIband::sendMidiStop(int destination) { MidiStop(destination); }

@@ -115,13 +115,19 @@ TEST_F(InstanceBandTest, PausedTransportKeepsSendingAndTheStopCoversEachActiveSe
     SendMIDItimingEX[1] = 4;
     tick();
     EXPECT_FALSE(onChannel(0).empty());
-    // Two set-ups on destination 0: it is stopped twice, by all-notes-off only.
+    // Two set-ups on destination 0, their bands on channels 1..8 and set-up 1's first band
+    // on channel 10 instead: by all-notes-off only, once for each channel they use.
+    for (int k = 0; k < kMIDIBands; ++k) bandChannel[k][0] = bandChannel[k][1] = k;
+    bandChannel[0][1] = 9;
     startToOpenData = 1;
     capture->clear();
     tick();
     const auto stops = messagesTo(0);
-    EXPECT_EQ(stops.size(), 2u * 136u);
-    for (const Bytes& m : stops) EXPECT_EQ(Bytes(m.begin() + 1, m.end()), (Bytes{0x7B, 0x00}));
+    ASSERT_EQ(stops.size(), 9u);
+    for (size_t i = 0; i < stops.size(); ++i) {
+        EXPECT_EQ(stops[i][0], 0xB0 + (i < 8 ? i : 9)) << i;
+        EXPECT_EQ(Bytes(stops[i].begin() + 1, stops[i].end()), (Bytes{0x7B, 0x00}));
+    }
     capture->clear();
     tick();
     EXPECT_TRUE(capture->messages().empty());

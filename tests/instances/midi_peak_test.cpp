@@ -159,8 +159,8 @@ TEST_F(InstancePeakTest, PausedTransportKeepsSendingAndASaveShutsDownOnce) {
     startToSaveData = 1;
     capture->clear();
     tick();
-    // The switched-on set-up only: 128 note-offs and the stop of its destination.
-    EXPECT_EQ(messagesTo(0).size(), 128u + 136u);
+    // The switched-on set-up only: 128 note-offs and the stop of its channel.
+    EXPECT_EQ(messagesTo(0).size(), 128u + 1u);
     capture->clear();
     tick();
     tick();
@@ -194,4 +194,31 @@ TEST_F(InstancePeakTest, APassOverAllSetupsLeavesTheShownSetupAndItsSwitchesAlon
     EXPECT_EQ(MIDIoutONX[9].load(), 1);
     EXPECT_EQ(MIDIoutONXZ[3].load(), 1);
     EXPECT_EQ(MIDIoutONXZ[9].load(), 0);
+}
+
+// A set-up change shuts the generator down: every set-up's channel on its destination gets
+// one all-notes-off, however many set-ups share them (not 136 messages for each of 128).
+TEST_F(InstancePeakTest, ASetupChangeStopsEachDestinationAndChannelOnce) {
+    for (int s = 0; s < kMIDISetups; ++s) {
+        MIDIchannelX[s] = s % 3;
+        MIDIportX[s] = s % 2;
+        MIDIoutONX[s] = 0;
+    }
+    MIDIchannelX[7] = 15;  // destination 1
+    capture->clear();
+    peak().setMIDIoff(1);
+    auto stopsTo = [&](int destination) {
+        std::vector<int> channels;
+        for (const Bytes& m : messagesTo(destination))
+            if ((m[0] & 0xF0) == 0xB0 && m[1] == 0x7B) channels.push_back(m[0] & 0x0F);
+        return channels;
+    };
+    EXPECT_EQ(stopsTo(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(stopsTo(1), (std::vector<int>{0, 1, 2, 15}));
+    // Only set-ups that are on are stopped by the shut-down of them all.
+    MIDIoutONX[4] = 1;
+    capture->clear();
+    peak().sendMidiShutDownALL();
+    EXPECT_EQ(stopsTo(0), (std::vector<int>{1}));
+    EXPECT_TRUE(stopsTo(1).empty());
 }

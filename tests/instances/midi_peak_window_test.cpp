@@ -110,8 +110,8 @@ TEST_F(InstancePeakWindowTest, ShowingASetupSendsItsMessagesFromEverySetter) {
     MIDIoutONX[0] = 1;
     NoteOnOffX[0] = 1;  // on-off pairs repeat the same note: every send is seen
     NoteOffOnX[0] = 0;
-    // The shut-downs between the setters would send 17408 all-notes-off messages each,
-    // more than the capture keeps; with the layer marked unstarted they return at once.
+    // The shut-downs between the setters would send their stops and note-offs among the
+    // notes counted here; with the layer marked unstarted they return at once.
     runMIDI = 0;
     capture->clear();
     pane->setMIDIsetupWindow(0);
