@@ -132,6 +132,12 @@ MotionFloor& motionFloor() {
     return *floor;
 }
 
+void setDisplayW(int mode) {
+    MotionFloor& f = motionFloor();
+    std::lock_guard lock(f.mutex);
+    f.mesh.setDisplayd(mode);
+}
+
 void installMotionFloor() {
     auto& hooks = motionFloorHooks();
     hooks.resetdW = [](int pattern) {
@@ -374,7 +380,14 @@ void VUdedadazeveGLView::drawFloor(int) {
     std::lock_guard lock(floor.mutex);
     floor.mesh.getFaceNormsd();
     floor.mesh.getVertNormsd();
-    drawTexturedW(floor.mesh);
+    // The floor's draw modes are the wave mesh's; 4, the scene's own, textures it.
+    switch (floor.mesh.display()) {
+        case 0: floor.mesh.drawWireframed(); break;
+        case 1: floor.mesh.drawHiddenLined(); break;
+        case 2: floor.mesh.drawFlatShadedd(); break;
+        case 3: floor.mesh.drawSmoothShadedd(floor.textureMode, floor.PColor, floor.FColor); break;
+        default: drawTexturedW(floor.mesh); break;
+    }
     glPopMatrix();
 }
 

@@ -34,8 +34,16 @@ struct MotionFloor {
     bool faceNormals = false;  // option 1
     bool antialias = false;    // option 2
     bool environment = false;  // option 3: sphere-mapped floor texture
+    // The smooth draw mode (3) colours the floor with the wave mesh's colour kit, palettes
+    // 0..5: by height (texture mode 0, `PColor`) or by column and height (1, `FColor`).
+    // Its tables are the wave-mesh scene's: all zero until that scene has set up once.
+    int textureMode = 0;
+    float PColor = 0, FColor = 0;
 };
 MotionFloor& motionFloor();
+// setDisplayW: the floor's draw mode, as the wave mesh's (0 wireframe, 1 hidden line, 2 flat,
+// 3 smooth through the colour kit, 4 textured, the scene's start); any thread.
+void setDisplayW(int mode);
 // Fills the motions' floor hooks with this floor. Idempotent.
 void installMotionFloor();
 

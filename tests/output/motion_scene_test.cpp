@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "desktop/display-kit/color_ramps.h"
 #include "desktop/output-windows/motion_scene.h"
 #include "desktop/output/VUdedadazeveAppController.h"
 #include "desktop/output/globals.h"
@@ -184,4 +185,47 @@ TEST_F(Scene, AMissingFloorImageStillRenders) {
     view = std::make_unique<VUdedadazeveGLView>(platform::NSMakeRect(0, 0, kW, kH));
     frame();
     EXPECT_TRUE(view->floorTextured()) << "the built floor image loads";
+}
+
+// In the smooth draw mode the floor takes its materials from the wave mesh's colour kit, as
+// the wave mesh does (its colour material follows the current colour for the diffuse part):
+// the material it leaves lights the object drawn after it, so the palette shows there. The
+// textured floor, the scene's own, sets no material: its palette changes nothing.
+TEST_F(Scene, TheSmoothFloorTakesItsMaterialsFromTheWaveMeshKit) {
+    reInitColorXZN();
+    frame();  // set-up
+    auto draw = [&](int mode, float palette) {
+        setDisplayW(mode);
+        MotionFloor& floor = motionFloor();
+        {
+            std::lock_guard lock(floor.mutex);
+            floor.mesh.stopdn();
+            floor.textureMode = 1;  // by column and height: the blend tables
+            floor.FColor = palette;
+        }
+        motionSceneState().lightAngle = 0;
+        return frame();
+    };
+    const platform::ImageRGBA smooth2 = draw(3, 2), smooth4 = draw(3, 4);
+    const platform::ImageRGBA textured2 = draw(4, 2), textured4 = draw(4, 4);
+    platform::writePNG(smooth2, testOutputPath("output", "motion-scene-smooth-palette2.png"));
+    platform::writePNG(smooth4, testOutputPath("output", "motion-scene-smooth-palette4.png"));
+    // The object's faces in the middle of the picture.
+    auto differing = [](const platform::ImageRGBA& a, const platform::ImageRGBA& b) {
+        int n = 0;
+        for (int y = kH * 2 / 5; y < kH * 3 / 5; ++y)
+            for (int x = kW * 2 / 5; x < kW * 3 / 5; ++x) n += at(a, {x, y}) != at(b, {x, y});
+        return n;
+    };
+    const int objectPixels = (kH * 3 / 5 - kH * 2 / 5) * (kW * 3 / 5 - kW * 2 / 5);
+    EXPECT_GT(differing(smooth2, smooth4), objectPixels / 4) << "the palette's material lights the object";
+    EXPECT_EQ(differing(textured2, textured4), 0) << "the textured floor reads no palette";
+    EXPECT_NE(smooth2.pixels, textured2.pixels);
+    EXPECT_EQ(at(smooth2, {2, 2}), at(smooth4, {2, 2})) << "the background stays";
+    MotionFloor& floor = motionFloor();
+    std::lock_guard lock(floor.mutex);
+    floor.mesh.setDisplayd(4);
+    floor.textureMode = 0;
+    floor.FColor = 0;
+    floor.mesh.godn();
 }
