@@ -31,6 +31,7 @@ constexpr SerialOutputEdition kInstanceSerialOutput{
     .closeSaysInside = false,
     .portOneLookedUpOnChange = true,
     .stopCommandBeforeClose = true,
+    .portOneOpenSaysOk = true,
     .motionDeviceCommands = true,
 };
 

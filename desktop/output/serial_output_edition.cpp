@@ -12,6 +12,7 @@ constexpr SerialOutputEdition kMainEdition{
     .closeSaysInside = true,
     .portOneLookedUpOnChange = false,
     .stopCommandBeforeClose = false,
+    .portOneOpenSaysOk = false,
     .motionDeviceCommands = false,
 };
 

@@ -30,6 +30,9 @@ struct SerialOutputEdition {
     // buttons by its open state.
     bool portOneLookedUpOnChange;
     bool stopCommandBeforeClose;
+    // The open of port 1 prints "setonSerialOutX fileDescriptor5  ok" (or "... not ok");
+    // otherwise every output port's open prints its number and descriptor.
+    bool portOneOpenSaysOk;
     // [motion panel] Front and Back send "AHB"/"ALB" and "AHE"/"ALE" (else "color" and
     // "pi3"); Stop sends "ALB", "ALC", "ALD", "ALE" 0.1 s apart and "AHF50000" while
     // flying, clearing the flight (else "off" once).

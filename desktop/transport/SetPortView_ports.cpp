@@ -125,6 +125,7 @@ void SetPortView::setonSerialX(int ignored) {
             showPortIndicator(0, false);
             openPort = 0;
             setoffSerialX(1);
+            showStatus("Could not initialize Port");  // the close said "Port closed": say why
             return;
         }
         fileDescriptor1 = fd;
@@ -167,6 +168,8 @@ void SetPortView::setonSerialX(int ignored) {
         showPortIndicator(0, false);
         openPort = 0;
         setoffSerialX(1);
+        // The close said "Port closed"; the user is shown why it closed.
+        showStatus("Could not initialize Port");
         setBxeloCFstr = "no port";
     }
 }
@@ -224,6 +227,7 @@ void SetPortView::setonSerialN(int index) {
         showPortIndicator(index, false);
         *p.open = 0;
         setoffSerialN(index);
+        showStatus("Could not initialize Port");  // the close said "Port N closed": say why
         return;
     }
     *p.fd = fd;
@@ -308,7 +312,11 @@ void SetPortView::onSerialProcess(int port, const std::string& path) {
     if (!path.empty() && *p.open == 0) {
         const int fd = AMSerialPort::sharedAMSerialPort().SerialOpenOutPort(path.c_str(), port);
         *p.fd = fd;
-        logf("SerialOpenOutPort %d fileDescriptor %d\n", port + 1, fd);
+        if (port == 0 && serialOutputEdition().portOneOpenSaysOk)
+            platform::NSLog(fd == -1 ? "setonSerialOutX fileDescriptor5 not ok"
+                                     : "setonSerialOutX fileDescriptor5  ok");
+        else
+            logf("SerialOpenOutPort %d fileDescriptor %d\n", port + 1, fd);
         *p.open = fd == -1 ? 0 : 1;
         ui([this, port, fd, name = menuNameOfPath(path)] {
             const ExternalPort& q = kExternalPorts[port];

@@ -60,12 +60,13 @@ void TypeTextHere::batteryOperation() {
         if (startToSave != 1) {
             if (BLreturn < 0) {
                 auto monitorMissing = std::make_shared<std::atomic<bool>>(false);
-                onMainAndWait([monitorMissing] {
+                onMainAndWait([monitorMissing, answer = BLreturn.load()] {
                     if (showConnectionMonitorWindow == 0 && !AMshowMS::show()) {
                         *monitorMissing = true;
                         return;
                     }
                     showConnectionMonitorWindow = 1;
+                    platform::logf("try to off and ON %d \n", answer);
                     if (!bluetoothLinkOpen()) {
                         SetPortView& pane = SetPortView::sharedSetPortView();
                         pane.setoffSerialX(1);
@@ -77,6 +78,7 @@ void TypeTextHere::batteryOperation() {
                 });
                 if (*monitorMissing) return;
             } else if (showConnectionMonitorWindow == 1) {
+                platform::logf("showConnectionMonitorWindow post %d \n", showConnectionMonitorWindow.load());
                 onMainAndWait([this, alive = std::weak_ptr<int>(alive_)] {
                     if (alive.lock())
                         platform::NotificationCenter::defaultCenter().post(setCloseShowMSWindowXNotification,

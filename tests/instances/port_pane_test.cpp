@@ -204,16 +204,21 @@ TEST_F(InstancePortPane, AFailingBatteryQueryOpensTheMonitorAndReopensThePort) {
     device = std::make_unique<eegsim::Simulator>(line->master(), eegsim::Options{});
     device->start();
     PostRecorder posts({RecPauseNotification, setCloseShowMSWindowXNotification});
+    platform::LogCapture log;
     panel.batteryOperation();
     EXPECT_LT(panel.BLreturn, 0);
     EXPECT_EQ(showConnectionMonitorWindow, 1);
     ASSERT_NE(AMshowMS::current(), nullptr);
     EXPECT_EQ(posts.count(RecPauseNotification), 1) << "switched off ...";
     EXPECT_EQ(openPort, 1) << "... and on again";
+    EXPECT_NE(log.text().find("try to off and ON " + std::to_string(panel.BLreturn.load()) + " \n"),
+              std::string::npos);
+    EXPECT_EQ(log.text().find("showConnectionMonitorWindow post"), std::string::npos);
 
     panel.batteryOperation();
     EXPECT_EQ(panel.BLreturn, 3);
     EXPECT_EQ(showConnectionMonitorWindow, 0);
+    EXPECT_NE(log.text().find("showConnectionMonitorWindow post 1 \n"), std::string::npos);
     panel.batteryOperation();
     EXPECT_EQ(posts.count(setCloseShowMSWindowXNotification), 1);
     device->stop();
@@ -286,16 +291,43 @@ TEST_F(InstancePortPane, Port1IsLookedUpByItsPopupOnlyAfterTheChoiceChanged) {
         SCOPED_TRACE(std::to_string(c.firstTime) + " " + std::to_string(c.state));
         firstTimesetonSerialOUTX = c.firstTime;
         setPortText(AutoSerialPortONmenuName, "alpha");
+        platform::LogCapture log;
         pane->setonSerialOut(0, c.state);
         pane->waitForPortWork();
         platform::RunLoop::main().runOnce();
         ASSERT_EQ(openPort5, 1);
+        EXPECT_NE(log.text().find("setonSerialOutX fileDescriptor5  ok\n"), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find("SerialOpenOutPort"), std::string::npos);
         EXPECT_EQ(setOutPortstr, c.opened);
         EXPECT_EQ(firstTimesetonSerialOUTX, 0);
         EXPECT_FALSE(pane->onSerialOut[0]->isEnabled());
         EXPECT_TRUE(pane->offSerialOut[0]->isEnabled());
         AMSerialPort::sharedAMSerialPort().CloseSerialOutPort(-1, 0);
     }
+    // A port that is not there: the field and the console say so.
+    openPort5 = 0;
+    firstTimesetonSerialOUTX = 0;
+    setPortText(AutoSerialPortONmenuName, "gamma");
+    platform::LogCapture log;
+    pane->setonSerialOut(0, 1);
+    pane->waitForPortWork();
+    platform::RunLoop::main().runOnce();
+    EXPECT_EQ(openPort5, 0);
+    EXPECT_EQ(setOutPortstr, "no port");
+    EXPECT_EQ(pane->displayOUTPortStatus[0]->stringValue(), "Could not initialize Port");
+    EXPECT_NE(log.text().find("setonSerialOutX fileDescriptor5 not ok\n"), std::string::npos) << log.text();
+}
+
+// A failed open of the device port closes it, and the pane still says why.
+TEST_F(InstancePortPane, AFailedOpenOfTheDevicePortStaysShown) {
+    PortFolder folder;
+    auto pane = SetPortView::loadInterface();
+    SelectDevice = 0;
+    setPortText(AutoPortONmenuName, "missing");
+    pane->setonSerialX(1);
+    EXPECT_EQ(openPort, 0);
+    EXPECT_EQ(setBxeloCFstr, "no port");
+    EXPECT_EQ(pane->displayINPortHere->stringValue(), "Could not initialize Port");
 }
 
 }  // namespace

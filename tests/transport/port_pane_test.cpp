@@ -195,7 +195,8 @@ TEST_F(PortPane, AFailedOpenShowsTheFailureAndForgetsTheName) {
     pane->setonSerialX(1);
     EXPECT_EQ(openPort, 0);
     EXPECT_EQ(fileDescriptor1, -1);
-    EXPECT_EQ(pane->displayINPortHere->stringValue(), "Port closed");
+    // The close that follows the failure does not hide it.
+    EXPECT_EQ(pane->displayINPortHere->stringValue(), "Could not initialize Port");
     EXPECT_EQ(setBxeloCFstr, "no port");
     EXPECT_EQ(posts.count(RecNotification), 0);
     EXPECT_EQ(posts.count(RecPauseNotification), 1);
@@ -207,6 +208,7 @@ TEST_F(PortPane, AFailedOpenShowsTheFailureAndForgetsTheName) {
     pane->setonSerialX(1);
     EXPECT_EQ(openPort, 0);
     EXPECT_NE(log.text().find("Could not initialize modem."), std::string::npos);
+    EXPECT_EQ(pane->displayINPortHere->stringValue(), "Could not initialize Port");
 }
 
 TEST_F(PortPane, ReopeningAnOpenPortClosesTheOldDescriptorFirst) {
@@ -247,7 +249,7 @@ TEST_F(PortPane, ReopeningAnOpenPortClosesTheOldDescriptorFirst) {
     EXPECT_EQ(openPort2, 0);
     EXPECT_FALSE(isOpenDescriptor(third));
     EXPECT_EQ(fileDescriptor2, -1);
-    EXPECT_EQ(pane->displayINPortHere->stringValue(), "Port 2 closed");
+    EXPECT_EQ(pane->displayINPortHere->stringValue(), "Could not initialize Port");
 
     pane->offPortByManualy();
     EXPECT_EQ(openPort, 0);
