@@ -141,6 +141,7 @@ void Xelo4DrawDocument::SoundOpenFromFileAction() {
     if (RowsCountA[0] <= 0) return;
     setSoundSetupSaveX = 1;
     SoundOpenFromFile = 1;
+    platform::logText("sound is on \n");
     for (int k = 0; k < kSoundPlayerSlots; ++k) {
         if (RowsCountA[k] <= 0) continue;
         openSound = (k + 1) % kSoundPlayerSlots;

@@ -230,7 +230,7 @@ void CAPlayThroughController::awakeFromNib() {
     // A sound instance starts its window further right, whether or not a note restores it
     // (the restored frame stays in boundsSoundMonitorControlWindowX): the instances' windows
     // stand side by side on a wide screen.
-    placeByEdition(screen, true);
+    placeByEdition(screen);
     const WindowEdition& edition = windowEdition();
     if (!edition.titleSuffix.empty()) w.setTitle(editionTitle("RerizEreri Monitor Control Window"));
     platform::logf("openFromBrainNote in the CAPlayTrough = %d\n", openFromBrainNote);
@@ -240,18 +240,20 @@ void CAPlayThroughController::awakeFromNib() {
     w.didMove = [this](platform::Window&) { windowDidMove(); };
 }
 
-bool CAPlayThroughController::placeByEdition(const platform::Rect& screen, bool log) {
+bool CAPlayThroughController::placeByEdition(const platform::Rect& screen) {
     const MonitorOrigins* origins = windowEdition().monitorOrigins;
     if (!origins) return false;
     const double width = screen.size.width;
+    const bool log = origins->logged && width != loggedWidth_;
     int x = origins->otherwise;
     if (width > 1920) {
         x = origins->over1920;
-        if (log && origins->logged) platform::NSLog("up 1920");
+        if (log) platform::NSLog("up 1920");
     } else if (width > 1680) {
         x = origins->over1680;
-        if (log && origins->logged) platform::NSLog("up 1680");
+        if (log) platform::NSLog("up 1680");
     }
+    if (log) loggedWidth_ = width;
     boundsSoundMonitorControlWindow.x = static_cast<float>(x);
     boundsSoundMonitorControlWindow.y = static_cast<float>(screen.size.height - 100);
     return true;
@@ -262,7 +264,8 @@ void placeSoundMonitorsForScreen() {
     for (const auto& m : *madeMonitors) {
         if (!m->isActive() || openFromBrainNote != 0) continue;
         const platform::Rect screen = platform::Application::shared().screenFrame();
-        if (m->placeByEdition(screen, false)) setFrame(*m->RerizEreriMonitorControlWindow, boundsSoundMonitorControlWindow);
+        if (m->placeByEdition(screen))
+            setFrame(*m->RerizEreriMonitorControlWindow, boundsSoundMonitorControlWindow);
     }
 }
 

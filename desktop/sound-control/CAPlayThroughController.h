@@ -78,8 +78,10 @@ class CAPlayThroughController {
     void windowDidMove();
     void windowWillClose();
     // A sound instance's starting place for the screen (its origin by width, H - 100) into
-    // boundsSoundMonitorControlWindow; false in the main build. `log`: the "up 1920" lines.
-    bool placeByEdition(const platform::Rect& screen, bool log);
+    // boundsSoundMonitorControlWindow; false in the main build. The "up 1920" lines are
+    // logged once for each screen width the window is placed for: the launch places it for
+    // the screen assumed before the display answers, then again for the real one.
+    bool placeByEdition(const platform::Rect& screen);
 
   private:
     void teardown();
@@ -90,6 +92,7 @@ class CAPlayThroughController {
     std::unique_ptr<AudioDeviceList> mInputDeviceList, mOutputDeviceList;
     bool active_ = false;
     bool tornDown_ = false;
+    double loggedWidth_ = -1.0;  // the screen width of the last "up" line
 };
 
 // Device menus: item i for entry i of the list; a name already in the menu gets a blank

@@ -148,6 +148,27 @@ TEST_F(SoundWindowsTest, EachBuildStartsItsControlWindowByScreenWidth) {
     }
 }
 
+// The launch opens the window before the display answers, on the screen assumed until
+// then, and places it again once the real screen is known: that placement says so.
+TEST_F(SoundWindowsTest, ThePlacementForTheRealScreenIsLoggedOnce) {
+    EditionScope edition(Build::xelosoundC);
+    platform::Application::shared().setScreenFrame({{0, 0}, {1280, 800}});
+    platform::LogCapture log;
+    CAPlayThroughController& m = openMonitor();
+    ASSERT_TRUE(m.isActive());
+    EXPECT_EQ(log.text().find("up 19"), std::string::npos);
+    platform::Application::shared().setScreenFrame({{0, 0}, {2560, 1440}});
+    placeSoundMonitorsForScreen();
+    placeSoundMonitorsForScreen();
+    EXPECT_EQ(m.RerizEreriMonitorControlWindow->frame().origin.x, 1920);
+    const std::string text = log.text();
+    const size_t first = text.find("up 1920");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("up 1920", first + 1), std::string::npos) << "the same screen twice: one line";
+    m.RerizEreriMonitorControlWindow->close();
+    platform::RunLoop::main().advance(0.1);
+}
+
 TEST_F(SoundWindowsTest, TheDependentWindowsStandBelowTheControlWindowWithTheInstanceTitles) {
     for (Build build : {Build::xelosoundA, Build::xelosoundB, Build::xelosoundC, Build::xelo}) {
         const auto& profile = instances::profileOf(build);

@@ -313,8 +313,10 @@ TEST_F(Window, ANoteReopensItsPlayersWithTheirLists) {
     outCHAR.store("/unrelated/place.wav");
 
     Xelo4DrawDocument document;
+    log.clear();
     document.SoundOpenFromFileAction();
     EXPECT_EQ(SoundOpenFromFile, 0);
+    EXPECT_NE(log.text().find("sound is on \n"), std::string::npos) << log.text();
     const auto players = openSoundPlayers();
     ASSERT_EQ(players.size(), 3u);
     EXPECT_EQ(players[0]->slot(), 0);
