@@ -173,6 +173,7 @@ void AMSoundController::awakeFromNib() {
 
     RowsCountX = LastRowsCount;
     if (SoundOpenFromFile == 0) entry(RowsCountA) = stored(RowsCountX);
+    if (outlet.soundName) outlet.soundName->setUsesAlternatingRowBackgroundColors(true);
 
     std::string folderPath;
     bool haveFolder = false;

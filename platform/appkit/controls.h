@@ -515,6 +515,9 @@ class TableView : public Control {
         columnSelection_ = flag;
         if (!flag) selectedColumn_ = -1;
     }
+    // Rows drawn on two alternating background colours; off, on one.
+    bool usesAlternatingRowBackgroundColors() const { return alternatingRows_; }
+    void setUsesAlternatingRowBackgroundColors(bool flag) { alternatingRows_ = flag; }
 
     // What the user's clicks and edits do.
     void clickRow(int row, int column = 0);
@@ -532,6 +535,7 @@ class TableView : public Control {
     bool multiple_ = false;
     bool allowsEmpty_ = true;
     bool columnSelection_ = true;
+    bool alternatingRows_ = false;
     int clickedRow_ = -1, clickedColumn_ = -1;
     int selectedColumn_ = -1;
 };

@@ -990,8 +990,12 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             auto& table = static_cast<TableView&>(view);
             int columns = static_cast<int>(table.tableColumns().size());
             if (columns == 0) break;
-            ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
-                                    ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable;
+            ImGuiTableFlags flags =
+                ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable;
+            // Alternating rows: white and a light blue, where the table asks for them.
+            if (table.usesAlternatingRowBackgroundColors()) flags |= ImGuiTableFlags_RowBg;
+            ImGui::PushStyleColor(ImGuiCol_TableRowBg, IM_COL32(255, 255, 255, 255));
+            ImGui::PushStyleColor(ImGuiCol_TableRowBgAlt, IM_COL32(237, 243, 254, 255));
             if (ImGui::BeginTable("##table", columns, flags, size)) {
                 for (const TableColumn& c : table.tableColumns())
                     ImGui::TableSetupColumn(c.title.c_str(), ImGuiTableColumnFlags_WidthFixed,
@@ -1049,6 +1053,7 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                     }
                 ImGui::EndTable();
             }
+            ImGui::PopStyleColor(2);
             break;
         }
     }

@@ -146,6 +146,8 @@ TEST_F(Window, ARowOfTheListOpensAndStartsItsFile) {
     AMSoundController& p = openFolder(tones);
     ASSERT_EQ(p.outlet.soundName->numberOfRows(), 5);
     EXPECT_EQ(p.outlet.soundName->textAt(0, 2), "tone3.wav");
+    EXPECT_TRUE(p.outlet.soundName->usesAlternatingRowBackgroundColors());
+    EXPECT_FALSE(p.outlet.movieTrackMediaTypes->usesAlternatingRowBackgroundColors());
     p.outlet.soundName->clickRow(2);
     EXPECT_EQ(p.selectedRowX, 2);
     EXPECT_EQ(p.fileName, "tone3.wav");
