@@ -1,13 +1,15 @@
 // The program entry of every build: the main program and the three sound instances run the
 // same entry with their own edition (desktop/instances), chosen before anything else runs.
 //
-//   xelo [--headless] [--verbose] [--simulate | --port PATH] [BRAIN-NOTE ...]
+//   xelo [--headless] [--verbose] [--simulate [--signal HZ[:UV],...] | --port PATH] [BRAIN-NOTE ...]
 //
 // --headless   no windows, even when a display exists
 // --verbose    the log on the terminal too (it always goes to xelo.log in the state folder);
 //              so does a run driven by a GUI script (XELO_GUI_SCRIPT)
 // --simulate   serves the simulated acquisition device on a pseudo-terminal and reads it
 //              as the device port, for a first look without a device
+// --signal     the simulated channels CH1, CH2, ... carry a sine of that frequency (peak
+//              amplitude UV µV, 4 if not given) instead of resting EEG, as eeg-sim's option
 // --port PATH  reads the acquisition device on PATH
 // Brain notes named on the command line open at launch (the launch by document); recorded
 // data of the older versions (.xelo, .dat, .data) goes into the recording.
@@ -63,7 +65,9 @@ struct Device {
 
 void usage() {
     const std::string program(instances::currentProfile().programName);
-    std::fprintf(stderr, "usage: %s [--headless] [--verbose] [--simulate | --port PATH] [BRAIN-NOTE ...]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--headless] [--verbose] [--simulate [--signal HZ[:UV],...] | --port PATH] "
+                 "[BRAIN-NOTE ...]\n",
                  program.c_str());
 }
 
@@ -146,6 +150,7 @@ int runProgram(int argc, char** argv, instances::Build build) {
     LaunchOptions options;
     bool simulate = false;
     bool verbose = false;
+    eegsim::Options simulated;
     std::string portPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -155,6 +160,11 @@ int runProgram(int argc, char** argv, instances::Build build) {
             verbose = true;
         } else if (arg == "--simulate") {
             simulate = true;
+        } else if (arg == "--signal" && i + 1 < argc) {
+            if (!eegsim::parseSignal(argv[++i], &simulated.signal)) {
+                usage();
+                return 2;
+            }
         } else if (arg == "--port" && i + 1 < argc) {
             portPath = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -199,7 +209,7 @@ int runProgram(int argc, char** argv, instances::Build build) {
                                         std::strerror(errno));
                 return {1, 0};
             }
-            device.simulator = std::make_unique<eegsim::Simulator>(device.pty->master(), eegsim::Options{});
+            device.simulator = std::make_unique<eegsim::Simulator>(device.pty->master(), simulated);
             device.simulator->start();
             portPath = device.pty->slavePath();
             platform::tellUser("Simulated device on %s", portPath.c_str());

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/serial/serial.h"
 #include "tests/acquisition/decode_fixture.h"
@@ -64,6 +67,70 @@ TEST(EegSimDevice, SamplesFromAFile) {
     device.nextSamples(s);  // loops
     EXPECT_EQ(s[1], 10);
     EXPECT_FALSE(eegsim::loadSamples("/nonexistent/samples", &options.samples));
+}
+
+TEST(EegSimDevice, SignalOptionsParse) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<std::pair<double, double>> tones;  // hz, microvolts
+    };
+    const Case cases[] = {
+        {"25", true, {{25, 4}}},
+        {"25:8,-,,6.5", true, {{25, 8}, {0, 4}, {0, 4}, {6.5, 4}}},
+        {"0:2", true, {{0, 2}}},
+        {"", false, {}},
+        {"25,10,6,18,3", false, {}},  // five channels
+        {"25x", false, {}},
+        {"25:", false, {}},
+        {"-3", false, {}},
+        {"nan", false, {}},
+        {"25:1000", false, {}},
+        {"2000", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<eegsim::Tone> tones{{99, 99}};
+        EXPECT_EQ(eegsim::parseSignal(c.text, &tones), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(tones.size(), 1u) << c.text << ": left alone";
+            continue;
+        }
+        ASSERT_EQ(tones.size(), c.tones.size()) << c.text;
+        for (size_t i = 0; i < tones.size(); ++i) {
+            EXPECT_EQ(tones[i].hz, c.tones[i].first) << c.text << " " << i;
+            EXPECT_EQ(tones[i].microvolts, c.tones[i].second) << c.text << " " << i;
+        }
+    }
+}
+
+// A channel given a tone carries that rhythm; the others keep their resting EEG.
+TEST(EegSimDevice, AChannelsSignalIsItsOwnRhythm) {
+    eegsim::Options options;
+    options.rate = 256;
+    options.noise = 0.0;
+    ASSERT_TRUE(eegsim::parseSignal("25:6,-,7", &options.signal));
+    eegsim::Device device(options);
+    constexpr int kSamples = 1024;  // four seconds: whole cycles of 25, 10 and 7 Hz
+    std::vector<double> channels[4];
+    for (int n = 0; n < kSamples; ++n) {
+        int s[5];
+        device.nextSamples(s);
+        for (int c = 0; c < 4; ++c) channels[c].push_back(s[c + 1]);
+    }
+    auto amplitudeAt = [](const std::vector<double>& x, double hz) {
+        double re = 0, im = 0;
+        for (size_t n = 0; n < x.size(); ++n) {
+            re += x[n] * std::cos(2 * M_PI * hz * double(n) / 256.0);
+            im += x[n] * std::sin(2 * M_PI * hz * double(n) / 256.0);
+        }
+        return 2 * std::hypot(re, im) / double(x.size());
+    };
+    constexpr double kUnits = 10.24;  // sample units per microvolt
+    EXPECT_NEAR(amplitudeAt(channels[0], 25), 6 * kUnits, 1.0);
+    EXPECT_LT(amplitudeAt(channels[0], 10), 1.0) << "no resting alpha on CH1";
+    EXPECT_NEAR(amplitudeAt(channels[2], 7), 4 * kUnits, 1.0);
+    EXPECT_GT(amplitudeAt(channels[1], 10.5), 2 * kUnits) << "CH2 rests";
+    EXPECT_GT(amplitudeAt(channels[3], 11), 1.5 * kUnits) << "CH4, past the list, rests";
 }
 
 // A device streaming into a line nobody reads fills it, and its thread waits for room;

@@ -25,6 +25,33 @@ bool loadSamples(const std::string& path, std::vector<std::vector<int>>* rows) {
     return !rows->empty();
 }
 
+bool parseSignal(const std::string& text, std::vector<Tone>* tones) {
+    std::vector<Tone> out;
+    std::stringstream fields(text);
+    std::string field;
+    while (std::getline(fields, field, ',')) {
+        Tone tone;
+        if (!field.empty() && field != "-") {
+            char* end = nullptr;
+            tone.hz = std::strtod(field.c_str(), &end);
+            if (end == field.c_str()) return false;
+            if (*end == ':') {
+                const char* amplitude = end + 1;
+                tone.microvolts = std::strtod(amplitude, &end);
+                if (end == amplitude) return false;
+            }
+            // NaN fails both comparisons.
+            if (*end != '\0' || !(tone.hz >= 0.0 && tone.hz <= 1000.0) ||
+                !(tone.microvolts >= 0.0 && tone.microvolts <= 100.0))
+                return false;
+        }
+        out.push_back(tone);
+    }
+    if (out.empty() || out.size() > 4) return false;
+    *tones = std::move(out);
+    return true;
+}
+
 std::string standardRecord(const int samples[4]) {
     char text[32];
     int v[4];
@@ -122,12 +149,18 @@ void Device::nextSamples(int out[5]) {
     const double keepRms = std::sqrt((1.0 + pole) / (1.0 - pole));
     out[0] = 0;
     for (int c = 0; c < 4; ++c) {
-        const double waxing = 0.75 + 0.25 * std::sin(2.0 * M_PI * (0.13 + 0.04 * c) * t + c);
         double v = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const Rhythm& r = kRhythms[c][k];
-            const double a = r.microvolts * kUnitsPerMicrovolt * (k == 0 ? waxing : 1.0);
-            v += a * std::sin(2.0 * M_PI * r.hz * t + c);
+        const size_t channel = static_cast<size_t>(c);
+        if (channel < options_.signal.size() && options_.signal[channel].hz > 0.0) {
+            const Tone& tone = options_.signal[channel];
+            v = tone.microvolts * kUnitsPerMicrovolt * std::sin(2.0 * M_PI * tone.hz * t + c);
+        } else {
+            const double waxing = 0.75 + 0.25 * std::sin(2.0 * M_PI * (0.13 + 0.04 * c) * t + c);
+            for (int k = 0; k < 3; ++k) {
+                const Rhythm& r = kRhythms[c][k];
+                const double a = r.microvolts * kUnitsPerMicrovolt * (k == 0 ? waxing : 1.0);
+                v += a * std::sin(2.0 * M_PI * r.hz * t + c);
+            }
         }
         noise_[c] = pole * noise_[c] + (1.0 - pole) * keepRms * options_.noise * gauss_(random_);
         v += noise_[c];

@@ -19,6 +19,13 @@
 
 namespace eegsim {
 
+// A sine a channel carries instead of the resting rhythms: its frequency and its peak
+// amplitude in microvolts.
+struct Tone {
+    double hz = 0.0;
+    double microvolts = 4.0;
+};
+
 struct Options {
     int rate = 120;             // records per second until an "SR" command changes it
     bool oldUnit = false;       // 20-byte records of the older Bluetooth unit
@@ -27,7 +34,15 @@ struct Options {
     double battery = 16.0;      // the "bl" reading
     uint32_t seed = 1;
     std::vector<std::vector<int>> samples;  // from a file: rows of up to five samples, looped
+    // CH1, CH2, ... in order: a channel with a tone of more than 0 Hz carries it (with the
+    // noise) instead of the resting rhythms; channels past the list keep those.
+    std::vector<Tone> signal;
 };
+
+// A signal option: "HZ[:UV],HZ[:UV],..." for CH1, CH2, ...; an empty field or "-" leaves
+// its channel resting. At most four fields, each frequency 0..1000 Hz and amplitude
+// 0..100 µV. Returns false (and leaves `tones` alone) on anything else.
+bool parseSignal(const std::string& text, std::vector<Tone>* tones);
 
 // Rows of whitespace-separated integers, one record per line ('#' starts a comment).
 // Returns false when the file cannot be read or holds no row.

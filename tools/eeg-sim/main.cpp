@@ -1,5 +1,8 @@
 // eeg-sim: the acquisition-device simulator on a pseudo-terminal.
 //   eeg-sim [--link PATH] [--rate N] [--old] [--now] [--noise X] [--battery X] [--seed N] [--file SAMPLES]
+//           [--signal HZ[:UV],...]
+// --signal gives CH1, CH2, ... a sine of that frequency (and peak amplitude in µV, 4 if
+// not given) instead of the resting rhythms; "-" or an empty field keeps a channel resting.
 // Prints the device path to open (and makes PATH a link to it), then serves the device
 // until interrupted.
 #include <csignal>
@@ -21,7 +24,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: eeg-sim [--link PATH] [--rate N] [--old] [--now] [--noise X] [--battery X] [--seed N] "
-        "[--file SAMPLES]\n");
+        "[--file SAMPLES] [--signal HZ[:UV],...]\n");
     return 2;
 }
 }  // namespace
@@ -47,6 +50,12 @@ int main(int argc, char** argv) {
             options.battery = std::atof(v);
         } else if (arg == "--seed" && (v = value())) {
             options.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+        } else if (arg == "--signal" && (v = value())) {
+            if (!eegsim::parseSignal(v, &options.signal)) {
+                std::fprintf(stderr,
+                             "eeg-sim: --signal wants HZ[:UV] for up to four channels, comma-separated\n");
+                return 2;
+            }
         } else if (arg == "--file" && (v = value())) {
             if (!eegsim::loadSamples(v, &options.samples)) {
                 std::fprintf(stderr, "eeg-sim: cannot read samples from %s\n", v);
