@@ -198,6 +198,12 @@ class AM2DSpectrumSoundAppController : public WaterfallWindowController {
                         *displayHerepeakRNOTE = nullptr, *displayHerepeakRCODE = nullptr;
     // The right side's fields and captions, made visible by the tick.
     std::vector<platform::View*> rightPeakViews;
+    // What the window's bring-to-front is sent by; the interface connects no item to it.
+    platform::MenuItem* menuItem_New = nullptr;
+    // The window's second timer, kept from the interface and never started: its tick,
+    // timerUpdateB, does nothing.
+    std::shared_ptr<platform::Timer> timerB;
+    void timerUpdateB(platform::Timer*) {}
     // The option controls (in the left drawer).
     platform::Button* flagBoxes[kSoundWaterfallFlags] = {};
     platform::Button *setCoherenceHighBox = nullptr, *setWideFrequencyRange = nullptr,
