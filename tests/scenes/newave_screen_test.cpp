@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/quartz/canvas2d.h"
@@ -72,6 +74,59 @@ TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
         }
     EXPECT_GT(drawn, 1000) << "the tube is drawn";
     EXPECT_GT(differing, 300) << "the sheet moved between the shots";
+}
+
+// The simulator's CH 1 carries a 25 Hz sine: brain state 7's best band lies in Beta, whose
+// button lights, and the change of band applies Beta's effect (start shape 7, waving): the
+// sheet, stopped before the link, moves again.
+TEST_P(NewaveScreen, A25HzSignalLightsBetaAndItsEffectSetsTheSheetWaving) {
+    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize screen = GetParam();
+    const std::string size = screen.name();
+    const fs::path dir = testOutputFolder("scenes");
+    const fs::path shots[4] = {dir / ("newave-beta-" + size + "-stopped.png"),
+                               dir / ("newave-beta-" + size + "-stopped-later.png"),
+                               dir / ("newave-beta-" + size + ".png"), dir / ("newave-beta-" + size + "-later.png")};
+    for (const fs::path& p : shots) fs::remove(p);
+    const std::string commands =
+        "frames 10\nclose \"Control Panel\"\nclose \"Device\"\n"
+        "menu \"Window\" \"Other Windows\" \"Wave Mesh Scene\"\nframes 10\n"
+        "choose \"Wave Mesh\" drawMode 3\n"
+        "choose \"Wave Mesh\" source 0\nchoose \"Wave Mesh\" brainState 7\n"
+        "click \"Wave Mesh\" 2\nframes 20\nclick \"Wave Mesh\" Stop\nframes 5\ngeometry\n"
+        "screenshot \"" + shots[0].string() + "\"\nframes 20\nscreenshot \"" + shots[1].string() + "\"\n"
+        "click \"Wave Mesh\" \"Brain Link\"\nframes 60\n"
+        "print \"Wave Mesh\" Beta\nprint \"Wave Mesh\" Alpha\nprint \"Wave Mesh\" Gamma\n"
+        "screenshot \"" + shots[2].string() + "\"\nframes 30\nscreenshot \"" + shots[3].string() + "\"\nquit\n";
+    int status = -1;
+    const std::string output = runXeloOnScreen(dir.string(), "newave-beta", screen.width, screen.height, commands,
+                                               "--simulate --signal 25", status);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("GUI: Wave Mesh/Beta = 1"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Wave Mesh/Alpha = 0"), std::string::npos);
+    EXPECT_NE(output.find("GUI: Wave Mesh/Gamma = 0"), std::string::npos);
+    int x = 0, y = 0, w = 0, h = 0;
+    const std::string key = "GUI: frame Wave Mesh ";
+    const size_t at = output.find(key);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(output.c_str() + at + key.size(), "%d %d %d %d", &x, &y, &w, &h), 4);
+    std::optional<platform::ImageRGBA> images[4];
+    for (int i = 0; i < 4; ++i) {
+        images[i] = platform::readPNG(shots[i].string());
+        ASSERT_TRUE(images[i]) << "no screenshot at " << shots[i];
+    }
+    // The view: the window's upper left 620 x 440 below the title bar.
+    auto differing = [&](const platform::ImageRGBA& a, const platform::ImageRGBA& b) {
+        int n = 0;
+        for (int py = y + 32; py < std::min(screen.height, y + 22 + 440); py += 2)
+            for (int px = x + 12; px < std::min(screen.width, x + 628); px += 2) n += a.at(px, py) != b.at(px, py);
+        return n;
+    };
+    EXPECT_LT(differing(*images[0], *images[1]), 50) << "stopped, the sheet stands still";
+    EXPECT_GT(differing(*images[2], *images[3]), 300) << "Beta's effect set it waving";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NewaveScreen, ::testing::ValuesIn(kScreenSizes),
