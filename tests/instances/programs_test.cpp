@@ -126,3 +126,48 @@ TEST(InstancePrograms, TheMainProgramStartsAndQuitsInstanceCAndEachSavesInItsOwn
     EXPECT_EQ(out.find("c-left-running"), std::string::npos) << out;
     EXPECT_NE(out.find("done\n"), std::string::npos) << out;
 }
+
+// Each program opens the other's note, both running on one session bus: the main program
+// and C each save their "Untitled" note by script; then C opens the main program's note
+// and the main program C's, side by side, and both go on answering.
+TEST(InstancePrograms, EachOpensTheNoteTheOtherSavedSideBySideOnOneBus) {
+    Session run(
+        "\"$XELO\" --headless > \"$LOG\" 2>&1 &\n"
+        "pid=$!\n" +
+        waitForProgram("Xelo", 600) +
+        "\"$CLIENT\" --to Xelo $'tell application \"System Events\"\\nclick menu item \"Start Xelosound C\" of "
+        "menu \"Sound\" of menu bar 1\\nend tell' >/dev/null\n" +
+        waitForProgram("XelosoundC", 600) +
+        "echo \"main-save=$(\"$CLIENT\" --to Xelo $'tell application \"Xelo\"\\nsave document \"Untitled\"\\nend "
+        "tell')\"\n"
+        "echo \"c-save=$(\"$CLIENT\" --to XelosoundC $'tell application \"XelosoundC\"\\nsave document "
+        "\"Untitled\"\\nend tell')\"\n"
+        "kill -TERM $pid; wait $pid\n"
+        "for i in $(seq 1 300); do c_runs || break; sleep 0.1; done\n"
+        "MAINNOTE=\"$HOME/Documents/Untitled.brainnote\" CNOTE=\"$HOME/Documents/XelosoundC/Untitled.brainnote\"\n"
+        "ls \"$MAINNOTE\" \"$CNOTE\" | sed 's/^/saved:/'\n"
+        // Side by side: C with the main program's note, the main program with C's.
+        "\"$CBIN\" --headless \"$MAINNOTE\" > \"$HOME/c.out\" 2>&1 &\n"
+        "cpid=$!\n"
+        "\"$XELO\" --headless \"$CNOTE\" > \"$HOME/main.out\" 2>&1 &\n"
+        "mpid=$!\n" +
+        waitForProgram("Xelo", 600) + waitForProgram("XelosoundC", 600) +
+        "echo \"both: main=$(" + running("Xelo") + ") c=$(" + running("XelosoundC") + ")\"\n"
+        "kill -TERM $mpid; wait $mpid; kill -TERM $cpid 2>/dev/null; wait $cpid\n"
+        "sed 's/^/c-said:/' \"$HOME/c.out\"\n"
+        "sed 's/^/main-said:/' \"$HOME/main.out\"\n"
+        "echo done\n");
+    if (!run.ready) GTEST_SKIP() << "the programs, xelo-script or dbus-run-session are missing";
+    const std::string& out = run.output;
+    EXPECT_NE(out.find("main-save=0"), std::string::npos) << out;
+    EXPECT_NE(out.find("c-save=0"), std::string::npos) << out;
+    const std::string mainNote = (run.dir / "Documents" / "Untitled.brainnote").string();
+    const std::string cNote = (run.dir / "Documents" / "XelosoundC" / "Untitled.brainnote").string();
+    EXPECT_NE(out.find("saved:" + mainNote + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("saved:" + cNote + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("both: main=yes c=yes\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("c-said:Opened " + mainNote + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("main-said:Opened " + cNote + "\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Could not open"), std::string::npos) << out;
+    EXPECT_NE(out.find("done\n"), std::string::npos) << out;
+}

@@ -61,6 +61,12 @@ void leaveOutFontconfigLeaks(const std::string&) {
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
                             const std::string& commands, const std::string& arguments, int& status,
                             int seconds) {
+    return runProgramOnScreen("xelo", folder, name, width, height, commands, arguments, status, seconds);
+}
+
+std::string runProgramOnScreen(const std::string& program, const std::string& folder, const std::string& name,
+                               int width, int height, const std::string& commands,
+                               const std::string& arguments, int& status, int seconds) {
     namespace fs = std::filesystem;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const fs::path dir = folder;
@@ -70,7 +76,7 @@ std::string runXeloOnScreen(const std::string& folder, const std::string& name, 
     fs::remove_all(home);
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / program;
     const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
                                 "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
                                 (home / "data").string() + "' XDG_RUNTIME_DIR='" +

@@ -38,6 +38,10 @@ void leaveOutFontconfigLeaks(const std::string& folder);
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
                             const std::string& commands, const std::string& arguments, int& status,
                             int seconds = 300);
+// The same with another program of desktop/app ("xelosoundC").
+std::string runProgramOnScreen(const std::string& program, const std::string& folder, const std::string& name,
+                               int width, int height, const std::string& commands,
+                               const std::string& arguments, int& status, int seconds = 300);
 
 // The program running beside a test on an X display the test opened itself (a
 // VirtualDisplay), so that the test can send it real X events while its GUI script waits
