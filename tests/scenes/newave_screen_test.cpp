@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
 
@@ -52,11 +53,9 @@ TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
     EXPECT_NE(output.find("GUI: Wave Mesh/Alpha = 1"), std::string::npos);
     EXPECT_NE(output.find("GUI: Wave Mesh/Eye = 0"), std::string::npos);
     EXPECT_NE(output.find("GUI: Wave Mesh/Beta = 0"), std::string::npos);
-    int x = 0, y = 0, w = 0, h = 0;
-    const std::string key = "GUI: frame Wave Mesh ";
-    const size_t at = output.find(key);
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(std::sscanf(output.c_str() + at + key.size(), "%d %d %d %d", &x, &y, &w, &h), 4);
+    const auto frame = frameOf(output, "Wave Mesh");
+    ASSERT_TRUE(frame);
+    const int x = frame->x, y = frame->y, w = frame->width, h = frame->height;
     EXPECT_GE(x, 0);
     EXPECT_GE(y, 0);
     EXPECT_LE(x + w, screen.width);
@@ -108,11 +107,8 @@ TEST_P(NewaveScreen, A25HzSignalLightsBetaAndItsEffectSetsTheSheetWaving) {
     EXPECT_NE(output.find("GUI: Wave Mesh/Beta = 1"), std::string::npos);
     EXPECT_NE(output.find("GUI: Wave Mesh/Alpha = 0"), std::string::npos);
     EXPECT_NE(output.find("GUI: Wave Mesh/Gamma = 0"), std::string::npos);
-    int x = 0, y = 0, w = 0, h = 0;
-    const std::string key = "GUI: frame Wave Mesh ";
-    const size_t at = output.find(key);
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(std::sscanf(output.c_str() + at + key.size(), "%d %d %d %d", &x, &y, &w, &h), 4);
+    const auto frame = frameOf(output, "Wave Mesh");
+    ASSERT_TRUE(frame);
     std::optional<platform::ImageRGBA> images[4];
     for (int i = 0; i < 4; ++i) {
         images[i] = platform::readPNG(shots[i].string());
@@ -120,10 +116,7 @@ TEST_P(NewaveScreen, A25HzSignalLightsBetaAndItsEffectSetsTheSheetWaving) {
     }
     // The view: the window's upper left 620 x 440 below the title bar.
     auto differing = [&](const platform::ImageRGBA& a, const platform::ImageRGBA& b) {
-        int n = 0;
-        for (int py = y + 32; py < std::min(screen.height, y + 22 + 440); py += 2)
-            for (int px = x + 12; px < std::min(screen.width, x + 628); px += 2) n += a.at(px, py) != b.at(px, py);
-        return n;
+        return changedPixels(a, b, frame->x + 12, frame->y + 32, frame->x + 628, frame->y + 22 + 440);
     };
     EXPECT_LT(differing(*images[0], *images[1]), 50) << "stopped, the sheet stands still";
     EXPECT_GT(differing(*images[2], *images[3]), 300) << "Beta's effect set it waving";
