@@ -64,7 +64,7 @@ TEST_P(SoundWaterfallReopen, ANoteReopensItsTwoWindowsAsTheyWere) {
     boundsWaterFallSound[2] = {330, 100, 600, 500};
     displayMode2DXSound[2][1] = 0;
     displayMode2DXSound[2][2] = 1;
-    const std::string note = (work / "two-waterfalls.xelo").string();
+    const std::string note = (work / "two-waterfalls.brainnote").string();
     {
         Xelo4DrawDocument document;
         DocumentError error;
