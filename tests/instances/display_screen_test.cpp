@@ -34,7 +34,7 @@ TEST_P(InstanceDisplayScreen, TheSoundDisplaysOfInstanceCShowTheTone) {
     const std::string monitor = "\"RerizEreri Monitor Control Window : C\"";
     const std::string waterfall = "\"RerizEreri WaterFall Window : C : 1\"";
     const std::string commands =
-        "frames 10\nclose \"Control Panel\"\nclose \"Device\"\nframes 4\n"
+        "frames 10\nclose \"Control Panel : C\"\nclose \"Device : C\"\nframes 4\n"
         "menu \"Window\" \"Sound Windows\" \"Sound Monitor\"\nframes 10\n"
         "click " + monitor + " start\nframes 10\n"
         "menu \"Window\" \"Sound Windows\" \"Sound Rawwave Window\"\nframes 6\n"
