@@ -1,5 +1,6 @@
 #include "plugin/level_observer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -20,12 +21,15 @@ constexpr const char* kSymbols[20] = {"BS1V0", "BS2V0", "BS3V0", "BS4V0", "BS5V0
                                       "BS8V0", "BS1V1", "BS2V1", "BS3V1", "BS4V1", "BS5V1", "BS6V1",
                                       "BS7V1", "BS8V1", "peakLV", "peakRV", "peakLF", "peakRF"};
 
+// Any program on the session bus may post a level, so the factor is held to the range the
+// levels give it: a negative level would turn the tremolo into an amplifier of any size,
+// and one that is no number at all says nothing of the level.
 void setFactor(double level) {
-    const auto single = static_cast<float>(level);
-    if (std::isnan(single) || single == -INFINITY) return;
-    auto factor = static_cast<float>(static_cast<double>(single) / 10.0);
-    if (factor > 2.0f) factor = 2.0f;
-    gainX.store(factor, std::memory_order_relaxed);
+    if (!std::isfinite(level)) return;
+    // Held before it is narrowed, so no level is too large for a float: 0 .. 20 maps onto
+    // 0 .. 2 (-0 onto 0 as well, so the output keeps the input's sign).
+    const auto single = static_cast<float>(level > 0.0 ? std::min(level, 10.0 * kMaxFactor) : 0.0);
+    gainX.store(static_cast<float>(static_cast<double>(single) / 10.0), std::memory_order_relaxed);
 }
 
 std::mutex observerMutex;

@@ -14,7 +14,8 @@ struct DistributedNotification;
 
 namespace AMNotificationObserve {
 
-// The level factor: at most 2, no lower bound.
+// The level factor: 0 .. 2.
+inline constexpr float kMaxFactor = 2.0f;
 extern std::atomic<float> gainX;
 // The selected value 1..20 of "select BS channel", written by every processed slice; 0 before.
 extern std::atomic<int32_t> BSChannel;
@@ -23,8 +24,8 @@ extern std::atomic<int32_t> BSChannel;
 // "peakRV", "peakLF", "peakRF"); null outside 1..20.
 const char* expectedSymbol(int32_t selection);
 
-// gainX = level / 10, at most 2. A NaN or minus-infinite level is ignored: it would make
-// every sample NaN or infinite.
+// gainX = level / 10, held to 0 .. 2 (a negative level silences, 20 and more give 2). A
+// level that is not finite (NaN, either infinity) is ignored and the factor kept.
 void setGainFrequencyBS(double level);  // brain-state symbols
 void setGainFrequency(double level);    // peak symbols
 

@@ -4,8 +4,9 @@
 # level publisher among them), MIDI, the sound input, the sound brain states, the transport
 # panel and port pane that move the position and open the ports, the movie layer's decoding
 # workers and sound output, the capture engine's grabber, writer and audio chain, the movie
-# mixer's decoding, display-link and main threads, and the platform layers under them; and
-# the sound instances' serial device link, output lines and motion commands.
+# mixer's decoding, display-link and main threads, and the platform layers under them; the
+# plug-ins' level observer, whose bus thread meets their render threads; and the sound
+# instances' serial device link, output lines and motion commands.
 # Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +25,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export LP_NUM_THREADS=0
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movies|platform-media|capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech)$' \
+  -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movies|platform-media|capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech|plugin)$' \
   -E '^(MovieWindowTest|SteeringTest|MovieSteering|MovieHeadless)\.' "$@"
 # The instances' own threaded paths (when no tests were named); their launch tests start the
 # whole program, whose singletons keep their threads until the process ends.

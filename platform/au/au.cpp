@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/au/sample_rate.h"
 #include "platform/audio/sound_file.h"
 #include "platform/foundation/log.h"
 
@@ -106,6 +107,10 @@ struct Unit::Impl {
 };
 
 std::unique_ptr<Unit> Unit::instantiate(const Component& component, double sampleRate, std::string* error) {
+    if (!usableSampleRate(sampleRate)) {
+        if (error) *error = "no sample rate a plug-in runs at";
+        return nullptr;
+    }
     World& w = World::shared();
     const LilvPlugin* p = w.plugin(component.uri);
     if (!p) {
@@ -177,6 +182,8 @@ float Unit::parameter(uint32_t port) const {
 }
 
 void Unit::setParameter(uint32_t port, float value) {
+    // std::clamp lets NaN through, and no plug-in's range holds it.
+    if (std::isnan(value)) return;
     for (const auto& p : parameters_)
         if (p.port == port)
             staged_[port].store(std::clamp(value, p.minimum, p.maximum), std::memory_order_relaxed);

@@ -9,8 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/au/sample_rate.h"
 
 namespace platform::au {
 
@@ -71,8 +74,9 @@ class AUKernelBase {
 
 class AUEffectBase {
   public:
+    // Throws std::invalid_argument for a rate usableSampleRate refuses.
     AUEffectBase(double sampleRate, bool inProcessesInPlace = true)
-        : sampleRate_(sampleRate), processesInPlace_(inProcessesInPlace) {}
+        : sampleRate_(checkedRate(sampleRate)), processesInPlace_(inProcessesInPlace) {}
     virtual ~AUEffectBase() = default;
     AUEffectBase(const AUEffectBase&) = delete;
     AUEffectBase& operator=(const AUEffectBase&) = delete;
@@ -115,6 +119,10 @@ class AUEffectBase {
     void ProcessChannels(const float* const* in, float* const* out, uint32_t frames);
 
   private:
+    static double checkedRate(double rate) {
+        if (!usableSampleRate(rate)) throw std::invalid_argument("no sample rate a unit runs at");
+        return rate;
+    }
     double sampleRate_;
     bool processesInPlace_;
     size_t parameterCount_ = 0;

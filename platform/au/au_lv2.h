@@ -50,8 +50,10 @@ struct Lv2Instance {
     float* out[kLv2Channels] = {};
 };
 
+// Null (instantiation failed) at a rate the unit is not made for, or when it cannot be made.
 template <class Unit>
 LV2_Handle lv2Instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const*) {
+    if (!usableSampleRate(rate)) return nullptr;
     try {
         return new Lv2Instance<Unit>(rate);
     } catch (...) {

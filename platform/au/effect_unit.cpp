@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/au/sample_rate.h"
+
 namespace platform::au {
 
 AudioStreamBasicDescription floatFormat(double rate, uint32_t channels) {
@@ -54,8 +56,9 @@ OSStatus EffectUnit::setProperty(uint32_t id, uint32_t scope, uint32_t element, 
             if (unit_) return kAudioUnitErr_CannotDoInCurrentContext;
             const auto& f = *static_cast<const AudioStreamBasicDescription*>(data);
             const uint32_t want = kAudioFormatFlagIsFloat | kAudioFormatFlagIsNonInterleaved;
-            if (f.mFormatID != kAudioFormatLinearPCM || (f.mFormatFlags & want) != want || f.mBitsPerChannel != 32 ||
-                f.mChannelsPerFrame == 0 || f.mChannelsPerFrame > kMaxAudioBuffers || !(f.mSampleRate > 0))
+            if (f.mFormatID != kAudioFormatLinearPCM || (f.mFormatFlags & want) != want ||
+                f.mBitsPerChannel != 32 || f.mChannelsPerFrame == 0 ||
+                f.mChannelsPerFrame > kMaxAudioBuffers || !usableSampleRate(f.mSampleRate))
                 return kAudioUnitErr_FormatNotSupported;
             format_ = f;
             return 0;

@@ -7,3 +7,6 @@ pkg_check_modules(XELO_TEST_PLUGIN_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(${test_target} PRIVATE PkgConfig::XELO_TEST_PLUGIN_SNDFILE)
 # The bus test posts levels with xelo-levels.
 add_dependencies(${test_target} xelo-levels)
+# The lilv test loads the bundles as a plain LV2 host does.
+pkg_check_modules(XELO_TEST_PLUGIN_LILV REQUIRED IMPORTED_TARGET lilv-0)
+target_link_libraries(${test_target} PRIVATE PkgConfig::XELO_TEST_PLUGIN_LILV)

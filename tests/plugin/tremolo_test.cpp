@@ -2,9 +2,13 @@
 // the observer sets.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/au/au_lv2.h"
@@ -12,6 +16,7 @@
 #include "platform/dnc/level_names.h"
 #include "plugin/level_observer.h"
 #include "plugin/lorix.h"
+#include "tests/support/private_bus.h"
 
 using namespace platform::au;
 namespace obs = AMNotificationObserve;
@@ -216,6 +221,39 @@ TEST(Tremolo, TheSelectionIsTruncated) {
     }
 }
 
+TEST(Tremolo, NoUnitIsMadeAtARateThatIsNone) {
+    const LV2_Descriptor* d = lv2Descriptor<Lorix8>("urn:test:lorix");
+    for (double rate : {0.0, -48000.0, 0.5, 1e300, std::nan(""), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(rate);
+        EXPECT_THROW(Lorix8 unit(rate), std::invalid_argument);
+        EXPECT_EQ(d->instantiate(d, rate, "", nullptr), nullptr);
+    }
+    EXPECT_FALSE(obs::observerRunning()) << "a refused unit registers no observer";
+    for (double rate : {1.0, 8000.0, 192000.0}) {
+        LV2_Handle h = d->instantiate(d, rate, "", nullptr);
+        EXPECT_NE(h, nullptr) << rate;
+        if (h) d->cleanup(h);
+    }
+}
+
+// At 32,000 Hz and 19 Hz a step is 1.1875 table entries, so the index passes over 0 in some
+// cycles: the fifth cycle's index goes from 1999 (sample 8,421) to 1, the sixth lands on 0 at
+// sample 10,106. A rate change made in the fifth cycle waits for the sixth.
+TEST(Tremolo, ARateChangeWaitsForAnIndexThatFallsOnZero) {
+    Lorix8 changed(32000), reference(32000), fresh(32000);
+    for (Lorix8* u : {&changed, &reference}) setParameters(*u, 19, 50);
+    setParameters(fresh, 10, 50);
+    auto out = render(changed, 7000, 1000);  // into the fifth cycle (it began at sample 6,737)
+    changed.SetParameter(0, 10);
+    const auto rest = render(changed, 8000, 1000);
+    out.insert(out.end(), rest.begin(), rest.end());
+    const auto steady = render(reference, 10106);
+    for (size_t i = 0; i < steady.size(); ++i) ASSERT_FLOAT_EQ(out[i], steady[i]) << i;
+    const auto slow = render(fresh, 4000);
+    for (size_t i = 0; i < slow.size(); ++i) ASSERT_FLOAT_EQ(out[10106 + i], slow[i]) << i;
+}
+
 TEST(Tremolo, ARateChangeWaitsForTheCycleBoundary) {
     Lorix8 changed(44100), reference(44100), fast(44100);
     auto first = render(changed, 10000);
@@ -248,12 +286,16 @@ TEST(LevelObserver, TheSelectedSymbolSetsTheFactor) {
         float gain;  // expected gainX after, starting from 1
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case c : {Case{9, "BS1V1", 15, 1.5f}, Case{9, "BS1V0", 15, 1.0f}, Case{1, "BS1V0", 5, 0.5f},
-                         Case{1, "bs1v0", 5, 1.0f}, Case{19, "peakLF", 12, 1.2f}, Case{19, "peakLF", 25, 2.0f},
-                         Case{20, "peakRF", -3, -0.3f}, Case{1, "BS1V0", std::nullopt, 0.0f},
-                         Case{0, "BS1V0", 5, 1.0f}, Case{21, "peakRF", 5, 1.0f},
-                         Case{1, "BS1V0", std::nan(""), 1.0f}, Case{1, "BS1V0", -inf, 1.0f},
-                         Case{1, "BS1V0", inf, 2.0f}, Case{17, "peakLV", 1e300, 2.0f}}) {
+    for (const Case c :
+         {Case{9, "BS1V1", 15, 1.5f}, Case{9, "BS1V0", 15, 1.0f}, Case{1, "BS1V0", 5, 0.5f},
+          Case{1, "bs1v0", 5, 1.0f}, Case{19, "peakLF", 12, 1.2f}, Case{19, "peakLF", 25, 2.0f},
+          Case{1, "BS1V0", std::nullopt, 0.0f}, Case{0, "BS1V0", 5, 1.0f}, Case{21, "peakRF", 5, 1.0f},
+          // What any program on the bus may post: the factor stays within 0 .. 2,
+          // and a level that is no number leaves it as it was.
+          Case{20, "peakRF", -3, 0.0f}, Case{1, "BS1V0", -1e6, 0.0f}, Case{1, "BS1V0", -3e38, 0.0f},
+          Case{1, "BS1V0", -1e300, 0.0f}, Case{1, "BS1V0", -0.0, 0.0f}, Case{17, "peakLV", 1e300, 2.0f},
+          Case{17, "peakLV", 3e38, 2.0f}, Case{1, "BS1V0", std::nan(""), 1.0f}, Case{1, "BS1V0", -inf, 1.0f},
+          Case{1, "BS1V0", inf, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << c.selection << " " << c.symbol);
         obs::gainX = 1.0f;
         obs::BSChannel = c.selection;
@@ -281,6 +323,21 @@ TEST(LevelObserver, AFactorOfZeroSilencesAndANaNLevelLeavesTheOutputFinite) {
     for (float v : render(unit, 1000)) ASSERT_TRUE(std::isfinite(v) && v > 0);
 }
 
+TEST(LevelObserver, NoPostedLevelMakesTheUnitAnAmplifierOrInvertsIt) {
+    // The loudest the unit may be: "Gain" 100 at the steady rate and the factor's ceiling, x4.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const float rate : {2.0f, 20.0f}) {
+        Lorix8 unit(44100);
+        setParameters(unit, rate, 100);
+        render(unit, 1);
+        for (const double l : {-1e6, -3e38, -1e300, -inf, std::nan(""), inf, 1e300, 3e38, 1e6}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, level " << l);
+            obs::myCallback(level("BS1V0", l));
+            for (float v : render(unit, 2000)) ASSERT_TRUE(v >= 0.0f && v <= 4.0f) << v;
+        }
+    }
+}
+
 TEST(LevelObserver, LivesFromTheFirstInstanceToTheLast) {
     EXPECT_FALSE(obs::observerRunning());
     auto a = std::make_unique<Lorix8>(44100);
@@ -292,6 +349,42 @@ TEST(LevelObserver, LivesFromTheFirstInstanceToTheLast) {
     EXPECT_FALSE(obs::observerRunning());
     Lorix8 again(44100);
     EXPECT_TRUE(obs::observerRunning());
+}
+
+// Where the threads meet: units made and closed on a render thread (each the only one, so
+// each starts and stops the observer's bus thread) while levels arrive from the bus. Run
+// under the thread sanitizer with the rest of the label.
+TEST(LevelObserver, UnitsComeAndGoOnARenderThreadWhileLevelsArrive) {
+    PrivateBus bus;
+    if (!bus.start()) GTEST_SKIP() << "no dbus-daemon to start a session bus with";
+    std::atomic<bool> stop{false};
+    std::atomic<int> followed{0};  // units that saw a posted level move their gain
+    std::thread renderer([&] {
+        while (!stop) {
+            Lorix8 unit(44100);
+            setParameters(unit, 20, 50, 1);  // steady: the gain is the factor
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (!stop && std::chrono::steady_clock::now() < until) {
+                const float g = render(unit, 64, 64).back();
+                EXPECT_TRUE(g >= 0.0f && g <= 2.0f) << g;
+                if (g != 1.0f) {
+                    ++followed;
+                    break;
+                }
+            }
+        }
+    });
+    platform::DistributedNotificationCenter poster;
+    ASSERT_TRUE(poster.useSessionBus());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int n = 0; followed < 3 && std::chrono::steady_clock::now() < deadline; ++n) {
+        poster.post(level("BS1V0", 11 + n % 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    stop = true;
+    renderer.join();
+    EXPECT_GE(followed.load(), 3);
+    EXPECT_FALSE(obs::observerRunning());
 }
 
 TEST(Lv2Adapter, RunsBothChannelsInPlaceWithTheControlPorts) {

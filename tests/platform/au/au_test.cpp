@@ -87,6 +87,15 @@ TEST(AudioUnits, ParametersComeWithNameRangeAndDefault) {
     EXPECT_EQ(unit->audioOutputs(), 1);
     unit->setParameter(f.port, 5000);  // kept in range
     EXPECT_FLOAT_EQ(unit->parameter(f.port), 2000);
+    unit->setParameter(f.port, std::nanf(""));  // no range holds it: the value stays
+    EXPECT_FLOAT_EQ(unit->parameter(f.port), 2000);
+
+    // The host asks no plug-in to run at a rate that is none.
+    for (double rate : {0.0, -48000.0, 0.5, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300}) {
+        std::string why;
+        EXPECT_EQ(au::Unit::instantiate(*find(list, "Xelo Test Sine"), rate, &why), nullptr) << rate;
+        EXPECT_FALSE(why.empty()) << rate;
+    }
 
     au::Component missing{au::kAudioUnitType_Effect, "urn:xelo:test:none", "None"};
     std::string error;
@@ -242,6 +251,13 @@ TEST(EffectUnits, RefuseWhatTheyCannotDo) {
     auto interleaved = au::int16Format(44100, 1);
     EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Input, 0, &interleaved, 40),
               au::kAudioUnitErr_FormatNotSupported);
+    for (double rate : {0.0, -44100.0, std::nan(""), HUGE_VAL}) {
+        const auto none = au::floatFormat(rate, 1);
+        EXPECT_EQ(
+            u->setProperty(au::kAudioUnitProperty_StreamFormat, au::kAudioUnitScope_Input, 0, &none, 40),
+            au::kAudioUnitErr_FormatNotSupported)
+            << rate;
+    }
     const uint32_t tooBig = 100000;
     EXPECT_EQ(u->setProperty(au::kAudioUnitProperty_MaximumFramesPerSlice, au::kAudioUnitScope_Global, 0, &tooBig, 4),
               au::kAudioUnitErr_InvalidPropertyValue);
