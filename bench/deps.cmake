@@ -21,3 +21,8 @@ foreach(name phone_link phone_mesh)
     target_link_libraries(bench_${name} PRIVATE pulvane_core)
   endif()
 endforeach()
+# The sound-file benchmark writes the FLAC files it reads.
+if(TARGET bench_sound_file)
+  pkg_check_modules(XELO_BENCH_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  target_link_libraries(bench_sound_file PRIVATE PkgConfig::XELO_BENCH_SNDFILE)
+endif()

@@ -1,9 +1,14 @@
 #include "platform/audio/sound_file.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 
+#include "platform/foundation/input_files.h"
 #include "platform/foundation/log.h"
 
 namespace platform::audio {
@@ -41,29 +46,62 @@ void AiffWriter::close() {
 
 namespace {
 
-// Frames read per step: the buffer grows with what the file actually holds, never with what
-// its header claims.
+// Frames read per step.
 constexpr sf_count_t kChunkFrames = 1 << 16;
-// What a header's frame count may reserve ahead of reading: a lying header costs no more.
-constexpr size_t kReserveSamples = size_t{1} << 22;
+
+std::string megabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1.0e6);
+    return text;
+}
+
+// The most decoded bytes a file of `fileBytes` may give (sound_file.h), and why it is that.
+struct DecodedCap {
+    uint64_t bytes;
+    std::string reason;
+};
+DecodedCap decodedCap(uint64_t fileBytes) {
+    const uint64_t forSize = std::max(
+        kDecodedFloorBytes, fileBytes > UINT64_MAX / kMaxExpansion ? UINT64_MAX : fileBytes * kMaxExpansion);
+    const uint64_t atHand = platform::memoryAtHand() / 2;
+    if (atHand < forSize) return {atHand, "half the " + megabytes(atHand * 2) + " of memory at hand"};
+    return {forSize, megabytes(forSize) + " for a file of " + megabytes(fileBytes)};
+}
 
 // Opens a sound file and reads every frame through `read` (libsndfile's reader for the
-// sample type), in chunks; false when the file cannot be opened or holds more than
-// `maxSamples` samples (told once, in plain words).
+// sample type), in chunks; false when the file cannot be opened, holds more than
+// `maxSamples` samples, or would decode to more than its cap (told once, in plain words).
 template <typename Sample, typename Read>
 bool readAll(const std::string& path, SF_INFO& info, std::vector<Sample>& samples, Read read,
              int64_t maxSamples) {
-    SNDFILE* handle = sf_open(path.c_str(), SFM_READ, &info);
+    std::string why;
+    const int fd = platform::openRegularFile(path, &why);
+    if (fd < 0) {
+        // A missing file is its caller's to tell; anything else in its place is said here.
+        if (errno != ENOENT)
+            platform::tellUserError("The sound file %s is not read: %s", path.c_str(), why.c_str());
+        return false;
+    }
+    struct stat st {};
+    const uint64_t fileBytes = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    SNDFILE* handle = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!handle) return false;
     const auto channels = static_cast<size_t>(std::max(info.channels, 1));
-    // `what`: whether the header says so or the samples read do.
-    auto tooLong = [&](const char* what) {
-        platform::tellUserError("The sound file %s is not read: %s more than %lld samples", path.c_str(), what,
-                                static_cast<long long>(maxSamples));
+    auto refuse = [&](const std::string& what) {
+        platform::tellUserError("The sound file %s is not read: %s", path.c_str(), what.c_str());
         sf_close(handle);
         samples.clear();
         samples.shrink_to_fit();
         return false;
+    };
+    // `what`: whether the header says so or the samples read do.
+    auto tooLong = [&](const char* what) {
+        return refuse(std::string(what) + " more than " + std::to_string(maxSamples) + " samples");
+    };
+    const DecodedCap cap = decodedCap(fileBytes);
+    const auto capSamples = static_cast<int64_t>(std::min<uint64_t>(cap.bytes / sizeof(Sample), INT64_MAX));
+    auto tooLarge = [&](const std::string& amount) {
+        return refuse("it would decode to " + amount + ", more than the " + cap.reason);
     };
     // SF_COUNT_MAX stands for a length the header does not give.
     const bool lengthKnown = info.frames >= 0 && info.frames != SF_COUNT_MAX;
@@ -73,25 +111,41 @@ bool readAll(const std::string& path, SF_INFO& info, std::vector<Sample>& sample
     }
     if (lengthKnown && info.frames > maxSamples / static_cast<sf_count_t>(channels))
         return tooLong("its header gives");
+    if (lengthKnown && info.frames > capSamples / static_cast<sf_count_t>(channels))
+        return tooLarge(megabytes(static_cast<uint64_t>(info.frames) * channels * sizeof(Sample)));
+    const int64_t limit = std::min(maxSamples, capSamples);
     samples.clear();
-    if (lengthKnown)
-        samples.reserve(std::min(static_cast<size_t>(info.frames) * channels, kReserveSamples));
+    // Room for what the header gives, or else for all that may be read: address space, which
+    // takes memory only as the samples fill it, so they are never copied as they grow (a
+    // buffer grown by doubling held up to twice the samples). A header that claims more than
+    // its file holds costs no memory for the claim; one that claims less gets all the room
+    // once the claim is passed.
+    const int64_t expected =
+        lengthKnown ? static_cast<int64_t>(info.frames) * static_cast<int64_t>(channels) : limit;
+    samples.reserve(static_cast<size_t>(std::min(expected, limit)));
     for (;;) {
         const size_t at = samples.size();
-        const int64_t room = (maxSamples - static_cast<int64_t>(at)) / static_cast<int64_t>(channels);
+        const int64_t room = (limit - static_cast<int64_t>(at)) / static_cast<int64_t>(channels);
         if (room <= 0) {
             // The header said less than the file holds: one more frame says whether it goes on.
             std::vector<Sample> probe(channels);
-            if (read(handle, probe.data(), 1) > 0) return tooLong("it holds");
+            if (read(handle, probe.data(), 1) > 0) {
+                if (limit == maxSamples) return tooLong("it holds");
+                return tooLarge("more than " + megabytes(at * sizeof(Sample)));
+            }
             break;
         }
         const sf_count_t want = std::min<sf_count_t>(kChunkFrames, room);
+        if (at + static_cast<size_t>(want) * channels > samples.capacity())
+            samples.reserve(static_cast<size_t>(limit));
         samples.resize(at + static_cast<size_t>(want) * channels);
         const sf_count_t got = read(handle, samples.data() + at, want);
         samples.resize(at + static_cast<size_t>(std::max<sf_count_t>(got, 0)) * channels);
         if (got < want) break;
     }
     sf_close(handle);
+    // Room the file did not fill is given back; the copy is smaller than the room it frees.
+    if (samples.size() < samples.capacity() / 2) samples.shrink_to_fit();
     return true;
 }
 

@@ -36,6 +36,13 @@ class AiffWriter {
 // 32-bit floats, about 93 minutes of 48 kHz stereo. A longer file is refused with a line
 // for the user; a header claiming more than its file holds reserves nothing for the claim.
 inline constexpr int64_t kMaxSoundFileSamples = int64_t{1} << 29;
+// Besides, what a file decodes to is held to what its size can honestly give: at most
+// kMaxExpansion times its bytes (the thinnest speech codecs stay below that, while a
+// megabyte of FLAC silence would give 2 GB), and never less than kDecodedFloorBytes for a
+// small file; and to half the memory at hand. A file past that is refused with a line
+// for the user saying how much it would take.
+inline constexpr uint64_t kMaxExpansion = 256;
+inline constexpr uint64_t kDecodedFloorBytes = uint64_t{32} << 20;
 
 struct SoundFileContents {
     int sampleRate = 0;
@@ -44,7 +51,8 @@ struct SoundFileContents {
     bool caf = false;
     std::vector<int16_t> samples;  // interleaved
 };
-// Any sound file libsndfile reads; nothing when it cannot or it holds more than maxSamples.
+// Any sound file libsndfile reads; nothing when it cannot, it is no regular file (a named
+// pipe is never opened), it holds more than maxSamples or it decodes past its cap.
 std::optional<SoundFileContents> readSoundFile(const std::string& path,
                                                int64_t maxSamples = kMaxSoundFileSamples);
 

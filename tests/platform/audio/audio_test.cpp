@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/audio/sound_file.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "tests/support/fifo.h"
 
 using namespace platform;
 using namespace platform::audio;
@@ -170,6 +172,38 @@ std::string flacHeaderClaiming(uint64_t frames, int channels) {
     return f;
 }
 
+// A mono 8 kHz FLAC of `frames` frames of silence; with `knownLength` false its header's
+// frame count is 0, a length it does not give.
+void writeSilentFlac(const std::filesystem::path& path, int64_t frames, bool knownLength = true) {
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr);
+    const std::vector<int16_t> silence(1 << 20);
+    for (int64_t done = 0; done < frames;) {
+        const int64_t n = std::min<int64_t>(static_cast<int64_t>(silence.size()), frames - done);
+        ASSERT_EQ(sf_writef_short(out, silence.data(), n), n);
+        done += n;
+    }
+    sf_close(out);
+    if (knownLength) return;
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    char head[26];
+    f.read(head, sizeof head);
+    head[21] = static_cast<char>(head[21] & 0xF0);  // the 36-bit frame count: 0, unknown
+    std::fill(head + 22, head + 26, '\0');
+    f.seekp(0);
+    f.write(head, sizeof head);
+}
+
+size_t openDescriptors() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
 }  // namespace
 
 // The header's length reserves nothing: a file claiming billions of frames costs what it
@@ -215,24 +249,7 @@ TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
     // A FLAC of silence leaving its length unknown: 3 kB that decode to a million frames,
     // read as they come and refused once past the limit.
     const auto bomb = folder / "unknown-length.flac";
-    {
-        SF_INFO info{};
-        info.samplerate = 8000;
-        info.channels = 1;
-        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        SNDFILE* out = sf_open(bomb.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(out, nullptr);
-        const std::vector<int16_t> silence(100000);
-        for (int k = 0; k < 10; ++k) sf_writef_short(out, silence.data(), 100000);
-        sf_close(out);
-        std::fstream f(bomb, std::ios::in | std::ios::out | std::ios::binary);
-        char head[26];
-        f.read(head, sizeof head);
-        head[21] = static_cast<char>(head[21] & 0xF0);  // the 36-bit frame count: 0, unknown
-        std::fill(head + 22, head + 26, '\0');
-        f.seekp(0);
-        f.write(head, sizeof head);
-    }
+    writeSilentFlac(bomb, 1000000, false);
     ASSERT_LT(std::filesystem::file_size(bomb), 10000u);
     EXPECT_EQ(readSoundFile(bomb.string())->samples.size(), 1000000u);
     {
@@ -252,5 +269,57 @@ TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
     LogCapture log;
     EXPECT_FALSE(readSoundFileFloat(wav.string(), 5998));
     EXPECT_NE(log.text().find("held.wav is not read: its header gives more than 5998 samples"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+// A small file that decodes to far more than its size could honestly hold (a FLAC of
+// silence gives thousands of times its bytes) is refused before its samples are kept,
+// whether its header says how long it is or not; what stays below the cap is read whole.
+TEST(SoundFile, WhatAFileWouldDecodeToIsHeldToItsSizeAndTheMemoryAtHand) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("xelo-sound-cap-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // 2^25 samples: 64 MiB as 16-bit integers, 128 MiB as floats, from a file of some 100 kB.
+    const int64_t frames = int64_t{1} << 25;
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "length given" : "length not given");
+        const auto path = folder / (known ? "silence.flac" : "silence-unknown.flac");
+        writeSilentFlac(path, frames, known);
+        const auto bytes = std::filesystem::file_size(path);
+        ASSERT_LT(bytes * kMaxExpansion, kDecodedFloorBytes) << "the floor decides the cap here";
+        const size_t descriptors = openDescriptors();
+        LogCapture log;
+        EXPECT_FALSE(readSoundFile(path.string()));
+        EXPECT_FALSE(readSoundFileFloat(path.string()));
+        EXPECT_NE(log.text().find("silence"), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find(
+                      known ? "is not read: it would decode to 67.1 MB, more than the 33.6 MB for a file of"
+                            : "is not read: it would decode to more than 33.6 MB, more than the 33.6 MB"),
+                  std::string::npos)
+            << log.text();
+        EXPECT_EQ(openDescriptors(), descriptors);
+    }
+    // Below the cap: a quarter of the floor as floats.
+    const auto small = folder / "short.flac";
+    writeSilentFlac(small, int64_t{1} << 21);
+    const auto read = readSoundFileFloat(small.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->samples.size(), size_t{1} << 21);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SoundFile, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("xelo-sound-fifo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "sound.aiff").string();
+    ASSERT_TRUE(makeFifo(fifo));
+    LogCapture log;
+    EXPECT_TRUE(returnsWithoutAWriter(fifo, [&] {
+        EXPECT_FALSE(readSoundFile(fifo));
+        EXPECT_FALSE(readSoundFileFloat(fifo));
+    }));
+    EXPECT_NE(log.text().find("sound.aiff is not read: a named pipe, not a file"), std::string::npos)
+        << log.text();
     std::filesystem::remove_all(folder);
 }
