@@ -2,10 +2,15 @@
 // picture by seeking to the keyframe at or before it and decoding forward (or decoding on
 // from the last picture when that is nearer), and the sound track read by a format
 // context of its own, so pictures and sound never move each other's read position.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
+#include "platform/foundation/input_files.h"
+#include "platform/foundation/log.h"
 #include "platform/media/movie.h"
 
 extern "C" {
@@ -320,9 +325,20 @@ class FfmpegSource final : public MovieSource {
 
 std::shared_ptr<Movie> Movie::open(const std::string& path) {
     if (path.empty()) return nullptr;
+    // Only a regular file is a movie: FFmpeg's open of a named pipe would wait, with the
+    // thread that asked (often the main one), until some writer came.
+    std::string why;
+    const int fd = platform::openRegularFile(path, &why);
+    if (fd < 0) {
+        if (errno != ENOENT) platform::NSLog("The movie %s is not opened: %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    ::close(fd);
     av_log_set_level(AV_LOG_ERROR);
     auto source = std::make_unique<FfmpegSource>();
-    if (!source->open(path)) return nullptr;
+    // Through the file protocol alone, so that no path is taken for an address of another
+    // kind ("concat:", "http:" ...).
+    if (!source->open("file:" + path)) return nullptr;
     return fromSource(std::move(source));
 }
 

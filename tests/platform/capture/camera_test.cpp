@@ -2,12 +2,15 @@
 // decoding and lossy coding), the device list, and the movie-file source.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/capture/camera.h"
 #include "platform/foundation/runloop.h"
 #include "platform/media/movie_writer.h"
 #include "platform/media/picture_decoder.h"
+#include "tests/support/fifo.h"
 #include "tests/support/test_output.h"
 
 using namespace platform::capture;
@@ -116,4 +119,18 @@ TEST_F(CameraTest, MovieFileSourcePlaysTheFileInALoop) {
     clock_->advance(0.5);
     ASSERT_TRUE(source->readFrame(later));
     EXPECT_NE(first.bytes, later.bytes);
+}
+
+// A movie path that names a pipe gives no source, at once.
+TEST_F(CameraTest, AMovieSourceNeverWaitsForAPipe) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("xelo camera pipe " + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "camera.mov").string();
+    ASSERT_TRUE(makeFifo(fifo));
+    EXPECT_TRUE(returnsWithoutAWriter(fifo, [&] {
+        EXPECT_FALSE(MovieFileSource::open(fifo));
+        EXPECT_FALSE(openCamera(fifo));
+    }));
+    std::filesystem::remove_all(dir);
 }

@@ -14,6 +14,7 @@
 #include "platform/media/movie_writer.h"
 #include "platform/media/qt_utils.h"
 #include "tests/platform/media/sound_measures.h"
+#include "tests/support/fifo.h"
 
 using namespace platform;
 using namespace platform::media;
@@ -99,6 +100,19 @@ TEST(MovieFile, OpensNothingForAMissingOrForeignFile) {
     const auto text = folder() / "text.mov";
     std::ofstream(text) << "not a movie at all\n";
     EXPECT_EQ(Movie::open(text.string()), nullptr);
+}
+
+// Only a regular file opens as a movie: a named pipe is refused without waiting for a
+// writer, and a path is never taken for an address of another of FFmpeg's kinds.
+TEST(MovieFile, OpensOnlyARegularFileAndNeverWaitsForAPipe) {
+    const std::string fifo = (folder() / "pipe.mov").string();
+    ASSERT_TRUE(makeFifo(fifo));
+    EXPECT_TRUE(returnsWithoutAWriter(fifo, [&] { EXPECT_EQ(Movie::open(fifo), nullptr); }));
+    std::filesystem::remove(fifo);
+    const std::string movie = fixture("picture.mov", pictureOnly());
+    ASSERT_NE(Movie::open(movie), nullptr);
+    EXPECT_EQ(Movie::open("concat:" + movie), nullptr);
+    EXPECT_EQ(Movie::open("subfile,,start,0,end,0,,:" + movie), nullptr);
 }
 
 TEST(MovieFile, TimeLineAndSamplesAtScale600) {
