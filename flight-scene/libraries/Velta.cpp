@@ -96,6 +96,9 @@ void fly(perfobj_t* viewer_pos, float SpeedGlideAX_value, float xposAX_value, fl
     if (Y > 200) Y = 200;
     if (Z > 20) Z = 20;
 
+    // The flight goes on without a pose to hand back: a renderer that has none yet (or
+    // gives a pose object without its data) gets nothing written.
+    if (!viewer_pos || !viewer_pos->vdata) return;
     float* v = viewer_pos->vdata;
     v[0] = X;
     v[1] = Y;
@@ -130,9 +133,11 @@ void fly_paper_planes(perfobj_t* paper_plane_pos) {
         m.PY = static_cast<float>(m.PY + kPlaneStep * std::sin(static_cast<double>(m.Pazimuth)));
         m.PZ = m.PZ + m.PZv;
     }
+    if (!paper_plane_pos) return;
     for (int i = 0; i < kFlockSize; ++i) {
         const paper_plane& m = flock[i];
         float* v = paper_plane_pos[i].vdata;
+        if (!v) continue;
         v[0] = m.PX;
         v[1] = m.PY;
         v[2] = m.PZ;

@@ -40,7 +40,8 @@ int Xgetbutton(int button);
 
 void init_positions();
 // Steers the viewer one frame: the forward step, the turn added to the heading and the
-// climb input (positive descends); X, Y, Z, Azimuth go to viewer_pos->vdata[0..3].
+// climb input (positive descends); X, Y, Z, Azimuth go to viewer_pos->vdata[0..3]. A null
+// viewer_pos or vdata is flown all the same and written nothing (so are the planes' below).
 void fly(perfobj_t* viewer_pos, float SpeedGlideAX_value, float xposAX_value, float yposAX_value);
 // Moves every plane one frame and writes six floats per plane into paper_plane_pos[i].vdata:
 // x, y, z, heading in degrees, pitch (vertical speed x -500), roll in degrees.

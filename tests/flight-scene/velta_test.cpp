@@ -205,6 +205,25 @@ TEST_F(FlightTest, ButtonOneResetsEveryFrameButtonThreeTogglesKeyboardModeEveryF
     EXPECT_EQ(Keyboard_mode, 0);
 }
 
+// A pose object without data, or none at all: the viewer and the planes still fly, and
+// only the poses given get written.
+TEST_F(FlightTest, NullPosesAreFlownAndWrittenNothing) {
+    useFlat(0.0f);
+    perfobj_t noData{nullptr, nullptr};
+    X = 50, Y = 60, Z = 7, Azimuth = 0;
+    fly(&noData, 0.5f, 0, 0);
+    EXPECT_FLOAT_EQ(Y, 60.5f);
+    fly(nullptr, 0.5f, 0, 0);
+    EXPECT_FLOAT_EQ(Y, 61.0f);
+
+    fly_paper_planes(nullptr);
+    float pose[kFlockSize][6] = {};
+    perfobj_t poses[kFlockSize];
+    for (int i = 0; i < kFlockSize; ++i) poses[i] = {nullptr, i % 2 ? pose[i] : nullptr};
+    fly_paper_planes(poses);
+    for (int i = 1; i < kFlockSize; i += 2) EXPECT_EQ(pose[i][0], flock[i].PX) << i;
+}
+
 // ---- the flock --------------------------------------------------------------------------
 
 class FlockTest : public FlightTest {
