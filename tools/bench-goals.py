@@ -119,6 +119,14 @@ GOALS = [
     ("bench_flight_scene", r"BM_Frame640x480", "x_goal_33ms", 1.0, R,
      "flight scene frame (flight step, 256x256 terrain, twenty planes, clouds) at 640x480 on the software renderer within 33 ms",
      ("median_ms",)),
+    ("bench_flight_scene", r"BM_TerrainFromAnOversizedResource", "extra_MB", 16.0, E,
+     "the terrain read over a 600 MiB resource file within 16 MB (the file is refused, not read)"),
+    ("bench_sound_file", r"BM_SilentFlacAsFloats/1", "extra_MB", 8.0, E,
+     "a 250 kB FLAC of silence that would decode to 512 MB, its length in its header, refused within 8 MB",
+     ("file_kB",)),
+    ("bench_sound_file", r"BM_SilentFlacAsFloats/0", "x_cap", 1.1, E,
+     "the same FLAC without its length in its header, refused once decoded past its cap, within 1.1x the cap",
+     ("extra_MB", "cap_MB")),
 ]
 ENFORCE_ALL = os.environ.get("XELO_BENCH_ENFORCE_ALL") == "1"
 

@@ -1,11 +1,15 @@
 #include "flight-scene/libraries/Vimbel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/foundation/four_char_code.h"
+#include "platform/foundation/input_files.h"
+#include "platform/foundation/log.h"
 
 unsigned char* imageBuffre0 = nullptr;
 unsigned char* imageBuffre1 = nullptr;
@@ -84,7 +88,11 @@ unsigned char* fromResources(const Kind& k) {
 
 unsigned char* read_bwimage(const char* name, int* w, int* h) {
     if (!name) return nullptr;
-    std::FILE* file = std::fopen(name, "rb");
+    // Only a regular file counts as opened: a named pipe of that name would hold the
+    // program in its open until some writer came, deaf to its quit and to signals.
+    std::string why;
+    std::FILE* file = platform::openRegularFileStream(name, &why);
+    if (!file && errno != ENOENT) platform::NSLog("Glidewave: %s is not read: %s", name, why.c_str());
     const Kind* k = kindOf(name);
     if (!k) {
         if (file) std::fclose(file);

@@ -1,9 +1,8 @@
 #include "flight-scene/libraries/resources.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +12,7 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/four_char_code.h"
+#include "platform/foundation/input_files.h"
 #include "platform/foundation/log.h"
 
 namespace flight {
@@ -47,15 +47,19 @@ ResourceHandle GetResource(uint32_t type, int id) {
     const auto key = std::make_pair(type, id);
     if (auto it = s.loaded.find(key); it != s.loaded.end()) return &it->second->master;
     const std::filesystem::path path = pathOf(type, id);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto missing = [&](const std::string& why) -> ResourceHandle {
         if (s.toldMissing.insert(key).second)
-            platform::NSLog("Glidewave: no resource '%s' %d (%s)", platform::fourCharText(type).c_str(), id,
-                            path.c_str());
+            platform::NSLog("Glidewave: no resource '%s' %d (%s): %s", platform::fourCharText(type).c_str(),
+                            id, path.c_str(), why.c_str());
         return nullptr;
-    }
+    };
+    // Only a regular file, so that a named pipe holds nothing up, and only one of a size a
+    // resource can have.
+    std::string why;
+    auto bytes = platform::readRegularFile(path.string(), static_cast<uint64_t>(kMaxResourceBytes), &why);
+    if (!bytes) return missing(why);
     auto r = std::make_unique<Resource>();
-    r->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    r->bytes = std::move(*bytes);
     r->master = r->bytes.data();
     ResourceHandle handle = &r->master;
     s.loaded.emplace(key, std::move(r));

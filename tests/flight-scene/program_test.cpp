@@ -2,6 +2,7 @@
 // session bus, and its window on virtual screens of both sizes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -125,6 +126,39 @@ TEST(GlidewaveProgram, AnswersItsScriptsTurnsWithTheLevelsAndQuitsCleanly) {
     // Straight on before the level, then turning right (up to 0.05 a frame) once it came.
     EXPECT_NEAR(before.back(), 1.5708, 1e-3) << text;
     EXPECT_GT(after.back(), before.back() + 1.0) << text;
+    fs::remove_all(dir);
+}
+
+// Named pipes where the terrain and the clouds are read from hold nothing up: the program
+// flies over its own resource images, and a termination signal ends it as ever.
+TEST(GlidewaveProgram, PipesForItsImagesAreNotWaitedForAndATerminationSignalStillEndsIt) {
+    if (!fs::exists(kGlidewave) || !fs::exists("/usr/bin/dbus-run-session"))
+        GTEST_SKIP() << "glidewave or dbus-run-session is missing";
+    const fs::path dir = freshFolder("pipes");
+    for (const char* name : {"roswellCrop", "cydniaClouds"})
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0) << name;
+    const std::string log = (dir / "glidewave.log").string();
+    {
+        std::ofstream script(dir / "run.sh");
+        script << "\"$GLIDEWAVE\" --headless > \"$LOG\" 2>&1 &\n"
+               << "pid=$!\n"
+               << "for i in $(seq 1 300); do grep -q 'frame 60 heading' \"$LOG\" && break; sleep 0.1; done\n"
+               << "kill -TERM $pid\n"
+               << "wait $pid\n"
+               << "echo \"exit=$?\"\n";
+    }
+    int status = -1;
+    const std::string output =
+        runCommand("cd '" + dir.string() + "' && GLIDEWAVE='" + kGlidewave + "' LOG='" + log +
+                       "' XELO_HEADLESS=1 " + lsanOptionsForCommand() +
+                       " timeout 90 dbus-run-session -- bash '" + (dir / "run.sh").string() + "' 2>/dev/null",
+                   status);
+    const std::string text = readTextFile(log);
+    EXPECT_NE(output.find("exit=0"), std::string::npos) << output << text;
+    EXPECT_NE(text.find("roswellCrop is not read: a named pipe, not a file"), std::string::npos) << text;
+    EXPECT_NE(text.find("cydniaClouds is not read: a named pipe, not a file"), std::string::npos) << text;
+    EXPECT_NE(text.find("Glidewave: terrain 256x256"), std::string::npos) << text;
+    EXPECT_NE(text.find("Glidewave: ended after"), std::string::npos) << text;
     fs::remove_all(dir);
 }
 

@@ -17,6 +17,8 @@
 #include "flight-scene/libraries/resources.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/four_char_code.h"
+#include "platform/foundation/log.h"
+#include "tests/support/fifo.h"
 
 namespace {
 
@@ -272,6 +274,56 @@ TEST_F(VimbelTest, MissingOrShortResourcesGiveNoImageOrZerosAfterTheirBytes) {
     EXPECT_EQ(firsttimeForInit, 0);
     EXPECT_EQ(flight::GetResource(platform::fourCharCode("DATA"), 9999), nullptr);
     EXPECT_EQ(flight::GetHandleSize(nullptr), 0);
+}
+
+// A named pipe (or a folder) under an image's name is no file: the image comes from the
+// resources, at once, with a line saying why the name was not read.
+TEST_F(VimbelTest, APipeOrAFolderUnderAnImagesNameIsNotWaitedForButPassedOver) {
+    ASSERT_TRUE(makeFifo((dir_ / "roswellCrop").string()));
+    fs::create_directories(dir_ / "cydniaClouds");
+    platform::LogCapture log;
+    int w = 0, h = 0;
+    bool got = false;
+    std::vector<unsigned char> terrain, clouds;
+    EXPECT_TRUE(returnsWithoutAWriter((dir_ / "roswellCrop").string(), [&] {
+        terrain = read("roswellCrop", w, h, got);
+        clouds = read("cydniaClouds", w, h, got);
+    }));
+    EXPECT_EQ(terrain, resource(3000));
+    EXPECT_EQ(clouds, resource(2000));
+    EXPECT_NE(log.text().find("roswellCrop is not read: a named pipe, not a file"), std::string::npos)
+        << log.text();
+    EXPECT_NE(log.text().find("cydniaClouds is not read: a folder, not a file"), std::string::npos)
+        << log.text();
+    EXPECT_EQ(imageBuffre1, nullptr);
+}
+
+// Resources are files of the resource folder, which the environment may name: one that is a
+// pipe is not waited for, and one larger than any resource may be is not read into memory.
+TEST_F(VimbelTest, APipeOrAnOversizedFileIsNoResource) {
+    const fs::path own = dir_ / "own resources";
+    fs::create_directories(own / "flight-scene");
+    ASSERT_TRUE(makeFifo((own / "flight-scene" / "DATA-3000.raw").string()));
+    {
+        // 600 MiB that take no disk: a file cut to that length holds only holes.
+        std::ofstream(own / "flight-scene" / "DATA-3001.raw");
+        fs::resize_file(own / "flight-scene" / "DATA-3001.raw", uintmax_t{600} << 20);
+    }
+    writeBytes(own / "flight-scene" / "DATA-3002.raw", pattern(65536, 9));
+    setenv("XELO_RESOURCES", own.c_str(), 1);
+    platform::LogCapture log;
+    const uint32_t data = platform::fourCharCode("DATA");
+    EXPECT_TRUE(returnsWithoutAWriter((own / "flight-scene" / "DATA-3000.raw").string(),
+                                      [&] { EXPECT_EQ(flight::GetResource(data, 3000), nullptr); }));
+    EXPECT_EQ(flight::GetResource(data, 3001), nullptr);
+    EXPECT_NE(log.text().find("a named pipe, not a file"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("629145600 bytes, more than the 16777216 it may hold"),
+              std::string::npos)
+        << log.text();
+    const flight::ResourceHandle h = flight::GetResource(data, 3002);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(flight::GetHandleSize(h), 65536);
+    EXPECT_EQ(std::vector<unsigned char>(*h, *h + 65536), pattern(65536, 9));
 }
 
 }  // namespace
