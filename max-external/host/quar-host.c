@@ -12,17 +12,25 @@
  * Each --input names the raw samples (native 32-bit integers) of the next channel; the
  * other channels stay synthetic.
  */
+#define _POSIX_C_SOURCE 200809L
+
+#include <errno.h>
+#include <fcntl.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "max-external/include/quarlo.h"
 #include "max-external/include/quarmix.h"
 #include "png.h"
 
-enum { kChannels = 4, kStep = 12, kPoints = 512 };
+enum { kChannels = 4, kStep = 12, kPoints = 512, kMaxTicks = 100000 };
+
+static const char kUsage[] = "usage: quar-host [--ticks N] [--input FILE]... [--report FILE] [--png FILE]\n";
 
 /* Synthetic channels: frequency, amplitude and phase of the main sine, and a slower
  * second sine, in sample units. */
@@ -85,9 +93,16 @@ static int32_t* fill(int channel, int length, const char* file) {
     int32_t* samples = calloc((size_t)length, sizeof *samples);
     if (samples == NULL) return NULL;
     if (file != NULL) {
-        FILE* f = fopen(file, "rb");
+        /* Only a regular file: the open of a named pipe would wait for a writer. */
+        struct stat st;
+        errno = 0;
+        const int fd =
+            stat(file, &st) == 0 && S_ISREG(st.st_mode) ? open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        FILE* f = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : NULL;
         if (f == NULL) {
-            fprintf(stderr, "quar-host: cannot read %s\n", file);
+            if (fd >= 0) close(fd);
+            fprintf(stderr, "quar-host: cannot read %s: %s\n", file,
+                    errno != 0 ? strerror(errno) : "not a regular file");
             free(samples);
             return NULL;
         }
@@ -209,7 +224,15 @@ int main(int argc, char** argv) {
     const char* pngPath = NULL;
     for (int a = 1; a < argc; ++a) {
         if (strcmp(argv[a], "--ticks") == 0 && a + 1 < argc) {
-            ticks = atoi(argv[++a]);
+            char* end = NULL;
+            errno = 0;
+            const long n = strtol(argv[++a], &end, 10);
+            if (end == argv[a] || *end != '\0' || errno != 0 || n < 1 || n > kMaxTicks) {
+                fprintf(stderr, "quar-host: --ticks takes a whole number from 1 to %d, not \"%s\"\n%s",
+                        kMaxTicks, argv[a], kUsage);
+                return 2;
+            }
+            ticks = (int)n;
         } else if (strcmp(argv[a], "--input") == 0 && a + 1 < argc && inputCount < kChannels) {
             inputs[inputCount++] = argv[++a];
         } else if (strcmp(argv[a], "--report") == 0 && a + 1 < argc) {
@@ -217,11 +240,10 @@ int main(int argc, char** argv) {
         } else if (strcmp(argv[a], "--png") == 0 && a + 1 < argc) {
             pngPath = argv[++a];
         } else {
-            fprintf(stderr, "usage: quar-host [--ticks N] [--input FILE]... [--report FILE] [--png FILE]\n");
+            fputs(kUsage, stderr);
             return 2;
         }
     }
-    if (ticks < 1 || ticks > 100000) ticks = 80;
     const int length = kPoints + ticks * kStep;
     recBufferLength = length;
     int32_t* buffers[kChannels];

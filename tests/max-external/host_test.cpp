@@ -1,12 +1,18 @@
 // The test host on its fixed synthetic input reproduces the stored report byte for byte
 // (on a mismatch the actual report is written beside the build's copy for a look) and
-// saves mesh 0 as a PNG.
+// saves mesh 0 as a PNG; it refuses a tick count out of range and an input that is no file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/fifo.h"
 
 namespace {
 
@@ -35,6 +41,54 @@ TEST(QuarHost, ReproducesTheStoredReportAndSavesItsMesh) {
     const std::string image = readFile(png);
     ASSERT_GT(image.size(), 8u);
     EXPECT_EQ(image.substr(1, 3), "PNG");
+}
+
+// Runs the host with `arguments`; its exit status, and its error output in `errors`.
+int runHost(const std::string& arguments, const std::string& folder, std::string& errors) {
+    const std::string err = folder + "/errors.txt";
+    const std::string command = quoted(QUAR_HOST) + " " + arguments + " > /dev/null 2> " + quoted(err);
+    const int status = std::system(command.c_str());
+    errors = readFile(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class QuarHostRuns : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("quar host " + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+// A tick count that is no whole number from 1 to 100,000 is refused with the usage line, not
+// replaced by the default.
+TEST_F(QuarHostRuns, ATickCountOutsideItsRangeIsRefusedWithTheUsageLine) {
+    for (const char* ticks : {"0", "-3", "100001", "99999999999", "abc", "5x", ""}) {
+        SCOPED_TRACE(std::string("--ticks '") + ticks + "'");
+        std::string errors;
+        EXPECT_EQ(runHost(std::string("--ticks ") + quoted(ticks), dir_.string(), errors), 2);
+        EXPECT_NE(errors.find("--ticks takes a whole number from 1 to 100000"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("usage: quar-host [--ticks N]"), std::string::npos) << errors;
+    }
+    const std::string report = (dir_ / "one.txt").string();
+    std::string errors;
+    ASSERT_EQ(runHost("--ticks 1 --report " + quoted(report), dir_.string(), errors), 0) << errors;
+    EXPECT_EQ(readFile(report).rfind("quar-host report: 1 ticks of 12 samples", 0), 0u) << readFile(report);
+}
+
+// An input that is a named pipe is not waited for: the host says it cannot read it.
+TEST_F(QuarHostRuns, AnInputThatIsAPipeIsRefusedWithoutWaiting) {
+    const std::string fifo = (dir_ / "samples").string();
+    ASSERT_TRUE(makeFifo(fifo));
+    int status = -1;
+    std::string errors;
+    EXPECT_TRUE(returnsWithoutAWriter(
+        fifo, [&] { status = runHost("--input " + quoted(fifo), dir_.string(), errors); }));
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.find("cannot read " + fifo + ": not a regular file"), std::string::npos) << errors;
 }
 
 }  // namespace
