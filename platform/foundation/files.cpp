@@ -11,7 +11,10 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
+
+#include "platform/foundation/input_files.h"
 
 namespace platform {
 
@@ -137,24 +140,10 @@ std::string writeFileAtomically(const std::string& path, const Data& bytes, unsi
 }
 
 std::optional<Data> readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return Data(std::move(bytes));
+    // Through the reader of files from any path: a named pipe is refused, not waited for.
+    auto bytes = readRegularFile(path, std::numeric_limits<uint64_t>::max());
+    if (!bytes) return std::nullopt;
+    return Data(std::move(*bytes));
 }
 
 bool isReadableFileAtPath(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }

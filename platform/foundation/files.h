@@ -63,7 +63,8 @@ uint32_t crc32(const void* bytes, size_t length, uint32_t crc = 0);
 // afterwards, else why not.
 std::string makePrivateFolder(const std::string& path);
 
-// The whole of a regular file, or nothing when it cannot be read.
+// The whole of a regular file, or nothing when it cannot be read or is no regular file (a
+// named pipe is not waited for).
 std::optional<Data> readWholeFile(const std::string& path);
 
 // Whether this process may read the file or folder at the path (access(2), links followed).

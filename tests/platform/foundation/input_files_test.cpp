@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/foundation/files.h"
 #include "tests/support/fifo.h"
 
 namespace fs = std::filesystem;
@@ -87,8 +88,13 @@ TEST_F(InputFiles, AWholeReadTakesTheFilesSizeAndRefusesMoreThanItsCap) {
     EXPECT_FALSE(platform::readRegularFile(file, 11, &why));
     EXPECT_EQ(errno, EFBIG);
     EXPECT_EQ(why, "12 bytes, more than the 11 it may hold");
-    EXPECT_TRUE(returnsWithoutAWriter(fifo, [&] { EXPECT_FALSE(platform::readRegularFile(fifo, 100, &why)); }));
+    EXPECT_TRUE(returnsWithoutAWriter(fifo, [&] {
+        EXPECT_FALSE(platform::readRegularFile(fifo, 100, &why));
+        EXPECT_FALSE(platform::readWholeFile(fifo));
+    }));
     EXPECT_EQ(why, "a named pipe, not a file");
+    ASSERT_TRUE(platform::readWholeFile(file));
+    EXPECT_EQ(platform::readWholeFile(file)->length(), 12u);
 }
 
 TEST(MemoryAtHand, KeepsToTheAddressSpaceLimit) {
