@@ -34,10 +34,12 @@ std::string timeText(long long samples) {
     return text;
 }
 
+}  // namespace
+
 // A brain note is saved up to the play position. A note opened and saved while it plays
 // would lose the rest of its recording without a word: the save asks first. False when
 // the user keeps the note as it is.
-bool saveMayLeaveOutTheRest(const std::string& name) {
+bool DocumentRegistry::saveMayLeaveOutTheRest(const std::string& name) {
     if (setRecModeX != 0) return true;
     const int at = ploop, end = position::playEnd();
     if (recordedEnd <= 0 || at >= end) return true;
@@ -55,8 +57,6 @@ bool saveMayLeaveOutTheRest(const std::string& name) {
                     whole.c_str());
     return true;
 }
-
-}  // namespace
 
 DocumentRegistry& DocumentRegistry::shared() {
     static DocumentRegistry* registry = new DocumentRegistry();  // kept for the life of the process
@@ -143,7 +143,7 @@ bool DocumentRegistry::isUntitledName(const std::string& name) {
            std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int DocumentRegistry::save(size_t index) {
+int DocumentRegistry::save(size_t index, bool asked) {
     std::string path, name;
     {
         std::lock_guard lock(mutex_);
@@ -151,7 +151,7 @@ int DocumentRegistry::save(size_t index) {
         path = entries_[index].path;
         name = entries_[index].name;
     }
-    if (!path.empty()) return writeTo(index, path, false);
+    if (!path.empty()) return writeTo(index, path, false, asked);
     const std::string file = fileNameOf(name);
     if (file.empty()) return platform::errAEEventFailed;
     // A note the user has not named yet is not written anywhere without asking.
@@ -160,20 +160,21 @@ int DocumentRegistry::save(size_t index) {
         panel.setRequiredFileType(kExtension + 1);
         if (panel.runModalForDirectory(documentsFolder(), file) != platform::NSOKButton)
             return platform::userCanceledErr;
-        return writeTo(index, panel.filename(), true);
+        return writeTo(index, panel.filename(), true, asked);
     }
-    return writeTo(index, documentsFolder() + "/" + file, false);
+    return writeTo(index, documentsFolder() + "/" + file, false, asked);
 }
 
-int DocumentRegistry::saveAs(size_t index, std::string path) {
+int DocumentRegistry::saveAs(size_t index, std::string path, bool asked) {
     if (!path.ends_with(kExtension)) path += kExtension;
-    return writeTo(index, std::move(path), true);
+    return writeTo(index, std::move(path), true, asked);
 }
 
-int DocumentRegistry::writeTo(size_t index, std::string path, bool takeFileName) {
+int DocumentRegistry::writeTo(size_t index, std::string path, bool takeFileName, bool asked) {
     std::shared_ptr<Xelo4DrawDocument> document = this->document(index);
     if (!document) return platform::errAENoSuchObject;
-    if (!saveMayLeaveOutTheRest(std::filesystem::path(path).filename().string())) return platform::userCanceledErr;
+    if (!asked && !saveMayLeaveOutTheRest(std::filesystem::path(path).filename().string()))
+        return platform::userCanceledErr;
     // The save may run scripts that close this document or make others: no lock held.
     DocumentError error;
     if (!document->saveToFile(path, Xelo4DrawDocumentType, &error)) return platform::errAEEventFailed;

@@ -36,11 +36,16 @@ class DocumentRegistry {
     // folder as "<name>.brainnote", except an untitled one: its file is asked for with a save
     // panel (the document then takes the file's name). 0, errAENoSuchObject past the end,
     // userCanceledErr when the panel was cancelled, errAEEventFailed when the file could not
-    // be written or the name cannot be a file name.
-    int save(size_t index);
+    // be written or the name cannot be a file name. `asked`: the user already agreed to what
+    // saveMayLeaveOutTheRest asks.
+    int save(size_t index, bool asked = false);
     // Saves to the file at path (".brainnote" added when missing); the document takes the
     // file's name and keeps the file for later saves. 0 or an error as save() gives it.
-    int saveAs(size_t index, std::string path);
+    int saveAs(size_t index, std::string path, bool asked = false);
+    // A note is saved up to the play position: when that leaves out part of the recording,
+    // asks whether to save all the same (the file's name in the question). False when the
+    // user cancels; true at once when nothing would be left out.
+    static bool saveMayLeaveOutTheRest(const std::string& fileName);
     // The names the registry gives new documents: "Untitled", "Untitled 2", ...
     static bool isUntitledName(const std::string& name);
     // Reads a brain note into a new document in front, named after the file.
@@ -81,7 +86,7 @@ class DocumentRegistry {
     void makeLocked(const std::shared_ptr<Xelo4DrawDocument>& document, std::string& chosen,
                     bool atBeginning);
     // Writes the document at index to path; with takeFileName it is renamed after the file.
-    int writeTo(size_t index, std::string path, bool takeFileName);
+    int writeTo(size_t index, std::string path, bool takeFileName, bool asked);
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };

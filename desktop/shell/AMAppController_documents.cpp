@@ -4,15 +4,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/document/document.h"
 #include "desktop/document/globals.h"
+#include "desktop/document/registry.h"
 #include "desktop/shell/AMAppController.h"
+#include "desktop/shell/shell_hooks.h"
 #include "desktop/transport/SetPortView.h"
 #include "desktop/transport/TypeTextHere.h"
+#include "platform/appkit/alert.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
 #include "platform/script/applescript.h"
@@ -42,11 +48,59 @@ void run(const char* script) { SimpleRunAppleScript(script); }
 void run(const std::string& script) { SimpleRunAppleScript(script.c_str()); }
 void runSelf(const char* body, int blanks = 1) { run(platform::tellSelf(body, blanks)); }
 
-// A fresh brain note takes the place of the first one, and is saved.
-void closeMakeSave() {
+// What the save of "document 1" will ask, asked before the front note is closed, so that a
+// cancel leaves every note as it was (a cancel afterwards would have closed the note with
+// nothing saved in its place). None when the user cancelled. `wholeRecording`: the save
+// takes the whole recording, so nothing is left out to ask about.
+std::optional<AgreedSave> askBeforeReplacingTheFrontNote(bool wholeRecording) {
+    DocumentRegistry& registry = DocumentRegistry::shared();
+    // The notes as the close and the make leave them: the front one goes unless it has
+    // unsaved changes (a script's close leaves those open), a new untitled one at the end.
+    struct Note {
+        std::string name, path;
+    };
+    std::vector<Note> after;
+    for (size_t i = 0; i < registry.count(); ++i) after.push_back({registry.name(i), registry.path(i)});
+    if (auto front = registry.document(0); front && !front->isDocumentEdited()) after.erase(after.begin());
+    auto taken = [&after](const std::string& name) {
+        return std::any_of(after.begin(), after.end(), [&](const Note& n) { return n.name == name; });
+    };
+    std::string fresh = "Untitled";
+    for (int n = 2; taken(fresh); ++n) fresh = "Untitled " + std::to_string(n);
+    after.push_back({fresh, {}});
+
+    const Note& saved = after.front();
+    AgreedSave agreed;
+    std::string fileName = saved.path.empty() ? saved.name + DocumentRegistry::kExtension
+                                              : std::filesystem::path(saved.path).filename().string();
+    if (saved.path.empty() && DocumentRegistry::isUntitledName(saved.name)) {
+        platform::SavePanel panel;
+        panel.setRequiredFileType(DocumentRegistry::kExtension + 1);
+        if (panel.runModalForDirectory(DocumentRegistry::documentsFolder(), fileName) != platform::NSOKButton)
+            return std::nullopt;
+        agreed.file = panel.filename();
+        fileName = std::filesystem::path(panel.filename()).filename().string();
+    }
+    if (!wholeRecording && !DocumentRegistry::saveMayLeaveOutTheRest(fileName)) return std::nullopt;
+    agreed.leavesOutAgreed = !wholeRecording;
+    return agreed;
+}
+
+// A fresh brain note takes the place of the first one, and is saved. False, with nothing
+// changed, when the user cancelled the save.
+bool closeMakeSave(bool wholeRecording = false) {
+    std::optional<AgreedSave> agreed = askBeforeReplacingTheFrontNote(wholeRecording);
+    if (!agreed) {
+        platform::NSLog("The brain note save was cancelled; the notes stay as they were");
+        return false;
+    }
+    // The whole buffer goes into the document.
+    if (wholeRecording) TypeTextHere::sharedTypeTextHere().SetselectsetGotoEnd();
+    ScopedAgreedSave scope(std::move(*agreed));
     runSelf(kCloseFirstDocument, 2);
     runSelf(kMakeDocument);
     runSelf(kSaveFirstDocument);
+    return true;
 }
 
 // The eight rhythm boxes of the presets: green and blue as written (box 2's green keeps its
@@ -136,21 +190,16 @@ void AMAppController::setPortOFFAction(platform::Control*) {
 
 // ---- Documents --------------------------------------------------------------------------------
 
-void AMAppController::setSaveStartToMaxAction(platform::Control*) {
-    // The whole buffer goes into the document.
-    TypeTextHere::sharedTypeTextHere().SetselectsetGotoEnd();
-    closeMakeSave();
-}
+void AMAppController::setSaveStartToMaxAction(platform::Control*) { closeMakeSave(true); }
 
 void AMAppController::setSaveAsBrainNote(platform::Control*) { closeMakeSave(); }
 
 void AMAppController::setBufferZeroNewBrainNote(platform::Control*) {
-    closeMakeSave();
-    setBufferZeroNewBrainNoteAction = 1;
+    if (closeMakeSave()) setBufferZeroNewBrainNoteAction = 1;
 }
 
 void AMAppController::setBufferZeroNewBrainNoteCloseW(platform::Control*) {
-    closeMakeSave();
+    if (!closeMakeSave()) return;
     setBufferZeroNewBrainNoteAction = 1;
     BufferZeroNewBrainNoteCloseW = 1;
 }

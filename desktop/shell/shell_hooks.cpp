@@ -1,6 +1,7 @@
 #include "desktop/shell/shell_hooks.h"
 
 #include <cstring>
+#include <utility>
 
 #include "desktop/document/document.h"
 #include "desktop/document/registry.h"
@@ -12,6 +13,11 @@
 #include "platform/script/runner.h"
 
 namespace {
+
+std::optional<AgreedSave>& agreedSave() {
+    static std::optional<AgreedSave> agreed;
+    return agreed;
+}
 
 // The open brain notes of the document subsystem.
 ShellHooks::Documents registryDocuments() {
@@ -31,7 +37,14 @@ ShellHooks::Documents registryDocuments() {
     d.make = [](const std::string& name, bool atBeginning) {
         return DocumentRegistry::shared().make(name, atBeginning);
     };
-    d.save = [](size_t index) { return DocumentRegistry::shared().save(index); };
+    d.save = [](size_t index) {
+        DocumentRegistry& registry = DocumentRegistry::shared();
+        const std::optional<AgreedSave> agreed = std::exchange(agreedSave(), std::nullopt);
+        if (!agreed) return registry.save(index);
+        if (agreed->file && registry.path(index).empty() && DocumentRegistry::isUntitledName(registry.name(index)))
+            return registry.saveAs(index, *agreed->file, agreed->leavesOutAgreed);
+        return registry.save(index, agreed->leavesOutAgreed);
+    };
     return d;
 }
 
@@ -56,6 +69,9 @@ ShellHooks defaults() {
 }
 
 }  // namespace
+
+ScopedAgreedSave::ScopedAgreedSave(AgreedSave agreed) { agreedSave() = std::move(agreed); }
+ScopedAgreedSave::~ScopedAgreedSave() { agreedSave().reset(); }
 
 ShellHooks& shellHooks() {
     static ShellHooks hooks = defaults();

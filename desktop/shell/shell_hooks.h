@@ -5,6 +5,7 @@
 // document registry the program's own scripts address. Each starts as the least that
 // keeps the program running. Main thread only, unless a hook says otherwise.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,22 @@ struct ShellHooks {
     // Any thread: asks the program to end (the quit command); the run loop ends and the
     // termination runs on the main thread.
     std::function<void()> terminate;
+};
+
+// A save the user agreed to before a command's scripts replace the front brain note, so
+// that a cancel could still leave every note as it was: the next scripted save goes to
+// `file` when it saves a note that has no file yet, and asks nothing again. Main thread only.
+struct AgreedSave {
+    std::optional<std::string> file;
+    bool leavesOutAgreed = false;  // the play-position question was answered (or need not be)
+};
+// While one lives, the next scripted save takes its agreement; gone, saves ask as usual.
+class ScopedAgreedSave {
+  public:
+    explicit ScopedAgreedSave(AgreedSave agreed);
+    ~ScopedAgreedSave();
+    ScopedAgreedSave(const ScopedAgreedSave&) = delete;
+    ScopedAgreedSave& operator=(const ScopedAgreedSave&) = delete;
 };
 
 ShellHooks& shellHooks();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,13 @@ class InstanceShell : public CommandTest {
     void SetUp() override {
         CommandTest::SetUp();
         for (int& s : runRerizEreriState) s = 0;
+        // A new note's save panel takes the file it proposes.
+        platform::FilePanels::setPolicy([](const platform::FilePanelRequest& r) {
+            return std::optional(std::vector<std::string>{r.directory + "/" + r.fileName});
+        });
     }
     void TearDown() override {
+        platform::FilePanels::resetPolicy();
         for (int& s : runRerizEreriState) s = 0;
         for (int* counter : {&Open3DWaterFallSound, &OpenRawwaveSound, &Open2DBarGraphSound,
                              &Open3DWaterFallBSSound, &OpenRoundRerizEreri})

@@ -20,11 +20,13 @@
 #include "desktop/editor/Xelo4GraphicView.h"
 #include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/editor_interfaces.h"
+#include "desktop/shell/application.h"
 #include "desktop/shell/document_commands.h"
 #include "desktop/shell/info_windows.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
+#include "platform/script/runner.h"
 #include "tests/shell/command_fixture.h"
 
 namespace fs = std::filesystem;
@@ -173,6 +175,60 @@ TEST_F(DocumentCommands, SaveAsWritesTheFrontNoteWhereThePanelSays) {
     EXPECT_EQ(platform::FilePanels::shown()[2].fileName, "Kept.brainnote");
     ASSERT_EQ(platform::Alert::shown().size(), 1u) << "a file that cannot be written is told";
     EXPECT_EQ(DocumentRegistry::shared().names(), std::vector<std::string>{"Kept"});
+}
+
+// File > Save Brain Note puts a new note in the front one's place and saves it. Its file is
+// asked for before anything closes: a cancel, at the panel or at the question of a save
+// that leaves out the end of the recording, leaves the open notes as they were.
+TEST_F(DocumentCommands, SaveBrainNoteReplacesTheFrontNoteOnlyOnceTheSaveIsAgreed) {
+    platform::AppleScriptRunner::Config config;
+    config.self = [](const platform::script::SelfCommand& c,
+                     std::vector<std::pair<std::string, std::string>>& variables) {
+        return runSelfCommand(c, variables);
+    };
+    platform::ScopedScriptRunner realScripts(std::make_shared<platform::AppleScriptRunner>(std::move(config)));
+    DocumentRegistry& registry = DocumentRegistry::shared();
+    choose({"File", "New"});
+    const auto note = registry.document(0);
+    ASSERT_TRUE(note);
+
+    answer.reset();  // Cancel
+    choose({"File", "Save Brain Note"});
+    ASSERT_EQ(platform::FilePanels::shown().size(), 1u);
+    EXPECT_TRUE(platform::FilePanels::shown()[0].save);
+    EXPECT_EQ(platform::FilePanels::shown()[0].fileName, "Untitled.brainnote");
+    EXPECT_EQ(registry.names(), std::vector<std::string>{"Untitled"});
+    EXPECT_EQ(registry.document(0), note);
+
+    // Played back from the middle: the question of the shorter save, cancelled.
+    setRecModeX = 0;
+    const int savedEnd = recordedEnd;
+    recordedEnd = 2400;
+    ploop = 1200;
+    const fs::path file = folder / "session.brainnote";
+    answer = std::vector<std::string>{(folder / "session").string()};
+    platform::Alert::setAnswerPolicy([](const platform::Alert&) { return 1; });
+    choose({"File", "Save Brain Note"});
+    ASSERT_EQ(platform::Alert::shown().size(), 1u);
+    EXPECT_EQ(platform::Alert::shown()[0].messageText.rfind("Save only", 0), 0u);
+    EXPECT_EQ(registry.document(0), note);
+    EXPECT_FALSE(fs::exists(file));
+
+    // Agreed: asked once each, the new note saved where the panel said, in the old one's place.
+    platform::Alert::clearShown();
+    platform::FilePanels::clearShown();
+    platform::Alert::setAnswerPolicy([](const platform::Alert&) { return 0; });
+    choose({"File", "Save Brain Note"});
+    EXPECT_EQ(platform::Alert::shown().size(), 1u);
+    EXPECT_EQ(platform::FilePanels::shown().size(), 1u);
+    EXPECT_EQ(registry.names(), std::vector<std::string>{"session"});
+    EXPECT_NE(registry.document(0), note);
+    EXPECT_EQ(registry.path(0), file.string());
+    EXPECT_TRUE(fs::exists(file));
+    platform::Alert::resetAnswerPolicy();
+    setRecModeX = 1;
+    recordedEnd = savedEnd;
+    ploop = 0;
 }
 
 TEST_F(DocumentCommands, NoteFilesDroppedOnANoteWindowOpenAsOpenDoes) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ TEST_F(ScriptCommands, BoxGeometryIsWrittenInFourCharacterFieldsAndNeverCut) {
 }
 
 TEST_F(ScriptCommands, DocumentCommandsSendTheirScriptsInOrder) {
+    // The new note's file is asked for first.
+    platform::FilePanels::setPolicy([](const platform::FilePanelRequest& r) {
+        return std::optional(std::vector<std::string>{r.directory + "/" + r.fileName});
+    });
     using Command = std::function<void(AMAppController&)>;
     struct Case {
         const char* name;
@@ -120,6 +125,32 @@ TEST_F(ScriptCommands, DocumentCommandsSendTheirScriptsInOrder) {
     EXPECT_EQ(BufferZeroNewBrainNoteCloseW, 1);
     setBufferZeroNewBrainNoteAction = 0;
     BufferZeroNewBrainNoteCloseW = 0;
+    platform::FilePanels::resetPolicy();
+}
+
+// The commands that put a new note in the front one's place ask where to save it before
+// anything is closed: a cancelled panel sends none of their scripts and sets no flag.
+TEST_F(ScriptCommands, ACancelledSavePanelLeavesTheNotesAndFlagsAsTheyWere) {
+    platform::FilePanels::resetPolicy();  // every panel cancelled
+    platform::FilePanels::clearShown();
+    setBufferZeroNewBrainNoteAction = 0;
+    BufferZeroNewBrainNoteCloseW = 0;
+    const int at = ploop;
+    using Command = void (AMAppController::*)(platform::Control*);
+    const Command commands[] = {&AMAppController::setSaveAsBrainNote, &AMAppController::setSaveStartToMaxAction,
+                                &AMAppController::setBufferZeroNewBrainNote,
+                                &AMAppController::setBufferZeroNewBrainNoteCloseW};
+    AMAppController* controller = menu;
+    ASSERT_NE(controller, nullptr);
+    for (const Command command : commands) {
+        scripts->clear();
+        (controller->*command)(nullptr);
+        EXPECT_TRUE(scripts->texts().empty());
+    }
+    EXPECT_EQ(platform::FilePanels::shown().size(), 4u);
+    EXPECT_EQ(setBufferZeroNewBrainNoteAction, 0);
+    EXPECT_EQ(BufferZeroNewBrainNoteCloseW, 0);
+    EXPECT_EQ(ploop, at) << "Save Whole Recording moved the transport although nothing was saved";
 }
 
 TEST_F(ScriptCommands, TheOpenModeCommandsRaiseTheirFlags) {
