@@ -1074,6 +1074,8 @@ void AMFFT::sinwaveSoundTest(float x, int offsetPoint) {
         const float s = static_cast<float>(volt * sign * std::sin(ix / 7000.0));
         outputBufferR[d + i] = outputBufferBarR[d + i] = outputBufferRawR[d + i] = s;
     }
+    // The raw copies were written too: the raw-wave windows take the tone as the spectra do.
     startGetFromBuffer.store(1, std::memory_order_release);
+    startGetFromBufferRaw.store(1, std::memory_order_release);
     soundhandoff::release();
 }

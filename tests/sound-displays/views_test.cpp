@@ -1,5 +1,6 @@
 // The sound bar-graph and raw-wave views drawn into 400 x 200 canvases from synthetic spectra
 // and blocks, checked at the pixels the geometry gives; the PNGs are saved for a look.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -405,4 +406,32 @@ TEST_F(SoundRawViews, TheRoundSoundWindowDrawsThroughTheSharedViews) {
     // Cursor on with SlideVX 0: a level line on each baseline and one 2 below.
     EXPECT_TRUE(colourNear(c.image(), 300, 150, {255, 0, 0, 255}, 0)) << describe(c.image(), 300, 150);
     EXPECT_TRUE(colourNear(c.image(), 300, 148, {255, 0, 0, 255}, 0));
+}
+
+TEST_F(SoundRawViews, TheTestToneReachesTheRawWaveAsItDoesTheSpectra) {
+    // Test Signal > Sound Tone without a sound device: the raw-wave windows drew a flat line
+    // while the bar graph showed the tone.
+    fftpSound = 512;
+    startSound = 0;
+    startGetFromBuffer = 0;
+    startGetFromBufferRaw = 0;
+    std::fill_n(datarawASound, kSoundRawSamples, 0.0f);
+    std::fill_n(datarawBSound, kSoundRawSamples, 0.0f);
+    AMFFT& fft = AMFFT::sharedAMFFT();
+    fft.sinwaveSoundTestPower(500);  // 300 mV
+    fft.sinwaveSoundTest(439, 0);
+    EXPECT_EQ(startGetFromBuffer.load(), 1);
+    getARawwaveSound();
+    EXPECT_GT(ARawwaveSoundPP, 0);
+    EXPECT_GT(BRawwaveSoundPP, 0);
+    const auto [lo, hi] = std::minmax_element(datarawASound, datarawASound + 512);
+    EXPECT_LT(*lo, 0);
+    EXPECT_GT(*hi, 0);
+    // Without play-through the block stays for every later frame: the tone does not flicker.
+    getARawwaveSound();
+    EXPECT_GT(ARawwaveSoundPP, 0);
+    fft.sinwaveSoundTestPower(0);
+    fft.sinwaveSoundTest(0, 0);
+    startGetFromBuffer = 0;
+    startGetFromBufferRaw = 0;
 }

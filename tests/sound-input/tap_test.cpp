@@ -126,5 +126,7 @@ TEST_F(SoundInputTest, TestSineWritesWholeWindows) {
     AMFFT::sharedAMFFT().sinwaveSoundTest(700.0f, 0);
     EXPECT_EQ(startGetFromBuffer.load(), 1);
     EXPECT_NE(outputBuffer[1], 0.0f);
-    EXPECT_EQ(startGetFromBufferRaw.load(), 0);
+    // The raw-wave windows take the same tone.
+    EXPECT_EQ(startGetFromBufferRaw.load(), 1);
+    EXPECT_NE(outputBufferRaw[1], 0.0f);
 }
