@@ -70,12 +70,29 @@ long long& transferLimit() {
     return limit;
 }
 
-std::optional<std::string> serverAddress() {
-    if (const char* env = std::getenv(kServerVariable); env && *env) return webAddress(env);
-    std::ifstream in(platform::paths::preferencesFolder() / kServerFile);
+namespace {
+
+// The address text as the user set it: the variable, else the file's first line.
+std::optional<std::string> serverSetting() {
+    if (const char* env = std::getenv(kServerVariable); env && *env) return std::string(env);
+    std::ifstream in(serverFile());
     std::string line;
     if (!in || !std::getline(in, line)) return std::nullopt;
-    return webAddress(line);
+    return line;
+}
+
+}  // namespace
+
+fs::path serverFile() { return platform::paths::preferencesFolder() / kServerFile; }
+
+std::optional<std::string> serverAddress() {
+    const std::optional<std::string> setting = serverSetting();
+    return setting ? webAddress(*setting) : std::nullopt;
+}
+
+bool serverAddressIsSet() {
+    const std::optional<std::string> setting = serverSetting();
+    return setting && !trimmed(*setting).empty();
 }
 
 std::string safeFileName(const std::string& suggested, const std::string& fallback) {
@@ -419,7 +436,16 @@ void AMDownload::showStartButtons() {
 bool AMDownload::startDownload(const std::string& path) {
     const std::optional<std::string> server = update::serverAddress();
     if (!server) {
-        showSheet("Invalid or unsupported URL", "The entered URL is either invalid or unsupported.");
+        // Nothing was entered: saying it is invalid would send the user looking for a field.
+        if (!update::serverAddressIsSet())
+            showSheet("No update address is set",
+                      std::string("Downloads come from an update server whose address is not set. Set it "
+                                  "(http or https, for example https://updates.example.org) in the "
+                                  "environment variable ") +
+                          update::kServerVariable + " or as the first line of the file \"" +
+                          update::serverFile().string() + "\".");
+        else
+            showSheet("Invalid or unsupported URL", "The entered URL is either invalid or unsupported.");
         return false;
     }
     lastComplete = false;

@@ -4,8 +4,8 @@
 //
 // The update server's base address (scheme and host, http or https) is a setting: the
 // environment variable XELO_UPDATE_SERVER, else the first line of the file
-// "Xelo Update Server" in the preferences folder. Without one, every transfer answers
-// the invalid-address sheet.
+// "Xelo Update Server" in the preferences folder. Without one, every transfer answers a
+// sheet that says where to set it; with one that cannot be used, the invalid-address sheet.
 //
 // What comes from the server is handled as untrusted: the version file is read from the
 // file actually written, at most 17 bytes, and only when those are printable; a name the
@@ -47,6 +47,9 @@ constexpr long long kMaxVersionBytes = 4096;
 // The update server's base address without a final "/", or none when it is not set or
 // not an http or https address with a host.
 std::optional<std::string> serverAddress();
+// Whether an address was set at all (right or wrong), and the file that may hold it.
+bool serverAddressIsSet();
+std::filesystem::path serverFile();
 // The name to save a transfer under: the suggested name's last path component, or the
 // fallback when that is empty, ".", ".." or still holds "/".
 std::string safeFileName(const std::string& suggested, const std::string& fallback);

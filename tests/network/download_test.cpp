@@ -359,6 +359,34 @@ TEST_F(DownloadTest, FailuresAndAnAddressThatCannotBeUsedShowTheirSheets) {
     }
 }
 
+TEST_F(DownloadTest, WithoutAnAddressTheSheetSaysNoneIsSetAndWhereToSetIt) {
+    AMDownload& d = open();
+    const fs::path file = platform::paths::preferencesFolder() / update::kServerFile;
+    // Nothing set; then a file whose first line is blank: no address was entered either way.
+    for (const char* firstLine : {static_cast<const char*>(nullptr), "   "}) {
+        platform::Alert::clearShown();
+        ::unsetenv(update::kServerVariable);
+        fs::remove(file);
+        if (firstLine) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << firstLine << "\n";
+        }
+        EXPECT_FALSE(update::serverAddressIsSet());
+        d.downloadOrCancel(nullptr);
+        EXPECT_FALSE(d.isDownloading);
+        ASSERT_EQ(sheetTitles(), std::vector<std::string>{"No update address is set"});
+        const std::string& text = platform::Alert::shown()[0].informativeText;
+        EXPECT_NE(text.find("XELO_UPDATE_SERVER"), std::string::npos) << text;
+        EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+        EXPECT_FALSE(d.startButtons[AMDownload::kQC]->isHidden());
+    }
+    fs::remove(file);
+    // The version check says the same.
+    platform::Alert::clearShown();
+    d.downloadVersion();
+    EXPECT_EQ(sheetTitles(), std::vector<std::string>{"No update address is set"});
+}
+
 TEST_F(DownloadTest, TheServerAddressComesFromTheEnvironmentElseThePreferencesFile) {
     ::unsetenv(update::kServerVariable);
     EXPECT_FALSE(update::serverAddress());

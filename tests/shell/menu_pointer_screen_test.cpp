@@ -137,11 +137,13 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
             EXPECT_NE(output.find("GUI: chose " + path.back() + "\n"), std::string::npos) << path.back();
         }
     }
-    // The alert with no update server: drawn at once, answered by Return.
-    const size_t asked = output.find("GUI: question Invalid or unsupported URL drawn after ");
+    // The alert with no update server set: it says so (nothing was entered that could be
+    // invalid), drawn at once, answered by Return.
+    const std::string question = "GUI: question No update address is set drawn after ";
+    const size_t asked = output.find(question);
     ASSERT_NE(asked, std::string::npos);
-    EXPECT_LT(std::atof(output.c_str() + asked + std::string("GUI: question Invalid or unsupported URL drawn after ").size()),
-              500);
+    EXPECT_EQ(output.find("GUI: question Invalid or unsupported URL"), std::string::npos);
+    EXPECT_LT(std::atof(output.c_str() + asked + question.size()), 500);
     EXPECT_NE(output.find("GUI: note answered"), std::string::npos);
 }
 
