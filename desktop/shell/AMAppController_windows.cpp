@@ -27,6 +27,8 @@
 #include "desktop/preferences/globals.h"
 #include "desktop/shell/AMAppController.h"
 #include "desktop/shell/globals.h"
+#include "desktop/shell/main_menu.h"
+#include "desktop/shell/program_starter.h"
 #include "desktop/shell/shell_edition.h"
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
@@ -41,6 +43,8 @@
 // [openers] ------------------------------------------------------------------------------
 
 namespace {
+
+constexpr const char* kGlidewave = "Glidewave";
 
 using S = WindowSwitch;
 using R = WindowOpenRule;
@@ -368,10 +372,30 @@ void AMAppController::setStereoEyeDistanceItem(int distance) {
 void AMAppController::setStereoEyeDistance(int distance) { StereoEyeDistance = distance; }
 
 void AMAppController::showAMGlidewave(platform::Control*) {
+    // The flight scene steers by the published levels, so they come on with it: once it is
+    // there. A start that fails leaves them as they were (its alert says why); one under way
+    // switches them on when the program answers.
+    programs::forgetLastStart(kGlidewave);
     SimpleRunAppleScript("tell application \"Glidewave\"\ntry\nactivate\nend try\nend tell");
-    setLRV(1);
-    platform::NotificationCenter::defaultCenter().post("setDistributeONXNotification", this);
-    tickRadio(MenuOutlet::setDistributeONMenuItem);
+    auto levelsOn = [](AMAppController& app) {
+        setLRV(1);
+        platform::NotificationCenter::defaultCenter().post("setDistributeONXNotification", &app);
+        app.tickRadio(MenuOutlet::setDistributeONMenuItem);
+    };
+    switch (programs::lastStart(kGlidewave)) {
+        case programs::StartOutcome::failed:
+            platform::NSLog("%s did not start: the level notifications stay as they were", kGlidewave);
+            return;
+        case programs::StartOutcome::starting:
+            programs::whenStarted(kGlidewave, [levelsOn](bool answered) {
+                if (!answered)
+                    platform::NSLog("%s did not answer: the level notifications stay as they were", kGlidewave);
+                else if (AMAppController* app = menuInstance())
+                    levelsOn(*app);
+            });
+            return;
+        default: levelsOn(*this);
+    }
 }
 
 void AMAppController::showEEGneurofeedbackWindow(platform::Control*) {

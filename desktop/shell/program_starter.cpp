@@ -51,6 +51,13 @@ unsigned long generations = 0;                           // under the mutex
 fs::path testFolder;                                     // under the mutex
 double answerWait = kAnswerWaitSeconds;                  // under the mutex
 std::function<void(const std::string&, bool)> observer;  // main thread
+std::map<std::string, StartOutcome> outcomes;            // by program, under the mutex
+std::map<std::string, std::vector<std::function<void(bool)>>> afterStart;  // main thread
+
+void setOutcome(const std::string& program, StartOutcome outcome) {
+    std::lock_guard lock(mutex);
+    outcomes[program] = outcome;
+}
 
 // The build tree this program runs inside: the nearest folder above it holding the build's
 // cache file (the programs and the test programs sit a few folders below it).
@@ -105,6 +112,7 @@ void tellNotStarted(const std::string& program, const std::string& why) {
 }
 
 void notStarted(const std::string& program, std::string why) {
+    setOutcome(program, StartOutcome::failed);
     platform::performOnMainThread([program, why = std::move(why)] { tellNotStarted(program, why); });
 }
 
@@ -127,7 +135,17 @@ void finish(const std::string& program, unsigned long generation, const fs::path
             current = true;
         }
     }
-    if (current && observer) observer(program, false);
+    if (current) {
+        setOutcome(program, answered ? StartOutcome::answered : StartOutcome::failed);
+        if (observer) observer(program, false);
+        // The commands waiting for the program learn first; the alert then says why it failed.
+        std::vector<std::function<void(bool)>> waiting;
+        if (auto it = afterStart.find(program); it != afterStart.end()) {
+            waiting = std::move(it->second);
+            afterStart.erase(it);
+        }
+        for (auto& then : waiting) then(answered);
+    }
     if (answered) return;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.0f", waited);
@@ -176,6 +194,7 @@ int start(const std::string& program, const std::string& text, bool headless) {
         if (auto it = pending.find(program); it != pending.end()) {
             if (it->second.waiting) {
                 it->second.texts.push_back(text);
+                outcomes[program] = StartOutcome::starting;
                 return 0;
             }
             if (it->second.answered) {
@@ -216,6 +235,7 @@ int start(const std::string& program, const std::string& text, bool headless) {
     p.waiting = true;
     p.answered = false;
     p.processId = processId;
+    outcomes[program] = StartOutcome::starting;
     p.waiter = std::jthread([program, generation, file = found.file, wait](std::stop_token stop) {
         const bool answered = platform::waitForProgram(program, wait, stop);
         if (stop.stop_requested()) return;
@@ -249,6 +269,28 @@ bool isStarting(const std::string& program) {
     return it != pending.end() && it->second.waiting;
 }
 
+StartOutcome lastStart(const std::string& program) {
+    std::lock_guard lock(mutex);
+    auto it = outcomes.find(program);
+    return it == outcomes.end() ? StartOutcome::none : it->second;
+}
+
+void forgetLastStart(const std::string& program) {
+    std::lock_guard lock(mutex);
+    outcomes.erase(program);
+}
+
+bool whenStarted(const std::string& program, std::function<void(bool answered)> then) {
+    {
+        // Until its end has been handled here on the main thread, even a wait that has just
+        // ended counts as under way.
+        std::lock_guard lock(mutex);
+        if (pending.find(program) == pending.end()) return false;
+    }
+    afterStart[program].push_back(std::move(then));
+    return true;
+}
+
 void setStartingObserver(std::function<void(const std::string& program, bool starting)> o) {
     observer = std::move(o);
 }
@@ -259,6 +301,7 @@ void stopStarting() {
         std::lock_guard lock(mutex);
         ending.swap(pending);
     }
+    afterStart.clear();
     for (auto& [program, p] : ending) {
         // Each waiter is asked to stop and joined.
         p.waiter = {};

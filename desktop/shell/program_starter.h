@@ -42,6 +42,16 @@ int start(const std::string& program, const std::string& text, bool headless);
 // Any thread: whether the program's start is waiting for its answer.
 bool isStarting(const std::string& program);
 
+// How the last start asked for went, for a command that acts only once the program is
+// there: none since forgetLastStart (the program was running, or nothing started it),
+// under way, failed (its alert is on its way) or answered. Any thread.
+enum class StartOutcome { none, starting, failed, answered };
+StartOutcome lastStart(const std::string& program);
+void forgetLastStart(const std::string& program);
+// Main thread: `then` runs on the main thread when the start under way ends, with whether
+// the program answered. False, and `then` dropped, when no start is under way.
+bool whenStarted(const std::string& program, std::function<void(bool answered)> then);
+
 // Main thread: told when a start begins (true) and ends, answered or not (false).
 void setStartingObserver(std::function<void(const std::string& program, bool starting)> observer);
 

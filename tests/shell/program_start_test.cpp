@@ -13,13 +13,16 @@
 #include <functional>
 #include <string>
 
+#include "desktop/output/globals.h"
 #include "desktop/shell/main_menu.h"
+#include "desktop/shell/menu_outlets.h"
 #include "desktop/shell/program_starter.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "platform/foundation/clock.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification.h"
 #include "platform/foundation/runloop.h"
 #include "platform/paths/paths.h"
 #include "platform/script/runner.h"
@@ -209,4 +212,48 @@ TEST_F(ProgramStart, AProgramThatNeverAnswersShowsStartingThenTheAlertWhileTheLo
     std::string arguments;
     std::getline(std::ifstream(folder.path / "arguments"), arguments);
     EXPECT_EQ(arguments, "--headless");
+}
+
+// Window > Glidewave switches the level notifications on for the flight scene to steer by;
+// when the program cannot be started, or never answers, the alert says why and the
+// notifications stay as they were.
+TEST_F(ProgramStart, GlidewaveThatDoesNotComeLeavesTheLevelNotificationsAsTheyWere) {
+    TempFolder folder("xelo-program-start");
+    ASSERT_FALSE(folder.path.empty());
+    programs::setSearchFolderForTests(folder.path);
+    platform::MenuItem* window = platform::Application::shared().mainMenu().itemWithTitle("Window");
+    ASSERT_TRUE(window && window->submenu());
+    platform::MenuItem* glidewave = window->submenu()->itemWithTitle("Glidewave");
+    ASSERT_NE(glidewave, nullptr);
+    int switchedOn = 0;
+    const int observer = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, "setDistributeONXNotification", [&](const platform::Notification&) { ++switchedOn; });
+    LRVX = 0;
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* why;
+    } cases[] = {
+        {"missing", [] {}, "was not found"},
+        {"never answers",
+         [&] {
+             writeSilentProgram(folder.path / "glidewave", folder.path);
+             programs::setAnswerWaitForTests(1.0);
+         },
+         "did not answer on the session bus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        platform::Alert::clearShown();
+        clickAndTurnUntilAlert(glidewave);
+        ASSERT_EQ(platform::Alert::shown().size(), 1u);
+        EXPECT_EQ(platform::Alert::shown()[0].messageText, "Glidewave could not be started");
+        EXPECT_NE(platform::Alert::shown()[0].informativeText.find(c.why), std::string::npos);
+        EXPECT_EQ(switchedOn, 0);
+        EXPECT_EQ(LRVX.load(), 0);
+        EXPECT_NE(menu->menuItem(MenuOutlet::setDistributeONMenuItem)->state(), platform::NSOnState);
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
 }
