@@ -362,6 +362,7 @@ void AMnewaveAppController::awakeFromNib() {
     setRerizEreriNumberX = 0;
     setSoundPFCNumberX = 0;
     BSpeakFrequencyZZ = 0;
+    AMnewaveGLView::loadOwnPicturesWhenNoneLoaded();
     maxImageNXopen = maxImageN;
     maxImageNZZ = 1;
     bandEffect = {1, 2, 3, 4, 5, 6, 7, 8};

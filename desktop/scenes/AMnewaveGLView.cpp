@@ -2,11 +2,16 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <string>
+
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/sprites.h"
 #include "desktop/scenes/AMnewave.h"
 #include "desktop/scenes/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/gl/offscreen.h"
 
@@ -28,7 +33,32 @@ struct KeyStart {
 constexpr KeyStart kKeys[] = {{16, 0}, {32, 1}, {34, 2}, {31, 3}, {35, 4},
                               {4, 5},  {38, 6}, {40, 7}, {37, 8}, {46, 9}};
 
+// The program's own pictures, the first image set of a window opened before any was loaded.
+constexpr const char* kOwnPictures[] = {"Xeloa1.png", "Xeloc.png", "Xelod.png", "Xeloe.png", "pentagram.png"};
+
+// A moving start: the spike's ripples run over the walls (the flat sheet stands still).
+constexpr int kOpeningShape = 2;
+
 }  // namespace
+
+void AMnewaveGLView::loadOwnPicturesWhenNoneLoaded() {
+    if (shadow_app.slot(0)) return;
+    const std::string folder = platform::resourceFolder() + "/Images/";
+    int loaded = 0;
+    inTextureContext([&] {
+        for (const char* name : kOwnPictures) {
+            const std::string path = folder + name;
+            if (path.size() >= kPathRowBytes || loaded >= kPathRows) continue;
+            std::snprintf(outCHARM[loaded], kPathRowBytes, "%s", path.c_str());
+            loaded += ImageInitMX(loaded);
+        }
+    });
+    if (loaded == 0) {
+        platform::NSLog("The wave mesh found none of its own pictures in %s", folder.c_str());
+        return;
+    }
+    maxImageN = maxImageNX = loaded;
+}
 
 AMnewaveGLView::AMnewaveGLView(platform::Rect frame) : OpenGLView(frame) { processFunc = &AMnewaveGLView::initGL; }
 
@@ -69,6 +99,7 @@ void AMnewaveGLView::initGL() {
     glEnable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
     model().mainNewaved();
+    model().resetdn(kOpeningShape);
     model().godn();
     platform::logf("initGL mainNewaved in GLView maxImageNXopen =%d \n", maxImageNXopen);
     PColor_value = 1.0f;

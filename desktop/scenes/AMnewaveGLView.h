@@ -20,6 +20,10 @@ class AMnewaveGLView : public platform::gl::OpenGLView {
     // Runs fn with the context the wave-mesh pictures belong to current (made on first use;
     // nothing runs without OpenGL). The media browser loads its pictures in it.
     static void inTextureContext(const std::function<void()>& fn);
+    // A window opened with no picture loaded would draw its texture mode as a blank shape:
+    // the program's own pictures become the first image set then (maxImageN their count).
+    // Main thread.
+    static void loadOwnPicturesWhenNoneLoaded();
 
     void initGL();
     void drawRect(platform::Rect rect) override;

@@ -3,15 +3,20 @@
 // and a drag turns the tube. PNGs are saved under the build folder. Skips without OpenGL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/sprites.h"
 #include "desktop/scenes/AMnewave.h"
+#include "desktop/scenes/AMnewaveAppController.h"
 #include "desktop/scenes/AMnewaveGLView.h"
 #include "desktop/scenes/globals.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/interface.h"
+#include "platform/appkit/window.h"
+#include "platform/foundation/runloop.h"
 #include "platform/gl/offscreen.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/test_output.h"
@@ -114,6 +119,41 @@ TEST_F(NewaveRender, APictureLoadedBeforeTheFirstDrawTexturesTheSheet) {
     save(white, "newave-no-picture.png");
     EXPECT_LT(reddish(white), 50);
     EXPECT_GT(drawn(white), 500);
+}
+
+// Opened before any picture was loaded, the window showed its Texture mode as a blank
+// white shape that never moved: it takes the program's own pictures as its first image set
+// and starts from a shape that ripples.
+TEST_F(NewaveRender, AWindowOpenedWithoutPicturesShowsTheProgramsOwnAndMoves) {
+    platform::RunLoop::bindMainThread();
+    AMnewaveGLView::inTextureContext([] { textureInitX(); });
+    registerWaveMeshInterface();
+    ASSERT_TRUE(platform::loadNibNamed("AMnewave"));
+    ASSERT_GT(openWaveMeshWindowCount(), 0u);
+    AMnewaveAppController* c = openWaveMeshWindow(openWaveMeshWindowCount() - 1);
+    EXPECT_EQ(maxImageN, 5);
+    EXPECT_NE(shadow_app.slot(0), nullptr);
+    AMnewaveGLView& view = *c->_glView;
+    const platform::ImageRGBA first = frame(view);
+    save(first, "newave-own-pictures.png");
+    EXPECT_TRUE(AMnewave::sharedAMnewave().waving());
+    EXPECT_EQ(AMnewave::sharedAMnewave().pattern(), 2);
+    // Coloured, not the white of a sheet without its picture.
+    int coloured = 0;
+    for (int y = 0; y < first.height; y += 2)
+        for (int x = 0; x < first.width; x += 2) {
+            const auto p = first.at(x, y);
+            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            coloured += hi - lo > 40;
+        }
+    EXPECT_GT(coloured, 500);
+    platform::ImageRGBA later;
+    for (int i = 0; i < 10; ++i) later = frame(view);
+    int moved = 0;
+    for (size_t i = 0; i < first.pixels.size(); i += 4) moved += first.pixels[i] != later.pixels[i];
+    EXPECT_GT(moved, 500) << "the sheet stood still";
+    c->Window->close();
+    platform::RunLoop::main().advance(0.1);
 }
 
 TEST_F(NewaveRender, ADragTurnsShiftsOrMovesTheTube) {

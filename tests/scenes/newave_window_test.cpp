@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
 #include "desktop/acquisition/globals.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/sprites.h"
 #include "desktop/scenes/AMnewave.h"
 #include "desktop/scenes/AMnewaveAppController.h"
 #include "desktop/scenes/AMnewaveGLView.h"
@@ -16,6 +18,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/window.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 
@@ -35,6 +38,7 @@ class NewaveWindow : public ::testing::Test {
     }
     void TearDown() override {
         while (openWaveMeshWindowCount() > 0) openWaveMeshWindow(0)->Window->close();
+        AMnewaveGLView::inTextureContext([] { textureInitX(); });
         platform::RunLoop::main().advance(0.1);
         platform::RunLoop::main().reset();
         platform::Application::shared().reset();
@@ -233,6 +237,14 @@ TEST_F(NewaveWindow, TheSourcePopupKeepsOneRowForEverySourceOfEachDeviceConfigur
 
 TEST_F(NewaveWindow, SourcePopupByDeviceAndOneImageHidesTheImageSliders) {
     DeviceConfig = 1;
+    // One picture loaded, as the media browser's single picture leaves the first image set.
+    const std::string picture = platform::resourceFolder() + "/Images/Xeloc.png";
+    std::snprintf(outCHARM[0], sizeof outCHARM[0], "%s", picture.c_str());
+    AMnewaveGLView::inTextureContext([] {
+        textureInitX();
+        ImageInitMX(0);
+    });
+    maxImageN = 1;
     AMnewaveAppController* c = open();
     ASSERT_EQ(c->RerizEreri->numberOfItems(), 6);
     EXPECT_EQ(c->RerizEreri->itemTitleAtIndex(4), "Coherence");
