@@ -98,6 +98,7 @@ TEST_F(LogoTest, ButtonsChooseTheBackgroundAndTagOneRestarts) {
         EXPECT_EQ(clear_rgbaLogo, rgba_colorsLogo[k.row]) << k.button;
         EXPECT_EQ(progressa, k.restarts ? 1.0f : 0.25f) << k.button;
         EXPECT_EQ(speeda, 0.002f) << k.button;
+        EXPECT_EQ(openLetterLogoWindowCount(), 1u) << k.button << " is a choice in this window, not a new one";
     }
     for (const auto& row : rgba_colorsLogo) EXPECT_EQ(row[3], 0.0f) << "every background has alpha 0";
     // A tag the colour table has no row for keeps the background.
