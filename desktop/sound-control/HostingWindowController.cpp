@@ -324,7 +324,8 @@ void buildHostWindow() {
     const double editorHeight = 120;
     const double width = kMinimumContentWidth;
     const double height = kBarHeight + editorHeight + 2 * kBoxInset + 2 * kMargin;
-    auto window = std::make_unique<platform::Window>(NSMakeRect(0, 0, width, height),
+    // The frame holds the title bar too: the content laid out below gets its whole height.
+    auto window = std::make_unique<platform::Window>(NSMakeRect(0, 0, width, height + platform::kTitleBarHeight),
                                                      platform::NSStandardWindowMask, "Audio Unit Host");
     platform::View& v = window->contentView();
     c->uiAUTypeMatrix = v.add<platform::Matrix>(NSMakeRect(kMargin, height - 52, 110, 44), 2, 1);

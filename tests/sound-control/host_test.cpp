@@ -123,6 +123,23 @@ TEST_F(HostTest, TheEditorHasASliderPerParameterAndTheWindowFollowsItsSize) {
     EXPECT_FLOAT_EQ(h->graph().target()->parameter(1), 0.25f);
 }
 
+// The window is sized for what it holds: the kind, unit, file and play controls within its
+// content and above the editor's box, whichever unit's editor the box holds (the frame
+// once left out the title bar, and the top row was cut).
+TEST_F(HostTest, TheControlsFitBetweenTheTopAndTheEditorBox) {
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind == 0 ? "generators" : "effects");
+        chooseKind(kind);
+        const double top = h->AUSetupWindow->contentView().frame().size.height;
+        const platform::Rect box = h->uiAUViewContainer->frame();
+        for (platform::View* control : std::initializer_list<platform::View*>{
+                 h->uiAUTypeMatrix, h->uiAUPopUpButton, h->uiAudioFileButton, h->uiPlayStopButton}) {
+            EXPECT_LE(control->frame().maxY(), top) << control->identifier();
+            EXPECT_GE(control->frame().minY(), box.maxY()) << control->identifier();
+        }
+    }
+}
+
 TEST_F(HostTest, GeneratorsNeedNoFileAndCloseTheDrawer) {
     h->fileDrawer->open();
     chooseKind(0);
