@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
@@ -12,6 +13,7 @@
 #include "desktop/document/window_state.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/sound-control/window_layout.h"
+#include "desktop/sound-input/AudioDevice.h"
 #include "desktop/sound-input/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/audio/devices.h"
@@ -485,6 +487,12 @@ void buildSoundMonitor() {
     c->mNoOutputButton = v.add<platform::CheckBox>(NSMakeRect(230, top - 60, 150, 24), "Monitor Output");
     c->mNoOutputButton->setIdentifier("monitor output");
     c->mNoOutputButton->setAction(c, &CAPlayThroughController::NoOutput);
+    // Empty device lists say nothing by themselves: the line beside them does.
+    if (const std::string none = noSoundDeviceLine(true, true); !none.empty()) {
+        auto* line = static_cast<platform::TextField*>(
+            v.addSubview(platform::TextField::label(NSMakeRect(390, top - 60, 236, 24), none)));
+        line->setIdentifier("noSoundDevice");
+    }
     auto* size = v.add<platform::Button>(NSMakeRect(580, top - 30, 46, 22), "Size");
     size->setAction(c, &CAPlayThroughController::setWindowSize);
     // The menus, one pop-up each, and the launchers of the sound windows.

@@ -70,3 +70,16 @@ void AudioDeviceList::BuildList() {
         mDevices.push_back(entry);
     }
 }
+
+std::string noSoundDeviceLine(bool needsInput, bool needsOutput) {
+    bool input = false, output = false;
+    for (const auto& d : platform::audio::audioSystem().devices()) {
+        input = input || d.inputChannels > 0;
+        output = output || d.outputChannels > 0;
+    }
+    const bool noInput = needsInput && !input, noOutput = needsOutput && !output;
+    if (noInput && noOutput) return "No sound device was found";
+    if (noInput) return "No sound input device was found";
+    if (noOutput) return "No sound output device was found";
+    return {};
+}

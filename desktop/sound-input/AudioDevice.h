@@ -4,6 +4,7 @@
 // know of the machine's sound hardware. Both read the platform's device list once.
 // Main thread.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using AudioDeviceID = uint32_t;
@@ -50,3 +51,8 @@ class AudioDeviceList {
 // Copies `name` into buf (capacity maxlen), cut to at most maxlen - 1 bytes without
 // splitting a UTF-8 character, and terminated.
 void copyDeviceName(const char* name, char* buf, unsigned long maxlen);
+
+// What a window that lists or uses sound devices says, once, beside its device lists while
+// the sound system has no device of a side it needs (an empty list says nothing on its
+// own): "" while every side asked for has one.
+std::string noSoundDeviceLine(bool needsInput, bool needsOutput);

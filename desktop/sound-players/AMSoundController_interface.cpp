@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/sound-input/AudioDevice.h"
 #include "desktop/sound-players/AMDrawerSoundController.h"
 #include "desktop/sound-players/AMSoundController.h"
 #include "platform/appkit/controls.h"
@@ -215,10 +216,19 @@ void buildWindow(OpenPlayer& p, int slot) {
     Builder b{p.window->contentView(), c};
     const double top = p.window->contentRect().size.height;
 
-    o.soundName = b.table(NSMakeRect(10, 80, 220, top - 90), "soundName", "Sound", 200);
+    // Without an output device nothing is heard and the read-outs stay empty: one line under
+    // the list says why.
+    const std::string noDevice = noSoundDeviceLine(false, true);
+    const double listBottom = noDevice.empty() ? 80 : 102;
+    if (!noDevice.empty())
+        b.named(static_cast<platform::TextField*>(
+                    b.root.addSubview(platform::TextField::label(NSMakeRect(10, 78, 380, 20), noDevice))),
+                "noSoundDevice");
+    o.soundName = b.table(NSMakeRect(10, listBottom, 220, top - 10 - listBottom), "soundName", "Sound", 200);
     o.displayHeresoundName = b.readout(NSMakeRect(240, top - 32, 150, 22), "displayHeresoundName");
-    o.movieViewObject = b.named(b.root.add<platform::media::MovieView>(NSMakeRect(240, 80, 150, top - 120)),
-                                "movieViewObject");
+    o.movieViewObject = b.named(
+        b.root.add<platform::media::MovieView>(NSMakeRect(240, listBottom, 150, top - 40 - listBottom)),
+        "movieViewObject");
     // The rhythm bands: each band's box (it shows the band the brain chose last; a click
     // opens the band's row) beside the slider that gives the band's row.
     const double bandRow = (top - 90) / soundcontrol::kBands;

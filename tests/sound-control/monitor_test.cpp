@@ -307,6 +307,37 @@ TEST_F(MonitorTest, AWindowWithoutAnEngineStaysStopped) {
     EXPECT_EQ(m->mStartButton->title(), "   Start Play Through");
 }
 
+// Empty device lists say nothing by themselves: one line beside them says which side has
+// no device, and none is there while both have one.
+TEST_F(MonitorTest, ALineBesideTheDeviceListsSaysWhenNoDeviceIsThere) {
+    auto line = [](CAPlayThroughController* m) {
+        auto* f = m->RerizEreriMonitorControlWindow->contentView().find<platform::TextField>("noSoundDevice");
+        return f ? f->stringValue() : std::string();
+    };
+    EXPECT_EQ(line(open()), "");
+    const struct {
+        std::vector<audio::VirtualDevice> devices;
+        const char* text;
+    } cases[] = {
+        {{}, "No sound device was found"},
+        {{device(1, "Speakers", false, true, false, true)}, "No sound input device was found"},
+        {{device(1, "Line In", true, false, true)}, "No sound output device was found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        while (openSoundMonitorCount() > 0) soundMonitor(0)->RerizEreriMonitorControlWindow->close();
+        SoundMonitorControllerX = 0;
+        audio::useAudioSystem(std::make_unique<audio::VirtualAudioSystem>(c.devices, true));
+        CAPlayThroughController* m = open();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(line(m), c.text);
+        // Said once, in the window's first rows, which its smallest size still shows.
+        auto* f = m->RerizEreriMonitorControlWindow->contentView().find<platform::TextField>("noSoundDevice");
+        const double top = m->RerizEreriMonitorControlWindow->contentView().frame().size.height;
+        EXPECT_GE(f->frame().minY(), top - 90 + platform::kTitleBarHeight);
+    }
+}
+
 class MonitorScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(MonitorScreen, ShowsDevicesAndLaunchers) {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "desktop/document/document.h"
+#include "platform/audio/devices.h"
+#include "platform/audio/virtual_system.h"
 #include "tests/sound-players/window_fixture.h"
 
 namespace {
@@ -398,3 +400,34 @@ TEST_F(SoundPlayerWindowTest, ANewPlayerHidesNoOtherWindowsTitleBar) {
 }
 
 }  // namespace
+
+// Without an output device the player plays nothing and its read-outs stay empty: one line
+// under the list says why; with a device there is no such line and the list runs down to
+// the transport.
+TEST_F(Window, ALineUnderTheListSaysWhenNoOutputDeviceIsThere) {
+    namespace audio = platform::audio;
+    const auto tones = fiveTones();
+    audio::VirtualDevice speakers;
+    speakers.info.id = 1;
+    speakers.info.name = "Speakers";
+    speakers.info.outputChannels = 2;
+    speakers.info.defaultOutput = true;
+    const struct {
+        std::vector<audio::VirtualDevice> devices;
+        const char* line;
+    } cases[] = {{{}, "No sound output device was found"}, {{speakers}, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        audio::useAudioSystem(std::make_unique<audio::VirtualAudioSystem>(c.devices, true));
+        AMSoundController& p = openFolder(tones);
+        platform::View& content = p.outlet.movieWindow->contentView();
+        auto* line = content.find<platform::TextField>("noSoundDevice");
+        EXPECT_EQ(line ? line->stringValue() : std::string(), c.line);
+        const auto* list = content.find<platform::TableView>("soundName");
+        ASSERT_NE(list, nullptr);
+        if (line) EXPECT_GE(list->frame().minY(), line->frame().maxY()) << "the line under the list";
+        else
+            EXPECT_EQ(list->frame().minY(), 80);
+    }
+    audio::useAudioSystem(nullptr);
+}
