@@ -4,9 +4,11 @@
 // lengths 1, 8 and 64 beside the tick without averaging; and all of it at once at 65,536
 // points (averaging 64, six pairs). These rows run the tick on one thread, so their ratio
 // to FFTW (x_fftw_four; goals at 65,536 points: tick <= 1.1, with coherence <= 1.6) is the
-// work it does. The Parallel rows run it as the program does, on the tick's workers, and
-// print the time the main thread spends (main_ms; goal 2 ms) and its ratio to the same
-// tick on one thread (x_one_thread). Every row prints its share of the 10 ms period
+// work it does. The Parallel rows run it as the program does, on the tick's workers or on
+// the main thread alone, whichever the program measured faster as it ran (share_alone: the
+// share of ticks that ran alone), and print the time the main thread spends (main_ms; goal
+// 2 ms) and its ratio to the same tick on one thread (x_one_thread; goal: never more, with
+// 5 % for the noise of timing equal work alternately). Every row prints its share of the 10 ms period
 // (x_period_10ms) and its ratios to the references run alternately in the same loop.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -136,10 +138,19 @@ void BM_TickParallelWithCoherence(benchmark::State& state) {
     prepare(n);
     AMFFT& engine = engineWith(programWorkers());
     std::vector<double> row(static_cast<size_t>(n / 2));
-    sidebyside::run(state, [&] { tickWithRows(engine, n, row); },
+    const uint64_t aloneBefore = engine.largeTicksOnCallingThread();
+    uint64_t ticks = 0;
+    sidebyside::run(state,
+                    [&] {
+                        ++ticks;
+                        tickWithRows(engine, n, row);
+                    },
                     {{"x_one_thread", [&] { tickWithRows(engine, n, row, false); }}}, repsFor(n));
     state.counters["main_ms"] = state.counters["ours_us"].value / 1000.0;
     state.counters["workers"] = programWorkers();
+    // How many of the program's ticks found the calling thread alone the faster way.
+    state.counters["share_alone"] =
+        ticks > 0 ? static_cast<double>(engine.largeTicksOnCallingThread() - aloneBefore) / static_cast<double>(ticks) : 0.0;
     periodShare(state);
 }
 

@@ -15,6 +15,7 @@
 #include "desktop/analysis/AMFFT_impl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -234,19 +235,34 @@ bool AMFFT::tick(bool onWorkers) {
     std::lock_guard lock(impl_->eegMutex);
     const uint64_t tick = impl_->ticks.fetch_add(1, std::memory_order_relaxed) + 1;
     impl_->spectraChanged();
+    const bool rows =
+        n >= kParallelTickPoints && tick < impl_->coherenceRows.wantedUntil.load(std::memory_order_relaxed);
+    // Waking the workers costs the main thread more than it saves when the other cores are
+    // busy: both ways are timed as they run and the faster one is taken (the results are
+    // the same).
     platform::WorkerPool* workers = onWorkers && n >= kParallelTickPoints ? impl_->workers.get() : nullptr;
+    FasterWay& placement = impl_->tickPlacement;
+    int way = 0;
+    if (workers) {
+        placement.forget(static_cast<uint64_t>(n) * 2 + (rows ? 1 : 0) + (static_cast<uint64_t>(workers->threads()) << 32));
+        way = placement.next();
+        if (way == 1) workers = nullptr;
+    }
+    const auto started = std::chrono::steady_clock::now();
     auto step = [&](int c) { channelStepLocked(c, n, position, 0, 0); };
     if (workers) {
         workers->run(4, step);
     } else {
         for (int c = 0; c < 4; ++c) step(c);
     }
-    if (n >= kParallelTickPoints && tick < impl_->coherenceRows.wantedUntil.load(std::memory_order_relaxed)) {
-        makeCoherenceRows(n, workers);
-        return false;
-    }
-    return !counting;
+    if (rows) makeCoherenceRows(n, workers);
+    if (onWorkers && impl_->workers && n >= kParallelTickPoints)
+        placement.record(way, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (way == 1 && impl_->workers) impl_->ticksAlone.fetch_add(1, std::memory_order_relaxed);
+    return !rows && !counting;
 }
+
+uint64_t AMFFT::largeTicksOnCallingThread() const { return impl_->ticksAlone.load(std::memory_order_relaxed); }
 
 void AMFFT::setTickWorkers(int threads) {
     std::lock_guard lock(impl_->eegMutex);  // no tick runs meanwhile: the old workers are idle

@@ -76,8 +76,10 @@ class AMFFT {
     // kParallelTickPoints on, the steps run side by side on the tick's workers, and so do
     // the six coherence rows while a reader wants them; the results are the same.
     void timerUpdate(platform::Timer* timer);
-    // Main thread: the tick timerUpdate runs; onWorkers false keeps every piece on the
-    // calling thread (for comparison: the results are the same). True when another tick at
+    // Main thread: the tick timerUpdate runs. With onWorkers, a large tick runs on the
+    // workers or wholly on the calling thread, whichever its recent ticks found faster for
+    // the calling thread (the other is tried again now and then); false keeps every piece
+    // on the calling thread (for comparison: the results are the same). True when another tick at
     // the same position, on the same samples and settings, would only repeat this one
     // (no averaging or automatic gain counts ticks, no reader waits for coherence rows):
     // the timer then rests until the position moves or the main loop has other work.
@@ -85,6 +87,9 @@ class AMFFT {
     // Any thread but a tick's. Stops and joins the tick's workers and starts `threads` new
     // ones (0: every tick runs on the calling thread). init() starts them.
     void setTickWorkers(int threads);
+    // Any thread. How many large ticks with workers at hand ran on the calling thread
+    // because that was faster.
+    uint64_t largeTicksOnCallingThread() const;
 
     // Any thread. Element `samplepoint` of the array of `type` (0..15); the index is
     // clamped into the store, an unknown type reads {0, 0}.

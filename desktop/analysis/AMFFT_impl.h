@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "desktop/analysis/AMFFT.h"
+#include "desktop/analysis/faster_way.h"
 #include "common/spectral/fft_kernel.h"
 #include "platform/foundation/worker_pool.h"
 
@@ -74,6 +75,9 @@ struct AMFFT::Impl {
     // channel[0] also serves the EEG entries outside the tick.
     Scratch channel[4], sound;
     std::unique_ptr<platform::WorkerPool> workers;  // guarded by eegMutex
+    // Large ticks: 0 on the workers, 1 all on the calling thread (guarded by eegMutex).
+    FasterWay tickPlacement;
+    std::atomic<uint64_t> ticksAlone{0};  // large ticks that chose the calling thread
 
     // The six coherence rows a large tick makes on its workers while a reader wants them
     // (coherenceRow asked within the last second): row p is coherenceRow(p, divisor, 0,
