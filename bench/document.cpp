@@ -11,7 +11,9 @@
 //   resident size it reaches beyond where it began, beside the buffers it ends with, as
 //   peak_x_buffers (goal <= 1.25), and that peak beside the file's size as peak_x_file; for
 //   the full recording (/0) and for an older note of 1,000,000 samples a channel, whose
-//   channels are arrays of decimal samples (/1).
+//   channels are arrays of decimal samples (/1); and the open's time there beside `cat` of
+//   the same file in a process of its own, started and waited for (the page cache warm for
+//   both), as x_cat (goal <= 2).
 #include <benchmark/benchmark.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -217,6 +219,24 @@ std::string olderNote(const std::filesystem::path& folder, int n) {
     return path;
 }
 
+// Seconds from starting `cat path` (its output thrown away) to its end; negative when it
+// could not run or failed.
+double catSeconds(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string file = path;
+    char* argv[] = {const_cast<char*>("cat"), file.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int status = 0;
+    const bool ran = posix_spawnp(&child, "cat", &actions, nullptr, argv, environ) == 0 &&
+                     waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return ran ? seconds : -1.0;
+}
+
 void BM_OpenNoteIntoFreshBuffers(benchmark::State& state) {
     if (const char* request = std::getenv(kFreshOpen)) openInThisFreshProcess(request);
     auto& w = workspace();
@@ -224,6 +244,7 @@ void BM_OpenNoteIntoFreshBuffers(benchmark::State& state) {
     const std::string result = (w.folder / "fresh-open.txt").string();
     const std::string request = note + "|" + result;
     double peakMB = 0, buffersMB = 0, bytes = static_cast<double>(std::filesystem::file_size(note));
+    std::vector<double> ratios, cats;
     for (auto _ : state) {
         std::filesystem::remove(result);
         std::string filter = "--benchmark_filter=^BM_OpenNoteIntoFreshBuffers/";
@@ -254,7 +275,16 @@ void BM_OpenNoteIntoFreshBuffers(benchmark::State& state) {
         state.SetIterationTime(seconds);
         peakMB = static_cast<double>(peak - before) / (1024.0 * 1024.0);
         buffersMB = static_cast<double>(after - before) / (1024.0 * 1024.0);
+        const double cat = catSeconds(note);
+        if (cat <= 0) {
+            state.SkipWithError("cat could not read the note");
+            return;
+        }
+        ratios.push_back(seconds / cat);
+        cats.push_back(cat);
     }
+    state.counters["x_cat"] = sidebyside::median(ratios);
+    state.counters["cat_ms"] = sidebyside::median(cats) * 1e3;
     state.counters["peak_MB"] = peakMB;
     state.counters["buffers_MB"] = buffersMB;
     state.counters["peak_x_buffers"] = buffersMB > 0 ? peakMB / buffersMB : 0;
@@ -266,4 +296,5 @@ void BM_OpenNoteIntoFreshBuffers(benchmark::State& state) {
 BENCHMARK(BM_SaveFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 // Ten pairs: the median ratio of a loaded machine's runs moves less than with three.
 BENCHMARK(BM_OpenFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OpenNoteIntoFreshBuffers)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Five fresh processes, each beside a cat: the median ratio.
+BENCHMARK(BM_OpenNoteIntoFreshBuffers)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

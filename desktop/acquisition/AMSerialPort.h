@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/acquisition/record_channel.h"
 #include "platform/foundation/data.h"
 #include "platform/foundation/notification.h"
 
@@ -373,5 +374,5 @@ class AMSerialPort {
     void clearRange(int from, bool channel0Only);
 
     mutable std::shared_mutex bufferMutex_;
-    std::vector<int32_t> channels_[kChannels];
+    acquisition::RecordChannel channels_[kChannels];
 };

@@ -93,7 +93,7 @@ void AMSerialPort::initMalloc(int n) {
 int AMSerialPort::getIntFromBuffer(int channel, int samplepoint) {
     SharedIfNeeded lock(bufferMutex_);
     if (channel < 0 || channel >= kChannels) return 0;
-    const std::vector<int32_t>& buffer = channels_[channel];
+    const acquisition::RecordChannel& buffer = channels_[channel];
     const int last = std::min(maxploop.load(std::memory_order_relaxed),
                               static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX))) -
                      1;
@@ -114,7 +114,7 @@ int AMSerialPort::getIntFromBuffer(int channel, int samplepoint) {
 void AMSerialPort::putIntToBuffer(int channel, int samplepoint, int dataX) {
     SharedIfNeeded lock(bufferMutex_);
     if (channel < 0 || channel >= kChannels) return;
-    std::vector<int32_t>& buffer = channels_[channel];
+    acquisition::RecordChannel& buffer = channels_[channel];
     // maxploop itself is a valid write index (one past the last read index).
     const int last = std::min(maxploop.load(std::memory_order_relaxed),
                               static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX)) - 1);
@@ -130,7 +130,7 @@ std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplep
     const int m = maxploop.load(std::memory_order_relaxed);
     const int end = std::clamp(samplepoint, 0, std::max(m, 0));
     const int start = std::clamp(startPoint, 0, std::max(m, 0));
-    const std::vector<int32_t>& buffer = channels_[channel];
+    const acquisition::RecordChannel& buffer = channels_[channel];
     const size_t from = std::min(static_cast<size_t>(start), buffer.size());
     const size_t to = std::min(static_cast<size_t>(end), buffer.size());
     if (to <= from) return platform::Data();  // start past end: an empty block
@@ -164,7 +164,7 @@ void AMSerialPort::putDataToBuffer(int channel, int samplepoint, size_t length, 
         const int n = std::clamp(m - start, 0, std::max(m, 0));
         const int p = std::clamp(samplepoint, 0, std::max(m, 0));
         const size_t words = length / sizeof(int32_t);
-        std::vector<int32_t>& buffer = channels_[channel];
+        acquisition::RecordChannel& buffer = channels_[channel];
         buffer.resize(static_cast<size_t>(p) + words, clearedValue(channel));
 
         if (dataSwap != 0 || p != 0) {
@@ -201,7 +201,7 @@ void AMSerialPort::clearRange(int from, bool channel0Only) {
     if (from >= m) return;
     const int channels = channel0Only ? 1 : kChannels;
     for (int c = 0; c < channels; ++c) {
-        std::vector<int32_t>& buffer = channels_[c];
+        acquisition::RecordChannel& buffer = channels_[c];
         const size_t last = std::min(static_cast<size_t>(m), buffer.size());
         const int32_t cleared = clearedValue(c);
         for (size_t i = first; i < last; ++i) acquisition::storeSample(buffer.data() + i, cleared);

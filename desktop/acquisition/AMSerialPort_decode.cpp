@@ -392,7 +392,7 @@ void AMSerialPort::printHNumber(const uint8_t* r) {
     // putIntToBuffer without its lock (the buffers are held) or channel check.
     const int end = maxploop.load(std::memory_order_relaxed);
     auto put = [&](int channel, int value) {
-        std::vector<int32_t>& buffer = channels_[channel];
+        acquisition::RecordChannel& buffer = channels_[channel];
         // maxploop itself is a valid write index (one past the last read index).
         const int last = std::min(end, static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX)) - 1);
         if (last >= 0) acquisition::storeSample(buffer.data() + std::clamp(at, 0, last), value);
