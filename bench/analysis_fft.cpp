@@ -1,10 +1,12 @@
 // The analysis kernel's real transform against FFTW's real transform, planned with
 // FFTW_ESTIMATE and with FFTW_MEASURE, timed alternately in one run at every size the
 // analysis pane offers. Each row prints ours / FFTW as x_fftw_estimate and
-// x_fftw_measure (goal: <= 1.5 and <= 2). Beside them, fp_ceiling_pct: the share of one
-// core's floating-point ceiling our transform reaches, counting 2.5 N log2 N operations per
-// real transform of N points against cycles a second x doubles per vector (the widest the
-// kernel uses on this processor, found at run time) x 4 (two fused multiply-adds a cycle).
+// x_fftw_measure (goal on the tick's path: <= 1 for both). Beside them, fp_ceiling_pct: the
+// share of one core's floating-point ceiling our transform reaches, counting 2.5 N log2 N
+// operations per real transform of N points against cycles a second x doubles per vector
+// (the widest the kernel uses on this processor, found at run time) x 4 (two fused
+// multiply-adds a cycle), and x_goal_35pct, 35 % over that share (goal <= 1). The TickPath
+// rows are labelled with the kernel that ran ("avx512", "avx2" or "plain").
 //
 // TickPath is what the channel step does: samples staged in order into aligned scratch,
 // then the out-of-place transform, whose first pass also does the bit reversal (FFTW's
@@ -63,7 +65,9 @@ void ceilingShare(benchmark::State& state, int n) {
     const double operations = 2.5 * n * std::log2(static_cast<double>(n));
     const double ceiling = cycles * (bits / 64.0) * 4.0;
     state.counters["fp_ceiling_pct"] = 100.0 * operations / seconds / ceiling;
+    state.counters["x_goal_35pct"] = 35.0 / state.counters["fp_ceiling_pct"].value;
     state.counters["vector_bits"] = bits;
+    state.SetLabel(fftkernel::kernelName());
 }
 
 // Writes the samples of input into d in the order realTransformPermuted expects.

@@ -334,7 +334,11 @@ __attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, 
     static constexpr int kQuarter[4] = {0, 2, 1, 3};
     static constexpr int kEighth[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     const int* from = span == 4 ? kQuarter : kEighth;
-    for (int k = 0; k < part; k += 2) {
+    // Groups are taken in the order of their places in d, so the stores run along d and the
+    // loads, a whole line each, jump: taken in the loads' order, the stores of neighbouring
+    // steps land a power of two apart and fight over the same cache sets.
+    for (int q = 0; q < part / 2; ++q) {
+        const int k = rev[q];
         __m256d v[8];
         for (int i = 0; i < span; ++i) v[i] = _mm256_loadu_pd(in + 2 * (k + from[i] * part));
         firstFourColumnsAvx(v[0], v[1], v[2], v[3]);
@@ -532,7 +536,9 @@ XELO_AVX512 void reversedFirstPass512(const double* in, double* d, int m, int sp
     const int part = m / span;
     const uint16_t* rev = bitReversedOrder(part);
     if (span == 4) {
-        for (int k = 0; k < part; k += 4) {
+        // In the order of the groups' places in d, as in reversedFirstPassAvx.
+        for (int q = 0; q < part / 4; ++q) {
+            const int k = rev[q];
             const double* from = in + 2 * k;
             __m512d a = _mm512_loadu_pd(from), b = _mm512_loadu_pd(from + 4 * part);
             __m512d c = _mm512_loadu_pd(from + 2 * part), dd = _mm512_loadu_pd(from + 6 * part);
@@ -546,7 +552,8 @@ XELO_AVX512 void reversedFirstPass512(const double* in, double* d, int m, int sp
         return;
     }
     const double* w = t.data.get() + 8;  // e^{i pi j / 4}
-    for (int k = 0; k < part; k += 4) {
+    for (int q = 0; q < part / 4; ++q) {
+        const int k = rev[q];
         const double* from = in + 2 * k;
         // Points 0..7 of a group come from eighths 0, 4, 2, 6, 1, 5, 3, 7.
         __m512d v[8];
@@ -628,6 +635,14 @@ AlignedDoubles alignedDoubles(size_t count) {
     if (p == nullptr) throw std::bad_alloc();
     std::memset(p, 0, bytes);
     return AlignedDoubles(static_cast<double*>(p));
+}
+
+const char* kernelName() {
+    switch (vectorBitsInUse.load(std::memory_order_relaxed)) {
+        case 512: return "avx512";
+        case 256: return "avx2";
+        default: return "plain";
+    }
 }
 
 int limitVectorBits(int bits) {

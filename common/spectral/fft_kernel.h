@@ -18,6 +18,9 @@ constexpr int kTableComplexPoints = 65536;
 // the widest the processor has when bits is larger; returns the width used. For tests and
 // benchmarks comparing the forms: every width gives the same results within rounding.
 int limitVectorBits(int bits);
+// The kernel in use: "avx512" where the processor has 512-bit vectors (chosen at start),
+// "avx2" where it has 256-bit ones with fused multiply-add, "plain" otherwise.
+const char* kernelName();
 
 // Transform scratch starting on a cache line, so no vector load straddles two lines
 // (large blocks from the allocator start 16 bytes past a page boundary).
