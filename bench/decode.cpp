@@ -1,7 +1,7 @@
-// Decoding a long recorded device stream into the record buffers. The fastest device
-// sends 1,920 records per second; the decoder must run at least 1,000 times faster
-// ("x_fastest_device" >= 1000), and at 10 million records a second at least: "x_goal_10M"
-// is 10 million over the rate reached (goal <= 1).
+// Decoding a long recorded device stream into the record buffers, at 10 million records a
+// second at least: "x_goal_10M" is 10 million over the rate reached (goal <= 1). Beside it,
+// records_per_s, and x_fastest_device, how many times faster than the fastest device (1,920
+// records a second) that is. Rates are by wall time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "desktop/acquisition/AMSerialPort.h"
 #include "desktop/acquisition/decode.h"
 #include "desktop/acquisition/globals.h"
@@ -38,6 +39,13 @@ const std::string& recordedStream() {
     return stream;
 }
 
+// The records decoded a second by wall time, and that over the fastest device's rate.
+void reportRecords(benchmark::State& state, const sidebyside::WallClock& wall, int records) {
+    const double rate = wall.perSecond(static_cast<double>(state.iterations()) * records);
+    state.counters["records_per_s"] = rate;
+    state.counters["x_fastest_device"] = rate / kFastestDevice;
+}
+
 void setUpBuffers() {
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
     port.initMalloc(kRecords + 1000);
@@ -58,6 +66,8 @@ void BM_DecodeBatches(benchmark::State& state) {
     AMSerialPort& port = AMSerialPort::sharedAMSerialPort();
     const std::string& stream = recordedStream();
     const size_t batch = static_cast<size_t>(state.range(0));
+    sidebyside::WallClock wall;
+    wall.start();
     for (auto _ : state) {
         ploop = 0;
         for (size_t at = 0; at < stream.size(); at += batch) {
@@ -66,11 +76,10 @@ void BM_DecodeBatches(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(ploop.load());
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-    state.counters["x_fastest_device"] =
-        benchmark::Counter(double(kRecords) / kFastestDevice, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["x_goal_10M"] = benchmark::Counter(
-        double(kRecords) / kGoalRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    wall.stop();
+    reportRecords(state, wall, kRecords);
+    const double rate = state.counters["records_per_s"].value;
+    state.counters["x_goal_10M"] = rate > 0.0 ? kGoalRate / rate : 0.0;
 }
 BENCHMARK(BM_DecodeBatches)->Arg(240)->Arg(4096)->Unit(benchmark::kMillisecond);
 
@@ -83,6 +92,8 @@ void BM_CollectAndDecode(benchmark::State& state) {
                        [&port](const platform::Notification& n) { port.needUpdateDataBuffer(n); });
     const std::string& stream = recordedStream();
     const size_t read = 64;  // about one 15 ms read at 1,920 records per second... and more
+    sidebyside::WallClock wall;
+    wall.start();
     for (auto _ : state) {
         ploop = 0;
         for (size_t at = 0; at < stream.size(); at += read) {
@@ -91,10 +102,9 @@ void BM_CollectAndDecode(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(ploop.load());
     }
+    wall.stop();
     center.removeObserver(&port);
-    state.SetItemsProcessed(state.iterations() * kRecords);
-    state.counters["x_fastest_device"] =
-        benchmark::Counter(double(kRecords) / kFastestDevice, benchmark::Counter::kIsIterationInvariantRate);
+    reportRecords(state, wall, kRecords);
 }
 BENCHMARK(BM_CollectAndDecode)->Unit(benchmark::kMillisecond);
 
@@ -106,13 +116,16 @@ void BM_DecodeWithUploadCopy(benchmark::State& state) {
     ploopRockNet = 1000;
     const std::string& stream = recordedStream();
     const size_t records = 20000;
+    sidebyside::WallClock wall;
+    wall.start();
     for (auto _ : state) {
         ploop = 0;
         port.printNumberSTR(reinterpret_cast<const uint8_t*>(stream.data()), static_cast<int>(records * 16));
         benchmark::DoNotOptimize(ploop.load());
     }
+    wall.stop();
     UploadStartZ = 0;
-    state.SetItemsProcessed(state.iterations() * int64_t(records));
+    reportRecords(state, wall, static_cast<int>(records));
 }
 BENCHMARK(BM_DecodeWithUploadCopy)->Unit(benchmark::kMillisecond);
 

@@ -2,10 +2,12 @@
 // installed), sixteen set-ups of each switched on and due at every tick, sending to the
 // capture backend on a virtual clock with steady analysis results. The peak generator
 // plays all set-ups with three peaks each; the band generator serves its shown set-up
-// (play-all sleeps 10 ms a set-up by design). Goal: <= 20 us a tick, printed as x_goal_20us.
+// (play-all sleeps 10 ms a set-up by design). Goal: <= 20 us a tick by wall time, printed as
+// x_goal_20us.
 #include <benchmark/benchmark.h>
 
 #include "bench/midi_layer.h"
+#include "bench/side_by_side.h"
 #include "desktop/instances/midi_edition.h"
 
 namespace {
@@ -16,6 +18,8 @@ void BM_InstanceEnginesTick(benchmark::State& state) {
     SetMIDI& peak = SetMIDI::sharedSetMIDI();
     SetMIDIband& band = SetMIDIband::sharedSetMIDIband();
     long ticks = 0;
+    sidebyside::WallClock wall;
+    wall.start();
     for (auto _ : state) {
         layer.clock->advance(0.001);
         peak.timerUpdate();
@@ -23,9 +27,10 @@ void BM_InstanceEnginesTick(benchmark::State& state) {
         // The capture record is preallocated; emptying it now and then keeps it from filling.
         if (++ticks % 1000 == 0) layer.capture->clear();
     }
-    state.counters["x_goal_20us"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 20e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    wall.stop();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["us_per_tick"] = iterations > 0 ? wall.seconds() / iterations * 1e6 : 0.0;
+    state.counters["x_goal_20us"] = wall.shareOf(20e-6, iterations);
 }
 
 }  // namespace

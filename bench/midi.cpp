@@ -2,10 +2,11 @@
 // set-ups of each switched on, sending to the capture backend on a virtual clock: with
 // steady analysis results, and in brain-state mode, where every set-up (three peaks
 // each) steps the real brain-state model on synthetic spectra. Each row prints its share
-// of the 1 ms period as x_period_1ms (goal in brain-state mode: <= 0.1).
+// of the 1 ms period by wall time as x_period_1ms (goal in brain-state mode: <= 0.1).
 #include <benchmark/benchmark.h>
 
 #include "bench/midi_layer.h"
+#include "bench/side_by_side.h"
 #include "desktop/acquisition/globals.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/AM3DSpectrum.h"
@@ -55,6 +56,8 @@ void runTicks(benchmark::State& state, Engine& (*shared)(), bool brainStates = f
     Engine& engine = shared();
     long ticks = 0;
     double sent = 0;
+    sidebyside::WallClock wall;
+    wall.start();
     for (auto _ : state) {
         layer.clock->advance(0.001);
         engine.timerUpdate();
@@ -62,19 +65,20 @@ void runTicks(benchmark::State& state, Engine& (*shared)(), bool brainStates = f
         // Reading it copies every message, which no real tick does: untimed.
         if (++ticks % 1000 == 0) {
             state.PauseTiming();
+            wall.stop();
             sent += static_cast<double>(layer.capture->messages().size());
             layer.capture->clear();
+            wall.start();
             state.ResumeTiming();
         }
     }
+    wall.stop();
     if (brainStates) {
         model.setInput(nullptr);
         for (int s = 0; s < 16; ++s) UsePeakModeX[s] = 0;
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["x_period_1ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ticks_per_s"] = wall.perSecond(static_cast<double>(state.iterations()));
+    state.counters["x_period_1ms"] = wall.shareOf(1e-3, static_cast<double>(state.iterations()));
     if (ticks >= 1000) state.counters["messages_per_tick"] = sent / static_cast<double>(ticks - ticks % 1000);
 }
 

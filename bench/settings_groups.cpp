@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/side_by_side.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/hooks.h"
@@ -18,6 +19,12 @@ const settings::Group* groupAt(int index) {
     }
 }
 
+// Elements formatted or converted a second, by wall time.
+void elementRate(benchmark::State& state, const sidebyside::WallClock& wall, const settings::Group& g) {
+    state.counters["elements_per_s"] =
+        wall.perSecond(static_cast<double>(state.iterations()) * static_cast<double>(settings::elementCount(g)));
+}
+
 void quiet() {
     settings::setTraceSink([](const std::string&) {});
     SetMIDI::setStartsEngine(false);
@@ -27,8 +34,11 @@ void quiet() {
 void BM_EncodeGroup(benchmark::State& state) {
     quiet();
     const settings::Group& g = *groupAt(static_cast<int>(state.range(0)));
+    sidebyside::WallClock wall;
+    wall.start();
     for (auto _ : state) benchmark::DoNotOptimize(settings::encodeGroup(g));
-    state.SetItemsProcessed(state.iterations() * settings::elementCount(g));
+    wall.stop();
+    elementRate(state, wall, g);
     state.SetLabel(g.key);
 }
 
@@ -38,8 +48,11 @@ void BM_DecodeGroup(benchmark::State& state) {
     platform::PlistValue::Dictionary d;
     d.emplace(g.key, platform::PlistValue(settings::encodeGroup(g)));
     const platform::PlistValue document{std::move(d)};
+    sidebyside::WallClock wall;
+    wall.start();
     for (auto _ : state) benchmark::DoNotOptimize(settings::decodeGroup(g, document, 50115));
-    state.SetItemsProcessed(state.iterations() * settings::elementCount(g));
+    wall.stop();
+    elementRate(state, wall, g);
     state.SetLabel(g.key);
 }
 

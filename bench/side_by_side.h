@@ -69,4 +69,25 @@ inline double steadyMedian(benchmark::State& state, const std::function<void()>&
     return median(times);
 }
 
+// Wall-clock seconds of the timed parts of a benchmark loop. The library's rate counters
+// (kIsRate, SetItemsProcessed) divide by the processor time of the benchmark's thread, which
+// leaves out every moment the thread waited or was preempted and so flatters a loaded run:
+// every rate and share of a period in bench/ divides by this instead.
+class WallClock {
+  public:
+    void start() { started_ = std::chrono::steady_clock::now(); }
+    void stop() { seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(); }
+    double seconds() const { return seconds_; }
+    // count things done over the seconds timed (0 before anything was timed).
+    double perSecond(double count) const { return seconds_ > 0.0 ? count / seconds_ : 0.0; }
+    // The mean timed seconds of one of `count` steps over `period` seconds.
+    double shareOf(double period, double count) const {
+        return count > 0.0 && period > 0.0 ? seconds_ / count / period : 0.0;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point started_{};
+    double seconds_ = 0.0;
+};
+
 }  // namespace sidebyside

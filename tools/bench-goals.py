@@ -2,6 +2,9 @@
 """The speed and memory goals the benchmark programs are held to.
 
   bench-goals.py --programs   prints the programs to build
+  bench-goals.py --sources BENCH_SOURCE_DIR
+                              checks the benchmark sources: every x_goal_ counter a program
+                              prints has its row here, and no rate divides by processor time
   bench-goals.py BENCH_DIR    runs each program once on its goal rows (briefly) and exits
                               non-zero, naming every missed goal, when one is missed
 
@@ -33,21 +36,37 @@ E, R, O = "enforced", "reported", "open"
 # program, row (regular expression on the row's name), counter, largest value, kind, what it
 # means[, counters printed beside the figure]
 GOALS = [
-    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_estimate", 1.5, E,
-     "FFT kernel on the tick's path within 1.5x FFTW (estimate plan)", ("fp_ceiling_pct",)),
-    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_measure", 2.0, E,
-     "FFT kernel on the tick's path within 2x FFTW (measured plan)", ("fp_ceiling_pct",)),
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_estimate", 1.0, E,
+     "FFT kernel on the tick's path no slower than FFTW (estimate plan)", ("fp_ceiling_pct",)),
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_fftw_measure", 1.0, E,
+     "FFT kernel on the tick's path no slower than FFTW (measured plan)", ("fp_ceiling_pct",)),
+    ("bench_analysis_fft", r"TickPath/[0-9]+", "x_goal_35pct", 1.0, R,
+     "FFT kernel on the tick's path at 35 % of one core's floating-point ceiling or more (an absolute "
+     "rate, which a loaded machine's shared cores lower)", ("fp_ceiling_pct",)),
     ("bench_analysis_tick", r"Tick/65536", "x_fftw_four", 1.1, E,
      "four-channel tick at 65,536 points within 1.1x FFTW doing the same four transforms"),
     ("bench_analysis_tick", r"TickWithCoherence/65536", "x_fftw_four", 1.6, E,
      "tick with the six coherence pairs within 1.6x FFTW doing the four transforms"),
     ("bench_analysis_tick", r"TickParallelWithCoherence/65536", "main_ms", 2.0, R,
-     "tick with the six coherence pairs on the workers: the main thread waits within 2 ms",
-     ("x_one_thread",)),
+     "tick with the six coherence pairs as the program runs it: the main thread waits within 2 ms",
+     ("x_one_thread", "share_alone")),
+    ("bench_analysis_tick", r"TickParallelWithCoherence/65536", "x_one_thread", 1.05, E,
+     "tick with the six coherence pairs as the program runs it (the workers or the main thread alone, "
+     "the faster as measured) costs the main thread no more than the tick on one thread (5 % for timing noise)",
+     ("share_alone",)),
     ("bench_midi", r"BM_PeakEngineTickBrainStates", "x_period_1ms", 0.1, R,
      "1 ms MIDI tick with 16 brain-state set-ups within 100 us"),
+    ("bench_instances_midi", r"BM_InstanceEnginesTick", "x_goal_20us", 1.0, R,
+     "a sound instance's 1 ms tick of both MIDI engines, 16 set-ups each, within 20 us (an absolute time "
+     "on the wall clock, which a loaded machine stretches)", ("us_per_tick",)),
     ("bench_decode", r"BM_DecodeBatches/240", "x_goal_10M", 1.0, E,
-     "device records decoded at 10 million a second or more", ("items_per_second",)),
+     "device records decoded at 10 million a second or more", ("records_per_s",)),
+    ("bench_sound_input", r"BM_InputCallbackBuilding32768Window", "x_goal_0_5ms", 1.0, E,
+     "the sound input callback that completes a 32,768-point window within 0.5 ms"),
+    ("bench_output_motion", r"BM_MotionRulePass", "x_goal_2ms", 1.0, E,
+     "one pass of the motion output's rules within 2 ms"),
+    ("bench_phone_link", r"BM_PhoneFloodLongestEvent", "x_goal_10ms", 1.0, E,
+     "no phone main-loop turn over 10 ms while the desktop floods the link"),
     ("bench_document", r"BM_SaveFullRecording", "x_copy", 2.0, E,
      "brain-note save within 2x a copy of the files it writes (document and backups)"),
     ("bench_document", r"BM_SaveFullRecording", "extra_MB", 64.0, E,
@@ -60,6 +79,12 @@ GOALS = [
      "brain-note open as at launch: peak resident size within 1.25x the buffers it fills"),
     ("bench_document", r"BM_OpenNoteIntoFreshBuffers/1", "peak_x_buffers", 1.25, E,
      "older brain note (decimal sample arrays) open as at launch: peak within 1.25x its buffers"),
+    ("bench_document", r"BM_OpenNoteIntoFreshBuffers/0", "x_cat", 2.0, R,
+     "brain-note open in a fresh process within 2x cat of the same file (the open decodes on every core, "
+     "cat reads on one, so load stretches the open more)", ("cat_ms",)),
+    ("bench_document", r"BM_OpenNoteIntoFreshBuffers/1", "x_cat", 2.0, O,
+     "older brain note (decimal sample arrays) open in a fresh process within 2x cat of the same file "
+     "(its samples are decimal text read one by one on one thread)", ("cat_ms",)),
     ("bench_document_export", r"BM_RawMicrovoltExportFullBufferOneChannel", "x_goal_3s", 1.0, E,
      "raw microvolt text export of 6,912,000 samples of one channel within 3 s"),
     ("bench_document_export", r"BM_SpectrumAndCoherenceExportOneHourFourChannels", "x_goal_1s", 1.0, E,
@@ -90,6 +115,9 @@ GOALS = [
      "external library's getMSW (64 bands x 9 states x 64 rows, mesh and ranking) within 0.1 ms"),
     ("bench_spectrum3d", r"BM_FourChannelFrameEveryElement", "x_goal_33ms", 1.0, O,
      "3D waterfall frame (selection 13, 20 surfaces, 800x600) within 33 ms"),
+    ("bench_spectrum3d", r"BM_OverlayOfASingleSourceWithBrainStateInfo", "x_goal_5ms", 1.0, R,
+     "3D view's text overlay (one source, brain-state columns on, 800x600) on the software renderer within 5 ms",
+     ("median_ms",)),
     ("bench_editor_page", r"BM_ChannelPageRedraw", "x_goal_20ms", 1.0, E,
      "brain-note channel page redraw (backdrop at fftp 1024, labels, eight boxes) within 20 ms"),
     ("bench_neurofeedback", r"BM_LayoutOneFrameFullSpectrum65536", "x_goal_10ms", 1.0, R,
@@ -131,6 +159,47 @@ GOALS = [
 ENFORCE_ALL = os.environ.get("XELO_BENCH_ENFORCE_ALL") == "1"
 
 
+# The benchmark library's own rates divide by the processor time of the benchmark's thread,
+# which leaves out the moments it waited or was preempted: rates and shares of a period are
+# divided by wall time (bench/side_by_side.h, WallClock) instead.
+CPU_RATES = re.compile(r"\b(kIsRate|kIsIterationInvariantRate|SetItemsProcessed|SetBytesProcessed)\b")
+GOAL_COUNTER = re.compile(r'"(x_goal_[A-Za-z0-9_]+)"')
+LOCAL_INCLUDE = re.compile(r'#include "bench/([^"]+)"')
+
+
+def check_sources(source_dir):
+    """Lines naming each goal counter without a row, and each rate by processor time."""
+    problems = []
+
+    def text_of(name, seen):
+        if name in seen:
+            return ""
+        seen.add(name)
+        path = os.path.join(source_dir, name)
+        try:
+            with open(path) as f:
+                text = f.read()
+        except OSError:
+            return ""
+        return text + "".join(text_of(h, seen) for h in LOCAL_INCLUDE.findall(text))
+
+    rows = {(g[0], g[2]) for g in GOALS}
+    for name in sorted(os.listdir(source_dir)):
+        if not name.endswith((".cpp", ".h")):
+            continue
+        with open(os.path.join(source_dir, name)) as f:
+            for number, line in enumerate(f, 1):
+                if CPU_RATES.search(line.split("//", 1)[0]):
+                    problems.append(f"{name}:{number}: a rate by processor time: {line.strip()}")
+        if not name.endswith(".cpp"):
+            continue
+        program = "bench_" + name[:-4]
+        for counter in sorted(set(GOAL_COUNTER.findall(text_of(name, set())))):
+            if (program, counter) not in rows:
+                problems.append(f"{name}: {program} prints {counter}, which has no goal row here")
+    return problems
+
+
 def enforced(kind):
     return kind == E or ENFORCE_ALL
 
@@ -163,6 +232,9 @@ def run(bench_dir, program):
             measured[b["name"]] = {"error": b.get("error_message", "failed")}
         else:
             measured[b["name"]] = {k: v for k, v in b.items() if isinstance(v, (int, float))}
+            if b.get("label"):
+                # What ran, where a row says (the FFT rows name their kernel).
+                measured[b["name"]]["label"] = b["label"]
     return measured
 
 
@@ -187,7 +259,8 @@ def verdicts(program, measured):
             else:
                 ok = figures[counter] <= limit
                 extra = "".join(f", {c} = {figures[c]:.3g}" for c in beside if c in figures)
-                print(f"  {'met   ' if ok else 'MISSED'} {name} {counter} = {figures[counter]:.3g}{extra}"
+                label = f" [{figures['label']}]" if "label" in figures else ""
+                print(f"  {'met   ' if ok else 'MISSED'} {name}{label} {counter} = {figures[counter]:.3g}{extra}"
                       f" (goal <= {limit:g}{'' if strict else ', ' + kind}): {what}")
                 if not ok:
                     found.append((strict, f"{program} {name}: {counter} = {figures[counter]:.3g}"
@@ -199,6 +272,11 @@ def main():
     if sys.argv[1:] == ["--programs"]:
         print(" ".join(programs()))
         return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "--sources":
+        problems = check_sources(sys.argv[2])
+        for line in problems:
+            print(line, file=sys.stderr)
+        return 1 if problems else 0
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
@@ -215,7 +293,7 @@ def main():
         # Per row and counter, the better (lower) of the two figures counts.
         for name, figures in second.items():
             for counter, value in figures.items():
-                if counter == "error":
+                if counter in ("error", "label"):
                     continue
                 old = first.get(name, {})
                 if "error" in old or counter not in old or value < old[counter]:

@@ -2,12 +2,15 @@
 # Builds the benchmark programs that carry a speed or memory goal in Release (build/bench)
 # and runs each once, briefly, printing every goal's figure; fails, naming the goal, when an
 # enforced goal is missed (tools/bench-goals.py holds the table of goals and says which are
-# enforced). A missed enforced goal is measured once more before it counts, so one disturbed
-# run does not fail the check.
+# enforced; it first checks the sources: every goal a benchmark prints has its row there and
+# every rate is by wall time). A missed enforced goal is measured once more before it counts,
+# so one disturbed run does not fail the check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/test-env.sh
 source "$root/tools/test-env.sh"
+# Every goal a benchmark prints has its row, and no rate divides by processor time.
+python3 "$root/tools/bench-goals.py" --sources "$root/bench"
 build="$root/build/bench"
 jobs=${XELO_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXELO_SANITIZE= \
