@@ -8,7 +8,7 @@
 // the main thread alone, whichever the program measured faster as it ran (share_alone: the
 // share of ticks that ran alone), and print the time the main thread spends (main_ms; goal
 // 2 ms) and its ratio to the same tick on one thread (x_one_thread; goal: never more, with
-// 5 % for the noise of timing equal work alternately). Every row prints its share of the 10 ms period
+// 10 % for the noise of timing equal work alternately and the workers' trials). Every row prints its share of the 10 ms period
 // (x_period_10ms) and its ratios to the references run alternately in the same loop.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

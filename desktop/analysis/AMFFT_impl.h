@@ -75,8 +75,11 @@ struct AMFFT::Impl {
     // channel[0] also serves the EEG entries outside the tick.
     Scratch channel[4], sound;
     std::unique_ptr<platform::WorkerPool> workers;  // guarded by eegMutex
-    // Large ticks: 0 on the workers, 1 all on the calling thread (guarded by eegMutex).
-    FasterWay tickPlacement;
+    // Large ticks: 0 on the workers, 1 all on the calling thread (guarded by eegMutex). The
+    // workers must be a fifth faster: what they leave behind sits in other cores' caches, so
+    // the main thread's readers of the spectra and rows pay for it after the tick, and a
+    // worker still running competes with it for a core.
+    FasterWay tickPlacement{32, 1.25};
     std::atomic<uint64_t> ticksAlone{0};  // large ticks that chose the calling thread
 
     // The six coherence rows a large tick makes on its workers while a reader wants them

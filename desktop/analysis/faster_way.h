@@ -9,14 +9,16 @@
 
 class FasterWay {
   public:
-    // Tries the way not chosen once every `retryEvery` runs (at least 2).
-    explicit FasterWay(int retryEvery = 32) : retryEvery_(retryEvery < 2 ? 2 : retryEvery) {}
+    // Tries the way not chosen once every `retryEvery` runs (at least 2). Way 0's times count
+    // `firstCost` times over (at least 1) where it carries costs its own time does not show.
+    explicit FasterWay(int retryEvery = 32, double firstCost = 1.0)
+        : retryEvery_(retryEvery < 2 ? 2 : retryEvery), firstCost_(firstCost > 1.0 ? firstCost : 1.0) {}
 
     // The way to run now, 0 or 1: each one first, then the faster, then now and then the other.
     int next() {
         if (mean_[0] < 0) return 0;
         if (mean_[1] < 0) return 1;
-        const int faster = mean_[1] < mean_[0] ? 1 : 0;
+        const int faster = mean_[1] < mean_[0] * firstCost_ ? 1 : 0;
         return ++runs_ % retryEvery_ == 0 ? 1 - faster : faster;
     }
     // The seconds on the wall the way just took.
@@ -57,4 +59,5 @@ class FasterWay {
     uint64_t runs_ = 0;
     uint64_t job_ = 0;
     int retryEvery_;
+    double firstCost_;
 };

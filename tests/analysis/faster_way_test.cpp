@@ -60,6 +60,19 @@ TEST(FasterWay, FollowsAChangeOfLoadBothWays) {
     EXPECT_GE(count(ways, 0, 40), 35);
 }
 
+// A way whose times leave out some of its cost must win by that much.
+TEST(FasterWay, AFirstWayWithHiddenCostsMustWinByThem) {
+    struct Case {
+        double first, second;
+        int chosen;
+    };
+    for (const Case c : {Case{1.0e-3, 1.2e-3, 1}, Case{0.7e-3, 1.0e-3, 0}, Case{1.3e-3, 1.0e-3, 1}}) {
+        FasterWay choice(1000, 1.25);
+        const auto ways = runWays(choice, 20, [&](int way) { return way == 0 ? c.first : c.second; });
+        EXPECT_EQ(count(ways, c.chosen, 2), 18) << c.first << " against " << c.second;
+    }
+}
+
 TEST(FasterWay, OneHeldUpRunDoesNotMoveTheChoice) {
     FasterWay choice(1000);
     int run = 0;
