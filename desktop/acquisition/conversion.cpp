@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 int CharToInt10(int c) {
     c &= 0xFF;
@@ -19,6 +20,16 @@ int saturatingInt(double v) {
     return static_cast<int>(v);
 }
 
+namespace {
+// 10^p for the positions where it is exact in a double (p <= 22), as std::pow gives it; the
+// documents' sample arrays are read a number at a time, and pow was most of that.
+constexpr double kExactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+double powerOfTen(size_t p) {
+    return p < std::size(kExactPowersOfTen) ? kExactPowersOfTen[p] : std::pow(10.0, static_cast<double>(p));
+}
+}  // namespace
+
 int32_t srtToLong(const char* s) {
     if (!s) return 0;
     const size_t length = std::strlen(s);
@@ -31,7 +42,7 @@ int32_t srtToLong(const char* s) {
         } else if (digit != 0) {
             // A zero digit adds nothing; skipping it also keeps 0 x inf (very long
             // texts) from turning the sum into NaN.
-            r = saturatingInt(std::pow(10.0, static_cast<double>(p)) * digit + r);
+            r = saturatingInt(powerOfTen(p) * digit + r);
         }
     }
     return r * sign;

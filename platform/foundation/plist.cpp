@@ -783,7 +783,12 @@ class Parser {
             src_.release(pos_);
             char c = src_.at(pos_);
             if (isSpace(static_cast<unsigned char>(c))) {
-                ++pos_;
+                // The whole run of white space at hand at once: an older note's sample
+                // arrays are mostly the line breaks and indents between their numbers.
+                const std::string_view rest = src_.rest(pos_);
+                size_t run = 1;
+                while (run < rest.size() && isSpace(static_cast<unsigned char>(rest[run]))) ++run;
+                pos_ += run;
             } else if (c == '/' && src_.has(pos_ + 1) && src_.at(pos_ + 1) == '/') {
                 while (src_.has(pos_) && src_.at(pos_) != '\n' && src_.at(pos_) != '\r') ++pos_;
             } else if (c == '/' && src_.has(pos_ + 1) && src_.at(pos_ + 1) == '*') {

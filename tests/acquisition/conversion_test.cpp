@@ -50,6 +50,37 @@ TEST(Conversion, SrtToLongReadsEveryByteAsAPosition) {
     EXPECT_EQ(srtToLong(nullptr), 0);
 }
 
+// The positions' powers of ten come from a table where they are exact: every text reads as
+// the sum with std::pow gives it, at every length, across the table's end too.
+TEST(Conversion, SrtToLongSumsAsWithPowersFromPow) {
+    auto withPow = [](const std::string& text) {
+        int32_t r = 0, sign = 1;
+        for (size_t p = 0; p < text.size(); ++p) {
+            const int digit = CharToInt10(static_cast<unsigned char>(text[text.size() - 1 - p]));
+            if (digit == -1)
+                sign = -1;
+            else if (digit != 0)
+                r = saturatingInt(std::pow(10.0, static_cast<double>(p)) * digit + r);
+        }
+        return r * sign;
+    };
+    uint32_t seed = 12345;
+    int checked = 0;
+    for (size_t length = 1; length <= 30; ++length)
+        for (int n = 0; n < 40; ++n) {
+            std::string text;
+            for (size_t i = 0; i < length; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                // Mostly zeros past the tenth position from the right, so sums stay in range.
+                const bool high = length - i > 10;
+                text += "0123456789- "[high && seed % 4 != 0 ? 0 : (seed >> 8) % 12];
+            }
+            ASSERT_EQ(srtToLong(text.c_str()), withPow(text)) << '"' << text << '"';
+            ++checked;
+        }
+    EXPECT_EQ(checked, 1200);
+}
+
 TEST(Conversion, SrtToLongSaturatesOutOfRange) {
     EXPECT_EQ(srtToLong("2147483648"), INT_MAX);
     EXPECT_EQ(srtToLong("99999999999999999999"), INT_MAX);
