@@ -1,6 +1,7 @@
 // The 2D waterfall drawn offscreen on the machine's OpenGL (llvmpipe here):
 // - one stereo frame of the pair view (CH1 and CH2) with every display element, peak
-//   marks and the level panel on, at 800 x 600; "x_goal_15ms" is its time over 15 ms;
+//   marks and the level panel on, at 800 x 600; "x_goal_33ms" is its time over the 33 ms
+//   period, "x_goal_15ms" over its own 15 ms;
 // - one redraw of the window's normal view (pair view, launch defaults, mono) read back
 //   as the GUI does; "x_tick_1_30s" is its time over the window's 1/30 s tick.
 #include <GL/gl.h>
@@ -54,6 +55,7 @@ void BM_StereoPairFrameEveryElement(benchmark::State& state) {
         glFinish();
     });
     state.counters["median_ms"] = median * 1000.0;
+    state.counters["x_goal_33ms"] = median / 0.033;
     state.counters["x_goal_15ms"] = median / 0.015;
     setRecX = 1;
     setPeakModeX = 0;
