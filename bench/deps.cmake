@@ -26,3 +26,8 @@ if(TARGET bench_sound_file)
   pkg_check_modules(XELO_BENCH_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
   target_link_libraries(bench_sound_file PRIVATE PkgConfig::XELO_BENCH_SNDFILE)
 endif()
+# The tremolo plug-in's kernel, built in as the plug-in's tests build it.
+if(TARGET bench_plugin_tremolo)
+  target_sources(bench_plugin_tremolo PRIVATE ${PROJECT_SOURCE_DIR}/plugin/lorix.cpp
+                 ${PROJECT_SOURCE_DIR}/plugin/level_observer.cpp)
+endif()

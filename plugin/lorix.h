@@ -57,6 +57,13 @@ class LORIX_NAME : public platform::au::AUEffectBase {
         float currentStep() const { return mCurrentStep; }
 
       private:
+        // The gain at each table index for these settings, worked out again when they change.
+        const float* gainsFor(float depth, double factor, bool steady);
+        static constexpr int kGainsPast = 32;  // entries repeated past the table's end
+        float mGains[kSineTableSize + kGainsPast];
+        bool mGainsValid = false, mGainsSteady = false;
+        float mGainsDepth = 0;
+        double mGainsFactor = 0;
         float mSine[kSineTableSize];
         const float* mWaveFrequency = mSine;
         float mSampleFrequency;
