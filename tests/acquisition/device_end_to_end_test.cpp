@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ TEST(XeloDevice, HeadlessPortReadsTheDeviceAcrossAnUnplugAndEndsPromptly) {
     const std::string sim = std::string(XELO_BINARY_DIR) + "/tools/eeg-sim/eeg-sim";
     if (!fs::exists(xelo) || !fs::exists(sim)) GTEST_SKIP() << "xelo and eeg-sim are not built";
 
-    const fs::path dir = fs::temp_directory_path() / ("xelo-unplug-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testFolder("unplug");
     const std::string log = (dir / "xelo.log").string();
     const std::string script = (dir / "run.sh").string();
     // Slower under the thread sanitizer; the bounds stay those of a person waiting.
@@ -63,8 +62,8 @@ TEST(XeloDevice, HeadlessPortReadsTheDeviceAcrossAnUnplugAndEndsPromptly) {
     const int endLimitMs = kThreadSanitizer ? 4000 : 2000;
     {
         std::ofstream out(script);
-        out << "d='" << dir.string() << "'\n"
-            << "log='" << log << "'\n"
+        out << "d=" << shellQuoted(dir.string()) << "\n"
+            << "log=" << shellQuoted(log) << "\n"
             << "export HOME=\"$d\" XDG_CONFIG_HOME=\"$d/config\" XDG_DATA_HOME=\"$d/data\" "
                "XDG_STATE_HOME=\"$d/state\" DBUS_SESSION_BUS_ADDRESS=\"unix:path=$d/no-bus\"\n"
             << "printf '100 -200 300 -400\\n' > \"$d/samples\"\n"
@@ -72,13 +71,13 @@ TEST(XeloDevice, HeadlessPortReadsTheDeviceAcrossAnUnplugAndEndsPromptly) {
             << "wait_for() { for i in $(seq 1 $2); do grep -q \"$1\" \"$log\" && return 0; sleep 0.1; done; "
                "return 1; }\n"
             << "start_device() {\n"
-            << "  '" << sim
-            << "' --link \"$d/device\" --rate 240 --file \"$d/samples\" > \"$d/sim$1.out\" 2>&1 &\n"
+            << "  " << shellQuoted(sim)
+            << " --link \"$d/device\" --rate 240 --file \"$d/samples\" > \"$d/sim$1.out\" 2>&1 &\n"
             << "  simpid=$!\n"
             << "  for i in $(seq 1 100); do [ -e \"$d/device\" ] && break; sleep 0.05; done\n"
             << "}\n"
             << "start_device 1\n"
-            << "'" << xelo << "' --headless --verbose --port \"$d/device\" > \"$log\" 2>&1 &\n"
+            << shellQuoted(xelo) << " --headless --verbose --port \"$d/device\" > \"$log\" 2>&1 &\n"
             << "pid=$!\n"
             << "wait_for 'Recorded [1-9]' 300 && echo first=1\n"
             // Unplugged: the simulator ends and takes its terminal with it.
@@ -105,7 +104,7 @@ TEST(XeloDevice, HeadlessPortReadsTheDeviceAcrossAnUnplugAndEndsPromptly) {
             << "kill -TERM $simpid; wait $simpid\n";
     }
     int status = 0;
-    const std::string output = runCommand("timeout 150 bash '" + script + "' 2>&1", status);
+    const std::string output = runCommand("timeout 150 bash " + shellQuoted(script) + " 2>&1", status);
     const std::string xeloLog = readTextFile(log);
     const std::string context = output + "\n--- xelo ---\n" + xeloLog;
 

@@ -13,6 +13,7 @@
 #include "desktop/acquisition/globals.h"
 #include "platform/script/applescript.h"
 #include "tests/acquisition/decode_fixture.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +24,8 @@ class FilesTest : public DecodeTest {
     fs::path root;
     void SetUp() override {
         DecodeTest::SetUp();
-        root = fs::temp_directory_path() / ("xelo-files-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = testFolder(std::string("files-") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ::setenv("XDG_DATA_HOME", root.c_str(), 1);
         setBrainDataCH1SaveX = 1;
         setBrainDataCH2SaveX = 1;

@@ -20,6 +20,7 @@
 #include "platform/bluetooth/bluetooth.h"
 #include "platform/foundation/log.h"
 #include "platform/serial/serial.h"
+#include "tests/support/test_output.h"
 
 namespace serial = platform::serial;
 namespace bt = platform::bluetooth;
@@ -94,8 +95,7 @@ TEST(LogString, PrintableFormOfCommandsAndReplies) {
 }
 
 TEST_F(SerialPortTest, EnumerationFindsTheNthDeviceOrTheLastOrNone) {
-    auto folder = std::filesystem::temp_directory_path() / ("xelo-ports-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const auto folder = testFolder("ports");
     for (const char* name : {"ttyA", "ttyB", "ttyC"}) std::ofstream(folder / name) << "";
     serial::setDeviceFolderForTesting(folder.string());
 

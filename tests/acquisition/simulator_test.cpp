@@ -15,6 +15,7 @@
 #include "platform/serial/serial.h"
 #include "tests/acquisition/decode_fixture.h"
 #include "tests/acquisition/line.h"
+#include "tests/support/test_output.h"
 #include "tools/eeg-sim/device.h"
 #include "tools/eeg-sim/simulator.h"
 
@@ -53,8 +54,7 @@ TEST(EegSimDevice, RecordFormats) {
 }
 
 TEST(EegSimDevice, SamplesFromAFile) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("eeg-sim-samples-" + std::to_string(::getpid()));
+    const auto path = testFolder() / "eeg-sim-samples";
     std::ofstream(path) << "# CH1 CH2 CH3 CH4\n10 20 30 40\n-10 -20 -30 -40\n";
     eegsim::Options options;
     ASSERT_TRUE(eegsim::loadSamples(path.string(), &options.samples));

@@ -3,7 +3,7 @@
 // large layout, the camera's preview window, the audio row's settings panel with its channel
 // strip, its Output Format dialog (AAC stereo chosen) and its effects sheet (two test plug-ins
 // added), the video row's settings dialog, a recording (read back: AAC stereo), and its
-// hand-over to the movie window. The PNGs stay in the build folder for a look. Skips without Xvfb.
+// hand-over to the movie window. The PNGs stay in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

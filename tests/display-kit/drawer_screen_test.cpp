@@ -25,11 +25,12 @@ TEST(DrawerScreen, FourDrawersOpenAtTwoScreenSizes) {
         fs::remove(shot);
         std::ofstream(commands) << "frames 10\nscreenshot \"" << shot.string() << "\"\nquit\n";
         int status = -1;
-        std::string output = runCommand(
-            "XELO_GUI_SCRIPT='" + commands.string() + "' XELO_HEADLESS=0 timeout 60 xvfb-run -a -n " +
-                std::to_string(100 + (::getpid() + width) % 800) + " -s '-screen 0 " + size + "x24' '" +
-                XELO_DISPLAY_KIT_SCREEN + "' 2>&1",
-            status);
+        std::string output =
+            runCommand("XELO_GUI_SCRIPT=" + shellQuoted(commands.string()) +
+                           " XELO_HEADLESS=0 timeout 60 xvfb-run -a -n " +
+                           std::to_string(100 + (::getpid() + width) % 800) + " -s '-screen 0 " + size +
+                           "x24' " + shellQuoted(XELO_DISPLAY_KIT_SCREEN) + " 2>&1",
+                       status);
         SCOPED_TRACE(output);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         auto image = platform::readPNG(shot.string());

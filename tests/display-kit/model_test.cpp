@@ -264,7 +264,9 @@ TEST(ShippedModelFile, IsWhatTheScriptMakes) {
     if (!programInstalled("python3")) GTEST_SKIP() << "no python3";
     std::string made = testOutputPath("display-kit/models", "spaceship-made.3DS");
     int status = -1;
-    runCommand("python3 '" XELO_SOURCE_DIR "/tools/make-spaceship.py' '" + made + "' 2>&1", status);
+    runCommand("python3 " + shellQuoted(XELO_SOURCE_DIR "/tools/make-spaceship.py") + " " +
+                   shellQuoted(made) + " 2>&1",
+               status);
     ASSERT_EQ(status, 0);
     auto read = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -16,6 +16,7 @@
 #include "desktop/display-kit/globals.h"
 #include "platform/quartz/canvas2d.h"
 #include "tests/display-kit/gl_fixture.h"
+#include "tests/support/reference_files.h"
 
 using namespace displaykit;
 namespace fs = std::filesystem;
@@ -337,18 +338,5 @@ std::string describeAllTables() {
 
 TEST(ColorRamps, EveryTableOfEveryCopyMatchesTheReference) {
     const fs::path reference = fs::path(XELO_SOURCE_DIR) / "tests/display-kit/reference/ramp_tables.txt";
-    const std::string actual = describeAllTables();
-    if (const char* update = std::getenv("XELO_UPDATE_REFERENCES"); update && std::strcmp(update, "1") == 0)
-        std::ofstream(reference) << actual;
-    std::ifstream in(reference);
-    ASSERT_TRUE(in) << "no reference at " << reference;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    fs::path actualPath = reference;
-    actualPath += ".actual";
-    if (expected.str() != actual) {
-        std::ofstream(actualPath) << actual;
-        FAIL() << "the tables differ from " << reference << "; see " << actualPath;
-    }
-    fs::remove(actualPath);
+    expectMatchesReference(reference, describeAllTables(), "the tables");
 }

@@ -5,6 +5,7 @@
 #include "desktop/document/window_state.h"
 
 #include <unistd.h>
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ void resetGlobals() {
 }  // namespace
 
 void DocumentTest::SetUp() {
-    char pattern[] = "/tmp/xelo-document-XXXXXX";
-    folder = mkdtemp(pattern);
+    folder = testFolder("document");
     std::filesystem::create_directories(folder / "prefs");
     std::filesystem::create_directories(folder / "XeloBackups");
     resetGlobals();

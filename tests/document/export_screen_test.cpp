@@ -1,7 +1,7 @@
 // The export window of the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768, opened from its menu item: a spectrum kind chosen (the column controls go),
-// the delimiter set to "," and what the controls then show; the PNGs stay in the build
-// folder for a look. Skips without Xvfb.
+// the delimiter set to "," and what the controls then show; the PNGs stay in the test's
+// output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,5 +1,5 @@
 // The text export's bytes against reference files kept in tests/document/export/ (one per
-// case; on a mismatch the actual text is written beside the reference as NAME.actual;
+// case; on a mismatch the actual text is kept in the test's output folder as NAME.actual;
 // XELO_UPDATE_REFERENCES=1 rewrites them). Then the parts a reference cannot show well: the
 // length block's size, the delimiter rules, the end of the buffer, the file write.
 #include <gtest/gtest.h>

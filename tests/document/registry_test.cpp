@@ -16,6 +16,7 @@
 #include "platform/appkit/alert.h"
 #include "platform/script/runner.h"
 #include "tests/document/document_fixture.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST(DocumentNames, UntitledAreTheNamesTheRegistryGivesNewNotes) {
 // one run to the next once the program names one.
 TEST(RecentDocuments, NewestFirstEachOnceAtMostTenAndKeptInAFile) {
     RecentDocuments& recent = RecentDocuments::shared();
-    const fs::path file = fs::temp_directory_path() / ("xelo-recent-" + std::to_string(::getpid()));
+    const fs::path file = testFolder() / "recent";
     fs::remove(file);
     recent.keepIn(file);
     EXPECT_TRUE(recent.paths().empty());

@@ -202,10 +202,12 @@ TEST_F(CupsPrinting, ANotePrintsAsItsPageOnAQueueOfTheSchedulersOwn) {
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-") << readAll(cups.dir() / "log/error_log");
 
     int status = -1;
-    const std::string info = runCommand("pdfinfo '" + out.string() + "' 2>&1", status);
+    const std::string info = runCommand("pdfinfo " + shellQuoted(out.string()) + " 2>&1", status);
     EXPECT_NE(info.find("Page size:       612 x 792 pts"), std::string::npos) << info;
     const fs::path png = folder / "page";
-    runCommand("pdftoppm -r 72 -png -singlefile '" + out.string() + "' '" + png.string() + "' 2>&1", status);
+    runCommand("pdftoppm -r 72 -png -singlefile " + shellQuoted(out.string()) + " " +
+                   shellQuoted(png.string()) + " 2>&1",
+               status);
     auto page = platform::readPNG(png.string() + ".png");
     ASSERT_TRUE(page);
     ASSERT_EQ(page->width, 612);

@@ -20,6 +20,7 @@
 #include "desktop/editor/stored_values.h"
 #include "desktop/editor/window_graphics.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -179,8 +180,7 @@ class BrainNote : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        char pattern[] = "/tmp/xelo-editor-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = testFolder("editor");
         resetDocumentHooks();
         documentHooks().backupsFolder = [this] { return folder.string(); };
         documentHooks().preferencesFolder = [this] { return folder.string(); };

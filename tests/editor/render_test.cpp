@@ -1,5 +1,5 @@
-// Graphics drawn off screen, checked at pixels; each render is saved as a PNG under the
-// build folder (test-output/editor) for a look. The document's TIFF shows the same pixels
+// Graphics drawn off screen, checked at pixels; each render is saved as a PNG in the
+// test's output folder for a look. The document's TIFF shows the same pixels
 // on transparency and its PDF is one page of the drawing's size.
 #include <cstdlib>
 #include <string>

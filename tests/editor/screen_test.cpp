@@ -1,7 +1,7 @@
 // The brain-note window on a virtual X screen at 1280 x 800 and 1024 x 768: the program
 // opens a new note at launch; a rectangle is drawn with the mouse through the GUI with the
 // palette's rectangle tool, moved with the arrow and the move undone from the Edit menu; the
-// grid panel and the palette are shown. Screenshots are saved in the build folder for a look.
+// grid panel and the palette are shown. Screenshots are saved in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

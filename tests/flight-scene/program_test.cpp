@@ -36,22 +36,18 @@ std::vector<double> headings(const std::string& log) {
 }
 
 // A folder of the test's own (with a space in its name, as CI's checkout has).
-fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("glidewave " + name + " " + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path freshFolder(const std::string& name) { return testFolder("glidewave " + name); }
 
 TEST(GlidewaveProgram, HeadlessFramesGoToAPngAndRepeatFromTheSameSeed) {
     if (!fs::exists(kGlidewave)) GTEST_SKIP() << "glidewave is not built";
     const fs::path dir = freshFolder("png");
     auto run = [&](const std::string& name) {
         int status = -1;
-        const std::string out =
-            runCommand("cd '" + dir.string() + "' && XELO_HEADLESS=1 " + lsanOptionsForCommand() + " timeout 60 '" +
-                           kGlidewave + "' --headless --frames 60 --seed 7 --size 320x240 --png '" + name + "' 2>&1",
-                       status);
+        const std::string out = runCommand(
+            "cd " + shellQuoted(dir.string()) + " && XELO_HEADLESS=1 " + lsanOptionsForCommand() +
+                " timeout 60 " + shellQuoted(kGlidewave) +
+                " --headless --frames 60 --seed 7 --size 320x240 --png " + shellQuoted(name) + " 2>&1",
+            status);
         EXPECT_EQ(status, 0) << out;
         return out;
     };
@@ -68,7 +64,7 @@ TEST(GlidewaveProgram, HeadlessFramesGoToAPngAndRepeatFromTheSameSeed) {
                   fs::copy_options::overwrite_existing);
 
     int status = -1;
-    runCommand("XELO_HEADLESS=1 '" + kGlidewave + "' --frames 2x 2>&1", status);
+    runCommand("XELO_HEADLESS=1 " + shellQuoted(kGlidewave) + " --frames 2x 2>&1", status);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     fs::remove_all(dir);
 }
@@ -82,35 +78,39 @@ TEST(GlidewaveProgram, AnswersItsScriptsTurnsWithTheLevelsAndQuitsCleanly) {
     const fs::path dir = freshFolder("bus");
     const std::string log = (dir / "glidewave.log").string();
     const auto waitFor = [](const std::string& text) {
-        return "for i in $(seq 1 300); do grep -q '" + text + "' \"$LOG\" && break; sleep 0.1; done\n";
+        return "for i in $(seq 1 300); do grep -q " + shellQuoted(text) +
+               " \"$LOG\" && break; sleep 0.1; done\n";
     };
     {
         std::ofstream script(dir / "run.sh");
-        script << "GLIDEWAVE='" << kGlidewave << "' CLIENT='" << client << "' LEVELS='" << levels << "' LOG='"
-               << log << "'\n"
-               << "\"$GLIDEWAVE\" --headless > \"$LOG\" 2>&1 &\n"
-               << "pid=$!\n"
-               << waitFor("frame 60 heading")
-               << "echo \"activate=$(\"$CLIENT\" --to Glidewave $'tell application \"Glidewave\"\\ntry\\nactivate\\nend "
-                  "try\\nend tell')\"\n"
-               << "echo \"other=$(\"$CLIENT\" --to Glidewave $'tell application \"Glidewave\"\\ntry\\nclose document "
-                  "1\\nend try\\nend tell')\"\n"
-               << "cp \"$LOG\" \"$LOG.before\"\n"
-               << "n=$(grep -c ' heading ' \"$LOG\")\n"
-               << "\"$LEVELS\" --post peakRV 40\n"
-               // Two more heading lines (a line every 60 frames), however slow the machine.
-               << "for i in $(seq 1 300); do [ \"$(grep -c ' heading ' \"$LOG\")\" -ge $((n + 2)) ] && break; "
-                  "sleep 0.1; done\n"
-               << "echo \"quit=$(\"$CLIENT\" --to Glidewave $'tell application \"Glidewave\"\\ntry\\nquit\\nend "
-                  "try\\nend tell')\"\n"
-               << "wait $pid\n"
-               << "echo \"exit=$?\"\n";
+        script
+            << "GLIDEWAVE=" << shellQuoted(kGlidewave) << " CLIENT=" << shellQuoted(client)
+            << " LEVELS=" << shellQuoted(levels) << " LOG=" << shellQuoted(log) << "\n"
+            << "\"$GLIDEWAVE\" --headless > \"$LOG\" 2>&1 &\n"
+            << "pid=$!\n"
+            << waitFor("frame 60 heading")
+            << "echo \"activate=$(\"$CLIENT\" --to Glidewave $'tell application "
+               "\"Glidewave\"\\ntry\\nactivate\\nend "
+               "try\\nend tell')\"\n"
+            << "echo \"other=$(\"$CLIENT\" --to Glidewave $'tell application \"Glidewave\"\\ntry\\nclose "
+               "document "
+               "1\\nend try\\nend tell')\"\n"
+            << "cp \"$LOG\" \"$LOG.before\"\n"
+            << "n=$(grep -c ' heading ' \"$LOG\")\n"
+            << "\"$LEVELS\" --post peakRV 40\n"
+            // Two more heading lines (a line every 60 frames), however slow the machine.
+            << "for i in $(seq 1 300); do [ \"$(grep -c ' heading ' \"$LOG\")\" -ge $((n + 2)) ] && break; "
+               "sleep 0.1; done\n"
+            << "echo \"quit=$(\"$CLIENT\" --to Glidewave $'tell application \"Glidewave\"\\ntry\\nquit\\nend "
+               "try\\nend tell')\"\n"
+            << "wait $pid\n"
+            << "echo \"exit=$?\"\n";
     }
     int status = -1;
-    const std::string output = runCommand("cd '" + dir.string() + "' && XELO_HEADLESS=1 " + lsanOptionsForCommand() +
-                                              " timeout 90 dbus-run-session -- bash '" + (dir / "run.sh").string() +
-                                              "' 2>/dev/null",
-                                          status);
+    const std::string output = runCommand(
+        "cd " + shellQuoted(dir.string()) + " && XELO_HEADLESS=1 " + lsanOptionsForCommand() +
+            " timeout 90 dbus-run-session -- bash " + shellQuoted((dir / "run.sh").string()) + " 2>/dev/null",
+        status);
     const std::string text = readTextFile(log);
     EXPECT_NE(output.find("activate=0 done"), std::string::npos) << output << text;
     EXPECT_NE(output.find("other=-1753 "), std::string::npos) << output;
@@ -174,12 +174,14 @@ TEST_P(GlidewaveScreen, TheWindowShowsTheFlightWhollyOnTheScreen) {
     fs::create_directories(dir / "runtime");
     fs::permissions(dir / "runtime", fs::perms::owner_all);
     int status = -1;
-    const std::string output = runCommand(
-        "cd '" + dir.string() + "' && HOME='" + dir.string() + "' XDG_RUNTIME_DIR='" + (dir / "runtime").string() +
-            "' XELO_GUI_SCRIPT='" + (dir / "commands").string() + "' XELO_HEADLESS=0 " + lsanOptionsForCommand() +
-            " timeout 120 xvfb-run -a -n " + std::to_string(100 + (::getpid() + size.height) % 800) +
-            " -s '-screen 0 " + size.name() + "x24' '" + kGlidewave + "' 2>&1",
-        status);
+    const std::string output =
+        runCommand("cd " + shellQuoted(dir.string()) + " && HOME=" + shellQuoted(dir.string()) +
+                       " XDG_RUNTIME_DIR=" + shellQuoted((dir / "runtime").string()) +
+                       " XELO_GUI_SCRIPT=" + shellQuoted((dir / "commands").string()) + " XELO_HEADLESS=0 " +
+                       lsanOptionsForCommand() + " timeout 120 xvfb-run -a -n " +
+                       std::to_string(100 + (::getpid() + size.height) % 800) + " -s '-screen 0 " +
+                       size.name() + "x24' " + shellQuoted(kGlidewave) + " 2>&1",
+                   status);
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("GUI: window Glidewave"), std::string::npos) << output;
     const size_t frameLine = output.find("GUI: frame Glidewave ");

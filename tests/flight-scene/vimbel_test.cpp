@@ -19,6 +19,7 @@
 #include "platform/foundation/four_char_code.h"
 #include "platform/foundation/log.h"
 #include "tests/support/fifo.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -56,10 +57,8 @@ class VimbelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("vimbel test " + std::to_string(getpid()) + " " +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testFolder(std::string("vimbel test ") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::current_path(dir_);
         if (const char* r = std::getenv("XELO_RESOURCES")) savedResources_ = r;
         reset();

@@ -1,6 +1,6 @@
 // The raw-wave and bar-graph windows opened from the window menu of the running program on a
 // virtual X screen, at 1280 x 800 and 1024 x 768; two screenshots a second apart show the
-// traces and bars moving. The PNGs stay in the build folder for a look. Skips without Xvfb.
+// traces and bars moving. The PNGs stay in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

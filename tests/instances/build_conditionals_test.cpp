@@ -9,14 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/support/test_output.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int checkLayers(const fs::path& root) {
-    const std::string command = "'" + std::string(XELO_SOURCE_DIR) + "/tools/check-layers' '" + root.string() +
-                                "' >/dev/null 2>&1";
+    const std::string command = shellQuoted(XELO_SOURCE_DIR "/tools/check-layers") + " " +
+                                shellQuoted(root.string()) + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -24,7 +25,7 @@ int checkLayers(const fs::path& root) {
 }  // namespace
 
 TEST(BuildConditionals, ACheckOnTheBuildFailsAndOtherConditionalsPass) {
-    const fs::path root = fs::temp_directory_path() / ("xelo layers " + std::to_string(getpid()));
+    const fs::path root = testFolder() / "xelo layers";
     struct Case {
         const char* text;
         int status;

@@ -17,14 +17,15 @@
 #include "desktop/document/document_edition.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/instances/document_codecs.h"
 #include "desktop/midi/globals.h"
 #include "desktop/output/globals.h"
 #include "desktop/settings/groups.h"
 #include "desktop/settings/hooks.h"
 #include "tests/document/document_fixture.h"
 #include "tests/document/export_fixture.h"
-#include "desktop/instances/document_codecs.h"
 #include "tests/instances/edition_scope.h"
+#include "tests/support/test_output.h"
 
 using instances::Build;
 using Array = platform::PlistValue::Array;
@@ -116,8 +117,8 @@ class InstanceDocument : public DocumentTest {
             }
         DelayTimeSendStringX = shared;
     }
-    // Writes a note under `build`; compares it with the fixture of that name, writing the
-    // actual note beside it on a mismatch. Entry 74 (the machine) is not compared.
+    // Writes a note under `build`; compares it with the fixture of that name, keeping the
+    // actual note in the test's output folder on a mismatch. Entry 74 (the machine) is not compared.
     platform::Data writtenNote(Build build, const std::string& fixture) {
         EditionScope edition(build);
         Xelo4DrawDocument writer;
@@ -136,9 +137,11 @@ class InstanceDocument : public DocumentTest {
         auto actual = drawDocumentDictionaryFromData(bytes);
         EXPECT_TRUE(actual.has_value());
         if (!expected || !actual || !(masked(*expected) == masked(*actual))) {
-            std::ofstream(path + ".actual", std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.bytes()), static_cast<std::streamsize>(bytes.length()));
-            ADD_FAILURE() << fixture << " differs from what is written now: see " << path << ".actual";
+            const std::string actualPath = testOutputPath("instances", fixture + ".actual");
+            std::ofstream(actualPath, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.bytes()),
+                       static_cast<std::streamsize>(bytes.length()));
+            ADD_FAILURE() << fixture << " differs from what is written now: see " << actualPath;
         }
         return platform::Data(stored.data(), stored.size());
     }

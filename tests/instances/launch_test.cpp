@@ -31,6 +31,7 @@
 #include "tests/instances/edition_scope.h"
 #include "tests/midi/midi_fixture.h"
 #include "tests/support/launch_fixture.h"
+#include "tests/support/test_output.h"
 
 using instances::Build;
 
@@ -97,7 +98,7 @@ TEST_F(InstanceLaunch, OpenedByANoteItSendsThePairOnceFromTheStartUp) {
 
 TEST_F(InstanceLaunch, TheLaunchWriteProtectsItsOwnStateFolderOnly) {
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("xelo-instance-home-" + std::to_string(getpid()));
+    const fs::path home = testFolder() / "instance-home";
     fs::remove_all(home);
     const char* oldHome = std::getenv("HOME");
     const std::string keep = oldHome ? oldHome : "";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -30,22 +31,22 @@ struct Session {
             !fs::exists("/usr/bin/dbus-run-session"))
             return;
         ready = true;
-        dir = fs::temp_directory_path() / ("xelo instances " + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testFolder("xelo instances");
         const std::string script = (dir / "run.sh").string();
         {
             std::ofstream out(script);
-            out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
+            out << "export HOME=" << shellQuoted(dir.string()) << " XDG_CONFIG_HOME='" << dir.string()
                 << "/config' XDG_DATA_HOME='" << dir.string() << "/data' XDG_STATE_HOME='" << dir.string()
                 << "/state'\n"
-                << "XELO='" << (app / "xelo").string() << "' CLIENT='" << client.string() << "'\n"
-                << "CBIN='" << (app / "xelosoundC").string() << "'\n"
+                << "XELO=" << shellQuoted((app / "xelo").string())
+                << " CLIENT=" << shellQuoted(client.string()) << "\n"
+                << "CBIN=" << shellQuoted((app / "xelosoundC").string()) << "\n"
                 << "c_runs() { pgrep -f \"^$CBIN --headless\" >/dev/null; }\n"
-                << "LOG='" << (dir / "xelo.out").string() << "'\n"
+                << "LOG=" << shellQuoted((dir / "xelo.out").string()) << "\n"
                 << body;
         }
-        const std::string command = "timeout 150 dbus-run-session -- bash '" + script + "' 2>/dev/null";
+        const std::string command =
+            "timeout 150 dbus-run-session -- bash " + shellQuoted(script) + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return;
         char buffer[256];

@@ -22,6 +22,7 @@
 #include "tests/acquisition/decode_fixture.h"
 #include "tests/acquisition/line.h"
 #include "tests/instances/edition_scope.h"
+#include "tests/support/test_output.h"
 
 namespace serial = platform::serial;
 namespace fs = std::filesystem;
@@ -256,7 +257,7 @@ TEST_F(InstanceSerialLayer, CommandsGoToTheRecordDeviceOnlyAndNeverOverBluetooth
 
 class InstanceBackups : public RecordBufferTest {
   protected:
-    fs::path folder = fs::temp_directory_path() / ("xelo-instance-backups-" + std::to_string(::getpid()));
+    fs::path folder = testFolder() / "instance-backups";
     void SetUp() override {
         RecordBufferTest::SetUp();
         fs::remove_all(folder);

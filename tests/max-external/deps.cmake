@@ -6,4 +6,4 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/header_c11.c PROPERTIES CO
 target_link_libraries(${test_target} PRIVATE quarlo quarmix xelo_spectral)
 add_dependencies(${test_target} quar-host)
 target_compile_definitions(${test_target} PRIVATE QUAR_HOST="$<TARGET_FILE:quar-host>"
-                           QUAR_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}" QUAR_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+                           QUAR_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}")

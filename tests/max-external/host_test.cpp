@@ -1,6 +1,6 @@
 // The test host on its fixed synthetic input reproduces the stored report byte for byte
-// (on a mismatch the actual report is written beside the build's copy for a look) and
-// saves mesh 0 as a PNG; it refuses a tick count out of range and an input that is no file.
+// (on a mismatch the actual report is kept in the test's output folder for a look) and
+// saves mesh 0 as a PNG there; it refuses a tick count out of range and an input that is no file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/fifo.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -23,15 +24,11 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
 TEST(QuarHost, ReproducesTheStoredReportAndSavesItsMesh) {
-    const std::string report = std::string(QUAR_OUTPUT_DIR) + "/quar-host-report.actual.txt";
-    const std::string png = std::string(QUAR_OUTPUT_DIR) + "/quar-host-mesh0.png";
-    std::remove(report.c_str());
-    std::remove(png.c_str());
+    const std::string report = testOutputPath("max-external", "quar-host-report.actual.txt");
+    const std::string png = testOutputPath("max-external", "quar-host-mesh0.png");
     const std::string command =
-        quoted(QUAR_HOST) + " --ticks 80 --report " + quoted(report) + " --png " + quoted(png);
+        shellQuoted(QUAR_HOST) + " --ticks 80 --report " + shellQuoted(report) + " --png " + shellQuoted(png);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string want = readFile(std::string(QUAR_REFERENCE_DIR) + "/quar-host-report.txt");
     const std::string got = readFile(report);

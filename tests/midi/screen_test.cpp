@@ -1,6 +1,6 @@
 // The MIDI panes of the Preferences window on a virtual X screen at 1280 x 800 and
 // 1024 x 768: the window opens, its MIDI tab shows the pane, and a field of the pane
-// reads what loading it wrote. The screenshots are saved in the build folder for a look.
+// reads what loading it wrote. The screenshots are saved in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

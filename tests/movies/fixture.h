@@ -14,13 +14,10 @@
 #include "platform/foundation/runloop.h"
 #include "platform/gl/offscreen.h"
 #include "platform/media/movie_writer.h"
+#include "tests/support/test_output.h"
 
 inline std::string mixerMovie(int firstColour, int frames = 30, int width = 64, int height = 48) {
-    static const auto dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("xelo-mixer-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const auto dir = [] { return testFolder("mixer"); }();
     const auto path = (dir / ("c" + std::to_string(firstColour) + "-" + std::to_string(frames) + "-" +
                               std::to_string(width) + ".mov"))
                           .string();

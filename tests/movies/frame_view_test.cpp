@@ -29,11 +29,7 @@ using platform::media::MovieFileSpec;
 namespace {
 
 fs::path folder() {
-    static const auto dir = [] {
-        auto d = fs::temp_directory_path() / ("xelo-frames-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const auto dir = [] { return testFolder("frames"); }();
     return dir;
 }
 

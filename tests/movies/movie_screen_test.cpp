@@ -2,7 +2,7 @@
 // reopens it on a movie the test wrote and starts the recording and the movie together.
 // Headless, the trace lines show the opening; on a virtual X screen at 1280 x 800 and
 // 1024 x 768 the movie follows the replayed data and the steering drawer and the
-// properties panel are opened. The PNGs stay in the build folder for a look. The screen
+// properties panel are opened. The PNGs stay in the test's output folder for a look. The screen
 // runs skip without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -82,10 +82,11 @@ TEST(MovieHeadless, ABrainNoteReopensItsMovieAndPlaysItWithTheRecording) {
     const fs::path home = work / "home";
     fs::create_directories(home);
     // SIGTERM ends the program through its termination, as a quit does.
-    const std::string command = "cd '" + work.string() + "' && HOME='" + home.string() +
-                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
-                                (home / "data").string() + "' XELO_AUDIO=null timeout -s TERM 8 '" +
-                                xelo.string() + "' --headless --verbose --simulate '" + note + "' 2>&1";
+    const std::string command =
+        "cd " + shellQuoted(work.string()) + " && HOME=" + shellQuoted(home.string()) +
+        " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
+        " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) + " XELO_AUDIO=null timeout -s TERM 8 " +
+        shellQuoted(xelo.string()) + " --headless --verbose --simulate " + shellQuoted(note) + " 2>&1";
     int status = -1;
     const std::string output = runCommand(command, status);
     SCOPED_TRACE(output);
@@ -122,7 +123,7 @@ TEST_P(MovieScreen, ABrainNoteReopensTheMovieWhichFollowsThePlayback) {
         " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
     int status = -1;
     const std::string output = runXeloOnScreen(work.string(), "movie", shot.width, shot.height, commands,
-                                               "--simulate '" + note + "'", status);
+                                               "--simulate " + shellQuoted(note), status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("GUI: window Movie Window\n"), std::string::npos);

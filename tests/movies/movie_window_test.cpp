@@ -37,7 +37,7 @@ namespace {
 
 fs::path folder() {
     static const fs::path dir = [] {
-        auto d = fs::temp_directory_path() / ("xelo-movie-window-" + std::to_string(::getpid()));
+        auto d = testFolder("movie-window");
         fs::create_directories(d / "notes");
         return d;
     }();

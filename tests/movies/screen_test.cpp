@@ -1,7 +1,7 @@
 // The movie mixer and the movie-frame view in the running program on a virtual X screen
 // at 1280 x 800 and 1024 x 768: the mixer opened from the Window menu with three movies
 // chosen in its open panels, a star mask and an opacity set, channel 2 positioned, played
-// and stopped; the frame view loaded and stepped. The PNGs stay in the build folder for a
+// and stopped; the frame view loaded and stepped. The PNGs stay in the test's output folder for a
 // look. Skips without Xvfb, and under the thread sanitizer (the program's own run).
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // The pairing window on a virtual X screen, at 1280 x 800 and 1024 x 768: a peer connects to
 // the program's phone link from this machine's own network address (not loopback), the window
 // names that address while the recording goes on, and allowing it takes the link and pairs
-// the phone. The screenshots are saved in the build folder for a look. Skips without Xvfb or
+// the phone. The screenshots are saved in the test's output folder for a look. Skips without Xvfb or
 // a network address.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

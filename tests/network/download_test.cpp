@@ -26,6 +26,7 @@
 #include "platform/paths/paths.h"
 #include "platform/script/applescript.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -64,8 +65,7 @@ class DownloadTest : public ::testing::Test {
     void SetUp() override {
         platform::RunLoop::bindMainThread();
         platform::RunLoop::main().reset();
-        home = fs::temp_directory_path() / ("xelo-download-" + std::to_string(::getpid()));
-        fs::remove_all(home);
+        home = testFolder("download");
         fs::create_directories(home / "Desktop");
         saveEnv("HOME", home.string());
         saveEnv("XDG_CONFIG_HOME", (home / "config").string());

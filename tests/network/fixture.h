@@ -29,6 +29,7 @@
 #include "platform/net/service.h"
 #include "platform/net/socket.h"
 #include "tests/support/phone_peer.h"
+#include "tests/support/test_output.h"
 
 // Counts the posts of one notification name while it lives.
 class PostCounter {
@@ -76,8 +77,7 @@ class LinkTest : public ::testing::Test {
         platform::RunLoop::bindMainThread();
         platform::RunLoop::main().reset();
         platform::RunLoop::main().useVirtualClock(100.0);
-        folder = std::filesystem::temp_directory_path() /
-                 ("xelo-link-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        folder = testFolder() / ("link-test-" + std::to_string(++serial));
         std::filesystem::remove_all(folder);
         platform::net::setServiceDirectory(platform::net::makeLoopbackDirectory(folder.string(), 0.25));
         platform::Alert::resetAnswerPolicy();

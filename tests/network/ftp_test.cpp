@@ -14,6 +14,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "tests/support/ftp_test_server.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,7 @@ std::string uploadTemplate() {
 class FtpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("xelo-ftp-test-" + std::to_string(::getpid()));
-        fs::remove_all(base);
+        base = testFolder("ftp-test");
         fs::create_directories(base / "local");
         server = std::make_unique<FtpTestServer>(base / "served", "xelo", "s3cret-pw");
         if (!server->running()) GTEST_SKIP() << "pyftpdlib is not installed";

@@ -1,5 +1,5 @@
 // The phone link panel and the phone server composition window on a virtual X screen at
-// 1280 x 800 and 1024 x 768; the screenshots are saved in the build folder for a look.
+// 1280 x 800 and 1024 x 768; the screenshots are saved in the test's output folder for a look.
 // Closing the composition window ends the program as the Quit command does. Skips without
 // Xvfb.
 #include <gtest/gtest.h>

@@ -36,6 +36,7 @@
 #include "tests/support/ftp_test_server.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/simulated_recording.h"
+#include "tests/support/test_output.h"
 #include "tools/eeg-sim/device.h"
 
 namespace fs = std::filesystem;
@@ -161,9 +162,7 @@ class WebLinkTest : public ::testing::Test {
         numberOutZ = 0;
         UploadFTPaddressX = usernameX = passwordX = DownloadHTTPaddressX = "";
         upStreamNameX = downStreamNameX = "Xelo4up.txt";
-        base = fs::temp_directory_path() / ("xelo-web-link-" + std::to_string(::getpid()));
-        fs::remove_all(base);
-        fs::create_directories(base);
+        base = testFolder("web-link");
     }
     void TearDown() override {
         SetInternet::stopLink();

@@ -1,6 +1,6 @@
 // The Internet pane of the Preferences window and the download window on a virtual X
 // screen at 1280 x 800 and 1024 x 768, the window's version check answered by a local web
-// server of the test's own; the screenshots are saved in the build folder for a look.
+// server of the test's own; the screenshots are saved in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

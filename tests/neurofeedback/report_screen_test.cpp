@@ -1,7 +1,7 @@
 // A report window of the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768, loaded by its interface name as the session's end loads it: its fields and
 // buttons, and what the fields show before any session (every value 0); the PNGs stay in
-// the build folder for a look. Skips without Xvfb.
+// the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

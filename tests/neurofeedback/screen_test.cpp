@@ -1,7 +1,7 @@
 // The protocol windows of the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768 over the simulated device: the set-up window opened from its menu item (the
 // session graph's controls shown), then each graph mode started from it in turn, one
-// screenshot each. The PNGs stay in the build folder for a look. Skips without Xvfb.
+// screenshot each. The PNGs stay in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

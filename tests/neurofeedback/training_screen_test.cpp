@@ -2,7 +2,7 @@
 // set-up window from the "Window" menu, its Start button, then the two-bar training window
 // over the simulated device for three seconds, whose bars move while the signal comes in and
 // whose status fields count the samples and show a frame rate, then its display drawer
-// opened whole on the screen. The screenshots are saved in the build folder for a look.
+// opened whole on the screen. The screenshots are saved in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // The output windows of the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768: each opened as a user opens it, a few of its boxes clicked, and what the
-// controls then show; the PNGs stay in the build folder for a look. Skips without Xvfb.
+// controls then show; the PNGs stay in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -2,6 +2,8 @@
 // that must give no image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +37,12 @@ Bytes header(bool runLength, unsigned x, unsigned y, unsigned z) {
 }
 
 Bytes verbatim(unsigned x, unsigned y, unsigned z, const Bytes& rows) {
+    // The rows are copied into room made first: GCC 12 at -O3 takes an insert at the end of
+    // the header for a write past it (-Warray-bounds).
     Bytes b = header(false, x, y, z);
-    b.insert(b.end(), rows.begin(), rows.end());
+    const size_t headerSize = b.size();
+    b.resize(headerSize + rows.size());
+    std::copy(rows.begin(), rows.end(), b.begin() + static_cast<std::ptrdiff_t>(headerSize));
     return b;
 }
 

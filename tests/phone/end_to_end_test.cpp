@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +36,7 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhonesValuesAndPlayAndTh
     const std::string levels = kBin + "/tools/xelo-levels/xelo-levels";
     for (const std::string& p : {xelo, pulvane, client, levels, std::string("/usr/bin/dbus-run-session")})
         if (!fs::exists(p)) GTEST_SKIP() << p << " is missing";
-    char pattern[] = "/tmp/phone end to end.XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const fs::path dir = testFolder("phone end to end");
     for (const char* sub : {"run", "config", "data", "state", "home"}) fs::create_directories(dir / sub);
     fs::permissions(dir / "run", fs::perms::owner_all);
     {
@@ -77,52 +77,57 @@ TEST(PhoneEndToEnd, TheLinkOpensCarriesXelosBlocksAndThePhonesValuesAndPlayAndTh
     }("Send Brain Rhythm to Phone");
     {
         std::ofstream script(dir / "run.sh");
-        script << "set -u\n"
-               << "D='" << dir.string() << "'\n"
-               << "export XDG_RUNTIME_DIR=\"$D/run\" XDG_CONFIG_HOME=\"$D/config\" XDG_DATA_HOME=\"$D/data\" "
-                  "XDG_STATE_HOME=\"$D/state\" HOME=\"$D/home\" XELO_SERVICE_DIRECTORY=loopback XELO_AUDIO=null "
-                  "XELO_HEADLESS=1\n"
-               << "XELO='" << xelo << "' PULVANE='" << pulvane << "' CLIENT='" << client << "' LEVELS='" << levels
-               << "'\n"
-               << "\"$XELO\" --headless --simulate --verbose > \"$D/xelo.log\" 2>&1 &\n"
-               << "xpid=$!\n"
-               << "for i in $(seq 1 600); do grep -q 'Simulated device' \"$D/xelo.log\" && break; sleep 0.1; done\n"
-               << "for i in $(seq 1 100); do r=$(\"$CLIENT\" --to Xelo " << menu
-               << " 2>&1) && break; sleep 0.2; done\n"
-               << "echo \"window=$r\"\n"
-               << "echo \"send=$(\"$CLIENT\" --to Xelo " << send << " 2>&1)\"\n"
-               << "echo \"distribute=$(\"$CLIENT\" --to Xelo " << port("Distribute ON") << " 2>&1)\"\n"
-               << "echo \"setup=$(\"$CLIENT\" --to Xelo " << port("Publish Set-up...") << " 2>&1)\"\n"
-               << "echo \"switch=$(\"$CLIENT\" --to Xelo " << publishSwitch("setLR2F") << " 2>&1)\"\n"
-               << "echo \"switch2=$(\"$CLIENT\" --to Xelo " << publishSwitch("setLR2V") << " 2>&1)\"\n"
-               << "\"$LEVELS\" --timeout 30 peak2LF > \"$D/levels.txt\" 2>&1 &\n"
-               << "lpid=$!\n"
-               << "\"$LEVELS\" --timeout 30 peak2LV > \"$D/commands.txt\" 2>&1 &\n"
-               << "cpid=$!\n"
+        script
+            << "set -u\n"
+            << "D=" << shellQuoted(dir.string()) << "\n"
+            << "export XDG_RUNTIME_DIR=\"$D/run\" XDG_CONFIG_HOME=\"$D/config\" XDG_DATA_HOME=\"$D/data\" "
+               "XDG_STATE_HOME=\"$D/state\" HOME=\"$D/home\" XELO_SERVICE_DIRECTORY=loopback XELO_AUDIO=null "
+               "XELO_HEADLESS=1\n"
+            << "XELO=" << shellQuoted(xelo) << " PULVANE=" << shellQuoted(pulvane)
+            << " CLIENT=" << shellQuoted(client) << " LEVELS=" << shellQuoted(levels) << "\n"
+            << "\"$XELO\" --headless --simulate --verbose > \"$D/xelo.log\" 2>&1 &\n"
+            << "xpid=$!\n"
+            << "for i in $(seq 1 600); do grep -q 'Simulated device' \"$D/xelo.log\" && break; sleep 0.1; "
+               "done\n"
+            << "for i in $(seq 1 100); do r=$(\"$CLIENT\" --to Xelo " << menu
+            << " 2>&1) && break; sleep 0.2; done\n"
+            << "echo \"window=$r\"\n"
+            << "echo \"send=$(\"$CLIENT\" --to Xelo " << send << " 2>&1)\"\n"
+            << "echo \"distribute=$(\"$CLIENT\" --to Xelo " << port("Distribute ON") << " 2>&1)\"\n"
+            << "echo \"setup=$(\"$CLIENT\" --to Xelo " << port("Publish Set-up...") << " 2>&1)\"\n"
+            << "echo \"switch=$(\"$CLIENT\" --to Xelo " << publishSwitch("setLR2F") << " 2>&1)\"\n"
+            << "echo \"switch2=$(\"$CLIENT\" --to Xelo " << publishSwitch("setLR2V") << " 2>&1)\"\n"
+            << "\"$LEVELS\" --timeout 30 peak2LF > \"$D/levels.txt\" 2>&1 &\n"
+            << "lpid=$!\n"
+            << "\"$LEVELS\" --timeout 30 peak2LV > \"$D/commands.txt\" 2>&1 &\n"
+            << "cpid=$!\n"
 
+            << "\"$PULVANE\" --headless --connect \"$(cat /proc/sys/kernel/hostname)\" --drive "
+               "\"$D/drive.txt\" --dump-state "
+               "\"$D/state.txt\" > \"$D/pulvane.log\" 2>&1 &\n"
+            << "ppid=$!\n"
 
-               << "\"$PULVANE\" --headless --connect \"$(cat /proc/sys/kernel/hostname)\" --drive \"$D/drive.txt\" --dump-state "
-                  "\"$D/state.txt\" > \"$D/pulvane.log\" 2>&1 &\n"
-               << "ppid=$!\n"
-
-               // Blocks arrive ten times a second once the link is up: one dump holding them is enough.
-               << "for i in $(seq 1 300); do grep -q '^bYb .*[1-9]' \"$D/state.txt\" 2>/dev/null && break; sleep 0.1; "
-                  "done\n"
-               << "cp \"$D/state.txt\" \"$D/state-connected.txt\" 2>/dev/null\n"
-               << "for i in $(seq 1 150); do grep -q '^peak2LF 200$' \"$D/levels.txt\" && break; sleep 0.1; done\n"
-               << "for i in $(seq 1 150); do grep -q '^peak2LV 4$' \"$D/commands.txt\" && break; sleep 0.1; done\n"
-               << "kill -TERM $lpid $cpid 2>/dev/null; wait $lpid $cpid 2>/dev/null\n"
-               << "kill -TERM $xpid\n"
-               << "wait $xpid\n"
-               << "echo \"xelo=$?\"\n"
-               << "wait $ppid\n"
-               << "echo \"pulvane=$?\"\n";
+            // Blocks arrive ten times a second once the link is up: one dump holding them is enough.
+            << "for i in $(seq 1 300); do grep -q '^bYb .*[1-9]' \"$D/state.txt\" 2>/dev/null && break; "
+               "sleep 0.1; "
+               "done\n"
+            << "cp \"$D/state.txt\" \"$D/state-connected.txt\" 2>/dev/null\n"
+            << "for i in $(seq 1 150); do grep -q '^peak2LF 200$' \"$D/levels.txt\" && break; sleep 0.1; "
+               "done\n"
+            << "for i in $(seq 1 150); do grep -q '^peak2LV 4$' \"$D/commands.txt\" && break; sleep 0.1; "
+               "done\n"
+            << "kill -TERM $lpid $cpid 2>/dev/null; wait $lpid $cpid 2>/dev/null\n"
+            << "kill -TERM $xpid\n"
+            << "wait $xpid\n"
+            << "echo \"xelo=$?\"\n"
+            << "wait $ppid\n"
+            << "echo \"pulvane=$?\"\n";
     }
     int status = -1;
-    const std::string output = runCommand("cd '" + dir.string() + "' && " + lsanOptionsForCommand() +
-                                              " timeout 240 dbus-run-session -- bash '" + (dir / "run.sh").string() +
-                                              "' 2>&1",
-                                          status);
+    const std::string output = runCommand(
+        "cd " + shellQuoted(dir.string()) + " && " + lsanOptionsForCommand() +
+            " timeout 240 dbus-run-session -- bash " + shellQuoted((dir / "run.sh").string()) + " 2>&1",
+        status);
     const std::string xeloLog = readTextFile((dir / "xelo.log").string());
     const std::string phoneLog = readTextFile((dir / "pulvane.log").string());
     const std::string connected = readTextFile((dir / "state-connected.txt").string());

@@ -36,8 +36,7 @@ class OfflineURLLoader : public phone::URLLoader {
 class PhoneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pulvane test.XXXXXX";
-        folder_ = mkdtemp(pattern);
+        folder_ = testFolder("pulvane test");
         oldConfig_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
         setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         clock_ = &platform::RunLoop::main().useVirtualClock(100.0);

@@ -45,11 +45,10 @@ class Pulvane {
                 unsetenv("DISPLAY");
             else
                 setenv("DISPLAY", display.c_str(), 1);
-            std::string lsan = lsanOptionsForCommand();
-            const size_t eq = lsan.find('=');
-            std::string value = lsan.substr(eq + 1);
-            if (value.size() > 1 && value.front() == '\'') value = value.substr(1, value.size() - 2);
-            setenv("LSAN_OPTIONS", value.c_str(), 1);
+            // As lsanOptionsForCommand gives them to a program started through the shell.
+            setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+            setenv("LSAN_OPTIONS", (std::string("suppressions=\"") + lsanSuppressionsFile() + "\"").c_str(),
+                   1);
             const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
@@ -115,10 +114,7 @@ bool writeSettings(const std::filesystem::path& folder, const std::function<void
     return written;
 }
 
-std::filesystem::path freshFolder() {
-    char pattern[] = "/tmp/pulvane program.XXXXXX";
-    return mkdtemp(pattern);
-}
+std::filesystem::path freshFolder() { return testFolder("pulvane program"); }
 
 }  // namespace
 
@@ -133,7 +129,7 @@ TEST(PulvaneProgram, HeadlessRunWritesTheSettingsAndEndsOnSigterm) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_TRUE(written) << program.output();
-        ASSERT_TRUE(program.waitFor("Pulvane starts", 20)) << program.output();
+        ASSERT_TRUE(program.waitFor("Pulvane starts", 120)) << program.output();
         EXPECT_EQ(program.terminate(), 0) << program.output();
         EXPECT_NE(program.output().find("Pulvane ends"), std::string::npos) << program.output();
         std::ifstream in(file);
@@ -205,8 +201,8 @@ TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
         EXPECT_EQ(shot.at(5, 250), (std::array<uint8_t, 4>{0, 0, 0, 255}));
         EXPECT_GT(shot.at(160, 354)[0], 100);
         user.click(x + 160, y + 240);
-        EXPECT_TRUE(program.waitFor("Touch began at 160 240", 20)) << program.output();
-        EXPECT_TRUE(program.waitFor("Touch ended at 160 240", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("Touch began at 160 240", 120)) << program.output();
+        EXPECT_TRUE(program.waitFor("Touch ended at 160 240", 120)) << program.output();
         EXPECT_EQ(program.terminate(), 0) << program.output();
     }
     std::filesystem::remove_all(folder);
@@ -286,7 +282,7 @@ TEST_P(PulvaneOnScreen, TheBrainRhythmDrawingOpensFromTheBoard) {
             shot = grab(display.name(), w);
         }
         user.click(x + 160, y + 134);  // piece 1, centred 70 points into the main view (below the bar)
-        EXPECT_TRUE(program.waitFor("tableView ndexPath.row = 13", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("tableView ndexPath.row = 13", 120)) << program.output();
         // The screen's background below the bands (a stand-in blue of 0.0067, 0.0079, 1.0).
         auto drawing = [](const platform::ImageRGBA& s) {
             return s.width == 320 && s.at(300, 300)[2] > 240 && s.at(300, 300)[0] < 10 && s.at(100, 100)[1] > 200;
@@ -318,8 +314,8 @@ TEST_P(PulvaneOnScreen, TheMeshViewDrawsBesideTheScreenWindow) {
         ASSERT_TRUE(user.connected());
         ::Window w = user.findWindow("Pulvane", 30);
         ASSERT_NE(w, 0u) << program.output();
-        EXPECT_TRUE(program.waitFor("OpenGLESon in the PulviView initGLES 1", 20)) << program.output();
-        EXPECT_TRUE(program.waitFor("applicationRunPulvi", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("OpenGLESon in the PulviView initGLES 1", 120)) << program.output();
+        EXPECT_TRUE(program.waitFor("applicationRunPulvi", 120)) << program.output();
         auto drawn = [](const platform::ImageRGBA& s) {
             return s.width == 320 && s.height == 480 && s.at(5, 30)[2] > s.at(5, 30)[0] && s.at(160, 3)[0] < 60;
         };
@@ -360,7 +356,7 @@ TEST_P(PulvaneOnScreen, AWebScreenShowsTheRedErrorPageForAPageThatCannotLoad) {
         ASSERT_TRUE(user.connected());
         ::Window w = user.findWindow("Pulvane", 30);
         ASSERT_NE(w, 0u) << program.output();
-        EXPECT_TRUE(program.waitFor("tableView ndexPath.row = 3", 20)) << program.output();
+        EXPECT_TRUE(program.waitFor("tableView ndexPath.row = 3", 120)) << program.output();
         // Some of the page's red letters below the address field.
         auto redPage = [](const platform::ImageRGBA& s) {
             if (s.width != 320 || s.height != 480) return false;

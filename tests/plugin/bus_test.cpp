@@ -13,6 +13,7 @@
 
 #include "platform/au/au.h"
 #include "tests/support/private_bus.h"
+#include "tests/support/test_output.h"
 
 using namespace platform::au;
 
@@ -47,9 +48,9 @@ bool renderUntil(Unit& unit, float gain, float never = NAN) {
 
 // Posts a level from another process as the desktop does; the level as text ("-3e38", "nan").
 void postText(const char* symbol, const std::string& level) {
-    // The program's path is quoted: a build folder may have a space in its path.
+    // The program's path is quoted: a build folder may have a space or a quote in its path.
     const std::string command =
-        std::string("'" XELO_BINARY_DIR "/tools/xelo-levels/xelo-levels' --post ") + symbol + " " + level;
+        shellQuoted(XELO_BINARY_DIR "/tools/xelo-levels/xelo-levels") + " --post " + symbol + " " + level;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,7 @@ class Lv2Tools : public testing::Test {
   protected:
     void SetUp() override {
         if (!haveTool("lv2ls") || !haveTool("lv2apply")) GTEST_SKIP() << "lilv-utils is not installed";
-        dir_ = fs::temp_directory_path() / ("xelo-lorix-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
+        dir_ = testFolder("lorix");
     }
     void TearDown() override {
         std::error_code ec;
@@ -67,7 +67,8 @@ class Lv2Tools : public testing::Test {
     std::vector<float> apply(const std::string& uri, const std::string& controls) {
         const std::string in = constantStereo(), out = (dir_ / "out.wav").string();
         int status = -1;
-        run("lv2apply -i '" + in + "' -o '" + out + "' " + controls + " " + uri, &status);
+        run("lv2apply -i " + shellQuoted(in) + " -o " + shellQuoted(out) + " " + controls + " " + uri,
+            &status);
         EXPECT_EQ(status, 0);
         SF_INFO info{};
         SNDFILE* f = sf_open(out.c_str(), SFM_READ, &info);

@@ -1,5 +1,5 @@
 // The Preferences window on a virtual X screen at 1280 x 800 and 1024 x 768, on its
-// analysis, display and preset tabs; the screenshots are saved in the build folder for a
+// analysis, display and preset tabs; the screenshots are saved in the test's output folder for a
 // look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -62,13 +62,14 @@ TEST_P(PreferencesScreen, AnalysisDisplayAndPresetTabsShowTheirPanes) {
     fs::remove_all(home);
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
-    const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
-                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
-                                (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + commands.string() +
-                                "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+    const std::string command = "cd " + shellQuoted(dir.string()) + " && HOME=" + shellQuoted(home.string()) +
+                                " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
+                                " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) +
+                                " XDG_RUNTIME_DIR=" + shellQuoted((home / "runtime").string()) +
+                                " XELO_GUI_SCRIPT=" + shellQuoted(commands.string()) +
+                                " XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
                                 std::to_string(100 + (::getpid() + shot.height) % 800) + " -s '-screen 0 " +
-                                size + "x24' '" + xelo.string() + "' --simulate 2>&1";
+                                size + "x24' " + shellQuoted(xelo.string()) + " --simulate 2>&1";
     int status = -1;
     const std::string output = runCommand(command, status);
     SCOPED_TRACE(output);

@@ -1,7 +1,7 @@
 // The letter logo drawn offscreen: the assembled logo's O and L in the lit material on each
 // background, the scattered start, the fixed 4:3 frustum stretched in a wide view, the
 // state a frame shows, two windows sharing one fly-in, and a zero spin axis. The frames are
-// saved as PNGs under the build folder. Skips without OpenGL.
+// saved as PNGs in the test's output folder. Skips without OpenGL.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The letter logo on a virtual X screen at 1280 x 800 and 1024 x 768: two windows opened
 // from the "Window" menu, the red button restarting the fly-in, screenshots about half a
 // second and three seconds later that differ, and a third window opened afterwards showing
-// the assembled logo at once. The screenshots are saved in the build folder for a look.
+// the assembled logo at once. The screenshots are saved in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // The wave-mesh scene drawn offscreen: the five draw modes, a picture the media browser
 // loaded before the first draw textures the sheet, a slot without a picture leaves it white,
-// and a drag turns the tube. PNGs are saved under the build folder. Skips without OpenGL.
+// and a drag turns the tube. PNGs are saved in the test's output folder. Skips without OpenGL.
 #include <gtest/gtest.h>
 
 #include <algorithm>

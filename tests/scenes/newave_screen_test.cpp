@@ -2,7 +2,7 @@
 // "Window" menu while the program reads the simulated device, a start shape set waving by
 // its button, the sheet moving between two screenshots, and the brain link lighting the Alpha
 // band for the simulator's 10 Hz rhythm. The
-// screenshots are saved in the build folder for a look. Skips without Xvfb.
+// screenshots are saved in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,8 +1,8 @@
 // The grab windows in the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768: Grab Screen opens "Grab Image" and "Imaging and Save" and writes
 // GrabOutput1.jpg into the desktop folder; the tabs change with their transition; a 5 s
-// auto-save started from the menu keeps writing numbered grabs. The PNGs stay in the build
-// folder for a look. Skips without Xvfb.
+// auto-save started from the menu keeps writing numbered grabs. The PNGs stay in the test's
+// output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -10,6 +10,7 @@
 #include "desktop/document/globals.h"
 #include "desktop/midi/SetMIDI.h"
 #include "desktop/output/globals.h"
+#include "tests/support/test_output.h"
 
 using settings::Group;
 using settings::Kind;
@@ -22,11 +23,8 @@ void SettingsTest::SetUp() {
     OpenRawwaveSound = Open2DBarGraphSound = Open3DWaterFallBSSound = 1;
     captured().clear();
     settings::setTraceSink([](const std::string& t) { captured() += t; });
-    folder = std::filesystem::temp_directory_path() /
-             ("xelo-settings-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = testFolder(std::string("settings-") +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 
     resetSettingsHooks();

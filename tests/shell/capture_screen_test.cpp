@@ -1,7 +1,7 @@
 // The capture windows on a virtual X screen at 1280 x 800 and 1024 x 768: a real grab of
 // the screen opens the image window and its grab image window, the selection auto-save
 // opens the selection frame, and the video mixer command opens the input event monitor.
-// The screenshots are saved in the build folder for a look. Skips without Xvfb.
+// The screenshots are saved in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

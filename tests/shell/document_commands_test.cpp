@@ -14,12 +14,12 @@
 #include "desktop/document/recent_documents.h"
 #include "desktop/document/registry.h"
 #include "desktop/document/window_state.h"
-#include "desktop/graphs/front_globals.h"
-#include "desktop/graphs/front_windows.h"
 #include "desktop/editor/Xelo4DrawWindowController.h"
 #include "desktop/editor/Xelo4GraphicView.h"
 #include "desktop/editor/editor_hooks.h"
 #include "desktop/editor/editor_interfaces.h"
+#include "desktop/graphs/front_globals.h"
+#include "desktop/graphs/front_windows.h"
 #include "desktop/shell/application.h"
 #include "desktop/shell/document_commands.h"
 #include "desktop/shell/info_windows.h"
@@ -28,6 +28,7 @@
 #include "platform/foundation/log.h"
 #include "platform/script/runner.h"
 #include "tests/shell/command_fixture.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -37,9 +38,7 @@ class DocumentCommands : public CommandTest {
   protected:
     void SetUp() override {
         CommandTest::SetUp();
-        folder = fs::temp_directory_path() / ("xelo-document-commands-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testFolder("document-commands");
         const char* home = std::getenv("HOME");
         oldHome = home ? home : "";
         setenv("HOME", (folder / "home").c_str(), 1);

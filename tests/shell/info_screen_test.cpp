@@ -1,7 +1,7 @@
 // The windows that said nothing before, on a virtual X screen at 1280 x 800 and 1024 x 768,
 // each opened from its menu: About, Tolva Brain, the dot and drawer windows, a new brain note
 // and the Preferences window's External Port tab. None may fail to load; the screenshots are
-// saved in the build folder for a look. Skips without Xvfb.
+// saved in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -28,6 +28,7 @@
 #include "platform/script/applescript.h"
 #include "platform/script/runner.h"
 #include "tests/support/launch_fixture.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -133,9 +134,7 @@ TEST_F(LaunchTest, WithTheRealRunnerTheLaunchEndsWithOneUntitledNoteInFront) {
 
 TEST_F(LaunchTest, EveryLaunchMakesTheSavedStateFolderReadOnlyWithoutAShell) {
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("xelo-shell-home-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
+    const fs::path home = testFolder("shell-home");
     const char* oldHome = std::getenv("HOME");
     const std::string keep = oldHome ? oldHome : "";
     setenv("HOME", home.c_str(), 1);
@@ -163,9 +162,7 @@ TEST_F(LaunchTest, EveryLaunchMakesTheSavedStateFolderReadOnlyWithoutAShell) {
 
 TEST_F(LaunchTest, ScriptsSaveAndCloseTheOpenBrainNotesByName) {
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("xelo-shell-docs-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
+    const fs::path home = testFolder("shell-docs");
     const char* oldHome = std::getenv("HOME");
     const std::string keep = oldHome ? oldHome : "";
     setenv("HOME", home.c_str(), 1);

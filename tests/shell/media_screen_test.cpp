@@ -1,7 +1,7 @@
 // The clipboard viewer and the media browser on a virtual X screen at 1280 x 800 and
 // 1024 x 768, each opened from the Window menu: the viewer with a type of the brain note
 // the editor copied shown as its dump, the browser with a folder and a file chosen by
-// clicks in its columns. The screenshots are saved in the build folder for a look.
+// clicks in its columns. The screenshots are saved in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

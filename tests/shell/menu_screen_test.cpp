@@ -1,7 +1,7 @@
 // The main menu on a virtual X screen at 1280 x 800 and 1024 x 768: a buffer length and a
 // test rhythm (two submenus deep) chosen from the menu bar, the go-to-time dialog opened and
 // cancelled, and screenshots with the "Buffer" menu and the test rhythms open. The PNGs stay
-// in the build folder for a look. Skips without Xvfb.
+// in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,6 +1,6 @@
 // The backup-path sheet and the connection-lost monitor on a virtual X screen at
 // 1280 x 800 and 1024 x 768. The monitor opens when the device is unplugged while the
-// program records from it. The screenshots are saved in the build folder for a
+// program records from it. The screenshots are saved in the test's output folder for a
 // look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -37,10 +37,10 @@ TEST_P(RecordingScreen, BackupPathSheetAndConnectionMonitor) {
     const fs::path link = dir / ("recording-device-" + shot.name());
     fs::remove(link);
     int status = -1;
-    const std::string started =
-        runCommand("'" + sim.string() + "' --link '" + link.string() + "' > '" +
-                       (dir / ("recording-sim-" + shot.name() + ".out")).string() + "' 2>&1 & echo $!",
-                   status);
+    const std::string started = runCommand(
+        shellQuoted(sim.string()) + " --link " + shellQuoted(link.string()) + " > " +
+            shellQuoted((dir / ("recording-sim-" + shot.name() + ".out")).string()) + " 2>&1 & echo $!",
+        status);
     const pid_t simulator = static_cast<pid_t>(std::strtol(started.c_str(), nullptr, 10));
     ASSERT_GT(simulator, 0) << started;
     for (int i = 0; i < 100 && !fs::exists(link); ++i)
@@ -70,7 +70,7 @@ TEST_P(RecordingScreen, BackupPathSheetAndConnectionMonitor) {
         "\"\n"
         "quit\n";
     const std::string output = runXeloOnScreen(dir.string(), "recording", shot.width, shot.height, commands,
-                                               "--port '" + link.string() + "'", status);
+                                               "--port " + shellQuoted(link.string()), status);
     done = true;
     unplug.join();
     ::kill(simulator, SIGTERM);

@@ -3,8 +3,8 @@
 // and Preferences tabs opened from their items, an alert, a save panel and an
 // open panel answered by key and by pointer. It fails on a failed load, a menu item that
 // cannot be chosen, a window opening with its title bar under another window or off the
-// screen, and a question not drawn within half a second. Screenshots stay in the build
-// folder for a look. Skips without Xvfb.
+// screen, and a question not drawn within half a second. Screenshots stay in the test's
+// output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,7 +1,7 @@
 // Two sound composition graph windows opened from the menu of the running program on a
 // virtual X screen, at 1280 x 800 and 1024 x 768, while the input plays a tone from a file:
 // they are titled ": 1" and ": 2", the composition moves between two screenshots, and the
-// sound monitor's Close All closes both. The PNGs stay in the build folder for a look.
+// sound monitor's Close All closes both. The PNGs stay in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

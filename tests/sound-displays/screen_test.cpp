@@ -1,7 +1,7 @@
 // The sound bar-graph and raw-wave windows opened from the sound monitor of the running
 // program on a virtual X screen, at 1280 x 800 and 1024 x 768, while the input plays a 1 kHz
 // tone from a file: two screenshots a moment apart differ, and the L peak reads 1 kHz within
-// a bin. The PNGs stay in the build folder for a look. Skips without Xvfb.
+// a bin. The PNGs stay in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

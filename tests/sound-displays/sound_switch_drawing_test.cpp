@@ -1,6 +1,6 @@
 // The sound editor's preview shape drawn into images whose ink is measured: the four shapes
 // of a 400 x 300 view, dashes, the whole-number line width and the zoom. The PNGs stay in
-// the build folder for a look.
+// the test's output folder for a look.
 #include <cmath>
 
 #include "tests/sound-displays/sound_switch_fixture.h"

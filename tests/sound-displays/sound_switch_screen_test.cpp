@@ -1,7 +1,7 @@
 // The sound switch window in the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768: the sound monitor plays a 440 Hz tone from a file, the window opens from the
 // Sound Windows menu below the monitor, shows the tone's level in BS3 (400..800 Hz) of
-// channel L and takes a row choice and a drawing change. The PNGs stay in the build folder
+// channel L and takes a row choice and a drawing change. The PNGs stay in the test's output folder
 // for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

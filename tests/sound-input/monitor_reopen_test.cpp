@@ -25,6 +25,7 @@
 #include "platform/audio/virtual_system.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "tests/support/test_output.h"
 
 namespace audio = platform::audio;
 
@@ -133,8 +134,7 @@ class MonitorReopenTest : public ::testing::Test {
         platform::RunLoop::main().advance(0.1);
     }
     static constexpr const char* kPreferenceFile = "sound-monitor.plist";
-    const std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() / ("xelo-monitor-reopen-" + std::to_string(::getpid()));
+    const std::filesystem::path folder_ = testFolder() / "monitor-reopen";
 
   private:
     std::vector<std::pair<int, int>> switches_;

@@ -1,6 +1,6 @@
 // "Xelo4Sound": its stored form against a reference kept beside this file (on a mismatch
-// the actual array is written next to it as .actual; XELO_UPDATE_REFERENCES=1 rewrites
-// it), round trips through a document's text, older and shorter groups, and the writers'
+// the actual array is kept in the test's output folder as .actual; XELO_UPDATE_REFERENCES=1
+// rewrites it), round trips through a document's text, older and shorter groups, and the writers'
 // first-time reset.
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // from the media browser plays and, its drawer's brain switches clicked, follows the
 // simulated EEG. On a virtual X
 // screen at 1280 x 800 and 1024 x 768 the slot-0 window is shot as it opens, then with its
-// drawer and its properties panel open. The PNGs stay in the build folder for a look. The
+// drawer and its properties panel open. The PNGs stay in the test's output folder for a look. The
 // screen runs skip without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -84,7 +84,7 @@ TEST_P(SoundPlayerScreen, ANoteReopensItsPlayersPlaying) {
                                  " movieProperties\nframes 10\nscreenshot \"" + drawer.string() + "\"\nquit\n";
     int status = -1;
     const std::string output = runXeloOnScreen(work.string(), "sounds", shot.width, shot.height, commands,
-                                               "--simulate '" + note + "'", status);
+                                               "--simulate " + shellQuoted(note), status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(output.find("GUI: window Music (1 sounds bank)\n"), std::string::npos);

@@ -26,6 +26,7 @@
 #include "platform/foundation/runloop.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_view.h"
+#include "tests/support/test_output.h"
 
 class SoundPlayerWindowTest : public ::testing::Test {
   public:
@@ -34,8 +35,7 @@ class SoundPlayerWindowTest : public ::testing::Test {
     // The process's own folder of sound files, removed when the process ends.
     static std::filesystem::path root() {
         struct Folder {
-            std::filesystem::path path =
-                std::filesystem::temp_directory_path() / ("xelo-sound-players-" + std::to_string(::getpid()));
+            std::filesystem::path path = testFolder("sound-players");
             Folder() { std::filesystem::create_directories(path / "Music"); }
             ~Folder() {
                 std::error_code ec;

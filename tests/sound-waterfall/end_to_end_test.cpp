@@ -24,6 +24,7 @@
 #include "platform/dnc/dnc.h"
 #include "tests/sound-waterfall/fixture.h"
 #include "tests/support/private_bus.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -120,8 +121,7 @@ TEST(SoundBrainStatesEndToEnd, ATestToneInBS3ReachesFullLevelOverTheBusBeforeAnd
     for (double v : received.of("BS5V0")) EXPECT_EQ(v, 0.0);
 
     // Through a brain note: saved, the table lost, the note read again.
-    const fs::path dir = fs::temp_directory_path() / ("xelo-sound-bs-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = testFolder("sound-bs");
     settings::registerSettingsGroups();
     documentHooks().backupsFolder = [&] { return dir.string(); };
     documentHooks().preferencesFolder = [&] { return dir.string(); };

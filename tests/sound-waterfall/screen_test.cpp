@@ -2,7 +2,7 @@
 // input plays an 861.33 Hz tone (bin 10 of the 512-point sound FFT) from a file: two windows
 // open from the "Sound Windows" menu, numbered 1 and 2 in their titles; the left peak reads
 // the tone and its note (81, "A5"); two screenshots a moment apart differ; the close-all
-// command of the sound windows closes both. The PNGs stay in the build folder for a look.
+// command of the sound windows closes both. The PNGs stay in the test's output folder for a look.
 // Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

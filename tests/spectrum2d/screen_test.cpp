@@ -1,7 +1,7 @@
 // The "Waterfall Window" on a virtual X screen at 1280 x 800 and 1024 x 768: the program
 // reads the simulated device, the window opens from the "Window" menu in mono and then in
 // stereo, and its surface moves between two screenshots while the frame-rate readout
-// shows a rate. The screenshots are saved in the build folder for a look. Skips without Xvfb.
+// shows a rate. The screenshots are saved in the test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

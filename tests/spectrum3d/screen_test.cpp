@@ -2,7 +2,7 @@
 // reads the simulated device as four channels, the window opens from the "Window" menu on the pair display
 // (selection 0), moves over three seconds, switches to both pairs (selection 13), and opens
 // again in stereo; the frame-rate readout shows a rate. The screenshots are saved in the
-// build folder for a look. Skips without Xvfb.
+// test's output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -14,21 +15,23 @@ HeadlessSession::HeadlessSession(const std::string& name, bool bus, const std::s
     const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
     if (!fs::exists(xelo) || !fs::exists(client) || (bus && !fs::exists("/usr/bin/dbus-run-session"))) return;
     ready = true;
-    dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testFolder(name);
     const std::string logPath = (dir / "xelo.log").string();
     const std::string script = (dir / "run.sh").string();
     {
         std::ofstream out(script);
-        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string() << "/config' XDG_DATA_HOME='"
-            << dir.string() << "/data' XDG_STATE_HOME='" << dir.string() << "/state'\n"
-            << "XELO='" << xelo << "' CLIENT='" << client << "' LOG='" << logPath << "'\n"
+        out << "export HOME=" << shellQuoted(dir.string())
+            << " XDG_CONFIG_HOME=" << shellQuoted((dir / "config").string())
+            << " XDG_DATA_HOME=" << shellQuoted((dir / "data").string())
+            << " XDG_STATE_HOME=" << shellQuoted((dir / "state").string()) << "\n"
+            << "XELO=" << shellQuoted(xelo) << " CLIENT=" << shellQuoted(client)
+            << " LOG=" << shellQuoted(logPath) << "\n"
             << body;
     }
     const std::string limit = "timeout " + std::to_string(seconds) + " ";
-    const std::string command = bus ? limit + "dbus-run-session -- bash '" + script + "' 2>/dev/null"
-                                    : limit + "bash '" + script + "' 2>/dev/null";
+    const std::string command =
+        bus ? limit + "dbus-run-session -- bash " + shellQuoted(script) + " 2>/dev/null"
+            : limit + "bash " + shellQuoted(script) + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return;
     char buffer[256];
@@ -42,8 +45,8 @@ HeadlessSession::~HeadlessSession() {
 }
 
 std::string waitForLog(const std::string& text, int tenths) {
-    return "for i in $(seq 1 " + std::to_string(tenths) + "); do grep -q '" + text +
-           "' \"$LOG\" && break; sleep 0.1; done\n";
+    return "for i in $(seq 1 " + std::to_string(tenths) + "); do grep -q " + shellQuoted(text) +
+           " \"$LOG\" && break; sleep 0.1; done\n";
 }
 
 std::string eventScriptFunctions() {

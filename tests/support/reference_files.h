@@ -1,7 +1,8 @@
 #pragma once
 // Outputs compared with reference files kept beside the tests: on a mismatch the actual
-// output is written next to the reference as NAME.actual (and removed again once they
-// match); XELO_UPDATE_REFERENCES=1 rewrites the reference first.
+// output is written as NAME.actual into the test's output folder (tests/support/
+// test_output.h), never into the source tree; XELO_UPDATE_REFERENCES=1 rewrites the
+// reference first.
 #include <filesystem>
 #include <string>
 

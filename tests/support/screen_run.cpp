@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/test_output.h"
 
 bool programInstalled(const char* program) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
@@ -49,9 +50,10 @@ std::string lsanOptionsForCommand() {
     // The program a screen test starts is a large GUI process with many threads; under load,
     // LeakSanitizer's tracer has crashed while stopping them at exit, failing a test whose
     // screen was right. Leaks stay checked in the test processes and the headless program runs.
-    // The path is quoted for the sanitizer, which splits its options at spaces.
-    return std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LSAN_OPTIONS='suppressions=\"") +
-           lsanSuppressionsFile() + "\"'";
+    // The path is quoted for the sanitizer, which splits its options at spaces, and then for
+    // the shell.
+    return std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LSAN_OPTIONS=") +
+           shellQuoted(std::string("suppressions=\"") + lsanSuppressionsFile() + "\"");
 }
 
 void leaveOutFontconfigLeaks(const std::string&) {
@@ -77,13 +79,15 @@ std::string runProgramOnScreen(const std::string& program, const std::string& fo
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / program;
-    const std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() +
-                                "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
-                                (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() + "' " +
-                                lsanOptionsForCommand() + " XELO_HEADLESS=0 timeout " + std::to_string(seconds) + " xvfb-run -a -n " +
+    const std::string command = "cd " + shellQuoted(dir.string()) + " && HOME=" + shellQuoted(home.string()) +
+                                " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
+                                " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) +
+                                " XDG_RUNTIME_DIR=" + shellQuoted((home / "runtime").string()) +
+                                " XELO_GUI_SCRIPT=" + shellQuoted(script.string()) + " " +
+                                lsanOptionsForCommand() + " XELO_HEADLESS=0 timeout " +
+                                std::to_string(seconds) + " xvfb-run -a -n " +
                                 std::to_string(100 + (::getpid() + height) % 800) + " -s '-screen 0 " + size +
-                                "x24' '" + xelo.string() + "' " + arguments + " 2>&1";
+                                "x24' " + shellQuoted(xelo.string()) + " " + arguments + " 2>&1";
     return runCommand(command, status);
 }
 
@@ -100,12 +104,15 @@ XeloBeside::XeloBeside(const std::string& folder, const std::string& name, const
     home_ = home.string();
     log_ = (dir / (name + ".log")).string();
     const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    const std::string command = "cd '" + dir.string() + "' && exec env DISPLAY='" + display + "' HOME='" +
-                                home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
-                                "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() + "' " +
-                                lsanOptionsForCommand() + " XELO_HEADLESS=0 '" + xelo.string() + "' " + arguments +
-                                " > '" + log_ + "' 2>&1";
+    const std::string command = "cd " + shellQuoted(dir.string()) +
+                                " && exec env DISPLAY=" + shellQuoted(display) +
+                                " HOME=" + shellQuoted(home.string()) +
+                                " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
+                                " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) +
+                                " XDG_RUNTIME_DIR=" + shellQuoted((home / "runtime").string()) +
+                                " XELO_GUI_SCRIPT=" + shellQuoted(script.string()) + " " +
+                                lsanOptionsForCommand() + " XELO_HEADLESS=0 " + shellQuoted(xelo.string()) +
+                                " " + arguments + " > " + shellQuoted(log_) + " 2>&1";
     std::ofstream(log_).close();
     const pid_t pid = ::fork();
     if (pid == 0) {

@@ -23,8 +23,9 @@
 #include "desktop/settings/groups.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/screen_run.h"
-#include "tests/switch-panel/fake_player.h"
 #include "tests/support/sine_recording.h"
+#include "tests/support/test_output.h"
+#include "tests/switch-panel/fake_player.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +47,7 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
     const std::string xelo = std::string(XELO_BINARY_DIR) + "/desktop/app/xelo";
     const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
     if (!fs::exists(xelo) || !fs::exists(client)) GTEST_SKIP() << "xelo and xelo-script are not built";
-    const fs::path dir = fs::temp_directory_path() / ("xelo-player-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = testFolder("player");
     fs::create_directories(dir / "backups");
 
     // The brain note: BS4 of CH 1 plays when over its warning level.
@@ -77,21 +77,23 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
         std::string quoted;
         for (char c : text)
             quoted += c == '\n' ? std::string("\\n") : c == '\'' ? std::string("\\'") : std::string(1, c);
-        return "'" + client + "' $'" + quoted + "'\n";
+        return shellQuoted(client) + " $'" + quoted + "'\n";
     };
     {
         std::ofstream out(script);
-        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
+        out << "export HOME=" << shellQuoted(dir.string()) << " XDG_CONFIG_HOME='" << dir.string()
             << "/config' XDG_DATA_HOME='" << dir.string() << "/data'\n"
-            << "'" << xelo << "' --headless --verbose --simulate '" << note << "' > '" << log << "' 2>&1 &\n"
+            << shellQuoted(xelo) << " --headless --verbose --simulate " << shellQuoted(note) << " > "
+            << shellQuoted(log) << " 2>&1 &\n"
             << "pid=$!\n"
-            << "for i in $(seq 1 150); do grep -q 'Recorded ' '" << log << "' && break; sleep 0.1; done\n"
+            << "for i in $(seq 1 150); do grep -q 'Recorded ' " << shellQuoted(log)
+            << " && break; sleep 0.1; done\n"
             << send(menuClick({"Window", "Other Windows", "Brain-State Switch Panel"})) << "sleep 20\n"
             << send("tell application \"Xelo\"\nquit\nend tell") << "wait $pid\n"
             << "echo \"exit=$?\"\n";
     }
     int status = -1;
-    const std::string output = runCommand("timeout 90 bash '" + script + "' 2>&1", status);
+    const std::string output = runCommand("timeout 90 bash " + shellQuoted(script) + " 2>&1", status);
     const std::string xeloLog = readTextFile(log);
     SCOPED_TRACE(output + xeloLog);
     EXPECT_NE(output.find("exit=0\n"), std::string::npos);

@@ -1,7 +1,7 @@
 // The switch panel in the running program on a virtual X screen at 1280 x 800 and
 // 1024 x 768: opened from the Window menu, a row chosen, a state's action and warning
-// level set and the drawing area switched to a dashed circle; the PNGs stay in the build
-// folder for a look. Skips without Xvfb.
+// level set and the drawing area switched to a dashed circle; the PNGs stay in the test's
+// output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,5 +1,5 @@
 // The switch panel's window life (wake, move, close), its speech windows, and its drawing
-// area drawn into images whose pixels are checked; the PNGs stay in the build folder.
+// area drawn into images whose pixels are checked; the PNGs stay in the test's output folder.
 #include <cmath>
 #include <filesystem>
 

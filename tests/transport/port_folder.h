@@ -9,12 +9,12 @@
 #include <string>
 
 #include "platform/serial/serial.h"
+#include "tests/support/test_output.h"
 
 class PortFolder {
   public:
     PortFolder() {
-        char pattern[] = "/tmp/xelo-ports-XXXXXX";
-        path_ = ::mkdtemp(pattern);
+        path_ = testFolder("ports").string();
         platform::serial::setDeviceFolderForTesting(path_);
     }
     ~PortFolder() {

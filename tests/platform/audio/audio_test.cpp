@@ -14,6 +14,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
 #include "tests/support/fifo.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::audio;
@@ -130,8 +131,7 @@ TEST(RtAudioOutput, StartsOrFailsSoft) {
 }
 
 TEST(SoundFile, AiffReadsBackAsWritten) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("xelo-audio-" + std::to_string(::getpid()) + ".aiff");
+    const auto path = testFolder() / "written.aiff";
     std::vector<int16_t> samples(1000);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(std::lround(8000 * std::sin(static_cast<double>(i) * 0.05)));
@@ -209,8 +209,7 @@ size_t openDescriptors() {
 // The header's length reserves nothing: a file claiming billions of frames costs what it
 // holds, and one really longer than the limit is refused in plain words.
 TEST(SoundFile, TheWriterMakesCafFilesToo) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("xelo-audio " + std::to_string(::getpid()) + ".caf");
+    const auto path = testFolder() / "written sound.caf";
     std::vector<int16_t> samples(882);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(static_cast<int>(i) * 37 - 16000);
     {
@@ -229,8 +228,7 @@ TEST(SoundFile, TheWriterMakesCafFilesToo) {
 }
 
 TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
-    const auto folder = std::filesystem::temp_directory_path() / ("xelo-sound-limit-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const auto folder = testFolder("sound-limit");
     const struct {
         const char* name;
         uint64_t frames;

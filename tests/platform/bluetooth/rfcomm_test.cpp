@@ -11,6 +11,7 @@
 #include "platform/bluetooth/bluetooth.h"
 #include "platform/foundation/runloop.h"
 #include "platform/serial/serial.h"
+#include "tests/support/test_output.h"
 
 namespace bt = platform::bluetooth;
 namespace serial = platform::serial;
@@ -45,8 +46,7 @@ bool runMainUntil(const std::function<bool()>& done) {
 }
 
 struct RFCOMMBackendTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("xelo-rfcomm-" + std::to_string(::getpid()));
+    std::filesystem::path folder = testFolder() / "rfcomm";
     serial::PtyPair pty;
     void SetUp() override {
         platform::RunLoop::main().reset();

@@ -1,6 +1,6 @@
 // Screen capture: the stand-in without a display, the scripted backend, and the X11
 // backend on a private virtual screen (a window of a known colour, a drag, a click on a
-// window, Escape). The X11 images are saved as PNGs in the build folder for a look.
+// window, Escape). The X11 images are saved as PNGs in the test's output folder for a look.
 #include <gtest/gtest.h>
 
 // After the test headers: X11's macros (None, Bool) would break them.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +20,7 @@ namespace {
 
 struct FilesTest : ::testing::Test {
     fs::path folder;
-    void SetUp() override {
-        char pattern[] = "/tmp/xelo-files-XXXXXX";
-        folder = ::mkdtemp(pattern);
-    }
+    void SetUp() override { folder = testFolder("files"); }
     void TearDown() override { fs::remove_all(folder); }
     int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(folder), {})); }
     static std::string text(const fs::path& p) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/foundation/files.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -60,8 +61,7 @@ extern "C" int fsync(int fd) {
 }
 
 TEST(FolderSync, TheFolderIsSyncedOnceTheNewNameIsInPlace) {
-    char pattern[] = "/tmp/xelo-folder-sync-XXXXXX";
-    const fs::path folder = fs::canonical(::mkdtemp(pattern));
+    const fs::path folder = fs::canonical(testFolder("folder-sync"));
     watching = true;
     const std::string whole = platform::writeFileAtomically((folder / "note").string(), "new", 3);
     platform::AtomicFileWriter pieces((folder / "CH0DATA.xelo").string());

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/plist.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 
@@ -39,9 +41,9 @@ std::string streamed(const PlistValue& value, const PlistLaterValues& later, siz
 struct TempFile {
     std::filesystem::path path;
     explicit TempFile(const std::string& text) {
-        char name[] = "/tmp/xelo-plist-XXXXXX";
-        const int fd = ::mkstemp(name);
-        ::close(fd);
+        std::string name = (testFolder() / "plist-XXXXXX").string();
+        const int fd = ::mkstemp(name.data());
+        if (fd >= 0) ::close(fd);
         path = name;
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -64,8 +66,10 @@ TEST(PlistStream, DataTextOfEveryShortLength) {
                               "<00010203 04050607>",
                               "<00010203 04050607 08>"};
     for (size_t n = 0; n < std::size(expected); ++n) {
+        // Filled by iota: GCC 12 at -O3 takes the loop's stores into the empty vector of the
+        // first length for writes past its end (-Wstringop-overflow).
         std::vector<uint8_t> bytes(n);
-        for (size_t k = 0; k < n; ++k) bytes[k] = static_cast<uint8_t>(k);
+        std::iota(bytes.begin(), bytes.end(), uint8_t{0});
         EXPECT_EQ(writePlist(PlistValue(Data(bytes))), expected[n]);
         EXPECT_EQ(streamed(PlistValue(Data(bytes)), {}), expected[n]);
     }

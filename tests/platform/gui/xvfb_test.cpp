@@ -1,5 +1,5 @@
 // Starts the program on a virtual X screen of each size it is tried on, clicks through the
-// GUI as a user would and saves screenshots in the build folder. Skips without Xvfb.
+// GUI as a user would and saves screenshots in the test's output folder. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -108,8 +109,7 @@ class XvfbScreen : public ::testing::TestWithParam<ScreenSize> {
     void SetUp() override {
         if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
         const ScreenSize size = GetParam();
-        fs::path dir = fs::path(XELO_BINARY_DIR) / "test-output" / "gui";
-        fs::create_directories(dir);
+        const fs::path dir = testOutputFolder("gui");
         panesShot = dir / ("xelo-screen-" + size.name() + ".png");
         checkShot = dir / ("xelo-gui-check-" + size.name() + ".png");
         fs::path commands = dir / ("xelo-screen-" + size.name() + ".commands");
@@ -122,12 +122,14 @@ class XvfbScreen : public ::testing::TestWithParam<ScreenSize> {
         fs::path home = dir / ("home-" + size.name());
         fs::remove_all(home);
         fs::create_directories(home);
-        std::string command = "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
-                              (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() +
-                              "' XELO_GUI_SCRIPT='" + commands.string() +
-                              "' XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
+        std::string command = "cd " + shellQuoted(dir.string()) + " && HOME=" + shellQuoted(home.string()) +
+                              " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
+                              " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) +
+                              " XELO_GUI_SCRIPT=" + shellQuoted(commands.string()) +
+                              " XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
                               std::to_string(100 + (::getpid() + size.height) % 800) + " -s '-screen 0 " +
-                              size.name() + "x24' '" + xelo.string() + "' --verbose --simulate 2>&1";
+                              size.name() + "x24' " + shellQuoted(xelo.string()) +
+                              " --verbose --simulate 2>&1";
         output = runCommand(command, status);
     }
 

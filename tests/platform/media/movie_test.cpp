@@ -15,6 +15,7 @@
 #include "platform/media/qt_utils.h"
 #include "tests/platform/media/sound_measures.h"
 #include "tests/support/fifo.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::media;
@@ -22,11 +23,7 @@ using namespace platform::media;
 namespace {
 
 std::filesystem::path folder() {
-    static const auto dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("xelo-media-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const auto dir = [] { return testFolder("media"); }();
     return dir;
 }
 

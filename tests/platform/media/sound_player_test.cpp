@@ -16,6 +16,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_view.h"
 #include "tests/platform/media/sound_measures.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::media;
@@ -26,11 +27,7 @@ constexpr double kOutputRate = 48000;
 constexpr int kFileRate = 44100;
 
 std::filesystem::path folder() {
-    static const auto dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("xelo-sound-player-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const auto dir = [] { return testFolder("sound-player"); }();
     return dir;
 }
 

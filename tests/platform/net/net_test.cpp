@@ -14,6 +14,7 @@
 #include "platform/net/service.h"
 #include "platform/net/socket.h"
 #include "platform/net/transfer.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::net;
@@ -30,7 +31,7 @@ bool pumpUntil(RunLoop& loop, const std::function<bool()>& done, double seconds 
 }
 
 fs::path freshFolder(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("xelo-net-" + name + "-" + std::to_string(::getpid()));
+    fs::path p = testFolder() / name;
     fs::remove_all(p);
     return p;
 }

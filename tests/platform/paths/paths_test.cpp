@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/paths/paths.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace platform::paths;
@@ -14,10 +15,8 @@ namespace {
 struct Paths : ::testing::Test {
     fs::path home;
     void SetUp() override {
-        home = fs::temp_directory_path() / ("xelo-paths-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home);
-        fs::create_directories(home);
+        home = testFolder(std::string("paths-") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ::setenv("HOME", home.c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_DATA_HOME");

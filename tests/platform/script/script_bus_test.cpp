@@ -10,13 +10,15 @@
 #include "platform/script/runner.h"
 #include "platform/script/script_bus.h"
 #include "tests/support/private_bus.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
 // What the client prints for one script text sent to `program`.
 std::string clientOutput(const std::string& program, const std::string& text) {
     const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
-    const std::string command = "'" + client + "' --to " + program + " '" + text + "' 2>/dev/null";
+    const std::string command =
+        shellQuoted(client) + " --to " + program + " " + shellQuoted(text) + " 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];

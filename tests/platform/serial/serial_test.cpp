@@ -12,19 +12,14 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace platform::serial;
 
 namespace {
 
-fs::path makeTempFolder(const char* tag) {
-    fs::path dir =
-        fs::temp_directory_path() / (std::string("xelo-serial-") + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path makeTempFolder(const char* tag) { return testFolder(std::string("serial-") + tag); }
 
 TEST(SerialLine, OpensConfiguresAndReadsBackSpeedAndFlags) {
     PtyPair pty;

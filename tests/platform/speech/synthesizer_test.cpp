@@ -5,6 +5,7 @@
 #include "platform/audio/sound_file.h"
 #include "platform/speech/phonemes.h"
 #include "tests/platform/speech/fixture.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::speech;
@@ -106,8 +107,7 @@ TEST_F(SpeechTest, StopWhilePausedEndsIt) {
 }
 
 TEST_F(SpeechTest, SpeechIntoAnAiffFile) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("xelo-speech-" + std::to_string(::getpid()) + ".aiff");
+    const auto path = testFolder() / "speech.aiff";
     ASSERT_TRUE(s.startSpeakingString("hello world", path.string()));
     runUntilEnd(s);
     EXPECT_EQ(r.heard.words.size(), 2u);
