@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/appkit/event.h"
@@ -26,6 +27,13 @@ void expectRect(Rect got, Rect want) {
     EXPECT_DOUBLE_EQ(got.origin.y, want.origin.y);
     EXPECT_DOUBLE_EQ(got.size.width, want.size.width);
     EXPECT_DOUBLE_EQ(got.size.height, want.size.height);
+}
+
+// The movie time units (600 a second) a clock running at rate 1 from `since` has reached by
+// now, rounded up: what a clock started then may show at most, however loaded the machine.
+int64_t unitsSince(std::chrono::steady_clock::time_point since) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    return static_cast<int64_t>(std::ceil(seconds * 600.0)) + 1;
 }
 
 // A mouse event at a point of the (flipped) view.
@@ -156,9 +164,10 @@ TEST_F(Mixer, PlayingRewindsEveryStartAndOpeningStops) {
     EXPECT_STREQ(c.playButtonImage(), "FS_Pause_Normal.tif");
     EXPECT_EQ(rig.play.title(), "Pause");
     EXPECT_TRUE(c.hasHousekeepingTimer());
-    // Both movies run on: frames well into the movie arrive.
-    EXPECT_TRUE(c.channelController(0)->waitForFrameAt(300, 5.0));
-    EXPECT_TRUE(c.channelController(1)->waitForFrameAt(300, 5.0));
+    // Both movies run on: frames well into the movie arrive (the deadline is for a channel
+    // that never gets there).
+    EXPECT_TRUE(c.channelController(0)->waitForFrameAt(300, 60.0));
+    EXPECT_TRUE(c.channelController(1)->waitForFrameAt(300, 60.0));
     c.togglePlayback(nullptr);
     EXPECT_FALSE(c.isPlaying());
     EXPECT_FALSE(c.hasHousekeepingTimer());
@@ -167,9 +176,10 @@ TEST_F(Mixer, PlayingRewindsEveryStartAndOpeningStops) {
     EXPECT_GE(stoppedAt, 300);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(c.channelController(0)->timeBase()->time(), stoppedAt);
-    // Starting again begins both from 0.
+    // Starting again begins both from 0: no further on than the time that has passed since.
+    const auto restarted = std::chrono::steady_clock::now();
     c.togglePlayback(nullptr);
-    for (int k : {0, 1}) EXPECT_LT(c.channelController(k)->timeBase()->time(), 200) << k;
+    for (int k : {0, 1}) EXPECT_LE(c.channelController(k)->timeBase()->time(), unitsSince(restarted)) << k;
     // Opening a file while playing stops first.
     c.openChannelFileAtPath(2, mixerMovie(4));
     EXPECT_FALSE(c.isPlaying());
@@ -188,19 +198,21 @@ TEST_F(Mixer, SlavedChannelsFollowChannelZerosClock) {
     EXPECT_EQ(c.channelController(1)->timeBase()->master(), c.masterTimeBase);
     EXPECT_FALSE(c.channelController(0)->timeBase()->master());
     // Moving channel 0's clock moves channel 1's with it.
+    const auto moved = std::chrono::steady_clock::now();
     c.masterTimeBase->setTime(3000);
     const auto slaved = c.channelController(1)->timeBase()->time();
     EXPECT_GE(slaved, 3000);
-    EXPECT_LT(slaved, 3600);
+    EXPECT_LE(slaved, 3000 + unitsSince(moved));
     c.togglePlayback(nullptr);
     // Unslaved, each channel keeps its own clock.
     MixerRig own;
     own.controller.openChannelFileAtPath(0, mixerMovie(0));
     own.controller.openChannelFileAtPath(1, mixerMovie(2));
+    const auto ownStarted = std::chrono::steady_clock::now();
     own.controller.togglePlayback(nullptr);
     EXPECT_FALSE(own.controller.channelController(1)->timeBase()->master());
     own.controller.masterTimeBase->setTime(3000);
-    EXPECT_LT(own.controller.channelController(1)->timeBase()->time(), 600);
+    EXPECT_LE(own.controller.channelController(1)->timeBase()->time(), unitsSince(ownStarted));
     own.controller.togglePlayback(nullptr);
 }
 

@@ -54,7 +54,7 @@ TEST(MixerThreads, OpenPlayPositionResizeAndCloseWhilePlaying) {
         EXPECT_TRUE(rig->view->renderContent(shown));
         pause(25);
     }
-    EXPECT_TRUE(c.channelController(0)->waitForFrameAt(60, 5.0));
+    EXPECT_TRUE(c.channelController(0)->waitForFrameAt(60, 60.0));
     EXPECT_GT(c.channelController(2)->framesDecoded(), 1);
     // Opening stops; playing again; closing while playing.
     c.openChannelFileAtPath(1, mixerMovie(6, 30, 160, 120));

@@ -130,7 +130,10 @@ TEST_F(DoorTest, APeerWithoutACompleteRecordFor30SecondsIsLetGo) {
 }
 
 // A flood is read one budget per turn; a peer that keeps more waiting than that for half a
-// second is let go, and the listener is back within a second of the flood's start.
+// second is let go, and the listener is back within a second of the flood's start. The test's
+// thread plays both sides: before each turn of the virtual clock it fills the desktop's
+// socket, so the peer floods however slowly the machine runs, and only the link's own
+// schedule decides when it is let go.
 TEST_F(DoorTest, AFloodingPeerIsLetGoAndTheListenerIsBackWithinASecond) {
     openWindow();
     tick(0.3);
@@ -140,17 +143,15 @@ TEST_F(DoorTest, AFloodingPeerIsLetGoAndTheListenerIsBackWithinASecond) {
     std::vector<uint8_t> flood;
     const auto record = phonelink::makeRecord(16 + 13, 1, kSet, nullptr);
     for (int n = 0; n < 100000; ++n) flood.insert(flood.end(), record.begin(), record.end());
-    flooder.sendInBackground(std::move(flood));
+    size_t sent = 0;
+    const auto fill = [&] { sent += flooder.sendWhatFits(flood.data() + sent, flood.size() - sent); };
+    fill();
+    ASSERT_GT(sent, 0u);
     ASSERT_TRUE(pump([&] { return commands.count > 0; }));
     const double start = platform::RunLoop::main().clock().now();
     double back = -1;
-    while (platform::RunLoop::main().clock().now() - start < 3.0) {
-        // The peer floods only while it keeps the desktop's socket full; on a loaded machine
-        // its writing thread can fall behind the virtual clock, so each turn first waits, in
-        // real time and without turning the run loop, for the socket to be full again.
-        const auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (flooder.sending() && flooder.unsent() == 0 && std::chrono::steady_clock::now() < wait)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    while (platform::RunLoop::main().clock().now() - start < 3.0 && sent < flood.size()) {
+        fill();
         tick(0.05);
         if (link->server() && !link->hasStreams()) {
             back = platform::RunLoop::main().clock().now() - start;
@@ -159,13 +160,13 @@ TEST_F(DoorTest, AFloodingPeerIsLetGoAndTheListenerIsBackWithinASecond) {
     }
     ASSERT_GE(back, 0) << "the flooding peer still holds the link (times let go: "
                        << count("is let go: it sends records faster than the link reads them")
-                       << ", listening: " << (link->server() != nullptr) << ", streams: " << link->hasStreams()
-                       << ", records read: " << commands.count << ", still sending: " << flooder.sending() << ")";
+                       << ", listening: " << (link->server() != nullptr)
+                       << ", streams: " << link->hasStreams() << ", records read: " << commands.count
+                       << ", bytes sent: " << sent << " of " << flood.size() << ")";
     EXPECT_LE(back, 1.0);
     EXPECT_LT(commands.count, 100000);
     EXPECT_EQ(count("is let go: it sends records faster than the link reads them"), 1u);
     flooder.close(true);
-    flooder.waitSent();
     PhonePeer phone;
     ASSERT_TRUE(connectPeer(phone));
 }
@@ -185,7 +186,8 @@ TEST_F(DoorTest, AFloodIsReadOneBudgetPerMainLoopTurn) {
     peer.sendInBackground(std::move(queued));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // most of it waits at the desktop
     int turns = 0, largest = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // A deadline for a hung link only: the test waits for all of it to be read.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (commands.count < kRecords && std::chrono::steady_clock::now() < end) {
         const int before = commands.count;
         platform::RunLoop::main().runOnce();

@@ -123,7 +123,7 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
             raise(flag(++n));
         }
     }
-    ASSERT_TRUE(xelo.waitFor("GUI: asked ", 30)) << xelo.output();
+    ASSERT_TRUE(xelo.waitFor("GUI: asked ", 120)) << xelo.output();
     XUser::pause(0.3);
     user.key(XK_Return);
     raise(flag(++n));

@@ -63,7 +63,7 @@ class NoteScreen : public ::testing::TestWithParam<ScreenSize> {
         ASSERT_TRUE(where(xelo, menu, marker, x, y)) << xelo.output();
         user.click(x, y);
         raise(flag(titleFlag));
-        ASSERT_TRUE(xelo.waitFor("GUI: where " + item + " ", 20)) << xelo.output();
+        ASSERT_TRUE(xelo.waitFor("GUI: where " + item + " ", 120)) << xelo.output();
         ASSERT_TRUE(where(xelo, item, marker, x, y)) << xelo.output();
         user.click(x, y);
         raise(flag(itemFlag));

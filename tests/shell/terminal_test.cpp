@@ -2,15 +2,21 @@
 // the log unchanged with --verbose, plain reasons and exit status 1 when nothing that
 // was asked for could be opened.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/screen_run.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -31,27 +37,53 @@ class Terminal : public ::testing::Test {
     void SetUp() override {
         xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
         if (!fs::exists(xelo)) GTEST_SKIP() << "xelo is not built";
-        dir = fs::temp_directory_path() / ("xelo-terminal-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testFolder(std::string("terminal-") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override {
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    // Runs xelo with the arguments; `seconds` > 0 ends it with SIGTERM after that long (else
-    // five minutes stop a hung run: a loaded machine starts the sanitized program slowly).
-    // Standard output and error go to out and err, or both to out when merged.
-    int run(const std::string& arguments, int seconds = 0, bool merged = false) {
-        std::string command =
-            "cd '" + dir.string() + "' && HOME='" + dir.string() + "' XDG_CONFIG_HOME='" +
-            (dir / "config").string() + "' XDG_DATA_HOME='" + (dir / "data").string() + "' XDG_STATE_HOME='" +
-            (dir / "state").string() + "' DBUS_SESSION_BUS_ADDRESS='unix:path=" + (dir / "no-bus").string() +
-            "' XELO_HEADLESS=1 timeout --preserve-status -s TERM " + std::to_string(seconds > 0 ? seconds : 300) + " '" +
-            xelo.string() + "' " + arguments + " > out" + (merged ? " 2>&1" : " 2> err");
+    // Runs xelo with the arguments and returns its exit status. With `until`, once the
+    // terminal shows each of those texts the program is asked to end with SIGTERM, as a person would
+    // press Ctrl-C having seen it; without, it is to end by itself. Five minutes stop a hung
+    // run (a loaded machine starts the sanitized program slowly). Standard output and error
+    // go to out and err, or both to out when merged.
+    int run(const std::string& arguments, const std::vector<std::string>& until = {}, bool merged = false) {
+        const std::string command =
+            "cd " + shellQuoted(dir.string()) + " && exec env HOME=" + shellQuoted(dir.string()) +
+            " XDG_CONFIG_HOME=" + shellQuoted((dir / "config").string()) +
+            " XDG_DATA_HOME=" + shellQuoted((dir / "data").string()) +
+            " XDG_STATE_HOME=" + shellQuoted((dir / "state").string()) +
+            " DBUS_SESSION_BUS_ADDRESS=" + shellQuoted("unix:path=" + (dir / "no-bus").string()) +
+            " XELO_HEADLESS=1 timeout --preserve-status -s TERM 300 " + shellQuoted(xelo.string()) + " " +
+            arguments + " > out" + (merged ? " 2>&1" : " 2> err");
+        fs::remove(dir / "out");
+        fs::remove(dir / "err");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
         int status = -1;
-        runCommand(command, status);
+        if (pid < 0) return -1;
+        bool ended = false;
+        if (!until.empty()) {
+            for (;;) {
+                if (::waitpid(pid, &status, WNOHANG) == pid) {
+                    ended = true;
+                    break;
+                }
+                const std::string shown = readTextFile(dir / "out") + readTextFile(dir / "err");
+                if (std::all_of(until.begin(), until.end(), [&](const std::string& text) {
+                        return shown.find(text) != std::string::npos;
+                    }))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (!ended) ::kill(pid, SIGTERM);
+        }
+        if (!ended) ::waitpid(pid, &status, 0);
         out = readTextFile(dir / "out");
         err = readTextFile(dir / "err");
         log = readTextFile(dir / "state" / "Xelo" / "xelo.log");
@@ -68,8 +100,8 @@ TEST_F(Terminal, WhenNothingAskedForOpensItSaysWhyAndEndsWithStatusOne) {
     const fs::path note = dir / "missing.brainnote";
     const fs::path port = dir / "no-such-port";
     fs::create_directories(dir / "folder.brainnote");
-    EXPECT_EQ(run("'" + note.string() + "' '" + (dir / "folder.brainnote").string() + "' --port '" +
-                  port.string() + "'"),
+    EXPECT_EQ(run(shellQuoted(note.string()) + " " + shellQuoted((dir / "folder.brainnote").string()) +
+                  " --port " + shellQuoted(port.string())),
               1)
         << out << err;
     EXPECT_TRUE(hasLine(err, "Could not open " + note.string() + ": no such file")) << err;
@@ -88,7 +120,10 @@ TEST_F(Terminal, OneThingOpenedKeepsItRunningUntilAskedToEnd) {
     const fs::path note =
         fs::path(XELO_SOURCE_DIR) / "tests" / "document" / "fixtures" / "reference-50115.brainnote";
     const fs::path port = dir / "no-such-port";
-    EXPECT_EQ(run("'" + note.string() + "' --port '" + port.string() + "'", 3), 0) << out << err;
+    EXPECT_EQ(run(shellQuoted(note.string()) + " --port " + shellQuoted(port.string()),
+                  {"Opened ", "Could not open the device"}),
+              0)
+        << out << err;
     EXPECT_TRUE(hasLine(out, "Opened " + note.string())) << out;
     EXPECT_TRUE(hasLine(err, "Could not open the device on " + port.string() + ": no such file")) << err;
     EXPECT_EQ(err.find("Nothing that Xelo"), std::string::npos) << err;
@@ -100,17 +135,18 @@ TEST_F(Terminal, OneThingOpenedKeepsItRunningUntilAskedToEnd) {
 TEST_F(Terminal, ADeviceOpenedBesideABrainNoteIsReportedAsNotBeingRead) {
     const fs::path note =
         fs::path(XELO_SOURCE_DIR) / "tests" / "document" / "fixtures" / "bigendian-40605.brainnote";
-    EXPECT_EQ(run("'" + note.string() + "' --simulate", 3), 0) << out << err;
+    EXPECT_EQ(run(shellQuoted(note.string()) + " --simulate", {"not being read"}), 0) << out << err;
     EXPECT_NE(out.find("opened: "), std::string::npos) << out;
     EXPECT_NE(out.find(" is open but not being read: the transport plays the brain note"), std::string::npos)
         << out;
-    // Alone, the device is read and nothing of the kind is said.
-    EXPECT_EQ(run("--simulate", 3), 0) << out << err;
+    // Alone, the device is read and nothing of the kind is said (it would be said as the
+    // device opens).
+    EXPECT_EQ(run("--simulate", {"samples per second"}), 0) << out << err;
     EXPECT_EQ(out.find("not being read"), std::string::npos) << out;
 }
 
 TEST_F(Terminal, TheDefaultIsTheShortStoryAndVerboseAddsTheLogLinesUnchanged) {
-    EXPECT_EQ(run("--simulate", 3), 0) << out << err;
+    EXPECT_EQ(run("--simulate", {"samples per second"}), 0) << out << err;
     const std::string logPath = (dir / "state" / "Xelo" / "xelo.log").string();
     EXPECT_TRUE(hasLine(out, "Xelo 5.1.1.5: the log is in " + logPath + " (--verbose shows it here too)"))
         << out;
@@ -134,7 +170,7 @@ TEST_F(Terminal, TheDefaultIsTheShortStoryAndVerboseAddsTheLogLinesUnchanged) {
     EXPECT_NE(log.find("No modem lines on /dev/pts/"), std::string::npos) << log;
 
     // --verbose: the terminal shows everything the log holds, in the same order.
-    EXPECT_EQ(run("--verbose --simulate", 3, true), 0) << out;
+    EXPECT_EQ(run("--verbose --simulate", {"samples per second"}, true), 0) << out;
     EXPECT_EQ(out, log);
     EXPECT_TRUE(hasLine(out, "firstTimeRunAplication"));
     EXPECT_TRUE(hasLine(out, "Xelo 5.1.1.5: the log is in " + logPath)) << out;
@@ -154,7 +190,7 @@ TEST_F(Terminal, TemporaryFilesOfSavesCutShortGoAtStart) {
                              documents / "Untitled.brainnote", documents / "photo.jpg.Ab12Cd"};
     for (const fs::path& file : leftovers) std::ofstream(file) << "cut short";
     for (const fs::path& file : kept) std::ofstream(file) << "kept";
-    EXPECT_EQ(run("--simulate", 2), 0) << out << err;
+    EXPECT_EQ(run("--simulate", {"samples per second"}), 0) << out << err;
     for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
     for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
     EXPECT_NE(log.find("Removed 4 temporary files that saves cut short had left"), std::string::npos) << log;

@@ -2,9 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <linux/sockios.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -100,6 +98,17 @@ bool PhonePeer::sendBytes(const uint8_t* bytes, size_t size) {
     return true;
 }
 
+size_t PhonePeer::sendWhatFits(const uint8_t* bytes, size_t size) {
+    size_t sent = 0;
+    while (sent < size) {
+        const ssize_t n = ::send(fd_, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    return sent;
+}
+
 void PhonePeer::sendInBackground(std::vector<uint8_t> bytes) {
     if (sender_.joinable()) sender_.join();
     sending_ = true;
@@ -107,12 +116,6 @@ void PhonePeer::sendInBackground(std::vector<uint8_t> bytes) {
         sendOk_ = sendBytes(bytes.data(), bytes.size());
         sending_ = false;
     });
-}
-
-size_t PhonePeer::unsent() const {
-    int queued = 0;
-    if (fd_ < 0 || ::ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
-    return static_cast<size_t>(queued);
 }
 
 bool PhonePeer::waitSent() {

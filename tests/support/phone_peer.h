@@ -39,13 +39,15 @@ class PhonePeer {
     bool sendRecord(int MSG1, int MSG2, int MSG3, const uint8_t* data = nullptr) {
         return sendRecord(phonelink::makeRecord(MSG1, MSG2, MSG3, data));
     }
+    // Writes what the connection takes now without waiting (the desktop's socket and this
+    // side's buffer full); the number of bytes written. A test that drives both sides from
+    // its own thread keeps the desktop's socket full with it before each turn.
+    size_t sendWhatFits(const uint8_t* bytes, size_t size);
     // Writes many bytes from a thread of its own (joined by waitSent or the destructor).
     void sendInBackground(std::vector<uint8_t> bytes);
     bool waitSent();
-    // Whether the background write is still going, and the bytes it wrote that the desktop's
-    // side has not taken yet (more than zero only while the desktop's socket is full).
+    // Whether the background write is still going.
     bool sending() const { return sending_; }
-    size_t unsent() const;
 
     // The next whole record, or nothing when none arrives within the time.
     std::optional<phonelink::Record> readRecord(double seconds = 1.0);
