@@ -20,6 +20,7 @@
 #include "platform/audio/sound_file.h"
 #include "platform/audio/virtual_system.h"
 #include "platform/foundation/runloop.h"
+#include "tests/support/test_output.h"
 
 // What the history of the first window holds before any input.
 inline constexpr float kHistoryMarker = -7.0f;
@@ -74,10 +75,7 @@ class SoundInputTest : public ::testing::Test {
             samples.push_back(rampLeft(i));
             if (channels == 2) samples.push_back(rampRight(i));
         }
-        // A file of this process alone: the tests run in parallel processes.
-        const auto path =
-            std::filesystem::path(testing::TempDir()) /
-            ("sound_input_ramp_" + std::to_string(getpid()) + "_" + std::to_string(channels) + ".wav");
+        const auto path = testFolder() / ("sound_input_ramp_" + std::to_string(channels) + ".wav");
         EXPECT_TRUE(platform::audio::writeFloatWav(path.string(), static_cast<int>(rate), channels, samples));
         auto system = platform::audio::makeFileAudioSystem(path.string(), true, false, deviceFrames);
         EXPECT_NE(system, nullptr);

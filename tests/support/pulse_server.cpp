@@ -10,12 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include "tests/support/test_output.h"
 
 extern char** environ;
 
 PulseServer::PulseServer() {
-    folder_ = std::filesystem::path(testing::TempDir()) / ("pulse-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
+    folder_ = testFolder("pulse");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* home = std::getenv("HOME");
     savedRuntime_ = runtime ? runtime : "";

@@ -13,6 +13,7 @@
 #include "platform/audio/virtual_system.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/runloop.h"
+#include "tests/support/test_output.h"
 
 using namespace platform;
 using namespace platform::audio;
@@ -160,8 +161,7 @@ TEST_F(VirtualClockTest, ListsDevicesWithIdsByPositionAndDefaults) {
 // The file backend plays a sound file through the device's own buffer size; the sink
 // gets it re-blocked, on the virtual clock, with the device clock as time.
 TEST_F(VirtualClockTest, FileInputArrivesReblockedOnTheClock) {
-    const auto path =
-        std::filesystem::path(testing::TempDir()) / ("devices_ramp_" + std::to_string(getpid()) + ".wav");
+    const auto path = testFolder() / "devices_ramp.wav";
     ASSERT_TRUE(writeFloatWav(path.string(), 44100, 2, stereoRamp(4096)));
     auto system = makeFileAudioSystem(path.string(), true);
     ASSERT_NE(system, nullptr);
@@ -278,7 +278,7 @@ TEST(RtAudioSystem, NoSoundSystemGivesEmptyListsAndOneLine) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = runtime ? runtime : "";
     if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
-    setenv("XDG_RUNTIME_DIR", testing::TempDir().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", testFolder("no-sound-server").c_str(), 1);
     unsetenv("PULSE_SERVER");
     LogCapture log;
     auto system = makeRtAudioSystem();
