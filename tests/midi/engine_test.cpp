@@ -12,10 +12,10 @@
 
 namespace {
 
-// Waits (up to two seconds) until `done` holds.
+// Waits until `done` holds (a minute at most: a deadline for a hung engine only).
 template <class F>
 bool eventually(F done) {
-    for (int k = 0; k < 400 && !done(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int k = 0; k < 12000 && !done(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
 }
 

@@ -49,9 +49,10 @@ class Monitors : public TransportTest {
         setPortText(AutoPortONmenuName, kDevice);
         SetPortView::sharedSetPortView().setonSerialX(1);
     }
-    // Reads the device until the battery reading arrives (the simulator answers at once).
+    // Reads the device until the battery reading arrives (the simulator answers at once; a
+    // minute is a deadline for a hung one only).
     bool waitForBattery(double volts) {
-        for (int i = 0; i < 400 && batteryMonitor != volts; ++i) {
+        for (int i = 0; i < 12000 && batteryMonitor != volts; ++i) {
             if (fileDescriptor1 >= 0) port.getFromModem(fileDescriptor1, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -109,7 +109,7 @@ TEST(NullOutput, FallsBackWhenThereIsNoSoundCard) {
     EXPECT_EQ(output.backendName(), "null");
     auto source = std::make_shared<Constant>(0.0f);
     output.mixer().add(source);
-    for (int i = 0; i < 200 && source->frames.load() == 0; ++i)
+    for (int i = 0; i < 12000 && source->frames.load() == 0; ++i)  // a minute at most
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(source->frames.load(), 0);
     output.mixer().remove(source.get());

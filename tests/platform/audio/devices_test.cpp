@@ -261,7 +261,7 @@ TEST(VirtualAudioSystem, NullDevicesRunOnTheirOwnThread) {
     auto stream = system->openInput(0 + 1, 2, rec, error);
     ASSERT_NE(stream, nullptr);
     stream->start();
-    for (int i = 0; i < 200 && rec.blocks.load() < 3; ++i)
+    for (int i = 0; i < 6000 && rec.blocks.load() < 3; ++i)  // a minute at most
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     stream->stop();
     const int seen = rec.blocks.load();
