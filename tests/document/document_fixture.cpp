@@ -3,11 +3,86 @@
 #include "desktop/brainstate/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
+#include "desktop/settings/groups.h"
 
 #include <unistd.h>
+
+#include <string>
+#include <vector>
+
 #include "tests/support/test_output.h"
 
 namespace {
+
+// Every value of every settings group as the process starts: taken before the first test,
+// put back before each document test. Notes and preference files an earlier test of the
+// same process read, and the MIDI and output tests, leave those rows changed, and a note
+// written after them would differ from one a fresh process writes.
+class GroupStartValues : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        ints_.clear();
+        reals_.clear();
+        texts_.clear();
+        forEachCell([this](const settings::Row& row, int a, int b) {
+            if (row.getI) ints_.push_back(row.getI(a, b));
+            if (row.getF) reals_.push_back(row.getF(a, b));
+            if (row.getS) texts_.push_back(row.getS(a, b));
+        });
+    }
+    void restore() const {
+        size_t i = 0, f = 0, t = 0;
+        forEachCell([&](const settings::Row& row, int a, int b) {
+            if (row.getI && i < ints_.size()) {
+                if (row.setI) row.setI(a, b, ints_[i]);
+                ++i;
+            }
+            if (row.getF && f < reals_.size()) {
+                if (row.setF) row.setF(a, b, reals_[f]);
+                ++f;
+            }
+            if (row.getS && t < texts_.size()) {
+                if (row.setS) row.setS(a, b, texts_[t]);
+                ++t;
+            }
+        });
+    }
+
+  private:
+    // Each stored (instance, slot) of each row, as the groups' encoder walks them; the labels
+    // of labelled groups are no values.
+    template <class F>
+    static void forEachCell(F&& f) {
+        for (const settings::Group* g : settings::allGroups())
+            for (size_t r = 0; r < g->rows.size(); ++r) {
+                const settings::Row& row = g->rows[r];
+                const int setups = settings::setupsOf(*g, static_cast<int>(r));
+                for (int s = 0; s < setups; ++s) {
+                    int a = 0, b = 0;
+                    switch (g->shape) {
+                        case settings::Shape::Single: break;
+                        case settings::Shape::Setups:
+                        case settings::Shape::Mixed:
+                            if (g->labelled && s == 0) continue;
+                            a = g->labelled ? s - 1 : s;
+                            break;
+                        case settings::Shape::Records:
+                            if (s / settings::kSlots == 0) continue;
+                            a = s / settings::kSlots - 1;
+                            b = s % settings::kSlots;
+                            break;
+                    }
+                    f(row, a, b);
+                }
+            }
+    }
+    std::vector<int> ints_;
+    std::vector<float> reals_;
+    std::vector<std::string> texts_;
+};
+
+GroupStartValues* const groupStartValues =
+    static_cast<GroupStartValues*>(::testing::AddGlobalTestEnvironment(new GroupStartValues));
 
 const char* kindName(WindowKind k) {
     static const char* names[] = {
@@ -87,6 +162,24 @@ void resetGlobals() {
     comment2TextStr = "second comment";
     MaxTimeTextStr = "8 hour";
     XeloversionTextStr = "5.1.1.5";
+    // What the general record both writes and, read back, sets: any note or preference file
+    // an earlier test read changed it, and a note written after it would differ from the
+    // one a fresh process writes. Back to the values the program starts with.
+    MaxTimeActionX = 4;
+    showAMRawwaveGraphFront = showAM2DBarGarphFront = showAM2DSpectrumFront = showFFTPanelFront = 0;
+    showQTFront = 0;
+    setWRawGain = setWBarGain = 10.0f;
+    setWRawTime = setWBarFrequency = 0;
+    W2DAlphaValue = W3DAlphaValue = WQTAlphaValue = 1.0f;
+    setWRawSoundGain = setWBarSoundGain = 10.0f;
+    setWRawSoundTime = setWBarSoundFrequency = 0;
+    selectXCHNXYSound[0] = 0;
+    LineModeX = 5;
+    BrainChannelX = 3;
+    FontSizeX = 3;
+    TopSideImageONXX = 0;
+    ColorImageX = 1;
+    QCgraphWithText = 3;
 }
 
 }  // namespace
@@ -95,6 +188,7 @@ void DocumentTest::SetUp() {
     folder = testFolder("document");
     std::filesystem::create_directories(folder / "prefs");
     std::filesystem::create_directories(folder / "XeloBackups");
+    groupStartValues->restore();
     resetGlobals();
     clearSettingsGroups();
     resetDocumentHooks();

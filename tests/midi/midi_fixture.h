@@ -100,8 +100,9 @@ class MidiTest : public ::testing::Test {
         });
         capture->clear();
     }
-    // How far `counter` (the program's allocation count) moves over 200 ticks of both
-    // engines with sixteen set-ups of each on, after ten ticks that warm the memories up.
+    // How far `counter` (a count of tests/support/count_allocations.h) moves over 200 ticks
+    // of both engines with sixteen set-ups of each on, after ten ticks that warm the
+    // memories up.
     long sendTickAllocations(bool bandNotes, const std::atomic<long>& counter) {
         auto& peak = SetMIDI::sharedSetMIDI();
         auto& band = SetMIDIband::sharedSetMIDIband();
