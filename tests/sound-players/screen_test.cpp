@@ -157,12 +157,24 @@ TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
     const std::string commands =
         "frames 10\nclose \"Control Panel\"\nclose \"Device\"\n"
         "menu \"Window\" \"Other Windows\" \"Media Browser\"\nframes 10\n"
-        "clickin \"Media Browser\" browser 40 " + std::to_string(20 * baseRow + 10) + "\nframes 5\n"
-        "clickin \"Media Browser\" browser 220 " + std::to_string(20 * folderRow + 10) + "\nframes 5\n"
-        "click \"Media Browser\" Sounds\nframes 30\nwindows\ntitle " + title + " playButton\n"
-        "click " + title + " toggleLeftDrawer\nframes 10\n"
+        "clickin \"Media Browser\" browser 40 " +
+        std::to_string(20 * baseRow + 10) +
+        "\nframes 5\n"
+        "clickin \"Media Browser\" browser 220 " +
+        std::to_string(20 * folderRow + 10) +
+        "\nframes 5\n"
+        // The player opens and starts playing when the machine gets to it: the script waits
+        // for its play button to show "||" (900 frames: a deadline for a player that never
+        // plays).
+        "click \"Media Browser\" Sounds\nwaittitle " +
+        title + " playButton || 900\nwindows\ntitle " + title +
+        " playButton\n"
+        "click " +
+        title +
+        " toggleLeftDrawer\nframes 10\n"
         // The brain drives it: the rhythm chooses the next sound, the levels its rate and volume.
-        "click " + title + " setUseBSON\nframes 10\nclick " + title + " setSpeedControl\nframes 10\nclick " + title +
+        "click " +
+        title + " setUseBSON\nframes 10\nclick " + title + " setSpeedControl\nframes 10\nclick " + title +
         " setVolumeControl\nframes 30\nprint " + title + " setUseBSON\nprint " + title +
         " setVolumeTimeSpeedControl\nprint " + title + " displayHereRate\nprint " + title +
         " displayHereploop\nprint " + title + " displayHeresoundName\nscreenshot \"" + shotFile.string() +
