@@ -5,6 +5,11 @@
 # enforced; it first checks the sources: every goal a benchmark prints has its row there and
 # every rate is by wall time). A missed enforced goal is measured once more before it counts,
 # so one disturbed run does not fail the check.
+#
+# --build-only builds everything there instead (the program, the tests, the benchmarks) and
+# runs nothing: the optimiser's warnings (array bounds, string overflows) show only at -O2
+# and above, and the Release build fails on any warning as the others do; tools/test.sh runs
+# it before the benchmarks, which then find their programs built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/test-env.sh
@@ -15,6 +20,10 @@ build="$root/build/bench"
 jobs=${XELO_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXELO_SANITIZE= \
   -DXELO_BUILD_BENCH=ON "${xelo_cmake_flags[@]}" >/dev/null
+if [ "${1:-}" = --build-only ]; then
+  xelo_build "$build" -j "$jobs"
+  exit
+fi
 programs=$(python3 "$root/tools/bench-goals.py" --programs)
 # shellcheck disable=SC2086
 xelo_build "$build" -j "$jobs" --target $programs

@@ -24,9 +24,17 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # movie-frame view's threads are raced here; the movie window's are main-thread tests.
 export LP_NUM_THREADS=0
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600 \
+# Left out besides: the tests that draw through Mesa's software renderer or run libpulse,
+# whose own threads meet through futexes the sanitizer cannot see (they skip here if run).
+out=$(mktemp "${TMPDIR:-/tmp}/xelo-tsan-ctest.XXXXXX")
+trap 'rm -f "$out"' EXIT
+status=0
+xelo_ctest "$out" --output-on-failure -j "$jobs" --timeout 600 \
   -L '^(acquisition|analysis|brainstate|output|midi|sound-input|sound-waterfall|transport|movies|platform-media|capture|platform-serial|platform-foundation|platform-dnc|platform-audio|platform-speech|plugin)$' \
-  -E '^(MovieWindowTest|SteeringTest|MovieSteering|MovieHeadless)\.' "$@"
+  -E '^(MovieWindowTest|SteeringTest|MovieSteering|MovieHeadless|Scene)\.|MixerScreen\.|MidiPaneScreen\.|^SoundInputTest\.RealStream|^SoundOnPulseAudio\.' \
+  "$@" || status=$?
+xelo_skip_summary "$build" "$out" || status=1
+[ $status -eq 0 ] || exit $status
 # The instances' own threaded paths (when no tests were named); their launch tests start the
 # whole program, whose singletons keep their threads until the process ends.
 if [ $# -eq 0 ]; then
