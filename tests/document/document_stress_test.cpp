@@ -35,9 +35,7 @@ TEST(DocumentStress, DocumentCommandsWhileRecordingLeaveNoFaultBehind) {
     const std::string client = std::string(XELO_BINARY_DIR) + "/tools/xelo-script/xelo-script";
     if (!fs::exists(xelo) || !fs::exists(client) || !programInstalled("dbus-run-session"))
         GTEST_SKIP() << "xelo, xelo-script or dbus-run-session is missing";
-    const fs::path dir = testOutputFolder("document") / ("stress-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testFolder("stress");
     const std::string log = (dir / "xelo.log").string();
     constexpr int kRounds = 12;
     std::string round =
@@ -54,11 +52,13 @@ TEST(DocumentStress, DocumentCommandsWhileRecordingLeaveNoFaultBehind) {
         send("close", "Xelo", "close document 1");
     {
         std::ofstream out(dir / "run.sh");
-        out << "export HOME='" << dir.string() << "' XDG_CONFIG_HOME='" << dir.string()
-            << "/config' XDG_DATA_HOME='" << dir.string() << "/data' XDG_STATE_HOME='" << dir.string()
-            << "/state'\n"
-            << "CLIENT='" << client << "' LOG='" << log << "'\n"
-            << lsanOptionsForCommand() << " '" << xelo << "' --headless --verbose --simulate > \"$LOG\" 2>&1 &\n"
+        out << "export HOME=" << shellQuoted(dir.string())
+            << " XDG_CONFIG_HOME=" << shellQuoted((dir / "config").string())
+            << " XDG_DATA_HOME=" << shellQuoted((dir / "data").string())
+            << " XDG_STATE_HOME=" << shellQuoted((dir / "state").string()) << "\n"
+            << "CLIENT=" << shellQuoted(client) << " LOG=" << shellQuoted(log) << "\n"
+            << lsanOptionsForCommand() << " " << shellQuoted(xelo)
+            << " --headless --verbose --simulate > \"$LOG\" 2>&1 &\n"
             << "pid=$!\n"
             << "for i in $(seq 1 300); do grep -q 'Recorded ' \"$LOG\" && break; sleep 0.1; done\n"
             << "for round in $(seq 1 " << kRounds << "); do\n"
@@ -66,8 +66,8 @@ TEST(DocumentStress, DocumentCommandsWhileRecordingLeaveNoFaultBehind) {
             << send("quit", "Xelo", "quit") << "wait $pid\necho \"exit=$?\"\n";
     }
     int status = -1;
-    const std::string output =
-        runCommand("timeout 240 dbus-run-session -- bash '" + (dir / "run.sh").string() + "' 2>&1", status);
+    const std::string output = runCommand(
+        "timeout 240 dbus-run-session -- bash " + shellQuoted((dir / "run.sh").string()) + " 2>&1", status);
     const std::string programLog = readTextFile(log);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("exit=0\n"), std::string::npos) << output << programLog;

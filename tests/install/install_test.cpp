@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shellQuoted(const fs::path& p) {
-    std::string out = "'";
-    for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // Runs a bash script (its standard error with its output) in `folder`; its output.
 std::string runScript(const fs::path& folder, const std::string& name, const std::string& body, int& status) {
     const fs::path script = folder / (name + ".sh");

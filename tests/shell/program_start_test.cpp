@@ -43,9 +43,9 @@ double now() {
 // while the test's folder is there (a minute at most).
 void writeSilentProgram(const fs::path& file, const fs::path& folder) {
     std::ofstream out(file);
-    out << "#!/bin/sh\necho \"$@\" > '" << (folder / "arguments").string() << "'\n"
-        << "i=0\nwhile [ -d '" << folder.string()
-        << "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
+    out << "#!/bin/sh\necho \"$@\" > " << shellQuoted((folder / "arguments").string()) << "\n"
+        << "i=0\nwhile [ -d " << shellQuoted(folder.string())
+        << " ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
     out.close();
     fs::permissions(file, fs::perms::owner_all);
 }
