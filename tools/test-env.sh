@@ -200,12 +200,14 @@ xelo_merge_leftovers() {
 }
 
 # xelo_run_folder: makes the folder of one test run under the temporary folder and prints its
-# path. Folders that earlier runs of this user left there for more than a day go first. It is
+# path: $TMPDIR, but /var/tmp for /tmp and below (the program reads a /tmp path in a brain note
+# as one of its private temporary folder, and the tests name their files in notes). Folders that earlier runs of this user left there for more than a day go first. It is
 # open for reading (not writing) to others, since the printing test's scheduler runs its jobs
 # as a user of its own; each test process makes a private folder inside it.
 xelo_run_folder() {
   local base=${TMPDIR:-/tmp} dir
   case $base in /*) ;; *) base=/tmp ;; esac
+  case $base in /tmp | /tmp/* | /private/tmp*) [ -w /var/tmp ] && base=/var/tmp ;; esac
   find "$base" -maxdepth 1 -type d -name 'xelo-test-run.*' -user "$(id -u)" -mmin +1440 \
     -exec rm -rf {} + 2>/dev/null || true
   dir=$(mktemp -d "$base/xelo-test-run.XXXXXX")
@@ -314,7 +316,7 @@ xelo_tree_writes() {
   found+=$(find "$build" \( -path "$build/Testing" -o -path "$build/whole-logs" -o -name CMakeFiles \) -prune \
     -o -type f -newer "$marker" ! -perm -u+x ! -name '*.o' ! -name '*.a' ! -name '*.d' ! -name '*.so' \
     ! -name '*.cmake' ! -name '.ninja_*' ! -name build.ninja ! -name CMakeCache.txt \
-    ! -name build-output.txt ! -name test-programs.txt -print 2>/dev/null || true)
+    ! -name build-output.txt ! -name test-programs.txt ! -name install_manifest.txt -print 2>/dev/null || true)
   if [ -z "$found" ]; then
     echo "the tests wrote nothing into the source tree or the build folder"
     return 0

@@ -51,6 +51,12 @@ class PrivateScheduler {
     // printersConf: the queues, in the scheduler's printers.conf form.
     PrivateScheduler(fs::path dir, const std::string& printersConf) : dir_(std::move(dir)) {
         fs::remove_all(dir_);
+        // The scheduler runs its backend as a user of its own, who must reach the folder
+        // through the test process's folder: that one is opened for passing through, not
+        // for listing.
+        std::error_code ec;
+        fs::permissions(testFolder(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                        ec);
         char socketDir[] = "/tmp/xelo-cups-XXXXXX";
         if (::mkdtemp(socketDir) == nullptr) {
             why_ = "no folder for the scheduler's socket under /tmp";

@@ -49,6 +49,19 @@ void removeScratch() {
         if (it->path() != output) fs::remove_all(it->path(), ec);
 }
 
+// Under $TMPDIR (else /tmp), but for /tmp itself and what lies below it: the program reads a
+// path under /tmp in a brain note as one below its own private temporary folder (the /tmp of
+// a note made elsewhere), so the files the tests name in notes live below /var/tmp then.
+fs::path baseFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path base = tmp && tmp[0] == '/' ? fs::path(tmp) : fs::path("/tmp");
+    const std::string normal = base.lexically_normal().string();
+    const bool underTmp = normal == "/tmp" || normal == "/tmp/" || normal.rfind("/tmp/", 0) == 0 ||
+                          normal.rfind("/private/tmp", 0) == 0;
+    if (underTmp && ::access("/var/tmp", W_OK | X_OK) == 0) base = "/var/tmp";
+    return base;
+}
+
 std::string programName() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -64,8 +77,7 @@ fs::path testFolder() {
     std::lock_guard lock(rootMutex());
     Root& r = root();
     if (!r.path.empty() && r.owner == ::getpid()) return r.path;
-    const char* tmp = std::getenv("TMPDIR");
-    const fs::path base = tmp && tmp[0] == '/' ? fs::path(tmp) : fs::path("/tmp");
+    const fs::path base = baseFolder();
     std::error_code ec;
     fs::create_directories(base, ec);
     std::string pattern = (base / ("xelo-" + programName() + "-XXXXXX")).string();

@@ -1,6 +1,7 @@
 #pragma once
 // Everything a test writes goes below one folder of its own process: made on first use under
-// the temporary folder ($TMPDIR, else /tmp), open to this user alone and unique to the
+// the temporary folder ($TMPDIR, but /var/tmp for /tmp, whose paths the program reads in a
+// brain note as its own private temporary folder's), open to this user alone and unique to the
 // process, so that two runs of the suite in one build folder, or one test run twice at once,
 // never meet, and nothing lands in the build or source tree. When the process ends the
 // folder goes, all but the files kept for a person to look at (XELO_KEEP_TEST_FOLDERS=1
