@@ -15,6 +15,7 @@
 #include "platform/foundation/files.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/movie_sound.h"
+#include "tests/support/test_output.h"
 #include "tests/support/tone_file.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ std::string onlyFile(const fs::path& folder, const std::string& prefix, const st
 }  // namespace
 
 TEST(CaptureWindowHeadless, AMovieAndBrainWaveRecordingLeavesItsPauseOutOfTheMovie) {
-    const fs::path tone = fs::temp_directory_path() / ("capture-e2e-tone-" + std::to_string(getpid()) + ".wav");
+    const fs::path tone = testFolder() / "capture-e2e-tone.wav";
     writeToneFile(tone, 440, 10, 8000);
     const std::string menu = "click menu item \\\"%s\\\" of menu \\\"Recording\\\" of menu bar 1";
     const std::string record = "get title of button \"recordPause\" of window \"Video Capture\"";

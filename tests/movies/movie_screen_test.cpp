@@ -67,7 +67,8 @@ std::string writeMovieAndNote(const fs::path& work) {
     spec.soundRate = 8000;
     spec.detailed = true;
     EXPECT_TRUE(platform::media::writeMovieFile(movie, spec));
-    const std::string note = (work / "with-movie.xelo").string();
+    // A brain note by its own extension (a ".xelo" file is an older version's recorded data).
+    const std::string note = (work / "with-movie.brainnote").string();
     EXPECT_TRUE(writeNote(work, movie, note));
     return note;
 }

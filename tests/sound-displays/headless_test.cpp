@@ -12,12 +12,13 @@
 #include <filesystem>
 
 #include "tests/support/headless_session.h"
+#include "tests/support/test_output.h"
 #include "tests/support/tone_file.h"
 
 namespace fs = std::filesystem;
 
 TEST(SoundSwitchHeadless, ATestSineInBS3IsSpokenByTheOpenSoundSpeechWindow) {
-    const fs::path tone = fs::temp_directory_path() / ("sound-switch-e2e-" + std::to_string(getpid()) + ".wav");
+    const fs::path tone = testFolder() / "sound-switch-e2e.wav";
     writeToneFile(tone, 100, 30, 30);
     const std::string panel = "Sound Brain-State Switch Panel";
     const std::string speech = "RerizEreri BS Mixer Speech Synthesizer Window 3";

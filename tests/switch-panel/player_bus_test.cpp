@@ -59,7 +59,8 @@ TEST(SwitchPanelPlayerBus, BS4OfATenHertzSineSendsOnePlayPerHold) {
     WarningValueBS[0][3] = 8.0f;  // passed once nine of the counted rows hold BS4
     // The sine, which the program plays when it opens the note.
     recordTenHertzMinute();
-    const std::string note = (dir / "play.xelo").string();
+    // A brain note by its own extension (a ".xelo" file is an older version's recorded data).
+    const std::string note = (dir / "play.brainnote").string();
     {
         Xelo4DrawDocument document;
         DocumentError error;
