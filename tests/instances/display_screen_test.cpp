@@ -1,8 +1,8 @@
 // Sound instance C's sound displays on a virtual X screen at 1280 x 800 and 1024 x 768 while
 // its input plays a 440 Hz tone from a file: the sound monitor started, the raw-wave, bar-graph
 // and waterfall windows opened from the "Sound Windows" menu under the instance's numbered
-// titles; the waterfall's left peak reads the tone. The screenshots stay in the build folder
-// for a look. Skips without Xvfb.
+// titles; the waterfall's left peak reads the tone. The screenshots are kept in the test's
+// output folder for a look. Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -43,7 +43,7 @@ TEST(QuarHost, ReproducesTheStoredReportAndSavesItsMesh) {
 // Runs the host with `arguments`; its exit status, and its error output in `errors`.
 int runHost(const std::string& arguments, const std::string& folder, std::string& errors) {
     const std::string err = folder + "/errors.txt";
-    const std::string command = quoted(QUAR_HOST) + " " + arguments + " > /dev/null 2> " + quoted(err);
+    const std::string command = shellQuoted(QUAR_HOST) + " " + arguments + " > /dev/null 2> " + shellQuoted(err);
     const int status = std::system(command.c_str());
     errors = readFile(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -52,9 +52,7 @@ int runHost(const std::string& arguments, const std::string& folder, std::string
 class QuarHostRuns : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("quar host " + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = testFolder("quar host");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path dir_;
@@ -66,13 +64,13 @@ TEST_F(QuarHostRuns, ATickCountOutsideItsRangeIsRefusedWithTheUsageLine) {
     for (const char* ticks : {"0", "-3", "100001", "99999999999", "abc", "5x", ""}) {
         SCOPED_TRACE(std::string("--ticks '") + ticks + "'");
         std::string errors;
-        EXPECT_EQ(runHost(std::string("--ticks ") + quoted(ticks), dir_.string(), errors), 2);
+        EXPECT_EQ(runHost(std::string("--ticks ") + shellQuoted(ticks), dir_.string(), errors), 2);
         EXPECT_NE(errors.find("--ticks takes a whole number from 1 to 100000"), std::string::npos) << errors;
         EXPECT_NE(errors.find("usage: quar-host [--ticks N]"), std::string::npos) << errors;
     }
     const std::string report = (dir_ / "one.txt").string();
     std::string errors;
-    ASSERT_EQ(runHost("--ticks 1 --report " + quoted(report), dir_.string(), errors), 0) << errors;
+    ASSERT_EQ(runHost("--ticks 1 --report " + shellQuoted(report), dir_.string(), errors), 0) << errors;
     EXPECT_EQ(readFile(report).rfind("quar-host report: 1 ticks of 12 samples", 0), 0u) << readFile(report);
 }
 
@@ -83,7 +81,7 @@ TEST_F(QuarHostRuns, AnInputThatIsAPipeIsRefusedWithoutWaiting) {
     int status = -1;
     std::string errors;
     EXPECT_TRUE(returnsWithoutAWriter(
-        fifo, [&] { status = runHost("--input " + quoted(fifo), dir_.string(), errors); }));
+        fifo, [&] { status = runHost("--input " + shellQuoted(fifo), dir_.string(), errors); }));
     EXPECT_EQ(status, 1);
     EXPECT_NE(errors.find("cannot read " + fifo + ": not a regular file"), std::string::npos) << errors;
 }

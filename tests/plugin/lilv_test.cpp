@@ -18,6 +18,7 @@
 #include "platform/dnc/dnc.h"
 #include "platform/dnc/level_names.h"
 #include "tests/support/private_bus.h"
+#include "tests/support/test_output.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ size_t threadCount() {
 }
 
 void post(const char* symbol, double level) {
-    const std::string command = std::string("'" XELO_BINARY_DIR "/tools/xelo-levels/xelo-levels' --post ") +
+    // The program's path is quoted: a build folder may have a space or a quote in its path.
+    const std::string command = shellQuoted(XELO_BINARY_DIR "/tools/xelo-levels/xelo-levels") + " --post " +
                                 symbol + " " + std::to_string(level);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }

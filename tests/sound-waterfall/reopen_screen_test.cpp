@@ -1,7 +1,8 @@
 // A brain note saved with two sound waterfall windows, opened by the program on a virtual X
 // screen at 1280 x 800 and 1024 x 768: both windows come back under their numbers, at their
 // own places and sizes, each with its own display switches (window 2 has its level frames
-// on, window 1 not). The screenshot stays in the build folder for a look. Skips without Xvfb.
+// on, window 1 not). The screenshot is kept in the test's output folder for a look. Skips
+// without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ TEST_P(SoundWaterfallReopen, ANoteReopensItsTwoWindowsAsTheyWere) {
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("sound-waterfall");
-    const fs::path work = dir / ("reopen-" + size + "-" + std::to_string(::getpid()));
+    const fs::path work = testFolder("reopen-" + size);
     fs::create_directories(work / "backups");
     const fs::path picture = dir / ("sound-waterfall-reopened-" + size + ".png");
     fs::remove(picture);
@@ -82,7 +83,7 @@ TEST_P(SoundWaterfallReopen, ANoteReopensItsTwoWindowsAsTheyWere) {
                                                "close \"Control Panel\"\nclose \"Device\"\n"
                                                "close \"two-waterfalls\"\nclose \"Rawwave Window\"\nframes 20\n"
                                                "screenshot \"" + picture.string() + "\"\nquit\n",
-                                               "--simulate '" + note + "'", status);
+                                               "--simulate " + shellQuoted(note), status);
     SCOPED_TRACE(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(output.find("Failed to load AM2DSpectrumSound"), std::string::npos);

@@ -3,7 +3,7 @@
 // the sound analysis on the main thread when the view's frame asks for it, kept by the
 // waterfall model and drawn by its view offscreen. The left peak reads the tone, the newest
 // history row peaks at its bin, and the picture shows the ridge. The thread-sanitizer build
-// runs this too. The picture stays in the build folder for a look.
+// runs this too. The picture is kept in the test's output folder for a look.
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,8 +59,7 @@ class TonePicture : public SoundWaterfallTest {
     void SetUp() override {
         SoundWaterfallTest::SetUp();
         if (!platform::gl::offscreenAvailable()) GTEST_SKIP() << "no offscreen OpenGL here";
-        folder = fs::path(testing::TempDir()) / ("tone-picture-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
+        folder = testFolder("tone-picture");
         writeToneFile(folder / "tone.wav", kToneHz, 2, 8000);
         auto system = platform::audio::makeFileAudioSystem((folder / "tone.wav").string(), false, true, 512);
         ASSERT_NE(system, nullptr);

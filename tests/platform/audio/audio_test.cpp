@@ -274,8 +274,7 @@ TEST(SoundFile, ALengthClaimedOrHeldBeyondTheLimitAllocatesNothingForIt) {
 // silence gives thousands of times its bytes) is refused before its samples are kept,
 // whether its header says how long it is or not; what stays below the cap is read whole.
 TEST(SoundFile, WhatAFileWouldDecodeToIsHeldToItsSizeAndTheMemoryAtHand) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("xelo-sound-cap-" + std::to_string(::getpid()));
+    const auto folder = testFolder("sound-cap");
     std::filesystem::create_directories(folder);
     // 2^25 samples: 64 MiB as 16-bit integers, 128 MiB as floats, from a file of some 100 kB.
     const int64_t frames = int64_t{1} << 25;
@@ -307,8 +306,7 @@ TEST(SoundFile, WhatAFileWouldDecodeToIsHeldToItsSizeAndTheMemoryAtHand) {
 }
 
 TEST(SoundFile, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("xelo-sound-fifo-" + std::to_string(::getpid()));
+    const auto folder = testFolder("sound-fifo");
     std::filesystem::create_directories(folder);
     const std::string fifo = (folder / "sound.aiff").string();
     ASSERT_TRUE(makeFifo(fifo));

@@ -123,8 +123,7 @@ TEST_F(CameraTest, MovieFileSourcePlaysTheFileInALoop) {
 
 // A movie path that names a pipe gives no source, at once.
 TEST_F(CameraTest, AMovieSourceNeverWaitsForAPipe) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("xelo camera pipe " + std::to_string(::getpid()));
+    const auto dir = testFolder("camera pipe");
     std::filesystem::create_directories(dir);
     const std::string fifo = (dir / "camera.mov").string();
     ASSERT_TRUE(makeFifo(fifo));

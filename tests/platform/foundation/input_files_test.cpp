@@ -15,6 +15,7 @@
 
 #include "platform/foundation/files.h"
 #include "tests/support/fifo.h"
+#include "tests/support/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,7 @@ namespace {
 class InputFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("xelo input files " + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testFolder("input files");
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
