@@ -1,6 +1,9 @@
 // The document reader: an opened brain note or reference document applied to the program.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "desktop/acquisition/AMSerialPort.h"
@@ -18,6 +21,7 @@
 #include "desktop/document/window_state.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
+#include "platform/foundation/worker_pool.h"
 #include "platform/script/applescript.h"
 
 namespace {
@@ -36,6 +40,36 @@ constexpr const char* kCloseDocumentScript =
     "close document 1\n"
     "end try\n"
     "end if";
+
+// The bytes a block gave its first channel copied into a second channel's buffer (swapped
+// back where the first swapped them in place), a few megabytes a piece on several threads:
+// the copy is the first touch of the second buffer's pages, and on the main thread alone
+// their faults took about as long as decoding the block on every core.
+void copyChannel(uint8_t* into, const uint8_t* from, size_t n, bool swap) {
+    constexpr size_t kPiece = size_t{1} << 22;  // a whole number of samples
+    auto copy = [&](size_t at, size_t length) {
+        std::memcpy(into + at, from + at, length);
+        if (swap)
+            for (size_t i = at; i + 4 <= at + length; i += 4)
+                std::swap(into[i], into[i + 3]), std::swap(into[i + 1], into[i + 2]);
+    };
+    if (n <= 2 * kPiece) {
+        copy(0, n);
+        return;
+    }
+    static std::mutex mutex;  // the pool takes one job at a time
+    static std::unique_ptr<platform::WorkerPool> workers;
+    std::lock_guard lock(mutex);
+    if (!workers) {
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        workers = std::make_unique<platform::WorkerPool>(std::min(cores, 8) - 1);
+    }
+    auto piece = [&](int i) {
+        const size_t at = static_cast<size_t>(i) * kPiece;
+        copy(at, std::min(kPiece, n - at));
+    };
+    workers->run(static_cast<int>((n + kPiece - 1) / kPiece), piece);
+}
 
 const platform::PlistValue::Array& arrayOrEmpty(const platform::PlistValue* value) {
     static const platform::PlistValue::Array kEmpty;
@@ -424,9 +458,7 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
             if (!firstAt || n > firstLength || !from ||
                 *firstAt + n > port.recBufferLength(t.targets[0]) * sizeof(int32_t))
                 return block->read(into, n);
-            std::memcpy(into, from + *firstAt, n);
-            if (swap != 0)
-                for (size_t i = 0; i + 4 <= n; i += 4) std::swap(into[i], into[i + 3]), std::swap(into[i + 1], into[i + 2]);
+            copyChannel(into, from + *firstAt, n, swap != 0);
             return true;
         };
         for (int k = 0; k < t.targetCount; ++k) {

@@ -1,7 +1,10 @@
 // Documents written by hand in the form older versions of the program wrote them.
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
@@ -192,4 +195,55 @@ TEST_F(Compatibility, OpeningTheFileLoadsWhatOpeningItsBytesLoads) {
     EXPECT_EQ(startToOpenData, 0);
     EXPECT_FALSE(garbage.openFile("/nonexistent.brainnote", Xelo4DrawDocumentType, &error));
     EXPECT_EQ(error.code, 3);
+}
+
+// A channel that fills two buffers (configuration 1) is decoded once, and its second buffer
+// copied from the first a few megabytes a piece on several threads, swapped back where the
+// first was swapped in place: both hold the file's samples, to the last one.
+TEST_F(Compatibility, ALargeChannelFillsBothItsBuffersAlike) {
+    constexpr int n = 3'000'001;  // several copy pieces, the last a short one
+    const platform::Data small = fixture("bigendian-40605.brainnote");
+    std::string text(reinterpret_cast<const char*>(small.bytes()), small.length());
+    auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    auto sample = [](int c, int i) { return static_cast<int32_t>(static_cast<uint32_t>(i) * 2654435761u) ^ c; };
+    auto hexOf = [&](int c) {
+        std::string hex = "<";
+        char word[10];
+        for (int i = 0; i < n; ++i) {
+            std::snprintf(word, sizeof word, i + 1 < n ? "%08x " : "%08x", static_cast<uint32_t>(sample(c, i)));
+            hex += word;
+        }
+        return hex + ">";
+    };
+    replace("        3,\n        432000,", "        " + std::to_string(n) + ",\n        432000,");
+    replace("<00000001 fffffffe 0000012c>", hexOf(1));
+    replace("<fffe7960 00000007 00000008>", hexOf(2));
+    const std::string path = (folder / "large.brainnote").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    DeviceConfig = 1;
+    setBrainDataCH1X = setBrainDataCH2X = 1;
+    setBrainDataCH3X = setBrainDataCH4X = 0;  // their own channels would fill buffers 3 and 4
+    Xelo4DrawDocument reader;
+    ASSERT_TRUE(reader.openFile(path, Xelo4DrawDocumentType, nullptr));
+    ASSERT_EQ(maxploop, n);
+    auto& port = AMSerialPort::sharedAMSerialPort();
+    for (const auto& [c, buffers] : {std::pair{1, std::pair{1, 3}}, std::pair{2, std::pair{2, 4}}}) {
+        for (const int b : {buffers.first, buffers.second}) {
+            SCOPED_TRACE("channel " + std::to_string(c) + " in buffer " + std::to_string(b));
+            const auto* got = reinterpret_cast<const int32_t*>(port.recBufferP(b));
+            ASSERT_NE(got, nullptr);
+            int wrong = 0, first = -1;
+            for (int i = 0; i < n; ++i)
+                if (got[i] != sample(c, i) && wrong++ == 0) first = i;
+            EXPECT_EQ(wrong, 0) << "first at sample " << first;
+        }
+    }
+    port.initMalloc(0);
 }
