@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "desktop/sound-control/generic_editor.h"
+#include "desktop/sound-input/AudioDevice.h"
 #include "platform/au/au.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -419,6 +420,9 @@ void SGAudioSettings::updateDevicesPopUp(platform::PopUpButton& popup, uint32_t 
         if (d.uid == current) selected = popup.numberOfItems() - 1;
     }
     popup.selectItemAtIndex(selected);
+    if (mNoSoundDeviceText && mRecDevicesPopUp && mPrevDevicesPopUp)
+        mNoSoundDeviceText->setStringValue(noSoundDeviceText(mRecDevicesPopUp->numberOfItems() == 0,
+                                                             mPrevDevicesPopUp->numberOfItems() == 0));
 }
 
 void SGAudioSettings::updateRecordDevicesPopUp(platform::Control*) { updateDevicesPopUp(*mRecDevicesPopUp, audr); }

@@ -154,6 +154,8 @@ class SGAudioSettings {
     platform::ScrollView* mRecDeviceChannelsScrollView = nullptr;
     platform::View* mRecDeviceChannelsContainerView = nullptr;
     platform::PopUpButton* mPrevDevicesPopUp = nullptr;
+    // Says when a device list is empty because there is no device of its side.
+    platform::TextField* mNoSoundDeviceText = nullptr;
     platform::PopUpButton* mPrevDeviceOutputsPopUp = nullptr;
     platform::PopUpButton* mPrevDeviceFormatPopUp = nullptr;
     platform::PopUpButton* mPreviewFlagsPopUp = nullptr;

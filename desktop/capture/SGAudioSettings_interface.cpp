@@ -74,6 +74,9 @@ void buildSGAudioSettings(SGAudioSettings& s) {
     s.mUseHardwareGainButton->setIdentifier("useHardwareGain");
     s.mUseHardwareGainButton->setAction(o, &SGAudioSettings::toggleUseHardwareGainControls);
     label(v, 12, 130, 200, "Channels:");
+    // Empty device lists say nothing by themselves: the line beside them does.
+    s.mNoSoundDeviceText = label(v, 220, 130, kWidth - 232, "");
+    s.mNoSoundDeviceText->setIdentifier("noSoundDevice");
     s.mRecDeviceChannelsScrollView = v.add<platform::ScrollView>(
         NSMakeRect(12, top(154, SGAudioSettings::kStripAreaHeight), kWidth - 24, SGAudioSettings::kStripAreaHeight));
     s.mRecDeviceChannelsScrollView->setIdentifier("channelStrips");

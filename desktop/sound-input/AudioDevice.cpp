@@ -77,7 +77,10 @@ std::string noSoundDeviceLine(bool needsInput, bool needsOutput) {
         input = input || d.inputChannels > 0;
         output = output || d.outputChannels > 0;
     }
-    const bool noInput = needsInput && !input, noOutput = needsOutput && !output;
+    return noSoundDeviceText(needsInput && !input, needsOutput && !output);
+}
+
+std::string noSoundDeviceText(bool noInput, bool noOutput) {
     if (noInput && noOutput) return "No sound device was found";
     if (noInput) return "No sound input device was found";
     if (noOutput) return "No sound output device was found";

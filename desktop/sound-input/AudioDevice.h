@@ -53,6 +53,7 @@ class AudioDeviceList {
 void copyDeviceName(const char* name, char* buf, unsigned long maxlen);
 
 // What a window that lists or uses sound devices says, once, beside its device lists while
-// the sound system has no device of a side it needs (an empty list says nothing on its
-// own): "" while every side asked for has one.
+// there is no device of a side it needs (an empty list says nothing on its own): "" while
+// every side has one. noSoundDeviceLine asks the sound system for the sides it needs.
+std::string noSoundDeviceText(bool noInput, bool noOutput);
 std::string noSoundDeviceLine(bool needsInput, bool needsOutput);

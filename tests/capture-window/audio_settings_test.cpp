@@ -328,6 +328,27 @@ TEST_F(AudioSettingsTest, DeviceListsCarryFullListIndexesAndMarkDeadAndHeldDevic
     EXPECT_EQ(panel_->mRecDevicesPopUp->numberOfItems(), 5);
 }
 
+// Empty record or preview lists say nothing by themselves: the line beside them says which
+// side has no device, once, and it goes when the devices come.
+TEST_F(AudioSettingsTest, ALineBesideTheDeviceListsSaysWhenNoDeviceIsThere) {
+    const struct {
+        std::vector<cap::AudioDeviceAttributes> devices;
+        const char* text;
+    } cases[] = {
+        {{}, "No sound device was found"},
+        {{F::device("2", "Speaker", false, true)}, "No sound input device was found"},
+        {{F::device("1", "Mic", true, false)}, "No sound output device was found"},
+        {{F::device("1", "Mic", true, false), F::device("2", "Speaker", false, true)}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fake_->devices = c.devices;
+        panel_->updateAllControls();
+        ASSERT_NE(panel_->mNoSoundDeviceText, nullptr);
+        EXPECT_EQ(panel_->mNoSoundDeviceText->stringValue(), c.text);
+    }
+}
+
 TEST_F(AudioSettingsTest, InputsOutputsAndFormats) {
     fake_->ioList[F::audr] = {F::device("7", "Line In", true, false), F::device("9", "Mic In", true, false)};
     fake_->ioSelection[F::audr] = 9;
