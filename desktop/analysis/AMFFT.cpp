@@ -939,7 +939,11 @@ void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs) {
 
 // [sound] ----------------------------------------------------------------------
 
+double AMFFT::soundStagingScale() { return 100.0 * static_cast<double>(FFTGainAJ) * 3.05; }
+
 void AMFFT::stageSound(int input, double* work, int n) {
+    // The EEG staging's quarter of its gain step, with the sound's 3.05 beside it; the
+    // 100 x FFTGainAJ below and the 3.05 make soundStagingScale.
     const double g = soundGainOfStep(setGain1NumberSound) * 3.05 * 0.25;
     // A whole window is there while the flag is 1; the input tap writes the next one
     // only after the flag is cleared, so it is cleared after copying.

@@ -128,6 +128,11 @@ class AMFFT {
 
     // Sound test signal: PPvoltSound = level * 0.1085 / 100.
     void sinwaveSoundTestPower(float level);
+    // What the sound staging multiplies the input samples by beyond what the EEG staging
+    // does to its samples (besides the gain steps both undo for their read-outs): a sound
+    // peak divided by its display gain and by this is in volts, as an EEG peak divided by
+    // its display gain is in microvolts. Any thread.
+    static double soundStagingScale();
     // Writes a test sine of frequency x (phase p degrees) into the sound buffers.
     void sinwaveSoundTest(float x, int offsetPoint);
 

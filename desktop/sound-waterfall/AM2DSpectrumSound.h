@@ -152,6 +152,8 @@ class AM2DSpectrumSound : public waterfall2d::Model<Sound2DProfile> {
                             int startFrequency);
     // Time label of row time stamp 8k at (x, y).
     void printTimeXRecZ(float x, float y, int k);
+    // The 17 time stamps along the history, `beyond` the frequency edge and rising 1/rise a stamp.
+    void timeStamps(float beyond, float rise);
     // Peak label of rows 4p .. 4p+3 of peak source 0 (L) or 1 (R) at (x, y).
     void printTimeRecZ(float x, float y, int p, int channel);
 

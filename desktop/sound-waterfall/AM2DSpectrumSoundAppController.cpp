@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/pane_hooks.h"
@@ -508,10 +509,11 @@ void AM2DSpectrumSoundAppController::writePeaks() {
     };
     for (platform::View* v : rightPeakViews)
         if (v) v->setHidden(false);
-    const float gain = displayGainXSound[0].load(std::memory_order_relaxed);
+    // In volts, on the EEG waterfall's scale: the staging's own factors come off with the gain.
+    const double gain = displayGainXSound[0].load(std::memory_order_relaxed) * AMFFT::soundStagingScale();
     for (const Side& s : sides) {
         const SoundPeakGroup& peak = PeakfftPowerSound[s.slot][0][0];
-        waterfallui::setText(s.value, "%g", gain != 0.0f ? peak.value / gain : 0.0);
+        waterfallui::setText(s.value, "%g", gain != 0.0 ? peak.value / gain : 0.0);
         waterfallui::setText(s.hz, "%g", peak.hz);
         const NoteReadout n = noteReadout(static_cast<double>(peak.hz));
         if (s.note) s.note->setIntValue(n.note);

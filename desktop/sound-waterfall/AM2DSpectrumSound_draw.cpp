@@ -228,11 +228,7 @@ void AM2DSpectrumSound::drawOwnFlat(int kind, int textureMode, float /*ZPA*/, in
         case 13:
             for (int j = 0; j <= 31; ++j)
                 if (t == 0 || t == 1) printTimeRecZ(4.0f * j, 2.0f, j, t);
-            for (int j = 0; j <= 16; ++j) {
-                glTranslatef(0, o, 0);
-                printTimeXRecZ(8.0f * j, 0, j);
-                glTranslatef(0, -o, 0);
-            }
+            timeStamps(o, 1.3f);
             break;
         case 113:
             rampColorCNXZ(whole(ColorOffsetSliderX + 100.0f), PColor);
@@ -240,14 +236,24 @@ void AM2DSpectrumSound::drawOwnFlat(int kind, int textureMode, float /*ZPA*/, in
                 for (int j = 0; j <= 31; ++j) printTimeRecZ(4.0f * j, 2.0f, j, 1);
             break;
         case 213:
-            for (int j = 0; j <= 16; ++j) printTimeXRecZ(8.0f * j, 0, j);
-            for (int j = 0; j <= 31; ++j) {
-                glTranslatef(0, o, 0);
-                printTimeRecZ(4.0f * j, 2.0f, j, 0);
-                glTranslatef(0, -o, 0);
-            }
+            // The first surface of a pair: its row labels where kind 13 puts them, and the time
+            // stamps beyond the far edge with the other surfaces' (drawn at frequency 0 they
+            // stood in one column down the middle of the pair).
+            for (int j = 0; j <= 31; ++j) printTimeRecZ(4.0f * j, 2.0f, j, 0);
+            timeStamps(o, 1.5f);
             break;
         default: break;
+    }
+}
+
+void AM2DSpectrumSound::timeStamps(float beyond, float rise) {
+    // Each stamp a little further out than the one before, as the EEG waterfall's, so that
+    // in a small window the stamps far down the history do not fall on one another.
+    for (int j = 0; j <= 16; ++j) {
+        const float y = beyond + static_cast<float>(j) / rise;
+        glTranslatef(0, y, 0);
+        printTimeXRecZ(8.0f * j, 0, j);
+        glTranslatef(0, -y, 0);
     }
 }
 

@@ -121,9 +121,10 @@ void bitmapText(void* font, float x, float y, const char* text) {
             }
             pen += g->advance;
         }
-        // Two labels that touch read as one word: a gap of a few pixels is kept. The same text
-        // a pixel or two away is the label's own shadow.
-        constexpr float kGapX = 6, kGapY = 1, kShadow = 3;
+        // Two labels that touch read as one word, and two lines a pixel apart as one
+        // overprinted line (the small windows' level labels): a gap of a few pixels is kept.
+        // The same text a pixel or two away is the label's own shadow.
+        constexpr float kGapX = 6, kGapY = 3, kShadow = 3;
         for (const LabelBox& b : sheetBoxes()) {
             if (!ink) break;
             const bool overlaps = box.left < b.right + kGapX && b.left < box.right + kGapX &&

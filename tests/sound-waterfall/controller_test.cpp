@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/acquisition/globals.h"
+#include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/document/globals.h"
 #include "desktop/document/window_state.h"
@@ -165,7 +166,9 @@ TEST_F(SoundWaterfallWindowTest, ReadoutsOfTimeRatesAndPeaks) {
     EXPECT_EQ(text(w.textSampleSpeedField()), "44100");
     EXPECT_EQ(text(w.textFezField()), "86.1328");
     EXPECT_EQ(text(w.textFPSField()), "15.0") << "the shared meter over the two open windows";
-    EXPECT_EQ(text(w.textpeakLVField()), "2");
+    // In volts, on the EEG waterfall's scale: the staging's own factors come off with the
+    // gain (the readout said 79.6 V for a 300 mV tone).
+    EXPECT_NEAR(std::stod(text(w.textpeakLVField())), 4.0 / 2 / AMFFT::soundStagingScale(), 1e-6);
     for (platform::View* v : w.rightPeakViews) EXPECT_FALSE(v->isHidden());
     PeakfftPowerSound[0][0][0] = PeakfftPowerSound[1][0][0] = SoundPeakGroup{};
 }

@@ -262,6 +262,26 @@ TEST_F(SoundSceneTest, PeakMarksOneToThreeAsTorusAndCube) {
     EXPECT_EQ(changedAround(marks, plain, project(c, -1, 64, 43, 30), 3, 3), 0);
 }
 
+// The time stamps of a pair's first surface stood at its frequency 0, all in one column down
+// the middle of the pair: they stand beyond the far edge, as a single surface's do.
+TEST_F(SoundSceneTest, APairsTimeStampsStandBeyondTheFarEdgeNotDownTheMiddle) {
+    useColumns(64);
+    fill(1);
+    const DisplayArgs2D a = frontCamera(1, 64);
+    render(a, "");
+    const auto none = render(a, "sound-pair-time-labels-none");
+    displayMode2DXSound[4][1] = 1;
+    const auto on = render(a, "sound-pair-time-labels");
+    displayMode2DXSound[4][1] = 0;
+    int beyond = 0, middle = 0;
+    for (int j : {4, 8, 12}) {
+        beyond += changedAround(none, on, project(a, 0, 8.0 * j, 74 + j / 1.5, 21), 40, 8);
+        middle += changedAround(none, on, project(a, 0, 8.0 * j, 0, 21), 6, 3);
+    }
+    EXPECT_GT(beyond, 0);
+    EXPECT_EQ(middle, 0);
+}
+
 TEST_F(SoundSceneTest, EachElementAlone) {
     useColumns(64);
     fill(3);

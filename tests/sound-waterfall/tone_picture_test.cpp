@@ -16,6 +16,7 @@
 
 #include "desktop/analysis/AMFFT.h"
 #include "desktop/analysis/globals.h"
+#include "desktop/analysis/sound_gain.h"
 #include "desktop/sound-input/CAPlayThrough.h"
 #include "desktop/sound-input/SoundTap.h"
 #include "desktop/sound-input/globals.h"
@@ -118,6 +119,16 @@ TEST_F(TonePicture, AOneKilohertzToneFromTheInputIsTheRidgeOfThePicture) {
 
     EXPECT_NEAR(PeakfftPowerSound[0][0][0].hz, kToneHz, kBinHz) << "the left peak reads the tone";
     EXPECT_NEAR(PeakfftPowerSound[1][0][0].hz, kToneHz, kBinHz) << "so does the right";
+    // The window's Peak L in volts: the peak over the display gain of the input's gain step
+    // and the staging's own factors is the tone's amplitude (8000 of 32768), less what the
+    // analysis window loses. It once read a few hundred times the amplitude.
+    {
+        const double amplitude = 8000.0 / 32768.0;
+        const double gain = soundGainOfStep(setGain1NumberSound) * AMFFT::soundStagingScale();
+        const double volts = PeakfftPowerSound[0][0][0].value / gain;
+        EXPECT_GT(volts, amplitude / 3);
+        EXPECT_LT(volts, amplitude * 1.5);
+    }
     // The newest row of the left history is highest at the tone's bin (11 or 12).
     {
         std::lock_guard lock(model.mutex());

@@ -267,6 +267,7 @@ TEST(LabelSheet, ALabelOverAnotherIsLeftOut) {
         {"over the first", 30, 104, "Delta", true, 1},
         {"touching its end", end, 100, "Alpha", true, 1},
         {"a row below", 10, 70, "Alpha", true, 0},
+        {"a line just below, all but touching", 10, 85, "Delta", true, 1},
         {"its shadow", 11, 101, "Theta", true, 0},
         {"over the first, no sheet", 30, 104, "Delta", false, 0},
     };
