@@ -11,6 +11,12 @@ if(TARGET bench_idle AND TARGET xelo)
   target_compile_definitions(bench_idle PRIVATE XELO_PROGRAM="$<TARGET_FILE:xelo>")
   add_dependencies(bench_idle xelo)
 endif()
+# The screen host's benchmark runs the program on a virtual screen under a window manager.
+if(TARGET bench_screen_host AND TARGET xelo)
+  target_compile_definitions(bench_screen_host PRIVATE XELO_PROGRAM="$<TARGET_FILE:xelo>"
+                             XELO_WINDOW_MANAGER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/support/with-window-manager.sh")
+  add_dependencies(bench_screen_host xelo)
+endif()
 # The flight scene's frame draws what the glidewave program draws.
 if(TARGET bench_flight_scene)
   target_link_libraries(bench_flight_scene PRIVATE glidewave_scene)

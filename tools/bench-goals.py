@@ -130,6 +130,12 @@ GOALS = [
      "idle headless program within 2% of a core"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, R,
      "idle headless program wakes at most 150 times a second", ("wakeups_per_s",)),
+    ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_one_surface_per_frame", 1.0, E,
+     "the raw wave and both waterfalls on screen: processor time per raw-wave frame below the "
+     "one-surface host's, in the same run", ("cpu_pct", "one_surface_cpu_pct", "frames_per_s", "one_surface_frames_per_s")),
+    ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_one_surface", 1.0, R,
+     "the same: processor time a second below the one-surface host's (a loaded machine gives the faster "
+     "host more frames to draw in the same second)"),
     ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, E,
      "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
     ("bench_capture", r"EncodeAndPreview640x480At30", "x_goal_10ms", 1.0, R,

@@ -34,6 +34,7 @@
 #include "desktop/document/recent_documents.h"
 #include "desktop/editor/editor_interfaces.h"
 #include "desktop/instances/edition.h"
+#include "desktop/instances/profile.h"
 #include "desktop/output/globals.h"
 #include "desktop/output/level_publisher.h"
 #include "desktop/settings/groups.h"
@@ -237,7 +238,7 @@ int runProgram(int argc, char** argv, instances::Build build) {
             if (options.afterTermination) options.afterTermination();
             platform::tellUser("%s ended", std::string(instances::currentProfile().applicationName).c_str());
         });
-        return platform::gui::runIfDisplay([&launchWindows] {
+        return platform::gui::runIfDisplay([&launchWindows, &options] {
             launchWindows.show();
             // A sound instance's control window keeps its own place, now for the real screen.
             placeSoundMonitorsForScreen();
@@ -265,12 +266,25 @@ int runProgram(int argc, char** argv, instances::Build build) {
                     if (isSoundMonitorWindow(w)) out.push_back(w);
                 return out;
             };
-            const std::vector<platform::Window*> first = others();
-            launchWindows.arrange(first, 8, monitors());
-            platform::RunLoop::main().scheduleTimer(0.3, false, [&launchWindows, others, monitors, first] {
-                if (launchWindows.windows().size() == 2 && others() == first)
-                    launchWindows.arrange(first, 8, monitors());
-            });
+            // Windows a note named on the command line opened stand where the note keeps them,
+            // moved only where the launch windows cover their title bars.
+            // A sound instance's windows are placed by the instance itself (its note window
+            // among them): they keep those places the same way.
+            const bool byDocument = !options.documents.empty() || instances::currentProfile().isInstance();
+            auto keepers = [monitors, others, byDocument] {
+                std::vector<platform::Window*> out = monitors();
+                if (byDocument)
+                    for (platform::Window* w : others()) out.push_back(w);
+                return out;
+            };
+            const std::vector<platform::Window*> first =
+                byDocument ? std::vector<platform::Window*>{} : others();
+            launchWindows.arrange(first, 8, keepers());
+            platform::RunLoop::main().scheduleTimer(
+                0.3, false, [&launchWindows, others, keepers, first, byDocument] {
+                    if (launchWindows.windows().size() == 2 && (byDocument || others() == first))
+                        launchWindows.arrange(first, 8, keepers());
+                });
             // The main menu's window list keeps the launch windows.
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });
             installBrainNoteMenus(platform::Application::shared().mainMenu());

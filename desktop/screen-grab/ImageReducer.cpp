@@ -185,22 +185,28 @@ float ImageReducer::scaleFactor() const {
     return std::min(1.0f, std::min(sx, sy));
 }
 
+namespace {
+// A side scaled to the largest size comes out a hair above it in float (400.00003): it is
+// that size, not a pixel more.
+double scaledSide(int side, float factor) {
+    const double scaled = static_cast<double>(static_cast<float>(side) * factor);
+    const double whole = std::round(scaled);
+    return std::fabs(scaled - whole) < 1e-3 ? whole : scaled;
+}
+}  // namespace
+
 int ImageReducer::outputPixelsWide() const {
-    const int w = input_ ? input_->width : 0;
-    const float scaled = static_cast<float>(w) * scaleFactor();
+    const double scaled = scaledSide(input_ ? input_->width : 0, scaleFactor());
     if (addsShadow_)
-        return static_cast<int>(
-            std::ceil(static_cast<double>(scaled) + std::fabs(shadow_.offsetWidth) + shadow_.shadowBlurRadius));
-    return static_cast<int>(std::floor(static_cast<double>(scaled)));
+        return static_cast<int>(std::ceil(scaled + std::fabs(shadow_.offsetWidth) + shadow_.shadowBlurRadius));
+    return static_cast<int>(std::floor(scaled));
 }
 
 int ImageReducer::outputPixelsHigh() const {
-    const int h = input_ ? input_->height : 0;
-    const float scaled = static_cast<float>(h) * scaleFactor();
+    const double scaled = scaledSide(input_ ? input_->height : 0, scaleFactor());
     if (addsShadow_)
-        return static_cast<int>(
-            std::ceil(static_cast<double>(scaled) + std::fabs(shadow_.offsetHeight) + shadow_.shadowBlurRadius));
-    return static_cast<int>(std::floor(static_cast<double>(scaled)));
+        return static_cast<int>(std::ceil(scaled + std::fabs(shadow_.offsetHeight) + shadow_.shadowBlurRadius));
+    return static_cast<int>(std::floor(scaled));
 }
 
 // ---- [output] --------------------------------------------------------------------------

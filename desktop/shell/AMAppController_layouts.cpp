@@ -12,6 +12,7 @@
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "platform/appkit/interface.h"
+#include "platform/appkit/window.h"
 #include "platform/script/applescript.h"
 
 namespace {
@@ -120,6 +121,18 @@ void activateInstances(int count) {
     }
 }
 
+// The bottom-left corner of the monitor the control panel stands on (the primary one
+// without it).
+platform::Point layoutMonitorOrigin() {
+    platform::Application& app = platform::Application::shared();
+    for (platform::Window* w : app.visibleWindows())
+        if (w->title().rfind("Control Panel", 0) == 0)
+            for (const platform::Screen& screen : app.screens())
+                if (screen.visibleFrame == app.visibleFrameOfScreenWith(w->frame()))
+                    return screen.frame.origin;
+    return app.screens().front().frame.origin;
+}
+
 }  // namespace
 
 std::span<const LayoutPreset> AMAppController::layoutPresets() { return kPresets; }
@@ -137,8 +150,13 @@ bool AMAppController::showLayout(std::string_view name) {
         closeAllWindow(1);
     else
         closeAllBrainWindow(1);
+    // The frames are those of one screen: they go on the monitor the control panel is on.
+    const platform::Point origin = layoutMonitorOrigin();
     for (K kind : preset->order) {
-        requestFrame(kind, preset->frames[static_cast<int>(kind)]);
+        WindowFrame f = preset->frames[static_cast<int>(kind)];
+        f.x += static_cast<float>(origin.x);
+        f.y += static_cast<float>(origin.y);
+        requestFrame(kind, f);
         // A window that does not load is passed over quietly; its frame waits for the next.
         platform::InterfaceRegistry::shared().load(kInterfaces[static_cast<int>(kind)], *this);
     }

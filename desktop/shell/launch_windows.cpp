@@ -1,6 +1,8 @@
 #include "desktop/shell/launch_windows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "desktop/preferences/WindowController.h"
 #include "desktop/preferences/globals.h"
@@ -38,51 +40,54 @@ bool overlaps(const platform::Rect& a, const platform::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
-platform::Rect titleBarOf(const platform::Window& w) {
-    const platform::Rect f = w.frame();
-    return {{f.minX(), f.maxY() - platform::kTitleBarHeight}, {f.size.width, platform::kTitleBarHeight}};
-}
+// The title bar and the menu bar under it.
+platform::Rect titleBarOf(const platform::Window& w) { return w.titleStrip(); }
 
 }  // namespace
 
 void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double gap,
                             const std::vector<platform::Window*>& keepers) {
-    const platform::Rect screen = platform::Application::shared().visibleScreenFrame();
     const std::vector<platform::Window*> launch = windows();
     platform::Window* panel = launch.size() > 0 ? launch[0] : nullptr;
     platform::Window* device = launch.size() > 1 ? launch[1] : nullptr;
+    // The monitor the control panel is on (windows are placed as they cover the screen,
+    // the window manager's title bars included).
+    const platform::Rect screen =
+        panel ? platform::Application::shared().visibleFrameOfScreenWith(panel->outerFrame())
+              : platform::Application::shared().visibleScreenFrame();
     auto topLeftOnScreen = [&](platform::Window& w, double x, double top) {
-        const platform::Size size = w.frame().size;
+        const platform::Size size = w.outerFrame().size;
         x = std::max(screen.minX(), std::min(x, screen.maxX() - size.width));
         top = std::min(screen.maxY(), std::max(top, screen.minY() + size.height));
-        w.setFrameTopLeftPoint({x, top});
+        w.setOuterFrameTopLeftPoint({x, top});
     };
     if (panel) topLeftOnScreen(*panel, screen.minX() + gap, screen.maxY() - gap);
-    if (device) topLeftOnScreen(*device, screen.maxX(), screen.minY() + device->frame().size.height);
-    const double belowPanel = panel ? panel->frame().minY() - gap : screen.maxY() - gap;
+    if (device) topLeftOnScreen(*device, screen.maxX(), screen.minY() + device->outerFrame().size.height);
+    const double belowPanel = panel ? panel->outerFrame().minY() - gap : screen.maxY() - gap;
     std::vector<platform::Window*> placed;
     std::vector<platform::Window*> backToFront;
     auto titleBarClearOfPlaced = [&](platform::Window& w) {
         return std::none_of(placed.begin(), placed.end(),
-                            [&](platform::Window* o) { return overlaps(titleBarOf(w), o->frame()); });
+                            [&](platform::Window* o) { return overlaps(titleBarOf(w), o->outerFrame()); });
     };
     // A later window: at the top right, below the control panel if it lies there, then
     // behind the others where its title bar is clear of them, else in front of them below
     // their title bars.
     auto placeLater = [&](platform::Window& w) {
         topLeftOnScreen(w, screen.maxX(), screen.maxY() - gap);
-        if (panel && overlaps(titleBarOf(w), panel->frame())) topLeftOnScreen(w, w.frame().minX(), belowPanel);
+        if (panel && overlaps(titleBarOf(w), panel->outerFrame()))
+            topLeftOnScreen(w, w.outerFrame().minX(), belowPanel);
         if (titleBarClearOfPlaced(w)) {
             // Its title bar shows where it is: it goes behind the others.
             backToFront.insert(backToFront.begin(), &w);
         } else {
             for (size_t step = 0; step <= placed.size(); ++step) {
-                double top = w.frame().maxY();
+                double top = w.outerFrame().maxY();
                 for (platform::Window* o : placed)
-                    if (overlaps(w.frame(), titleBarOf(*o)))
-                        top = std::min(top, o->frame().maxY() - platform::kTitleBarHeight - 1);
-                if (top == w.frame().maxY()) break;
-                topLeftOnScreen(w, w.frame().minX(), top);
+                    if (overlaps(w.outerFrame(), titleBarOf(*o)))
+                        top = std::min(top, o->titleStrip().minY() - 1);
+                if (top == w.outerFrame().maxY()) break;
+                topLeftOnScreen(w, w.outerFrame().minX(), top);
             }
             backToFront.push_back(&w);
         }
@@ -97,11 +102,51 @@ void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double
         }
         placeLater(*w);
     }
-    for (platform::Window* w : keepers) {
-        const bool covered = (panel && overlaps(titleBarOf(*w), panel->frame())) ||
-                             (device && overlaps(titleBarOf(*w), device->frame())) || !titleBarClearOfPlaced(*w);
-        if (covered) placeLater(*w);
-    }
+    // A window that keeps its own place moves only as far as its title bar needs to come
+    // clear: below, right or left of what covers it, whichever is the shortest way on the
+    // screen; only where none is clear does it go where a later window would.
+    auto shiftClear = [&](platform::Window& w) {
+        std::vector<platform::Window*> obstacles = placed;
+        if (panel) obstacles.push_back(panel);
+        if (device) obstacles.push_back(device);
+        const platform::Rect outer = w.outerFrame();
+        const platform::Rect strip = titleBarOf(w);
+        auto clearAt = [&](double dx, double dy) {
+            const platform::Rect moved = platform::NSMakeRect(strip.minX() + dx, strip.minY() + dy,
+                                                              strip.size.width, strip.size.height);
+            return std::none_of(obstacles.begin(), obstacles.end(),
+                                [&](platform::Window* o) { return o != &w && overlaps(moved, o->outerFrame()); });
+        };
+        if (clearAt(0, 0)) return;
+        std::vector<platform::Point> tops;  // candidate top-left corners of the outer frame
+        for (platform::Window* o : obstacles) {
+            if (o == &w || !overlaps(strip, o->outerFrame())) continue;
+            const platform::Rect f = o->outerFrame();
+            tops.push_back({outer.minX(), f.minY() - gap});
+            tops.push_back({f.maxX() + gap, outer.maxY()});
+            tops.push_back({f.minX() - gap - outer.size.width, outer.maxY()});
+        }
+        std::optional<platform::Point> best;
+        double shortest = 0;
+        for (platform::Point top : tops) {
+            top.x = std::max(screen.minX(), std::min(top.x, screen.maxX() - outer.size.width));
+            top.y = std::min(screen.maxY(), std::max(top.y, screen.minY() + outer.size.height));
+            const double dx = top.x - outer.minX(), dy = top.y - outer.maxY();
+            if (!clearAt(dx, dy)) continue;
+            const double distance = std::hypot(dx, dy);
+            if (!best || distance < shortest) {
+                best = top;
+                shortest = distance;
+            }
+        }
+        if (!best) {
+            placeLater(w);
+            return;
+        }
+        w.setOuterFrameTopLeftPoint(*best);
+        placed.push_back(&w);
+    };
+    for (platform::Window* w : keepers) shiftClear(*w);
     // Back to front: the others, the device pane, the control panel (which floats above
     // them all anyway).
     for (platform::Window* w : backToFront) w->orderFront();
@@ -118,20 +163,20 @@ void placeSideBySide(const std::vector<platform::Window*>& windows, platform::Re
     double rowBottom = top;  // the lowest bottom edge of the row so far
     platform::Window* previous = nullptr;
     for (platform::Window* w : windows) {
-        const platform::Size size = w->frame().size;
+        const platform::Size size = w->outerFrame().size;
         if (previous && left + size.width > screen.maxX() - gap) {
             if (rowBottom - gap - size.height >= screen.minY() + gap) {
                 left = rowStart;
                 top = rowBottom - gap;
                 rowBottom = top;
             } else {
-                left = previous->frame().minX() + platform::kTitleBarHeight;
-                top = previous->frame().maxY() - platform::kTitleBarHeight;
+                left = previous->outerFrame().minX() + platform::kTitleBarHeight;
+                top = previous->outerFrame().maxY() - platform::kTitleBarHeight;
             }
         }
         const double x = std::max(screen.minX(), std::min(left, screen.maxX() - size.width));
         const double y = std::min(screen.maxY(), std::max(top, screen.minY() + size.height));
-        w->setFrameTopLeftPoint({x, y});
+        w->setOuterFrameTopLeftPoint({x, y});
         rowBottom = std::min(rowBottom, y - size.height);
         left = x + size.width + gap;
         previous = w;

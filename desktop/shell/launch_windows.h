@@ -27,7 +27,8 @@ class LaunchWindows {
     // behind the others where its title bar is clear of them, else in front of them below
     // their title bars. Windows that keep a place of their own (`keepers`, a sound
     // instance's control window) stay where they are unless a window of the layout covers
-    // their title bar; such a one is laid out as a later other is.
+    // their title bar; such a one moves the shortest way that clears it (below, right or
+    // left of what covers it), and is laid out as a later other only where none does.
     void arrange(const std::vector<platform::Window*>& others, double gap = 8,
                  const std::vector<platform::Window*>& keepers = {});
 

@@ -148,6 +148,15 @@ void setDroppedFilesHandler(std::function<bool(const std::vector<std::string>& p
     droppedFilesHandler() = std::move(handler);
 }
 
+View* fileDropDestinationAt(Point screenPoint) {
+    for (View* v = viewAtScreenPoint(screenPoint); v; v = v->superview())
+        if (auto* d = dynamic_cast<DraggingDestination*>(v)) {
+            const auto& types = d->registeredDraggedTypes();
+            if (std::find(types.begin(), types.end(), NSFilenamesPboardType) != types.end()) return v;
+        }
+    return nullptr;
+}
+
 bool dropFiles(const std::vector<std::string>& paths, Point screenPoint, unsigned sourceOperationMask) {
     Pasteboard& board = Pasteboard::pasteboardWithName(NSDragPboard);
     board.declareTypes({NSFilenamesPboardType});

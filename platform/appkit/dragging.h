@@ -97,6 +97,9 @@ class DragSession {
 // program's handler of dropped files instead, when it set one; a destination that refused
 // them keeps them refused.
 bool dropFiles(const std::vector<std::string>& paths, Point screenPoint, unsigned sourceOperationMask = ~0u);
+// The view that would take files dropped at the screen point (origin bottom left): the
+// deepest on the path up from the view there that registered for file names; null for none.
+View* fileDropDestinationAt(Point screenPoint);
 // The program's handler of files dropped over no destination: whether it took them (the
 // program opens the documents among them, as its Open command does). Empty: refused.
 void setDroppedFilesHandler(std::function<bool(const std::vector<std::string>& paths)> handler);

@@ -123,6 +123,42 @@ void Window::center() {
     setFrameOrigin({x, y});
 }
 
+bool Window::showsMenuBar() const {
+    return Application::shared().menuBarsInWindows() && !isBorderless() && !isFloating() && !sheetParent_;
+}
+
+namespace {
+// Where the frame's top edge and the client area's top edge lie apart: the title strip the
+// frame keeps for the window manager's title bar, less the menu bar that takes its place.
+double stripAboveClient(const Window& w) {
+    if (w.isBorderless()) return 0;
+    return kTitleBarHeight - (w.showsMenuBar() ? kMenuBarHeight : 0);
+}
+}  // namespace
+
+Rect Window::outerFrame() const {
+    if (isBorderless() || sheetParent_) return frame_;
+    const WindowDecoration d = Application::shared().windowDecoration();
+    const double clientTop = frame_.maxY() - stripAboveClient(*this);
+    const double top = std::max(frame_.maxY(), clientTop + d.top);
+    const double bottom = frame_.minY() - d.bottom;
+    return {{frame_.minX() - d.left, bottom}, {frame_.size.width + d.left + d.right, top - bottom}};
+}
+
+Rect Window::titleStrip() const {
+    const Rect outer = outerFrame();
+    const double height = isBorderless() ? 0 : std::max(kTitleBarHeight, outer.maxY() - contentRect().maxY());
+    return {{outer.minX(), outer.maxY() - height}, {outer.size.width, height}};
+}
+
+Rect Window::frameForOuterFrame(Rect outer) const {
+    const Rect now = outerFrame();
+    const Rect f = frame_;
+    return {{outer.minX() + (f.minX() - now.minX()), outer.minY() + (f.minY() - now.minY())},
+            {outer.size.width - (now.size.width - f.size.width),
+             outer.size.height - (now.size.height - f.size.height)}};
+}
+
 void Window::setStyleMask(unsigned mask) {
     styleMask_ = mask;
     layoutContent();
@@ -285,8 +321,6 @@ bool overlaps(const Rect& a, const Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
-Rect titleBarOf(const Rect& f) { return {{f.minX(), f.maxY() - kTitleBarHeight}, {f.size.width, kTitleBarHeight}}; }
-
 // Moved the least onto the screen: wholly when `whole` and it fits, else its top strip.
 Rect fitted(Rect f, const Rect& screen, bool whole) {
     const double w = f.size.width, h = f.size.height;
@@ -297,21 +331,44 @@ Rect fitted(Rect f, const Rect& screen, bool whole) {
     return f;
 }
 
+// The window's decorations around a frame: the outer frame a frame gives, and back.
+struct Around {
+    double left, right, bottom, top;
+    explicit Around(const Window& w) {
+        const Rect f = w.frame(), o = w.outerFrame();
+        left = f.minX() - o.minX();
+        right = o.maxX() - f.maxX();
+        bottom = f.minY() - o.minY();
+        top = o.maxY() - f.maxY();
+    }
+    Rect outer(const Rect& f) const {
+        return {{f.minX() - left, f.minY() - bottom},
+                {f.size.width + left + right, f.size.height + bottom + top}};
+    }
+    Rect frame(const Rect& o) const {
+        return {{o.minX() + left, o.minY() + bottom},
+                {o.size.width - left - right, o.size.height - bottom - top}};
+    }
+};
+
 }  // namespace
 
-Rect clearPlacement(const Window& window) {
-    const Rect screen = Application::shared().visibleScreenFrame();
-    const Rect own = window.frame();
+Rect clearPlacement(const Window& window, std::optional<Rect> frame) {
+    const Around around(window);
+    const Rect own = around.outer(frame.value_or(window.frame()));
+    const Rect screen = Application::shared().visibleFrameOfScreenWith(own);
     std::vector<Rect> inFront;
     for (Window* o : Application::shared().visibleWindows()) {
         if (o == &window) break;
         if (o == window.sheetParent() || o->sheetParent() == &window) continue;
-        inFront.push_back(o->frame());
+        inFront.push_back(o->outerFrame());
         for (auto& d : o->drawers())
             if (d->isOpen()) inFront.push_back(d->frameOnScreen());
     }
+    // The title bar and the menu bar under it stay clear.
+    const double strip = std::max(kTitleBarHeight, window.titleStrip().size.height);
     auto clear = [&](const Rect& f) {
-        const Rect bar = titleBarOf(f);
+        const Rect bar{{f.minX(), f.maxY() - strip}, {f.size.width, strip}};
         return std::none_of(inFront.begin(), inFront.end(), [&](const Rect& o) { return overlaps(bar, o); });
     };
     // Left edges and tops that put the title bar beside, below or above each window in front.
@@ -320,8 +377,9 @@ Rect clearPlacement(const Window& window) {
         lefts.push_back(o.minX() - own.size.width);
         lefts.push_back(o.maxX());
         tops.push_back(o.minY());
-        tops.push_back(o.maxY() + kTitleBarHeight);
+        tops.push_back(o.maxY() + strip);
     }
+    const bool resizable = (window.styleMask() & NSResizableWindowMask) != 0;
     for (bool whole : {true, false}) {
         std::optional<Rect> best;
         double bestDistance = 0;
@@ -335,9 +393,43 @@ Rect clearPlacement(const Window& window) {
                     bestDistance = distance;
                 }
             }
-        if (best) return *best;
+        if (!best) continue;
+        // Where it cannot stand wholly on the screen with its title bar clear, a window that
+        // can be resized is cut to the screen's bottom instead of running past it.
+        if (!whole && resizable && best->minY() < screen.minY()) {
+            const double height =
+                std::max(best->maxY() - screen.minY(), std::min(own.size.height, strip + 100));
+            best->origin.y = best->maxY() - height;
+            best->size.height = height;
+        }
+        return around.frame(*best);
     }
-    return fitted(own, screen, true);
+    return around.frame(fitted(own, screen, true));
+}
+
+Rect constrainedToScreen(const Window& window, Rect frame) {
+    const Around around(window);
+    Rect outer = around.outer(frame);
+    const Rect screen = Application::shared().visibleFrameOfScreenWith(outer);
+    if (window.styleMask() & NSResizableWindowMask) {
+        const double keepTop = outer.maxY();
+        outer.size.width = std::min(outer.size.width, screen.size.width);
+        outer.size.height = std::min(outer.size.height, screen.size.height);
+        outer.origin.y = keepTop - outer.size.height;
+    }
+    return around.frame(fitted(outer, screen, true));
+}
+
+bool titleStripClear(const Window& window) {
+    const Rect strip = window.titleStrip();
+    for (Window* o : Application::shared().visibleWindows()) {
+        if (o == &window) return true;
+        if (o == window.sheetParent() || o->sheetParent() == &window) continue;
+        if (overlaps(strip, o->outerFrame())) return false;
+        for (auto& d : o->drawers())
+            if (d->isOpen() && overlaps(strip, d->frameOnScreen())) return false;
+    }
+    return true;
 }
 
 // ---- Application -----------------------------------------------------------------------
@@ -391,8 +483,42 @@ Window* Application::windowWithTitle(std::string_view title) const {
     return nullptr;
 }
 
+void Application::setScreenFrame(Rect frame) {
+    screen_ = frame;
+    screens_ = {{frame, {frame.origin, {frame.size.width, frame.size.height - kTitleBarHeight}}}};
+}
+
+void Application::setScreens(std::vector<Screen> screens) {
+    if (screens.empty()) return;
+    screens_ = std::move(screens);
+    Rect all = screens_.front().frame;
+    for (const Screen& s : screens_) {
+        const double left = std::min(all.minX(), s.frame.minX()),
+                     bottom = std::min(all.minY(), s.frame.minY());
+        const double right = std::max(all.maxX(), s.frame.maxX()), top = std::max(all.maxY(), s.frame.maxY());
+        all = {{left, bottom}, {right - left, top - bottom}};
+    }
+    screen_ = all;
+}
+
 Rect Application::visibleScreenFrame() const {
-    return {screen_.origin, {screen_.size.width, screen_.size.height - kTitleBarHeight}};
+    if (key_) return visibleFrameOfScreenWith(key_->frame());
+    return screens_.front().visibleFrame;
+}
+
+Rect Application::visibleFrameOfScreenWith(const Rect& r) const {
+    const Screen* best = &screens_.front();
+    double bestArea = 0;
+    for (const Screen& s : screens_) {
+        const double w = std::min(r.maxX(), s.frame.maxX()) - std::max(r.minX(), s.frame.minX());
+        const double h = std::min(r.maxY(), s.frame.maxY()) - std::max(r.minY(), s.frame.minY());
+        const double area = w > 0 && h > 0 ? w * h : 0;
+        if (area > bestArea) {
+            best = &s;
+            bestArea = area;
+        }
+    }
+    return best->visibleFrame;
 }
 
 void Application::bringToFront(Window* w) {

@@ -8,6 +8,7 @@
 // the window object lives on with its owner, which may show it again.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,21 @@ enum : int {
 };
 
 constexpr double kTitleBarHeight = 22;
+// The program's menu bar, at the top of the screen or at the top of each regular window.
+constexpr double kMenuBarHeight = 22;
+
+// The room a window manager's decorations take around a decorated window's client area.
+struct WindowDecoration {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const WindowDecoration&, const WindowDecoration&) = default;
+};
+
+// One monitor: its whole frame and the part windows may use (less panels and task bars).
+struct Screen {
+    Rect frame;
+    Rect visibleFrame;
+    friend bool operator==(const Screen&, const Screen&) = default;
+};
 
 class Window;
 
@@ -130,6 +146,26 @@ class Window {
     Rect contentRect() const;
     // Centres the window on the screen, a little above the middle.
     void center();
+
+    // Whether the window carries the program's menu bar at its top: where the screen shows
+    // a menu bar in every regular window, every titled window that is not a panel (floating
+    // or modal) or a sheet. The bar takes the place of the frame's title strip, and the
+    // window manager's title bar stands above the frame.
+    bool showsMenuBar() const;
+    // What the window covers on the screen: the frame, and the window manager's decorations
+    // where they stand outside it (all of it when no window manager decorates windows).
+    Rect outerFrame() const;
+    // The frame this window would have to cover `outer` on the screen (the same size
+    // relation as outerFrame).
+    Rect frameForOuterFrame(Rect outer) const;
+    // The strip along the top of the outer frame a user reaches the window by: its title bar
+    // and the menu bar it carries (the title strip of the frame without a window manager).
+    Rect titleStrip() const;
+    // Moves the window so that its outer frame's top-left corner is there.
+    void setOuterFrameTopLeftPoint(Point topLeft) {
+        const Rect o = outerFrame();
+        setFrame(frameForOuterFrame({{topLeft.x, topLeft.y - o.size.height}, o.size}));
+    }
 
     View& contentView() { return *content_; }
     View* contentViewPtr() { return content_.get(); }
@@ -246,7 +282,16 @@ class Window {
 // window lies on the visible screen and its title bar is clear of every window (and open
 // drawer) in front of it; otherwise the frame moved the least that makes it so. When no
 // place keeps the whole window on the screen, its title bar is kept on it and clear.
-Rect clearPlacement(const Window& window);
+// `frame` instead of the window's own, when given. A window that can be resized and does not
+// fit below the windows in front is cut to the screen's bottom.
+Rect clearPlacement(const Window& window, std::optional<Rect> frame = std::nullopt);
+// Whether no window in front covers the window's title strip.
+bool titleStripClear(const Window& window);
+// The frame `frame` of the window kept wholly on the visible part of the monitor it lies on
+// most (the primary monitor when it lies on none): shrunk first where the window can be
+// resized and is larger than that part, then moved the least. A window larger than the
+// monitor that cannot be resized keeps its title bar on it.
+Rect constrainedToScreen(const Window& window, Rect frame);
 
 // The application: its open windows, front to back, the key window, the main menu and
 // the screen size.
@@ -267,10 +312,27 @@ class Application {
 
     Menu& mainMenu() { return mainMenu_; }
 
+    // The whole screen: every monitor (origin at the bottom left of their union).
     Rect screenFrame() const { return screen_; }
-    void setScreenFrame(Rect frame) { screen_ = frame; }
-    // The screen less the menu bar.
+    // Also makes it the only monitor, whose visible part lies below the menu bar.
+    void setScreenFrame(Rect frame);
+    // The monitors, the first being the primary one.
+    const std::vector<Screen>& screens() const { return screens_; }
+    void setScreens(std::vector<Screen> screens);
+    // The visible part of the monitor the key window stands on (the primary monitor when
+    // there is none): without a screen host, the screen less the menu bar.
     Rect visibleScreenFrame() const;
+    // The visible part of the monitor a rectangle lies on most (the primary monitor when it
+    // lies on none).
+    Rect visibleFrameOfScreenWith(const Rect& r) const;
+
+    // Whether every regular window carries the menu bar (a screen host with one window on the
+    // screen for every window); otherwise the menu bar stands at the top of the screen.
+    bool menuBarsInWindows() const { return menuBarsInWindows_; }
+    void setMenuBarsInWindows(bool flag) { menuBarsInWindows_ = flag; }
+    // The room a window manager's decorations take around decorated windows (none without one).
+    WindowDecoration windowDecoration() const { return decoration_; }
+    void setWindowDecoration(WindowDecoration d) { decoration_ = d; }
 
     // Forgets every window and empties the main menu (tests start clean).
     void reset();
@@ -286,6 +348,9 @@ class Application {
     Window* main_ = nullptr;
     Menu mainMenu_;
     Rect screen_ = {{0, 0}, {1280, 800}};
+    std::vector<Screen> screens_ = {{{{0, 0}, {1280, 800}}, {{0, 0}, {1280, 800 - kTitleBarHeight}}}};
+    bool menuBarsInWindows_ = false;
+    WindowDecoration decoration_;
 };
 
 }  // namespace platform

@@ -241,7 +241,10 @@ std::optional<Window> pickWindow(X11Capture::State& s) {
         XNextEvent(s.display, &e);
         if (e.type == KeyPress && isEscape(e.xkey)) return std::nullopt;
         if (e.type == ButtonPress) {
-            if (e.xbutton.subwindow == None) return std::nullopt;
+            if (e.xbutton.subwindow == None) {
+                NSLog("Screen capture: no window under the click at %d, %d", e.xbutton.x_root, e.xbutton.y_root);
+                return std::nullopt;
+            }
             return e.xbutton.subwindow;
         }
     }
@@ -302,7 +305,10 @@ std::optional<ImageRGBA> X11Capture::capture(CaptureKind kind, bool silent) {
     }
     if (!window) return std::nullopt;
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(s.display, *window, &attributes)) return std::nullopt;
+    if (!XGetWindowAttributes(s.display, *window, &attributes)) {
+        NSLog("Screen capture: the window clicked is gone");
+        return std::nullopt;
+    }
     // Where a compositing manager keeps the window offscreen, its pixmap holds the whole
     // contents, even what other windows cover. Naming it fails for a window nobody
     // redirects; the visible contents are read then.
@@ -320,7 +326,10 @@ std::optional<ImageRGBA> X11Capture::capture(CaptureKind kind, bool silent) {
             if (image) return image;
         }
     }
-    return readArea(s, *window, 0, 0, attributes.width, attributes.height, false);
+    auto image = readArea(s, *window, 0, 0, attributes.width, attributes.height, false);
+    if (!image) NSLog("Screen capture could not read the window clicked (%d x %d, depth %d)", attributes.width,
+                      attributes.height, attributes.depth);
+    return image;
 }
 
 }  // namespace platform::capture

@@ -1,5 +1,8 @@
 #include "platform/gui/automation.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +77,7 @@ Automation Automation::fromText(const std::string& text) {
     return a;
 }
 
-std::optional<std::string> Automation::screenshotWanted() {
+std::optional<Automation::Shot> Automation::screenshotWanted() {
     auto s = std::move(screenshot_);
     screenshot_.reset();
     return s;
@@ -139,6 +142,12 @@ bool Automation::step(GuiCore& core) {
             if (!w) {
                 NSLog("GUI: no window titled %s", c[1].c_str());
                 continue;
+            }
+            // The window manager draws it: pressed as the window manager passes it on.
+            if (pressCloseBox) {
+                if (!pressCloseBox(c[1])) NSLog("GUI: no window titled %s", c[1].c_str());
+                wait_ = 1;
+                return true;
             }
             // The close box sits at the right end of the title bar.
             const Rect f = w->frame();
@@ -205,13 +214,19 @@ bool Automation::step(GuiCore& core) {
             // item is clicked once its menu has opened ("openmenu" leaves the menus open).
             MenuItem* title = Application::shared().mainMenu().itemWithTitle(c[1]);
             double x = 0, y = 0;
-            if (!title || !core.screenCenterOf(*title, x, y)) {
+            // A title the window's bar had no room for is under its last title.
+            const bool folded = title && core.isFolded(title);
+            if (!title || !(folded ? core.foldedMenusCenter(x, y) : core.screenCenterOf(*title, x, y))) {
                 NSLog("GUI: no menu %s", c[1].c_str());
                 continue;
             }
             mouse_ = Mouse{x, y, false};
             phase_ = 3;
             std::vector<std::vector<std::string>> then{{"frames", "2"}};
+            if (folded) {
+                then.push_back({"menuhover", c[1]});
+                then.push_back({"frames", "3"});
+            }
             const size_t hovered = verb == "menu" ? c.size() - 1 : c.size();
             for (size_t end = 3; end <= hovered; ++end) {
                 std::vector<std::string> hover{"menuhover"};
@@ -228,7 +243,7 @@ bool Automation::step(GuiCore& core) {
                              then.end());
             return true;
         }
-        if ((verb == "menuitem" || verb == "menuhover") && c.size() > 2) {
+        if ((verb == "menuitem" && c.size() > 2) || (verb == "menuhover" && c.size() > 1)) {
             // The path of titles from the menu bar down.
             MenuItem* item = Application::shared().mainMenu().itemWithTitle(c[1]);
             for (size_t i = 2; item && i < c.size(); ++i)
@@ -313,9 +328,32 @@ bool Automation::step(GuiCore& core) {
             continue;
         }
         if (verb == "screenshot" && c.size() > 1) {
-            screenshot_ = c[1];
+            screenshot_ = Shot{c[1], c.size() > 2 ? c[2] : std::string()};
             wait_ = 1;
             return true;
+        }
+        if (verb == "drawn" && c.size() > 1) {
+            const std::optional<uint64_t> n = framesDrawn ? framesDrawn(c[1]) : std::nullopt;
+            if (n)
+                NSLog("GUI: drawn %s %llu", c[1].c_str(), static_cast<unsigned long long>(*n));
+            else
+                NSLog("GUI: no window titled %s drawn", c[1].c_str());
+            continue;
+        }
+        if (verb == "waitdrawn" && c.size() > 2) {
+            const std::optional<uint64_t> n = framesDrawn ? framesDrawn(c[1]) : std::nullopt;
+            if (!n) {
+                NSLog("GUI: no window titled %s drawn", c[1].c_str());
+                drawnAtWait_.reset();
+                continue;
+            }
+            if (!drawnAtWait_) drawnAtWait_ = *n;
+            if (*n < *drawnAtWait_ + std::strtoull(c[2].c_str(), nullptr, 10)) {
+                --next_;
+                return true;
+            }
+            drawnAtWait_.reset();
+            continue;
         }
         if (verb == "answer" && c.size() > 1) {
             GuiCore::Question* q = core.question();
@@ -338,11 +376,32 @@ bool Automation::step(GuiCore& core) {
                 NSLog("GUI: no menu item %s", c.back().c_str());
                 continue;
             }
+            // A title folded under the last title: that title is where a user goes first.
+            if (c.size() == 2 && core.isFolded(item) && core.foldedMenusCenter(x, y)) {
+                NSLog("GUI: where %s %.0f %.0f", c.back().c_str(), x, y);
+                NSLog("GUI: folded %s", c.back().c_str());
+                continue;
+            }
             if (!core.screenCenterOf(*item, x, y)) {
                 --next_;  // its menu is not open yet
                 return true;
             }
             NSLog("GUI: where %s %.0f %.0f", c.back().c_str(), x, y);
+            continue;
+        }
+        if (verb == "whereentry" && c.size() > 1) {
+            // A title's own entry: in the bar, or in the folded titles' menu once it is open.
+            MenuItem* item = Application::shared().mainMenu().itemWithTitle(c[1]);
+            double x = 0, y = 0;
+            if (!item) {
+                NSLog("GUI: no menu %s", c[1].c_str());
+                continue;
+            }
+            if (!core.screenCenterOf(*item, x, y)) {
+                --next_;
+                return true;
+            }
+            NSLog("GUI: where entry %s %.0f %.0f", c[1].c_str(), x, y);
             continue;
         }
         if (verb == "place" && c.size() > 3) {
@@ -408,6 +467,17 @@ bool Automation::step(GuiCore& core) {
             mouse_ = Mouse{x, y, false};
             phase_ = 3;
             return true;
+        }
+        if (verb == "cpu") {
+            // For measuring the program from outside: the processor time of all its threads.
+            rusage use{};
+            ::getrusage(RUSAGE_SELF, &use);
+            const double cpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                               static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            NSLog("GUI: cpu %.4f at %.4f", cpu, wall);
+            continue;
         }
         if (verb == "note" && c.size() > 1) {
             NSLog("GUI: note %s", c[1].c_str());

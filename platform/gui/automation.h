@@ -30,22 +30,35 @@
 //   moveto X Y, down, up       the same one step at a time
 //   clickin "TITLE" CONTROL X Y             click, or drag, at points of a control counted
 //   dragin "TITLE" CONTROL X1 Y1 X2 Y2      from its top-left corner
-//   screenshot PATH            save the screen as a PNG file
+//   screenshot PATH ["TITLE"]  save the screen (or the window titled TITLE, as it shows on
+//                              the screen) as a PNG file
+//   drawn "TITLE"              log "GUI: drawn TITLE N": how many times the window titled
+//                              TITLE was drawn on the screen so far
+//   waitdrawn "TITLE" N        let frames pass until that window was drawn N times more
 //   where "MENU" ["SUB" ...] ["ITEM"]
 //                              log "GUI: where ITEM X Y", the screen point (origin top left)
 //                              of a menu title or item, once it is drawn (waits till then)
+//                              (a menu title folded under the bar's last title, "»", in a
+//                              window too narrow for the whole bar: that title's point, and
+//                              "GUI: folded MENU")
+//   whereentry "MENU"          log "GUI: where entry MENU X Y": the title's own entry, in the
+//                              bar or in the open menu of folded titles (waits till drawn)
 //   place "TITLE" X Y          put the window's top-left corner (title bar included) at the
 //                              screen point (origin top left), as a test's set-up
 //   asked                      log "GUI: asked TITLE" once a question is on screen (waits)
 //   waitfile PATH              let frames pass until the file PATH exists (a test beside
 //                              the program says so when its own events are sent)
 //   note TEXT                  log "GUI: note TEXT" (marks how far a script got)
+//   cpu                        log "GUI: cpu SECONDS at TIME": the processor time the program
+//                              used so far, and the steady clock's time
 //   answer N [PATH]            answer the question on screen with its button N, a file
 //                              panel's path set to PATH first (waits while none is asked)
 //   key Return|Enter|Escape    press the key (to a question on screen, else the key window)
 //   clickanswer N              press the button N of the question on screen with the
 //                              pointer (waits while none is drawn)
 //   quit                       end the GUI
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,8 +85,17 @@ class Automation {
         bool down;
     };
     std::optional<Mouse> mouse() const { return mouse_; }
-    // After the frame was drawn: whether a screenshot is wanted now (its path).
-    std::optional<std::string> screenshotWanted();
+    // After the frame was drawn: whether a screenshot is wanted now (its path, and the title of
+    // the window to take, empty for the whole screen).
+    struct Shot {
+        std::string path;
+        std::string window;
+    };
+    std::optional<Shot> screenshotWanted();
+    // What a screen host with a window for every window answers: how often a window was
+    // drawn, and its window manager's close button pressed (false: no such window).
+    std::function<std::optional<uint64_t>(const std::string& title)> framesDrawn;
+    std::function<bool(const std::string& title)> pressCloseBox;
     // After the frame's deferred work: runs commands until one needs frames to pass.
     // Returns false when the GUI should end.
     bool step(GuiCore& core);
@@ -85,7 +107,8 @@ class Automation {
     int waitedFrames_ = 0;  // by the waiting command now running
     int phase_ = 0;  // click phases: 3 move, 2 press, 1 release
     std::optional<Mouse> mouse_;
-    std::optional<std::string> screenshot_;
+    std::optional<Shot> screenshot_;
+    std::optional<uint64_t> drawnAtWait_;
 };
 
 // Finds a control of an open window by its identifier or a button's title.

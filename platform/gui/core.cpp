@@ -44,7 +44,7 @@ struct Place {
 
 }  // namespace
 
-bool loadGuiFont() {
+bool loadGuiFont(float scale) {
     const std::filesystem::path file = paths::fontFile(kGuiFontFile);
     if (file.empty()) {
         NSLog("GUI: %s not found; only ASCII can be drawn", kGuiFontFile);
@@ -57,13 +57,13 @@ bool loadGuiFont() {
     for (const GlyphBlock& block : kGlyphBlocks)
         for (char32_t c = block.first; c <= block.last; ++c) builder.AddChar(static_cast<ImWchar>(c));
     builder.BuildRanges(&ranges);
-    const bool loaded =
-        ImGui::GetIO().Fonts->AddFontFromFileTTF(file.c_str(), kGuiFontSize, nullptr, ranges.Data) != nullptr;
+    const bool loaded = ImGui::GetIO().Fonts->AddFontFromFileTTF(file.c_str(), kGuiFontSize * scale, nullptr,
+                                                                 ranges.Data) != nullptr;
     // The fixed-pitch face for texts laid out in columns (dumps).
     const std::filesystem::path mono = paths::fontFile(kGuiMonoFontFile);
     monoFont() = mono.empty() || !loaded ? nullptr
                                          : ImGui::GetIO().Fonts->AddFontFromFileTTF(
-                                               mono.c_str(), kGuiMonoFontSize, nullptr, ranges.Data);
+                                               mono.c_str(), kGuiMonoFontSize * scale, nullptr, ranges.Data);
     return loaded;
 }
 
@@ -72,7 +72,7 @@ ImFont*& monoFont() {
     return font;
 }
 
-GuiCore::GuiCore() {
+GuiCore::GuiCore(Surface surface) : surface_(surface) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -85,6 +85,8 @@ GuiCore::GuiCore() {
     style.FramePadding = ImVec2(6, 4.5f);
     style.WindowRounding = 0;
     style.WindowMinSize = ImVec2(16, 16);
+    // A modal question has a window of its own on the screen: nothing dims the others.
+    if (surface_ == Surface::PerWindow) style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0);
 }
 
 GuiCore::~GuiCore() {
@@ -102,9 +104,27 @@ void GuiCore::collectContentViews(View& view, std::vector<View*>& out) {
     for (auto& sub : view.subviews()) collectContentViews(*sub, out);
 }
 
+bool GuiCore::contentViewsNeedDisplay() {
+    std::vector<View*> views;
+    for (Window* w : Application::shared().visibleWindows()) {
+        collectContentViews(w->contentView(), views);
+        for (auto& d : w->drawers())
+            if (d->isOpen()) collectContentViews(d->contentView(), views);
+    }
+    return std::any_of(views.begin(), views.end(), [](View* v) { return v->needsDisplay(); });
+}
+
+void GuiCore::pressCloseBox(Window& w) {
+    Window* raw = &w;
+    defer([raw] {
+        if (stillOpen(raw) && (raw->styleMask() & NSClosableWindowMask)) raw->performClose();
+    });
+}
+
 void GuiCore::renderContentViews(const std::function<void()>& releaseHostContext,
                                  const std::function<void()>& restoreHostContext) {
     ++frame_;
+    texturesChanged_.clear();
     std::vector<View*> views;
     for (Window* w : Application::shared().visibleWindows()) {
         collectContentViews(w->contentView(), views);
@@ -135,6 +155,7 @@ void GuiCore::renderContentViews(const std::function<void()>& releaseHostContext
         t.width = img.width;
         t.height = img.height;
         t.lastFrame = frame_;
+        texturesChanged_.insert(t.id);
     }
     pending_.clear();
     // Views not shown for a while give their textures back.
@@ -150,30 +171,130 @@ void GuiCore::renderContentViews(const std::function<void()>& releaseHostContext
 
 // ---- Frame building --------------------------------------------------------------------
 
+void GuiCore::drawMenuBarItems() {
+    Menu& main = Application::shared().mainMenu();
+    // A window's bar shows the titles that fit its width; the others are the submenus of a
+    // last title, "»", so every menu stays one click away however narrow the window.
+    const bool inWindow = surface_ == Surface::PerWindow;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    auto titleWidth = [&](const std::string& t) {
+        return ImGui::CalcTextSize(t.c_str()).x + style.FramePadding.x * 2 + style.ItemSpacing.x;
+    };
+    const float chevron = titleWidth(kFoldedMenusTitle);
+    float room = ImGui::GetWindowWidth() - ImGui::GetCursorPosX() - style.ItemSpacing.x;
+    float needed = 0;
+    for (auto& item : main.items())
+        if (!item->isHidden()) needed += titleWidth(item->title());
+    const bool folding = inWindow && needed > room;
+    bool foldedOpen = false, inFolded = false;
+    for (auto& item : main.items()) {
+        if (item->isHidden()) continue;
+        if (folding && !inFolded) {
+            room -= titleWidth(item->title());
+            if (room < chevron) {
+                inFolded = true;
+                const ImVec2 before = ImGui::GetCursorScreenPos();
+                foldedOpen = ImGui::BeginMenu(kFoldedMenusTitle);
+                if (notingMenuCenters_) foldedCenter_ = menuTitleCenter(before, kFoldedMenusTitle, foldedOpen, true);
+            }
+        }
+        if (inFolded) {
+            if (notingMenuCenters_) folded_.insert(item.get());
+            if (!foldedOpen) continue;
+        }
+        if (item->submenu()) {
+            updateOnce(*item->submenu());
+            const ImVec2 before = ImGui::GetCursorScreenPos();
+            const bool open = ImGui::BeginMenu(item->title().c_str(), item->isEnabled());
+            if (notingMenuCenters_) centers_[item.get()] = menuTitleCenter(before, item->title().c_str(), open, !inFolded);
+            if (open) {
+                drawMenu(*item->submenu());
+                ImGui::EndMenu();
+            }
+        } else if (ImGui::MenuItem(item->title().c_str(), nullptr, item->state() == NSOnState,
+                                   item->isEnabled())) {
+            MenuItem* raw = item.get();
+            defer([raw] { raw->sendAction(); });
+        }
+    }
+    if (foldedOpen) ImGui::EndMenu();
+}
+
+void GuiCore::drawLoneMenuBar() {
+    Menu& main = Application::shared().mainMenu();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float width = style.ItemSpacing.x * 2;
+    for (auto& item : main.items())
+        if (!item->isHidden())
+            width +=
+                ImGui::CalcTextSize(item->title().c_str()).x + style.FramePadding.x * 2 + style.ItemSpacing.x;
+    const Rect screen = Application::shared().screens().front().visibleFrame;
+    width = std::min(width, static_cast<float>(screen.size.width) - 2);
+    if (!loneMenuBarAt_) {
+        // At the top left of the primary monitor, below the window manager's title bar.
+        const WindowDecoration d = Application::shared().windowDecoration();
+        loneMenuBarAt_ = std::make_pair(screen.minX() + d.left, screenHeight_ - screen.maxY() + d.top);
+    }
+    ImGui::SetNextWindowPos(
+        ImVec2(static_cast<float>(loneMenuBarAt_->first), static_cast<float>(loneMenuBarAt_->second)));
+    ImGui::SetNextWindowSize(ImVec2(width, static_cast<float>(kMenuBarHeight)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_MenuBar |
+                                   ImGuiWindowFlags_NoCollapse;
+    if (ImGui::Begin("###menubar", nullptr, flags)) {
+        loneMenuBar_ = ImGui::GetCurrentWindow();
+        if (ImGui::BeginMenuBar()) {
+            notingMenuCenters_ = true;
+            drawMenuBarItems();
+            ImGui::EndMenuBar();
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+}
+
+void GuiCore::updateOnce(Menu& menu) {
+    if (updatedMenus_.insert(&menu).second) menu.update();
+}
+
 void GuiCore::build(double screenWidth, double screenHeight) {
     (void)screenWidth;
     screenHeight_ = screenHeight;
     centers_.clear();
     drawn_.clear();
+    updatedMenus_.clear();
+    folded_.clear();
+    animating_ = false;
+    dropTarget_ = dropHover_ ? fileDropDestinationAt(*dropHover_) : nullptr;
     Menu& main = Application::shared().mainMenu();
-    if (main.numberOfItems() > 0 && ImGui::BeginMainMenuBar()) {
-        for (auto& item : main.items()) {
-            if (item->isHidden()) continue;
-            if (item->submenu()) {
-                item->submenu()->update();
-                const bool open = ImGui::BeginMenu(item->title().c_str(), item->isEnabled());
-                noteCenter(*item);
-                if (open) {
-                    drawMenu(*item->submenu());
-                    ImGui::EndMenu();
-                }
-            } else if (ImGui::MenuItem(item->title().c_str(), nullptr, item->state() == NSOnState,
-                                       item->isEnabled())) {
-                MenuItem* raw = item.get();
-                defer([raw] { raw->sendAction(); });
-            }
+    if (surface_ == Surface::One) {
+        notingMenuCenters_ = true;
+        if (main.numberOfItems() > 0 && ImGui::BeginMainMenuBar()) {
+            drawMenuBarItems();
+            ImGui::EndMainMenuBar();
         }
-        ImGui::EndMainMenuBar();
+    } else {
+        // Every regular window shows the bar; scripts point at the one a user would use.
+        menuWindow_ = nullptr;
+        auto candidate = [](Window* w) {
+            return w && w->isVisible() && !w->isMiniaturized() && w->showsMenuBar();
+        };
+        if (candidate(Application::shared().keyWindow()))
+            menuWindow_ = Application::shared().keyWindow();
+        else if (candidate(Application::shared().mainWindow()))
+            menuWindow_ = Application::shared().mainWindow();
+        else
+            for (Window* w : Application::shared().visibleWindows())
+                if (candidate(w)) {
+                    menuWindow_ = w;
+                    break;
+                }
+        // With no regular window shown, the menu bar has a window of its own.
+        loneMenuBar_ = nullptr;
+        if (!menuWindow_ && main.numberOfItems() > 0) drawLoneMenuBar();
     }
     // Back to front, so a new window starts above the older ones.
     std::vector<Window*> windows = Application::shared().visibleWindows();
@@ -261,33 +382,64 @@ void GuiCore::endFrame() {
 
 // ---- Windows and drawers ---------------------------------------------------------------
 
+Rect GuiCore::clientRectOf(const Window& w) const {
+    const Rect f = w.frame();
+    const double strip = w.isBorderless() ? 0 : kTitleBarHeight;
+    const double menu = w.showsMenuBar() ? kMenuBarHeight : 0;
+    return {{f.minX(), screenHeight_ - f.maxY() + strip - menu},
+            {f.size.width, f.size.height - strip + menu}};
+}
+
+Rect GuiCore::frameFromClient(const Window& w, const Rect& client) const {
+    const double strip = w.isBorderless() ? 0 : kTitleBarHeight;
+    const double menu = w.showsMenuBar() ? kMenuBarHeight : 0;
+    const double height = client.size.height - menu + strip;
+    const double top = screenHeight_ - (client.origin.y + menu - strip);
+    return {{client.origin.x, top - height}, {client.size.width, height}};
+}
+
 void GuiCore::drawWindow(Window& w) {
+    const bool own = surface_ == Surface::PerWindow;
     const double H = screenHeight_;
-    Rect f = w.frame();
+    const Rect f = w.frame();
+    // Where ImGui keeps the window: the whole frame on one surface, the client area on a
+    // window of its own (the window manager draws the title bar).
+    const Rect place = own ? clientRectOf(w) : Rect{{f.origin.x, H - f.maxY()}, f.size};
     auto applied = appliedFrames_.find(w.windowNumber());
-    if (applied == appliedFrames_.end() || applied->second != f) {
-        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(f.origin.x), static_cast<float>(H - f.maxY())));
-        ImGui::SetNextWindowSize(ImVec2(static_cast<float>(f.size.width), static_cast<float>(f.size.height)));
+    if (applied == appliedFrames_.end() || applied->second != place) {
+        ImGui::SetNextWindowPos(
+            ImVec2(static_cast<float>(place.origin.x), static_cast<float>(place.origin.y)));
+        ImGui::SetNextWindowSize(
+            ImVec2(static_cast<float>(place.size.width), static_cast<float>(place.size.height)));
     }
     if (w.isKeyWindow() && lastKey_ != &w) ImGui::SetNextWindowFocus();
 
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse |
                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
     bool borderless = w.isBorderless();
-    if (borderless) flags |= ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize;
+    if (borderless || own) flags |= ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize;
     if (!(w.styleMask() & NSResizableWindowMask)) flags |= ImGuiWindowFlags_NoResize;
     if (w.ignoresMouseEvents()) flags |= ImGuiWindowFlags_NoInputs;
-    if (borderless && !w.isMovableByWindowBackground()) flags |= ImGuiWindowFlags_NoMove;
+    // A window of its own moves with the window manager, but for a borderless one that the
+    // user drags by its content.
+    if ((borderless || own) && !(borderless && w.isMovableByWindowBackground()))
+        flags |= ImGuiWindowFlags_NoMove;
+    const bool menuBar = own && w.showsMenuBar();
+    if (menuBar) flags |= ImGuiWindowFlags_MenuBar;
+    // While a window runs as a modal panel, the others (but its sheets) take no input.
+    if (modalWindow_ && modalWindow_ != &w && w.sheetParent() != modalWindow_ && stillOpen(modalWindow_))
+        flags |= ImGuiWindowFlags_NoInputs;
 
     Color bg = w.backgroundColor();
     if (!w.isOpaque() && bg.alpha <= 0) flags |= ImGuiWindowFlags_NoBackground;
-    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, static_cast<float>(w.alphaValue()));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, borderless ? 0.0f : 1.0f);
+    // On a window of its own the window system applies the window's opacity.
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, own ? 1.0f : static_cast<float>(w.alphaValue()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, borderless || own ? 0.0f : 1.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg,
                           ImVec4(static_cast<float>(bg.red), static_cast<float>(bg.green),
                                  static_cast<float>(bg.blue), static_cast<float>(bg.alpha)));
     bool open = true;
-    bool closable = !borderless && (w.styleMask() & NSClosableWindowMask);
+    bool closable = !borderless && !own && (w.styleMask() & NSClosableWindowMask);
     std::string name = w.title() + "###window" + std::to_string(w.windowNumber());
     // Controls sit at their frames; menus and pop-ups opened inside keep their padding.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -297,12 +449,14 @@ void GuiCore::drawWindow(Window& w) {
     drawn_.push_back({&w, ImGui::GetCurrentWindow(), {}});
 
     ImVec2 p = ImGui::GetWindowPos(), s = ImGui::GetWindowSize();
-    Rect now{{p.x, H - p.y - s.y}, {s.x, s.y}};
+    const Rect nowPlace{{p.x, p.y}, {s.x, s.y}};
     auto differs = [](double a, double b) { return std::fabs(a - b) > 0.5; };
-    if (differs(now.origin.x, f.origin.x) || differs(now.origin.y, f.origin.y) ||
-        differs(now.size.width, f.size.width) || differs(now.size.height, f.size.height))
-        w.setFrame(now);  // the user moved or resized it
-    appliedFrames_[w.windowNumber()] = w.frame();
+    if (differs(nowPlace.origin.x, place.origin.x) || differs(nowPlace.origin.y, place.origin.y) ||
+        differs(nowPlace.size.width, place.size.width) || differs(nowPlace.size.height, place.size.height))
+        // The user moved or resized it.
+        w.setFrame(own ? frameFromClient(w, nowPlace) : Rect{{p.x, H - p.y - s.y}, {s.x, s.y}});
+    appliedFrames_[w.windowNumber()] =
+        own ? clientRectOf(w) : Rect{{w.frame().origin.x, H - w.frame().maxY()}, w.frame().size};
 
     // A click on a window brings it to the front and makes it the key window, in the
     // model as on the screen.
@@ -312,10 +466,17 @@ void GuiCore::drawWindow(Window& w) {
         Application::shared().keyWindow() == lastKey_)
         w.makeKeyAndOrderFront();
 
+    if (menuBar && ImGui::BeginMenuBar()) {
+        notingMenuCenters_ = &w == menuWindow_;
+        drawMenuBarItems();
+        notingMenuCenters_ = true;
+        ImGui::EndMenuBar();
+    }
     if (shown) {
         float title = borderless ? 0.0f : ImGui::GetFrameHeight();
-        Place place{ImVec2(p.x, p.y + title), s.y - title, &w};
-        drawTree(w.contentView(), place.rootTopLeft, place.rootHeight, &w);
+        if (own) title = menuBar ? ImGui::GetCurrentWindow()->MenuBarHeight() : 0.0f;
+        Place at{ImVec2(p.x, p.y + title), s.y - title, &w};
+        drawTree(w.contentView(), at.rootTopLeft, at.rootHeight, &w);
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
@@ -438,6 +599,10 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
         drawView(view, topLeft, size, window);
     }
     if (disabled) ImGui::EndDisabled();
+    // Files dragged over a view that takes them: it says so with a ring.
+    if (&view == dropTarget_)
+        ImGui::GetWindowDrawList()->AddRect(topLeft, ImVec2(topLeft.x + size.x, topLeft.y + size.y),
+                                            IM_COL32(60, 120, 230, 255), 0.0f, 0, 3.0f);
     // A scroll view shows its document only inside its content rectangle; what lies outside
     // is neither drawn nor clickable.
     const bool clips = view.kind() == ViewKind::ScrollView;
@@ -584,7 +749,10 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             if (changed) s.setDoubleValue(v);
             Slider* raw = &s;
             if ((changed && s.isContinuous()) || (!s.isContinuous() && ImGui::IsItemDeactivatedAfterEdit()))
-                defer([raw] { raw->sendAction(); });
+                defer([this, raw] {
+                    if (beforeMenuAction_) beforeMenuAction_();
+                    raw->sendAction();
+                });
             break;
         }
 
@@ -773,6 +941,7 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
             double span = p.maxValue() - p.minValue();
             float fraction = span != 0 ? static_cast<float>((p.doubleValue() - p.minValue()) / span) : 0.0f;
             if (p.isIndeterminate()) {
+                animating_ = true;
                 float t = static_cast<float>(std::fmod(ImGui::GetTime(), 1.0));
                 list->AddRectFilled(topLeft, bottomRight, IM_COL32(220, 220, 220, 255));
                 float x = topLeft.x + t * size.x * 0.75f;
@@ -1214,9 +1383,10 @@ void GuiCore::drawMenu(Menu& menu) {
         }
         ImGui::PushID(item.get());
         if (item->submenu()) {
-            item->submenu()->update();
+            updateOnce(*item->submenu());
+            const ImVec2 before = ImGui::GetCursorScreenPos();
             const bool open = ImGui::BeginMenu(item->title().c_str(), item->isEnabled());
-            noteCenter(*item);
+            if (notingMenuCenters_) centers_[item.get()] = menuTitleCenter(before, item->title().c_str(), open, false);
             if (open) {
                 drawMenu(*item->submenu());
                 ImGui::EndMenu();
@@ -1226,16 +1396,31 @@ void GuiCore::drawMenu(Menu& menu) {
             std::string label = (item->state() == NSMixedState ? "- " : "") + item->title();
             const bool chosen = ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
                                                 item->state() == NSOnState, item->isEnabled());
-            noteCenter(*item);
+            if (notingMenuCenters_) noteCenter(*item);
             if (chosen) {
                 MenuItem* raw = item.get();
                 // The log tells which item a click chose (the screen tests read it).
                 NSLog("GUI: chose %s", raw->title().c_str());
-                defer([raw] { raw->sendAction(); });
+                defer([this, raw] {
+                    if (beforeMenuAction_) beforeMenuAction_();
+                    raw->sendAction();
+                });
             }
         }
         ImGui::PopID();
     }
+}
+
+std::pair<double, double> GuiCore::menuTitleCenter(const ImVec2& before, const char* label, bool open, bool inBar) {
+    // Once its menu has opened, ImGui's last item is the menu's, not the title's: the title's
+    // place follows from where it began.
+    if (!open) {
+        const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        return {(min.x + max.x) / 2, (min.y + max.y) / 2};
+    }
+    const ImVec2 size = ImGui::CalcTextSize(label);
+    const float lead = inBar ? ImGui::GetStyle().ItemSpacing.x * 0.5f : 0.0f;
+    return {before.x + lead + size.x / 2, before.y + size.y / 2};
 }
 
 void GuiCore::noteCenter(const View& view) {
@@ -1285,7 +1470,20 @@ void GuiCore::drawQuestion() {
     if (!question_ || question_->answer) return;
     questionButtons_.clear();
     if (!ImGui::IsPopupOpen("###question")) ImGui::OpenPopup("###question");
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    if (surface_ == Surface::One) {
+        ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
+                                ImVec2(0.5f, 0.5f));
+    } else if (questionAt_) {
+        ImGui::SetNextWindowPos(
+            ImVec2(static_cast<float>(questionAt_->first), static_cast<float>(questionAt_->second)));
+    } else {
+        // Over the window it is asked for, in the upper part, as a dialog of that window.
+        Window* parent = Application::shared().keyWindow();
+        const Rect r = parent ? parent->outerFrame() : Application::shared().visibleScreenFrame();
+        const float x = static_cast<float>(r.midX());
+        const float y = static_cast<float>(screenHeight_ - r.maxY() + std::min(r.size.height / 3, 160.0));
+        ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Appearing, ImVec2(0.5f, 0.0f));
+    }
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
     // A title bar holds one line: the lines after the first of a title are shown above the
     // message instead of running out of the bar.
@@ -1296,7 +1494,12 @@ void GuiCore::drawQuestion() {
         heading.erase(newline);
     }
     const std::string title = heading + "###question";
-    if (ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
+    // Its own window carries the title and moves with the window manager.
+    if (surface_ == Surface::PerWindow) flags |= ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove;
+    questionWindow_ = nullptr;
+    if (ImGui::BeginPopupModal(title.c_str(), nullptr, flags)) {
+        questionWindow_ = ImGui::GetCurrentWindow();
         if (!question_->drawn) {
             // The log tells how long the question waited for the screen (the walk test reads it).
             question_->drawn = true;
@@ -1390,8 +1593,27 @@ void GuiCore::runDeferred() {
         if (e.type == EventType::KeyDown && (e.modifierFlags & (NSCommandKeyMask | NSControlKeyMask)) &&
             menuShortcut(e, Application::shared().mainMenu()))
             continue;
-        if (Window* key = Application::shared().keyWindow()) key->sendEvent(e);
+        Window* key = Application::shared().keyWindow();
+        if (!key) continue;
+        // Escape in a modal panel or a sheet presses its Cancel button, as in a question.
+        if (e.type == EventType::KeyDown && e.keyCode == kVK_Escape && !e.isARepeat &&
+            (key == modalWindow_ || key->sheetParent()))
+            if (Button* cancel = cancelButtonIn(key->contentView()); cancel && cancel->isEnabled()) {
+                cancel->performClick();
+                continue;
+            }
+        key->sendEvent(e);
     }
+}
+
+Button* GuiCore::cancelButtonIn(View& view) {
+    if (auto* b = dynamic_cast<Button*>(&view);
+        b && !b->isHidden() && b->buttonType() != ButtonType::Switch && b->buttonType() != ButtonType::Radio &&
+        b->title() == "Cancel")
+        return b;
+    for (auto& sub : view.subviews())
+        if (Button* found = cancelButtonIn(*sub)) return found;
+    return nullptr;
 }
 
 bool GuiCore::screenCenterOf(const View& view, double& x, double& y) const {

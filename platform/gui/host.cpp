@@ -1,12 +1,17 @@
-// The screen host: one GLFW window the size of the screen, in which ImGui draws the
-// application's windows.
+// The screen host: every window of the program on the screen as a top-level window of its
+// own (screen_windows.h), the main run loop turned between frames, and the questions,
+// panels and file panels of the models asked on the screen.
+//
+//   [frames]    a turn of the loop, and a frame when something changed
+//   [questions] alerts, file panels, modal panels and progress panels on the screen
+//   [run]       runIfDisplay
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <imgui.h>
-#include <imgui_impl_glfw.h>
-#include <imgui_impl_opengl2.h>
 
+#include <poll.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -25,14 +30,11 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_check.h"
 #include "platform/gui/input_events.h"
-#include "platform/gui/keys.h"
+#include "platform/gui/screen_windows.h"
 #include "platform/quartz/canvas2d.h"
 
 namespace platform::gui {
 
-// The X window behind a GLFW window (0 when it is not on X11); x11_window.cpp, which keeps
-// X11's macros away from the rest of the host.
-unsigned long x11WindowOf(GLFWwindow* window);
 // Ends the program as setDisplayLostAction says when the screen's X connection breaks.
 void watchScreenConnection();
 
@@ -41,18 +43,13 @@ namespace {
 bool quitRequested = false;
 
 struct Host {
-    GLFWwindow* window = nullptr;
     GuiCore* core = nullptr;
+    ScreenWindows* screen = nullptr;
     std::optional<Automation> automation;
-    double lastRender = 0;
-    // Files dropped on the screen window (X11 drag and drop, which GLFW receives), handed to
-    // the view under the drop point after the events of the turn: a drop may ask a question.
-    struct Drop {
-        std::vector<std::string> paths;
-        double x, y;  // top-left origin
-    };
-    std::vector<Drop> drops;
-    double pointerX = 0, pointerY = 0;  // the last pointer position GLFW reported
+    double lastFrame = 0;
+    // Something happened since the last frame that may change what a window shows.
+    bool wantFrame = true;
+    std::shared_ptr<FileSource> connection;
 };
 Host* currentHost = nullptr;
 
@@ -61,228 +58,96 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// ---- This program's own low-level events, for the input event monitor ----
+// ---- [frames] --------------------------------------------------------------------------
 
-uint32_t carbonModifiers(int mods) {
-    uint32_t bits = 0;
-    if (mods & GLFW_MOD_SHIFT) bits |= shiftKey;
-    if (mods & GLFW_MOD_CONTROL) bits |= controlKey;
-    if (mods & GLFW_MOD_ALT) bits |= optionKey;
-    if (mods & GLFW_MOD_SUPER) bits |= cmdKey;
-    if (mods & GLFW_MOD_CAPS_LOCK) bits |= alphaLock;
-    return bits;
-}
+// At most at the display's rate.
+constexpr double kFrameInterval = 1.0 / 60;
+// A frame at least this often while nothing seems to happen: what changed unseen shows then.
+constexpr double kRestingFrameInterval = 0.5;
 
-// To the application target, when a handler takes the type.
-void sendOwn(InputEvent e) {
-    EventDispatcher& d = EventDispatcher::shared();
-    if (d.wants(EventTarget::Application, e.type())) d.send(EventTarget::Application, e);
-}
-
-void pointerAt(GLFWwindow* w, InputEvent& e) {
-    double x = 0, y = 0;
-    int wx = 0, wy = 0;
-    glfwGetCursorPos(w, &x, &y);
-    glfwGetWindowPos(w, &wx, &wy);
-    e.h = wx + static_cast<int>(x);
-    e.v = wy + static_cast<int>(y);
-}
-
-GLFWcursorposfun previousCursorPos = nullptr;
-GLFWmousebuttonfun previousMouseButton = nullptr;
-GLFWscrollfun previousScroll = nullptr;
-GLFWwindowfocusfun previousFocus = nullptr;
-int buttonsDown = 0;
-
-void cursorPosCallback(GLFWwindow* w, double x, double y) {
-    // A drag from another program moves this position too (XdndPosition), not the pointer
-    // glfwGetCursorPos asks the X server for.
-    if (currentHost) {
-        currentHost->pointerX = x;
-        currentHost->pointerY = y;
-    }
-    InputEvent e;
-    e.eventClass = kEventClassMouse;
-    e.eventKind = buttonsDown > 0 ? kEventMouseDragged : kEventMouseMoved;
-    pointerAt(w, e);
-    sendOwn(e);
-    if (previousCursorPos) previousCursorPos(w, x, y);
-}
-
-void mouseButtonCallback(GLFWwindow* w, int button, int action, int mods) {
-    buttonsDown = std::max(0, buttonsDown + (action == GLFW_PRESS ? 1 : -1));
-    InputEvent e;
-    e.eventClass = kEventClassMouse;
-    e.eventKind = action == GLFW_PRESS ? kEventMouseDown : kEventMouseUp;
-    pointerAt(w, e);
-    sendOwn(e);
-    if (previousMouseButton) previousMouseButton(w, button, action, mods);
-}
-
-void scrollCallback(GLFWwindow* w, double dx, double dy) {
-    InputEvent e;
-    e.eventClass = kEventClassMouse;
-    e.eventKind = kEventMouseWheelMoved;
-    e.wheelDelta = static_cast<int>(dy != 0 ? dy : dx);
-    pointerAt(w, e);
-    sendOwn(e);
-    if (previousScroll) previousScroll(w, dx, dy);
-}
-
-void dropCallback(GLFWwindow*, int count, const char** paths) {
-    if (!currentHost || count <= 0) return;
-    Host::Drop drop{{}, currentHost->pointerX, currentHost->pointerY};
-    for (int i = 0; i < count; ++i) drop.paths.emplace_back(paths[i]);
-    currentHost->drops.push_back(std::move(drop));
-}
-
-// Each drop goes to the view under its point; while a modal question is up the windows
-// take none (as they take no clicks), and the drop is refused rather than kept for later.
-void deliverDrops(Host& host, bool modal) {
-    if (host.drops.empty()) return;
-    int ww = 0, wh = 0;
-    glfwGetWindowSize(host.window, &ww, &wh);
-    std::vector<Host::Drop> drops;
-    drops.swap(host.drops);
-    for (const Host::Drop& d : drops) {
-        if (modal || host.core->question()) {
-            NSLog("GUI: drop of %zu file(s) at %.0f %.0f refused: a question is open", d.paths.size(), d.x, d.y);
-            continue;
-        }
-        const bool taken = dropFiles(d.paths, {d.x, wh - d.y});
-        NSLog("GUI: drop of %zu file(s) at %.0f %.0f %s", d.paths.size(), d.x, d.y,
-              taken ? "taken" : "refused");
-    }
-}
-
-void focusCallback(GLFWwindow* w, int focused) {
-    EventDispatcher::shared().setApplicationActive(focused != 0);
-    if (previousFocus) previousFocus(w, focused);
-}
-
-void sendOwnKey(int key, int action, int mods) {
-    const uint16_t code = macKeyCode(key);
-    InputEvent e;
-    e.eventClass = kEventClassKeyboard;
-    e.keyCode = code == kNoMacKeyCode ? 0 : code;
-    e.modifiers = carbonModifiers(mods);
-    const bool modifier =
-        key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_CONTROL ||
-        key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
-        key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER || key == GLFW_KEY_CAPS_LOCK;
-    e.eventKind = modifier                ? kEventRawKeyModifiersChanged
-                  : action == GLFW_PRESS  ? kEventRawKeyDown
-                  : action == GLFW_REPEAT ? kEventRawKeyRepeat
-                                          : kEventRawKeyUp;
-    sendOwn(e);
-}
-
-void keyCallback(GLFWwindow*, int key, int scancode, int action, int mods) {
-    sendOwnKey(key, action, mods);
-    if (!currentHost || !currentHost->core) return;
-    if (ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput) return;
-    uint16_t code = macKeyCode(key);
-    if (code == kNoMacKeyCode) return;
-    unsigned flags = macModifierFlags(mods);
-    bool modifier = key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT ||
-                    key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL ||
-                    key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT || key == GLFW_KEY_LEFT_SUPER ||
-                    key == GLFW_KEY_RIGHT_SUPER || key == GLFW_KEY_CAPS_LOCK;
-    EventType type =
-        modifier ? EventType::FlagsChanged : (action == GLFW_RELEASE ? EventType::KeyUp : EventType::KeyDown);
-    std::string chars;
-    if (!modifier) {
-        if (const char* name = glfwGetKeyName(key, scancode))
-            chars = name;
-        else if (key == GLFW_KEY_SPACE)
-            chars = " ";
-        else if (key == GLFW_KEY_ENTER)
-            chars = "\r";
-        else if (key == GLFW_KEY_TAB)
-            chars = "\t";
-    }
-    Event e = Event::key(type, code, flags, chars);
-    if ((mods & GLFW_MOD_SHIFT) && chars.size() == 1)
-        e.characters = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(chars[0]))));
-    e.isARepeat = action == GLFW_REPEAT;
-    currentHost->core->queueKey(e);
-}
-
-void screenshot(GLFWwindow* window, const std::string& path) {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
-    ImageRGBA img(w, h);
-    std::vector<uint8_t> buf(img.pixels.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(img.row(y), &buf[static_cast<size_t>((h - 1 - y) * w * 4)], static_cast<size_t>(w) * 4);
-    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-    if (writePNG(img, path))
-        NSLog("GUI: screenshot %s", path.c_str());
+void saveShot(Host& host, const Automation::Shot& shot) {
+    std::optional<ImageRGBA> image = host.screen->picture(shot.window);
+    if (image && writePNG(*image, shot.path))
+        NSLog("GUI: screenshot %s", shot.path.c_str());
     else
-        NSLog("GUI: cannot write the screenshot %s", path.c_str());
+        NSLog("GUI: cannot write the screenshot %s", shot.path.c_str());
 }
 
-// One frame: the run loop's due work, the views' images, the ImGui frame, the
-// triggered actions and the automation's next step.
-void renderFrame(Host& host, unsigned mode) {
+// One frame: the windows the models show, the views' pictures, the ImGui frame, the windows
+// whose picture changed drawn, then the actions the frame triggered and the script's next step.
+void renderFrame(Host& host) {
     GuiCore& core = *host.core;
+    ScreenWindows& screen = *host.screen;
+    host.lastFrame = now();
+    host.wantFrame = false;
+    screen.syncModels();
+    screen.makeShareCurrent();
     core.renderContentViews([] { glfwMakeContextCurrent(nullptr); },
                             [&] {
                                 gl::OffscreenContext::clearCurrent();
-                                glfwMakeContextCurrent(host.window);
+                                screen.makeShareCurrent();
                             });
-    int fw = 0, fh = 0, ww = 0, wh = 0;
-    glfwGetFramebufferSize(host.window, &fw, &fh);
-    glfwGetWindowSize(host.window, &ww, &wh);
-    ImGui_ImplOpenGL2_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
+    // Pictures uploaded in the shared context are seen by every window's.
+    glFlush();
+    std::optional<std::pair<double, double>> scripted;
+    bool scriptedDown = false;
     if (host.automation)
         if (auto m = host.automation->mouse()) {
-            ImGuiIO& io = ImGui::GetIO();
-            io.MousePos = ImVec2(static_cast<float>(m->x), static_cast<float>(m->y));
-            io.MouseDown[0] = m->down;
+            scripted = std::make_pair(m->x, m->y);
+            scriptedDown = m->down;
         }
+    screen.feedInput(scripted, scriptedDown);
     ImGui::NewFrame();
-    core.build(ww, wh);
+    core.build(screen.widthInPoints(), screen.heightInPoints());
     core.endFrame();
     ImGui::Render();
-    glViewport(0, 0, fw, fh);
-    glClearColor(0.35f, 0.42f, 0.52f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    screen.present();
     if (host.automation)
-        if (auto path = host.automation->screenshotWanted()) screenshot(host.window, *path);
-    glfwSwapBuffers(host.window);
-    (void)mode;
+        if (auto shot = host.automation->screenshotWanted()) saveShot(host, *shot);
     core.runDeferred();
+    // The frame's actions ran outside the loop's turns: resting timers look again, and what
+    // they changed shows in the next frame.
+    RunLoop::main().wakeResting();
     if (host.automation && !host.automation->step(core)) quitRequested = true;
+    if (host.automation && !host.automation->done()) host.wantFrame = true;
+}
+
+bool wantsFrame(Host& host) {
+    if (host.wantFrame || host.screen->eventsHappened() || host.screen->oneSurface()) return true;
+    if (host.automation && !host.automation->done()) return true;
+    if (host.core->animating() || host.core->question() || ImGui::GetIO().WantTextInput) return true;
+    return host.core->contentViewsNeedDisplay();
 }
 
 void turn(Host& host, unsigned mode) {
-    glfwWaitEventsTimeout(0.002);
-    deliverDrops(host, mode != kDefaultRunLoopMode);
-    RunLoop::main().runOnce(mode, 0.0);
-    double t = now();
-    if (t - host.lastRender >= 1.0 / 60) {
-        host.lastRender = t;
-        renderFrame(host, mode);
-        // The frame's actions ran outside the loop's turns: resting timers look again.
-        RunLoop::main().wakeResting();
+    host.screen->pollEvents();
+    if (RunLoop::main().runOnce(mode, 0.0) > 0) host.wantFrame = true;
+    const double t = now();
+    const bool want = wantsFrame(host);
+    const double due = host.lastFrame + (want ? kFrameInterval : kRestingFrameInterval);
+    if (t >= due) {
+        renderFrame(host);
+        return;
     }
+    // Nothing to draw yet: asleep until an event, work for the loop, a timer or the frame.
+    // Events Xlib read already wait in its queue, where the connection shows none.
+    host.screen->pollEvents();
+    if (host.screen->eventsHappened() && !want) return;
+    if (RunLoop::main().runOnce(mode, due - t) > 0) host.wantFrame = true;
 }
+
+// ---- [questions] -----------------------------------------------------------------------
 
 // Asks a question on screen and runs frames (modal mode) until it is answered.
 std::optional<int> askOnScreen(std::unique_ptr<GuiCore::Question> q, std::string* path = nullptr) {
     Host* host = currentHost;
     if (!host) return std::nullopt;
     host->core->ask(std::move(q));
-    while (!glfwWindowShouldClose(host->window) && !quitRequested && host->core->question() &&
-           !host->core->question()->answer)
+    host->wantFrame = true;
+    while (!quitRequested && host->core->question() && !host->core->question()->answer)
         turn(*host, kModalPanelRunLoopMode);
     auto answered = host->core->takeQuestion();
+    host->wantFrame = true;
     if (!answered || !answered->answer) return std::nullopt;
     if (path) *path = answered->path;
     return answered->answer;
@@ -296,68 +161,7 @@ int cancelButtonOf(const std::vector<std::string>& buttons) {
     return buttons.size() == 1 ? 0 : -1;
 }
 
-}  // namespace
-
-bool displayAvailable() {
-    const char* headless = std::getenv("XELO_HEADLESS");
-    if (headless && std::strcmp(headless, "1") == 0) return false;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
-void quit() { quitRequested = true; }
-
-bool runIfDisplay(const std::function<void()>& onScreen) {
-    if (!displayAvailable()) {
-        tellUser("No display: running without windows");
-        return false;
-    }
-    if (!glfwInit()) {
-        tellUser("No display: running without windows");
-        return false;
-    }
-    Rect screen = Application::shared().screenFrame();
-    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor())
-        if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
-            screen.size = {static_cast<double>(mode->width), static_cast<double>(mode->height)};
-        }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    Host host;
-    host.window = glfwCreateWindow(static_cast<int>(screen.size.width), static_cast<int>(screen.size.height),
-                                   "Xelo", nullptr, nullptr);
-    if (!host.window) {
-        tellUser("No display: running without windows");
-        glfwTerminate();
-        return false;
-    }
-    Application::shared().setScreenFrame(screen);
-    watchScreenConnection();
-    // Grabs of the screen need the X server itself; without one each grab says so.
-    capture::useX11ScreenCapture();
-    glfwMakeContextCurrent(host.window);
-    glfwSwapInterval(0);
-    auto core = std::make_unique<GuiCore>();
-    host.core = core.get();
-    currentHost = &host;
-    setShowingWindows(true);
-    glfwSetKeyCallback(host.window, keyCallback);  // before ImGui's, which chains to it
-    previousCursorPos = glfwSetCursorPosCallback(host.window, cursorPosCallback);
-    previousMouseButton = glfwSetMouseButtonCallback(host.window, mouseButtonCallback);
-    previousScroll = glfwSetScrollCallback(host.window, scrollCallback);
-    previousFocus = glfwSetWindowFocusCallback(host.window, focusCallback);
-    glfwSetDropCallback(host.window, dropCallback);
-    // The monitor of other programs' events leaves the screen window's events to us.
-    setOwnX11Windows({x11WindowOf(host.window)});
-    EventDispatcher::shared().setApplicationActive(glfwGetWindowAttrib(host.window, GLFW_FOCUSED) != 0);
-    ImGui_ImplGlfw_InitForOpenGL(host.window, true);
-    ImGui_ImplOpenGL2_Init();
-
-    registerGuiCheckInterface();
-    if (const char* script = std::getenv("XELO_GUI_SCRIPT"); script && *script)
-        host.automation = Automation::fromFile(script);
-
+void installPolicies(Host& host) {
     Alert::setAnswerPolicy([](const Alert& alert) {
         auto q = std::make_unique<GuiCore::Question>();
         q->title = alert.messageText;
@@ -366,10 +170,15 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         q->cancelButton = cancelButtonOf(q->buttons);
         return askOnScreen(std::move(q)).value_or(0);
     });
-    // A modal panel owns the screen until it ends: frames run in the modal-panel mode.
+    // A modal panel owns the screen until it ends: frames run in the modal-panel mode, and the
+    // other windows take no input meanwhile.
     ModalPanels::setPolicy([&host](Window& panel, const std::function<bool()>& running) {
-        while (!glfwWindowShouldClose(host.window) && !quitRequested && running() && panel.isOpen())
-            turn(host, kModalPanelRunLoopMode);
+        Window* before = host.core->modalWindow();
+        host.core->setModalWindow(&panel);
+        host.wantFrame = true;
+        while (!quitRequested && running() && panel.isOpen()) turn(host, kModalPanelRunLoopMode);
+        host.core->setModalWindow(before);
+        host.wantFrame = true;
     });
     // A long step of the main thread shows its panel and keeps the screen answering:
     // each report runs one turn in the modal-panel mode (the step's own timers wait).
@@ -378,6 +187,7 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         const bool ours = q && q->progress;
         if (!fraction) {
             if (ours) host.core->takeQuestion();
+            host.wantFrame = true;
             return;
         }
         if (!q) {
@@ -389,13 +199,9 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
             q = nullptr;  // a question of its own is up: only answer
         }
         if (q) q->progress = *fraction;
+        host.wantFrame = true;
         turn(host, kModalPanelRunLoopMode);
     });
-    // Offscreen contexts made current on the main thread between renderings (by views that
-    // draw from their own threads too) take the window's context away for that time.
-    gl::setHostContext([&host] { return glfwGetCurrentContext() == host.window; },
-                       [] { glfwMakeContextCurrent(nullptr); },
-                       [&host] { glfwMakeContextCurrent(host.window); });
     FilePanels::setPolicy([](const FilePanelRequest& r) -> std::optional<std::vector<std::string>> {
         auto q = std::make_unique<GuiCore::Question>();
         q->title = r.save ? "Save" : "Open";
@@ -410,7 +216,10 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         if (!answer || *answer != 1 || path.empty()) return std::nullopt;
         return std::vector<std::string>{path};
     });
-
+    // Offscreen contexts made current on the main thread between renderings (by views that
+    // draw from their own threads too) take the windows' contexts away for that time.
+    gl::setHostContext([&host] { return host.screen->isOwnContextCurrent(); },
+                       [] { glfwMakeContextCurrent(nullptr); }, [&host] { host.screen->makeShareCurrent(); });
     // The screens as GLFW sees them, for views that check their renderers.
     gl::setDisplaySource([]() -> std::optional<std::vector<gl::DisplayDescription>> {
         int count = 0;
@@ -435,11 +244,9 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
         }
         return out;
     });
-    quitRequested = false;
-    RunLoop::bindMainThread();
-    if (onScreen) onScreen();
-    while (!glfwWindowShouldClose(host.window) && !quitRequested) turn(host, kDefaultRunLoopMode);
+}
 
+void removePolicies() {
     gl::setDisplaySource({});
     capture::setScreenCaptureBackend(nullptr);
     Alert::resetAnswerPolicy();
@@ -447,16 +254,87 @@ bool runIfDisplay(const std::function<void()>& onScreen) {
     ProgressPanel::resetPolicy();
     ModalPanels::resetPolicy();
     gl::setHostContext({}, {}, {});
-    ImGui_ImplOpenGL2_Shutdown();
-    ImGui_ImplGlfw_Shutdown();
+}
+
+}  // namespace
+
+// ---- [run] -----------------------------------------------------------------------------
+
+bool displayAvailable() {
+    const char* headless = std::getenv("XELO_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0) return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+void quit() { quitRequested = true; }
+
+bool runIfDisplay(const std::function<void()>& onScreen) {
+    if (!displayAvailable() || !glfwInit()) {
+        tellUser("No display: running without windows");
+        return false;
+    }
+    // The windows are the running program's: a task bar names them after it.
+    const std::string program = program_invocation_short_name && *program_invocation_short_name
+                                    ? program_invocation_short_name
+                                    : "xelo";
+    // XELO_ONE_SURFACE=1: the first host's way, all windows in one, for measuring against.
+    const char* one = std::getenv("XELO_ONE_SURFACE");
+    const bool oneSurface = one && std::strcmp(one, "1") == 0;
+    auto core = std::make_unique<GuiCore>(oneSurface ? GuiCore::Surface::One : GuiCore::Surface::PerWindow);
+    auto screen = std::make_unique<ScreenWindows>(*core, program, oneSurface);
+    if (!screen->open()) {
+        tellUser("No display: running without windows");
+        screen.reset();
+        core.reset();
+        glfwTerminate();
+        return false;
+    }
+    Host host;
+    host.core = core.get();
+    host.screen = screen.get();
+    core->setScreenHeight(screen->heightInPoints());
+    watchScreenConnection();
+    // Grabs of the screen need the X server itself; without one each grab says so.
+    capture::useX11ScreenCapture();
+    currentHost = &host;
+    setShowingWindows(true);
+    EventDispatcher::shared().setApplicationActive(false);
+    registerGuiCheckInterface();
+    if (const char* script = std::getenv("XELO_GUI_SCRIPT"); script && *script) {
+        host.automation = Automation::fromFile(script);
+        host.automation->framesDrawn = [&host](const std::string& title) {
+            return host.screen->framesDrawn(title);
+        };
+        host.automation->pressCloseBox = [&host](const std::string& title) {
+            Window* w = Application::shared().windowWithTitle(title);
+            if (!w) return false;
+            host.core->pressCloseBox(*w);
+            return true;
+        };
+    }
+    installPolicies(host);
+    quitRequested = false;
+    RunLoop::bindMainThread();
+    // The X connection wakes the loop in every mode: events come while questions are up too.
+    if (const int fd = screen->connectionFd(); fd >= 0)
+        host.connection = RunLoop::main().addFileSource(
+            fd, POLLIN, [&host](FileSource&, short) { host.screen->gatherEvents(); }, kCommonRunLoopModes);
+    if (onScreen) onScreen();
+    while (!quitRequested) turn(host, kDefaultRunLoopMode);
+
+    if (host.connection) host.connection->invalidate();
+    removePolicies();
     currentHost = nullptr;
     setShowingWindows(false);
-    host.core = nullptr;
-    // The core's textures go while their context is current; then the screen window.
+    Application::shared().setMenuBarsInWindows(false);
+    // The core's textures go while their context is current; then the windows.
     gl::OffscreenContext::clearCurrent();
-    glfwMakeContextCurrent(host.window);
+    screen->makeShareCurrent();
+    core->setBeforeMenuAction(nullptr);
     core.reset();
-    glfwDestroyWindow(host.window);
+    screen.reset();
     glfwTerminate();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "platform/foundation/log.h"
@@ -84,6 +85,10 @@ bool runPixelScreen(const PixelScreen& screen) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The window is the running program's: a task bar names it after it.
+    const char* program = program_invocation_short_name;
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, program);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, program);
     GLFWwindow* window = glfwCreateWindow(screen.width, screen.height, screen.title.c_str(), nullptr, nullptr);
     if (!window) {
         tellUser("No display: running without windows");

@@ -1,6 +1,7 @@
 // The composition graph window's close box under real X events, on a virtual screen beside
-// the running program: a click whose move, press and release all come between two frames
-// closes the window. Skips without Xvfb.
+// the running program under a window manager: a click on the close button the window manager
+// draws, whose move, press and release all come between two frames, closes the window.
+// Skips without Xvfb.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,6 +16,7 @@
 #include "tests/support/test_output.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/x_user.h"
+#include "tests/support/x_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -53,20 +55,14 @@ TEST(CompositionCloseBox, AClickQuickerThanAFrameClosesTheWindow) {
                        "--simulate");
     XUser user(server.name());
     ASSERT_TRUE(user.connected());
-    const ::Window screen = user.findWindow("Xelo");
-    ASSERT_NE(screen, 0u);
-    int originX = 0, originY = 0;
-    user.origin(screen, originX, originY);
     ASSERT_TRUE(program.waitFor("GUI: note placed\n", 90)) << program.output();
-    const std::string line = program.lineAfter(std::string("GUI: frame ") + kTitle + " ");
-    int x = 0, y = 0, w = 0, h = 0;
-    ASSERT_EQ(std::sscanf(line.c_str() + std::string("GUI: frame ").size() + std::string(kTitle).size() + 1,
-                          "%d %d %d %d", &x, &y, &w, &h),
-              4)
-        << program.output();
-    // The close box sits at the right end of the title bar.
-    const int cx = originX + x + w - static_cast<int>(platform::kTitleBarHeight / 2);
-    const int cy = originY + y + static_cast<int>(platform::kTitleBarHeight / 2);
+    // The window manager draws the close button at the right end of the window's title bar.
+    XWindows x(server.name());
+    XClient graph;
+    ASSERT_TRUE(x.find(kTitle, graph)) << program.output();
+    ASSERT_TRUE(graph.decorated());
+    const int cx = graph.frameX + graph.frameWidth - 11;
+    const int cy = graph.frameY + (graph.y - graph.frameY) / 2;
     user.quickClick(cx, cy);
     XUser::pause(0.5);
     std::ofstream(clicked).close();

@@ -179,8 +179,6 @@ TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
         ASSERT_TRUE(user.connected());
         ::Window w = user.findWindow("Pulvane", 30);
         ASSERT_NE(w, 0u) << program.output();
-        int x = 0, y = 0;
-        user.origin(w, x, y);
         // Wait for the screen to be drawn (the navigation bar and the board's pieces on it)
         // before looking at it and clicking it: a loaded machine draws the first frame late.
         auto drawn = [](const platform::ImageRGBA& s) {
@@ -194,6 +192,9 @@ TEST_P(PulvaneOnScreen, AClickOnTheScreenWindowLandsAsATouch) {
         ASSERT_EQ(shot.width, 320);
         ASSERT_EQ(shot.height, 480);
         platform::writePNG(shot, testOutputPath("phone", "pulvane-on-" + GetParam().name() + ".png"));
+        // Where the window stands once the window manager placed it.
+        int x = 0, y = 0;
+        user.origin(w, x, y);
         // The status bar dark, the navigation bar's title band blue-grey, the main screen
         // black with the board's pieces on it (a first start shows the board).
         EXPECT_LT(shot.at(160, 3)[0], 60);
@@ -273,14 +274,15 @@ TEST_P(PulvaneOnScreen, TheBrainRhythmDrawingOpensFromTheBoard) {
         ASSERT_TRUE(user.connected());
         ::Window w = user.findWindow("Pulvane", 30);
         ASSERT_NE(w, 0u) << program.output();
-        int x = 0, y = 0;
-        user.origin(w, x, y);
         auto board = [](const platform::ImageRGBA& s) { return s.width == 320 && s.at(160, 354)[0] > 100; };
         platform::ImageRGBA shot = grab(display.name(), w);
         for (int tries = 0; tries < 300 && !board(shot); ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             shot = grab(display.name(), w);
         }
+        // Where the window stands once the window manager placed it.
+        int x = 0, y = 0;
+        user.origin(w, x, y);
         user.click(x + 160, y + 134);  // piece 1, centred 70 points into the main view (below the bar)
         EXPECT_TRUE(program.waitFor("tableView ndexPath.row = 13", 120)) << program.output();
         // The screen's background below the bands (a stand-in blue of 0.0067, 0.0079, 1.0).

@@ -29,6 +29,8 @@ void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 const SizeCase kSizes[] = {
     {"LargeScaledToTheWidth", 1600, 1200, true, false, 0.25f, 400, 300},
     {"LargeScaledWithShadowMargins", 1600, 1200, true, true, 0.25f, 415, 313},
+    // 559 x (400 / 559) is 400.00003 in float: still 400 wide, within the largest width.
+    {"ScaledAHairAboveTheWidthIsTheWidth", 559, 100, true, true, 400.0f / 559.0f, 415, 85},
     {"TallScaledToTheHeight", 500, 4000, true, false, 0.1f, 50, 400},
     {"SmallNeverEnlarged", 200, 100, true, false, 1.0f, 200, 100},
     {"ScalingOffKeepsTheSize", 1600, 1200, false, false, 1.0f, 1600, 1200},

@@ -6,11 +6,20 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +128,81 @@ TEST_P(GrabScreen, AFailedSaveIsNamedInTheWindow) {
     auto image = platform::readPNG(failed.string());
     ASSERT_TRUE(image) << "no screenshot at " << failed;
     EXPECT_EQ(image->width, shot.width);
+}
+
+// Grab Window takes the one window clicked, not the screen: each window of the program is a
+// window of its own on the X server, and the click picks it. The reduced output keeps that
+// window's shape and stays within the largest width.
+TEST_P(GrabScreen, GrabWindowTakesTheWindowClicked) {
+    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    const ScreenSize shot = GetParam();
+    VirtualDisplay server(shot.width, shot.height);
+    if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
+    const fs::path dir = testOutputFolder("video") / ("grab-window-" + shot.name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path clicked = dir / "clicked";
+    XeloBeside program(dir.string(), "grab-window", server.name(),
+                       "waitdrawn \"Rawwave Window\" 3\n"
+                       "note launched\n"
+                       "waitfile \"" + clicked.string() + "\"\n"
+                       "menu \"Capture\" \"Grab Window\"\n"
+                       "frames 10\n"
+                       "print \"Imaging and Save\" outputSize\n"
+                       "screenshot \"" + (dir / "grabbed.png").string() + "\"\n"
+                       "quit\n",
+                       "--simulate");
+    ASSERT_TRUE(program.waitFor("GUI: note launched\n", 120)) << program.output();
+    XWindows x(server.name());
+    ASSERT_TRUE(x.connected());
+    // The launch window shaped least like the screen, so that its picture tells itself apart.
+    const double screenShape = double(shot.height) / shot.width;
+    XClient wave;
+    double waveShape = screenShape;
+    for (const char* title : {"Control Panel", "Device", "Rawwave Window"}) {
+        XClient c;
+        if (!x.find(title, c) || c.frameWidth <= 0) continue;
+        const double shape = double(c.frameHeight) / c.frameWidth;
+        if (std::abs(shape - screenShape) > std::abs(waveShape - screenShape)) {
+            wave = c;
+            waveShape = shape;
+        }
+    }
+    ASSERT_GT(std::abs(waveShape - screenShape), 0.1) << "a window shaped unlike the screen";
+    std::ofstream(clicked).close();
+    // The capture holds the pointer once the menu is gone; the click then picks a window.
+    Display* d = x.display();
+    bool grabbed = false;
+    std::string seen = "(none)";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!grabbed && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool taken = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                        None, CurrentTime) == AlreadyGrabbed;
+        if (!taken) XUngrabPointer(d, CurrentTime);
+        XSync(d, False);
+        if (!taken) continue;
+        seen.clear();
+        for (const XClient& c : x.clients())
+            if (c.overrideRedirect && c.instance == "xelo") seen += " [" + c.title + "]";
+        grabbed = seen.empty();
+    }
+    ASSERT_TRUE(grabbed) << "menus still mapped:" << seen << "\n" << program.output();
+    XTestFakeMotionEvent(d, -1, wave.x + wave.width / 2, wave.y + wave.height / 2, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    const int status = program.finish(120);
+    const std::string output = program.output();
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string size = program.lineAfter("GUI: Imaging and Save/outputSize = ");
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(size.c_str(), "GUI: Imaging and Save/outputSize = %d x %d", &width, &height), 2) << size;
+    // The shadow adds a margin of 15 each way to the reduced picture.
+    EXPECT_LE(width, 415);
+    EXPECT_NEAR(double(height - 15) / (width - 15), waveShape, 0.03) << size;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GrabScreen, ::testing::ValuesIn(kScreenSizes),

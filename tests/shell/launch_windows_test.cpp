@@ -183,12 +183,16 @@ TEST_F(LaunchWindowsTest, AControlWindowKeepsItsPlaceUnlessTheLayoutCoversItsTit
         Rect screen;
         Rect control;  // where the control window stands before the layout
         bool keepsItsPlace;
+        bool justClearOfThePanel;  // moved no further than to the control panel's right edge
     };
     const Case cases[] = {
         // The origin beyond a narrow screen, fitted onto it: under the control panel.
-        {"Narrow", NSMakeRect(0, 0, 1024, 768), NSMakeRect(388, 668, 636, 90), false},
+        {"Narrow", NSMakeRect(0, 0, 1024, 768), NSMakeRect(388, 668, 636, 90), false, false},
         // A wide screen: clear of every launch window.
-        {"Wide", NSMakeRect(0, 0, 2560, 1440), NSMakeRect(1920, 1300, 636, 90), true},
+        {"Wide", NSMakeRect(0, 0, 2560, 1440), NSMakeRect(1920, 1300, 636, 90), true, false},
+        // Its title bar under the control panel's right part: it steps just clear of it,
+        // not over to the far side of the screen.
+        {"UnderThePanelsEdge", NSMakeRect(0, 0, 1920, 1080), NSMakeRect(646, 900, 636, 90), false, true},
     };
     auto titleBar = [](const Window& w) {
         const Rect f = w.frame();
@@ -208,6 +212,15 @@ TEST_F(LaunchWindowsTest, AControlWindowKeepsItsPlaceUnlessTheLayoutCoversItsTit
         if (c.keepsItsPlace) {
             EXPECT_EQ(control.frame().minX(), c.control.minX());
             EXPECT_EQ(control.frame().maxY(), c.control.maxY());
+        }
+        if (c.justClearOfThePanel) {
+            // Straight down below the panel or straight right of it, whichever is shorter.
+            ASSERT_FALSE(launch.windows().empty());
+            const Rect panel = launch.windows().front()->outerFrame();
+            const double down = c.control.maxY() - (panel.minY() - 8), right = panel.maxX() + 8 - c.control.minX();
+            const double dx = control.frame().minX() - c.control.minX(), dy = c.control.maxY() - control.frame().maxY();
+            EXPECT_TRUE((dx == 0 && dy > 0) || (dy == 0 && dx > 0)) << dx << ", " << dy;
+            EXPECT_LE(dx + dy, std::min(down, right));
         }
         EXPECT_TRUE(inside(control.frame(), Application::shared().visibleScreenFrame()));
         // Nothing in front of it covers its title bar.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,11 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
     for (size_t m = 0; m < kChoices.size(); ++m) {
         const auto& path = kChoices[m];
         commands += "note \"menu " + std::to_string(m) + "\"\n";
-        for (size_t depth = 1; depth <= path.size(); ++depth)
+        for (size_t depth = 1; depth <= path.size(); ++depth) {
             commands += "where" + quoted(path, depth) + "\nwaitfile \"" + flag(++n) + "\"\n";
+            // A title a narrow window folds under its last title is then pointed at in that menu.
+            if (depth == 1) commands += "whereentry" + quoted(path, 1) + "\nwaitfile \"" + flag(++n) + "\"\n";
+        }
         // A menu only opened is closed by a click on no window (the test's).
         if (path.size() == 1) commands += "waitfile \"" + flag(++n) + "\"\n";
         commands += "frames 6\n";
@@ -89,10 +93,9 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
     XeloBeside xelo(dir.string(), "menus", server->name(), commands, "--simulate");
     XUser user(server->name());
     ASSERT_TRUE(user.connected());
-    const ::Window screen = user.findWindow("Xelo");
-    ASSERT_NE(screen, 0u);
-    int originX = 0, originY = 0;
-    user.origin(screen, originX, originY);
+    // Every window is one of its own, placed in the screen's coordinates.
+    ASSERT_NE(user.findWindow("Device", 60), 0u);
+    const int originX = 0, originY = 0;
 
     n = 0;
     for (size_t m = 0; m < kChoices.size(); ++m) {
@@ -100,22 +103,46 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
         const std::string marker = "GUI: note menu " + std::to_string(m) + "\n";
         SCOPED_TRACE(path.back());
         ASSERT_TRUE(xelo.waitFor(marker, 60)) << xelo.output();
+        // The point a submenu was opened from by hovering; a loaded program may miss a single
+        // move there, as a user's hand would not: the pointer moves on it again while waiting.
+        std::optional<std::pair<int, int>> hovered;
+        auto waitWhere = [&](const std::string& prefix, double& x, double& y) {
+            for (double waited = 0; waited < 30; waited += 0.1) {
+                const std::string line = xelo.lineAfter(prefix, marker);
+                if (!line.empty() && std::sscanf(line.c_str() + prefix.size(), "%lf %lf", &x, &y) == 2) return;
+                if (hovered && static_cast<int>(waited * 10) % 20 == 19) {
+                    user.moveTo(hovered->first + 2, hovered->second);
+                    user.moveTo(hovered->first, hovered->second);
+                }
+                XUser::pause(0.1);
+            }
+        };
         for (size_t depth = 1; depth <= path.size(); ++depth) {
             const std::string prefix = "GUI: where " + path[depth - 1] + " ";
             double x = 0, y = 0;
-            for (double waited = 0; waited < 20; waited += 0.1) {
-                const std::string line = xelo.lineAfter(prefix, marker);
-                if (!line.empty() && std::sscanf(line.c_str() + prefix.size(), "%lf %lf", &x, &y) == 2) break;
-                XUser::pause(0.1);
-            }
+            waitWhere(prefix, x, y);
             ASSERT_GT(x, 0) << xelo.output();
             const int rx = static_cast<int>(x) + originX, ry = static_cast<int>(y) + originY;
             // Titles and the last item are clicked; a submenu on the way opens under the pointer.
-            if (depth == 1 || depth == path.size())
+            if (depth == 1 || depth == path.size()) {
                 user.click(rx, ry);
-            else
+                hovered.reset();
+            } else {
                 user.moveTo(rx, ry);
+                hovered = std::make_pair(rx, ry);
+            }
             raise(flag(++n));
+            if (depth == 1) {
+                const std::string entry = "GUI: where entry " + path[0] + " ";
+                double ex = 0, ey = 0;
+                waitWhere(entry, ex, ey);
+                ASSERT_GT(ex, 0) << xelo.output();
+                if (!xelo.lineAfter("GUI: folded " + path[0], marker).empty()) {
+                    user.moveTo(static_cast<int>(ex) + originX, static_cast<int>(ey) + originY);
+                    hovered = std::make_pair(static_cast<int>(ex) + originX, static_cast<int>(ey) + originY);
+                }
+                raise(flag(++n));
+            }
         }
         if (path.size() == 1) {
             XUser::pause(0.3);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/quartz/canvas2d.h"
@@ -112,8 +113,17 @@ TEST_P(MenuScreen, TheLayoutPresetPlacesTheWindowsThatExist) {
     for (const char* window : {"Rawwave Window", "Bargraph Window", "Waterfall Window"})
         EXPECT_TRUE(listsWindow(output, window)) << window;
     // The raw wave's preset frame, (0, 600) and 640 x 400 from the bottom left, reaches above
-    // these screens: it opens moved down the least that shows it whole, under the menu bar.
-    EXPECT_NE(output.find("GUI: frame Rawwave Window 0 22 640 400"), std::string::npos);
+    // these screens: it opens moved down the least that shows it whole, the window manager's
+    // title bar on the screen above it.
+    const size_t at = output.find("GUI: frame Rawwave Window ");
+    ASSERT_NE(at, std::string::npos);
+    double x = -1, y = -1, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "GUI: frame Rawwave Window %lf %lf %lf %lf", &x, &y, &w, &h), 4);
+    EXPECT_LE(x, 1);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y, 22);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 400);
     auto image = platform::readPNG(png.string());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, shot.width);

@@ -49,11 +49,14 @@ class NoteScreen : public ::testing::TestWithParam<ScreenSize> {
         y = static_cast<int>(py) + originY;
         return true;
     }
-    // Finds the program's screen window on the display.
-    ::Window screenWindow(XUser& user) {
-        const ::Window w = user.findWindow("Xelo");
-        if (w) user.origin(w, originX, originY);
-        return w;
+    // Waits for the program's windows on the display (a window of its own for each of its
+    // windows, placed in the screen's own coordinates).
+    ::Window screenWindow(XUser& user) { return user.findWindow("Untitled", 60); }
+    // Drops on whatever window takes drops at the root point, as a file manager does.
+    XUser::DropResult dropAt(XUser& user, int x, int y, const std::vector<std::string>& uris) {
+        const ::Window target = user.windowAt(x, y);
+        EXPECT_NE(target, 0u) << "no window takes drops at " << x << " " << y;
+        return target ? user.drop(target, x, y, uris) : XUser::DropResult{};
     }
     // Clicks the menu title, then the item, each once the script has said where it is.
     void chooseMenu(XeloBeside& xelo, XUser& user, const std::string& menu, const std::string& item,
@@ -186,8 +189,7 @@ TEST_P(NoteScreen, ANoteFileDroppedOnANoteWindowOpensIt) {
     ASSERT_EQ(std::sscanf(frame.c_str(), "GUI: frame Untitled %lf %lf %lf %lf", &x, &y, &w, &h), 4) << xelo.output();
     // Low in the window: the drawing, below the read-outs.
     const XUser::DropResult result =
-        user.drop(target, originX + static_cast<int>(x + w / 2), originY + static_cast<int>(y + h * 0.75),
-                  {"file://" + note});
+        dropAt(user, static_cast<int>(x + w / 2), static_cast<int>(y + h * 0.75), {"file://" + note});
     EXPECT_TRUE(result.accepted && result.sentData && result.finished);
     raise(flag(1));
     const int status = xelo.finish(60);
@@ -218,7 +220,7 @@ TEST_P(NoteScreen, ADropWhileAPanelIsOpenIsRefused) {
     double x = 0, y = 0, w = 0, h = 0;
     const std::string frame = xelo.lineAfter("GUI: frame Untitled ");
     ASSERT_EQ(std::sscanf(frame.c_str(), "GUI: frame Untitled %lf %lf %lf %lf", &x, &y, &w, &h), 4) << xelo.output();
-    user.drop(target, originX + static_cast<int>(x + 20), originY + static_cast<int>(y + h - 20), {"file://" + note});
+    dropAt(user, static_cast<int>(x + 20), static_cast<int>(y + h - 20), {"file://" + note});
     raise(flag(1));
     const int status = xelo.finish(60);
     const std::string output = xelo.output();

@@ -55,14 +55,12 @@ TEST_P(HostDropScreen, AFileDroppedOnTheListIsListed) {
 
     XUser user(server.name());
     ASSERT_TRUE(user.connected());
-    const ::Window target = user.findWindow("Xelo");
-    ASSERT_NE(target, 0u) << "no window takes drops";
-    int ox = 0, oy = 0;
-    user.origin(target, ox, oy);
-    // Into the list, below the now-playing line at the drawer's top.
-    const int px = ox + static_cast<int>(x + w / 2), py = oy + static_cast<int>(y + h / 2);
+    // Into the list, below the now-playing line at the drawer's top: the drawer's own window.
+    const int px = static_cast<int>(x + w / 2), py = static_cast<int>(y + h / 2);
     ASSERT_LT(px, shot.width);
     ASSERT_LT(py, shot.height);
+    const ::Window target = user.windowAt(px, py);
+    ASSERT_NE(target, 0u) << "no window takes drops there";
     const XUser::DropResult result = user.drop(target, px, py, {"file://" + sound});
     EXPECT_TRUE(result.accepted);
     EXPECT_TRUE(result.sentData);

@@ -60,6 +60,8 @@ void leaveOutFontconfigLeaks(const std::string&) {
     ::setenv("LSAN_OPTIONS", (std::string("suppressions=\"") + lsanSuppressionsFile() + "\"").c_str(), 1);
 }
 
+const char* windowManagerScript() { return XELO_SOURCE_DIR "/tests/support/with-window-manager.sh"; }
+
 std::string runXeloOnScreen(const std::string& folder, const std::string& name, int width, int height,
                             const std::string& commands, const std::string& arguments, int& status,
                             int seconds) {
@@ -87,7 +89,7 @@ std::string runProgramOnScreen(const std::string& program, const std::string& fo
                                 lsanOptionsForCommand() + " XELO_HEADLESS=0 timeout " +
                                 std::to_string(seconds) + " xvfb-run -a -n " +
                                 std::to_string(100 + (::getpid() + height) % 800) + " -s '-screen 0 " + size +
-                                "x24' " + shellQuoted(xelo.string()) + " " + arguments + " 2>&1";
+                                "x24' sh " + shellQuoted(windowManagerScript()) + " " + shellQuoted(xelo.string()) + " " + arguments + " 2>&1";
     return runCommand(command, status);
 }
 

@@ -30,8 +30,12 @@ std::string lsanOptionsForCommand();
 // no longer used: the file is shared).
 void leaveOutFontconfigLeaks(const std::string& folder);
 
+// The script that runs a command under a window manager on the display in DISPLAY
+// (tests/support/with-window-manager.sh): `sh SCRIPT PROGRAM ARGUMENTS...`.
+const char* windowManagerScript();
+
 // Runs the program (xelo, with `arguments`) on a virtual screen of width × height with the
-// GUI automation script `commands`, in a private home below `folder` named after `name` and
+// GUI automation script `commands`, under a window manager, in a private home below `folder` named after `name` and
 // the size (so runs in parallel keep apart). Returns what it printed; status as pclose gives it.
 // The program is stopped after `seconds`: a net for a hung run, far above what a script takes
 // on a loaded machine (a stopped run fails its test however far it got).
@@ -66,6 +70,8 @@ class XeloBeside {
     // Waits for the program to end (killing it after `seconds`); its wait status.
     int finish(double seconds);
     const std::string& home() const { return home_; }
+    // The program's process (the command execs it).
+    int pid() const { return pid_; }
 
   private:
     int pid_ = -1;

@@ -10,7 +10,7 @@
 
 #include "tests/support/screen_run.h"
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(int width, int height, bool windowManager) {
     if (!programInstalled("Xvfb")) return;
     namespace fs = std::filesystem;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -35,6 +35,7 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
                 pid_ = pid;
                 name_ = display;
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (windowManager) startWindowManager();
                 return;
             }
         }
@@ -43,7 +44,34 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     }
 }
 
+void VirtualDisplay::startWindowManager() {
+    if (!programInstalled("openbox") || !programInstalled("xprop")) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("DISPLAY", name_.c_str(), 1);
+        ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid < 0) return;
+    wm_ = pid;
+    // It manages the screen once it sets this property of the root window.
+    const std::string check = "DISPLAY='" + name_ + "' xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+    for (int wait = 0; wait < 1200; ++wait) {
+        int status = 0;
+        if (runCommand(check, status).find("window id") != std::string::npos) return;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            wm_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 VirtualDisplay::~VirtualDisplay() {
+    if (wm_ > 0) {
+        ::kill(wm_, SIGTERM);
+        ::waitpid(wm_, nullptr, 0);
+    }
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);

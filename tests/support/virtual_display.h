@@ -5,8 +5,9 @@
 class VirtualDisplay {
   public:
     // Starts Xvfb with one screen of width × height × 24 on a free display number and
-    // waits until it takes connections.
-    VirtualDisplay(int width, int height);
+    // waits until it takes connections; then, unless told not to, a window manager (openbox)
+    // and waits until it manages the screen.
+    VirtualDisplay(int width, int height, bool windowManager = true);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -16,6 +17,8 @@ class VirtualDisplay {
     const std::string& name() const { return name_; }
 
   private:
+    void startWindowManager();
     int pid_ = -1;
+    int wm_ = -1;
     std::string name_;
 };

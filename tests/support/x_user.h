@@ -40,6 +40,17 @@ class XUser {
         }
         return 0;
     }
+    // The window that takes drops (XdndAware) under a root point, as a file manager finds the
+    // target of a drag: the deepest such window there; 0 over none.
+    ::Window windowAt(int x, int y) {
+        ::Window w = root_, child = 0, found = 0;
+        int cx = 0, cy = 0;
+        while (XTranslateCoordinates(d_, root_, w, x, y, &cx, &cy, &child) && child) {
+            w = child;
+            if (takesDrops(w)) found = w;
+        }
+        return found;
+    }
     // Where a window's top-left corner is on the root window.
     void origin(::Window w, int& x, int& y) {
         ::Window child = 0;
@@ -202,6 +213,18 @@ class XUser {
             pause(0.02);
         }
         return false;
+    }
+
+    bool takesDrops(::Window w) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool aware = XGetWindowProperty(d_, w, atom("XdndAware"), 0, 1, False, AnyPropertyType, &type,
+                                              &format, &count, &after, &data) == Success &&
+                           type != None;
+        if (data) XFree(data);
+        return aware;
     }
 
     ::Window search(::Window w, const std::string& title) {

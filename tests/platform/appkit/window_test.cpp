@@ -371,3 +371,92 @@ TEST_F(Windows, ClearPlacementMovesAWindowTheLeastThatClearsItsTitleBar) {
     }
     Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
 }
+
+// A screen whose windows each carry the menu bar, with a window manager's decorations (title
+// bar 20 points, borders 1, a bottom handle 5): what a window covers, where it may go.
+class DecoratedScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Application::shared().reset();
+        Application::shared().setMenuBarsInWindows(true);
+        Application::shared().setWindowDecoration({1, 20, 1, 5});
+        // The primary monitor 1280 x 800 on the left, a 1024 x 768 one to its right (whose
+        // bottom lies 32 points above the primary's: the screen's origin is the union's).
+        Application::shared().setScreens(
+            {{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 800)},
+             {NSMakeRect(1280, 32, 1024, 768), NSMakeRect(1280, 32, 1024, 740)}});
+    }
+    void TearDown() override {
+        Application::shared().reset();
+        Application::shared().setMenuBarsInWindows(false);
+        Application::shared().setWindowDecoration({});
+        Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
+    }
+};
+
+TEST_F(DecoratedScreen, RegularWindowsCarryTheMenuBarUnderTheWindowManagersTitleBarPanelsDoNot) {
+    Window regular(NSMakeRect(100, 100, 400, 300), NSStandardWindowMask, "Regular");
+    Window panel(NSMakeRect(100, 100, 400, 300), NSTitledWindowMask, "Panel");
+    panel.setLevel(NSFloatingWindowLevel);
+    Window front(NSMakeRect(100, 100, 400, 300), NSBorderlessWindowMask, "Front");
+    Window sheet(NSMakeRect(100, 100, 200, 100), NSTitledWindowMask, "Sheet");
+    regular.beginSheet(&sheet);
+    EXPECT_TRUE(regular.showsMenuBar());
+    EXPECT_FALSE(panel.showsMenuBar());
+    EXPECT_FALSE(front.showsMenuBar());
+    EXPECT_FALSE(sheet.showsMenuBar());
+    // The frame's title strip holds the menu bar; the window manager's bar stands above it.
+    EXPECT_EQ(regular.outerFrame(), NSMakeRect(99, 95, 402, 325));
+    // A panel's title strip is the window manager's bar (which is 2 points lower).
+    EXPECT_EQ(panel.outerFrame(), NSMakeRect(99, 95, 402, 305));
+    EXPECT_EQ(front.outerFrame(), front.frame());
+    EXPECT_EQ(regular.frameForOuterFrame(NSMakeRect(0, 0, 402, 325)), NSMakeRect(1, 5, 400, 300));
+    Application::shared().setMenuBarsInWindows(false);
+    EXPECT_FALSE(regular.showsMenuBar());
+    regular.endSheet(&sheet);
+}
+
+TEST_F(DecoratedScreen, TheVisibleScreenIsTheKeyWindowsMonitorAndARectangleOnNoneGoesToThePrimary) {
+    EXPECT_EQ(Application::shared().screenFrame(), NSMakeRect(0, 0, 2304, 800));
+    EXPECT_EQ(Application::shared().visibleScreenFrame(), NSMakeRect(0, 0, 1280, 800));
+    Window right(NSMakeRect(1500, 200, 300, 200), NSStandardWindowMask, "Right");
+    right.makeKeyAndOrderFront();
+    EXPECT_EQ(Application::shared().visibleScreenFrame(), NSMakeRect(1280, 32, 1024, 740));
+    // Mostly on the right one.
+    EXPECT_EQ(Application::shared().visibleFrameOfScreenWith(NSMakeRect(1200, 100, 400, 100)),
+              NSMakeRect(1280, 32, 1024, 740));
+    // On a monitor that is gone (far to the right): the primary.
+    EXPECT_EQ(Application::shared().visibleFrameOfScreenWith(NSMakeRect(3000, 100, 400, 100)),
+              NSMakeRect(0, 0, 1280, 800));
+    right.close();
+}
+
+TEST_F(DecoratedScreen, AFrameTheProgramGivesIsKeptWhollyOnItsMonitor) {
+    Window resizable(NSMakeRect(0, 0, 400, 300), NSStandardWindowMask, "Resizable");
+    Window fixed(NSMakeRect(0, 0, 400, 300), NSTitledWindowMask | NSClosableWindowMask, "Fixed");
+    struct Case {
+        const char* name;
+        Window* window;
+        Rect frame, expected;
+    };
+    const Case cases[] = {
+        {"on the screen: kept", &resizable, NSMakeRect(100, 100, 400, 300), NSMakeRect(100, 100, 400, 300)},
+        // The outer frame's bottom handle and top bar must fit too.
+        {"past the bottom: moved up", &resizable, NSMakeRect(100, -50, 400, 300),
+         NSMakeRect(100, 5, 400, 300)},
+        {"under the top: moved down", &resizable, NSMakeRect(100, 700, 400, 300),
+         NSMakeRect(100, 480, 400, 300)},
+        {"taller than the monitor: shrunk to it", &resizable, NSMakeRect(100, 100, 400, 1000),
+         NSMakeRect(100, 5, 400, 775)},
+        {"taller and not resizable: its title bar kept on it", &fixed, NSMakeRect(100, 100, 400, 1000),
+         NSMakeRect(100, -220, 400, 1000)},
+        {"saved on a 2560-wide screen: moved onto the primary", &resizable, NSMakeRect(2600, 300, 400, 300),
+         NSMakeRect(879, 300, 400, 300)},
+        {"across both monitors: onto the one it lies on most", &resizable, NSMakeRect(1200, 300, 400, 300),
+         NSMakeRect(1281, 300, 400, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(constrainedToScreen(*c.window, c.frame), c.expected);
+    }
+}

@@ -64,7 +64,8 @@ constexpr int kWinX = 100, kWinY = 80, kWinW = 200, kWinH = 120;
 class X11CaptureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_ = std::make_unique<VirtualDisplay>(640, 480);
+        // Bare X clients: the test itself plays the compositing manager where it needs one.
+        server_ = std::make_unique<VirtualDisplay>(640, 480, false);
         if (!server_->running()) GTEST_SKIP() << "Xvfb is not available";
         client_ = XOpenDisplay(server_->name().c_str());
         ASSERT_TRUE(client_);

@@ -175,6 +175,30 @@ TEST_F(OffscreenGuiTest, KeysGoToMenuShortcutsOrTheKeyWindowsFirstResponder) {
               (std::vector<std::pair<int, unsigned>>{{kVK_DownArrow, NSShiftKeyMask}, {kVK_ANSI_S, 0}}));
 }
 
+// Escape in a sheet presses its Cancel button, as it does in a question; in a window that is
+// no sheet or modal panel it is the window's own key.
+TEST_F(OffscreenGuiTest, EscapeInASheetPressesItsCancelButton) {
+    Window parent(NSMakeRect(0, 0, 400, 300), NSTitledWindowMask, "Parent");
+    Window sheet(NSMakeRect(0, 0, 200, 100), NSTitledWindowMask, "Sheet");
+    int cancelled = 0, escapes = 0;
+    auto* cancel = sheet.contentView().add<Button>(NSMakeRect(10, 10, 80, 22), "Cancel");
+    cancel->setAction([&](Control*) { ++cancelled; });
+    parent.keyHandler = [&](const Event& e) {
+        if (e.keyCode == kVK_Escape) ++escapes;
+    };
+    parent.makeKeyAndOrderFront();
+    gui->key(Event::key(EventType::KeyDown, kVK_Escape, 0, "\x1b"));
+    gui->frame();
+    EXPECT_EQ(escapes, 1);
+    parent.beginSheet(&sheet);
+    ASSERT_TRUE(sheet.isKeyWindow());
+    gui->key(Event::key(EventType::KeyDown, kVK_Escape, 0, "\x1b"));
+    gui->frame();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(escapes, 1);
+    parent.endSheet(&sheet);
+}
+
 TEST_F(OffscreenGuiTest, BorderlessTranslucentWindowsBlendWithWhatIsBehind) {
     struct Fill : QuartzView {
         using QuartzView::QuartzView;

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the screen run does: the launch windows first (the transport panel's Pause clicked
-// through the GUI) and the new brain note; then every window closed with its close box and one opened again
-// from the menu bar; the check window of every kind of view; and Quit from the menu bar.
+// through the GUI) and the new brain note; then every window closed with its close box and one
+// opened again from the menu bar, which has a window of its own while no other window shows it;
+// the check window of every kind of view; and Quit from the menu bar.
 std::string script(const std::string& panesShot, const std::string& checkShot) {
     return "frames 10\n"
            "windows\n"
@@ -128,8 +129,8 @@ class XvfbScreen : public ::testing::TestWithParam<ScreenSize> {
                               " XELO_GUI_SCRIPT=" + shellQuoted(commands.string()) +
                               " XELO_HEADLESS=0 timeout 120 xvfb-run -a -n " +
                               std::to_string(100 + (::getpid() + size.height) % 800) + " -s '-screen 0 " +
-                              size.name() + "x24' " + shellQuoted(xelo.string()) +
-                              " --verbose --simulate 2>&1";
+                              size.name() + "x24' sh " + shellQuoted(windowManagerScript()) + " " +
+                              shellQuoted(xelo.string()) + " --verbose --simulate 2>&1";
         output = runCommand(command, status);
     }
 
@@ -148,7 +149,8 @@ TEST_P(XvfbScreen, XeloShowsItsWindowsSideBySideTakesClicksReopensAndQuitsFromTh
     EXPECT_EQ(output.find("GUI: no "), std::string::npos);
     EXPECT_NE(output.find("Xelo ended"), std::string::npos);
 
-    // The launch windows: whole on the screen below the menu bar, not covering each other.
+    // The launch windows: whole on the screen, the window manager's title bars included, not
+    // covering each other.
     EXPECT_NE(output.find("GUI: window Control Panel\n"), std::string::npos);
     EXPECT_NE(output.find("GUI: window Device\n"), std::string::npos);
     const auto placed = frames(output);
@@ -157,7 +159,7 @@ TEST_P(XvfbScreen, XeloShowsItsWindowsSideBySideTakesClicksReopensAndQuitsFromTh
     const Frame panel = placed.at("Control Panel"), device = placed.at("Device");
     for (const Frame& f : {panel, device}) {
         EXPECT_GE(f.x, 0);
-        EXPECT_GE(f.y, 22);  // below the menu bar
+        EXPECT_GE(f.y, 0);
         EXPECT_LE(f.x + f.width, size.width);
         EXPECT_LE(f.y + f.height, size.height);
     }
