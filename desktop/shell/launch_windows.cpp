@@ -105,19 +105,31 @@ void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double
     // A window that keeps its own place moves only as far as its title bar needs to come
     // clear: below, right or left of what covers it, whichever is the shortest way on the
     // screen; only where none is clear does it go where a later window would.
+    // Nor does its move cover the title bar of another window that keeps its place.
     auto shiftClear = [&](platform::Window& w) {
         std::vector<platform::Window*> obstacles = placed;
         if (panel) obstacles.push_back(panel);
         if (device) obstacles.push_back(device);
         const platform::Rect outer = w.outerFrame();
         const platform::Rect strip = titleBarOf(w);
-        auto clearAt = [&](double dx, double dy) {
-            const platform::Rect moved = platform::NSMakeRect(strip.minX() + dx, strip.minY() + dy,
-                                                              strip.size.width, strip.size.height);
-            return std::none_of(obstacles.begin(), obstacles.end(),
-                                [&](platform::Window* o) { return o != &w && overlaps(moved, o->outerFrame()); });
+        auto shifted = [](platform::Rect r, double dx, double dy) {
+            return platform::NSMakeRect(r.minX() + dx, r.minY() + dy, r.size.width, r.size.height);
         };
-        if (clearAt(0, 0)) return;
+        auto clearAt = [&](double dx, double dy) {
+            const platform::Rect movedStrip = shifted(strip, dx, dy), movedFrame = shifted(outer, dx, dy);
+            const bool stripClear = std::none_of(obstacles.begin(), obstacles.end(), [&](platform::Window* o) {
+                return o != &w && overlaps(movedStrip, o->outerFrame());
+            });
+            const bool coversNone = (dx == 0 && dy == 0) ||
+                                    std::none_of(keepers.begin(), keepers.end(), [&](platform::Window* o) {
+                                        return o != &w && overlaps(movedFrame, titleBarOf(*o));
+                                    });
+            return stripClear && coversNone;
+        };
+        if (clearAt(0, 0)) {
+            placed.push_back(&w);
+            return;
+        }
         std::vector<platform::Point> tops;  // candidate top-left corners of the outer frame
         for (platform::Window* o : obstacles) {
             if (o == &w || !overlaps(strip, o->outerFrame())) continue;

@@ -452,6 +452,9 @@ class TabView : public View {
     void selectTabViewItemWithIdentifier(std::string_view identifier);
     // What a click on a tab does; shouldSelect may refuse it.
     void clickTabAtIndex(int index);
+    // A click on the tabs comes here first, with its modifiers, then selects through
+    // clickTabAtIndex; the tab view's own, not passed on to what holds it.
+    void mouseDown(const Event&) override {}
 
     std::function<bool(TabView&, int index)> shouldSelect;
     std::function<void(TabView&, int index)> willSelect;

@@ -564,7 +564,7 @@ void GuiCore::drawTree(View& view, const ImVec2& rootTopLeft, double rootHeight,
             ImVec2 m = ImGui::GetIO().MousePos;
             Point at{m.x - rootTopLeft.x, rootHeight - (m.y - rootTopLeft.y)};
             auto send = [this, window, at](EventType type, int clicks) {
-                Event e = Event::mouse(type, at, 0, clicks);
+                Event e = Event::mouse(type, at, heldModifierFlags(), clicks);
                 defer([window, e] {
                     if (stillOpen(window)) window->sendEvent(e);
                 });
@@ -979,7 +979,18 @@ void GuiCore::drawView(View& view, const ImVec2& topLeft, const ImVec2& size, Wi
                 sync = false;
             } else if (!sync) {
                 TabView* raw = &tabs;
-                defer([raw, current] { raw->clickTabAtIndex(current); });
+                // The click reaches the tab view as every other click reaches its view, with
+                // the keys held (a shift-click on some tabs plays their change slowly).
+                const ImVec2 m = ImGui::GetIO().MousePos;
+                const Rect inWindow = tabs.frameInWindow();
+                const Event click = Event::mouse(
+                    EventType::LeftMouseDown,
+                    Point{inWindow.origin.x + (m.x - topLeft.x), inWindow.origin.y + (size.y - (m.y - topLeft.y))},
+                    heldModifierFlags());
+                defer([raw, current, click] {
+                    raw->mouseDown(click);
+                    raw->clickTabAtIndex(current);
+                });
                 sync = true;
             }
             break;
@@ -1604,6 +1615,12 @@ void GuiCore::runDeferred() {
             }
         key->sendEvent(e);
     }
+}
+
+unsigned GuiCore::heldModifierFlags() {
+    const ImGuiIO& io = ImGui::GetIO();
+    return (io.KeyShift ? NSShiftKeyMask : 0u) | (io.KeyCtrl ? NSControlKeyMask : 0u) |
+           (io.KeyAlt ? NSAlternateKeyMask : 0u) | (io.KeySuper ? NSCommandKeyMask : 0u);
 }
 
 Button* GuiCore::cancelButtonIn(View& view) {

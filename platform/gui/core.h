@@ -160,6 +160,8 @@ class GuiCore {
     // The texture of a cell's icon, made on first use.
     unsigned iconTexture(const std::shared_ptr<const ImageRGBA>& image);
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+    // The modifier keys held now, as an event's flags.
+    static unsigned heldModifierFlags();
     void collectContentViews(View& view, std::vector<View*>& out);
     bool menuShortcut(const Event& e, Menu& menu);
     // Remembers the centre of the item ImGui drew last (menu titles and items), so

@@ -62,6 +62,8 @@ class OffscreenGui {
     // The mouse, in screen coordinates with the origin top left (as ImGui's).
     void moveMouse(double x, double y);
     void setMouseDown(bool down);
+    // The modifier keys held from the next frame on (an event's flags: shift, control...).
+    void setModifierFlags(unsigned flags);
     // Moves there, presses and releases over a few frames.
     void click(double x, double y);
     // A key as the screen host delivers it: after the next frame, to a menu item with

@@ -14,6 +14,7 @@ struct OffscreenGui::State {
     int width = 0, height = 0;
     double mouseX = -1, mouseY = -1;
     bool down = false;
+    unsigned modifiers = 0;
 };
 
 std::unique_ptr<OffscreenGui> OffscreenGui::create(int width, int height) {
@@ -50,6 +51,10 @@ void OffscreenGui::frame() {
     io.DeltaTime = 1.0f / 60;
     io.MousePos = ImVec2(static_cast<float>(s.mouseX), static_cast<float>(s.mouseY));
     io.MouseDown[0] = s.down;
+    io.KeyShift = s.modifiers & NSShiftKeyMask;
+    io.KeyCtrl = s.modifiers & NSControlKeyMask;
+    io.KeyAlt = s.modifiers & NSAlternateKeyMask;
+    io.KeySuper = s.modifiers & NSCommandKeyMask;
     ImGui::NewFrame();
     s.core->build(s.width, s.height);
     s.core->endFrame();
@@ -67,6 +72,7 @@ void OffscreenGui::moveMouse(double x, double y) {
 }
 
 void OffscreenGui::setMouseDown(bool down) { state_->down = down; }
+void OffscreenGui::setModifierFlags(unsigned flags) { state_->modifiers = flags; }
 
 void OffscreenGui::click(double x, double y) {
     moveMouse(x, y);

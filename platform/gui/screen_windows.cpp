@@ -757,6 +757,14 @@ void ScreenWindows::onFocus(GLFWwindow* w, int focused) {
     if (!s) return;
     ScreenWindows& self = *current_;
     self.eventsHappened_ = true;
+    // GLFW keeps each window's keys apart and drops a release that another window of ours
+    // receives: a key held while the focus moves (Return answering a panel) would stay down
+    // for ImGui for good. Leaving a window lets go of every key, as ImGui's own backend does.
+    if (!focused && ImGui::GetCurrentContext()) {
+        ImGuiIO& io = ImGui::GetIO();
+        std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+        io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
+    }
     const Key key = s->key;
     self.defer([&self, key, focused] {
         bool any = false;

@@ -239,7 +239,7 @@ TEST(XKeyTable, XKeyCodesBecomeMacKeyCodes) {
 // ---- The X server's raw events -----------------------------------------------------------
 
 TEST_F(EventMonitorTest, XServerMoveInAnotherClientsWindowIsLogged) {
-    VirtualDisplay server(640, 480);
+    VirtualDisplay server(640, 480, false);  // the test is the only client: no window manager
     if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
     Display* other = XOpenDisplay(server.name().c_str());
     ASSERT_TRUE(other);

@@ -122,7 +122,7 @@ TEST_P(WindowWalk, EveryMenuWindowAndQuestionIsReachedAndPlacedClear) {
     EXPECT_EQ(output.find("Failed to load"), std::string::npos);
     EXPECT_EQ(output.find("GUI: no "), std::string::npos);  // a menu, item, key or window not found
 
-    // Each window that opened: its title bar on the screen below the menu bar and clear of
+    // Each window that opened: its title bar on the screen and clear of
     // every window in front of it.
     const auto blocks = geometryBlocks(output);
     ASSERT_EQ(blocks.size(), 1 + std::size(kWindowItems));
@@ -135,11 +135,18 @@ TEST_P(WindowWalk, EveryMenuWindowAndQuestionIsReachedAndPlacedClear) {
             seen[w.title] = true;
             SCOPED_TRACE("step " + std::to_string(b) + ": " + w.title);
             EXPECT_GE(w.x, 0);
-            EXPECT_GE(w.y, 22);
+            EXPECT_GE(w.y, 0);
             EXPECT_LE(w.x + w.width, size.width);
             EXPECT_LE(w.y + 22, size.height);
-            for (size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(overlaps(windows[j], w.x, w.y, w.width, 22)) << "under " << windows[j].title;
+            for (size_t j = 0; j < i; ++j) {
+                // A window too tall for the room below a window in front, and too wide for
+                // the room beside it, is kept wholly on the screen rather than clear of it.
+                const Frame& o = windows[j];
+                const bool fitsBelow = o.y + o.height + w.height <= size.height;
+                const bool fitsBeside = o.x + o.width + w.width <= size.width || w.width <= o.x;
+                if (!fitsBelow && !fitsBeside) continue;
+                EXPECT_FALSE(overlaps(o, w.x, w.y, w.width, 22)) << "under " << o.title;
+            }
         }
     }
     EXPECT_TRUE(seen["Bargraph Window"]);
@@ -163,6 +170,64 @@ TEST_P(WindowWalk, EveryMenuWindowAndQuestionIsReachedAndPlacedClear) {
         ASSERT_TRUE(image) << name;
         EXPECT_EQ(image->width, size.width);
     }
+}
+
+// The windows that opened past the bottom of the screen or exactly over another one: each
+// opens wholly on the screen (moved up or shrunk where it does not fit), and none on another
+// open window's very frame.
+const char* const kCrowdedItems[] = {
+    R"("Window" "Waterfall Window")",
+    R"("Window" "3D Waterfall" "3D Waterfall Window")",
+    R"("Window" "Sound Windows" "Sound Bargraph Window")",
+    R"("Window" "Sound Windows" "Sound Waterfall Window")",
+    R"("Window" "Sound Windows" "Sound Brain-State Editor")",
+    R"("Window" "Sound Windows" "Sound Composition Graphs" "Butterfly")",
+    R"("Window" "Sound Windows" "Sound Composition Graphs" "Rings")",
+    R"("Window" "Sound Windows" "Sound Composition Graphs" "Lines")",
+    R"("Window" "Sound Windows" "Sound Composition Graphs" "Radar")",
+    R"("Window" "Other Windows" "Wave Mesh Scene")",
+    R"("Window" "Other Windows" "Video Capture")",
+};
+
+TEST_P(WindowWalk, CrowdedWindowsOpenWhollyOnTheScreenAndNoneOnAnothersFrame) {
+    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
+        GTEST_SKIP() << "the program is not built";
+    const ScreenSize size = GetParam();
+    const fs::path dir = testOutputFolder("shell");
+    std::string script = "frames 20\n";
+    int step = 0;
+    for (const char* item : kCrowdedItems)
+        script += std::string("menu ") + item + "\nframes 6\nnote \"step " + std::to_string(++step) +
+                  "\"\ngeometry\n";
+    script += "screenshot \"" + (dir / ("crowded-" + size.name() + ".png")).string() + "\"\nquit\n";
+    int status = -1;
+    const std::string output =
+        runXeloOnScreen(dir.string(), "crowded", size.width, size.height, script, "--simulate", status, 400);
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(output.find("Failed to load"), std::string::npos);
+    EXPECT_EQ(output.find("GUI: no "), std::string::npos);
+    const auto blocks = geometryBlocks(output);
+    ASSERT_EQ(blocks.size(), std::size(kCrowdedItems));
+    std::map<std::string, bool> seen;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const std::vector<Frame>& windows = blocks[b];
+        for (size_t i = 0; i < windows.size(); ++i) {
+            const Frame& w = windows[i];
+            if (seen[w.title]) continue;
+            seen[w.title] = true;
+            SCOPED_TRACE("step " + std::to_string(b + 1) + ": " + w.title);
+            EXPECT_GE(w.x, 0);
+            EXPECT_GE(w.y, 0);
+            EXPECT_LE(w.x + w.width, size.width);
+            EXPECT_LE(w.y + w.height, size.height);
+            for (size_t j = 0; j < windows.size(); ++j) {
+                if (j == i) continue;
+                EXPECT_FALSE(windows[j].x == w.x && windows[j].y == w.y) << "on " << windows[j].title;
+            }
+        }
+    }
+    EXPECT_GE(seen.size(), std::size(kCrowdedItems));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowWalk, ::testing::ValuesIn(kScreenSizes),

@@ -135,6 +135,42 @@ TEST_F(OffscreenGuiTest, TabsAndPopUpsTalkToTheirModels) {
     EXPECT_EQ(selected, (std::vector<int>{1, 0}));
 }
 
+// A click on a tab or a view carries the keys held, as the view's own mouse-down: a
+// shift-click on the grab window's tabs plays their change slowly.
+TEST_F(OffscreenGuiTest, ClicksOnTabsAndViewsCarryTheModifiersHeld) {
+    struct Tabs : TabView {
+        using TabView::TabView;
+        std::vector<unsigned> downs;
+        void mouseDown(const Event& e) override { downs.push_back(e.modifierFlags); }
+    };
+    struct Flags : Pad {
+        using Pad::Pad;
+        std::vector<unsigned> flags;
+        void mouseDown(const Event& e) override { flags.push_back(e.modifierFlags); }
+    };
+    Window w(NSMakeRect(0, 0, 400, 322), NSTitledWindowMask, "Grab");
+    auto* tabs = w.contentView().add<Tabs>(NSMakeRect(0, 0, 400, 300));
+    tabs->addTabViewItem("frame", "Analysis");
+    View* save = tabs->addTabViewItem("save", "Display");
+    auto* pad = save->add<Flags>(NSMakeRect(100, 50, 100, 100));
+    w.makeKeyAndOrderFront();
+    gui->frame();
+    gui->frame();
+    gui->setModifierFlags(NSShiftKeyMask);
+    gui->click(100, 600 - 300 + 11);  // the second tab
+    gui->frame();
+    gui->frame();
+    ASSERT_EQ(tabs->downs.size(), 1u);
+    EXPECT_EQ(tabs->downs[0] & NSShiftKeyMask, NSShiftKeyMask);
+    EXPECT_EQ(tabs->indexOfSelectedTabViewItem(), 1);
+    gui->setModifierFlags(NSControlKeyMask | NSAlternateKeyMask);
+    clickOn(*pad);
+    ASSERT_FALSE(pad->flags.empty());
+    EXPECT_EQ(pad->flags[0] & (NSControlKeyMask | NSAlternateKeyMask | NSShiftKeyMask),
+              NSControlKeyMask | NSAlternateKeyMask);
+    gui->setModifierFlags(0);
+}
+
 TEST_F(OffscreenGuiTest, MainMenuItemsSendTheirActions) {
     Menu& main = Application::shared().mainMenu();
     Menu* file = main.addSubmenu("File");

@@ -239,7 +239,7 @@ TEST_P(WindowsScreen, AWindowMovedWithTheWindowManagerReopensThereFromASavedNote
     ASSERT_TRUE(fs::exists(note)) << first.output();
 
     XeloBeside second(dir.string(), "second", server.name(),
-                      "waitdrawn \"Rawwave Window\" 5\ngeometry\nquit\n", "--simulate '" + note + "'");
+                      "waitdrawn \"Rawwave Window\" 5\ngeometry\nquit\n", "--simulate " + shellQuoted(note));
     status = second.finish(120);
     const std::string output = second.output();
     SCOPED_TRACE(output);
