@@ -105,7 +105,7 @@ void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double
     // A window that keeps its own place moves only as far as its title bar needs to come
     // clear: below, right or left of what covers it, whichever is the shortest way on the
     // screen; only where none is clear does it go where a later window would.
-    // Nor does its move cover the title bar of another window that keeps its place.
+    // Nor does its move cover the title bar of a window already laid out.
     auto shiftClear = [&](platform::Window& w) {
         std::vector<platform::Window*> obstacles = placed;
         if (panel) obstacles.push_back(panel);
@@ -121,7 +121,7 @@ void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double
                 return o != &w && overlaps(movedStrip, o->outerFrame());
             });
             const bool coversNone = (dx == 0 && dy == 0) ||
-                                    std::none_of(keepers.begin(), keepers.end(), [&](platform::Window* o) {
+                                    std::none_of(placed.begin(), placed.end(), [&](platform::Window* o) {
                                         return o != &w && overlaps(movedFrame, titleBarOf(*o));
                                     });
             return stripClear && coversNone;

@@ -149,9 +149,10 @@ TEST(GlidewaveProgram, PipesForItsImagesAreNotWaitedForAndATerminationSignalStil
     }
     int status = -1;
     const std::string output =
-        runCommand("cd '" + dir.string() + "' && GLIDEWAVE='" + kGlidewave + "' LOG='" + log +
-                       "' XELO_HEADLESS=1 " + lsanOptionsForCommand() +
-                       " timeout 90 dbus-run-session -- bash '" + (dir / "run.sh").string() + "' 2>/dev/null",
+        runCommand("cd " + shellQuoted(dir.string()) + " && GLIDEWAVE=" + shellQuoted(kGlidewave) +
+                       " LOG=" + shellQuoted(log) + " XELO_HEADLESS=1 " + lsanOptionsForCommand() +
+                       " timeout 90 dbus-run-session -- bash " + shellQuoted((dir / "run.sh").string()) +
+                       " 2>/dev/null",
                    status);
     const std::string text = readTextFile(log);
     EXPECT_NE(output.find("exit=0"), std::string::npos) << output << text;

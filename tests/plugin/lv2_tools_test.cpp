@@ -25,7 +25,7 @@ bool haveTool(const char* tool) {
 
 // Runs a command with LV2_PATH on the bundles; its standard output, and its exit status in `status`.
 std::string run(const std::string& command, int* status = nullptr) {
-    const std::string line = "LV2_PATH='" XELO_LORIX_LV2_PATH "' " + command + " 2>/dev/null";
+    const std::string line = "LV2_PATH=" + shellQuoted(XELO_LORIX_LV2_PATH) + " " + command + " 2>/dev/null";
     std::string out;
     FILE* p = popen(line.c_str(), "r");
     if (!p) return out;
