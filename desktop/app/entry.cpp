@@ -269,8 +269,9 @@ int runProgram(int argc, char** argv, instances::Build build) {
             // Windows a note named on the command line opened stand where the note keeps them,
             // moved only where the launch windows cover their title bars.
             // A sound instance's windows are placed by the instance itself (its note window
-            // among them): they keep those places the same way.
-            const bool byDocument = !options.documents.empty() || instances::currentProfile().isInstance();
+            // among them): they keep those places, moved only the shortest way clear.
+            const bool instance = instances::currentProfile().isInstance();
+            const bool byDocument = !options.documents.empty() || instance;
             auto keepers = [monitors, others, byDocument] {
                 std::vector<platform::Window*> out = monitors();
                 if (byDocument)
@@ -279,11 +280,11 @@ int runProgram(int argc, char** argv, instances::Build build) {
             };
             const std::vector<platform::Window*> first =
                 byDocument ? std::vector<platform::Window*>{} : others();
-            launchWindows.arrange(first, 8, keepers());
+            launchWindows.arrange(first, 8, keepers(), instance);
             platform::RunLoop::main().scheduleTimer(
-                0.3, false, [&launchWindows, others, keepers, first, byDocument] {
+                0.3, false, [&launchWindows, others, keepers, first, byDocument, instance] {
                     if (launchWindows.windows().size() == 2 && (byDocument || others() == first))
-                        launchWindows.arrange(first, 8, keepers());
+                        launchWindows.arrange(first, 8, keepers(), instance);
                 });
             // The main menu's window list keeps the launch windows.
             installStandInMenu([&launchWindows] { return launchWindows.windows(); });

@@ -46,7 +46,7 @@ platform::Rect titleBarOf(const platform::Window& w) { return w.titleStrip(); }
 }  // namespace
 
 void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double gap,
-                            const std::vector<platform::Window*>& keepers) {
+                            const std::vector<platform::Window*>& keepers, bool shortestWay) {
     const std::vector<platform::Window*> launch = windows();
     platform::Window* panel = launch.size() > 0 ? launch[0] : nullptr;
     platform::Window* device = launch.size() > 1 ? launch[1] : nullptr;
@@ -128,6 +128,10 @@ void LaunchWindows::arrange(const std::vector<platform::Window*>& others, double
         };
         if (clearAt(0, 0)) {
             placed.push_back(&w);
+            return;
+        }
+        if (!shortestWay) {
+            placeLater(w);
             return;
         }
         std::vector<platform::Point> tops;  // candidate top-left corners of the outer frame

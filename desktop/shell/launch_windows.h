@@ -29,8 +29,10 @@ class LaunchWindows {
     // instance's control window) stay where they are unless a window of the layout covers
     // their title bar; such a one moves the shortest way that clears it (below, right or
     // left of what covers it), and is laid out as a later other only where none does.
+    // With `shortestWay` off, a covered keeper is laid out as a later other straight away
+    // (the windows a note reopens keep their order so).
     void arrange(const std::vector<platform::Window*>& others, double gap = 8,
-                 const std::vector<platform::Window*>& keepers = {});
+                 const std::vector<platform::Window*>& keepers = {}, bool shortestWay = true);
 
   private:
     std::vector<int> numbers_;  // window numbers: a closed window is not looked at again
