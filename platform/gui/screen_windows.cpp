@@ -946,10 +946,15 @@ void ScreenWindows::feedInput(std::optional<std::pair<double, double>> scriptedP
                 const Rect bar{s->client.origin, {s->client.size.width, kMenuBarHeight}};
                 if (bar.contains(at)) under = s;
             }
+        // A window's open drawers stand beside it: a point on one is over that window.
         if (!under)
             for (platform::Window* w : Application::shared().visibleWindows()) {
                 Shown* s = shownOf(*w);
-                if (s && s->client.contains(at)) {
+                bool onDrawer = false;
+                for (auto it = shown_.lower_bound({Role::Drawer, w->windowNumber(), -1});
+                     it != shown_.end() && it->first.role == Role::Drawer && it->first.id == w->windowNumber(); ++it)
+                    onDrawer = onDrawer || it->second->client.contains(at);
+                if (s && (onDrawer || s->client.contains(at))) {
                     under = s;
                     break;
                 }
