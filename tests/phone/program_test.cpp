@@ -228,6 +228,15 @@ TEST_P(PulvaneOnScreen, AShiftDragIsASecondFingerMirroredAboutThePress) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             shot = grab(display.name(), w);
         }
+        // The window manager may still be placing the window: its origin once it stays put.
+        for (int tries = 0; tries < 100; ++tries) {
+            int x2 = 0, y2 = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            user.origin(w, x2, y2);
+            if (x2 == x && y2 == y) break;
+            x = x2;
+            y = y2;
+        }
         Display* d = XOpenDisplay(display.name().c_str());
         ASSERT_NE(d, nullptr);
         const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
