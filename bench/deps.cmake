@@ -15,6 +15,7 @@ endif()
 if(TARGET bench_screen_host AND TARGET xelo)
   target_compile_definitions(bench_screen_host PRIVATE XELO_PROGRAM="$<TARGET_FILE:xelo>"
                              XELO_WINDOW_MANAGER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/support/with-window-manager.sh")
+  target_link_libraries(bench_screen_host PRIVATE xelo_test_output)  # its paths reach the shell quoted
   add_dependencies(bench_screen_host xelo)
 endif()
 # The flight scene's frame draws what the glidewave program draws.

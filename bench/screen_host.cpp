@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/test_output.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,11 +80,14 @@ Run runOnce(const fs::path& dir, bool oneSurface) {
                           << "\"\n"
                              "cpu\ndrawn \"Rawwave Window\"\nwindows\nquit\n";
     const std::string command =
-        "cd '" + dir.string() + "' && HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
-        (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_RUNTIME_DIR='" +
-        (home / "runtime").string() + "' XELO_GUI_SCRIPT='" + script.string() + "' XELO_HEADLESS=0 " +
-        (oneSurface ? "XELO_ONE_SURFACE=1 " : "") + "exec xvfb-run -a -s '-screen 0 1280x800x24' sh '" +
-        XELO_WINDOW_MANAGER_SCRIPT + "' '" + XELO_PROGRAM + "' --simulate > '" + log.string() + "' 2>&1";
+        "cd " + shellQuoted(dir.string()) + " && HOME=" + shellQuoted(home.string()) +
+        " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
+        " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) +
+        " XDG_RUNTIME_DIR=" + shellQuoted((home / "runtime").string()) +
+        " XELO_GUI_SCRIPT=" + shellQuoted(script.string()) + " XELO_HEADLESS=0 " +
+        (oneSurface ? "XELO_ONE_SURFACE=1 " : "") + "exec xvfb-run -a -s '-screen 0 1280x800x24' sh " +
+        shellQuoted(XELO_WINDOW_MANAGER_SCRIPT) + " " + shellQuoted(XELO_PROGRAM) + " --simulate > " +
+        shellQuoted(log.string()) + " 2>&1";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
