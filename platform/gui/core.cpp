@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/foundation/log.h"
+#include "platform/gui/draw_lists.h"
 #include "platform/gui/glyphs.h"
 #include "platform/paths/paths.h"
 
@@ -1270,15 +1271,7 @@ unsigned GuiCore::iconTexture(const std::shared_ptr<const ImageRGBA>& image) {
     if (!image || image->empty()) return 0;
     auto it = iconTextures_.find(image.get());
     if (it != iconTextures_.end()) return it->second.second;
-    unsigned id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->pixels.data());
+    const unsigned id = uploadRGBATexture(image->pixels.data(), image->width, image->height);
     // Kept with the picture, so a freed picture's address is never taken for another.
     iconTextures_.emplace(image.get(), std::make_pair(image, id));
     return id;

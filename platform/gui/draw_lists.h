@@ -24,6 +24,8 @@ uint64_t drawListsPrint(const std::vector<const ImDrawList*>& lists, const Rect&
 // The current ImGui context's font atlas as a texture of the current OpenGL context (shared
 // by every window's context); its id is set in the atlas. Returns the texture.
 unsigned uploadFontAtlas();
+// A new linearly filtered texture of tightly packed RGBA pixels, bound; its name.
+unsigned uploadRGBATexture(const void* pixels, int width, int height);
 void deleteFontAtlas(unsigned texture);
 
 }  // namespace platform::gui

@@ -232,15 +232,7 @@ class XUser {
         if (XFetchName(d_, w, &name) && name) {
             const bool same = title == name;
             XFree(name);
-            Atom type = None;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            const bool aware = XGetWindowProperty(d_, w, atom("XdndAware"), 0, 1, False, AnyPropertyType, &type,
-                                                  &format, &count, &after, &data) == Success &&
-                               type != None;
-            if (data) XFree(data);
-            if (same && aware) return w;
+            if (same && takesDrops(w)) return w;
         }
         ::Window rootReturn = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
