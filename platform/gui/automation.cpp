@@ -16,6 +16,11 @@ namespace platform::gui {
 
 namespace {
 
+// The steady clock in seconds.
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -91,6 +96,16 @@ TabView* findTabView(View& view) {
     return nullptr;
 }
 }  // namespace
+
+bool Automation::stoodStill(double x, double y) {
+    const std::pair<double, double> now{x, y};
+    if (whereBefore_ == now) {
+        whereBefore_.reset();
+        return true;
+    }
+    whereBefore_ = now;
+    return false;
+}
 
 bool Automation::step(GuiCore& core) {
     if (phase_ > 0) {
@@ -343,10 +358,19 @@ bool Automation::step(GuiCore& core) {
         if (verb == "waitdrawn" && c.size() > 2) {
             const std::optional<uint64_t> n = framesDrawn ? framesDrawn(c[1]) : std::nullopt;
             if (!n) {
+                // The window an action opens comes a frame or more after it: wait for it too.
+                const double t = steadySeconds();
+                if (!valueBefore_) valueSince_ = t, valueBefore_ = std::string();
+                if (framesDrawn && t - valueSince_ < 60) {
+                    --next_;
+                    return true;
+                }
                 NSLog("GUI: no window titled %s drawn", c[1].c_str());
+                valueBefore_.reset();
                 drawnAtWait_.reset();
                 continue;
             }
+            valueBefore_.reset();
             if (!drawnAtWait_) drawnAtWait_ = *n;
             if (*n < *drawnAtWait_ + std::strtoull(c[2].c_str(), nullptr, 10)) {
                 --next_;
@@ -382,8 +406,8 @@ bool Automation::step(GuiCore& core) {
                 NSLog("GUI: folded %s", c.back().c_str());
                 continue;
             }
-            if (!core.screenCenterOf(*item, x, y)) {
-                --next_;  // its menu is not open yet
+            if (!core.screenCenterOf(*item, x, y) || !stoodStill(x, y)) {
+                --next_;  // its menu is not open yet, or still finding its place
                 return true;
             }
             NSLog("GUI: where %s %.0f %.0f", c.back().c_str(), x, y);
@@ -397,7 +421,7 @@ bool Automation::step(GuiCore& core) {
                 NSLog("GUI: no menu %s", c[1].c_str());
                 continue;
             }
-            if (!core.screenCenterOf(*item, x, y)) {
+            if (!core.screenCenterOf(*item, x, y) || !stoodStill(x, y)) {
                 --next_;
                 return true;
             }
@@ -432,6 +456,24 @@ bool Automation::step(GuiCore& core) {
                 return true;
             }
             waitedFrames_ = 0;
+            continue;
+        }
+        if (verb == "waitchange" && c.size() > 2) {
+            auto* control = dynamic_cast<Control*>(findControl(c[1], c[2]));
+            const std::string value = control ? control->stringValue() : std::string();
+            const double t = steadySeconds();
+            if (!valueBefore_) {
+                valueBefore_ = value;
+                valueSince_ = t;
+            }
+            if (value == *valueBefore_) {
+                if (t - valueSince_ < 60) {
+                    --next_;
+                    return true;
+                }
+                NSLog("GUI: no change of %s", c[2].c_str());
+            }
+            valueBefore_.reset();
             continue;
         }
         if (verb == "waitfile" && c.size() > 1) {
@@ -474,8 +516,7 @@ bool Automation::step(GuiCore& core) {
             ::getrusage(RUSAGE_SELF, &use);
             const double cpu = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
                                static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
-            const double wall =
-                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            const double wall = steadySeconds();
             NSLog("GUI: cpu %.4f at %.4f", cpu, wall);
             continue;
         }

@@ -35,6 +35,9 @@
 //   drawn "TITLE"              log "GUI: drawn TITLE N": how many times the window titled
 //                              TITLE was drawn on the screen so far
 //   waitdrawn "TITLE" N        let frames pass until that window was drawn N times more
+//   waitchange "TITLE" CONTROL let frames pass until the control's value differs from the
+//                              value it had when the wait began (a minute at most: then
+//                              "GUI: no change of CONTROL")
 //   where "MENU" ["SUB" ...] ["ITEM"]
 //                              log "GUI: where ITEM X Y", the screen point (origin top left)
 //                              of a menu title or item, once it is drawn (waits till then)
@@ -101,14 +104,22 @@ class Automation {
     bool step(GuiCore& core);
 
   private:
+    // Whether (x, y) is where the point was the frame before.
+    bool stoodStill(double x, double y);
     std::vector<std::vector<std::string>> commands_;
     size_t next_ = 0;
     int wait_ = 0;
     int waitedFrames_ = 0;  // by the waiting command now running
+    // The value a waitchange began from, and when.
+    std::optional<std::string> valueBefore_;
+    double valueSince_ = 0;
     int phase_ = 0;  // click phases: 3 move, 2 press, 1 release
     std::optional<Mouse> mouse_;
     std::optional<Shot> screenshot_;
     std::optional<uint64_t> drawnAtWait_;
+    // Where an item showed the frame before: a pop-up ImGui first lays out at a guess and
+    // moves once it knows its size, so a point is told only once it stood still a frame.
+    std::optional<std::pair<double, double>> whereBefore_;
 };
 
 // Finds a control of an open window by its identifier or a button's title.

@@ -51,7 +51,7 @@ TEST_P(ProtocolScreen, EachGraphModeOpensFromTheSetUpWindow) {
     for (const GraphMode& m : kModes) {
         fs::remove(png(m.shot));
         commands += open + "choose " + setup + " selectXGraph " + std::to_string(m.mode) + "\nclick " +
-                    setup + " EEGSpectrumX\nframes 90\n";
+                    setup + " EEGSpectrumX\nwaitdrawn \"" + m.title + "\" 3\n";
         if (m.mode == 4) commands += "print \"" + std::string(m.title) + "\" displayHeremodeTime\n";
         commands += "screenshot \"" + png(m.shot).string() + "\"\nclose \"" + m.title + "\"\nframes 2\n";
     }

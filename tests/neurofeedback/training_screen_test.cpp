@@ -1,6 +1,6 @@
 // The threshold-training windows on a virtual X screen at 1280 x 800 and 1024 x 768: the
 // set-up window from the "Window" menu, its Start button, then the two-bar training window
-// over the simulated device for three seconds, whose bars move while the signal comes in and
+// over the simulated device, whose bars move while the signal comes in and
 // whose status fields count the samples and show a frame rate, then its display drawer
 // opened whole on the screen. The screenshots are saved in the test's output folder for a look.
 // Skips without Xvfb.
@@ -77,11 +77,14 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
         "screenshot \"" +
         first.string() +
         "\"\n"
-        "frames 91\n"
+        // The bars follow the samples: each shot after more of them came and were drawn.
+        "waitchange \"Threshold Training\" displayHereploop\n"
+        "waitdrawn \"Threshold Training\" 3\n"
         "screenshot \"" +
         middle.string() +
         "\"\n"
-        "frames 89\n"
+        "waitchange \"Threshold Training\" displayHereploop\n"
+        "waitdrawn \"Threshold Training\" 3\n"
         "print \"Threshold Training\" displayHereFPS\n"
         "print \"Threshold Training\" displayHereploop\n"
         "screenshot \"" +
@@ -112,8 +115,8 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     EXPECT_TRUE(platform::readPNG(setup.string())) << "no screenshot at " << setup;
 
     // The bars (the view: the window's upper part) moved from shot to shot: their levels
-    // follow the signal, their palette steps twice a frame while a flash is asked for (six
-    // palettes: the gaps between the shots are not multiples of three frames).
+    // follow the signal.
+    EXPECT_EQ(output.find("GUI: no change"), std::string::npos);
     const Frame f = framesOf(output, "Threshold Training").front();
     auto a = platform::readPNG(first.string());
     auto b = platform::readPNG(middle.string());
