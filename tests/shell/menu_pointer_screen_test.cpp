@@ -124,7 +124,13 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
             ASSERT_GT(x, 0) << xelo.output();
             const int rx = static_cast<int>(x) + originX, ry = static_cast<int>(y) + originY;
             // Titles and the last item are clicked; a submenu on the way opens under the pointer.
-            if (depth == 1 || depth == path.size()) {
+            if (depth == 1) {
+                // A title opens its menu (a title folded under "»" the folded titles' menu),
+                // once the menu chosen from before has gone.
+                user.waitPopup(false, 8);
+                ASSERT_TRUE(user.clickUntilPopup(rx, ry, true)) << "no menu opened\n" << xelo.output();
+                hovered.reset();
+            } else if (depth == path.size()) {
                 user.click(rx, ry);
                 hovered.reset();
             } else {
@@ -145,8 +151,8 @@ TEST_P(MenuPointer, EveryMenuOpensOverTheLaunchWindowsAndAnItemOfEachIsChosen) {
             }
         }
         if (path.size() == 1) {
-            XUser::pause(0.3);
-            user.click(originX + 2, originY + shot.height - 4);
+            ASSERT_TRUE(user.clickUntilPopup(originX + 2, originY + shot.height - 4, false))
+                << "the menu stayed open\n" << xelo.output();
             raise(flag(++n));
         }
     }

@@ -51,6 +51,39 @@ class XUser {
         }
         return found;
     }
+    // Whether a pop-up (a viewable override-redirect window of some size, such as an open
+    // menu) is on the screen.
+    bool popupShown() {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool shown = false;
+        if (XQueryTree(d_, root_, &root, &parent, &children, &count))
+            for (unsigned i = 0; i < count && !shown; ++i) {
+                XWindowAttributes a{};
+                shown = XGetWindowAttributes(d_, children[i], &a) && a.override_redirect &&
+                        a.map_state == IsViewable && a.width > 4 && a.height > 4;
+            }
+        if (children) XFree(children);
+        return shown;
+    }
+    // Waits until a pop-up is (or is no longer) on the screen; false after `seconds`.
+    bool waitPopup(bool shown, double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.1) {
+            if (popupShown() == shown) return true;
+            pause(0.1);
+        }
+        return false;
+    }
+    // Clicks until a pop-up shows (or goes): a program under load may miss a click as a user's
+    // hand would not, and the user clicks again. False when it never did.
+    bool clickUntilPopup(int x, int y, bool shown, int tries = 4) {
+        for (int i = 0; i < tries; ++i) {
+            click(x, y);
+            if (waitPopup(shown, 8)) return true;
+        }
+        return false;
+    }
+
     // Where a window's top-left corner is on the root window.
     void origin(::Window w, int& x, int& y) {
         ::Window child = 0;
