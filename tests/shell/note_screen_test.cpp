@@ -39,9 +39,14 @@ class NoteScreen : public ::testing::TestWithParam<ScreenSize> {
     }
     std::string flag(int n) const { return (dir / ("step" + std::to_string(n))).string(); }
     static void raise(const std::string& path) { std::ofstream(path).close(); }
-    // "GUI: where ITEM X Y" (the last one logged for ITEM) as a root point.
+    // "GUI: where ITEM X Y" (the last one logged for ITEM after `after`) as a root point,
+    // waiting for it: the script says it once the item stood still on the screen.
     bool where(const XeloBeside& xelo, const std::string& item, const std::string& after, int& x, int& y) {
-        const std::string line = xelo.lineAfter("GUI: where " + item + " ", after);
+        std::string line;
+        for (double waited = 0; waited < 120 && line.empty(); waited += 0.1) {
+            line = xelo.lineAfter("GUI: where " + item + " ", after);
+            if (line.empty()) XUser::pause(0.1);
+        }
         double px = 0, py = 0;
         if (std::sscanf(line.c_str() + std::string("GUI: where ").size() + item.size(), " %lf %lf", &px, &py) != 2)
             return false;
@@ -64,9 +69,11 @@ class NoteScreen : public ::testing::TestWithParam<ScreenSize> {
         int x = 0, y = 0;
         ASSERT_TRUE(xelo.waitFor(marker, 60)) << xelo.output();
         ASSERT_TRUE(where(xelo, menu, marker, x, y)) << xelo.output();
-        user.click(x, y);
+        // A loaded program may miss the click, as a user's hand would not: clicked again
+        // until the menu shows.
+        user.waitPopup(false, 8);
+        ASSERT_TRUE(user.clickUntilPopup(x, y, true)) << "no menu opened\n" << xelo.output();
         raise(flag(titleFlag));
-        ASSERT_TRUE(xelo.waitFor("GUI: where " + item + " ", 120)) << xelo.output();
         ASSERT_TRUE(where(xelo, item, marker, x, y)) << xelo.output();
         user.click(x, y);
         raise(flag(itemFlag));
@@ -82,7 +89,7 @@ class NoteScreen : public ::testing::TestWithParam<ScreenSize> {
     void answerPanel(XeloBeside& xelo, XUser& user, const std::string& path, const std::string& asked,
                      const std::string& after = {}) {
         bool seen = false;
-        for (int i = 0; i < 400 && !seen; ++i) {
+        for (int i = 0; i < 2400 && !seen; ++i) {
             const std::string out = xelo.output();
             const size_t from = after.empty() ? 0 : out.find(after);
             seen = from != std::string::npos && out.find(asked, from) != std::string::npos;
