@@ -35,10 +35,13 @@ std::string writeTonesAndNote(const fs::path& work) {
     std::vector<std::string> tones;
     for (int k = 1; k <= 5; ++k) {
         const std::string path = (work / "Music" / ("tone" + std::to_string(k) + ".wav")).string();
-        std::vector<float> s(2 * 44100 * 4);
-        for (size_t i = 0; i < s.size() / 2; ++i)
-            s[2 * i] = s[2 * i + 1] = static_cast<float>(0.2 * std::sin(2 * M_PI * 200 * k * i / 44100.0));
-        EXPECT_TRUE(platform::audio::writeFloatWav(path, 44100, 2, s));
+        // Long enough to be still playing when a loaded machine has shown the window (a
+        // player whose sound ended shows its play button again); mono at a low rate, small.
+        constexpr int kRate = 8000;
+        std::vector<float> s(static_cast<size_t>(kRate) * 90);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<float>(0.2 * std::sin(2 * M_PI * 200 * k * i / kRate));
+        EXPECT_TRUE(platform::audio::writeFloatWav(path, kRate, 1, s));
         tones.push_back(path);
     }
     settings::registerSettingsGroups();
