@@ -203,6 +203,9 @@ TEST_P(WindowsScreen, AWindowMovedWithTheWindowManagerReopensThereFromASavedNote
                      "waitfile \"" +
                          moved +
                          "\"\n"
+                         // The window manager's news came before the flag: the next frame
+                         // takes it into the model.
+                         "frames 2\n"
                          "geometry\n"
                          "note saving\n"
                          "menu \"File\" \"Save As...\"\n"
@@ -225,11 +228,13 @@ TEST_P(WindowsScreen, AWindowMovedWithTheWindowManagerReopensThereFromASavedNote
     // The window manager's move and resize reach the screen, then the program's model.
     XWindows x(server.name());
     XClient wave;
-    for (int i = 0; i < 400; ++i) {
-        if (x.find("Rawwave Window", wave) && wave.x == left && wave.y == top && wave.width == width) break;
-        XUser::pause(0.05);
+    bool there = false;
+    for (double waited = 0; waited < 120 && !there; waited += 0.05) {
+        there = x.find("Rawwave Window", wave) && wave.x == left && wave.y == top && wave.width == width;
+        if (!there) XUser::pause(0.05);
     }
     std::ofstream(moved).close();
+    EXPECT_TRUE(there) << "the window manager did not move the window";
     status = first.finish(120);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << first.output();
     const std::string expected = "GUI: frame Rawwave Window " + std::to_string(left) + " " +
