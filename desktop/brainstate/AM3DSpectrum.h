@@ -24,6 +24,7 @@
 #include "desktop/brainstate/BrainStateInput.h"
 #include "desktop/brainstate/globals.h"
 #include "desktop/brainstate/state_counter.h"
+#include "platform/gl/solid_batch.h"
 
 struct DisplayArgs3D;
 
@@ -245,6 +246,8 @@ class AM3DSpectrum {
     };
 
   private:
+    // The arrays of its marks and cubes, kept from frame to frame; touched only by the drawing.
+    platform::gl::SolidBatch solids_;
     static constexpr int kCountStates = 9;  // BS0 .. BS8
     // The level and flank of every count 0..64 of each state, for one normalisation and
     // the rows each state counts (BS0 raw).

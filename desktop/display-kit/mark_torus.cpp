@@ -42,16 +42,42 @@ double projectedRadius(const float (&mv)[16], const float (&projection)[16], con
     return eyeRadius * std::max(perX, perY) / nearW;
 }
 
+namespace {
+struct Steps {
+    int sides, rings;
+};
+Steps markSteps(const float (&mv)[16], const float (&projection)[16], const int (&viewport)[4], double tube,
+                double ring, int most) {
+    const double outer = std::abs(tube) + std::abs(ring);
+    const double pixels = projectedRadius(mv, projection, viewport, outer);
+    const double tubePixels = outer > 0 ? pixels * std::abs(tube) / outer : 0.0;
+    return {circleSteps(tubePixels, most), circleSteps(pixels, most)};
+}
+}  // namespace
+
 void solidMarkTorus(double tube, double ring, int most) {
     float mv[16], projection[16];
     int viewport[4];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const double outer = std::abs(tube) + std::abs(ring);
-    const double pixels = projectedRadius(mv, projection, viewport, outer);
-    const double tubePixels = outer > 0 ? pixels * std::abs(tube) / outer : 0.0;
-    glutSolidTorus(tube, ring, circleSteps(tubePixels, most), circleSteps(pixels, most));
+    const Steps s = markSteps(mv, projection, viewport, tube, ring, most);
+    glutSolidTorus(tube, ring, s.sides, s.rings);
+}
+
+void peakMark(platform::gl::SolidBatch& marks, int shape, float x, float y, float z, float size,
+              platform::gl::SolidBatch::Colours colours, int most) {
+    if (shape != 1) {
+        marks.cube(x, y, z, size, colours);
+        return;
+    }
+    // The model view glTranslatef(x, y, z) makes of the run's, in its single precision.
+    float mv[16];
+    std::copy(std::begin(marks.modelView()), std::end(marks.modelView()), mv);
+    for (int r = 0; r < 4; ++r) mv[12 + r] = mv[r] * x + mv[4 + r] * y + mv[8 + r] * z + mv[12 + r];
+    const double tube = size, ring = size / 2.0;
+    const Steps s = markSteps(mv, marks.projection(), marks.viewport(), tube, ring, most);
+    marks.torus(x, y, z, tube, ring, s.sides, s.rings, colours);
 }
 
 }  // namespace displaykit

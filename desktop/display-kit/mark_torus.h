@@ -5,6 +5,8 @@
 // its outline to stay within a fraction of a pixel of the true circles, and the full count
 // once it is large enough for that count to matter. Main thread, with the drawing view's
 // context current (the size on screen comes from its matrices and viewport).
+#include "platform/gl/solid_batch.h"
+
 namespace displaykit {
 
 // How far, in pixels, a chord of the mark's circles may fall inside the circle.
@@ -25,5 +27,11 @@ double projectedRadius(const float (&mv)[16], const float (&projection)[16], con
 // glutSolidTorus(tube, ring, sides, rings) about the model-view origin, its sides from the
 // tube's radius on screen and its rings from the outer radius, each at most `most`.
 void solidMarkTorus(double tube, double ring, int most);
+
+// A peak mark at (x, y, z) of the model view `marks` began its run with, in `colours`:
+// shape 1 a mark torus of tube `size` and ring size / 2 (solidMarkTorus, up to `most`
+// steps), gathered into the run; any other shape a solid cube of edge `size`.
+void peakMark(platform::gl::SolidBatch& marks, int shape, float x, float y, float z, float size,
+              platform::gl::SolidBatch::Colours colours, int most = 12);
 
 }  // namespace displaykit

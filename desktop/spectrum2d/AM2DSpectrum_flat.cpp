@@ -85,7 +85,8 @@ void drawSolidSphereWithColorY(int y, int big, int textureMode, float pColor, fl
 
 void AM2DSpectrum::drawFrequencyLineY(int points, int bandMode, int textureMode, int lineMode, float PColor,
                                       float FColor, int startFrequency) {
-    scenekit::frequencyRuler(kit(), points, bandMode, textureMode, lineMode, PColor, FColor, startFrequency);
+    scenekit::frequencyRuler(kit(), points, bandMode, textureMode, lineMode, PColor, FColor, startFrequency,
+                             &solids);
 }
 
 void AM2DSpectrum::drawFrequencyLineX(int, int, int, int lineMode, float, float, int) {

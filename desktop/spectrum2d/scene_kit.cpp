@@ -17,6 +17,7 @@
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum2d/scene_rules.h"
 #include "platform/gl/glut.h"
+#include "platform/gl/solid_batch.h"
 
 namespace scenekit {
 
@@ -31,10 +32,60 @@ constexpr Profile kProfiles[] = {
 };
 static_assert(std::size(kProfiles) == static_cast<std::size_t>(Scene::Count));
 
+// The cubes of one run of a scene element, through the model's batch where there is one
+// and the kit's colours can be looked up, else one by one.
+class CubeRun {
+  public:
+    CubeRun(const Profile& p, platform::gl::SolidBatch* solids)
+        : p_(p), ramps_(solids ? displaykit::kitOfEntryPoints(p.ramp, p.blend) : nullptr),
+          solids_(ramps_ ? solids : nullptr) {
+        if (solids_) solids_->begin();
+    }
+    ~CubeRun() {
+        if (solids_) solids_->end();
+    }
+    CubeRun(const CubeRun&) = delete;
+    CubeRun& operator=(const CubeRun&) = delete;
+
+    // A cube at (x, y, 0) in the colours in force.
+    void cube(float x, float y, double edge) { cube(x, y, edge, {}); }
+    // A cube in palette colour `entry` (p.ramp), or in blend colour `entry` at `level` (p.blend).
+    void rampCube(float x, float y, double edge, int entry, int palette) {
+        if (!solids_) {
+            p_.ramp(entry, palette);
+            cubeAt(x, y, edge);
+            return;
+        }
+        const displaykit::ColorRampKit::Material m = ramps_->rampMaterial(entry, palette);
+        cube(x, y, edge, {m.diffuse->data(), m.ambient->data()});
+    }
+    void blendCube(float x, float y, double edge, int entry, int level, int palette) {
+        if (!solids_) {
+            p_.blend(entry, level, palette);
+            cubeAt(x, y, edge);
+            return;
+        }
+        const displaykit::ColorRampKit::Material m = ramps_->blendMaterial(entry, level, palette);
+        cube(x, y, edge, {m.diffuse->data(), m.ambient->data()});
+    }
+
+  private:
+    void cube(float x, float y, double edge, platform::gl::SolidBatch::Colours colours) {
+        if (solids_)
+            solids_->cube(x, y, 0.0f, edge, colours);
+        else
+            cubeAt(x, y, edge);
+    }
+    const Profile& p_;
+    const displaykit::ColorRampKit* ramps_;
+    platform::gl::SolidBatch* solids_;
+};
+
 // Corner cubes at rows 0 and 64 of both edges.
-void frameCorners(double size, float edge) {
+void frameCorners(double size, float edge, platform::gl::SolidBatch* solids, const Profile& p) {
     const float corners[4][2] = {{0, 0}, {0, edge}, {64, 0}, {64, edge}};
-    for (const auto& c : corners) cubeAt(c[0], c[1], size);
+    CubeRun run(p, solids);
+    for (const auto& c : corners) run.cube(c[0], c[1], size);
 }
 
 }  // namespace
@@ -151,7 +202,8 @@ void levelColor(const Profile& p, float height, double k, int palette) {
     p.ramp(whole(static_cast<double>(*p.colorOffset) + static_cast<double>(height) * k), palette);
 }
 
-void levelFrame(const Profile& p, float strip, double edge, bool wide, float height, int palette) {
+void levelFrame(const Profile& p, float strip, double edge, bool wide, float height, int palette,
+                platform::gl::SolidBatch* solids) {
     const auto length = static_cast<float>(p.rows);
     const auto far = static_cast<float>(p.edge());
     if (wide) {
@@ -166,31 +218,42 @@ void levelFrame(const Profile& p, float strip, double edge, bool wide, float hei
         drawFloorAZ(0, 0, -strip, length, strip);
         drawFloorAZ(0, 0, far, length, strip);
     }
-    frameCorners(edge, far);
+    frameCorners(edge, far, solids, p);
 }
 
-void timeCubes(const Profile& p, double edge) {
+void timeCubes(const Profile& p, double edge, platform::gl::SolidBatch* solids) {
     const auto far = static_cast<float>(p.edge());
+    CubeRun run(p, solids);
     for (int i = 0; i <= p.rows / 8; ++i) {
-        cubeAt(8.0f * i, 0, edge);
-        cubeAt(8.0f * i, far, edge);
+        run.cube(8.0f * i, 0, edge);
+        run.cube(8.0f * i, far, edge);
     }
 }
 
-void rulerCube(const Profile& p, int y, int big, int textureMode, float pColor, float fColor) {
+namespace {
+void rulerCube(const Profile& p, int y, int big, int textureMode, float pColor, float fColor, CubeRun& run) {
     if (!(*p.rulerLast >= static_cast<float>(y) + *p.spacing || big == 1)) return;
     const double edge = big == 0 ? 0.5 : 1.0;
     const float fromTop = static_cast<float>(64 - y);
+    const auto at = static_cast<float>(y);
     if (textureMode == 0)
-        p.ramp(whole(*p.colorOffset + fromTop * 2.5f), whole(pColor));
+        run.rampCube(0, at, edge, whole(*p.colorOffset + fromTop * 2.5f), whole(pColor));
     else if (textureMode == 1)
-        p.blend(whole(*p.colorGain * fromTop), 100, whole(fColor));
-    cubeAt(0, static_cast<float>(y), edge);
+        run.blendCube(0, at, edge, whole(*p.colorGain * fromTop), 100, whole(fColor));
+    else
+        run.cube(0, at, edge);
     *p.rulerLast = static_cast<float>(y);
+}
+}  // namespace
+
+void rulerCube(const Profile& p, int y, int big, int textureMode, float pColor, float fColor,
+               platform::gl::SolidBatch* solids) {
+    CubeRun run(p, solids);
+    rulerCube(p, y, big, textureMode, pColor, fColor, run);
 }
 
 void frequencyRuler(const Profile& p, int points, int bandMode, int textureMode, int lineMode, float PColor,
-                    float FColor, int startFrequency) {
+                    float FColor, int startFrequency, platform::gl::SolidBatch* solids) {
     *p.spacing = scene2d::labelSpacing(*p.selection, *p.viewWidth);
     const int far = p.edge();
     p.material(8);
@@ -201,7 +264,10 @@ void frequencyRuler(const Profile& p, int points, int bandMode, int textureMode,
     p.material(2);
     int marks[scene2d::kMaxRulerMarks];
     const std::size_t n = scene2d::rulerMarks(points, bandMode, startFrequency, marks, p.sampleRate(), far);
-    for (std::size_t i = 0; i < n; ++i) rulerCube(p, marks[i], lineMode, textureMode, PColor, FColor);
+    {
+        CubeRun run(p, solids);
+        for (std::size_t i = 0; i < n; ++i) rulerCube(p, marks[i], lineMode, textureMode, PColor, FColor, run);
+    }
     p.material(*p.surfaceMaterial);
     *p.rulerLast = static_cast<float>(far) + *p.spacing;
 }

@@ -6,6 +6,10 @@
 // Main thread, with the drawing view's context current.
 #include <cstddef>
 
+namespace platform::gl {
+class SolidBatch;
+}
+
 namespace scenekit {
 
 enum class Scene : int { Waterfall2D = 0, Waterfall3D = 1, Count };
@@ -68,6 +72,8 @@ class LabelSheet {
 
 // A cube at (x, y, 0) of the current frame.
 void cubeAt(float x, float y, double edge);
+// The cubes of the functions below go as one draw through `solids` where it is given (the
+// drawing model's batch), else one by one.
 // The edge of the EEG scenes' meshes (64 whatever their column count) and their rate.
 int edge64();
 int eegSampleRate();
@@ -75,13 +81,15 @@ int eegSampleRate();
 void levelColor(const Profile& p, float height, double k, int palette);
 // A level frame: two strips along the history rows (the outer pair in material 8 when
 // `wide`) and its corner cubes.
-void levelFrame(const Profile& p, float strip, double edge, bool wide, float height, int palette);
+void levelFrame(const Profile& p, float strip, double edge, bool wide, float height, int palette,
+                platform::gl::SolidBatch* solids = nullptr);
 // A cube every 8 rows along both edges of the history.
-void timeCubes(const Profile& p, double edge);
+void timeCubes(const Profile& p, double edge, platform::gl::SolidBatch* solids = nullptr);
 // One ruler cube at (0, y, 0) under the spacing rule (always when big is 1).
-void rulerCube(const Profile& p, int y, int big, int textureMode, float pColor, float fColor);
+void rulerCube(const Profile& p, int y, int big, int textureMode, float pColor, float fColor,
+               platform::gl::SolidBatch* solids = nullptr);
 // The frequency ruler: a strip along the columns and its cubes.
 void frequencyRuler(const Profile& p, int points, int bandMode, int textureMode, int lineMode, float PColor,
-                    float FColor, int startFrequency);
+                    float FColor, int startFrequency, platform::gl::SolidBatch* solids = nullptr);
 
 }  // namespace scenekit

@@ -27,6 +27,7 @@
 #include "desktop/brainstate/BrainStateInput.h"
 #include "desktop/spectrum2d/globals.h"
 #include "desktop/spectrum2d/mesh_kit.h"
+#include "platform/gl/solid_batch.h"
 
 namespace waterfall2d {
 
@@ -84,6 +85,8 @@ class Model {
     std::array<Mesh, kSources> meshes{};  // positZ .. positJZ
     float vertNormsZ[kRows][kCols][3]{};
     float faceNormsZ[2][kRows][kCols][3]{};
+    // The arrays of its marks and cubes, kept from frame to frame; touched only by the drawing.
+    platform::gl::SolidBatch solids;
     std::array<History, kSources> histories{};  // complexDataA3B .. complexDataJ3B
 
     Mesh& positZ = meshes[0];

@@ -179,27 +179,46 @@ class Scene {
         if (*look_.peakMode >= 1 && slot >= 0) {
             static constexpr double kShrink[3] = {1.0, 0.8, 0.6};
             const int peaks = std::min(*look_.peakMode, 3);
+            // The marks between two peak lines go as one draw.
+            platform::gl::SolidBatch& marks = m_.solids;
+            const displaykit::ColorRampKit* ramps = displaykit::kitOfEntryPoints(kit_.ramp, kit_.blend);
+            marks.begin();
             for (int i = 0; i < M::kRows; ++i)
                 for (int k = 0; k < peaks; ++k) {
                     const PeakView rec = look_.peak(slot, i, k);
                     const float power = rec.value2;
                     float y = 0;
                     if (!scene2d::peakMarkY(startFrequency, rec.bin, power, y, cols)) continue;
-                    if (textureMode == 0)
-                        kit_.ramp(scene2d::whole(power * 5.0f + *kit_.colorOffset), markRamp);
-                    else if (textureMode == 1)
-                        kit_.blend(scene2d::whole(*kit_.colorGain * y), 100, markRamp);
+                    const int entry = textureMode == 0 ? scene2d::whole(power * 5.0f + *kit_.colorOffset)
+                                                       : scene2d::whole(*kit_.colorGain * y);
+                    platform::gl::SolidBatch::Colours colours;
+                    if ((textureMode == 0 || textureMode == 1) && !ramps) {
+                        // Colours of a kit that cannot be looked up are set as they come.
+                        marks.end();
+                        if (textureMode == 0)
+                            kit_.ramp(entry, markRamp);
+                        else
+                            kit_.blend(entry, 100, markRamp);
+                        marks.begin();
+                    } else if (textureMode == 0 || textureMode == 1) {
+                        const displaykit::ColorRampKit::Material m = textureMode == 0
+                                                                         ? ramps->rampMaterial(entry, markRamp)
+                                                                         : ramps->blendMaterial(entry, 100, markRamp);
+                        colours = {m.diffuse->data(), m.ambient->data()};
+                    }
                     const auto r = static_cast<float>(rec.row);
-                    glTranslatef(r, y, power);
-                    mark(ShowText, static_cast<float>(size * kShrink[k]));
-                    glTranslatef(-r, -y, -power);
+                    displaykit::peakMark(marks, ShowText, r, y, power, static_cast<float>(size * kShrink[k]),
+                                         colours);
                     if (k == 0 && *look_.showPeakLine != 0) {
+                        marks.end();
                         glTranslatef(r, 0, power);
                         flatElement(16, 0, textureMode, 0, 0, 0, PColor, FColor, row, startFrequency, Coherencehigh,
                                     scallM);
                         glTranslatef(-r, 0, -power);
+                        marks.begin();
                     }
                 }
+            marks.end();
         }
 
         if (scene2d::bandLinesShown(startFrequency, look_.bandMode(), look_.sampleRate(), look_.fftPoints()))
@@ -396,24 +415,24 @@ class Scene {
                 scenekit::cubeAt(rows, edge, 1.0);
                 scenekit::cubeAt(0, edge, 1.0);
                 break;
-            case 3: scenekit::levelFrame(kit_, 0.5f, 1.0, false, ZPA, PColor); break;
-            case 4: scenekit::levelFrame(kit_, 0.25f, 0.5, false, ZPA, PColor); break;
-            case 14: scenekit::levelFrame(kit_, 1.0f, 0.5, true, ZPA, PColor); break;
+            case 3: scenekit::levelFrame(kit_, 0.5f, 1.0, false, ZPA, PColor, &m_.solids); break;
+            case 4: scenekit::levelFrame(kit_, 0.25f, 0.5, false, ZPA, PColor, &m_.solids); break;
+            case 14: scenekit::levelFrame(kit_, 1.0f, 0.5, true, ZPA, PColor, &m_.solids); break;
             case 23:
             case 24:
                 kit_.material(2);
                 scenekit::levelColor(kit_, ZPA, Coherencehigh == 1 ? 10 : 5, PColor);
-                scenekit::timeCubes(kit_, kind == 23 ? 1.0 : 0.5);
+                scenekit::timeCubes(kit_, kind == 23 ? 1.0 : 0.5, &m_.solids);
                 break;
             case 123:
             case 124:
                 kit_.material(2);
                 scenekit::levelColor(kit_, ZPA, Coherencehigh == 1 ? 20 : 40, PColor);
-                scenekit::timeCubes(kit_, kind == 123 ? 1.0 : 0.5);
+                scenekit::timeCubes(kit_, kind == 123 ? 1.0 : 0.5, &m_.solids);
                 break;
             case 6:
                 scenekit::frequencyRuler(kit_, look_.fftPoints(), look_.bandMode(), textureMode, 0, pc, fc,
-                                         startFrequency);
+                                         startFrequency, &m_.solids);
                 break;
             case 16:
                 drawFloorAZ(0, -1, 0, 1, edge);

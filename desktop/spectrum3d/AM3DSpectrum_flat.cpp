@@ -65,7 +65,8 @@ void AM3DSpectrum::drawMark(int shape, float size) {
 
 void AM3DSpectrum::drawFrequencyLine(int points, int bandMode, int textureMode, int lineMode, float PColor,
                                      float FColor, int startFrequency) {
-    scenekit::frequencyRuler(kit(), points, bandMode, textureMode, lineMode, PColor, FColor, startFrequency);
+    scenekit::frequencyRuler(kit(), points, bandMode, textureMode, lineMode, PColor, FColor, startFrequency,
+                             &solids_);
 }
 
 // ---- brain-state squares --------------------------------------------------------------------
@@ -100,20 +101,20 @@ void AM3DSpectrum::drawSQflat(int kind, int /*NuA*/, int textureMode, float XPA,
     switch (kind) {
         case 1: floorWithCorners(0, ZPA, palette); break;
         case 2: floorWithCorners(10, ZPA, palette); break;
-        case 3: scenekit::levelFrame(kit(), 0.5f, 1.0, false, ZPA, palette); break;
-        case 4: scenekit::levelFrame(kit(), 0.25f, 0.5, false, ZPA, palette); break;
-        case 14: scenekit::levelFrame(kit(), 1.0f, 0.5, true, ZPA, palette); break;
+        case 3: scenekit::levelFrame(kit(), 0.5f, 1.0, false, ZPA, palette, &solids_); break;
+        case 4: scenekit::levelFrame(kit(), 0.25f, 0.5, false, ZPA, palette, &solids_); break;
+        case 14: scenekit::levelFrame(kit(), 1.0f, 0.5, true, ZPA, palette, &solids_); break;
         case 23:
         case 24:
             setMaterial(2);
             levelColor(Coherencehigh == 1 ? 10 : 5);
-            scenekit::timeCubes(kit(), kind == 23 ? 1.0 : 0.5);
+            scenekit::timeCubes(kit(), kind == 23 ? 1.0 : 0.5, &solids_);
             break;
         case 123:
         case 124:
             setMaterial(2);
             levelColor(Coherencehigh == 1 ? 20 : 40);
-            scenekit::timeCubes(kit(), kind == 123 ? 1.0 : 0.5);
+            scenekit::timeCubes(kit(), kind == 123 ? 1.0 : 0.5, &solids_);
             break;
         case 5:
         case 6:

@@ -16,6 +16,7 @@
 #include "desktop/brainstate/globals.h"
 #include "desktop/display-kit/color_ramps.h"
 #include "desktop/display-kit/globals.h"
+#include "desktop/display-kit/mark_torus.h"
 #include "desktop/display-kit/materials.h"
 #include "desktop/display-kit/sprites.h"
 #include "desktop/spectrum3d/globals.h"
@@ -288,6 +289,17 @@ void AM3DSpectrum::drawSQ(int slot, int drawS, int displayUnn, int textureMode, 
         }
         glPopMatrix();
     };
+    // A mark's colours at `level`, at `place` along the frequencies (colour modes 0 and 1).
+    auto markColours = [&](float level, float place) -> platform::gl::SolidBatch::Colours {
+        displaykit::ColorRampKit::Material m{};
+        if (textureMode == 0)
+            m = rampMaterialCNX(whole(level * 5.0f + ColorOffsetBSMixSliderX), markRamp);
+        else if (textureMode == 1)
+            m = rampMaterialCBNX(whole(ColorGainBSMixSliderX * place), 100, markRamp);
+        else
+            return {};
+        return {m.diffuse->data(), m.ambient->data()};
+    };
     auto flat = [&](int kind, float height) {
         drawSQflat(kind, 0, textureMode, 0, 0, height, pc, fc, std::max(channel, 0), startFrequency,
                    Coherencehigh);
@@ -310,21 +322,18 @@ void AM3DSpectrum::drawSQ(int slot, int drawS, int displayUnn, int textureMode, 
         glTranslatef(0, 0, -2);
         const auto& table = scene3d::isCoherenceChannel(channel) ? peakSWcoherenceCount : peakSWfftCount;
         const int places = std::min(setBSPeakModeX, 3);
+        solids_.begin();
         for (int b = 0; b <= 8; ++b)
             for (int k = 0; k < places; ++k) {
                 const BSCountRecord& rec = table[channel][b][k];
                 const float level = rec.value;
                 if (!(level > 0.2f)) continue;
                 const int band = rec.band;
-                if (textureMode == 0)
-                    rampColorCNX(whole(level * 5.0f + ColorOffsetBSMixSliderX), markRamp);
-                else if (textureMode == 1)
-                    rampColorCBNX(whole(ColorGainBSMixSliderX * static_cast<float>(band)), 100, markRamp);
                 const auto row = static_cast<float>(rec.row.load()), y = static_cast<float>(63 - band);
-                glTranslatef(row, y, level);
-                drawMark(ShowTextBSMix, markSize * kShrink[k]);
-                glTranslatef(-row, -y, -level);
+                displaykit::peakMark(solids_, ShowTextBSMix, row, y, level, markSize * kShrink[k],
+                                     markColours(level, static_cast<float>(band)));
             }
+        solids_.end();
         if (shift) glTranslatef(-70, 0, 0);
     }
 
@@ -359,21 +368,18 @@ void AM3DSpectrum::drawSQ(int slot, int drawS, int displayUnn, int textureMode, 
         // 10. Main peak marks along the history.
         if (setPeakWFModeX >= 1) {
             const int peaks = std::min(setPeakWFModeX, 3);
+            solids_.begin();
             for (int i = scene3d::firstMarkedRow(shapeC); i < kRows; ++i)
                 for (int k = 0; k < peaks; ++k) {
                     const PeakRecord& rec = PeakfftPowerFV[channel][i][k];
                     const float power = rec.value2;
                     float y = 0;
                     if (!scene2d::peakMarkY(startFrequency, rec.bin, power, y)) continue;
-                    if (textureMode == 0)
-                        rampColorCNX(whole(power * 5.0f + ColorOffsetBSMixSliderX), markRamp);
-                    else if (textureMode == 1)
-                        rampColorCBNX(whole(ColorGainBSMixSliderX * y), 100, markRamp);
                     const auto row = static_cast<float>(rec.row.load());
-                    glTranslatef(row, y, power);
-                    drawMark(ShowTextBSMix, peakSize * kShrink[k]);
-                    glTranslatef(-row, -y, -power);
+                    displaykit::peakMark(solids_, ShowTextBSMix, row, y, power, peakSize * kShrink[k],
+                                         markColours(power, y));
                 }
+            solids_.end();
         }
         // 11. Level floors.
         scene2d::FlatElement floors[3];

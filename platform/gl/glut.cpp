@@ -506,7 +506,9 @@ void forgetStringTextures(uint64_t contextId) {
 
 namespace {
 
-void cube(double size, GLenum mode) {
+// The cube's 24 face corners in the order drawn: corner(k, face normal, position).
+template <class Corner>
+void cubeCorners(double size, Corner&& corner) {
     const double s = size / 2;
     static const GLfloat normals[6][3] = {{1, 0, 0},  {0, 1, 0}, {-1, 0, 0},
                                           {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -514,16 +516,25 @@ void cube(double size, GLenum mode) {
                                     {0, 1, 5, 4}, {4, 5, 6, 7}, {0, 3, 2, 1}};
     const double v[8][3] = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
                             {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
+    for (int f = 0; f < 6; ++f)
+        for (int i = 0; i < 4; ++i) corner(4 * f + i, normals[f], v[faces[f][i]]);
+}
+
+void cube(double size, GLenum mode) {
     // Quads are separate primitives within one glBegin: the six faces go as one.
     const bool together = mode == GL_QUADS;
     if (together) glBegin(mode);
-    for (int f = 0; f < 6; ++f) {
-        if (!together) glBegin(mode);
-        glNormal3fv(normals[f]);
-        for (int i = 0; i < 4; ++i) glVertex3dv(v[faces[f][i]]);
-        if (!together) glEnd();
-    }
-    if (together) glEnd();
+    cubeCorners(size, [&](int k, const GLfloat* normal, const double* corner) {
+        if (k % 4 == 0) {
+            if (!together) {
+                if (k > 0) glEnd();
+                glBegin(mode);
+            }
+            glNormal3fv(normal);
+        }
+        glVertex3dv(corner);
+    });
+    glEnd();
 }
 
 // Solid cubes come by the thousand a frame in a few sizes. On an offscreen context each
@@ -614,10 +625,13 @@ const TorusMesh& cachedTorus(double r, double R, int sides, int rings) {
     return m;
 }
 
-void torus(double r, double R, int sides, int rings, bool solid) {
-    if (sides < 3 || rings < 3) return;
+bool torusDrawn(int sides, int rings) {
     constexpr int kMaxSteps = 256;
-    if (sides > kMaxSteps || rings > kMaxSteps) return;
+    return sides >= 3 && rings >= 3 && sides <= kMaxSteps && rings <= kMaxSteps;
+}
+
+void torus(double r, double R, int sides, int rings, bool solid) {
+    if (!torusDrawn(sides, rings)) return;
     const TorusMesh& m = cachedTorus(r, R, sides, rings);
     auto point = [&](int ring, int side) {
         const size_t v = 3 * static_cast<size_t>(ring * (sides + 1) + side);
@@ -653,6 +667,35 @@ void torus(double r, double R, int sides, int rings, bool solid) {
 }  // namespace
 
 namespace platform::gl {
+SolidArrays solidTorusArrays(double innerRadius, double outerRadius, int sides, int rings) {
+    if (!torusDrawn(sides, rings)) return {};
+    const TorusMesh& m = cachedTorus(innerRadius, outerRadius, sides, rings);
+    // The last vertex sent: ring rings - 1's strip ends on (ring, sides).
+    const size_t last = 3 * (static_cast<size_t>(rings - 1) * static_cast<size_t>(sides + 1) + static_cast<size_t>(sides));
+    return {m.normals.data(), m.positions.data(), m.quads.data(), static_cast<int>(m.positions.size() / 3),
+            static_cast<int>(m.quads.size()), &m.normals[last]};
+}
+
+SolidArrays solidCubeArrays(double size) {
+    struct Arrays {
+        double size = -1;
+        GLfloat normals[24][3], positions[24][3];
+        unsigned quads[24];
+    };
+    static thread_local Arrays a;
+    if (a.size != size) {
+        a.size = size;
+        cubeCorners(size, [&](int k, const GLfloat* normal, const double* corner) {
+            for (int c = 0; c < 3; ++c) {
+                a.normals[k][c] = normal[c];
+                a.positions[k][c] = static_cast<GLfloat>(corner[c]);
+            }
+            a.quads[k] = static_cast<unsigned>(k);
+        });
+    }
+    return {&a.normals[0][0], &a.positions[0][0], a.quads, 24, 24, &a.normals[23][0]};
+}
+
 void forgetKeptCubes(uint64_t contextId) {
     KeptCubes::forget(contextId, [](CubeLists& kept) {
         for (const auto& [size, list] : kept.sizes) glDeleteLists(list, 1);

@@ -71,6 +71,22 @@ const BitmapFontInfo* bitmapFontInfo(void* font);
 void bitmapString(void* font, const char* text);
 // Forgets the kept string textures of a context that is going (it is current).
 void forgetStringTextures(uint64_t contextId);
+// A solid as glutSolidTorus or glutSolidCube draws it, as arrays about the origin:
+// `vertices` normals and positions of three floats each, the quads' corners as
+// `quadCorners` indices in the order it sends them, and the normal it leaves current.
+// Empty (null arrays) where it draws nothing.
+struct SolidArrays {
+    const float* normals = nullptr;
+    const float* positions = nullptr;
+    const unsigned* quads = nullptr;
+    int vertices = 0, quadCorners = 0;
+    const float* lastNormal = nullptr;
+};
+// The torus of glutSolidTorus(innerRadius, outerRadius, sides, rings); valid until the
+// calling thread asks for a few dozen other tori.
+SolidArrays solidTorusArrays(double innerRadius, double outerRadius, int sides, int rings);
+// The cube of glutSolidCube(size); valid until the calling thread asks for another.
+SolidArrays solidCubeArrays(double size);
 // Forgets the solid cubes' kept display lists of a context that is going (it is current).
 void forgetKeptCubes(uint64_t contextId);
 
