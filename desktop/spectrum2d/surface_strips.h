@@ -3,8 +3,8 @@
 // flat and smooth shaded strips over a height mesh whose point (i, j) is (i, j, h[i][j]).
 // The scenes differ in how many rows and columns they draw, in their material kit and in
 // their colour rule; they pass those in. Immediate mode, but for the smooth shading from
-// vertex arrays; nothing kept between frames but the arrays' storage. Main thread, with the
-// drawing view's context current.
+// vertex arrays; nothing kept between frames but the arrays' storage, one per drawing
+// thread. The thread drawing the view, with its context current.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -173,7 +173,9 @@ void smoothShadedArrays(const SmoothPass& p, bool (*additive)(int preset), Mater
         glMaterialfv(GL_FRONT, GL_DIFFUSE, m.diffuse);
         glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient);
     };
-    static ArrayMesh mesh;
+    // Scratch rebuilt for every surface: one per drawing thread, so views rendered on
+    // different threads never share it.
+    static thread_local ArrayMesh mesh;
     if (!p.h || p.strips < 1 || p.cols < 1 || additive(p.surfaceMaterial) || !mesh.gather(p, material)) {
         smoothShaded(p, send);
         return;
