@@ -327,13 +327,25 @@ TEST_P(WindowWalk, EveryQuestionStandsAboveTheWindowItBlocks) {
             ::Window owner = 0;
             if (before.count(c.client) || c.overrideRedirect) continue;
             if (!XGetTransientForHint(x.display(), c.client, &owner)) continue;
+            ++found;
+            // Transient for the root: for every window of its program (its group).
+            if (owner == DefaultRootWindow(x.display())) {
+                for (const XClient& o : clients) {
+                    if (o.pid != c.pid || o.client == c.client || o.transient) continue;
+                    EXPECT_GT(c.stack, o.stack) << c.title << " below " << o.title;
+                }
+                continue;
+            }
             const auto blocked = std::find_if(clients.begin(), clients.end(),
                                               [&](const XClient& o) { return o.client == owner; });
-            ASSERT_NE(blocked, clients.end()) << c.title << " is transient for a window not on the screen";
+            if (blocked == clients.end()) {
+                ADD_FAILURE() << c.title << " is transient for a window not on the screen";
+                continue;
+            }
             EXPECT_GT(c.stack, blocked->stack) << c.title << " below " << blocked->title;
-            ++found;
         }
         EXPECT_GE(found, 1) << "no window of the question is transient for the window it blocks";
+        for (const XClient& c : clients) before.insert(c.client);
         std::ofstream(flag(i)).close();
     }
     const int status = xelo.finish(120);
