@@ -17,6 +17,7 @@
 #include "desktop/analysis/BandTables.h"
 #include "desktop/analysis/globals.h"
 #include "desktop/brainstate/globals.h"
+#include "desktop/brainstate/sound_states.h"
 
 // ---- [helpers] -------------------------------------------------------------------
 
@@ -24,18 +25,6 @@ namespace {
 
 using bscount::truncToInt;
 
-struct SourceInfo {
-    bool pair;
-    int history;       // history and own mesh index
-    int spectrumType;  // spectrum store array of a channel
-    int foldCode;      // channel code or pair type of the folds and queries
-    int ringSlot;      // 3D peak ring slot of a channel
-};
-constexpr SourceInfo kSources[10] = {
-    {false, 0, 0, 0, 0},  {false, 1, 1, 1, 1},  {false, 3, 3, 3, 2},  {false, 4, 4, 4, 3},
-    {true, 2, -1, 0, -1}, {true, 5, -1, 1, -1}, {true, 6, -1, 2, -1}, {true, 7, -1, 3, -1},
-    {true, 8, -1, 5, -1}, {true, 9, -1, 4, -1},
-};
 // History written by the coherence fold of pair type 0..5.
 constexpr int kPairTypeHistory[6] = {2, 5, 6, 7, 9, 8};
 
@@ -56,6 +45,67 @@ double countBinWidth(int sampleSpeed, int fftSize) {
 
 }  // namespace
 
+// ---- [sources] -------------------------------------------------------------------
+
+namespace {
+using Src = BrainStateSources::Source;
+constexpr Src kAbsent{false, false, 0, -1, -1, -1, nullptr};
+int eegFFTSize() { return fftp.load(); }
+bool eegBandMode() { return fftp512Band.load() != 0; }
+int soundFFTSize() { return fftpSound.load(); }
+// The sound history shows the bins: the sound 64-band fold is the sound waterfall's own.
+bool soundBandMode() { return false; }
+void soundRequest(BrainStateInput& in, int source) {
+    if (source == 0 || source == 1) in.analyseSound(source, 0);
+    if (source == 4) {
+        in.analyseSound(0, 1);
+        in.analyseSound(1, 1);
+    }
+}
+}  // namespace
+
+const BrainStateSources kEEGBrainStates{
+    {{true, false, 0, 0, 0, 0, nullptr},
+     {true, false, 1, 1, 1, 1, nullptr},
+     {true, false, 3, 3, 3, 2, nullptr},
+     {true, false, 4, 4, 4, 3, nullptr},
+     {true, true, 2, -1, 0, -1, nullptr},
+     {true, true, 5, -1, 1, -1, nullptr},
+     {true, true, 6, -1, 2, -1, nullptr},
+     {true, true, 7, -1, 3, -1, nullptr},
+     {true, true, 8, -1, 5, -1, nullptr},
+     {true, true, 9, -1, 4, -1, nullptr}},
+    false,
+    &peakSWfftCount,
+    &peakSWcoherenceCount,
+    true,
+    &eegFFTSize,
+    &eegBandMode,
+    nullptr,
+};
+
+// The sound inputs L (analysis buffer 14) and R (15) as sources 0 and 1 and their
+// coherence as source 4, the rows the sound brain-state table counts.
+const BrainStateSources kSoundBrainStates{
+    {{true, false, 0, 14, 14, -1, "L"},
+     {true, false, 1, 15, 15, -1, "R"},
+     kAbsent,
+     kAbsent,
+     {true, true, 2, -1, kSoundPairType, -1, "Coherence L-R"},
+     kAbsent,
+     kAbsent,
+     kAbsent,
+     kAbsent,
+     kAbsent},
+    true,
+    &peakSoundSWfftCount,
+    &peakSoundSWcoherenceCount,
+    false,
+    &soundFFTSize,
+    &soundBandMode,
+    &soundRequest,
+};
+
 // The window of state 1..8 from the words of a key's snapshot: hertz to bands by the 64-band
 // table in 64-band mode, else by the bin width; rows by the state's epoch code.
 bscount::StateWindow AM3DSpectrum::stateWindow(const KeyInputs& in, int state, double width) {
@@ -69,10 +119,15 @@ bscount::StateWindow AM3DSpectrum::stateWindow(const KeyInputs& in, int state, d
 
 // ---- [shared instance] -----------------------------------------------------------
 
-AM3DSpectrum::AM3DSpectrum() = default;
+AM3DSpectrum::AM3DSpectrum(const BrainStateSources& sources) : sources_(sources) {}
 
 AM3DSpectrum& AM3DSpectrum::sharedAM3DSpectrum() {
-    static AM3DSpectrum* model = new AM3DSpectrum;  // lives for the process, about 1.3 MB
+    static AM3DSpectrum* model = new AM3DSpectrum(kEEGBrainStates);  // lives for the process, about 1.3 MB
+    return *model;
+}
+
+AM3DSpectrum& AM3DSpectrum::sharedAM3DSpectrumSound() {
+    static AM3DSpectrum* model = new AM3DSpectrum(kSoundBrainStates);
     return *model;
 }
 
@@ -107,10 +162,11 @@ void AM3DSpectrum::waven(int oneBrain, int towBrain, int shapeC, int startFreque
 }
 
 void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int startFrequency) {
-    const SourceInfo& s = kSources[source];
+    const Src& s = sources_.sources[source];
+    if (!s.present) return;
     History& h = histories[s.history];
     Mesh& m = meshes[mesh];
-    const bool bandMode = fftp512Band.load() != 0;
+    const bool bandMode = sources_.bandMode();
     const int cols = gridColumns();
     // A pair in normal mode moves its mesh's own rows; everything else is redrawn from
     // the history. Pair meshes show twice the history, except the pair CH3-CH4 drawn
@@ -118,8 +174,9 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
     const bool ownRows = s.pair && !bandMode && !pairAsChannelMesh;
     const float scale = (s.pair && (bandMode || !pairAsChannelMesh)) ? 2.0f : 1.0f;
     const int start = std::clamp(startFrequency, 0, 32768 - kCols);
-    const double divisor = static_cast<double>(static_cast<float>(fftp.load()));
+    const double divisor = static_cast<double>(static_cast<float>(sources_.fftSize()));
     BrainStateInput& in = input();
+    if (sources_.request) sources_.request(in, source);
 
     // The counts follow the row leaving the history (see buildCounts); a second move
     // before they have been brought up to date loses track of it.
@@ -156,12 +213,12 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
         const int c = cols - 1 - i;
         if (!s.pair) {
             if (bandMode)
-                foldPower(0, i, s.foldCode);
+                newest[i] = bands::foldPower(in, s.spectrumType, i);
             else
                 newest[i] = in.magnitude(s.spectrumType, start + i);
             shown[c] = static_cast<float>(newest[i]);
         } else if (bandMode) {
-            foldCoherence(0, i, s.foldCode);
+            newest[i] = bands::foldCoherence(in, s.foldCode, i);
             shown[c] = scale * static_cast<float>(newest[i]);
         } else {
             const float v = static_cast<float>(in.coherence(s.foldCode, divisor, start + i));
@@ -176,7 +233,8 @@ void AM3DSpectrum::stepSource(int source, int mesh, bool pairAsChannelMesh, int 
 }
 
 void AM3DSpectrum::countSource(int source, int mesh) {
-    buildCounts(kSources[source].pair, source, kSources[source].history, mesh, /*afterStep=*/true);
+    const Src& s = sources_.sources[source];
+    if (s.present) buildCounts(s.pair, source, s.history, mesh, /*afterStep=*/true);
 }
 
 void AM3DSpectrum::getposition(int oneBrain, int towBrain, int shapeC, int startFrequency,
@@ -189,16 +247,16 @@ void AM3DSpectrum::getposition(int oneBrain, int towBrain, int shapeC, int start
 
     if (shapeC >= 2 && shapeC <= 11) {
         const int s = shapeC - 2;
-        if (!kSources[s].pair) moveRing(kSources[s].ringSlot);
-        one(s, kSources[s].history);
+        if (!sources_.sources[s].pair) moveRing(sources_.sources[s].ringSlot);
+        one(s, sources_.sources[s].history);
         return;
     }
 
     // The 3D view's multi-surface displays.
     if (shapeC == 0 || shapeC == 1) {
         const int a = shapeC == 0 ? 0 : 2, b = a + 1;
-        moveRing(kSources[a].ringSlot);
-        moveRing(kSources[b].ringSlot);
+        moveRing(sources_.sources[a].ringSlot);
+        moveRing(sources_.sources[b].ringSlot);
         stepSource(a, 0, false, startFrequency);
         stepSource(b, 1, false, startFrequency);
         countSource(a, 0);
@@ -260,19 +318,20 @@ void AM3DSpectrum::initPosition() {
     clearMesh(veloc);
     for (Mesh& m : meshes) clearMesh(m);
     clearMesh(posit0);
-    for (auto* table : {&peakSWcoherenceCount, &peakSWfftCount})
+    for (BSCountTable* table : {sources_.coherence, sources_.power})
         for (auto& row : *table)
             for (auto& slot : row)
                 for (auto& rec : slot) rec = BSCountRecord{};
+    for (History& h : histories)
+        for (auto& row : h)
+            for (double& v : row) v = 0.0;
+    for (CountCache& c : counts_) c.counter.forget();
+    if (!sources_.ownsEEGRings) return;
     for (auto& slot : PeakfftPowerFV)
         for (auto& row : slot)
             for (auto& rec : row) rec = PeakRecord{};
     for (auto& row : positAX)
         for (float& v : row) v = 0.0f;
-    for (History& h : histories)
-        for (auto& row : h)
-            for (double& v : row) v = 0.0;
-    for (CountCache& c : counts_) c.counter.forget();
     for (int i = 0; i <= 64; ++i) timeRec[i] = 0;
     for (auto& g : displayGainX) g.store(1.0f, std::memory_order_relaxed);
 }
@@ -366,6 +425,13 @@ int bs0Rows() { return std::clamp(maxBScount.load(), 0, AM3DSpectrum::kRows); }
 // The settings a key is made of, read once; the key is made again only when one of them
 // changed since the last count of the same table row.
 const bscount::CountKey& AM3DSpectrum::countKey(bool coherence, int row) {
+    KeyMemo& memo = keyMemo_[(coherence ? 10 : 0) + row];
+    if (sources_.soundStates) {
+        // The sound profile reads its own companions; it is cheap enough to make each time.
+        memo.valid = false;
+        memo.key = soundCountKey(coherence, row);
+        return memo.key;
+    }
     KeyInputs in;
     for (int i = 0; i < kKeyWords; ++i) in.words[i] = brainSWX[row][bsw::BrainSWCMode + i].bits();
     in.gain = coherence
@@ -375,7 +441,6 @@ const bscount::CountKey& AM3DSpectrum::countKey(bool coherence, int row) {
     in.bandMode = fftp512Band.load() != 0;
     in.sampleSpeed = SampleSpeed.load();
     in.fftSize = fftp.load();
-    KeyMemo& memo = keyMemo_[(coherence ? 10 : 0) + row];
     if (memo.valid && memo.inputs == in) return memo.key;
     bscount::CountKey& key = memo.key;
     key = bscount::CountKey{};
@@ -396,7 +461,11 @@ float AM3DSpectrum::countOne(bool coherence, int band, int state, int row, int h
     const bscount::CountKey& key = countKey(coherence, row);
     const int n = bscount::countBand(key, historyView(histories[history]), band, state);
     if (state == 0) return static_cast<float>(n);
-    return TotalCountNormalize(setTotalCountNormalizeSWX.load(), n, key.rows[state]);
+    return TotalCountNormalize(normalizeMode(), n, key.rows[state]);
+}
+
+int AM3DSpectrum::normalizeMode() const {
+    return sources_.soundStates ? 0 : setTotalCountNormalizeSWX.load();
 }
 
 float AM3DSpectrum::fftMCountFout(int band, int state, int row, int history) {
@@ -436,7 +505,7 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, b
     // Levels and flanks of each state and band: c / 3 and c / 1.05 / 3 of the count c,
     // normalised to 64 rows unless counted raw. They are kept with the counts: a step
     // recomputes those whose count moved, from a table of every count's level.
-    const int normalize = setTotalCountNormalizeSWX.load();
+    const int normalize = normalizeMode();
     static constexpr float kNoLevels[kCountStates][kCols] = {};
     const float(*level)[kCols] = kNoLevels;
     const float(*flank)[kCols] = kNoLevels;
@@ -477,7 +546,8 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, b
     // The three bands of each state: not a ranking, a new maximum replaces place 0 and
     // the old one is dropped. A state whose levels did not move keeps its places.
     bandHz_.update();
-    auto& table = coherence ? peakSWcoherenceCount : peakSWfftCount;
+    const double soundHz = sources_.soundStates ? soundCountBinWidth() : 0.0;
+    BSCountTable& table = coherence ? *sources_.coherence : *sources_.power;
     Places& places = places_[(coherence ? 10 : 0) + row];
     const bool placesKept = cache && places.source == previous;
     for (int state = 0; state < kCountStates; ++state) {
@@ -488,7 +558,8 @@ void AM3DSpectrum::buildCounts(bool coherence, int row, int history, int mesh, b
         for (int place = 0; place < 3; ++place) {
             BSCountRecord& rec = table[row][state][place];
             rec.level = p[place].value * 3.0f;
-            rec.hz = bandHz_.hz[p[place].band];
+            rec.hz = sources_.soundStates ? static_cast<float>(p[place].band * soundHz)
+                                          : bandHz_.hz[p[place].band];
             rec.band = p[place].band;
             rec.row = centreRow(state);
             rec.value = p[place].value;

@@ -1,8 +1,11 @@
 #pragma once
 // AM3DSpectrum, the analysis half: the spectrum-history model of the brain-state
-// analysis. For each of the ten sources (CH1..CH4 and the six channel pairs) it keeps
-// a 64-row history (row 0 newest), mirrors it into the mesh the 3D view draws, moves
-// the 3D peak ring and recounts the brain states BS0..BS8 into the count tables.
+// analysis. For each of its sources it keeps a 64-row history (row 0 newest), mirrors it
+// into the mesh the 3D view draws, moves the 3D peak ring and recounts the brain states
+// BS0..BS8 into its count tables. What it steps and where its counts go is the model's
+// `BrainStateSources`: the EEG model (the shared one) has the ten EEG sources (CH1..CH4
+// and the six channel pairs) and writes peakSWfftCount / peakSWcoherenceCount; the sound
+// model has the sound inputs L and R and their coherence and writes the sound tables.
 //
 // Sections: [shared instance and lock] [brain-state step] [peak ring and reset]
 //           [counting] [count tables] [64-band folding] [drawing half] [fields]
@@ -27,6 +30,34 @@
 #include "platform/gl/solid_batch.h"
 
 struct DisplayArgs3D;
+
+// What one brain-state model steps and counts: its sources (index 0..3 channels, 4..9
+// pairs, as the count tables' rows), the analysis they read and the tables they count into.
+struct BrainStateSources {
+    struct Source {
+        bool present;      // an absent source steps and counts nothing
+        bool pair;         // a coherence source
+        int history;       // history and own mesh index
+        int spectrumType;  // spectrum store array of a channel
+        int foldCode;      // pair type of a pair
+        int ringSlot;      // 3D peak ring slot of a channel (-1: none)
+        const char* name;  // beside its surface (null: the EEG source's name)
+    };
+    Source sources[10];
+    // Count keys from the sound table `SoundSWX` as raw counts (else from `brainSWX`,
+    // normalised by setTotalCountNormalizeSWX).
+    bool soundStates;
+    BSCountTable* power;      // rows 0..3
+    BSCountTable* coherence;  // rows 4..9
+    // The EEG peak ring, time ring and display gains are this model's to clear.
+    bool ownsEEGRings;
+    int (*fftSize)();   // the coherence divisor
+    bool (*bandMode)();  // 64-band folds instead of bins
+    // Asks for a fresh analysis of what source s reads, before it steps (null: none).
+    void (*request)(BrainStateInput& in, int source);
+};
+extern const BrainStateSources kEEGBrainStates;
+extern const BrainStateSources kSoundBrainStates;
 
 class AM3DSpectrum {
   public:
@@ -74,12 +105,19 @@ class AM3DSpectrum {
         int top_;
     };
 
-    AM3DSpectrum();
+    explicit AM3DSpectrum(const BrainStateSources& sources = kEEGBrainStates);
     AM3DSpectrum(const AM3DSpectrum&) = delete;
     AM3DSpectrum& operator=(const AM3DSpectrum&) = delete;
 
     // ---- shared instance and lock ----
+    // The EEG model and the sound model, each made on first use and kept for the process.
     static AM3DSpectrum& sharedAM3DSpectrum();
+    static AM3DSpectrum& sharedAM3DSpectrumSound();
+    const BrainStateSources& sources() const { return sources_; }
+    BSCountTable& powerCounts() const { return *sources_.power; }
+    BSCountTable& coherenceCounts() const { return *sources_.coherence; }
+    // The table of source row 0..9: power rows 0..3, coherence rows 4..9.
+    BSCountTable& countsOfRow(int row) const { return row < 4 ? powerCounts() : coherenceCounts(); }
     std::recursive_mutex& mutex() { return mutex_; }
     // Where spectra and coherence come from (nullptr = the shared AMFFT).
     void setInput(BrainStateInput* input);
@@ -100,8 +138,8 @@ class AM3DSpectrum {
     // Moves rows 62..0 of `slot` of PeakfftPowerFV one row down and renumbers word 3;
     // a slot outside 0..7 changes nothing.
     void movePeakfftPowerFV(int slot);
-    // Clears histories, meshes, count tables, the 3D peak ring, positAX and timeRec, and
-    // puts the display gains back to 1.0.
+    // Clears histories, meshes and the model's count tables; the EEG model also the 3D
+    // peak ring, positAX and timeRec, and puts the display gains back to 1.0.
     void initPosition();
 
     // ---- counting ----
@@ -125,8 +163,8 @@ class AM3DSpectrum {
     // rows entering and leaving a history and leaves unchanged rows of the meshes as
     // they are, which holds only while nothing else changed them.
     void fieldsChanged();
-    // Count every state in every band of one source, publish the best bands in
-    // peakSWfftCount / peakSWcoherenceCount and paint relief `mesh` (0..9; other
+    // Count every state in every band of one source, publish the best bands in the
+    // model's power / coherence table and paint relief `mesh` (0..9; other
     // values paint nothing). A row outside 0..3 (resp. 4..9) does nothing.
     void getMSW(int row, int history, int mesh);
     void getMcoherenceSW(int row, int history, int mesh);
@@ -321,7 +359,9 @@ class AM3DSpectrum {
     void foldPower(int row, int band, int code);
     void foldCoherence(int row, int band, int pairType);
 
+    int normalizeMode() const;
     std::recursive_mutex mutex_;
+    const BrainStateSources& sources_;
     BrainStateInput* input_ = nullptr;
     std::array<CountCache, 10> counts_{};
     std::array<KeyMemo, 20> keyMemo_{};  // power rows 0..9, coherence rows 10..19

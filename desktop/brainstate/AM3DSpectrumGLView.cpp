@@ -19,8 +19,12 @@ void AM3DSpectrumGLView::waven3DBSQC(int n) {
     AM3DSpectrum::sharedAM3DSpectrum().getposition(oneBrainwave, towBrainwave, n + 2, StartFrequencyXX, 1);
 }
 
+AM3DSpectrum& AM3DSpectrumGLView::model() const {
+    return model_ ? *model_ : AM3DSpectrum::sharedAM3DSpectrum();
+}
+
 void AM3DSpectrumGLView::waven3DBS() {
-    AM3DSpectrum& model = AM3DSpectrum::sharedAM3DSpectrum();
+    AM3DSpectrum& model = this->model();
     if (setRecX.load() != 0) {
         const int now = ploop.load();
         if (now - tploopBB.load() < tploop.load()) return;

@@ -23,6 +23,7 @@ namespace platform {
 class Control;
 }
 class WaterfallBSControls;
+class AM3DSpectrum;
 
 class AM3DSpectrumGLView : public platform::gl::OpenGLView {
   public:
@@ -42,6 +43,10 @@ class AM3DSpectrumGLView : public platform::gl::OpenGLView {
     // Paced entry: one step for this view's own selection under the record-mode
     // pacing rule (a row every `tploop` samples while port 1 is open). Any thread.
     void waven3DBS();
+    // The model this view steps and draws (the shared EEG model unless set). Set it before
+    // the first redraw.
+    AM3DSpectrum& model() const;
+    void setModel(AM3DSpectrum* m) { model_ = m; }
 
     // ---- set-up and frame ----
     void initGL();
@@ -232,5 +237,6 @@ class AM3DSpectrumGLView : public platform::gl::OpenGLView {
     bool hasBackground_ = false;
     platform::Color background_{0, 0, 0, 0};
     long framesDrawn_ = 0;
+    AM3DSpectrum* model_ = nullptr;
     std::unique_ptr<Overlay> overlay_;
 };

@@ -113,6 +113,8 @@ static_assert(sizeof(BSCountRecord) == 20);
 constexpr int kCountRows = 10;
 constexpr int kCountSlots = 12;  // 0 = BS0, 1..8 = BS1..BS8, 9..11 unused
 constexpr int kCountPlaces = 3;
+// A count table: the three best bands of each state of each source row.
+using BSCountTable = BSCountRecord[kCountRows][kCountSlots][kCountPlaces];
 // Power counts (rows 0..3 written) and coherence counts (rows 4..9 written).
 extern BSCountRecord peakSWfftCount[kCountRows][kCountSlots][kCountPlaces];
 extern BSCountRecord peakSWcoherenceCount[kCountRows][kCountSlots][kCountPlaces];

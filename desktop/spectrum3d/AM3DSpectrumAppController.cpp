@@ -1,6 +1,6 @@
-// The "WaterfallBS Window" controller (what it shares with the 2D window's controller is
-// in desktop/spectrum2d/waterfall_window.cpp, driven by the 3D row below).
-// Sections: [globals] [shared instance and requests] [selection] [show buttons] [elements]
+// The 3D waterfall window controller (what it shares with the 2D window's controller is
+// in desktop/spectrum2d/waterfall_window.cpp, driven by the 3D rows below).
+// Sections: [globals] [kinds] [shared instance and requests] [selection] [show buttons] [elements]
 //           [move modes] [actions] [texture loading] [tick] [window]
 #include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 
@@ -62,6 +62,11 @@ const std::vector<std::string> kWaterfallBSSourcesByConfig[3] = {
      "Coherence CH1 & CH3", "-----", "------", "Coherence CH2 & CH3", "LR Brain, Heart & Coherence",
      "-------"}};
 
+int soundWaterfallBSOpen = 0;
+std::atomic<int> soundWaterfallBSShown{0};
+const std::vector<std::string> kSoundWaterfallBSSources = {"LR Sound & Coherence", "--", "CH 1 (L)", "CH 2 (R)",
+                                                           "---", "----", "Coherence"};
+
 namespace {
 
 constexpr int kWaterfallBSKind = 4;  // window graphics' kind of this window
@@ -99,6 +104,67 @@ const WaterfallProfile kProfile3D{
     "WaterfallBSCloseWindowNotification",
 };
 
+// ---- [kinds] ----------------------------------------------------------------------------------
+
+// The sound window keeps its own window state: it is in no document, takes no outside
+// request and never opens at the front; it shares the display pane's colour animations.
+namespace sound {
+WindowFrame bounds, requestedFrame;
+int frameRequested = 0;
+float alpha = 1.0f;
+std::optional<platform::Color> keptColour;
+int keptColourPending = 0, cancelRequests = 0;
+int requestA = 0, requestAChanged = 0, requestACount = 0;
+int requestB = 0, requestBChanged = 0, requestBCount = 0;
+int lastViewItem = 0, gainUp = 1, offsetUp = 1, front = 0;
+int selection = 0;
+int points() { return fftpSound.load(); }
+int rate() { return mSampleRateSound.load(); }
+}  // namespace sound
+
+const WaterfallProfile kProfile3DSound{
+    "soundWaterfallBSOpen=%d\n",
+    5,
+    1.0f,
+    kWaterfallBSKind,
+    &soundWaterfallBSOpen,
+    &sound::bounds,
+    &sound::requestedFrame,
+    &sound::frameRequested,
+    &sound::alpha,
+    &delta3D,
+    &sound::keptColour,
+    &sound::keptColourPending,
+    &sound::cancelRequests,
+    &sound::requestA,
+    &sound::requestAChanged,
+    &sound::requestACount,
+    &sound::requestB,
+    &sound::requestBChanged,
+    &sound::requestBCount,
+    &sound::lastViewItem,
+    &ColorGainBSMixSliderX,
+    &ColorOffsetBSMixSliderX,
+    &setColorGainBSMixAnimationX,
+    &setColorOffsetBSMixAnimationX,
+    &sound::gainUp,
+    &sound::offsetUp,
+    &sound::front,
+    &FPSXXnewwave,
+    "WaterfallBSupdate",
+    "WaterfallBSSoundCloseWindowNotification",
+    &sound::points,
+    &sound::rate,
+};
+
+const WaterfallBSKind kKinds[] = {
+    {"WaterfallBS Window", kProfile3D, &AM3DSpectrum::sharedAM3DSpectrum, &ShowWindow3DWaterFallBS,
+     &selectXCHNX, kWaterfallBSSources, &kWaterfallBSSourcesByConfig, true},
+    {kSoundWaterfallBSTitle, kProfile3DSound, &AM3DSpectrum::sharedAM3DSpectrumSound, &soundWaterfallBSShown,
+     &sound::selection, kSoundWaterfallBSSources, nullptr, false},
+};
+static_assert(std::size(kKinds) == 2);
+
 // The brain-note window's source notifications, by source row.
 constexpr const char* kBrainNoteSources[10] = {
     "didchangeSelectCH1BrainNote",         "didchangeSelectCH2BrainNote",
@@ -121,9 +187,12 @@ void show(platform::View* v, bool shown) {
 
 }  // namespace
 
+const WaterfallBSKind& waterfallBSKind(int k) { return kKinds[k == 1 ? 1 : 0]; }
+
 // ---- [shared instance and requests] -----------------------------------------------------------
 
-AM3DSpectrumAppController::AM3DSpectrumAppController() : WaterfallWindowController(kProfile3D) {
+AM3DSpectrumAppController::AM3DSpectrumAppController(const WaterfallBSKind& kind)
+    : WaterfallWindowController(kind.profile), kind_(kind) {
     platform::logText("init\n");
 }
 
@@ -142,14 +211,14 @@ void AM3DSpectrumAppController::redraw() {
 
 void AM3DSpectrumAppController::select(platform::Control*) {
     const int n = popup ? popup->indexOfSelectedItem() : 0;
-    popupselectX = selectXCHNX = n;
+    popupselectX = *kind_.selection = n;
     if (AM3DSpectrumGLView* v = currentView()) v->setDemoNumber(n);
     setBSButtonFromBSarray();
     selectX(n);
 }
 
 void AM3DSpectrumAppController::selectX(int a) {
-    selectXCHNX = a;
+    *kind_.selection = a;
     if (popup) popup->selectItemAtIndex(a);
     popupselectX = a;
     if (singleSource(a)) {
@@ -184,8 +253,8 @@ void AM3DSpectrumAppController::selectX3(int t) {
 }
 
 void AM3DSpectrumAppController::setBSButtonFromBSarray() {
-    if (!singleSource(selectXCHNX)) return;
-    const int r = selectXCHNX - 2;
+    if (!kind_.eegStates || !singleSource(*kind_.selection)) return;
+    const int r = *kind_.selection - 2;
     for (int n = 1; n <= 8; ++n) setshowBS(n, brainSWX[r][bsw::BrainSWdisplayMode + n - 1].i());
     setshowDisplayall(r);
 }
@@ -220,7 +289,7 @@ void AM3DSpectrumAppController::setshowBSall(int v) {
     if (showButtons[0]) showButtons[0]->setIntValue(v);
     setshowBSallX = v;
     // A combined display names no record of its own: it writes none directly.
-    if (singleSource(index))
+    if (kind_.eegStates && singleSource(index))
         for (int k = 0; k < bsw::States; ++k) brainSWX[index - 2][bsw::BrainSWdisplayMode + k].setI(v);
     for (int n = 1; n <= 8; ++n) setshowBS(n, v);
 }
@@ -489,14 +558,23 @@ void AM3DSpectrumAppController::awakeFromNib() {
                                                                   if (myParentWindow)
                                                                       myParentWindow->miniaturize();
                                                               });
-    AM3DSpectrum::sharedAM3DSpectrum().setOpen3DWaterFallBSX(Open3DWaterFallBS);
+    kind_.model().setOpen3DWaterFallBSX(*profile().openCount);
+    for (AM3DSpectrumGLView* v : {_glView, _gl3View})
+        if (v) v->setModel(&kind_.model());
     if (reloadTexture == 10) viewA3D = viewA3DX;
     elementStates_[11] = 1;
     showCurrentView();
     maxImageNXopen = getMaxOpen();
     maxImageNZ = 1;
-    const int config = DeviceConfig.load();
-    fillSourcePopup(kWaterfallBSSources, kWaterfallBSSourcesByConfig);
+    // The sound sources do not depend on the device's channels.
+    const int config = kind_.sourcesByConfig ? DeviceConfig.load() : -1;
+    if (kind_.sourcesByConfig)
+        fillSourcePopup(kind_.sources, *kind_.sourcesByConfig);
+    else if (popup) {
+        popup->removeAllItems();
+        for (const std::string& title : kind_.sources) popup->menu().addItem(title);
+        popup->selectItemAtIndex(0);
+    }
     if (config == 0) {
         if (popup) popup->selectItemAtIndex(2);
         if (AM3DSpectrumGLView* v = currentView()) v->setDemoNumber(2);
@@ -511,7 +589,7 @@ void AM3DSpectrumAppController::awakeFromNib() {
         v->setBackgroundColor(backgroundColorWell->color());
     if (config == 0)
         selectX(2);
-    else
+    else if (kind_.eegStates)
         for (platform::Button* b : showButtons) show(b, false);
     // The view-angle sliders by channel configuration: top, middle, bottom.
     static constexpr bool kAngles[4][3] = {
@@ -526,16 +604,18 @@ void AM3DSpectrumAppController::awakeFromNib() {
     }
     if (AM3DSpectrumGLView* v = currentView()) v->setupDrawText();
     presentWindow();
-    ShowWindow3DWaterFallBS = 1;
+    *kind_.shown = 1;
     auto& center = platform::NotificationCenter::defaultCenter();
-    for (int r = 0; r < 10; ++r)
-        center.addObserver(this, kBrainNoteSources[r],
-                           [this, r](const platform::Notification&) { didchangeSelectBrainNote(r); });
-    if (Open3DWaterFallBS <= 1) {
-        if (AM3DSpectrumGLView* v = currentView()) v->setDemoNumber(selectXCHNX);
-        alphaZ = selectBXCHNX;
-        selectX(selectXCHNX);
-        platform::logf("reloadTexture==10 =%d \n", selectXCHNX);
+    if (kind_.eegStates)
+        for (int r = 0; r < 10; ++r)
+            center.addObserver(this, kBrainNoteSources[r],
+                               [this, r](const platform::Notification&) { didchangeSelectBrainNote(r); });
+    if (*profile().openCount <= 1) {
+        const int selection = *kind_.selection;
+        if (AM3DSpectrumGLView* v = currentView()) v->setDemoNumber(selection);
+        alphaZ = *profile().lastViewItem;
+        selectX(selection);
+        platform::logf("reloadTexture==10 =%d \n", selection);
         if (viewA3DXX) selectX3(1);
         if (alphaZ > 1) selectX3(alphaZ);
         setBSButtonFromBSarray();
@@ -554,7 +634,7 @@ void AM3DSpectrumAppController::awakeFromNib() {
 }
 
 void AM3DSpectrumAppController::windowWillClose() {
-    ShowWindow3DWaterFallBS = 0;
+    *kind_.shown = 0;
     if (viewA3D == 1) selectX3(0);
     platform::logText("dealloc\n");
     AlphaAnime3D = 0;

@@ -1,16 +1,19 @@
 #pragma once
-// The "WaterfallBS Window" controller: the 3D twin of the 2D waterfall window's controller.
+// The 3D waterfall window controller: the 3D twin of the 2D waterfall window's controller.
 // What the two share (tick steps, popups, readouts, start frequency, window) is in
 // desktop/spectrum2d/waterfall_window.h with the 3D row of its profile; here is what only
 // the 3D window has: the display popup of 14 selections, the brain-state show buttons,
 // twelve element boxes over `displayModeX`, view-angle and rotation sliders with the
 // pointer's move modes, draw and texture groups, texture loading, the brain-note source
-// handlers. Every load of the interface "AM3DSpectrum" makes one; the windowless shared
-// instance carries what other subsystems send (it is also the 3D view's controls).
-// Main thread only.
+// handlers. Two kinds share it, their differences a row of `WaterfallBSKind`: the
+// "WaterfallBS Window" over the EEG brain states (interface "AM3DSpectrum"; the windowless
+// shared instance carries what other subsystems send and is also the 3D view's controls)
+// and the sound one over the sound brain states (interface "AM3DSpectrumSound"), each with
+// its own model, count tables, open count and window globals. Main thread only.
 //
 // Sections: [globals] [controller: shared instance, requests, selection, show buttons,
 //           elements, move modes, actions, texture loading, tick, window, outlets]
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +25,7 @@
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/plist.h"
 
+class AM3DSpectrum;
 class AM3DSpectrumGLView;
 
 // ---- [globals] --------------------------------------------------------------------------------
@@ -51,10 +55,38 @@ extern const WaterfallBSElement kWaterfallBSElements[kDisplayElements3D];
 extern const std::vector<std::string> kWaterfallBSSources;
 extern const std::vector<std::string> kWaterfallBSSourcesByConfig[3];
 
+// The sound window's open count and shown flag (the EEG window's are Open3DWaterFallBS and
+// ShowWindow3DWaterFallBS).
+extern int soundWaterfallBSOpen;
+extern std::atomic<int> soundWaterfallBSShown;
+inline constexpr const char* kSoundWaterfallBSTitle = "RerizEreri WaterFallBS Window";
+// The sound window's source popup: the sound inputs at the places of the EEG selections
+// that show the same sources (0 both and their coherence, 2 L, 3 R, 6 the coherence).
+extern const std::vector<std::string> kSoundWaterfallBSSources;
+
+// What a kind of 3D window differs in.
+struct WaterfallBSKind {
+    const char* title;
+    const WaterfallProfile& profile;
+    AM3DSpectrum& (*model)();
+    std::atomic<int>* shown;   // non-zero while a window of the kind is shown
+    int* selection;            // the source selection a first window opens with
+    const std::vector<std::string>& sources;
+    // The lists by channel configuration; null: the device's configuration does not apply.
+    const std::vector<std::string> (*sourcesByConfig)[3];
+    // Its sources are the rows of the EEG brain-state table: the show buttons follow the
+    // table's display flags and the brain-note source notifications, the 64-band box and
+    // the texture loading are offered.
+    bool eegStates;
+};
+// Kind 0 the EEG window, 1 the sound window.
+const WaterfallBSKind& waterfallBSKind(int k);
+
 class AM3DSpectrumAppController : public WaterfallWindowController, public WaterfallBSControls {
   public:
     // init: starts the 1/30 s tick.
-    AM3DSpectrumAppController();
+    explicit AM3DSpectrumAppController(const WaterfallBSKind& kind = waterfallBSKind(0));
+    const WaterfallBSKind& kind() const { return kind_; }
 
     // ---- shared instance and requests from other subsystems ----
     static AM3DSpectrumAppController& sharedAM3DSpectrumAppController();
@@ -161,6 +193,7 @@ class AM3DSpectrumAppController : public WaterfallWindowController, public Water
     void setStartBand(int band) override;
 
   private:
+    const WaterfallBSKind& kind_;
     void showCurrentView();
     void redraw();
     int elementStates_[kDisplayElements3D] = {};  // setFrequencylineX .. setFFTflatPowerX
@@ -172,9 +205,17 @@ class AM3DSpectrumAppController : public WaterfallWindowController, public Water
 std::optional<std::string> getXelo4DisplayBS(int row, int setup);
 void putXelo4DisplayBS(const platform::PlistValue& document);
 
-// Registers the interface "AM3DSpectrum", the settings group "Xelo4DisplayBS" and the
-// document, launch and start-up hooks of the 3D waterfall.
+// Registers the interfaces "AM3DSpectrum" and "AM3DSpectrumSound", the settings group
+// "Xelo4DisplayBS" and the document, launch and start-up hooks of the 3D waterfall.
 void registerWaterfall3D();
-// Open 3D waterfall windows, oldest first (tests).
+// The controller of a sound window: the same controller with the sound row.
+class AM3DSpectrumSoundAppController final : public AM3DSpectrumAppController {
+  public:
+    AM3DSpectrumSoundAppController() : AM3DSpectrumAppController(waterfallBSKind(1)) {}
+};
+
+// Open 3D waterfall windows, EEG and sound, oldest first (tests).
 size_t openWaterfallBSWindowCount();
 AM3DSpectrumAppController* openWaterfallBSWindow(size_t index);
+size_t openSoundWaterfallBSWindowCount();
+AM3DSpectrumAppController* openSoundWaterfallBSWindow(size_t index);

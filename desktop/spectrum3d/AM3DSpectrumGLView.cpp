@@ -63,9 +63,8 @@ void AM3DSpectrumGLView::initGL() {
     maxImageNXopen = getMaxOpen();
     glEnable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
-    AM3DSpectrum& model = AM3DSpectrum::sharedAM3DSpectrum();
-    model.mainNewave();
-    model.gon();
+    model().mainNewave();
+    model().gon();
     setViewShowBrainSWX(1);
     setViewShowMainX(1);
     setResetPositionX(0);
@@ -224,7 +223,7 @@ void AM3DSpectrumGLView::drawScene(float sph, float sthet, float x, float y, flo
     if (const auto& standIn = sceneDrawStandIn())
         ImageNXopen = standIn(a);
     else
-        ImageNXopen = AM3DSpectrum::sharedAM3DSpectrum().displayUnn(a);
+        ImageNXopen = model().displayUnn(a);
 }
 
 void AM3DSpectrumGLView::drawContent() {
@@ -292,7 +291,7 @@ void AM3DSpectrumGLView::setDemoNumber(int n) {
         shapeChange = s->shapeChange;
         if (!view3d::isKept(s->viweMode)) Viwe_Mode_value = s->viweMode;
     }
-    AM3DSpectrum::sharedAM3DSpectrum().initPosition();
+    model().initPosition();
     setResetPositionX(0);
     if (setdisplayStateFirstTimeBS == 1) setdisplayState(n);
     setdisplayStateFirstTimeBS = 1;

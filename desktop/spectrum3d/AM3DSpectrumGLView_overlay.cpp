@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 
+#include "desktop/brainstate/AM3DSpectrum.h"
 #include "desktop/brainstate/AM3DSpectrumGLView.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/materials.h"
@@ -221,13 +222,13 @@ double AM3DSpectrumGLView::getElapsedTime() {
 
 void AM3DSpectrumGLView::updateBSString(int row) {
     if (row < 0 || row > 3) return;
-    for (int n = 0; n <= 8; ++n) writeText(kBS0 + n, view3d::valueLine(n, peakSWfftCount[row][n]));
+    for (int n = 0; n <= 8; ++n) writeText(kBS0 + n, view3d::valueLine(n, model().powerCounts()[row][n]));
     writeText(kBS0 + 9, "peak1:(count,Hz), peak2:(count,Hz), peak3:(count,Hz)");
 }
 
 void AM3DSpectrumGLView::updateBSCString(int row) {
     if (row < 4 || row > 9) return;
-    for (int n = 0; n <= 8; ++n) writeText(kBS0 + n, view3d::valueLine(n, peakSWcoherenceCount[row][n]));
+    for (int n = 0; n <= 8; ++n) writeText(kBS0 + n, view3d::valueLine(n, model().coherenceCounts()[row][n]));
     writeText(kBS0 + 9, "peak1:(count,Hz), peak2:(count,Hz), peak3:(count,Hz)");
 }
 
@@ -241,7 +242,7 @@ void AM3DSpectrumGLView::updateBSNString(int row) {
 
 void AM3DSpectrumGLView::updateonlyBSNString(int row) {
     if (!isBrainSWRow(row)) return;
-    for (int n = 1; n <= 8; ++n) writeText(kBSN0 + n, view3d::onlyDefinitionLine(n, row));
+    for (int n = 1; n <= 8; ++n) writeText(kBSN0 + n, view3d::onlyDefinitionLine(n, row, model().countsOfRow(row)));
     writeText(kBSN0 + 9, row <= 3 ? "BS   :   (count,Hz): ( L-H \xC2\xB5V,   L-H Hz: Epock)"
                                   : "BS   :   (count,Hz): ( L-H coherence, L-H Hz: Epock)");
 }

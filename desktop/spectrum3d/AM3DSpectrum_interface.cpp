@@ -1,6 +1,7 @@
-// The interface "AM3DSpectrum" (the "WaterfallBS Window": its two views and controls), the
-// settings group "Xelo4DisplayBS", and the document, launch and start-up hooks of the 3D
-// waterfall; registerWaterfall3D() plugs them in. Main thread only.
+// The interfaces "AM3DSpectrum" (the "WaterfallBS Window": its two views and controls) and
+// "AM3DSpectrumSound" (the same window over the sound brain states), the settings group
+// "Xelo4DisplayBS", and the document, launch and start-up hooks of the 3D waterfall;
+// registerWaterfall3D() plugs them in. Main thread only.
 #include <array>
 #include <memory>
 #include <utility>
@@ -97,11 +98,13 @@ platform::Slider* slider(platform::View& v, platform::Rect frame, const char* id
     return s;
 }
 
+template <class Controller>
 void buildWaterfallBSWindow() {
-    auto controller = std::make_unique<C>();
+    auto controller = std::make_unique<Controller>();
     C* c = controller.get();
+    const WaterfallBSKind& kind = c->kind();
     auto window = std::make_unique<platform::Window>(NSMakeRect(0, 0, kWidth, kHeight),
-                                                     platform::NSStandardWindowMask, "WaterfallBS Window");
+                                                     platform::NSStandardWindowMask, kind.title);
     platform::View& v = window->contentView();
     const double top = v.frame().size.height;
 
@@ -142,8 +145,11 @@ void buildWaterfallBSWindow() {
         radios(v, NSMakeRect(kSide, y - 22, kColumn, 44), 2, 2, "textureMode",
                {"By value", "By frequency", "Picture", "Moving picture"}, 0, &C::TextureModeX, c);
     y -= 50;
-    c->MoveModeXMatrix = radios(v, NSMakeRect(kSide, y, kColumn, 22), 1, 3, "moveMode",
-                                {"Turn", "Move", "Edit box"}, 0, &C::MoveModeX, c);
+    // Box editing edits the EEG brain-state table.
+    c->MoveModeXMatrix = kind.eegStates ? radios(v, NSMakeRect(kSide, y, kColumn, 22), 1, 3, "moveMode",
+                                                 {"Turn", "Move", "Edit box"}, 0, &C::MoveModeX, c)
+                                        : radios(v, NSMakeRect(kSide, y, kColumn * 2 / 3, 22), 1, 2, "moveMode",
+                                                 {"Turn", "Move"}, 0, &C::MoveModeX, c);
     y -= 28;
 
     // Element boxes on the left, brain-state show buttons on the right.
@@ -169,8 +175,10 @@ void buildWaterfallBSWindow() {
     y2 -= 21;
     check(v, NSMakeRect(kSide + kHalf, y2, kHalf, 20), "Surfaces", "ViewShowMainX", &C::ViewShowMainX, c, 1);
     y -= 4;
-    c->setFFT512Band =
-        check(v, NSMakeRect(kSide, y, kHalf, 20), "64 bands", "setFFT512Band", &C::DrawLargeGridX, c);
+    // The 64-band switch is the EEG analysis's.
+    if (kind.eegStates)
+        c->setFFT512Band =
+            check(v, NSMakeRect(kSide, y, kHalf, 20), "64 bands", "setFFT512Band", &C::DrawLargeGridX, c);
     check(v, NSMakeRect(kSide + kHalf, y, kHalf, 20), "Face normals", "DrawSurfaceLineX",
           &C::DrawSurfaceLineX, c);
     y -= 21;
@@ -185,7 +193,8 @@ void buildWaterfallBSWindow() {
                                        platform::Color{0.587626, 0.559185, 0.841837, 1});
     c->backgroundColorWell->setAction(c, &C::changeBackgroundColor);
     y -= 60;
-    pushButton(v, NSMakeRect(kSide, y, 160, 24), "Load Textures...", 0, c, &C::LoadTextuerX);
+    // Reloading textures reopens the EEG window.
+    if (kind.eegStates) pushButton(v, NSMakeRect(kSide, y, 160, 24), "Load Textures...", 0, c, &C::LoadTextuerX);
     pushButton(v, NSMakeRect(kSide + kHalf, y, 80, 24), "Reset", 0, c, &C::ResetPositionX);
 
     // ---- under the normal view: readouts, rotation, view angles, colours ----
@@ -259,17 +268,29 @@ void buildWaterfallBSWindow() {
 
 }  // namespace
 
-size_t openWaterfallBSWindowCount() { return waterfallui::openWindows<C>().size(); }
-
-AM3DSpectrumAppController* openWaterfallBSWindow(size_t index) {
-    auto& windows = waterfallui::openWindows<C>();
+namespace {
+template <class Controller>
+AM3DSpectrumAppController* openAt(size_t index) {
+    auto& windows = waterfallui::openWindows<Controller>();
     return index < windows.size() ? windows[index].get() : nullptr;
+}
+}  // namespace
+
+size_t openWaterfallBSWindowCount() { return waterfallui::openWindows<C>().size(); }
+AM3DSpectrumAppController* openWaterfallBSWindow(size_t index) { return openAt<C>(index); }
+size_t openSoundWaterfallBSWindowCount() {
+    return waterfallui::openWindows<AM3DSpectrumSoundAppController>().size();
+}
+AM3DSpectrumAppController* openSoundWaterfallBSWindow(size_t index) {
+    return openAt<AM3DSpectrumSoundAppController>(index);
 }
 
 // ---- registration -----------------------------------------------------------------------------
 
 void registerWaterfall3D() {
-    platform::InterfaceRegistry::shared().add("AM3DSpectrum", buildWaterfallBSWindow);
+    platform::InterfaceRegistry::shared().add("AM3DSpectrum", buildWaterfallBSWindow<C>);
+    platform::InterfaceRegistry::shared().add("AM3DSpectrumSound",
+                                              buildWaterfallBSWindow<AM3DSpectrumSoundAppController>);
     SettingsGroupCodec codec;
     codec.encode = [] { return settings::encodeGroup(kDisplayBSGroup); };
     codec.decode = [](const platform::PlistValue& document) { putXelo4DisplayBS(document); };

@@ -318,9 +318,10 @@ void AM3DSpectrum::drawSQ(int slot, int drawS, int displayUnn, int textureMode, 
         markSize = scene3d::companionMarkSize(setBSPeakSizeX);
         setMaterial(setBSTopMaterialX);
         glTranslatef(0, 0, 2);
-        outputSSSSS(10, 50, scene3d::sourceName(channel));
+        const char* own = channel >= 0 && channel < 10 ? sources().sources[channel].name : nullptr;
+        outputSSSSS(10, 50, own ? own : scene3d::sourceName(channel));
         glTranslatef(0, 0, -2);
-        const auto& table = scene3d::isCoherenceChannel(channel) ? peakSWcoherenceCount : peakSWfftCount;
+        const BSCountTable& table = scene3d::isCoherenceChannel(channel) ? coherenceCounts() : powerCounts();
         const int places = std::min(setBSPeakModeX, 3);
         solids_.begin();
         for (int b = 0; b <= 8; ++b)

@@ -182,9 +182,9 @@ std::string definitionLine(int n, int record, int shapeChange) {
                   double(row[bsw::FHX + n - 1].f()));
 }
 
-std::string onlyDefinitionLine(int n, int record) {
+std::string onlyDefinitionLine(int n, int record, const BSCountTable& counts) {
     const float k = record > 3 ? 10.0f : 1.0f;
-    const BSCountRecord& best = (record > 3 ? peakSWcoherenceCount : peakSWfftCount)[record][n][0];
+    const BSCountRecord& best = counts[record][n][0];
     const BrainSWWord* row = brainSWX[record];
     return format("BS%d :   (%d, %2.3f): (%2.1f, %2.1f, %2.1f, %2.1f: %d)", n,
                   static_cast<int>(best.level.load()), double(best.hz.load()),

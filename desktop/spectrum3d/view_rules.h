@@ -71,7 +71,7 @@ int epochRowsOfCode(int code);
 std::string valueLine(int n, const BSCountRecord (&places)[kCountPlaces]);
 // Definition lines of the full overlay (n 1..8) and of the squares-only overlay.
 std::string definitionLine(int n, int record, int shapeChange);
-std::string onlyDefinitionLine(int n, int record);
+std::string onlyDefinitionLine(int n, int record, const BSCountTable& counts);
 std::string peakLine(int channel);
 // The camera line: the record's position, its direction (not the point looked at) and
 // its aperture.

@@ -16,6 +16,7 @@
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
+#include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "desktop/speech/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/foundation/log.h"
@@ -237,15 +238,45 @@ TEST_F(WindowCommands, AFailedLoadLogsBeepsAndKeepsTheSwitches) {
 }
 
 TEST_F(WindowCommands, TheSoundWaterfallsFirstOpeningBringsAWaterfallAlongOnce) {
+    // The real sound 3D window; the 2D waterfall it brings along the first time is recorded.
+    initbrainSWX();
+    registerWaterfall3D();
+    remove("AM3DSpectrum");
+    // What documents save of the EEG 3D window stays as it was.
+    const int eegOpen = Open3DWaterFallBS;
+    const WindowFrame eegBounds = boundsWaterFallBS;
+    selectXCHNX = 5;
     menu->startAudio3DSpectrumMonitor(nullptr);
-    EXPECT_EQ(interfaces(), (std::vector<std::string>{"AM2DSpectrum", "AM3DSpectrumSound"}));
+    EXPECT_EQ(interfaces(), (std::vector<std::string>{"AM2DSpectrum"}));
+    ASSERT_EQ(openSoundWaterfallBSWindowCount(), 1u);
+    AM3DSpectrumAppController* sound = openSoundWaterfallBSWindow(0);
+    EXPECT_EQ(sound->window()->title(), "RerizEreri WaterFallBS Window");
+    EXPECT_TRUE(sound->window()->isVisible());
+    // The EEG 3D window's close script leaves the sound window open.
     EXPECT_EQ(scripts->texts(), (std::vector<std::string>{closeScript("WaterfallBS Window")}));
     EXPECT_EQ(firsttimeOpenSoundWaterfallBS, 0);
+    EXPECT_EQ(soundWaterfallBSOpen, 1);
+    EXPECT_EQ(soundWaterfallBSShown.load(), 1);
+    EXPECT_EQ(Open3DWaterFallBS, eegOpen);
+    EXPECT_EQ(ShowWindow3DWaterFallBS.load(), 0);
+    EXPECT_EQ(boundsWaterFallBS, eegBounds);
+    EXPECT_EQ(selectXCHNX, 5);
+    EXPECT_EQ(sound->popup->indexOfSelectedItem(), 0);  // both sound inputs and their coherence
+    EXPECT_EQ(openWaterfallBSWindowCount(), 0u);
+
     loads.clear();
     scripts->clear();
     menu->startAudio3DSpectrumMonitor(nullptr);
-    EXPECT_EQ(interfaces(), (std::vector<std::string>{"AM3DSpectrumSound"}));
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(openSoundWaterfallBSWindowCount(), 2u);
     EXPECT_EQ(scripts->count(), 0u);
+
+    while (openSoundWaterfallBSWindowCount() > 0) openSoundWaterfallBSWindow(0)->window()->close();
+    platform::RunLoop::main().advance(0.1);
+    EXPECT_EQ(soundWaterfallBSOpen, 0);
+    EXPECT_EQ(soundWaterfallBSShown.load(), 0);
+    setWaterfallBSControls(&AM3DSpectrumAppController::sharedAM3DSpectrumAppController());
+    selectXCHNX = 0;
 }
 
 TEST_F(WindowCommands, SpeechFamiliesOpenInOrderAndStopAtAFailingMember) {

@@ -8,13 +8,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +34,7 @@ const char* const kWindowItems[] = {
     R"("Window" "Bargraph Window")",
     R"("Window" "Waterfall Window")",
     R"("Window" "3D Waterfall" "3D Waterfall Window")",
+    R"("Window" "Sound Windows" "Sound 3D Waterfall Window")",
     R"("Window" "Other Windows" "Media Browser")",
     R"("Window" "Other Windows" "Brain-State Switch Panel")",
     R"("Window" "Other Windows" "Threshold Training Set-up")",
@@ -53,7 +59,7 @@ std::string walkScript(const fs::path& dir, const ScreenSize& screen) {
     int step = 0;
     for (const char* item : kWindowItems) {
         s += std::string("menu ") + item + "\nframes 6\nnote \"step " + std::to_string(++step) + "\"\nwindows\ngeometry\n";
-        if (step % 4 == 0) s += shot("window-" + std::to_string(step));
+        s += shot("window-" + std::to_string(step));
     }
     // An alert (Help > Download... with no update server) answered by Return; the open panel
     // cancelled with the pointer; the save panel of an untitled note cancelled by Escape.
@@ -101,6 +107,29 @@ std::vector<std::vector<Frame>> geometryBlocks(const std::string& output) {
 
 bool overlaps(const Frame& a, double ax, double ay, double aw, double ah) {
     return a.x < ax + aw && ax < a.x + a.width && a.y < ay + ah && ay < a.y + a.height;
+}
+
+// Windows whose content is one colour by design, with the reason.
+const std::map<std::string, const char*> kBlankByDesign = {};
+
+// The colours of a window's content (below its menu bar) that no window in front of it
+// covers (a window's title bar, above its frame, included), from a screenshot; at most 3,
+// and -1 when all of it is covered.
+int contentColours(const platform::ImageRGBA& shot, const Frame& w, const std::vector<Frame>& inFront) {
+    constexpr int kMenuBar = 24, kTitleBar = 22;
+    std::set<uint32_t> colours;
+    for (int y = static_cast<int>(w.y) + kMenuBar; y < static_cast<int>(w.y + w.height) - 2; y += 2)
+        for (int x = static_cast<int>(w.x) + 2; x < static_cast<int>(w.x + w.width) - 2; x += 2) {
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const bool covered = std::any_of(inFront.begin(), inFront.end(), [&](const Frame& o) {
+                return x >= o.x && x < o.x + o.width && y >= o.y - kTitleBar && y < o.y + o.height;
+            });
+            if (covered) continue;
+            const auto p = shot.at(x, y);
+            colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+            if (colours.size() >= 3) return 3;
+        }
+    return colours.empty() ? -1 : static_cast<int>(colours.size());
 }
 
 }  // namespace
@@ -152,6 +181,26 @@ TEST_P(WindowWalk, EveryMenuWindowAndQuestionIsReachedAndPlacedClear) {
     EXPECT_TRUE(seen["Bargraph Window"]);
     EXPECT_TRUE(seen["Media Browser"]);
 
+    // Each window as it opened shows something: more than one colour in its content where
+    // no window in front covers it.
+    std::set<std::string> looked;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const std::string name = b == 0 ? "launch" : "window-" + std::to_string(b);
+        const auto shot = platform::readPNG((dir / ("walk-" + name + "-" + size.name() + ".png")).string());
+        ASSERT_TRUE(shot) << "step " << b;
+        const std::vector<Frame>& windows = blocks[b];
+        for (size_t i = 0; i < windows.size(); ++i) {
+            const Frame& w = windows[i];
+            if (looked.count(w.title) || kBlankByDesign.count(w.title)) continue;
+            SCOPED_TRACE("step " + std::to_string(b) + ": " + w.title);
+            const std::vector<Frame> inFront(windows.begin(), windows.begin() + static_cast<long>(i));
+            const int colours = contentColours(*shot, w, inFront);
+            if (colours < 0) continue;  // hidden where it opened: looked at where it shows
+            looked.insert(w.title);
+            EXPECT_GT(colours, 1) << "an empty content view";
+        }
+    }
+
     // The three questions, each drawn within half a second and answered.
     size_t at = 0;
     int questions = 0;
@@ -180,6 +229,7 @@ const char* const kCrowdedItems[] = {
     R"("Window" "3D Waterfall" "3D Waterfall Window")",
     R"("Window" "Sound Windows" "Sound Bargraph Window")",
     R"("Window" "Sound Windows" "Sound Waterfall Window")",
+    R"("Window" "Sound Windows" "Sound 3D Waterfall Window")",
     R"("Window" "Sound Windows" "Sound Brain-State Editor")",
     R"("Window" "Sound Windows" "Sound Composition Graphs" "Butterfly")",
     R"("Window" "Sound Windows" "Sound Composition Graphs" "Rings")",
@@ -228,6 +278,79 @@ TEST_P(WindowWalk, CrowdedWindowsOpenWhollyOnTheScreenAndNoneOnAnothersFrame) {
         }
     }
     EXPECT_GE(seen.size(), std::size(kCrowdedItems));
+}
+
+// The questions of the walk, each with windows open behind it: while it is on the screen its
+// X window is transient for a window of the program and stands above that window in the
+// stacking order (else the window it blocks could cover it).
+TEST_P(WindowWalk, EveryQuestionStandsAboveTheWindowItBlocks) {
+    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
+        GTEST_SKIP() << "the program is not built";
+    const ScreenSize size = GetParam();
+    VirtualDisplay server(size.width, size.height);
+    if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
+    const fs::path dir = testOutputFolder("shell") / ("walk-questions-" + size.name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Question {
+        const char* name;
+        const char* ask;     // the commands that bring it up
+        const char* answer;  // and those that answer it
+    };
+    const Question questions[] = {
+        {"alert", "menu \"Help\" \"Download...\"\n", "key Return\n"},
+        {"open panel", "menu \"File\" \"Open...\"\n", "clickanswer 0\n"},
+        {"save panel", "menu \"File\" \"New\"\nframes 10\nmenu \"File\" \"Save As...\"\n", "key Escape\n"},
+    };
+    auto flag = [&](size_t i) { return (dir / ("looked-" + std::to_string(i))).string(); };
+    std::string script =
+        "frames 20\nmenu \"Window\" \"Bargraph Window\"\nframes 6\nmenu \"Window\" \"Waterfall Window\"\n"
+        "frames 6\nnote \"before\"\nwaitfile \"" + flag(99) + "\"\n";
+    for (size_t i = 0; i < std::size(questions); ++i)
+        script += std::string(questions[i].ask) + "asked\nframes 4\nnote \"asked " + questions[i].name +
+                  "\"\nwaitfile \"" + flag(i) + "\"\n" + questions[i].answer + "frames 6\n";
+    script += "quit\n";
+    XeloBeside xelo(dir.string(), "questions", server.name(), script, "--simulate");
+    XWindows x(server.name());
+    ASSERT_TRUE(x.connected());
+
+    ASSERT_TRUE(xelo.waitFor("GUI: note before\n", 120)) << xelo.output();
+    std::set<::Window> before;
+    for (const XClient& c : x.clients()) before.insert(c.client);
+    std::ofstream(flag(99)).close();
+    for (size_t i = 0; i < std::size(questions); ++i) {
+        SCOPED_TRACE(questions[i].name);
+        ASSERT_TRUE(xelo.waitFor(std::string("GUI: note asked ") + questions[i].name + "\n", 120)) << xelo.output();
+        const std::vector<XClient> clients = x.clients();
+        int found = 0;
+        for (const XClient& c : clients) {
+            ::Window owner = 0;
+            if (before.count(c.client) || c.overrideRedirect) continue;
+            if (!XGetTransientForHint(x.display(), c.client, &owner)) continue;
+            ++found;
+            // Transient for the root: for every window of its program (its group).
+            if (owner == DefaultRootWindow(x.display())) {
+                for (const XClient& o : clients) {
+                    if (o.pid != c.pid || o.client == c.client || o.transient) continue;
+                    EXPECT_GT(c.stack, o.stack) << c.title << " below " << o.title;
+                }
+                continue;
+            }
+            const auto blocked = std::find_if(clients.begin(), clients.end(),
+                                              [&](const XClient& o) { return o.client == owner; });
+            if (blocked == clients.end()) {
+                ADD_FAILURE() << c.title << " is transient for a window not on the screen";
+                continue;
+            }
+            EXPECT_GT(c.stack, blocked->stack) << c.title << " below " << blocked->title;
+        }
+        EXPECT_GE(found, 1) << "no window of the question is transient for the window it blocks";
+        for (const XClient& c : clients) before.insert(c.client);
+        std::ofstream(flag(i)).close();
+    }
+    const int status = xelo.finish(120);
+    SCOPED_TRACE(xelo.output());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowWalk, ::testing::ValuesIn(kScreenSizes),

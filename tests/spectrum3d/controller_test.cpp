@@ -1,10 +1,13 @@
 // The "WaterfallBS Window" controller headless on the virtual clock: popups by device
 // configuration, buttons per selection, the brain-state show buttons and the brain-note
 // handlers, move modes, animations, requests, start frequency, texture loading, opening
-// and closing; the element-switch group and the 3D colour rows of the display-colour group.
+// and closing; the element-switch group and the 3D colour rows of the display-colour group;
+// the sound window over the sound model and tables.
 #include <string>
 #include <vector>
 
+#include "desktop/brainstate/AM3DSpectrumGLView.h"
+#include "desktop/brainstate/sound_states.h"
 #include "desktop/document/settings_groups.h"
 #include "desktop/editor/globals.h"
 #include "desktop/settings/groups.h"
@@ -428,4 +431,84 @@ TEST_F(WaterfallBSControllerTest, DisplayColourRowsFiveToEightAreTheBackground) 
     EXPECT_FLOAT_EQ(shared.getBackgroundColor(2), 0.75f);
     ASSERT_TRUE(shared.hasBackgroundColor());
     EXPECT_FLOAT_EQ(static_cast<float>(shared.backgroundColor().blue), 0.75f);
+}
+
+// ---- the sound window -------------------------------------------------------------------------
+
+namespace {
+
+void resetSoundWaterfallBSGlobals() {
+    resetWaterfallBSWindowGlobals();
+    soundWaterfallBSOpen = 0;
+    soundWaterfallBSShown = 0;
+    for (BSCountTable* t : {&peakSWfftCount, &peakSWcoherenceCount, &peakSoundSWfftCount,
+                            &peakSoundSWcoherenceCount})
+        for (auto& row : *t)
+            for (auto& slot : row)
+                for (auto& rec : slot) rec = BSCountRecord{};
+}
+
+class SoundWaterfallBSControllerTest : public InterfaceWindowTest<AM3DSpectrumAppController, Waterfall3DTest> {
+  protected:
+    SoundWaterfallBSControllerTest()
+        : InterfaceWindowTest({"AM3DSpectrumSound", openSoundWaterfallBSWindowCount, openSoundWaterfallBSWindow,
+                               resetSoundWaterfallBSGlobals, prepare, release}) {}
+    void TearDown() override {
+        AM3DSpectrum::sharedAM3DSpectrumSound().setInput(nullptr);
+        InterfaceWindowTest::TearDown();
+    }
+
+  private:
+    static void prepare() {
+        initbrainSWX();
+        for (int row = 0; row < ssw::Rows; ++row) defaultSoundRow(row);
+        registerWaterfall3D();
+    }
+    static void release() {
+        setWaterfallBSControls(&AM3DSpectrumAppController::sharedAM3DSpectrumAppController());
+    }
+};
+
+bool anyLevel(const BSCountTable& t) {
+    for (const auto& row : t)
+        for (const auto& slot : row)
+            for (const auto& rec : slot)
+                if (rec.level != 0.0f) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(SoundWaterfallBSControllerTest, TheSoundWindowStepsTheSoundModelIntoTheSoundTablesOnly) {
+    AM3DSpectrumAppController* c = open();
+    EXPECT_EQ(c->window()->title(), "RerizEreri WaterFallBS Window");
+    EXPECT_EQ(c->_glView->model().sources().power, &peakSoundSWfftCount);
+    EXPECT_EQ(c->_gl3View->model().sources().power, &peakSoundSWfftCount);
+    EXPECT_EQ(soundWaterfallBSOpen, 1);
+    EXPECT_EQ(soundWaterfallBSShown.load(), 1);
+    EXPECT_EQ(Open3DWaterFallBS, 0);
+    EXPECT_EQ(ShowWindow3DWaterFallBS.load(), 0);
+    // The sound sources, whatever the device's channels; nothing that edits the EEG side.
+    std::vector<std::string> items;
+    for (int i = 0; i < c->popup->numberOfItems(); ++i) items.push_back(c->popup->itemTitleAtIndex(i));
+    EXPECT_EQ(items, kSoundWaterfallBSSources);
+    EXPECT_EQ(c->setFFT512Band, nullptr);
+
+    // A tone on the left input: the window's tick (no frames headless) steps the sound model.
+    input.mag = [](int type, int bin) { return type == 14 && bin == 20 ? 10.0 : 0.0; };
+    AM3DSpectrum::sharedAM3DSpectrumSound().setInput(&input);
+    fftpSound = 512;
+    mSampleRateSound = 44100;
+    setRecX = 0;
+    c->selectX(2);
+    c->_glView->setDemoNumber(2);
+    for (int t = 0; t < 4; ++t) c->timerUpdateX();
+    EXPECT_GT(peakSoundSWfftCount[0][0][0].level.load(), 0.0f);  // BS0 of the left input
+    EXPECT_FALSE(anyLevel(peakSWfftCount));
+    EXPECT_FALSE(anyLevel(peakSWcoherenceCount));
+
+    c->window()->close();
+    platform::RunLoop::main().advance(0.1);
+    EXPECT_EQ(soundWaterfallBSOpen, 0);
+    EXPECT_EQ(soundWaterfallBSShown.load(), 0);
 }
