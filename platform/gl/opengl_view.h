@@ -39,7 +39,7 @@ class OpenGLView : public View {
     // Views that return the same lane render one after another, in their order, on one
     // thread; views of different lanes may render at the same time on different threads.
     // Null (the default, for a view that has not said what its drawing shares) renders on
-    // the main thread, after the lanes. Main thread.
+    // the main thread, after the lanes. Asked before the frame's prepares; main thread.
     virtual const void* renderLane() const { return nullptr; }
 
     // Makes this view's context current, creating it on first use. False without OpenGL.
