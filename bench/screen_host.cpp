@@ -1,14 +1,20 @@
 // The program on a screen with the raw wave and both waterfalls open, reading the simulated
 // device, under a window manager on a virtual screen (Xvfb, 1280 x 800, the software
-// renderer): the screen host that gives every window a window of its own, against the first
-// host, which drew every window into one surface the size of the screen on every frame
-// (XELO_ONE_SURFACE=1). The two run one after the other, in turn, over the same span.
+// renderer), three ways over the same span, one after the other, in turn: the screen host
+// that gives every window a window of its own with the OpenGL views of a frame rendered side
+// by side (as the program runs), the same with the views rendered one after another on the
+// main thread (XELO_SERIAL_VIEWS=1), and the first host, which drew every window into one
+// surface the size of the screen on every frame (XELO_ONE_SURFACE=1).
 //
-// Prints the processor time the program used a second with windows of their own (cpu_pct)
-// and with one surface (one_surface_cpu_pct), their ratio (x_one_surface, below 1 when the
-// windows of their own cost less), the raw wave's frames a second in each (frames_per_s,
-// one_surface_frames_per_s) and the ratio of processor time per raw-wave frame
-// (x_one_surface_per_frame).
+// Prints, for each way, the processor time the program used a second (cpu_pct,
+// serial_cpu_pct, one_surface_cpu_pct) and the raw wave's frames a second (frames_per_s,
+// serial_frames_per_s, one_surface_frames_per_s) with the slower waterfall's
+// (waterfalls_frames_per_s, serial_waterfalls_frames_per_s); the ratios of processor time
+// to the one surface's (x_one_surface, below 1 when the windows of their own cost less) and
+// of processor time per raw-wave frame (x_one_surface_per_frame) and, side by side against
+// the serial views, per frame of the slower waterfall (x_serial_per_frame); and
+// x_goal_25fps, 25 over the slower waterfall's frames a second (below 1 when both
+// waterfalls draw 25 frames a second or more).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,41 +60,54 @@ std::vector<std::pair<double, double>> pairs(const std::string& text, const std:
     return out;
 }
 
+// The windows whose frames are counted: the raw wave first, then the two waterfalls.
+constexpr const char* kCounted[] = {"Rawwave Window", "Waterfall Window", "WaterfallBS Window"};
+
+enum class Way { Parallel, Serial, OneSurface };
+struct WayInfo {
+    const char* tag;
+    const char* environment;
+};
+constexpr WayInfo kWays[] = {{"own", ""}, {"serial", "XELO_SERIAL_VIEWS=1 "}, {"one", "XELO_ONE_SURFACE=1 "}};
+static_assert(std::size(kWays) == 3);
+
 struct Run {
     double cpuPerSecond = 0;
-    double framesPerSecond = 0;
+    double framesPerSecond = 0;           // the raw wave's
+    double waterfallFramesPerSecond = 0;  // the slower waterfall's
     bool ok = false;
 };
 
-Run runOnce(const fs::path& dir, bool oneSurface) {
-    const std::string tag = oneSurface ? "one" : "own";
+Run runOnce(const fs::path& dir, Way way) {
+    const WayInfo& info = kWays[static_cast<int>(way)];
+    const std::string tag = info.tag;
     const fs::path script = dir / (tag + ".commands"), stop = dir / (tag + ".stop"),
                    log = dir / (tag + ".log");
     const fs::path home = dir / ("home-" + tag);
+    // A log left by the previous run would say the span began before this program started.
     fs::remove(stop);
+    fs::remove(log);
     fs::remove_all(home);
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
+    std::string counts = "cpu\n";
+    for (const char* w : kCounted) counts += std::string("drawn \"") + w + "\"\n";
     std::ofstream(script) << "waitdrawn \"Rawwave Window\" 10\n"
                              "menu \"Window\" \"Waterfall Window\"\n"
                              "waitdrawn \"Rawwave Window\" 20\n"
                              "menu \"Window\" \"3D Waterfall\" \"3D Waterfall Window\"\n"
                              // Steady state: the views and their textures made, the caches warm.
                              "waitdrawn \"Rawwave Window\" 60\n"
-                             "cpu\ndrawn \"Rawwave Window\"\n"
-                             "waitfile \""
-                          << stop.string()
-                          << "\"\n"
-                             "cpu\ndrawn \"Rawwave Window\"\nwindows\nquit\n";
+                          << counts << "waitfile \"" << stop.string() << "\"\n"
+                          << counts << "windows\nquit\n";
     const std::string command =
         "cd " + shellQuoted(dir.string()) + " && HOME=" + shellQuoted(home.string()) +
         " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
         " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) +
         " XDG_RUNTIME_DIR=" + shellQuoted((home / "runtime").string()) +
-        " XELO_GUI_SCRIPT=" + shellQuoted(script.string()) + " XELO_HEADLESS=0 " +
-        (oneSurface ? "XELO_ONE_SURFACE=1 " : "") + "exec xvfb-run -a -s '-screen 0 1280x800x24' sh " +
-        shellQuoted(XELO_WINDOW_MANAGER_SCRIPT) + " " + shellQuoted(XELO_PROGRAM) + " --simulate > " +
-        shellQuoted(log.string()) + " 2>&1";
+        " XELO_GUI_SCRIPT=" + shellQuoted(script.string()) + " XELO_HEADLESS=0 " + info.environment +
+        "exec xvfb-run -a -s '-screen 0 1280x800x24' sh " + shellQuoted(XELO_WINDOW_MANAGER_SCRIPT) + " " +
+        shellQuoted(XELO_PROGRAM) + " --simulate > " + shellQuoted(log.string()) + " 2>&1";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -117,50 +137,69 @@ Run runOnce(const fs::path& dir, bool oneSurface) {
     }
     const std::string out = readAll(log);
     const auto cpu = pairs(out, "GUI: cpu ", "%lf at %lf");
-    const auto drawn = pairs(out, "GUI: drawn Rawwave Window ", "%lf");
-    if (cpu.size() != 2 || drawn.size() != 2) return run;
+    if (cpu.size() != 2) return run;
     const double wall = cpu[1].second - cpu[0].second;
     if (wall <= 0) return run;
+    std::vector<double> rates;
+    for (const char* w : kCounted) {
+        const auto drawn = pairs(out, std::string("GUI: drawn ") + w + " ", "%lf");
+        if (drawn.size() != 2) return run;
+        rates.push_back((drawn[1].first - drawn[0].first) / wall);
+    }
     run.cpuPerSecond = (cpu[1].first - cpu[0].first) / wall;
-    run.framesPerSecond = (drawn[1].first - drawn[0].first) / wall;
+    run.framesPerSecond = rates[0];
+    run.waterfallFramesPerSecond = std::min(rates[1], rates[2]);
     run.ok = true;
     return run;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Processor time per frame of `a` over `b`'s, frames counted by `rate`; none when a way drew none.
+template <class Rate>
+void perFrame(std::vector<double>& into, const Run& a, const Run& b, Rate rate) {
+    if (rate(a) > 0 && rate(b) > 0) into.push_back((a.cpuPerSecond / rate(a)) / (b.cpuPerSecond / rate(b)));
 }
 
 void BM_RawWaveAndBothWaterfalls(benchmark::State& state) {
     char pattern[] = "/tmp/xelo-screen-bench-XXXXXX";
     const fs::path dir = ::mkdtemp(pattern);
-    std::vector<double> ratios, perFrame;
-    Run own, one;
+    // Each counter the median of the runs'.
+    std::map<std::string, std::vector<double>> runs;
+    auto raw = [](const Run& r) { return r.framesPerSecond; };
+    auto waterfalls = [](const Run& r) { return r.waterfallFramesPerSecond; };
     for (auto _ : state) {
-        one = runOnce(dir, true);
-        own = runOnce(dir, false);
-        if (!own.ok || !one.ok) {
+        const Run one = runOnce(dir, Way::OneSurface);
+        const Run serial = runOnce(dir, Way::Serial);
+        const Run own = runOnce(dir, Way::Parallel);
+        if (!own.ok || !serial.ok || !one.ok) {
             state.SkipWithError(
                 "the program did not run its script (see the logs in /tmp/xelo-screen-bench-*)");
             return;
         }
         state.SetIterationTime(kSpanSeconds);
-        ratios.push_back(own.cpuPerSecond / one.cpuPerSecond);
-        if (own.framesPerSecond > 0 && one.framesPerSecond > 0)
-            perFrame.push_back((own.cpuPerSecond / own.framesPerSecond) /
-                               (one.cpuPerSecond / one.framesPerSecond));
+        runs["cpu_pct"].push_back(own.cpuPerSecond * 100);
+        runs["serial_cpu_pct"].push_back(serial.cpuPerSecond * 100);
+        runs["one_surface_cpu_pct"].push_back(one.cpuPerSecond * 100);
+        runs["frames_per_s"].push_back(own.framesPerSecond);
+        runs["serial_frames_per_s"].push_back(serial.framesPerSecond);
+        runs["one_surface_frames_per_s"].push_back(one.framesPerSecond);
+        runs["waterfalls_frames_per_s"].push_back(own.waterfallFramesPerSecond);
+        runs["serial_waterfalls_frames_per_s"].push_back(serial.waterfallFramesPerSecond);
+        runs["x_one_surface"].push_back(own.cpuPerSecond / one.cpuPerSecond);
+        perFrame(runs["x_one_surface_per_frame"], own, one, raw);
+        perFrame(runs["x_serial_per_frame"], own, serial, waterfalls);
+        runs["x_goal_25fps"].push_back(own.waterfallFramesPerSecond > 0 ? 25.0 / own.waterfallFramesPerSecond : 1e9);
     }
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["cpu_pct"] = own.cpuPerSecond * 100;
-    state.counters["one_surface_cpu_pct"] = one.cpuPerSecond * 100;
-    state.counters["frames_per_s"] = own.framesPerSecond;
-    state.counters["one_surface_frames_per_s"] = one.framesPerSecond;
-    state.counters["x_one_surface"] = median(ratios);
-    state.counters["x_one_surface_per_frame"] = median(perFrame);
+    for (const auto& [name, values] : runs) state.counters[name] = median(values);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RawWaveAndBothWaterfalls)->Iterations(2)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RawWaveAndBothWaterfalls)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);

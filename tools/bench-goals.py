@@ -137,6 +137,22 @@ GOALS = [
     ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_one_surface", 1.0, R,
      "the same: processor time a second below the one-surface host's (a loaded machine gives the faster "
      "host more frames to draw in the same second)"),
+    ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_serial_per_frame", 1.1, R,
+     "the same with the OpenGL views rendered side by side: processor time per frame of the slower waterfall "
+     "within 10 % of the views rendered one after another, in the same run (the software renderer's threads "
+     "of the two contexts compete for a loaded machine's cores, which the serial frames leave to one)",
+     ("cpu_pct", "serial_cpu_pct", "waterfalls_frames_per_s", "serial_waterfalls_frames_per_s")),
+    ("bench_render_lanes", r"BM_BothWaterfallsSideBySide", "x_serial", 0.95, E,
+     "a frame of the 2D and the 3D waterfall (800x600 each, on the software renderer) rendered side by side, "
+     "each in its lane, at least 5 % faster than one after another, in turn in the same run",
+     ("parallel_ms", "serial_ms")),
+    ("bench_render_lanes", r"BM_BothWaterfallsSideBySide", "x_serial_cpu", 1.1, R,
+     "the same: processor time a frame within 10 % of one after another (equal within the noise; the "
+     "renderer's threads of the two contexts compete for a loaded machine's cores, which the serial frames "
+     "leave to one)"),
+    ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_goal_25fps", 1.0, R,
+     "the same: both waterfalls at 25 frames a second or more on the software renderer (an absolute rate, "
+     "which a loaded machine lowers)", ("waterfalls_frames_per_s", "serial_waterfalls_frames_per_s")),
     ("bench_media", r"FrameAtRandomTime640x480", "x_goal_30ms", 1.0, E,
      "a 640x480 movie's picture at a random time (keyframe every 30 frames), median within 30 ms"),
     ("bench_capture", r"EncodeAndPreview640x480At30", "x_goal_10ms", 1.0, R,

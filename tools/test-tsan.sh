@@ -6,7 +6,9 @@
 # workers and sound output, the capture engine's grabber, writer and audio chain, the movie
 # mixer's decoding, display-link and main threads, and the platform layers under them; the
 # plug-ins' level observer, whose bus thread meets their render threads; and the sound
-# instances' serial device link, output lines and motion commands.
+# instances' serial device link, output lines and motion commands; and the OpenGL views
+# rendered side by side, each lane on a thread of its own (the lanes' threads, the frame that
+# hands the lanes out, the two waterfalls drawn at the same time).
 # Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +19,8 @@ jobs=${XELO_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DXELO_SANITIZE=thread -DXELO_BUILD_BENCH=OFF "${xelo_cmake_flags[@]}" >/dev/null
 xelo_build "$build" -j "$jobs"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# The races inside system libraries that the sanitizer cannot see into (the file says which).
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=\"$root/tools/tsan-suppressions.txt\""
 # The software renderer's own worker threads meet through futexes the sanitizer cannot see,
 # so it reports races inside the driver on every busy frame; drawing on the calling thread
 # leaves only the races of our own threads to find. Of the movie tests, the mixer's and the
@@ -35,6 +38,11 @@ xelo_ctest "$out" --output-on-failure -j "$jobs" --timeout 600 \
   "$@" || status=$?
 xelo_skip_summary "$build" "$out" || status=1
 [ $status -eq 0 ] || exit $status
+# The views rendered side by side (when no tests were named): they draw through the software
+# renderer on the calling threads, which is what is raced.
+if [ $# -eq 0 ]; then
+  ctest --output-on-failure -j "$jobs" --timeout 600 -R '^(RenderLanes|RenderLanesTest|SideBySideTest)\.'
+fi
 # The instances' own threaded paths (when no tests were named); their launch tests start the
 # whole program, whose singletons keep their threads until the process ends.
 if [ $# -eq 0 ]; then

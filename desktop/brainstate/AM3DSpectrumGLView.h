@@ -52,6 +52,13 @@ class AM3DSpectrumGLView : public platform::gl::OpenGLView {
     void initGL();
     // Element defaults and the default background; the shell calls it on the shared instance.
     void initDisplay();
+    // The deferred selection and camera requests (they reach the window's controls),
+    // before the frame renders.
+    void prepareContent() override;
+    // The views of the brain-state model share its lane. The first redraw (its set-up talks
+    // to the controls) and the box editing (it posts to the brain-state windows) render on
+    // the main thread.
+    const void* renderLane() const override;
     void drawRect(platform::Rect dirty) override;
     // One pass (one eye): scene and overlays.
     void drawContent();

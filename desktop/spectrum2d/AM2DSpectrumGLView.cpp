@@ -428,10 +428,16 @@ int& AM2DSpectrumGLView::glideStep() { return smozeloop; }
 
 // ---- [redraw] -------------------------------------------------------------------------------
 
+void AM2DSpectrumGLView::prepareContent() { applyRequests(); }
+
+const void* AM2DSpectrumGLView::renderLane() const {
+    static const char lane = 0;
+    return initialised ? &lane : nullptr;
+}
+
 void AM2DSpectrumGLView::drawRect(platform::Rect) {
     const double width = bounds().size.width, height = bounds().size.height;
     reshapeModel(static_cast<int>(width), static_cast<int>(height));
-    applyRequests();
     glShadeModel(GL_SMOOTH);
     glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
     if (!initialised) {

@@ -92,6 +92,13 @@ class AM2DSpectrumGLView : public platform::gl::OpenGLView {
     virtual void getKey(int keyCode, unsigned mask);
 
     // ---- drawing ----
+    // The pending requests of the scripts and brain notes (they reach the window
+    // controllers), before the frame renders.
+    void prepareContent() override;
+    // Every 2D waterfall's surfaces, the sound ones too, share one lane: their redraws
+    // write the same process-wide state (the pass marker, the frame-rate meter). The first
+    // redraw, whose set-up talks to the window controller, renders on the main thread.
+    const void* renderLane() const override;
     void drawRect(platform::Rect dirty) override;
     // The arguments of the model's display routine for this view's state and a camera.
     virtual DisplayArgs2D displayArgs(float sphi, float stheta, float x, float y, float depth) const;

@@ -116,7 +116,8 @@ struct LabelBox {
     float left, bottom, right, top;
     uint32_t text;  // a hash of what it holds (the text itself may be gone by then)
 };
-LabelSheet* openSheet = nullptr;
+// Per thread: views of different lanes draw their sheets at the same time.
+thread_local LabelSheet* openSheet = nullptr;
 
 uint32_t textHash(const char* text) {
     uint32_t h = 2166136261u;
@@ -125,7 +126,7 @@ uint32_t textHash(const char* text) {
 }
 // The open sheet's boxes; kept between drawings so a drawing allocates nothing.
 std::vector<LabelBox>& sheetBoxes() {
-    static std::vector<LabelBox> boxes = [] {
+    thread_local std::vector<LabelBox> boxes = [] {
         std::vector<LabelBox> b;
         b.reserve(256);
         return b;

@@ -55,7 +55,7 @@ void bitmapText(void* font, float x, float y, const char* text);
 
 // One drawing of a view (from its clear to its last label): its labels print over none of
 // its other labels, the first drawn kept. Boxes are kept in window pixels, so the two eyes
-// of a stereo pair, side by side, share one sheet. One sheet at a time; main thread.
+// of a stereo pair, side by side, share one sheet. One sheet at a time on a thread.
 class LabelSheet {
   public:
     LabelSheet();

@@ -117,9 +117,7 @@ void AM3DSpectrumGLView::setLayout(const Row& r) {
 
 // ---- [frame] ----------------------------------------------------------------------------------
 
-void AM3DSpectrumGLView::drawRect(platform::Rect dirty) {
-    const int w = static_cast<int>(dirty.size.width), h = static_cast<int>(dirty.size.height);
-    myReshapeXn(w, h);
+void AM3DSpectrumGLView::prepareContent() {
     if (setDemoNumberDidChanged) {
         setDemoNumber(::setDemoNumberA);
         if (WaterfallBSControls* c = waterfallBSControls()) c->setDemoNumberAto3DBSC(::setDemoNumberA);
@@ -129,6 +127,16 @@ void AM3DSpectrumGLView::drawRect(platform::Rect dirty) {
         setDemoNumberB(setDemoNumber3B);
         setDemoNumber3BDidChanged = 0;
     }
+}
+
+const void* AM3DSpectrumGLView::renderLane() const {
+    const bool onMain = !initialised || MoveModeX == 3 || sceneDrawStandIn();
+    return onMain ? nullptr : &AM3DSpectrum::sharedAM3DSpectrum();
+}
+
+void AM3DSpectrumGLView::drawRect(platform::Rect dirty) {
+    const int w = static_cast<int>(dirty.size.width), h = static_cast<int>(dirty.size.height);
+    myReshapeXn(w, h);
     const double width = bounds().size.width, height = bounds().size.height;
     glShadeModel(GL_SMOOTH);
     glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::gl {
 
@@ -31,6 +33,11 @@ bool OpenGLView::makeCurrentContext() {
 }
 
 bool OpenGLView::renderContent(ImageRGBA& out) {
+    prepareContent();
+    return renderPrepared(out);
+}
+
+bool OpenGLView::renderPrepared(ImageRGBA& out) {
     if (!makeCurrentContext()) return false;
     drawRect(bounds());
     out = context_->readPixels();
@@ -38,6 +45,59 @@ bool OpenGLView::renderContent(ImageRGBA& out) {
     setNeedsDisplay(false);
     return true;
 }
+
+RenderLanes::~RenderLanes() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& w : workers_) w->thread.join();
+}
+
+void RenderLanes::work(Worker& w) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || w.job; });
+        if (!w.job) return;
+        std::function<void()> job = std::move(w.job);
+        lock.unlock();
+        job();
+        lock.lock();
+        w.job = nullptr;
+        if (--running_ == 0) done_.notify_one();
+    }
+}
+
+void RenderLanes::run(std::vector<std::function<void()>>& jobs) {
+    if (jobs.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        while (workers_.size() + 1 < jobs.size()) {
+            auto& w = workers_.emplace_back(std::make_unique<Worker>());
+            w->thread = std::thread([this, raw = w.get()] { work(*raw); });
+        }
+        for (size_t i = 1; i < jobs.size(); ++i) workers_[i - 1]->job = std::move(jobs[i]);
+        running_ = jobs.size() - 1;
+    }
+    wake_.notify_all();
+    jobs[0]();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return running_ == 0; });
+}
+
+namespace {
+bool& serialSetting() {
+    static bool serial = [] {
+        const char* v = std::getenv("XELO_SERIAL_VIEWS");
+        return v && std::strcmp(v, "1") == 0;
+    }();
+    return serial;
+}
+}  // namespace
+
+bool serialViews() { return serialSetting(); }
+void setSerialViews(bool serial) { serialSetting() = serial; }
 
 void prepareFlatImageDrawing() {
     glDisable(GL_ALPHA_TEST);

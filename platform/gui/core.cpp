@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/foundation/log.h"
+#include "platform/gl/opengl_view.h"
 #include "platform/gui/draw_lists.h"
 #include "platform/gui/glyphs.h"
 #include "platform/paths/paths.h"
@@ -115,6 +116,55 @@ bool GuiCore::contentViewsNeedDisplay() {
     return std::any_of(views.begin(), views.end(), [](View* v) { return v->needsDisplay(); });
 }
 
+void GuiCore::renderViews(const std::vector<View*>& views) {
+    auto render = [this](View& v) {
+        ImageRGBA img;
+        if (v.renderContent(img) && !img.empty()) pending_[&v] = std::move(img);
+    };
+    struct Lane {
+        const void* key;
+        std::vector<gl::OpenGLView*> views;
+        std::vector<ImageRGBA> images;
+    };
+    std::vector<Lane> lanes;
+    std::vector<View*> onMain;
+    if (!gl::serialViews())
+        for (View* v : views) {
+            auto* g = dynamic_cast<gl::OpenGLView*>(v);
+            const void* key = g ? g->renderLane() : nullptr;
+            if (!key) {
+                onMain.push_back(v);
+                continue;
+            }
+            auto lane = std::find_if(lanes.begin(), lanes.end(), [key](const Lane& l) { return l.key == key; });
+            if (lane == lanes.end()) lane = lanes.insert(lanes.end(), Lane{key, {}, {}});
+            lane->views.push_back(g);
+        }
+    // One lane gains nothing from a thread: everything in order on this one.
+    if (lanes.size() < 2) {
+        for (View* v : views) render(*v);
+        return;
+    }
+    for (Lane& l : lanes) {
+        l.images.resize(l.views.size());
+        for (gl::OpenGLView* v : l.views) v->prepareContent();
+    }
+    // A context is current on one thread at a time: none stays current here.
+    gl::OffscreenContext::clearCurrent();
+    std::vector<std::function<void()>> jobs;
+    jobs.reserve(lanes.size());
+    for (Lane& l : lanes)
+        jobs.emplace_back([&l] {
+            for (size_t i = 0; i < l.views.size(); ++i) l.views[i]->renderPrepared(l.images[i]);
+        });
+    if (!lanes_) lanes_ = std::make_unique<gl::RenderLanes>();
+    lanes_->run(jobs);
+    for (Lane& l : lanes)
+        for (size_t i = 0; i < l.views.size(); ++i)
+            if (!l.images[i].empty()) pending_[l.views[i]] = std::move(l.images[i]);
+    for (View* v : onMain) render(*v);
+}
+
 void GuiCore::pressCloseBox(Window& w) {
     Window* raw = &w;
     defer([raw] {
@@ -126,23 +176,22 @@ void GuiCore::renderContentViews(const std::function<void()>& releaseHostContext
                                  const std::function<void()>& restoreHostContext) {
     ++frame_;
     texturesChanged_.clear();
-    std::vector<View*> views;
+    std::vector<View*> views, due;
     for (Window* w : Application::shared().visibleWindows()) {
         collectContentViews(w->contentView(), views);
         for (auto& d : w->drawers())
             if (d->isOpen()) collectContentViews(d->contentView(), views);
     }
-    bool rendered = false;
     for (View* v : views) {
         auto it = textures_.find(v);
         if (it != textures_.end()) it->second.lastFrame = frame_;
-        if (!v->needsDisplay() && it != textures_.end()) continue;
-        if (!rendered && releaseHostContext) releaseHostContext();
-        ImageRGBA img;
-        if (v->renderContent(img) && !img.empty()) pending_[v] = std::move(img);
-        rendered = true;
+        if (v->needsDisplay() || it == textures_.end()) due.push_back(v);
     }
-    if (rendered && restoreHostContext) restoreHostContext();
+    if (!due.empty()) {
+        if (releaseHostContext) releaseHostContext();
+        renderViews(due);
+        if (restoreHostContext) restoreHostContext();
+    }
     for (auto& [view, img] : pending_) {
         Texture& t = textures_[view];
         if (!t.id) glGenTextures(1, &t.id);

@@ -15,6 +15,10 @@ struct ImVec2;
 struct ImFont;
 struct ImGuiWindow;
 
+namespace platform::gl {
+class RenderLanes;
+}
+
 namespace platform::gui {
 
 // Adds the GUI's font with every glyph of kGlyphBlocks (glyphs.h) that the face has to the
@@ -38,7 +42,9 @@ class GuiCore {
 
     // Renders the Quartz and OpenGL views that need it (OpenGL views in their own
     // contexts, between releaseHostContext and restoreHostContext) and uploads the
-    // images as textures of the host context.
+    // images as textures of the host context. OpenGL views of different lanes render side by
+    // side on threads of their own (gl::OpenGLView::renderLane), unless only one lane has
+    // work or gl::serialViews() says one after another.
     void renderContentViews(const std::function<void()>& releaseHostContext,
                             const std::function<void()>& restoreHostContext);
     // Builds the frame: main menu, windows, drawers and any modal question. Call between
@@ -163,6 +169,8 @@ class GuiCore {
     // The modifier keys held now, as an event's flags.
     static unsigned heldModifierFlags();
     void collectContentViews(View& view, std::vector<View*>& out);
+    // Renders the views into pending_, the lanes' at the same time when there are two or more.
+    void renderViews(const std::vector<View*>& views);
     bool menuShortcut(const Event& e, Menu& menu);
     // Remembers the centre of the item ImGui drew last (menu titles and items), so
     // scripts driving the screen can click them.
@@ -175,6 +183,7 @@ class GuiCore {
     std::map<const View*, Texture> textures_;
     std::map<const ImageRGBA*, std::pair<std::shared_ptr<const ImageRGBA>, unsigned>> iconTextures_;
     std::map<const View*, ImageRGBA> pending_;
+    std::unique_ptr<gl::RenderLanes> lanes_;
     std::map<int, Rect> appliedFrames_;                // by window number: the frame last given to ImGui
     std::map<std::string, Rect> appliedDrawerFrames_;  // by drawer window name
     std::map<const View*, std::pair<double, double>> centers_;

@@ -2,3 +2,5 @@
 if(TARGET xelo)
   add_dependencies(${test_target} xelo)
 endif()
+# The waterfalls side by side render through the offscreen GUI.
+target_link_libraries(${test_target} PRIVATE xelo_gui)

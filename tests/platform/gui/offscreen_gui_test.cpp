@@ -5,6 +5,7 @@
 #include "platform/appkit/appkit.h"
 #include "platform/gui/gui.h"
 #include "platform/quartz/canvas2d.h"
+#include "tests/support/offscreen_gui.h"
 #include "tests/support/test_output.h"
 
 using namespace platform;
@@ -12,19 +13,7 @@ using namespace platform::gui;
 namespace fs = std::filesystem;
 
 namespace {
-struct OffscreenGuiTest : ::testing::Test {
-    std::unique_ptr<OffscreenGui> gui;
-    void SetUp() override {
-        Application::shared().reset();
-        Application::shared().setScreenFrame(NSMakeRect(0, 0, 800, 600));
-        gui = OffscreenGui::create(800, 600);
-        if (!gui) GTEST_SKIP() << "no offscreen OpenGL here";
-    }
-    void TearDown() override {
-        gui.reset();
-        Application::shared().reset();
-        Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
-    }
+struct OffscreenGuiTest : OffscreenGuiFixture {
     void clickOn(const View& v) {
         double x = 0, y = 0;
         ASSERT_TRUE(gui->screenCenterOf(v, x, y));
