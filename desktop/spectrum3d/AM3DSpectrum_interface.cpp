@@ -105,6 +105,8 @@ void buildWaterfallBSWindow() {
     const WaterfallBSKind& kind = c->kind();
     auto window = std::make_unique<platform::Window>(NSMakeRect(0, 0, kWidth, kHeight),
                                                      platform::NSStandardWindowMask, kind.title);
+    // Its control column runs the whole height: a shorter window would hide the top controls.
+    window->setContentMinSize({kWidth, kHeight});
     platform::View& v = window->contentView();
     const double top = v.frame().size.height;
 

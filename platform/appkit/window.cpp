@@ -399,6 +399,10 @@ Rect clearPlacement(const Window& window, std::optional<Rect> frame) {
         if (!whole && resizable && best->minY() < screen.minY()) {
             const double height =
                 std::max(best->maxY() - screen.minY(), std::min(own.size.height, strip + 100));
+            // A content that cannot shrink would lose its top rows: the window stands whole
+            // on the screen instead, a panel over part of it (a panel the user can move).
+            const double decorations = own.size.height - frame.value_or(window.frame()).size.height;
+            if (height < window.contentMinSize().height + decorations) break;
             best->origin.y = best->maxY() - height;
             best->size.height = height;
         }

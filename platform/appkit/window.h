@@ -172,6 +172,10 @@ class Window {
 
     unsigned styleMask() const { return styleMask_; }
     void setStyleMask(unsigned mask);
+    // The smallest frame size its content still shows whole in (a layout that does not follow
+    // the window's size: none by default); a placement never cuts the window below it.
+    Size contentMinSize() const { return contentMinSize_; }
+    void setContentMinSize(Size size) { contentMinSize_ = size; }
     bool isBorderless() const { return (styleMask_ & NSTitledWindowMask) == 0; }
     double alphaValue() const { return alpha_; }
     void setAlphaValue(double alpha);
@@ -257,6 +261,7 @@ class Window {
     std::string group_, floatsOver_;
     Rect frame_;
     unsigned styleMask_;
+    Size contentMinSize_{};
     std::unique_ptr<View> content_;
     double alpha_ = 1;
     int level_ = NSNormalWindowLevel;

@@ -372,6 +372,34 @@ TEST_F(Windows, ClearPlacementMovesAWindowTheLeastThatClearsItsTitleBar) {
     Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
 }
 
+// A resizable window too tall for the room below the panel is cut to the screen's bottom,
+// unless its content cannot shrink: then it stands whole on the screen, under the panel.
+TEST_F(Windows, ClearPlacementCutsAResizableWindowOnlyDownToItsContentsMinimum) {
+    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1024, 768));
+    Window panel(NSMakeRect(0, 446, 800, 300), NSTitledWindowMask, "Control Panel");
+    panel.setLevel(NSFloatingWindowLevel);
+    panel.orderFront();
+    struct Case {
+        const char* name;
+        Size minimum;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"no minimum: cut below the panel", {}, NSMakeRect(10, 0, 1000, 446)},
+        {"a minimum the cut keeps: cut", {1000, 400}, NSMakeRect(10, 0, 1000, 446)},
+        {"a minimum the cut would break: whole", {1000, 700}, NSMakeRect(10, 46, 1000, 700)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(NSMakeRect(10, 60, 1000, 700), NSStandardWindowMask, "3D");
+        w.setContentMinSize(c.minimum);
+        w.makeKeyAndOrderFront();
+        EXPECT_EQ(clearPlacement(w), c.expected);
+        w.close();
+    }
+    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
+}
+
 // A screen whose windows each carry the menu bar, with a window manager's decorations (title
 // bar 20 points, borders 1, a bottom handle 5): what a window covers, where it may go.
 class DecoratedScreen : public ::testing::Test {
