@@ -293,7 +293,8 @@ void BM_OpenNoteIntoFreshBuffers(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Five pairs: a loaded machine's disk moves a median of three past the goal.
+BENCHMARK(BM_SaveFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 // Ten pairs: the median ratio of a loaded machine's runs moves less than with three.
 BENCHMARK(BM_OpenFullRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 // Five fresh processes, each beside a cat: the median ratio.

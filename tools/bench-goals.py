@@ -131,9 +131,10 @@ GOALS = [
      "idle headless program within 2% of a core"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, R,
      "idle headless program wakes at most 150 times a second", ("wakeups_per_s",)),
-    ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_one_surface_per_frame", 1.0, E,
+    ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_one_surface_per_frame", 1.0, R,
      "the raw wave and both waterfalls on screen: processor time per raw-wave frame below the "
-     "one-surface host's, in the same run", ("cpu_pct", "one_surface_cpu_pct", "frames_per_s", "one_surface_frames_per_s")),
+     "one-surface host's, in the same run (0.87 on a quiet machine; a machine loaded past its cores "
+     "brings both hosts to the same frames and the same time)", ("cpu_pct", "one_surface_cpu_pct", "frames_per_s", "one_surface_frames_per_s")),
     ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_one_surface", 1.0, R,
      "the same: processor time a second below the one-surface host's (a loaded machine gives the faster "
      "host more frames to draw in the same second)"),

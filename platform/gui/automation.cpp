@@ -458,7 +458,7 @@ bool Automation::step(GuiCore& core) {
             waitedFrames_ = 0;
             continue;
         }
-        if (verb == "waitchange" && c.size() > 2) {
+        if ((verb == "waitchange" && c.size() > 2) || (verb == "waitvalue" && c.size() > 3)) {
             auto* control = dynamic_cast<Control*>(findControl(c[1], c[2]));
             const std::string value = control ? control->stringValue() : std::string();
             const double t = steadySeconds();
@@ -466,12 +466,16 @@ bool Automation::step(GuiCore& core) {
                 valueBefore_ = value;
                 valueSince_ = t;
             }
-            if (value == *valueBefore_) {
+            const bool waiting = verb == "waitchange" ? value == *valueBefore_ : value != c[3];
+            if (waiting) {
                 if (t - valueSince_ < 60) {
                     --next_;
                     return true;
                 }
-                NSLog("GUI: no change of %s", c[2].c_str());
+                if (verb == "waitchange")
+                    NSLog("GUI: no change of %s", c[2].c_str());
+                else
+                    NSLog("GUI: no value %s of %s", c[3].c_str(), c[2].c_str());
             }
             valueBefore_.reset();
             continue;

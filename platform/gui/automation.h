@@ -38,6 +38,9 @@
 //   waitchange "TITLE" CONTROL let frames pass until the control's value differs from the
 //                              value it had when the wait began (a minute at most: then
 //                              "GUI: no change of CONTROL")
+//   waitvalue "TITLE" CONTROL "VALUE"
+//                              let frames pass until the control shows VALUE (a minute at
+//                              most: then "GUI: no value VALUE of CONTROL")
 //   where "MENU" ["SUB" ...] ["ITEM"]
 //                              log "GUI: where ITEM X Y", the screen point (origin top left)
 //                              of a menu title or item, once it is drawn (waits till then)

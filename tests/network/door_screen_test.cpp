@@ -110,7 +110,8 @@ TEST_P(DoorScreen, ThePairingWindowNamesTheAddressWhileTheRecordingGoesOnAndAllo
         "close \"Control Panel\"\n"
         "close \"Device\"\n"
         "load AMDrawerSoundXA\n"
-        "frames 120\n"
+        // The peer connects and the question comes up.
+        "waitdrawn \"Phone Pairing\" 2\n"
         "windows\n"
         "geometry\n"
         "screenshot \"" +
@@ -118,10 +119,11 @@ TEST_P(DoorScreen, ThePairingWindowNamesTheAddressWhileTheRecordingGoesOnAndAllo
         "\"\n"
         "print \"Phone Pairing\" askingPhones\n"
         "print \"Untitled\" displayHereploop\n"
-        "frames 90\n"
+        "waitchange \"Untitled\" displayHereploop\n"
         "print \"Untitled\" displayHereploop\n"
         "click \"Phone Pairing\" Allow\n"
-        "frames 30\n"
+        "waitvalue \"iPhone Server\" displayHereConnectionName \"iPhone Connection Started!\"\n"
+        "frames 2\n"
         "windows\n"
         "print \"iPhone Server\" displayHereConnectionName\n"
         "quit\n";

@@ -34,7 +34,8 @@ TEST_P(SpeechScreen, FreeSpeechWindowSpeaksAndShowsItsLog) {
                                "frames 10\n"
                                "windows\n"
                                "click \"Speech Synthesizer\" \"Start Speaking\"\n"
-                               "frames 40\n"
+                               // While it speaks (a loaded machine may take long to start).
+                               "waittitle \"Speech Synthesizer\" \"Start Speaking\" \"Stop Speaking\" 3000\n"
                                "title \"Speech Synthesizer\" \"Start Speaking\"\n"
                                "screenshot \"" +
                                    png.string() +
