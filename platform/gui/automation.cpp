@@ -356,26 +356,23 @@ bool Automation::step(GuiCore& core) {
             continue;
         }
         if (verb == "waitdrawn" && c.size() > 2) {
+            // A minute at most: the window an action opens comes a frame or more after it, and
+            // a window whose picture does not change is not drawn again.
+            const double t = steadySeconds();
+            if (!valueBefore_) valueSince_ = t, valueBefore_ = std::string();
+            const bool late = t - valueSince_ >= 60;
             const std::optional<uint64_t> n = framesDrawn ? framesDrawn(c[1]) : std::nullopt;
-            if (!n) {
-                // The window an action opens comes a frame or more after it: wait for it too.
-                const double t = steadySeconds();
-                if (!valueBefore_) valueSince_ = t, valueBefore_ = std::string();
-                if (framesDrawn && t - valueSince_ < 60) {
-                    --next_;
-                    return true;
-                }
-                NSLog("GUI: no window titled %s drawn", c[1].c_str());
-                valueBefore_.reset();
-                drawnAtWait_.reset();
-                continue;
-            }
-            valueBefore_.reset();
-            if (!drawnAtWait_) drawnAtWait_ = *n;
-            if (*n < *drawnAtWait_ + std::strtoull(c[2].c_str(), nullptr, 10)) {
+            if (n && !drawnAtWait_) drawnAtWait_ = *n;
+            const bool done = n && *n >= *drawnAtWait_ + std::strtoull(c[2].c_str(), nullptr, 10);
+            if (!done && framesDrawn && !late) {
                 --next_;
                 return true;
             }
+            if (!n)
+                NSLog("GUI: no window titled %s drawn", c[1].c_str());
+            else if (!done)
+                NSLog("GUI: %s not drawn again", c[1].c_str());
+            valueBefore_.reset();
             drawnAtWait_.reset();
             continue;
         }

@@ -34,7 +34,9 @@
 //                              the screen) as a PNG file
 //   drawn "TITLE"              log "GUI: drawn TITLE N": how many times the window titled
 //                              TITLE was drawn on the screen so far
-//   waitdrawn "TITLE" N        let frames pass until that window was drawn N times more
+//   waitdrawn "TITLE" N        let frames pass until that window is there and was drawn N
+//                              times more (a minute at most: then "GUI: no window titled
+//                              TITLE drawn" or "GUI: TITLE not drawn again")
 //   waitchange "TITLE" CONTROL let frames pass until the control's value differs from the
 //                              value it had when the wait began (a minute at most: then
 //                              "GUI: no change of CONTROL")

@@ -111,7 +111,7 @@ TEST_P(DoorScreen, ThePairingWindowNamesTheAddressWhileTheRecordingGoesOnAndAllo
         "close \"Device\"\n"
         "load AMDrawerSoundXA\n"
         // The peer connects and the question comes up.
-        "waitdrawn \"Phone Pairing\" 2\n"
+        "waitdrawn \"Phone Pairing\" 0\n"
         "windows\n"
         "geometry\n"
         "screenshot \"" +
