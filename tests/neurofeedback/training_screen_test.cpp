@@ -77,14 +77,13 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
         "screenshot \"" +
         first.string() +
         "\"\n"
-        // The bars follow the samples: each shot after more of them came and were drawn.
-        "waitchange \"Threshold Training\" displayHereploop\n"
-        "waitdrawn \"Threshold Training\" 3\n"
+        // The bars follow the signal: each shot after the window's picture changed ninety
+        // times more (a window is drawn only when its picture changed).
+        "waitdrawn \"Threshold Training\" 90\n"
         "screenshot \"" +
         middle.string() +
         "\"\n"
-        "waitchange \"Threshold Training\" displayHereploop\n"
-        "waitdrawn \"Threshold Training\" 3\n"
+        "waitdrawn \"Threshold Training\" 90\n"
         "print \"Threshold Training\" displayHereFPS\n"
         "print \"Threshold Training\" displayHereploop\n"
         "screenshot \"" +
@@ -116,7 +115,7 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
 
     // The bars (the view: the window's upper part) moved from shot to shot: their levels
     // follow the signal.
-    EXPECT_EQ(output.find("GUI: no change"), std::string::npos);
+    EXPECT_EQ(output.find("not drawn again"), std::string::npos);
     const Frame f = framesOf(output, "Threshold Training").front();
     auto a = platform::readPNG(first.string());
     auto b = platform::readPNG(middle.string());
