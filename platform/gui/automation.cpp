@@ -97,6 +97,15 @@ TabView* findTabView(View& view) {
 }
 }  // namespace
 
+bool Automation::Deadline::passed(const std::string& value) {
+    const double t = steadySeconds();
+    if (!since) {
+        since = t;
+        from = value;
+    }
+    return t - *since >= 60;
+}
+
 bool Automation::stoodStill(double x, double y) {
     const std::pair<double, double> now{x, y};
     if (whereBefore_ == now) {
@@ -358,12 +367,12 @@ bool Automation::step(GuiCore& core) {
         if (verb == "waitdrawn" && c.size() > 2) {
             // A minute at most: the window an action opens comes a frame or more after it, and
             // a window whose picture does not change is not drawn again.
-            const double t = steadySeconds();
-            if (!valueBefore_) valueSince_ = t, valueBefore_ = std::string();
-            const bool late = t - valueSince_ >= 60;
             const std::optional<uint64_t> n = framesDrawn ? framesDrawn(c[1]) : std::nullopt;
-            if (n && !drawnAtWait_) drawnAtWait_ = *n;
-            const bool done = n && *n >= *drawnAtWait_ + std::strtoull(c[2].c_str(), nullptr, 10);
+            const bool late = deadline_.passed();
+            // The count to wait from is the first one the window shows.
+            if (n && deadline_.from.empty()) deadline_.from = std::to_string(*n);
+            const bool done =
+                n && *n >= std::strtoull(deadline_.from.c_str(), nullptr, 10) + std::strtoull(c[2].c_str(), nullptr, 10);
             if (!done && framesDrawn && !late) {
                 --next_;
                 return true;
@@ -372,8 +381,7 @@ bool Automation::step(GuiCore& core) {
                 NSLog("GUI: no window titled %s drawn", c[1].c_str());
             else if (!done)
                 NSLog("GUI: %s not drawn again", c[1].c_str());
-            valueBefore_.reset();
-            drawnAtWait_.reset();
+            deadline_.end();
             continue;
         }
         if (verb == "answer" && c.size() > 1) {
@@ -458,14 +466,9 @@ bool Automation::step(GuiCore& core) {
         if ((verb == "waitchange" && c.size() > 2) || (verb == "waitvalue" && c.size() > 3)) {
             auto* control = dynamic_cast<Control*>(findControl(c[1], c[2]));
             const std::string value = control ? control->stringValue() : std::string();
-            const double t = steadySeconds();
-            if (!valueBefore_) {
-                valueBefore_ = value;
-                valueSince_ = t;
-            }
-            const bool waiting = verb == "waitchange" ? value == *valueBefore_ : value != c[3];
-            if (waiting) {
-                if (t - valueSince_ < 60) {
+            const bool late = deadline_.passed(value);
+            if (verb == "waitchange" ? value == deadline_.from : value != c[3]) {
+                if (!late) {
                     --next_;
                     return true;
                 }
@@ -474,7 +477,7 @@ bool Automation::step(GuiCore& core) {
                 else
                     NSLog("GUI: no value %s of %s", c[3].c_str(), c[2].c_str());
             }
-            valueBefore_.reset();
+            deadline_.end();
             continue;
         }
         if (verb == "waitfile" && c.size() > 1) {

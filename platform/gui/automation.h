@@ -115,13 +115,19 @@ class Automation {
     size_t next_ = 0;
     int wait_ = 0;
     int waitedFrames_ = 0;  // by the waiting command now running
-    // The value a waitchange began from, and when.
-    std::optional<std::string> valueBefore_;
-    double valueSince_ = 0;
+    // A waiting command's minute: when it began, and what it began from (a control's value,
+    // or how often a window had been drawn).
+    struct Deadline {
+        std::optional<double> since;
+        std::string from;
+        // Begins the wait from `value` on its first call; then whether the minute is up.
+        bool passed(const std::string& value = {});
+        void end() { since.reset(); }
+    };
+    Deadline deadline_;
     int phase_ = 0;  // click phases: 3 move, 2 press, 1 release
     std::optional<Mouse> mouse_;
     std::optional<Shot> screenshot_;
-    std::optional<uint64_t> drawnAtWait_;
     // Where an item showed the frame before: a pop-up ImGui first lays out at a guess and
     // moves once it knows its size, so a point is told only once it stood still a frame.
     std::optional<std::pair<double, double>> whereBefore_;
