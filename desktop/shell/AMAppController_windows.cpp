@@ -33,6 +33,7 @@
 #include "desktop/shell/shell_hooks.h"
 #include "desktop/spectrum2d/AM2DSpectrumAppController.h"
 #include "desktop/spectrum2d/AM2DSpectrumGLView.h"
+#include "desktop/spectrum3d/AM3DSpectrumAppController.h"
 #include "desktop/speech/globals.h"
 #include "platform/appkit/interface.h"
 #include "platform/appkit/menu.h"
@@ -315,6 +316,8 @@ void AMAppController::closeSoundWindows() {
     closeNumbered(*this, Open3DWaterFallSound, "RerizEreri WaterFall Window");
     closeNumbered(*this, OpenRawwaveSound, "RerizEreri Rawwave Window");
     closeNumbered(*this, Open2DBarGraphSound, "RerizEreri BarGraph Window");
+    // The sound 3D windows share one title: a close each, the first one found every time.
+    for (int n = soundWaterfallBSOpen; n > 0; --n) closeWindowTitled(kSoundWaterfallBSTitle);
     platform::logf("closeAllWindow AMAppController 3");
 }
 

@@ -143,10 +143,8 @@ TEST_P(SoundWaterfallBSScreen, OpensFromTheMenuAndShowsTheToneLive) {
         "frames 6\n"
         "note \"two windows\"\n"
         "windows\n"
-        "close " + window + "\n"
-        "frames 4\n"
-        "close " + window + "\n"
-        "frames 4\n"
+        "menu \"Window\" \"Close\" \"Close Sound Windows and Instances\"\n"
+        "frames 6\n"
         "note \"closed\"\n"
         "windows\n"
         "quit\n";
@@ -171,7 +169,8 @@ TEST_P(SoundWaterfallBSScreen, OpensFromTheMenuAndShowsTheToneLive) {
     EXPECT_GT(normalViewChanges(silent, tone, *frame, shot), 500);
     EXPECT_GT(normalViewChanges(tone, later, *frame, shot), 100);
 
-    // Two windows of that title after the second opening, none after closing them.
+    // Two windows of that title after the second opening, none after the menu closed the
+    // sound windows.
     const size_t two = output.find("GUI: note two windows");
     const size_t closed = output.find("GUI: note closed");
     ASSERT_NE(two, std::string::npos);
