@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 class CaptureWindowScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(CaptureWindowScreen, TheCaptureWindowFromItsMenu) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("capture-window");
     const fs::path compact = dir / ("capture-compact-" + shot.name() + ".png");

@@ -16,9 +16,7 @@ namespace fs = std::filesystem;
 class ExportWindowScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(ExportWindowScreen, OpensFromTheMenuAndTakesChoices) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("document");
     const fs::path png = dir / ("export-window-" + shot.name() + ".png");

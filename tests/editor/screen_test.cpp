@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 class NoteScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(NoteScreen, ARectangleIsDrawnMovedAndTheMoveUndone) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("editor");
@@ -111,9 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NoteScreen, ::testing::ValuesIn(kScreenSizes),
 class BrainStateScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(BrainStateScreen, ChannelPagesWithTheInspector) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("editor");
     const fs::path ch1 = dir / ("brainstates-ch1-" + shot.name() + ".png");

@@ -25,7 +25,7 @@ constexpr const char* kTitle = "Quartz Composer Graph Window";
 }  // namespace
 
 TEST(CompositionCloseBox, AClickQuickerThanAFrameClosesTheWindow) {
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = builtProgram();
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     VirtualDisplay server(1280, 800);
     if (!server.running()) GTEST_SKIP() << "Xvfb is not available";

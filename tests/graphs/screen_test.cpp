@@ -26,9 +26,7 @@ int changed(const platform::ImageRGBA& a, const platform::ImageRGBA& b, int x0, 
 class GraphScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("graphs");
@@ -80,9 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GraphScreen, ::testing::ValuesIn(kScreenSizes),
                          [](const auto& info) { return info.param.name(); });
 
 TEST_P(GraphScreen, AFrontWindowFloatsOverTheRawWaveBesideACompositionGraph) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("graphs");

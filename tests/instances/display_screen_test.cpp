@@ -22,7 +22,7 @@ class InstanceDisplayScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(InstanceDisplayScreen, TheSoundDisplaysOfInstanceCShowTheTone) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path program = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelosoundC";
+    const fs::path program = builtProgram("xelosoundC");
     if (!fs::exists(program)) GTEST_SKIP() << "the program is not built";
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();

@@ -53,7 +53,7 @@ TEST_P(MidiPaneScreen, TheTabShowsThePane) {
     GTEST_SKIP() << "not under the thread sanitizer";
 #endif
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo")) GTEST_SKIP() << "no program";
+    if (!fs::exists(builtProgram())) GTEST_SKIP() << "no program";
     const PaneShot shot = GetParam();
     const fs::path dir = testOutputFolder("midi");
     const fs::path png = dir / ("midi-" + shot.name() + ".png");

@@ -76,7 +76,7 @@ std::string writeMovieAndNote(const fs::path& work) {
 }  // namespace
 
 TEST(MovieHeadless, ABrainNoteReopensItsMovieAndPlaysItWithTheRecording) {
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = builtProgram();
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     const fs::path work = testOutputFolder("switch-panel") / ("movie-headless-" + std::to_string(::getpid()));
     const std::string note = writeMovieAndNote(work);
@@ -103,9 +103,7 @@ TEST(MovieHeadless, ABrainNoteReopensItsMovieAndPlaysItWithTheRecording) {
 class MovieScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(MovieScreen, ABrainNoteReopensTheMovieWhichFollowsThePlayback) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("switch-panel");
     const fs::path work = dir / ("movie-" + shot.name() + "-" + std::to_string(::getpid()));

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path program() { return fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"; }
+fs::path program() { return builtProgram(); }
 
 std::string screenMovie(const fs::path& dir, int firstColour) {
     const fs::path path = dir / ("screen-movie-" + std::to_string(firstColour) + ".mov");

@@ -94,7 +94,7 @@ class DoorScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(DoorScreen, ThePairingWindowNamesTheAddressWhileTheRecordingGoesOnAndAllowingPairsThePhone) {
     if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo")) GTEST_SKIP() << "no program";
+    if (!fs::exists(builtProgram())) GTEST_SKIP() << "no program";
     const auto address = networkAddress();
     if (!address) GTEST_SKIP() << "this machine has no network address besides loopback";
     char text[INET_ADDRSTRLEN] = {};

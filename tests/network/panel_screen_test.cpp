@@ -16,9 +16,7 @@ namespace fs = std::filesystem;
 class PanelScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(PanelScreen, PanelAndCompositionWindowShowTheirStateAndClosingTheCompositionQuits) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("network");
     const fs::path panelPng = dir / ("phone-panel-" + shot.name() + ".png");

@@ -21,9 +21,7 @@ namespace fs = std::filesystem;
 class WebScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(WebScreen, InternetPaneAndDownloadWindowShowTheirState) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     HttpTestServer server([](const HttpTestServer::Request& r) {
         HttpTestServer::Response out;
         out.pause = 0;

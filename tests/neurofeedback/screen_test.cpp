@@ -34,9 +34,7 @@ constexpr GraphMode kModes[] = {
 class ProtocolScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(ProtocolScreen, EachGraphModeOpensFromTheSetUpWindow) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("neurofeedback");
     auto png = [&](const std::string& what) {

@@ -47,9 +47,7 @@ std::vector<Frame> framesOf(const std::string& output, const std::string& title,
 }
 
 TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("neurofeedback");

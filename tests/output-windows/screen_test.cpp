@@ -68,9 +68,7 @@ const WindowShot kShots[] = {
 class OutputWindowScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(OutputWindowScreen, EachWindowOpensAndTakesClicks) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("output-windows");
     for (const WindowShot& w : kShots) {

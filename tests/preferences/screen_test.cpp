@@ -27,9 +27,8 @@ constexpr Tab kTabs[] = {{"4", "Analyze"}, {"5", "Display"}, {"2", "PreSet"}};
 class PreferencesScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(PreferencesScreen, AnalysisDisplayAndPresetTabsShowTheirPanes) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
+    const fs::path xelo = builtProgram();
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("preferences");

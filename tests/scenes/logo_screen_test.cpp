@@ -53,9 +53,7 @@ bool logoBlue(const std::array<uint8_t, 4>& p) { return p[2] > 90 && p[2] > p[0]
 class LogoScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(LogoScreen, OpensFromTheMenuFliesInAndRestarts) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize screen = GetParam();
     const std::string size = screen.name();
     const fs::path dir = testOutputFolder("scenes");

@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 class NewaveScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize screen = GetParam();
     const std::string size = screen.name();
     const fs::path dir = testOutputFolder("scenes");
@@ -79,9 +77,7 @@ TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
 // button lights, and the change of band applies Beta's effect (start shape 7, waving): the
 // sheet, stopped before the link, moves again.
 TEST_P(NewaveScreen, A25HzSignalLightsBetaAndItsEffectSetsTheSheetWaving) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize screen = GetParam();
     const std::string size = screen.name();
     const fs::path dir = testOutputFolder("scenes");

@@ -26,9 +26,7 @@ namespace fs = std::filesystem;
 class GrabScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(GrabScreen, GrabWindowsFromTheCaptureMenu) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("video");
     const fs::path grab = dir / ("grab-" + shot.name() + ".png");
@@ -95,9 +93,7 @@ TEST_P(GrabScreen, GrabWindowsFromTheCaptureMenu) {
 // A folder chosen in Browse... that cannot be written: the save names the file and the
 // reason in the reducer window, which keeps them in sight.
 TEST_P(GrabScreen, AFailedSaveIsNamedInTheWindow) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("video");
     const fs::path failed = dir / ("grab-save-failed-" + shot.name() + ".png");
@@ -134,7 +130,7 @@ TEST_P(GrabScreen, AFailedSaveIsNamedInTheWindow) {
 // window of its own on the X server, and the click picks it. The reduced output keeps that
 // window's shape and stays within the largest width.
 TEST_P(GrabScreen, GrabWindowTakesTheWindowClicked) {
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = builtProgram();
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     const ScreenSize shot = GetParam();
     VirtualDisplay server(shot.width, shot.height);

@@ -15,8 +15,7 @@
 namespace fs = std::filesystem;
 
 TEST(DisplayLost, TheProgramEndsAsAQuitDoesWhenItsXServerGoesAway) {
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(builtProgram())) GTEST_SKIP() << "the program is not built";
     auto server = std::make_unique<VirtualDisplay>(1024, 768);
     if (!server->running()) GTEST_SKIP() << "Xvfb is not available";
     const fs::path dir = testOutputFolder("shell") / "display-lost";

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 class InfoScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(InfoScreen, EachWindowOpensFromItsMenu) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("shell");
     struct Shot {

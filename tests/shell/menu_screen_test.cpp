@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 class MenuScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(MenuScreen, ItemsAreChosenFromTheMenuBarAndTheirTicksShow) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("shell");
     const fs::path buffer = dir / ("menu-buffer-" + shot.name() + ".png");
@@ -86,9 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreen, ::testing::ValuesIn(kScreenSizes),
 // The layout preset for a 1280-wide screen, chosen from the "Layout" menu: the windows that
 // exist so far (Preferences, raw wave, bar graph, 2D waterfall) at the preset's frames.
 TEST_P(MenuScreen, TheLayoutPresetPlacesTheWindowsThatExist) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("shell");
     const fs::path png = dir / ("layout-1280-" + shot.name() + ".png");
@@ -131,9 +127,7 @@ TEST_P(MenuScreen, TheLayoutPresetPlacesTheWindowsThatExist) {
 
 // The two time dialogs of the main menu, each opened from its menu item and shown.
 TEST_P(MenuScreen, TheTimeDialogsOpenFromTheirItems) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("shell");
     const fs::path goTo = dir / ("dialog-go-to-time-" + shot.name() + ".png");

@@ -35,7 +35,7 @@ bool hasLine(const std::string& text, const std::string& line) {
 class Terminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+        xelo = builtProgram();
         if (!fs::exists(xelo)) GTEST_SKIP() << "xelo is not built";
         dir = testFolder(std::string("terminal-") +
                          ::testing::UnitTest::GetInstance()->current_test_info()->name());

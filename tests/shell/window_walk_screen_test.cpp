@@ -137,9 +137,7 @@ int contentColours(const platform::ImageRGBA& shot, const Frame& w, const std::v
 class WindowWalk : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(WindowWalk, EveryMenuWindowAndQuestionIsReachedAndPlacedClear) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize size = GetParam();
     const fs::path dir = testOutputFolder("shell");
     int status = -1;
@@ -240,8 +238,7 @@ const char* const kCrowdedItems[] = {
 };
 
 TEST_P(WindowWalk, CrowdedWindowsOpenWhollyOnTheScreenAndNoneOnAnothersFrame) {
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(builtProgram())) GTEST_SKIP() << "the program is not built";
     const ScreenSize size = GetParam();
     const fs::path dir = testOutputFolder("shell");
     std::string script = "frames 20\n";
@@ -284,8 +281,7 @@ TEST_P(WindowWalk, CrowdedWindowsOpenWhollyOnTheScreenAndNoneOnAnothersFrame) {
 // X window is transient for a window of the program and stands above that window in the
 // stacking order (else the window it blocks could cover it).
 TEST_P(WindowWalk, EveryQuestionStandsAboveTheWindowItBlocks) {
-    if (!fs::exists(fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo"))
-        GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(builtProgram())) GTEST_SKIP() << "the program is not built";
     const ScreenSize size = GetParam();
     VirtualDisplay server(size.width, size.height);
     if (!server.running()) GTEST_SKIP() << "Xvfb is not available";

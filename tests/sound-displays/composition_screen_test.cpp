@@ -34,9 +34,7 @@ const char* kTitle = "Quartz Composer RerizEreri Graph Window";
 class SoundCompositionScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(SoundCompositionScreen, TwoWindowsOpenFromTheMenuShowTheToneAndCloseTogether) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("sound-displays");

@@ -67,9 +67,7 @@ std::string writeTonesAndNote(const fs::path& work) {
 class SoundPlayerScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(SoundPlayerScreen, ANoteReopensItsPlayersPlaying) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const fs::path dir = testOutputFolder("sound-players");
     const fs::path work = dir / ("players-" + shot.name() + "-" + std::to_string(::getpid()));
@@ -112,9 +110,7 @@ int browserRow(const std::string& folder, const std::string& name) {
 }
 
 TEST_P(SoundPlayerScreen, AFolderChosenInTheMediaBrowserPlays) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     // A folder the browser reaches in two clicks from its first column, listed early there.
     const std::string name = "+xelo-sounds-" + shot.name() + "-" + std::to_string(::getpid());

@@ -35,9 +35,7 @@ int normalViewChanges(const fs::path& pa, const fs::path& pb, const WindowFrame&
 class WaterfallBSScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(WaterfallBSScreen, OpensFromTheMenuAndMovesInBothLayoutsMonoAndStereo) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("spectrum3d");
@@ -108,9 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WaterfallBSScreen, ::testing::ValuesIn(kScreenSi
 class SoundWaterfallBSScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(SoundWaterfallBSScreen, OpensFromTheMenuAndShowsTheToneLive) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("spectrum3d");

@@ -16,9 +16,8 @@ namespace fs = std::filesystem;
 class SpeechScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(SpeechScreen, FreeSpeechWindowSpeaksAndShowsItsLog) {
-    if (!xvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
-    if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
+    if (auto why = whyNoScreenRun()) GTEST_SKIP() << *why;
+    const fs::path xelo = builtProgram();
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("speech");

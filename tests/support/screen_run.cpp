@@ -25,6 +25,16 @@ bool xvfbInstalled() {
     return programInstalled("xvfb-run") && programInstalled("Xvfb") && programInstalled("xauth");
 }
 
+std::filesystem::path builtProgram(const char* name) {
+    return std::filesystem::path(XELO_BINARY_DIR) / "desktop" / "app" / name;
+}
+
+std::optional<std::string> whyNoScreenRun(const char* name) {
+    if (!xvfbInstalled()) return "Xvfb is not installed";
+    if (!std::filesystem::exists(builtProgram(name))) return "the program is not built";
+    return std::nullopt;
+}
+
 std::string runCommand(const std::string& command, int& status) {
     std::string out;
     status = -1;
@@ -80,7 +90,7 @@ std::string runProgramOnScreen(const std::string& program, const std::string& fo
     fs::remove_all(home);
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / program;
+    const fs::path xelo = builtProgram(program.c_str());
     const std::string command = "cd " + shellQuoted(dir.string()) + " && HOME=" + shellQuoted(home.string()) +
                                 " XDG_CONFIG_HOME=" + shellQuoted((home / "config").string()) +
                                 " XDG_DATA_HOME=" + shellQuoted((home / "data").string()) +
@@ -105,7 +115,7 @@ XeloBeside::XeloBeside(const std::string& folder, const std::string& name, const
     fs::permissions(home / "runtime", fs::perms::owner_all);
     home_ = home.string();
     log_ = (dir / (name + ".log")).string();
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = builtProgram();
     const std::string command = "cd " + shellQuoted(dir.string()) +
                                 " && exec env DISPLAY=" + shellQuoted(display) +
                                 " HOME=" + shellQuoted(home.string()) +

@@ -1,5 +1,7 @@
 #pragma once
 // Running programs on a virtual X screen from a test.
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -7,6 +9,11 @@
 bool programInstalled(const char* program);
 // Whether xvfb-run, Xvfb and xauth are all there.
 bool xvfbInstalled();
+// A program of the build's desktop/app ("xelo", "xelosoundC").
+std::filesystem::path builtProgram(const char* name = "xelo");
+// Why that program cannot be run on a virtual screen here (Xvfb missing, or the program not
+// built), as a test's skip says it; nothing when it can.
+std::optional<std::string> whyNoScreenRun(const char* name = "xelo");
 // Runs a shell command and returns what it printed; status as pclose gives it.
 std::string runCommand(const std::string& command, int& status);
 // A whole text file ("" when it cannot be read).

@@ -44,7 +44,7 @@ class WindowsScreen : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(WindowsScreen, TheLaunchWindowsAreWindowsOfTheirOwnAndAnUnchangedOneIsNotDrawnAgain) {
     const ScreenSize size = GetParam();
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = builtProgram();
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     VirtualDisplay server(size.width, size.height);
     if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
@@ -185,7 +185,7 @@ TEST_P(WindowsScreen, AnInstanceStartedFromTheMenuOpensItsOwnWindowsBesideXelos)
 // and opens there again from it.
 TEST_P(WindowsScreen, AWindowMovedWithTheWindowManagerReopensThereFromASavedNote) {
     const ScreenSize size = GetParam();
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = builtProgram();
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     if (!programInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     VirtualDisplay server(size.width, size.height);
@@ -255,7 +255,7 @@ TEST_P(WindowsScreen, AWindowMovedWithTheWindowManagerReopensThereFromASavedNote
 // On a screen of twice the density (Xft.dpi 192) the windows' text is drawn twice as high,
 // from a font drawn for that screen.
 TEST(WindowsScreenDensity, TextIsTwiceAsHighOnAScreenOfTwiceTheDensity) {
-    const fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+    const fs::path xelo = builtProgram();
     if (!fs::exists(xelo)) GTEST_SKIP() << "the program is not built";
     if (!programInstalled("xrdb")) GTEST_SKIP() << "xrdb is not installed";
     const fs::path dir = testOutputFolder("platform-gui") / "density";

@@ -117,7 +117,7 @@ class XvfbScreen : public ::testing::TestWithParam<ScreenSize> {
         fs::remove(panesShot);
         fs::remove(checkShot);
         std::ofstream(commands) << script(panesShot.string(), checkShot.string());
-        fs::path xelo = fs::path(XELO_BINARY_DIR) / "desktop" / "app" / "xelo";
+        fs::path xelo = builtProgram();
         if (!fs::exists(xelo)) GTEST_SKIP() << "xelo is not built";
         // A private configuration and data folder, so the run reads no saved settings.
         fs::path home = dir / ("home-" + size.name());
