@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/appkit/appkit.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/notification.h"
@@ -340,12 +342,28 @@ TEST_F(Alerts, FilePanelsCancelByDefaultAndTakeTheTestsAnswer) {
 }
 
 // Where a window showing for the first time goes, on a 1024 x 768 screen (746 points below
-// the menu bar) with a floating panel along the top left.
-TEST_F(Windows, ClearPlacementMovesAWindowTheLeastThatClearsItsTitleBar) {
-    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1024, 768));
-    Window panel(NSMakeRect(0, 446, 600, 300), NSTitledWindowMask, "Control Panel");
-    panel.setLevel(NSFloatingWindowLevel);
-    panel.orderFront();
+// the menu bar) with a floating panel 300 points high along the top left.
+class ClearPlacement : public Windows {
+  protected:
+    void SetUp() override {
+        Windows::SetUp();
+        Application::shared().setScreenFrame(NSMakeRect(0, 0, 1024, 768));
+    }
+    void TearDown() override {
+        panel_.reset();
+        Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
+        Windows::TearDown();
+    }
+    void showPanel(double width) {
+        panel_ = std::make_unique<Window>(NSMakeRect(0, 446, width, 300), NSTitledWindowMask, "Control Panel");
+        panel_->setLevel(NSFloatingWindowLevel);
+        panel_->orderFront();
+    }
+    std::unique_ptr<Window> panel_;
+};
+
+TEST_F(ClearPlacement, MovesAWindowTheLeastThatClearsItsTitleBar) {
+    showPanel(600);
     struct Case {
         const char* name;
         Rect frame, expected;
@@ -369,16 +387,12 @@ TEST_F(Windows, ClearPlacementMovesAWindowTheLeastThatClearsItsTitleBar) {
         EXPECT_EQ(clearPlacement(w), c.expected);
         w.close();
     }
-    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
 }
 
 // A resizable window too tall for the room below the panel is cut to the screen's bottom,
 // unless its content cannot shrink: then it stands whole on the screen, under the panel.
-TEST_F(Windows, ClearPlacementCutsAResizableWindowOnlyDownToItsContentsMinimum) {
-    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1024, 768));
-    Window panel(NSMakeRect(0, 446, 800, 300), NSTitledWindowMask, "Control Panel");
-    panel.setLevel(NSFloatingWindowLevel);
-    panel.orderFront();
+TEST_F(ClearPlacement, CutsAResizableWindowOnlyDownToItsContentsMinimum) {
+    showPanel(800);
     struct Case {
         const char* name;
         Size minimum;
@@ -397,7 +411,6 @@ TEST_F(Windows, ClearPlacementCutsAResizableWindowOnlyDownToItsContentsMinimum) 
         EXPECT_EQ(clearPlacement(w), c.expected);
         w.close();
     }
-    Application::shared().setScreenFrame(NSMakeRect(0, 0, 1280, 800));
 }
 
 // A screen whose windows each carry the menu bar, with a window manager's decorations (title
