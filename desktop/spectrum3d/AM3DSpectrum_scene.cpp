@@ -365,14 +365,17 @@ void AM3DSpectrum::drawSQ(int slot, int drawS, int displayUnn, int textureMode, 
     setMaterial(setPeakWFMaterialX);
     const float peakSize = scene3d::peakMarkSize(setPeakWFSizeX, markSize);
 
+    // The peak ring is the source's own: the sound inputs have none, and must not show the
+    // EEG channels' peaks on their surfaces.
+    const int ring = hasChannel && channel <= 3 ? sources().sources[channel].ringSlot : -1;
     if (hasChannel && channel <= 3) {
         // 10. Main peak marks along the history.
-        if (setPeakWFModeX >= 1) {
+        if (setPeakWFModeX >= 1 && ring >= 0) {
             const int peaks = std::min(setPeakWFModeX, 3);
             solids_.begin();
             for (int i = scene3d::firstMarkedRow(shapeC); i < kRows; ++i)
                 for (int k = 0; k < peaks; ++k) {
-                    const PeakRecord& rec = PeakfftPowerFV[channel][i][k];
+                    const PeakRecord& rec = PeakfftPowerFV[ring][i][k];
                     const float power = rec.value2;
                     float y = 0;
                     if (!scene2d::peakMarkY(startFrequency, rec.bin, power, y)) continue;
@@ -382,11 +385,12 @@ void AM3DSpectrum::drawSQ(int slot, int drawS, int displayUnn, int textureMode, 
                 }
             solids_.end();
         }
-        // 11. Level floors.
+        // 11. Level floors. Without a ring there is no peak to lay a floor at (it comes first).
         scene2d::FlatElement floors[3];
-        const std::size_t m =
-            scene3d::sourceFloors(channel, flags, PeakfftPowerFV[channel][0][0].value2.load(), floors);
-        for (std::size_t i = 0; i < m; ++i) flat(floors[i].kind, floors[i].height);
+        const float peak = ring >= 0 ? PeakfftPowerFV[ring][0][0].value2.load() : 0.0f;
+        const std::size_t m = scene3d::sourceFloors(channel, flags, peak, floors);
+        const std::size_t first = ring < 0 && flags[scene2d::kPeakFloor] ? 1 : 0;
+        for (std::size_t i = first; i < m; ++i) flat(floors[i].kind, floors[i].height);
     }
 
     // 12. The brain-state mark element beside the companion, shifted whatever the grid.

@@ -15,6 +15,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/display-kit/globals.h"
 #include "desktop/display-kit/sprites.h"
+#include "desktop/spectrum2d/scene_rules.h"
 #include "desktop/spectrum3d/mesh_kit.h"
 #include "desktop/spectrum3d/scene.h"
 #include "desktop/spectrum3d/scene_rules.h"
@@ -93,13 +94,15 @@ class SceneTest : public Waterfall3DTest {
         setPauseX = 0;
         Waterfall3DTest::TearDown();
     }
-    platform::ImageRGBA render(const DisplayArgs3D& a, const std::string& name, int firstOne = 3) {
+    // The fixture's model, or `drawn`.
+    platform::ImageRGBA render(const DisplayArgs3D& a, const std::string& name, int firstOne = 3,
+                               AM3DSpectrum* drawn = nullptr) {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(kClear[0], kClear[1], kClear[2], kClear[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         myReshapeXn(kWidth, kHeight);
         FirstOne = firstOne;
-        model->displayUnn(a);
+        (drawn ? drawn : model.get())->displayUnn(a);
         glFinish();
         platform::ImageRGBA img = context_->readPixels();
         if (!name.empty()) platform::writePNG(img, testOutputPath("spectrum3d", name + ".png"));
@@ -318,5 +321,50 @@ TEST_F(SceneTest, TheStereoPairSeesPickedPointsWhereTheyAreWorkedOutByHand) {
         const glprojection::WindowPoint p = glprojection::project(mv, pr, vp, c.x, c.y, c.z);
         EXPECT_NEAR(p.x, c.atX, 0.01);
         EXPECT_NEAR(p.y, c.atY, 0.01);
+    }
+}
+
+// The EEG channels' peak ring shows on the EEG model's CH 1 (marks along the history, the
+// floor at the peak) and nowhere on the sound model's L, whose source has no ring.
+TEST_F(SceneTest, TheEEGPeaksShowOnlyOnTheEEGSurfaces) {
+    AM3DSpectrum sound(kSoundBrainStates);
+    sound.setInput(&input);
+    sound.mainNewave();
+    sound.gon();
+    for (int m = 0; m < 10; ++m)
+        for (int i = 0; i < 64; ++i)
+            for (int j = 0; j < 64; ++j) {
+                sound.meshes[m][i][j] = model->meshes[m][i][j];
+                sound.reliefs[m][i][j] = model->reliefs[m][i][j];
+            }
+    const DisplayArgs3D a = setUp(2);  // CH 1, or L
+    setPeakWFModeX = 3;
+    displayModeX[0][scene2d::kPeakFloor] = 1;
+    auto ring = [](float power) {
+        for (int r = 0; r < 64; ++r)
+            for (int k = 0; k < 3; ++k) {
+                PeakRecord& p = PeakfftPowerFV[0][r][k];
+                p.value = p.value2 = power - static_cast<float>(k);
+                p.hz = 10.0f;
+                p.bin = 20 + 5 * k;
+                p.row = r;
+            }
+    };
+    struct Case {
+        const char* what;
+        AM3DSpectrum* drawn;
+        bool changes;
+    };
+    const Case cases[] = {{"EEG", model.get(), true}, {"sound", &sound, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ring(0.0f);
+        const auto without = render(a, "", 3, c.drawn);
+        ring(6.0f);
+        const auto with = render(a, std::string("scene-peaks-") + c.what, 3, c.drawn);
+        if (c.changes)
+            EXPECT_GT(changed(without, with), 50);
+        else
+            EXPECT_EQ(changed(without, with), 0);
     }
 }
