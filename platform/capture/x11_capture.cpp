@@ -294,6 +294,9 @@ std::optional<ImageRGBA> X11Capture::capture(CaptureKind kind, bool silent) {
             NSLog("Screen capture could not take the pointer");
             return std::nullopt;
         }
+        // From here the next click or drag is the capture's, wherever it falls.
+        NSLog(kind == CaptureKind::Selection ? "Screen capture: drag over the area to take (Escape cancels)"
+                                             : "Screen capture: click the window to take (Escape cancels)");
         if (kind == CaptureKind::Selection)
             band = dragRectangle(s);
         else

@@ -167,24 +167,9 @@ TEST_P(GrabScreen, GrabWindowTakesTheWindowClicked) {
     }
     ASSERT_GT(std::abs(waveShape - screenShape), 0.1) << "a window shaped unlike the screen";
     std::ofstream(clicked).close();
-    // The capture holds the pointer once the menu is gone; the click then picks a window.
+    // Once the capture says it waits for a click it holds the pointer: the click is its.
+    ASSERT_TRUE(program.waitFor("Screen capture: click the window to take", 120)) << program.output();
     Display* d = x.display();
-    bool grabbed = false;
-    std::string seen = "(none)";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!grabbed && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const bool taken = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None,
-                                        None, CurrentTime) == AlreadyGrabbed;
-        if (!taken) XUngrabPointer(d, CurrentTime);
-        XSync(d, False);
-        if (!taken) continue;
-        seen.clear();
-        for (const XClient& c : x.clients())
-            if (c.overrideRedirect && c.instance == "xelo") seen += " [" + c.title + "]";
-        grabbed = seen.empty();
-    }
-    ASSERT_TRUE(grabbed) << "menus still mapped:" << seen << "\n" << program.output();
     XTestFakeMotionEvent(d, -1, wave.x + wave.width / 2, wave.y + wave.height / 2, CurrentTime);
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XTestFakeButtonEvent(d, 1, False, CurrentTime);

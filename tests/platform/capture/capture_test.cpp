@@ -86,22 +86,18 @@ class X11CaptureTest : public ::testing::Test {
         capture_.reset();
         if (client_) XCloseDisplay(client_);
     }
-    // Acts as the user on a connection of its own while the capture waits for the user.
+    // Acts as the user on a connection of its own once the capture says it waits for the user
+    // (it holds the pointer and the keyboard then).
     std::optional<platform::ImageRGBA> captureWhile(CaptureKind kind,
                                                     const std::function<void(Display*)>& user) {
+        platform::LogCapture log;
         std::jthread actor([&, name = server_->name()] {
             Display* d = XOpenDisplay(name.c_str());
             if (!d) return;
-            // The capture grabs the pointer first; wait for it.
-            for (int i = 0; i < 100; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                if (XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None,
-                                 CurrentTime) == AlreadyGrabbed)
-                    break;
-                XUngrabPointer(d, CurrentTime);
-                XSync(d, False);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the keyboard grab follows
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (log.text().find("Screen capture: ") == std::string::npos &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             user(d);
             XCloseDisplay(d);
         });
