@@ -367,17 +367,19 @@ bool Automation::step(GuiCore& core) {
         if (verb == "waitdrawn" && c.size() > 2) {
             // A minute at most: the window an action opens comes a frame or more after it, and
             // a window whose picture does not change is not drawn again.
-            const std::optional<uint64_t> n = framesDrawn ? framesDrawn(c[1]) : std::nullopt;
+            const std::optional<uint64_t> drawn = framesDrawn ? framesDrawn(c[1]) : std::nullopt;
+            const bool there = drawn.has_value();
+            const uint64_t count = drawn.value_or(0);
             const bool late = deadline_.passed();
             // The count to wait from is the first one the window shows.
-            if (n && deadline_.from.empty()) deadline_.from = std::to_string(*n);
-            const bool done =
-                n && *n >= std::strtoull(deadline_.from.c_str(), nullptr, 10) + std::strtoull(c[2].c_str(), nullptr, 10);
+            if (there && deadline_.from.empty()) deadline_.from = std::to_string(count);
+            const bool done = there && count >= std::strtoull(deadline_.from.c_str(), nullptr, 10) +
+                                                    std::strtoull(c[2].c_str(), nullptr, 10);
             if (!done && framesDrawn && !late) {
                 --next_;
                 return true;
             }
-            if (!n)
+            if (!there)
                 NSLog("GUI: no window titled %s drawn", c[1].c_str());
             else if (!done)
                 NSLog("GUI: %s not drawn again", c[1].c_str());
