@@ -365,10 +365,10 @@ void AM3DSpectrum::drawSQ(int slot, int drawS, int displayUnn, int textureMode, 
     setMaterial(setPeakWFMaterialX);
     const float peakSize = scene3d::peakMarkSize(setPeakWFSizeX, markSize);
 
-    // The peak ring is the source's own: the sound inputs have none, and must not show the
-    // EEG channels' peaks on their surfaces.
-    const int ring = hasChannel && channel <= 3 ? sources().sources[channel].ringSlot : -1;
     if (hasChannel && channel <= 3) {
+        // The peak ring is the source's own: the sound inputs have none, and must not show the
+        // EEG channels' peaks on their surfaces.
+        const int ring = sources().sources[channel].ringSlot;
         // 10. Main peak marks along the history.
         if (setPeakWFModeX >= 1 && ring >= 0) {
             const int peaks = std::min(setPeakWFModeX, 3);

@@ -372,9 +372,8 @@ bool Automation::step(GuiCore& core) {
             const uint64_t count = drawn.value_or(0);
             const bool late = deadline_.passed();
             // The count to wait from is the first one the window shows.
-            if (there && deadline_.from.empty()) deadline_.from = std::to_string(count);
-            const bool done = there && count >= std::strtoull(deadline_.from.c_str(), nullptr, 10) +
-                                                    std::strtoull(c[2].c_str(), nullptr, 10);
+            if (there && !drawnFrom_) drawnFrom_ = count;
+            const bool done = there && count >= drawnFrom_.value_or(0) + std::strtoull(c[2].c_str(), nullptr, 10);
             if (!done && framesDrawn && !late) {
                 --next_;
                 return true;
@@ -384,6 +383,7 @@ bool Automation::step(GuiCore& core) {
             else if (!done)
                 NSLog("GUI: %s not drawn again", c[1].c_str());
             deadline_.end();
+            drawnFrom_.reset();
             continue;
         }
         if (verb == "answer" && c.size() > 1) {

@@ -115,8 +115,7 @@ class Automation {
     size_t next_ = 0;
     int wait_ = 0;
     int waitedFrames_ = 0;  // by the waiting command now running
-    // A waiting command's minute: when it began, and what it began from (a control's value,
-    // or how often a window had been drawn).
+    // A waiting command's minute: when it began, and the control's value it began from.
     struct Deadline {
         std::optional<double> since;
         std::string from;
@@ -125,6 +124,7 @@ class Automation {
         void end() { since.reset(); }
     };
     Deadline deadline_;
+    std::optional<uint64_t> drawnFrom_;  // how often the window waited for had been drawn
     int phase_ = 0;  // click phases: 3 move, 2 press, 1 release
     std::optional<Mouse> mouse_;
     std::optional<Shot> screenshot_;

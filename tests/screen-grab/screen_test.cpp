@@ -8,12 +8,10 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/quartz/canvas2d.h"
 #include "tests/support/screen_run.h"
