@@ -134,14 +134,8 @@ inline int soundSizeRow(int n) {
 
 }  // namespace
 
-// Runs of store elements a vector at a time where that is known to keep every double whole.
-#if defined(__SANITIZE_THREAD__)
-#define XELO_ELEMENTWISE_RUNS 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define XELO_ELEMENTWISE_RUNS 1
-#endif
-#endif
+// Runs of store elements a vector at a time where that is known to keep every double whole
+// (XELO_ELEMENTWISE_RUNS: not under the thread sanitizer).
 #if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
 namespace {
 __attribute__((target("avx"))) void copyRunAvx(double* to, const double* from, size_t count) {
@@ -249,11 +243,15 @@ bool AMFFT::tick(bool onWorkers) {
         if (way == 1) workers = nullptr;
     }
     const auto started = std::chrono::steady_clock::now();
-    auto step = [&](int c) { channelStepLocked(c, n, position, 0, 0); };
     if (workers) {
+        auto step = [&](int c) { channelStepLocked(c, n, position, 0, 0, c, true); };
         workers->run(4, step);
     } else {
-        for (int c = 0; c < 4; ++c) step(c);
+        // One after another, the channels share the first one's scratch (and its transform,
+        // unless this tick's coherence rows read the four): at the large sizes four sets of
+        // it are more than the core's cache holds, and the one set stays in it from one
+        // channel to the next.
+        for (int c = 0; c < 4; ++c) channelStepLocked(c, n, position, 0, 0, 0, rows);
     }
     if (rows) makeCoherenceRows(n, workers);
     if (onWorkers && impl_->workers && n >= kParallelTickPoints)
@@ -442,17 +440,32 @@ void magnitudesOf(const double* work, complexDouble* mags, int n, int logPower) 
 #if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
 // One pass over the packed spectrum of 2 * half values in work (half a multiple of 4): the
 // magnitudes packedMagnitudes makes of it (the same operations, so the same bits) into
-// mags, the spectrum into `spectrum` and, unless null, the magnitudes into `magnitudes`;
-// both of those are readers' arrays, stored a vector at a time as copyRelaxedRun does.
+// mags, the spectrum into `spectrum` and, unless null, the magnitudes into `magnitudes`.
+// Those two are readers' arrays that the tick itself does not read again: at the large
+// sizes they are more than the core's cache holds beside the tick's own arrays, so they are
+// written past the cache (whole 16-byte pairs, as a relaxed pair store leaves them) and the
+// fence orders those writes before whatever publishes them.
+constexpr int kStreamedHalf = 8192;
+__attribute__((target("avx2"), always_inline)) inline void putPairs(double* to, __m256d v, bool past) {
+    if (past) {
+        _mm_stream_pd(to, _mm256_castpd256_pd128(v));
+        _mm_stream_pd(to + 2, _mm256_extractf128_pd(v, 1));
+    } else {
+        _mm256_storeu_pd(to, v);
+    }
+}
 __attribute__((target("avx2"))) void spectraAvx2(const double* work, complexDouble* mags, int half,
                                                  double* spectrum, double* magnitudes) {
     const __m256d inverse = _mm256_set1_pd(1.0 / (2.0 * half));
     const __m256d zero = _mm256_setzero_pd();
     double* m = &mags[0].x;
+    const bool pairsAligned = reinterpret_cast<uintptr_t>(spectrum) % 16 == 0 &&
+                              reinterpret_cast<uintptr_t>(magnitudes) % 16 == 0;
+    const bool past = pairsAligned && half >= kStreamedHalf;
     for (int k = 0; k < half; k += 4) {
         const __m256d v0 = _mm256_loadu_pd(work + 2 * k), v1 = _mm256_loadu_pd(work + 2 * k + 4);
-        _mm256_storeu_pd(spectrum + 2 * k, v0);
-        _mm256_storeu_pd(spectrum + 2 * k + 4, v1);
+        putPairs(spectrum + 2 * k, v0, past);
+        putPairs(spectrum + 2 * k + 4, v1, past);
         // re^2 + im^2 of bins k, k + 2, k + 1, k + 3
         const __m256d sum = _mm256_hadd_pd(_mm256_mul_pd(v0, v0), _mm256_mul_pd(v1, v1));
         const __m256d mag = _mm256_mul_pd(_mm256_sqrt_pd(sum), inverse);
@@ -460,10 +473,11 @@ __attribute__((target("avx2"))) void spectraAvx2(const double* work, complexDoub
         _mm256_storeu_pd(m + 2 * k, low);
         _mm256_storeu_pd(m + 2 * k + 4, high);
         if (magnitudes != nullptr) {
-            _mm256_storeu_pd(magnitudes + 2 * k, low);
-            _mm256_storeu_pd(magnitudes + 2 * k + 4, high);
+            putPairs(magnitudes + 2 * k, low, past);
+            putPairs(magnitudes + 2 * k + 4, high, past);
         }
     }
+    if (past) _mm_sfence();
 }
 const bool kSpectraAvx2 = __builtin_cpu_supports("avx2");
 #endif
@@ -835,14 +849,14 @@ void AMFFT::channelStep(int c, int position, int co, int bs) {
     const int n = validPoints(fftp);
     if (n == 0) return;
     std::lock_guard lock(impl_->eegMutex);
-    channelStepLocked(c, n, position, co, bs);
+    channelStepLocked(c, n, position, co, bs, c, true);
     impl_->spectraChanged();
 }
 
-void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs) {
+void AMFFT::channelStepLocked(int c, int n, int position, int co, int bs, int lane, bool keepSpectrum) {
     const int half = n / 2;
-    Impl::Scratch& scratch = impl_->channel[c];
-    double* work = scratch.work.get();
+    Impl::Scratch& scratch = impl_->channel[lane];
+    double* work = impl_->channel[keepSpectrum ? c : lane].work.get();
     complexDouble* mags = scratch.mags.get();
     const auto table = stratFFTinit.load() != 0 ? nullptr : wind.load();
     const int rate = analysisinput::sampleSpeed();

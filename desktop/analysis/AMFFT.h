@@ -215,9 +215,11 @@ class AMFFT {
     // pair's store array the mean-free samples go back to, else null).
     complexDouble* stageBand(int source, int n, complexDouble*& spare);
     void channelStep(int c, int position, int co, int bs);
-    // The step of channel c at n points (a valid size) in its own scratch; eegMutex held.
-    // Steps of different channels may run at once.
-    void channelStepLocked(int c, int n, int position, int co, int bs);
+    // The step of channel c at n points (a valid size) in the scratch of channel `lane`, but
+    // for its transform, which stays in the channel's own work array where `keepSpectrum`
+    // (the coherence rows read the four from there); eegMutex held. Steps of different
+    // channels may run at once when their lanes differ.
+    void channelStepLocked(int c, int n, int position, int co, int bs, int lane, bool keepSpectrum);
     // The six coherence rows of the spectra the tick just made (n points), on the workers
     // when there are any; eegMutex held.
     void makeCoherenceRows(int n, platform::WorkerPool* workers);

@@ -32,6 +32,13 @@ inline void storePair(complexDouble& e, double x, double y) {
 // element-wise relaxed accesses give it (never a torn double, no order among elements);
 // builds with the thread sanitizer, which cannot see that, copy element by element.
 void copyRelaxedRun(double* to, const double* from, size_t count);
+#if defined(__SANITIZE_THREAD__)
+#define XELO_ELEMENTWISE_RUNS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define XELO_ELEMENTWISE_RUNS 1
+#endif
+#endif
 // `count` doubles at `to` set to 0 the same way.
 void clearRelaxedRun(double* to, size_t count);
 

@@ -248,8 +248,16 @@ void AMFFT::makeCoherenceRows(int n, platform::WorkerPool* workers) {
     auto make = [&](int pair) {
         const CoherencePair& p = kPairs[pair];
         double* row = rows.row[pair].get();
-        // Made aside in pieces, then stored as relaxed runs: readers on other threads may be
-        // reading the row.
+        // Readers on other threads may be reading the row: where every bin goes through the
+        // vector path, whose stores are those of a relaxed run, it is made in place (at the
+        // large sizes a copy through a piece costs as much as making it); else it is made
+        // aside in pieces, then stored as relaxed runs.
+#if defined(__x86_64__) && !defined(XELO_ELEMENTWISE_RUNS)
+        if (kCoherenceAvx && half % 4 == 0) {
+            rowOf(spectra[p.x - kStoreAX], spectra[p.y - kStoreAX], p, divisor, level, 0, half, row, /*own=*/true);
+            return;
+        }
+#endif
         double piece[512];
         for (int first = 0; first < half; first += 512) {
             const int count = std::min(512, half - first);

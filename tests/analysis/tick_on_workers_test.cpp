@@ -21,8 +21,9 @@ class TickOnWorkers : public AnalysisTest {
     };
 
     // Four different signals over the largest transform, averaging and peaks on, then
-    // `ticks` ticks at moving positions; a reader asks for the rows before each tick.
-    Outcome run(bool onWorkers, int ticks) {
+    // `ticks` ticks at moving positions; unless `noReader`, a reader asks for the rows before
+    // each tick (so the tick makes them).
+    Outcome run(bool onWorkers, int ticks, bool noReader = false) {
         engine().resetForTesting();
         fftp = 65536;
         engine().fftinit(16, 'n');
@@ -37,7 +38,8 @@ class TickOnWorkers : public AnalysisTest {
         Outcome out;
         for (int t = 0; t < ticks; ++t) {
             ploop = 65536 + 500 * t;
-            for (int pair = 0; pair < 6; ++pair) engine().coherenceRow(pair, 65536, 0, half, row.data());
+            if (!noReader)
+                for (int pair = 0; pair < 6; ++pair) engine().coherenceRow(pair, 65536, 0, half, row.data());
             engine().tick(onWorkers);
         }
         for (int type : {kStoreA, kStoreB, kStoreD, kStoreE, kStoreAX, kStoreBX, kStoreDX, kStoreEX})
@@ -67,6 +69,26 @@ TEST_F(TickOnWorkers, GiveWhatOneThreadGives) {
     EXPECT_TRUE(parallel == alone);
     // The tick did produce something to compare.
     EXPECT_GT(alone.peaks[0], 0.0f);
+}
+
+// With no reader of the rows, the channels' steps on one thread share one set of scratch
+// arrays; on the workers each has its own. Either way, and with the rows made or not, the
+// tick leaves the same store and peaks (the rows then come from the store).
+TEST_F(TickOnWorkers, GiveTheSameWithOrWithoutAReaderOfTheRows) {
+    engine().setTickWorkers(3);
+    const Outcome reference = run(false, 3);
+    struct Case {
+        const char* name;
+        bool onWorkers, noReader;
+    };
+    for (const Case& c : {Case{"one thread, no reader", false, true}, Case{"workers, no reader", true, true},
+                          Case{"workers, a reader", true, false}}) {
+        const Outcome got = run(c.onWorkers, 3, c.noReader);
+        EXPECT_TRUE(got.store == reference.store) << c.name;
+        EXPECT_TRUE(got.peaks == reference.peaks) << c.name;
+        EXPECT_TRUE(got.rows == reference.rows) << c.name;
+    }
+    engine().setTickWorkers(0);
 }
 
 // The rows a tick made are the rows the spectra in the store give bin by bin, and a
