@@ -24,6 +24,8 @@ namespace {
 
 class TrainingScreen : public ::testing::TestWithParam<ScreenSize> {};
 
+constexpr int kLaterShots = 8;
+
 // The frame of a window as the GUI logged it (screen points, origin top left).
 struct Frame {
     int x = 0, y = 0, w = 0, h = 0;
@@ -53,10 +55,15 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     const fs::path dir = testOutputFolder("neurofeedback");
     const fs::path setup = dir / ("training-setup-" + size + ".png");
     const fs::path first = dir / ("training-" + size + ".png");
-    const fs::path middle = dir / ("training-" + size + "-middle.png");
-    const fs::path later = dir / ("training-" + size + "-later.png");
     const fs::path drawer = dir / ("training-" + size + "-drawer.png");
-    for (const fs::path& p : {setup, first, middle, later, drawer}) fs::remove(p);
+    std::vector<fs::path> later;
+    std::string laterShots;
+    for (int i = 1; i <= kLaterShots; ++i) {
+        later.push_back(dir / ("training-" + size + "-later-" + std::to_string(i) + ".png"));
+        laterShots += "waitdrawn \"Threshold Training\" 45\nscreenshot \"" + later.back().string() + "\"\n";
+    }
+    for (const fs::path& p : {setup, first, drawer}) fs::remove(p);
+    for (const fs::path& p : later) fs::remove(p);
     const std::string commands =
         "frames 2\n"
         "close \"Control Panel\"\n"
@@ -75,18 +82,13 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
         "screenshot \"" +
         first.string() +
         "\"\n"
-        // The bars follow the signal: each shot after the window's picture changed ninety
-        // times more (a window is drawn only when its picture changed).
-        "waitdrawn \"Threshold Training\" 90\n"
-        "screenshot \"" +
-        middle.string() +
-        "\"\n"
-        "waitdrawn \"Threshold Training\" 90\n"
+        // The bars follow the signal, but a bar moves one step at a time and can stand at the
+        // same step for seconds: shots forty-five redraws apart (a window is drawn only when its
+        // picture changed, which its counting fields do every frame), enough of them that the
+        // bars are seen to move.
+        + laterShots +
         "print \"Threshold Training\" displayHereFPS\n"
         "print \"Threshold Training\" displayHereploop\n"
-        "screenshot \"" +
-        later.string() +
-        "\"\n"
         "click \"Threshold Training\" Display\n"
         "frames 3\n"
         "geometry\n"
@@ -116,15 +118,20 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     EXPECT_EQ(output.find("not drawn again"), std::string::npos);
     const Frame f = framesOf(output, "Threshold Training").front();
     auto a = platform::readPNG(first.string());
-    auto b = platform::readPNG(middle.string());
-    auto c = platform::readPNG(later.string());
-    ASSERT_TRUE(a && b && c) << "no screenshots at " << first;
+    ASSERT_TRUE(a) << "no screenshot at " << first;
     EXPECT_EQ(a->width, shot.width);
     EXPECT_EQ(a->height, shot.height);
+    // The most pixels of the bars that any later shot shows moved from the first.
     int differing = 0;
-    for (int py = std::max(0, f.y + 40); py < std::min(shot.height, f.y + 470); py += 2)
-        for (int px = std::max(0, f.x + 20); px < std::min(shot.width, f.x + f.w - 20); px += 2)
-            differing += (a->at(px, py) != b->at(px, py)) + (b->at(px, py) != c->at(px, py));
+    for (const fs::path& p : later) {
+        auto b = platform::readPNG(p.string());
+        ASSERT_TRUE(b) << "no screenshot at " << p;
+        int moved = 0;
+        for (int py = std::max(0, f.y + 40); py < std::min(shot.height, f.y + 470); py += 2)
+            for (int px = std::max(0, f.x + 20); px < std::min(shot.width, f.x + f.w - 20); px += 2)
+                moved += a->at(px, py) != b->at(px, py);
+        differing = std::max(differing, moved);
+    }
     EXPECT_GT(differing, 50);
 
     // The Display button opens the display drawer whole on the screen beside the window (at
