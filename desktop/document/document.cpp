@@ -303,8 +303,8 @@ bool Xelo4DrawDocument::openFile(const std::string& path, std::string_view, Docu
                             [&progress, &taken, &left] {
                                 progress.report(0.5 + 0.5 * static_cast<double>(++taken) / left.size());
                             },
-                            [&file, &where](const std::function<bool(const platform::PlistValue&)>& each) {
-                                return file.readArray(where, each);
+                            [&file, &where](size_t n, const platform::PlistElementRun& each) {
+                                return file.readArrayElements(where, n, each);
                             }};
     };
     if (!readDictionary(std::move(*parsed), blocks, error)) return false;

@@ -136,12 +136,13 @@ class Xelo4DrawDocument {
     bool readFromData(const platform::Data& data, std::string_view typeName, DocumentError* error);
     // A channel block still in the file being read: its length and how to decode it. An
     // older note's channel is an array of decimal samples instead: `length` counts them and
-    // `elements` gives them one at a time (until its callback answers false).
+    // `elements` gives the first `n` in runs of consecutive samples, a large array's on
+    // several threads at once (false when not all could be read).
     struct ChannelBlock {
         size_t length = 0;
         std::function<bool(uint8_t* into, size_t n)> read;
         std::function<void()> taken;  // when given, called once the block is in the buffers
-        std::function<bool(const std::function<bool(const platform::PlistValue&)>& each)> elements;
+        std::function<bool(size_t n, const platform::PlistElementRun& each)> elements;
     };
     using ChannelBlocks = std::function<std::optional<ChannelBlock>(std::string_view key)>;
     // Applies a parsed document; a channel `blocks` knows is taken from there rather than

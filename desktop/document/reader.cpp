@@ -391,18 +391,21 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
                 for (int k = 0; k < t.targetCount; ++k)
                     port.putIntToBuffer(t.targets[k], x, saturatingInt(double(v) * m));
             };
-            // Still in the file being read: taken a sample at a time, never held whole.
+            // Still in the file being read: taken a run of samples at a time, never held whole.
             std::optional<ChannelBlock> block;
             if (channelBlocks_) block = (*channelBlocks_)(key);
             if (block && block->elements) {
                 const int n = std::min(span, static_cast<int>(std::min<size_t>(block->length, INT32_MAX)));
-                int i = 0;
                 auto hold = port.holdBuffers();
-                if (!block->elements([&](const platform::PlistValue& sample) {
-                        if (i >= n) return false;
-                        store(i++, sample);
-                        return true;
-                    }))
+                // On the reading threads, each run under a hold of its own (the buffers stay
+                // where they are: this thread holds them meanwhile), so that the samples are
+                // not stored each under the lock.
+                if (!block->elements(static_cast<size_t>(std::max(n, 0)),
+                                     [&](uint64_t first, std::span<const platform::PlistValue> samples) {
+                                         auto runHold = port.holdBuffers();
+                                         for (size_t j = 0; j < samples.size(); ++j)
+                                             store(static_cast<int>(first + j), samples[j]);
+                                     }))
                     platform::NSLog("Channel %d: the recorded samples could not all be read", t.documentChannel);
                 if (block->taken) block->taken();
                 continue;

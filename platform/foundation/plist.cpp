@@ -627,6 +627,12 @@ HexRun countHex(const char* s, size_t n, uint64_t& digits) {
 }
 
 constexpr size_t kReadChunk = size_t{1} << 20;
+// How far apart the marks of a block left in a file are, at least.
+constexpr uint64_t kMarkApart = uint64_t{1} << 20;
+// The same for an array, and how much of it is parsed before the rest is counted side by
+// side: its decimal elements are slower to read than hex digits, so a read of one piece
+// between two marks takes longer than a block's.
+constexpr uint64_t kArrayMarkApart = uint64_t{1} << 18;
 // What one read of a large block's text takes at a time: small enough to stay in the
 // processor's cache for the count or decode that follows.
 constexpr size_t kReadPiece = size_t{1} << 17;
@@ -638,6 +644,86 @@ ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
         if (n >= 0 || errno != EINTR) return n;
     }
 }
+
+// An array's text counted side by side is taken only where it is plain: words (numbers and
+// other unquoted strings), white space and commas. Anything else (a quote, a comment, a
+// nested value, the closing parenthesis) is left to the parser, which reads it and names
+// any fault as it would anyway.
+enum PlainKind : uint8_t { kPlainSpace, kPlainWord, kPlainComma, kPlainOther };
+constexpr std::array<uint8_t, 256> makePlainTable() {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const auto u = static_cast<unsigned char>(c);
+        t[u] = isSpace(u) ? kPlainSpace : u == ',' ? kPlainComma : kUnquoted[u] && u != '/' ? kPlainWord : kPlainOther;
+    }
+    return t;
+}
+constexpr std::array<uint8_t, 256> kPlain = makePlainTable();
+
+// The plain text between two commas (or a piece's text before its first or after its last):
+// how many runs of word characters it holds and whether it begins and ends inside one, so
+// that the halves of an element that a piece boundary cuts join into one.
+struct PlainSegment {
+    uint64_t words = 0;
+    bool empty = true, startsInWord = false, endsInWord = false;
+};
+
+PlainSegment joined(const PlainSegment& a, const PlainSegment& b) {
+    if (a.empty) return b;
+    if (b.empty) return a;
+    return {a.words + b.words - (a.endsInWord && b.startsInWord ? 1 : 0), false, a.startsInWord, b.endsInWord};
+}
+
+// A megabyte of an array's text counted side by side, up to where it stops being plain.
+struct PlainPiece {
+    static constexpr size_t kNone = SIZE_MAX;
+    PlainSegment head;  // before the first comma
+    PlainSegment open;  // since the last comma (all of it while there is none)
+    uint64_t commas = 0;  // each ends an element of one word (the head's is checked on joining)
+    size_t firstComma = kNone, lastComma = kNone;  // offsets in the piece
+    // Past the first comma after every kArrayMarkApart of the piece but the first: (offset in
+    // the piece, commas up to it).
+    std::vector<std::pair<size_t, uint64_t>> marks;
+    size_t nextMark = kArrayMarkApart;
+    size_t scanned = 0;
+    bool cut = false;  // the plain text ends in the piece
+
+    // Takes the next `n` characters of the piece; false once the plain text ends.
+    bool scan(const char* text, size_t n) {
+        for (size_t j = 0; j < n; ++j) {
+            const uint8_t kind = kPlain[static_cast<unsigned char>(text[j])];
+            if (kind == kPlainComma) {
+                if (firstComma == kNone) {
+                    head = open;
+                    firstComma = scanned + j;
+                } else if (open.words != 1) {
+                    // An empty or two-word element: the parser reads it from the last comma.
+                    cut = true;
+                    return false;
+                }
+                lastComma = scanned + j;
+                ++commas;
+                open = {};
+                if (lastComma >= nextMark) {
+                    if (commas > 1) marks.emplace_back(lastComma + 1, commas);
+                    nextMark = lastComma + kArrayMarkApart;
+                }
+            } else if (kind == kPlainOther) {
+                cut = true;
+                return false;
+            } else {
+                // Without a branch on word or space: they alternate every few characters.
+                const bool word = kind == kPlainWord;
+                open.words += word && !open.endsInWord;
+                open.startsInWord = open.startsInWord || (open.empty && word);
+                open.endsInWord = word;
+                open.empty = false;
+            }
+        }
+        scanned += n;
+        return true;
+    }
+};
 
 // The parser's view of its text: positions count from the start of the text.
 class TextSource {
@@ -666,7 +752,9 @@ class TextSource {
 class FileSource {
   public:
     static constexpr bool kCountsSideBySide = true;
-    FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    // `chunk`: how much one read takes (a reader of one piece of a large array, one of
+    // several at once, takes less).
+    FileSource(int fd, uint64_t size, size_t chunk = kChunk) : fd_(fd), size_(size), chunk_(chunk) {}
     // The file's length when it was opened.
     uint64_t size() const { return size_; }
     // Reads up to `length` characters from `at` into `into`, for any thread; the count read,
@@ -711,8 +799,8 @@ class FileSource {
             base_ = keep_;
         }
         const size_t old = buf_.size();
-        buf_.resize(old + kChunk);
-        const ssize_t n = readAt(fd_, buf_.data() + old, kChunk, base_ + old);
+        buf_.resize(old + chunk_);
+        const ssize_t n = readAt(fd_, buf_.data() + old, chunk_, base_ + old);
         if (n <= 0) {
             failed_ = n < 0;
             eof_ = true;
@@ -724,6 +812,7 @@ class FileSource {
     }
     int fd_;
     uint64_t size_;
+    size_t chunk_;
     std::string buf_;
     size_t base_ = 0, keep_ = 0;
     bool eof_ = false, failed_ = false;
@@ -890,64 +979,74 @@ class Parser {
     }
 
     // An array of the top level that stays in the file: each element is checked and let go,
-    // so the text of a large one is never held whole (lastLeft_ says where it is).
+    // so the text of a large one is never held whole (lastLeft_ says where it is, with a mark
+    // past a comma about every quarter megabyte). Past its first marks, long runs of plain
+    // elements (an older note's numbers) are counted side by side.
     std::optional<PlistValue> parseArrayLeft(int depth) {
-        const size_t open = pos_;
+        const size_t open = pos_++;
         uint64_t count = 0;
-        const bool whole = eachElement(depth, [&count](const PlistValue&) {
+        std::vector<std::pair<uint64_t, uint64_t>> marks;
+        size_t marked = open, serialFrom = open;
+        for (;;) {
+            skipSpace();
+            if (failed_) return std::nullopt;
+            if (!src_.has(pos_)) return fail("unterminated array");
+            if (src_.at(pos_) == ')') {
+                ++pos_;
+                break;
+            }
+            // Here an element is due (the ')' was not): the count side by side starts in step.
+            if (pool_ && pos_ - serialFrom > kArrayMarkApart && countSideBySide()) {
+                countPlainElements(count, marks, marked);
+                serialFrom = pos_;
+                continue;
+            }
+            auto value = parseValue(depth + 1);
+            if (!value) return std::nullopt;
             ++count;
-            return true;
-        });
-        if (!whole) return std::nullopt;
-        lastLeft_ = {open, count, {}};
+            skipSpace();
+            if (failed_) return std::nullopt;
+            if (src_.has(pos_) && src_.at(pos_) == ',') {
+                ++pos_;
+                if (pos_ - marked >= kArrayMarkApart) marks.emplace_back(marked = pos_, count);
+            } else if (!src_.has(pos_) || src_.at(pos_) != ')') {
+                return fail("',' expected between array elements");
+            }
+        }
+        lastLeft_ = {open, count, std::move(marks)};
         return PlistValue(PlistValue::Array());
     }
 
   public:
-    // The elements of the array whose '(' is at `open`, one at a time (PlistFile::readArray);
-    // `each` answers false to stop. False for a fault in the text; `count` says how many
-    // elements were given.
-    bool eachElementAt(size_t open, const std::function<bool(const PlistValue&)>& each, uint64_t& count) {
-        src_.release(open);
-        pos_ = open;
-        if (!src_.has(pos_) || src_.at(pos_) != '(') return false;
-        count = 0;
-        return eachElement(0, [&](const PlistValue& v) {
-            ++count;
-            return each(v);
-        });
+    // `n` elements of an array to `each`, from `at`: the array's '(' when `opens`, else a
+    // place just past a comma (a mark); `each` answers false to stop there. False for a fault
+    // in the text or fewer elements.
+    template <class Each>
+    bool elementsAt(size_t at, bool opens, uint64_t n, Each&& each) {
+        src_.release(at);
+        pos_ = at;
+        if (opens) {
+            if (!src_.has(pos_) || src_.at(pos_) != '(') return false;
+            ++pos_;
+        }
+        for (uint64_t k = 0; k < n; ++k) {
+            skipSpace();
+            if (failed_ || !src_.has(pos_) || src_.at(pos_) == ')') return false;
+            auto value = parseValue(1);
+            if (!value) return false;
+            if (!each(std::move(*value))) return true;
+            skipSpace();
+            if (failed_ || !src_.has(pos_)) return false;
+            if (src_.at(pos_) == ',')
+                ++pos_;
+            else if (src_.at(pos_) != ')' || k + 1 < n)
+                return false;
+        }
+        return true;
     }
+    size_t position() const { return pos_; }
 
   private:
-    // From the '(' at pos_: every element to `each`, up to the ')' (true) or until `each`
-    // answers false (true, pos_ after that element). False for a fault.
-    bool eachElement(int depth, const std::function<bool(const PlistValue&)>& each) {
-        ++pos_;
-        for (;;) {
-            skipSpace();
-            if (failed_) return false;
-            if (!src_.has(pos_)) {
-                fail("unterminated array");
-                return false;
-            }
-            if (src_.at(pos_) == ')') {
-                ++pos_;
-                return true;
-            }
-            auto value = parseValue(depth + 1);
-            if (!value) return false;
-            if (!each(*value)) return true;
-            skipSpace();
-            if (failed_) return false;
-            if (src_.has(pos_) && src_.at(pos_) == ',') {
-                ++pos_;
-            } else if (!src_.has(pos_) || src_.at(pos_) != ')') {
-                fail("',' expected between array elements");
-                return false;
-            }
-        }
-    }
-
     // `leave`: the block is only checked and measured (lastLeft_ says where it is).
     std::optional<PlistValue> parseData(bool leave) {
         const size_t open = pos_++;
@@ -955,7 +1054,6 @@ class Parser {
         uint64_t digits = 0;
         int high = -1;
         std::vector<std::pair<uint64_t, uint64_t>> marks;
-        constexpr uint64_t kMarkApart = uint64_t{1} << 20;
         for (;;) {
             // A large block of a file is counted a megabyte a piece on the workers once its
             // first megabyte is passed (a small one is not worth waking them).
@@ -1001,63 +1099,74 @@ class Parser {
         return false;
     }
 
-    // Counts the rest of the block from pos_ (its '<' at `open`) side by side: pieces of a
-    // megabyte, each read into the worker's own buffer (no mapping of the text to fault in and
-    // give back), taken in order until one meets the '>' (what was counted past it is left
-    // aside). Leaves pos_ at the '>', adds the digits and a mark every megabyte or so where a
-    // byte begins. False (the fault set) for a bad character, the end of the file or a read
-    // fault.
+    // The text from `base` to the end of the file side by side, a megabyte a piece: each
+    // piece read into the worker's own buffer (no mapping of the text to fault in and give
+    // back) and given to `scan(i, text, n)` a read at a time, until the piece is done or scan
+    // answers false (what it counts ends there). No piece after one that ended is started.
+    // Gives, for each piece, the characters read (fewer than the piece holds: a read fault,
+    // the file cut meanwhile, or a piece not started).
+    template <class Scan>
+    std::vector<size_t> scanSideBySide(size_t base, Scan&& scan) {
+        const size_t count = (src_.size() - base + kReadChunk - 1) / kReadChunk;
+        std::vector<size_t> read(count, 0);
+        // The first piece that ended; no piece after it is started.
+        std::atomic<size_t> last{count};
+        WorkerPool* workers = pool_();
+        const std::thread::id caller = std::this_thread::get_id();
+        auto scanPiece = [&](int k) {
+            const auto i = static_cast<size_t>(k);
+            if (i > last.load(std::memory_order_relaxed)) return;
+            char* text = readBuffer();
+            const uint64_t at = base + i * kReadChunk;
+            const size_t length = static_cast<size_t>(std::min<uint64_t>(kReadChunk, src_.size() - at));
+            size_t n = 0;
+            bool more = true;
+            // A piece found to lie past the end stops reading at once.
+            while (n < length && more && i <= last.load(std::memory_order_relaxed)) {
+                const ssize_t got = src_.readInto(text, std::min(kReadPiece, length - n), at + n);
+                if (got <= 0) break;
+                more = scan(i, text, static_cast<size_t>(got));
+                n += static_cast<size_t>(got);
+            }
+            read[i] = n;
+            // A piece read short (the file cut meanwhile) ends the count as well.
+            if (n < length || !more) {
+                size_t seen = last.load(std::memory_order_relaxed);
+                while (i < seen && !last.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {}
+            }
+            // Told on the calling thread only, never going back (a piece counted past the
+            // end runs ahead of what follows).
+            if (progress_ && *progress_ && std::this_thread::get_id() == caller) {
+                const double passed = static_cast<double>(at + n) / static_cast<double>(src_.size());
+                if (passed > progressed_) (*progress_)(progressed_ = passed);
+            }
+        };
+        workers->run(static_cast<int>(count), scanPiece);
+        return read;
+    }
+
+    // Counts the rest of the block from pos_ (its '<' at `open`) side by side, the pieces
+    // taken in order until one meets the '>' (what was counted past it is left aside). Leaves
+    // pos_ at the '>', adds the digits and a mark every megabyte or so where a byte begins.
+    // False (the fault set) for a bad character, the end of the file or a read fault.
     bool countLeftBlock(size_t open, uint64_t& digits, std::vector<std::pair<uint64_t, uint64_t>>& marks) {
         if constexpr (Source::kCountsSideBySide) {
-            constexpr uint64_t kMarkApart = uint64_t{1} << 20;
             struct Piece {
                 HexRun r;
                 uint64_t digits = 0;
-                bool read = false;  // false: a read fault or the end of the file
             };
             const size_t base = pos_;
-            const size_t count = (src_.size() - base + kReadChunk - 1) / kReadChunk;
-            std::vector<Piece> pieces(count);
-            // The first piece that ends the block; no piece after it is started.
-            std::atomic<size_t> last{count};
-            WorkerPool* workers = pool_();
-            const std::thread::id caller = std::this_thread::get_id();
-            auto countPiece = [&](int k) {
-                const auto i = static_cast<size_t>(k);
-                if (i > last.load(std::memory_order_relaxed)) return;
-                char* text = readBuffer();
-                const uint64_t at = base + i * kReadChunk;
-                const size_t length = static_cast<size_t>(std::min<uint64_t>(kReadChunk, src_.size() - at));
+            std::vector<Piece> pieces((src_.size() - base + kReadChunk - 1) / kReadChunk);
+            const std::vector<size_t> read = scanSideBySide(base, [&pieces](size_t i, const char* text, size_t n) {
                 Piece& piece = pieces[i];
-                size_t n = 0;  // characters read
-                piece.r.stop = HexRun::More;
-                // A piece found to lie past the block's end stops reading at once.
-                while (n < length && piece.r.stop == HexRun::More && i <= last.load(std::memory_order_relaxed)) {
-                    const ssize_t got = src_.readInto(text, std::min(kReadPiece, length - n), at + n);
-                    if (got <= 0) break;
-                    const HexRun r = countHex(text, static_cast<size_t>(got), piece.digits);
-                    piece.r.used += r.used;
-                    piece.r.stop = r.stop;
-                    n += static_cast<size_t>(got);
-                }
-                piece.read = n > 0;
-                // A piece read short (the file cut meanwhile) ends the count as well.
-                if (n < length || piece.r.stop != HexRun::More) {
-                    size_t seen = last.load(std::memory_order_relaxed);
-                    while (i < seen && !last.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {}
-                }
-                // Told on the calling thread only, never going back (a piece counted past the
-                // block's end runs ahead of the next block's first).
-                if (progress_ && *progress_ && std::this_thread::get_id() == caller) {
-                    const double passed = static_cast<double>(at + n) /
-                                          static_cast<double>(src_.size());
-                    if (passed > progressed_) (*progress_)(progressed_ = passed);
-                }
-            };
-            workers->run(static_cast<int>(count), countPiece);
-            for (size_t i = 0; i < count; ++i) {
+                const HexRun r = countHex(text, n, piece.digits);
+                piece.r.used += r.used;
+                piece.r.stop = r.stop;
+                return r.stop == HexRun::More;
+            });
+            for (size_t i = 0; i < pieces.size(); ++i) {
                 const Piece& piece = pieces[i];
-                if (!piece.read) {
+                if (read[i] == 0) {
                     pos_ = open + 1;
                     fail("unterminated data");
                     return false;
@@ -1081,6 +1190,42 @@ class Parser {
         } else {
             (void)open, (void)digits, (void)marks;
             return false;
+        }
+    }
+
+    // Counts the plain elements of an array from pos_ (where an element or the ')' is due)
+    // side by side, in order up to where the text stops being plain or an element is not one
+    // word. Moves pos_ past the last comma the count vouches for, adds the elements before it
+    // to `count` and a mark past the first comma of each piece (`marked`: the last mark's
+    // place). What follows, and any fault in it, is left to the parse.
+    void countPlainElements(uint64_t& count, std::vector<std::pair<uint64_t, uint64_t>>& marks, size_t& marked) {
+        if constexpr (Source::kCountsSideBySide) {
+            const size_t base = pos_;
+            std::vector<PlainPiece> pieces((src_.size() - base + kReadChunk - 1) / kReadChunk);
+            const std::vector<size_t> read = scanSideBySide(
+                base, [&pieces](size_t i, const char* text, size_t n) { return pieces[i].scan(text, n); });
+            PlainSegment open;  // the text since the last comma vouched for
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const PlainPiece& piece = pieces[i];
+                const size_t at = base + i * kReadChunk;
+                if (piece.firstComma == PlainPiece::kNone) {
+                    open = joined(open, piece.open);
+                } else {
+                    if (joined(open, piece.head).words != 1) break;
+                    // Every piece's first comma, unless the last mark lies close before it.
+                    if (at + piece.firstComma + 1 - marked >= kArrayMarkApart / 2)
+                        marks.emplace_back(marked = at + piece.firstComma + 1, count + 1);
+                    for (const auto& [offset, commas] : piece.marks)
+                        marks.emplace_back(marked = at + offset, count + commas);
+                    count += piece.commas;
+                    pos_ = at + piece.lastComma + 1;
+                    open = piece.open;
+                }
+                if (piece.cut || read[i] < std::min<uint64_t>(kReadChunk, src_.size() - at)) break;
+            }
+            src_.release(pos_);
+        } else {
+            (void)count, (void)marks, (void)marked;
         }
     }
 
@@ -1180,6 +1325,49 @@ class Parser {
     size_t errorPos_ = 0;
 };
 
+// A block's or array's text between two of its marks: where it starts and, but for the
+// last, where the next begins; the bytes or elements it gives.
+struct MarkedPiece {
+    static constexpr uint64_t kUnknown = UINT64_MAX;
+    uint64_t at, end, from, to;
+};
+
+// The pieces of the first `count` bytes or elements of a text starting at `first`.
+std::vector<MarkedPiece> piecesBetweenMarks(uint64_t first, const std::vector<std::pair<uint64_t, uint64_t>>& marks,
+                                            uint64_t count) {
+    std::vector<MarkedPiece> pieces{{first, MarkedPiece::kUnknown, 0, count}};
+    for (const auto& [at, before] : marks) {
+        if (before >= count) break;
+        if (before <= pieces.back().from) continue;
+        pieces.back().to = before;
+        pieces.back().end = at;
+        pieces.push_back({at, MarkedPiece::kUnknown, before, count});
+    }
+    return pieces;
+}
+
+// `read(piece, i)` for every piece, on several threads when there are several (the pool
+// taken under `poolMutex`), until one answers false. False when one did.
+template <class Read>
+bool readSideBySide(const std::vector<MarkedPiece>& pieces, std::mutex& poolMutex,
+                    const std::function<WorkerPool*()>& pool, Read&& read) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (size_t p; !failed.load(std::memory_order_relaxed) && (p = next.fetch_add(1)) < pieces.size();)
+            if (!read(pieces[p], p)) failed = true;
+    };
+    if (pieces.size() == 1) {
+        work();
+    } else {
+        std::lock_guard lock(poolMutex);
+        WorkerPool* workers = pool();
+        auto each = [&](int) { work(); };
+        workers->run(std::min(workers->threads() + 1, static_cast<int>(pieces.size())), each);
+    }
+    return !failed;
+}
+
 }  // namespace
 
 std::optional<PlistValue> parsePlist(std::string_view text, PlistParseError* error) {
@@ -1238,74 +1426,71 @@ bool PlistFile::readData(const PlistDataInFile& block, uint8_t* into, size_t len
     length = static_cast<size_t>(std::min<uint64_t>(length, block.length));
     if (length == 0) return true;
     if (fd_ < 0) return false;
-    // The pieces between the marks: where the text starts and ends (where known) and the
-    // bytes it gives.
-    struct Piece {
-        uint64_t at, end;
-        size_t from, to;
-    };
-    constexpr uint64_t kUnknown = UINT64_MAX;
-    std::vector<Piece> pieces{{block.offset + 1, kUnknown, 0, length}};  // past the '<'
-    for (const auto& [at, before] : block.marks) {
-        if (before >= length) break;
-        if (before <= pieces.back().from) continue;
-        pieces.back().to = static_cast<size_t>(before);
-        pieces.back().end = at;
-        pieces.push_back({at, kUnknown, static_cast<size_t>(before), length});
-    }
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    // Each piece's text is read into the thread's own buffer and decoded straight into place.
-    auto work = [&] {
-        char* text = readBuffer();
-        for (size_t p; !failed.load(std::memory_order_relaxed) && (p = next.fetch_add(1)) < pieces.size();) {
-            const Piece& piece = pieces[p];
+    // A large block is decoded on several threads: one thread turns text into bytes more
+    // slowly than the page cache gives it. Each piece's text is read into the thread's own
+    // buffer and decoded straight into place. The first piece starts past the '<'.
+    return readSideBySide(
+        piecesBetweenMarks(block.offset + 1, block.marks, length), poolMutex_, [this] { return pool(); },
+        [&](const MarkedPiece& piece, size_t) {
+            char* text = readBuffer();
             uint64_t at = piece.at;
-            size_t got = piece.from;
+            auto got = static_cast<size_t>(piece.from);
+            const auto to = static_cast<size_t>(piece.to);
             int high = -1;
-            while (got < piece.to) {
+            while (got < to) {
                 // No more than the piece's text where its end is known.
-                const size_t want = static_cast<size_t>(
-                    piece.end > at && piece.end != kUnknown ? std::min<uint64_t>(kReadPiece, piece.end - at) : kReadPiece);
+                const size_t want = static_cast<size_t>(piece.end > at && piece.end != MarkedPiece::kUnknown
+                                                            ? std::min<uint64_t>(kReadPiece, piece.end - at)
+                                                            : kReadPiece);
                 const ssize_t n = readAt(fd_, text, want, at);
-                HexRun r = n > 0 ? decodeHex(text, static_cast<size_t>(n), into + got, piece.to - got, high)
+                HexRun r = n > 0 ? decodeHex(text, static_cast<size_t>(n), into + got, to - got, high)
                                  : HexRun{0, 0, HexRun::Bad};
                 got += r.bytes;
                 at += r.used;
-                if (got < piece.to && (r.stop != HexRun::More || r.used == 0)) {
-                    failed = true;
-                    break;
-                }
+                if (got < to && (r.stop != HexRun::More || r.used == 0)) return false;
             }
-        }
-    };
-    // A large block is decoded on several threads: one thread turns text into bytes more
-    // slowly than the page cache gives it.
-    if (pieces.size() == 1) {
-        work();
-    } else {
-        std::lock_guard lock(poolMutex_);
-        WorkerPool* workers = pool();
-        auto each = [&](int) { work(); };
-        workers->run(std::min(workers->threads() + 1, static_cast<int>(pieces.size())), each);
-    }
-    return !failed;
+            return true;
+        });
 }
 
 bool PlistFile::readArray(const PlistDataInFile& array, const std::function<bool(const PlistValue&)>& each) const {
     if (fd_ < 0) return false;
     FileSource source(fd_, size_);
     Parser parser(source);
-    bool stopped = false;
-    uint64_t count = 0;
-    const bool read = parser.eachElementAt(
-        static_cast<size_t>(array.offset),
-        [&](const PlistValue& v) {
-            stopped = !each(v);
-            return !stopped;
-        },
-        count);
-    return read && (stopped || count == array.length);
+    return parser.elementsAt(static_cast<size_t>(array.offset), true, array.length,
+                             [&](const PlistValue& v) { return each(v); });
+}
+
+bool PlistFile::readArrayElements(const PlistDataInFile& array, uint64_t count, const PlistElementRun& each) const {
+    count = std::min(count, array.length);
+    if (count == 0) return true;
+    if (fd_ < 0) return false;
+    // Small enough runs that every thread's few stay in its cache.
+    constexpr size_t kRun = 1024;
+    // One thread turns decimal text into values more slowly than the page cache gives it.
+    // The first piece starts at the '(', every other just past a comma.
+    return readSideBySide(
+        piecesBetweenMarks(array.offset, array.marks, count), poolMutex_, [this] { return pool(); },
+        [&](const MarkedPiece& piece, size_t p) {
+            FileSource source(fd_, size_, kReadPiece);
+            Parser parser(source);
+            std::vector<PlistValue> run;
+            run.reserve(kRun);
+            uint64_t first = piece.from;
+            auto give = [&] {
+                each(first, run);
+                first += run.size();
+                run.clear();
+            };
+            const bool read = parser.elementsAt(piece.at, p == 0, piece.to - piece.from, [&](PlistValue&& v) {
+                run.push_back(std::move(v));
+                if (run.size() == kRun) give();
+                return true;
+            });
+            if (!run.empty()) give();
+            // A piece must end where the next one was found to begin.
+            return read && (piece.end == MarkedPiece::kUnknown || parser.position() == piece.end);
+        });
 }
 
 WorkerPool* PlistFile::pool() const {

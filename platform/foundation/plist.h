@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,14 +93,17 @@ bool writePlist(const PlistValue& value, const PlistLaterValues& later, const Pl
 // A data block of the top-level dictionary that a file parse left in the file: where its
 // text starts (the '<') and how many bytes it holds; for an array left there, where its
 // text starts (the '(') and how many elements it holds. `marks` are places in its text, about
-// a megabyte apart, where a byte begins: (offset in the file, bytes before it), so a read
-// can decode the pieces between them side by side.
+// a megabyte apart (a quarter in an array), where a byte (an element, just past a comma)
+// begins: (offset in the file, bytes or elements before it), so a read can decode the pieces
+// between them side by side.
 struct PlistDataInFile {
     uint64_t offset = 0;
     uint64_t length = 0;
     std::vector<std::pair<uint64_t, uint64_t>> marks;
 };
 using PlistDataLeftInFile = std::map<std::string, PlistDataInFile, std::less<>>;
+// Consecutive elements of an array read from a file: the index of the first and the elements.
+using PlistElementRun = std::function<void(uint64_t first, std::span<const PlistValue> elements)>;
 
 // A property-list file read a piece at a time. parse() gives the same value as parsePlist()
 // on the file's text, except that the data blocks and arrays of top-level keys `leaveInFile`
@@ -128,6 +132,12 @@ class PlistFile {
     // ends the read early by answering false. False when the file no longer holds the array
     // as parse() found it. Any thread.
     bool readArray(const PlistDataInFile& array, const std::function<bool(const PlistValue&)>& each) const;
+    // Gives `each` the first `count` elements (at most the array's length) of an array left in
+    // the file, in runs of consecutive elements; a large array is read on several threads, a
+    // piece between two marks each, so runs come in order within a piece but from any thread
+    // and pieces at once. False when the file no longer holds them as parse() found them (the
+    // runs read before the fault were given). Any thread.
+    bool readArrayElements(const PlistDataInFile& array, uint64_t count, const PlistElementRun& each) const;
 
   private:
     void close();

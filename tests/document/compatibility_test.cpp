@@ -22,6 +22,25 @@ platform::Data fixture(const char* name) {
 
 int32_t swapped(int32_t v) { return static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(v))); }
 
+// A fixture's text with one passage of it changed.
+void replaceIn(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// Buffer `b` holds sample(i) at every i below n (the first one that does not is named).
+template <class Sample>
+void expectBufferHolds(int b, int n, Sample sample) {
+    SCOPED_TRACE("buffer " + std::to_string(b));
+    const auto* got = reinterpret_cast<const int32_t*>(AMSerialPort::sharedAMSerialPort().recBufferP(b));
+    ASSERT_NE(got, nullptr);
+    int wrong = 0, first = -1;
+    for (int i = 0; i < n; ++i)
+        if (got[i] != sample(i) && wrong++ == 0) first = i;
+    EXPECT_EQ(wrong, 0) << "first at sample " << first;
+}
+
 }  // namespace
 
 class Compatibility : public DocumentTest {
@@ -197,6 +216,46 @@ TEST_F(Compatibility, OpeningTheFileLoadsWhatOpeningItsBytesLoads) {
     EXPECT_EQ(error.code, 3);
 }
 
+// An older note's large decimal arrays are read side by side straight into the buffers:
+// every sample in place, to the last one, a quoted one among them, in both buffers of a
+// channel that fills two, and no further than the recording.
+TEST_F(Compatibility, ALargeLegacyNoteLoadsEverySampleOfItsDecimalArrays) {
+    constexpr int n = 400'003;  // several pieces a channel
+    const platform::Data small = fixture("legacy-40309.brainnote");
+    std::string text(reinterpret_cast<const char*>(small.bytes()), small.length());
+    auto replace = [&](const std::string& from, const std::string& to) { replaceIn(text, from, to); };
+    auto sample = [](int c, int i) { return static_cast<int>((int64_t{i} * 7919 + c * 104729) % 2000001) - 1000000; };
+    // Channel 2 holds a few samples more than the recording, which stay out.
+    auto arrayOf = [&](int c, int count) {
+        std::string array = "(\n";
+        for (int i = 0; i < count; ++i) {
+            const std::string v = std::to_string(sample(c, i));
+            array += "        " + (i == n / 2 ? "\"" + v + "\"" : v) + (i + 1 < count ? ",\n" : "\n");
+        }
+        return array + "    )";
+    };
+    replace("        3,\n        432000,", "        " + std::to_string(n) + ",\n        432000,");
+    replace("(\n        25,\n        26,\n        27\n    )", arrayOf(0, n));
+    replace("(\n        25,\n        -3,\n        10\n    )", arrayOf(1, n));
+    replace("(\n        1,\n        2\n    )", arrayOf(2, n + 5));
+    const std::string path = (folder / "large-legacy.brainnote").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    DeviceConfig = 1;
+    setBrainDataCH1X = setBrainDataCH2X = 1;
+    setBrainDataCH3X = setBrainDataCH4X = 0;
+    Xelo4DrawDocument reader;
+    ASSERT_TRUE(reader.openFile(path, Xelo4DrawDocumentType, nullptr));
+    ASSERT_EQ(maxploop, n);
+    for (const auto& [c, b] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{1, 3}, std::pair{2, 2}, std::pair{2, 4}}) {
+        SCOPED_TRACE("channel " + std::to_string(c));
+        expectBufferHolds(b, n, [c = c, &sample](int i) { return sample(c, i); });
+    }
+    AMSerialPort::sharedAMSerialPort().initMalloc(0);
+}
+
 // A channel that fills two buffers (configuration 1) is decoded once, and its second buffer
 // copied from the first a few megabytes a piece on several threads, swapped back where the
 // first was swapped in place: both hold the file's samples, to the last one.
@@ -204,11 +263,7 @@ TEST_F(Compatibility, ALargeChannelFillsBothItsBuffersAlike) {
     constexpr int n = 3'000'001;  // several copy pieces, the last a short one
     const platform::Data small = fixture("bigendian-40605.brainnote");
     std::string text(reinterpret_cast<const char*>(small.bytes()), small.length());
-    auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    };
+    auto replace = [&](const std::string& from, const std::string& to) { replaceIn(text, from, to); };
     auto sample = [](int c, int i) { return static_cast<int32_t>(static_cast<uint32_t>(i) * 2654435761u) ^ c; };
     auto hexOf = [&](int c) {
         std::string hex = "<";
@@ -233,17 +288,9 @@ TEST_F(Compatibility, ALargeChannelFillsBothItsBuffersAlike) {
     Xelo4DrawDocument reader;
     ASSERT_TRUE(reader.openFile(path, Xelo4DrawDocumentType, nullptr));
     ASSERT_EQ(maxploop, n);
-    auto& port = AMSerialPort::sharedAMSerialPort();
-    for (const auto& [c, buffers] : {std::pair{1, std::pair{1, 3}}, std::pair{2, std::pair{2, 4}}}) {
-        for (const int b : {buffers.first, buffers.second}) {
-            SCOPED_TRACE("channel " + std::to_string(c) + " in buffer " + std::to_string(b));
-            const auto* got = reinterpret_cast<const int32_t*>(port.recBufferP(b));
-            ASSERT_NE(got, nullptr);
-            int wrong = 0, first = -1;
-            for (int i = 0; i < n; ++i)
-                if (got[i] != sample(c, i) && wrong++ == 0) first = i;
-            EXPECT_EQ(wrong, 0) << "first at sample " << first;
-        }
+    for (const auto& [c, b] : {std::pair{1, 1}, std::pair{1, 3}, std::pair{2, 2}, std::pair{2, 4}}) {
+        SCOPED_TRACE("channel " + std::to_string(c));
+        expectBufferHolds(b, n, [c = c, &sample](int i) { return sample(c, i); });
     }
-    port.initMalloc(0);
+    AMSerialPort::sharedAMSerialPort().initMalloc(0);
 }

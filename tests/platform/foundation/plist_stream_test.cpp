@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <numeric>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -421,4 +424,109 @@ TEST(PlistStream, FileParseLeavesTopLevelArraysInTheFile) {
     }
     std::filesystem::resize_file(file.path, text.size() / 2);
     EXPECT_FALSE(reader.readArray(left["CH0"], [](const PlistValue&) { return true; }));
+}
+
+// A large array left in the file (an older note's samples) is counted side by side past its
+// first megabyte where its text is plain, and read a piece between two marks a thread: the
+// same elements, count and faults, at the same line, as the parse of the whole text, with
+// what is not plain (quotes, comments, nested values) anywhere in it.
+TEST(PlistStream, LargeArraysCountedAndReadSideBySideAsOneReaderWould) {
+    std::string plain = "{\n    A = (\n";
+    constexpr int kElements = 400000;  // about 6 MB: several pieces past the first megabyte
+    for (int k = 0; k < kElements; ++k)
+        plain += "        " + std::to_string(int64_t{k} * 7919 % 200001 - 100000) + (k + 1 < kElements ? ",\n" : "\n");
+    plain += "    );\n    B = x;\n}\n";
+    // The text with `what` in place of the first comma and line break from `at` on.
+    auto changed = [](const std::string& text, size_t at, const std::string& what) {
+        const size_t comma = text.find(",\n", at);
+        return text.substr(0, comma) + what + text.substr(comma + 2);
+    };
+    const size_t deep = size_t{5} << 19;  // 2.5 MB in, past where the count goes side by side
+    const std::string unplain = ",\n        \"a, b) c\",\n        /* d, e ) */ (1, 2),\n        x//y, z,\n";
+    std::string everywhere = plain;
+    for (size_t at = size_t{1} << 20; at < everywhere.size() - (size_t{1} << 20); at += size_t{1} << 19)
+        everywhere = changed(everywhere, at, unplain);
+    const size_t end = plain.rfind("\n    );");
+    struct Case {
+        std::string what;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"plain", plain},
+        {"a quoted element, comments and a nested array deep in it", changed(plain, deep, unplain)},
+        {"the same every half megabyte from the first on", everywhere},
+        {"a comma before the closing parenthesis", plain.substr(0, end) + "," + plain.substr(end)},
+        {"two words in one element", changed(plain, deep, "\n")},
+        {"an empty element", changed(plain, deep, ",,\n")},
+        {"a character no word holds", changed(plain, deep, ",#\n")},
+        // Over whole pieces: only the joining of the pieces' ends sees the element.
+        {"an element of one word longer than a megabyte", changed(plain, deep, ",\n" + std::string(3 << 19, '7') + ",\n")},
+        {"an element of two words longer than a megabyte",
+         changed(plain, deep, ",\n" + std::string(3 << 19, '7') + " 8,\n")},
+        {"the array cut off", plain.substr(0, size_t{4} << 20)},
+    };
+    // And passages that are not plain, or not right, put anywhere past the first piece (where
+    // the count and the read go side by side), from a fixed seed.
+    const std::string passages[] = {",\n \"q,)\",\n", ", /*,*/\n", ",\n (a, b),\n", ", x,\n", ", //,\n",
+                                    ", 1e5 ,", ",,\n", " 7 8,\n", ",#,", ",\n)"};
+    std::mt19937 random(2026);
+    for (int variant = 0; variant < 8; ++variant) {
+        std::string text = plain, what = "passages";
+        for (int k = 0; k < 3; ++k) {
+            const size_t at = std::uniform_int_distribution<size_t>(size_t{1} << 19, text.size() - 1000)(random);
+            const auto& passage = passages[std::uniform_int_distribution<size_t>(0, std::size(passages) - 1)(random)];
+            text = changed(text, at, passage);
+            what += " " + std::to_string(at);
+        }
+        cases.push_back({what, text});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlistParseError expectedError;
+        const auto whole = parsePlist(c.text, &expectedError);
+        TempFile file(c.text);
+        PlistFile reader;
+        ASSERT_TRUE(reader.open(file.path.string()));
+        PlistDataLeftInFile left;
+        PlistParseError error;
+        const auto value = reader.parse([](std::string_view key) { return key == "A"; }, &left, &error);
+        ASSERT_EQ(value.has_value(), whole.has_value()) << error.message;
+        if (!whole) {
+            EXPECT_EQ(error.message, expectedError.message);
+            EXPECT_EQ(error.line, expectedError.line);
+            EXPECT_TRUE(left.empty());
+            continue;
+        }
+        EXPECT_EQ(*value->find("B")->string(), "x");
+        const auto& expected = *whole->find("A")->array();
+        const PlistDataInFile& array = left["A"];
+        ASSERT_EQ(array.length, expected.size());
+        EXPECT_GE(array.marks.size(), 4u) << "a mark about every megabyte";
+        EXPECT_TRUE(std::is_sorted(array.marks.begin(), array.marks.end()));
+        for (const uint64_t count : {uint64_t{array.length}, uint64_t{array.length / 2 + 1}, uint64_t{3}}) {
+            SCOPED_TRACE(count);
+            std::mutex mutex;
+            std::vector<PlistValue> got(count);
+            std::vector<int> given(count, 0);
+            bool past = false;
+            ASSERT_TRUE(reader.readArrayElements(array, count, [&](uint64_t first, std::span<const PlistValue> run) {
+                std::lock_guard lock(mutex);
+                for (size_t j = 0; j < run.size(); ++j) {
+                    if (first + j >= count) {
+                        past = true;
+                        continue;
+                    }
+                    got[first + j] = run[j];
+                    ++given[first + j];
+                }
+            }));
+            EXPECT_FALSE(past) << "no element past the count";
+            EXPECT_EQ(std::count(given.begin(), given.end(), 1), static_cast<std::ptrdiff_t>(count))
+                << "each element once";
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin()));
+        }
+        // A file cut short since the parse fails the read.
+        std::filesystem::resize_file(file.path, c.text.size() * 3 / 4);
+        EXPECT_FALSE(reader.readArrayElements(array, array.length, [](uint64_t, std::span<const PlistValue>) {}));
+    }
 }
