@@ -9,9 +9,17 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/foundation/log.h"
 
@@ -22,8 +30,48 @@ namespace {
 struct Display {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
-    bool ok = false;
+    std::atomic<bool> ok = false;
 };
+
+// The display is let go when the process ends and no context is left; a context still
+// alive at exit (a process-wide object's) lets it go as it goes. Only the process that set
+// the display up does: a forked child has none of the renderer's threads to end.
+struct Ending {
+    std::mutex mutex;
+    int live = 0;
+    bool exiting = false;
+    pid_t owner = 0;
+};
+Ending& ending() {
+    static auto* e = new Ending();
+    return *e;
+}
+std::set<std::string> loadedLibraries() {
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// Letting the display go unloads the driver it loaded; kept mapped, the driver's blocks
+// still left at exit carry its name, which the leak reports' suppressions go by.
+void keepLoadedSince(const std::set<std::string>& before) {
+    for (const std::string& name : loadedLibraries())
+        if (!before.count(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+void endDisplay();
+void endAtExit() {
+    Ending& e = ending();
+    std::lock_guard lock(e.mutex);
+    e.exiting = true;
+    if (e.live == 0) endDisplay();
+}
 
 Display& display() {
     static Display d;
@@ -35,12 +83,14 @@ Display& display() {
             NSLog("OpenGL: no EGL platform displays; offscreen drawing is off");
             return;
         }
+        const std::set<std::string> before = loadedLibraries();
         d.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
         if (d.display == EGL_NO_DISPLAY || !eglInitialize(d.display, &major, &minor)) {
             NSLog("OpenGL: no surfaceless EGL display; offscreen drawing is off");
             return;
         }
+        keepLoadedSince(before);
         const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                      0,
                                      EGL_RENDERABLE_TYPE,
@@ -64,9 +114,21 @@ Display& display() {
                 return;
             }
         }
+        ending().owner = getpid();
+        std::atexit(endAtExit);
         d.ok = true;
     });
     return d;
+}
+
+// Called with ending()'s mutex held.
+void endDisplay() {
+    Display& d = display();
+    if (!d.ok || ending().owner != getpid()) return;
+    d.ok = false;
+    eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(d.display);
+    eglReleaseThread();
 }
 
 // Live contexts by EGL handle, for current() and withId().
@@ -87,6 +149,18 @@ Registry& registry() {
 void* eglDisplayHandle() {
     Display& d = display();
     return d.ok ? d.display : nullptr;
+}
+
+void eglContextMade() {
+    Ending& e = ending();
+    std::lock_guard lock(e.mutex);
+    ++e.live;
+}
+
+void eglContextGone() {
+    Ending& e = ending();
+    std::lock_guard lock(e.mutex);
+    if (--e.live == 0 && e.exiting) endDisplay();
 }
 
 OffscreenContext* OffscreenContext::withId(uint64_t id) {
@@ -154,6 +228,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
         std::call_once(logged, [] { NSLog("OpenGL: cannot create an offscreen context"); });
         return nullptr;
     }
+    eglContextMade();
     std::unique_ptr<OffscreenContext> c(new OffscreenContext());
     c->context_ = ctx;
     {
@@ -186,6 +261,7 @@ OffscreenContext::~OffscreenContext() {
         eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     eglDestroyContext(d.display, ctx);
+    eglContextGone();
 }
 
 bool OffscreenContext::makeCurrent() {

@@ -100,6 +100,7 @@ std::unique_ptr<OffscreenGLESContext> OffscreenGLESContext::create() {
         logOnce("OpenGL ES: cannot create an OpenGL ES 1.1 context");
         return nullptr;
     }
+    eglContextMade();
     std::unique_ptr<OffscreenGLESContext> c(new OffscreenGLESContext());
     c->context_ = ctx;
     return c;
@@ -118,6 +119,7 @@ OffscreenGLESContext::~OffscreenGLESContext() {
     }
     if (eglGetCurrentContext() == ctx) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, ctx);
+    eglContextGone();
 }
 
 bool OffscreenGLESContext::makeCurrent() {
