@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/log.h"
 
@@ -46,23 +46,18 @@ Ending& ending() {
     static auto* e = new Ending();
     return *e;
 }
-std::set<std::string> loadedLibraries() {
-    std::set<std::string> names;
+// Letting the display go unloads the driver and what it loaded; kept mapped, their blocks
+// still left at exit carry their names, which the leak reports' suppressions go by.
+void keepLibrariesLoaded() {
+    std::vector<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
             if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
             return 0;
         },
         &names);
-    return names;
-}
-
-// Letting the display go unloads the driver it loaded; kept mapped, the driver's blocks
-// still left at exit carry its name, which the leak reports' suppressions go by.
-void keepLoadedSince(const std::set<std::string>& before) {
-    for (const std::string& name : loadedLibraries())
-        if (!before.count(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 void endDisplay();
@@ -83,14 +78,12 @@ Display& display() {
             NSLog("OpenGL: no EGL platform displays; offscreen drawing is off");
             return;
         }
-        const std::set<std::string> before = loadedLibraries();
         d.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
         if (d.display == EGL_NO_DISPLAY || !eglInitialize(d.display, &major, &minor)) {
             NSLog("OpenGL: no surfaceless EGL display; offscreen drawing is off");
             return;
         }
-        keepLoadedSince(before);
         const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                      0,
                                      EGL_RENDERABLE_TYPE,
@@ -126,6 +119,7 @@ void endDisplay() {
     Display& d = display();
     if (!d.ok || ending().owner != getpid()) return;
     d.ok = false;
+    keepLibrariesLoaded();
     eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglTerminate(d.display);
     eglReleaseThread();
