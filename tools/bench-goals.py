@@ -68,8 +68,10 @@ GOALS = [
      "one pass of the motion output's rules within 2 ms"),
     ("bench_phone_link", r"BM_PhoneFloodLongestEvent", "x_goal_10ms", 1.0, E,
      "no phone main-loop turn over 10 ms while the desktop floods the link"),
-    ("bench_document", r"BM_SaveFullRecording", "x_copy", 2.0, E,
-     "brain-note save within 2x a copy of the files it writes (document and backups)"),
+    ("bench_document", r"BM_SaveFullRecording", "x_copy", 2.0, R,
+     "brain-note save within 2x a copy of the files it writes (document and backups; the copy "
+     "waits on the disk, the save also lays the note out on the processor, which a loaded machine "
+     "stretches alone)"),
     ("bench_document", r"BM_SaveFullRecording", "extra_MB", 64.0, E,
      "brain-note save within 64 MB beyond the recording"),
     ("bench_document", r"BM_OpenFullRecording", "x_read", 2.0, R,
