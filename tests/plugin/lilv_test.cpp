@@ -19,6 +19,7 @@
 #include "platform/dnc/level_names.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/test_output.h"
+#include "tests/support/thread_count.h"
 
 namespace {
 
@@ -94,12 +95,6 @@ bool mapped(const std::string& file) {
     while (std::getline(maps, line))
         if (line.find(file) != std::string::npos) return true;
     return false;
-}
-
-size_t threadCount() {
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
 }
 
 void post(const char* symbol, double level) {

@@ -13,6 +13,7 @@
 #include "desktop/acquisition/globals.h"
 #include "desktop/transport/port_names.h"
 #include "tests/transport/port_folder.h"
+#include "tests/support/thread_count.h"
 
 #include "platform/foundation/log.h"
 
@@ -259,18 +260,13 @@ TEST_F(PortPane, ReopeningAnOpenPortClosesTheOldDescriptorFirst) {
 // The shared pane lives for the process, so its workers end when the program ends: the
 // port worker a restored output port started is joined, not left running.
 TEST_F(PortPane, StoppingTheWorkersJoinsThePortWorker) {
-    auto threads = [] {
-        size_t n = 0;
-        for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-        return n;
-    };
     PortFolder folder;  // no devices: nothing is opened
     SetPortView& pane = SetPortView::sharedSetPortView();
     pane.setonSerialOutX(0);  // what a restored brain note does
     pane.waitForPortWork();
-    const size_t running = threads();
+    const size_t running = threadCount();
     pane.stopWorkers();
-    EXPECT_EQ(threads(), running - 1) << "the port worker is joined";
+    EXPECT_EQ(threadCount(), running - 1) << "the port worker is joined";
     EXPECT_EQ(openPort5, 0);
 }
 

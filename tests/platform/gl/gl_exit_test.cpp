@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "platform/gl/offscreen.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
+#include "tests/support/thread_count.h"
 
 using namespace platform::gl;
 
@@ -19,30 +19,20 @@ using namespace platform::gl;
 // threads after the last of its exit work.
 namespace {
 
-int threadCount() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
-        closedir(d);
-    }
-    return n;
-}
-
 // Made before any test runs, so that they are undone after everything a test sets up:
 // the count last, the kept context just before it.
-int threadsBefore = -1;
+long threadsBefore = -1;
 struct CountAtTheEnd {
     ~CountAtTheEnd() {
         if (threadsBefore < 0) return;
-        std::printf("threads before the display: %d, at the very end: %d\n", threadsBefore, threadCount());
+        std::printf("threads before the display: %ld, at the very end: %zu\n", threadsBefore, threadCount());
         std::fflush(stdout);
     }
 } countAtTheEnd;
 std::unique_ptr<OffscreenContext> keptToTheEnd;
 
 std::unique_ptr<OffscreenContext> drawnContext() {
-    threadsBefore = threadCount();
+    threadsBefore = static_cast<long>(threadCount());
     auto c = OffscreenContext::create(64, 64);
     if (!c) return c;
     glClearColor(0.2f, 0.4f, 0.6f, 1);
