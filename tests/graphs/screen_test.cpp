@@ -50,7 +50,11 @@ TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
                                                "screenshot \"" +
                                                    first.string() +
                                                    "\"\n"
-                                                   "frames 60\n"
+                                                   // Each window's own changed pictures
+                                                   // apart: a loaded machine draws fewer of
+                                                   // them in a number of the host's frames.
+                                                   "waitdrawn \"Rawwave Window\" 30\n"
+                                                   "waitdrawn \"Bargraph Window\" 30\n"
                                                    "screenshot \"" +
                                                    second.string() +
                                                    "\"\n"

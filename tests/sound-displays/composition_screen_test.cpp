@@ -67,8 +67,11 @@ TEST_P(SoundCompositionScreen, TwoWindowsOpenFromTheMenuShowTheToneAndCloseToget
             "print \"" +
             two + "\" displayHerePeakF1\nscreenshot \"" + first.string() +
             "\"\n"
-            // Long enough apart that a loaded machine's slower analysis still moves the rings.
-            "frames 90\n"
+            // The window's own changed pictures apart, not the host's frames: a loaded
+            // machine's slower analysis changes fewer of them in a number of frames.
+            "waitdrawn \"" +
+            two +
+            "\" 30\n"
             "screenshot \"" +
             second.string() +
             "\"\n"

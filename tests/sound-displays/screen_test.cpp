@@ -64,7 +64,9 @@ TEST_P(SoundScreen, BothWindowsOpenFromTheSoundMonitorAndShowTheTone) {
         "screenshot \"" +
             first.string() +
             "\"\n"
-            "frames 40\n"
+            // The window's own changed pictures apart: a loaded machine draws fewer of them
+            // in a number of the host's frames.
+            "waitdrawn \"RerizEreri BarGraph Window : 1\" 30\n"
             "screenshot \"" +
             second.string() +
             "\"\n"

@@ -71,7 +71,9 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
         "screenshot \"" +
             first.string() +
             "\"\n"
-            "frames 30\n"
+            // The window's own changed pictures apart: a loaded machine draws fewer of them
+            // in a number of the host's frames.
+            "waitdrawn \"RerizEreri WaterFall Window : 1\" 30\n"
             "screenshot \"" +
             second.string() +
             "\"\n"

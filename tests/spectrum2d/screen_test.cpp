@@ -41,7 +41,9 @@ TEST_P(WaterfallScreen, OpensFromTheMenuAndMovesInMonoAndStereo) {
         "screenshot \"" +
         first.string() +
         "\"\n"
-        "frames 30\n"
+        // The window's own changed pictures apart: a loaded machine draws fewer of them in a
+        // number of the host's frames.
+        "waitdrawn \"Waterfall Window\" 30\n"
         "screenshot \"" +
         second.string() +
         "\"\n"
