@@ -61,8 +61,9 @@ if ! xelo_stage "build (address sanitizer)" xelo_build "$build" -j "$jobs"; then
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # The path is quoted for the sanitizer, which splits its options at spaces (in double quotes,
-# since a checkout's path may hold a single one).
-export LSAN_OPTIONS="suppressions=\"$root/tools/lsan-suppressions.txt\""
+# since a checkout's path may hold a single one). Loaded libraries' thread-local blocks are
+# scanned as heap, not from the sanitizer's own records of them (see tests/CMakeLists.txt).
+export LSAN_OPTIONS="suppressions=\"$root/tools/lsan-suppressions.txt\":intercept_tls_get_addr=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 # Test names stay readable: a parameter gtest cannot print shows as raw bytes.

@@ -47,8 +47,7 @@ class Pulvane {
                 setenv("DISPLAY", display.c_str(), 1);
             // As lsanOptionsForCommand gives them to a program started through the shell.
             setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-            setenv("LSAN_OPTIONS", (std::string("suppressions=\"") + lsanSuppressionsFile() + "\"").c_str(),
-                   1);
+            setenv("LSAN_OPTIONS", lsanOptions().c_str(), 1);
             const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);

@@ -56,18 +56,21 @@ std::string readTextFile(const std::string& path) {
 
 const char* lsanSuppressionsFile() { return XELO_SOURCE_DIR "/tools/lsan-suppressions.txt"; }
 
+std::string lsanOptions() {
+    return std::string("suppressions=\"") + lsanSuppressionsFile() + "\":intercept_tls_get_addr=0";
+}
+
 std::string lsanOptionsForCommand() {
     // The program a screen test starts is a large GUI process with many threads; under load,
     // LeakSanitizer's tracer has crashed while stopping them at exit, failing a test whose
     // screen was right. Leaks stay checked in the test processes and the headless program runs.
     // The path is quoted for the sanitizer, which splits its options at spaces, and then for
     // the shell.
-    return std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LSAN_OPTIONS=") +
-           shellQuoted(std::string("suppressions=\"") + lsanSuppressionsFile() + "\"");
+    return std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LSAN_OPTIONS=") + shellQuoted(lsanOptions());
 }
 
 void leaveOutFontconfigLeaks(const std::string&) {
-    ::setenv("LSAN_OPTIONS", (std::string("suppressions=\"") + lsanSuppressionsFile() + "\"").c_str(), 1);
+    ::setenv("LSAN_OPTIONS", lsanOptions().c_str(), 1);
 }
 
 const char* windowManagerScript() { return XELO_SOURCE_DIR "/tests/support/with-window-manager.sh"; }

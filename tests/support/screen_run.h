@@ -31,6 +31,9 @@ inline constexpr ScreenSize kScreenSizes[] = {{1280, 800}, {1024, 768}};
 // The leak-report suppressions of the sanitized tests and program (tools/lsan-suppressions.txt:
 // blocks system libraries such as fontconfig keep to the end of the process).
 const char* lsanSuppressionsFile();
+// The leak check's options, as the tests' own processes run with them: those suppressions,
+// and loaded libraries' thread-local blocks scanned as heap (see tests/CMakeLists.txt).
+std::string lsanOptions();
 // As an LSAN_OPTIONS assignment to put before a command; runXeloOnScreen puts it there.
 std::string lsanOptionsForCommand();
 // Points the leak check of this process and the programs it runs next at them (the folder is
