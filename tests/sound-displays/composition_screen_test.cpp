@@ -38,7 +38,7 @@ TEST_P(SoundCompositionScreen, TwoWindowsOpenFromTheMenuShowTheToneAndCloseToget
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("sound-displays");
-    const std::string tone = writeToneFile("sound-displays", "composition-tone-" + size + ".wav", 6);
+    const std::string tone = writeRisingToneFile("sound-displays", "composition-tone-" + size + ".wav", 20);
     ::setenv("XELO_AUDIO", ("file:" + tone).c_str(), 1);
     const fs::path first = dir / ("sound-composition-" + size + ".png");
     const fs::path second = dir / ("sound-composition-" + size + "-later.png");

@@ -38,7 +38,7 @@ TEST_P(SoundScreen, BothWindowsOpenFromTheSoundMonitorAndShowTheTone) {
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("sound-displays");
     const fs::path tone = dir / ("tone-" + size + ".wav");
-    writeToneFile(tone, 1000, 2, 600);  // two seconds of 1 kHz
+    writeToneFile(tone, 1000, 20, 150, 600);  // twenty seconds of 1 kHz, rising
     ::setenv("XELO_AUDIO", ("file:" + tone.string()).c_str(), 1);
     const fs::path first = dir / ("sound-windows-" + size + ".png");
     const fs::path second = dir / ("sound-windows-" + size + "-later.png");

@@ -1,10 +1,15 @@
 #include "tests/support/tone_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 
 void writeToneFile(const std::filesystem::path& path, double hz, double seconds, int amplitude) {
+    writeToneFile(path, hz, seconds, amplitude, amplitude);
+}
+
+void writeToneFile(const std::filesystem::path& path, double hz, double seconds, int amplitude, int toAmplitude) {
     constexpr int kRate = 44100;
     const auto frames = static_cast<uint32_t>(std::lround(seconds * kRate));
     std::ofstream out(path, std::ios::binary);
@@ -23,7 +28,8 @@ void writeToneFile(const std::filesystem::path& path, double hz, double seconds,
     out.write("data", 4);
     u32(frames * 4);
     for (uint32_t i = 0; i < frames; ++i) {
-        const auto s = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / kRate)));
+        const double level = amplitude + (toAmplitude - amplitude) * static_cast<double>(i) / std::max(frames, 1u);
+        const auto s = static_cast<int16_t>(std::lround(level * std::sin(2 * M_PI * hz * i / kRate)));
         u16(static_cast<uint16_t>(s));
         u16(static_cast<uint16_t>(s));
     }
