@@ -49,12 +49,9 @@ TEST_P(GraphScreen, BothWindowsOpenFromTheMenuAndMove) {
                                                "print \"Bargraph Window\" displayHereFFTpoint\n"
                                                "screenshot \"" +
                                                    first.string() +
-                                                   "\"\n"
-                                                   // Each window's own changed pictures
-                                                   // apart: a loaded machine draws fewer of
-                                                   // them in a number of the host's frames.
-                                                   "waitdrawn \"Rawwave Window\" 30\n"
-                                                   "waitdrawn \"Bargraph Window\" 30\n"
+                                                   "\"\n" +
+                                                   waitDrawn("Rawwave Window") +
+                                                   waitDrawn("Bargraph Window") +
                                                    "screenshot \"" +
                                                    second.string() +
                                                    "\"\n"

@@ -60,7 +60,7 @@ TEST_P(TrainingScreen, SetUpFromTheMenuThenTheTrainingBarsMove) {
     std::string laterShots;
     for (int i = 1; i <= kLaterShots; ++i) {
         later.push_back(dir / ("training-" + size + "-later-" + std::to_string(i) + ".png"));
-        laterShots += "waitdrawn \"Threshold Training\" 45\nscreenshot \"" + later.back().string() + "\"\n";
+        laterShots += waitDrawn("Threshold Training", 45) + "screenshot \"" + later.back().string() + "\"\n";
     }
     for (const fs::path& p : {setup, first, drawer}) fs::remove(p);
     for (const fs::path& p : later) fs::remove(p);

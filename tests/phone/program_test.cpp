@@ -45,7 +45,9 @@ class Pulvane {
                 unsetenv("DISPLAY");
             else
                 setenv("DISPLAY", display.c_str(), 1);
-            // As lsanOptionsForCommand gives them to a program started through the shell.
+            // No leak check: at its exit the phone companion's screens leave blocks behind in
+            // a system library already unloaded, which no suppression can name (its frames
+            // show as "<unknown module>").
             setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
             setenv("LSAN_OPTIONS", lsanOptions().c_str(), 1);
             const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -36,8 +36,8 @@ TEST_P(NewaveScreen, OpensFromTheMenuAndTheSheetWaves) {
         "choose \"Wave Mesh\" source 0\nchoose \"Wave Mesh\" brainState 4\n"
         "click \"Wave Mesh\" 2\nclick \"Wave Mesh\" \"Brain Link\"\nframes 60\n"
         "print \"Wave Mesh\" Alpha\nprint \"Wave Mesh\" Eye\nprint \"Wave Mesh\" Beta\n"
-        "note \"shots\"\nwindows\ngeometry\nscreenshot \"" + first.string() + "\"\n"
-        "waitdrawn \"Wave Mesh\" 30\nscreenshot \"" + later.string() + "\"\nnote \"end\"\nquit\n";
+        "note \"shots\"\nwindows\ngeometry\nscreenshot \"" + first.string() + "\"\n" + waitDrawn("Wave Mesh") +
+        "screenshot \"" + later.string() + "\"\nnote \"end\"\nquit\n";
     int status = -1;
     const std::string output =
         runXeloOnScreen(dir.string(), "newave", screen.width, screen.height, commands, "--simulate", status);
@@ -94,7 +94,8 @@ TEST_P(NewaveScreen, A25HzSignalLightsBetaAndItsEffectSetsTheSheetWaving) {
         "screenshot \"" + shots[0].string() + "\"\nframes 20\nscreenshot \"" + shots[1].string() + "\"\n"
         "click \"Wave Mesh\" \"Brain Link\"\nframes 60\n"
         "print \"Wave Mesh\" Beta\nprint \"Wave Mesh\" Alpha\nprint \"Wave Mesh\" Gamma\n"
-        "screenshot \"" + shots[2].string() + "\"\nwaitdrawn \"Wave Mesh\" 30\nscreenshot \"" + shots[3].string() + "\"\nquit\n";
+        "screenshot \"" + shots[2].string() + "\"\n" + waitDrawn("Wave Mesh") + "screenshot \"" + shots[3].string() +
+        "\"\nquit\n";
     int status = -1;
     const std::string output = runXeloOnScreen(dir.string(), "newave-beta", screen.width, screen.height, commands,
                                                "--simulate --signal 25", status);

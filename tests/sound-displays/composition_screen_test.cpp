@@ -66,12 +66,8 @@ TEST_P(SoundCompositionScreen, TwoWindowsOpenFromTheMenuShowTheToneAndCloseToget
             "\" displayHereFFTpoint\n"
             "print \"" +
             two + "\" displayHerePeakF1\nscreenshot \"" + first.string() +
-            "\"\n"
-            // The window's own changed pictures apart, not the host's frames: a loaded
-            // machine's slower analysis changes fewer of them in a number of frames.
-            "waitdrawn \"" +
-            two +
-            "\" 30\n"
+            "\"\n" +
+            waitDrawn(two) +
             "screenshot \"" +
             second.string() +
             "\"\n"

@@ -63,10 +63,8 @@ TEST_P(SoundScreen, BothWindowsOpenFromTheSoundMonitorAndShowTheTone) {
         "print \"RerizEreri BarGraph Window : 1\" displayHereFFTpoint\n"
         "screenshot \"" +
             first.string() +
-            "\"\n"
-            // The window's own changed pictures apart: a loaded machine draws fewer of them
-            // in a number of the host's frames.
-            "waitdrawn \"RerizEreri BarGraph Window : 1\" 30\n"
+            "\"\n" +
+            waitDrawn("RerizEreri BarGraph Window : 1") +
             "screenshot \"" +
             second.string() +
             "\"\n"

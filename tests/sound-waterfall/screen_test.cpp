@@ -70,10 +70,8 @@ TEST_P(SoundWaterfallScreen, TwoNumberedWindowsFromTheMenuShowTheTone) {
         "print \"RerizEreri WaterFall Window : 1\" FFTpointField\n"
         "screenshot \"" +
             first.string() +
-            "\"\n"
-            // The window's own changed pictures apart: a loaded machine draws fewer of them
-            // in a number of the host's frames.
-            "waitdrawn \"RerizEreri WaterFall Window : 1\" 30\n"
+            "\"\n" +
+            waitDrawn("RerizEreri WaterFall Window : 1") +
             "screenshot \"" +
             second.string() +
             "\"\n"

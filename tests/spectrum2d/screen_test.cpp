@@ -40,10 +40,8 @@ TEST_P(WaterfallScreen, OpensFromTheMenuAndMovesInMonoAndStereo) {
         "print \"Waterfall Window\" FPSField\n"
         "screenshot \"" +
         first.string() +
-        "\"\n"
-        // The window's own changed pictures apart: a loaded machine draws fewer of them in a
-        // number of the host's frames.
-        "waitdrawn \"Waterfall Window\" 30\n"
+        "\"\n" +
+        waitDrawn("Waterfall Window") +
         "screenshot \"" +
         second.string() +
         "\"\n"

@@ -61,12 +61,14 @@ std::string lsanOptions() {
 }
 
 std::string lsanOptionsForCommand() {
-    // The program a screen test starts is a large GUI process with many threads; under load,
-    // LeakSanitizer's tracer has crashed while stopping them at exit, failing a test whose
-    // screen was right. Leaks stay checked in the test processes and the headless program runs.
-    // The path is quoted for the sanitizer, which splits its options at spaces, and then for
-    // the shell.
-    return std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LSAN_OPTIONS=") + shellQuoted(lsanOptions());
+    // The program a screen test starts is checked for leaks at its exit as the test processes
+    // are. The path is quoted for the sanitizer, which splits its options at spaces, and then
+    // for the shell.
+    return std::string("ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=") + shellQuoted(lsanOptions());
+}
+
+std::string waitDrawn(const std::string& title, int times) {
+    return "waitdrawn \"" + title + "\" " + std::to_string(times) + "\n";
 }
 
 void leaveOutFontconfigLeaks(const std::string&) {

@@ -44,6 +44,12 @@ void leaveOutFontconfigLeaks(const std::string& folder);
 // (tests/support/with-window-manager.sh): `sh SCRIPT PROGRAM ARGUMENTS...`.
 const char* windowManagerScript();
 
+// The script line that waits until the window titled `title` changed its picture `times`
+// times more: what to put between two screenshots that must show it moved. A number of the
+// host's frames is no such wait: a loaded machine's slower analysis changes the window less
+// in as many frames.
+std::string waitDrawn(const std::string& title, int times = 30);
+
 // Runs the program (xelo, with `arguments`) on a virtual screen of width × height with the
 // GUI automation script `commands`, under a window manager, in a private home below `folder` named after `name` and
 // the size (so runs in parallel keep apart). Returns what it printed; status as pclose gives it.

@@ -8,14 +8,12 @@
 #include <filesystem>
 #include <mutex>
 
-#include "tests/transport/fixture.h"
-
 #include "desktop/acquisition/globals.h"
 #include "desktop/transport/port_names.h"
-#include "tests/transport/port_folder.h"
-#include "tests/support/thread_count.h"
-
 #include "platform/foundation/log.h"
+#include "tests/support/thread_count.h"
+#include "tests/transport/fixture.h"
+#include "tests/transport/port_folder.h"
 
 namespace {
 

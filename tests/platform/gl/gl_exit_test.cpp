@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gl/offscreen.h"
@@ -21,18 +22,18 @@ namespace {
 
 // Made before any test runs, so that they are undone after everything a test sets up:
 // the count last, the kept context just before it.
-long threadsBefore = -1;
+std::optional<size_t> threadsBefore;
 struct CountAtTheEnd {
     ~CountAtTheEnd() {
-        if (threadsBefore < 0) return;
-        std::printf("threads before the display: %ld, at the very end: %zu\n", threadsBefore, threadCount());
+        if (!threadsBefore) return;
+        std::printf("threads before the display: %zu, at the very end: %zu\n", *threadsBefore, threadCount());
         std::fflush(stdout);
     }
 } countAtTheEnd;
 std::unique_ptr<OffscreenContext> keptToTheEnd;
 
 std::unique_ptr<OffscreenContext> drawnContext() {
-    threadsBefore = static_cast<long>(threadCount());
+    threadsBefore = threadCount();
     auto c = OffscreenContext::create(64, 64);
     if (!c) return c;
     glClearColor(0.2f, 0.4f, 0.6f, 1);
