@@ -45,9 +45,10 @@ class Pulvane {
                 unsetenv("DISPLAY");
             else
                 setenv("DISPLAY", display.c_str(), 1);
-            // No leak check: at its exit the phone companion's screens leave blocks behind in
-            // a system library already unloaded, which no suppression can name (its frames
-            // show as "<unknown module>").
+            // No leak check: a library the phone companion's screens load is unloaded before
+            // its exit, and the blocks only that library held are then reported as leaks
+            // that no suppression can name (their frames show as "<unknown module>"; with
+            // unloading turned off there is none).
             setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
             setenv("LSAN_OPTIONS", lsanOptions().c_str(), 1);
             const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
