@@ -13,7 +13,7 @@
 #include "tests/support/gui_output.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/test_output.h"
-#include "tests/support/test_sounds.h"
+#include "tests/support/tone_file.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +38,10 @@ TEST_P(SoundCompositionScreen, TwoWindowsOpenFromTheMenuShowTheToneAndCloseToget
     const ScreenSize shot = GetParam();
     const std::string size = shot.name();
     const fs::path dir = testOutputFolder("sound-displays");
-    const std::string tone = writeRisingToneFile("sound-displays", "composition-tone-" + size + ".wav", 20);
+    // Its level rises over the file: a steady 300 Hz tone repeats every 147 samples, so at the
+    // sound analysis's smallest size its windows, and two pictures 1.7 s apart, come out alike.
+    const std::string tone = (dir / ("composition-tone-" + size + ".wav")).string();
+    writeToneFile(tone, 300, 20, 3277, 13107);  // 0.1 to 0.4 of full scale
     ::setenv("XELO_AUDIO", ("file:" + tone).c_str(), 1);
     const fs::path first = dir / ("sound-composition-" + size + ".png");
     const fs::path second = dir / ("sound-composition-" + size + "-later.png");

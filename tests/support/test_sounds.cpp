@@ -13,30 +13,13 @@ bool useTestPlugins() {
     return true;
 }
 
-namespace {
-
-// A 300 Hz sine whose level goes from `from` to `to` over the file.
-std::string writeTone(const std::string& area, const std::string& name, double seconds, int rate, float from,
-                      float to) {
+std::string writeToneFile(const std::string& area, const std::string& name, double seconds, int rate) {
     std::vector<float> samples(static_cast<size_t>(seconds * rate));
-    const double span = std::max<double>(1.0, static_cast<double>(samples.size()));
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const double level = from + (to - from) * static_cast<double>(i) / span;
-        samples[i] = static_cast<float>(level * std::sin(2 * M_PI * 300 * static_cast<double>(i) / rate));
-    }
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.4f * static_cast<float>(std::sin(2 * M_PI * 300 * static_cast<double>(i) / rate));
     const std::string path = testOutputPath(area, name);
     platform::audio::writeFloatWav(path, rate, 1, samples);
     return path;
-}
-
-}  // namespace
-
-std::string writeToneFile(const std::string& area, const std::string& name, double seconds, int rate) {
-    return writeTone(area, name, seconds, rate, 0.4f, 0.4f);
-}
-
-std::string writeRisingToneFile(const std::string& area, const std::string& name, double seconds) {
-    return writeTone(area, name, seconds, 44100, 0.1f, 0.4f);
 }
 
 namespace {

@@ -10,11 +10,6 @@ bool useTestPlugins();
 // A mono 32-bit float WAV of a 300 Hz sine at 0.4, `seconds` long, in the test output of
 // `area`; its path.
 std::string writeToneFile(const std::string& area, const std::string& name, double seconds, int rate = 44100);
-// The same sine at 44,100 Hz, its level rising from 0.1 to 0.4 over the file. A steady tone
-// in a loop comes round again (300 Hz repeats every 147 samples: at the sound analysis's
-// smallest size its windows look alike every 1.7 s, and so do two pictures that far apart,
-// to the pixel); this one's windows never do within one pass of the file.
-std::string writeRisingToneFile(const std::string& area, const std::string& name, double seconds);
 
 // Where sounds start in captured stereo output (frame numbers): the first audible frame
 // after at least `quiet` silent frames (and the very first audible one).
