@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class AMSerialPort {
     int getIntFromBuffer(int channel, int samplepoint);
     // Any thread, hot path. Index clamped into 0..maxploop; channel outside 0..4 stores nothing.
     void putIntToBuffer(int channel, int samplepoint, int dataX);
+    // Any thread, hot path. data[i] stored as putIntToBuffer(channel, samplepoint + i,
+    // data[i]) stores it, under one look at the buffer for the whole run.
+    void putIntsToBuffer(int channel, int samplepoint, std::span<const int32_t> data);
 
     // Any thread. Samples start..end-1 as native 32-bit words; nothing for a bad channel.
     std::optional<platform::Data> getDataFromBuffer_startPoint_samplepoint(int channel, int startPoint,

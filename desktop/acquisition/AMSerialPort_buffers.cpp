@@ -22,6 +22,13 @@ thread_local int holdDepth = 0;
 
 int32_t clearedValue(int channel) { return channel == 0 ? kClearedMark : 0; }
 
+// The last index a store may write, within the buffer: maxploop itself is one (one past the
+// last read index).
+int lastStoreIndex(const acquisition::RecordChannel& buffer) {
+    return std::min(maxploop.load(std::memory_order_relaxed),
+                    static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX)) - 1);
+}
+
 // The shared side for one accessor call, unless the thread already holds it.
 class SharedIfNeeded {
   public:
@@ -115,11 +122,23 @@ void AMSerialPort::putIntToBuffer(int channel, int samplepoint, int dataX) {
     SharedIfNeeded lock(bufferMutex_);
     if (channel < 0 || channel >= kChannels) return;
     acquisition::RecordChannel& buffer = channels_[channel];
-    // maxploop itself is a valid write index (one past the last read index).
-    const int last = std::min(maxploop.load(std::memory_order_relaxed),
-                              static_cast<int>(std::min<size_t>(buffer.size(), INT32_MAX)) - 1);
+    const int last = lastStoreIndex(buffer);
     if (last < 0) return;
     acquisition::storeSample(buffer.data() + std::clamp(samplepoint, 0, last), dataX);
+}
+
+void AMSerialPort::putIntsToBuffer(int channel, int samplepoint, std::span<const int32_t> data) {
+    SharedIfNeeded lock(bufferMutex_);
+    if (channel < 0 || channel >= kChannels) return;
+    acquisition::RecordChannel& buffer = channels_[channel];
+    const int last = lastStoreIndex(buffer);
+    if (last < 0) return;
+    int32_t* samples = buffer.data();
+    for (size_t i = 0; i < data.size(); ++i) {
+        // In 64 bits: a run that starts near the top of the int range must not wrap.
+        const int64_t at = std::clamp<int64_t>(int64_t{samplepoint} + static_cast<int64_t>(i), 0, last);
+        acquisition::storeSample(samples + at, data[i]);
+    }
 }
 
 std::optional<platform::Data> AMSerialPort::getDataFromBuffer_startPoint_samplepoint(int channel,

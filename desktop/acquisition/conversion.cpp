@@ -1,5 +1,6 @@
 #include "desktop/acquisition/conversion.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -28,11 +29,21 @@ constexpr double kExactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 double powerOfTen(size_t p) {
     return p < std::size(kExactPowersOfTen) ? kExactPowersOfTen[p] : std::pow(10.0, static_cast<double>(p));
 }
-}  // namespace
 
-int32_t srtToLong(const char* s) {
-    if (!s) return 0;
-    const size_t length = std::strlen(s);
+// srtToLong of the first `length` characters of s.
+int32_t sumOfPositions(const char* s, size_t length) {
+    if (length <= 9) {
+        // Up to nine characters the sum below stays exact in an int and never saturates, so
+        // it is taken from the left: an older note's samples are a few million such numbers.
+        int32_t r = 0;
+        bool negative = false;
+        for (size_t p = 0; p < length; ++p) {
+            const int digit = CharToInt10(static_cast<unsigned char>(s[p]));
+            negative = negative || digit == -1;
+            r = r * 10 + std::max(digit, 0);
+        }
+        return negative ? -r : r;
+    }
     int32_t r = 0;
     int32_t sign = 1;
     for (size_t p = 0; p < length; ++p) {
@@ -47,6 +58,9 @@ int32_t srtToLong(const char* s) {
     }
     return r * sign;
 }
+}  // namespace
+
+int32_t srtToLong(const char* s) { return s ? sumOfPositions(s, std::strlen(s)) : 0; }
 
 namespace {
 // Narrowing that saturates at the largest finite float instead of leaving the range.

@@ -385,11 +385,14 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
             const platform::PlistValue* value = dictionary->find(key);
             if (!value || !value->isArray()) continue;
             const int m = t.documentChannel == 0 ? 1 : multiplier;
+            auto sampleValue = [m](const platform::PlistValue& sample) {
+                const int v = readInt(sample.string());
+                return m == 1 ? v : saturatingInt(double(v) * m);
+            };
             auto store = [&](int i, const platform::PlistValue& sample) {
-                int v = readInt(sample.string());
                 int x = std::min(start + i, MAXbuffer);
-                for (int k = 0; k < t.targetCount; ++k)
-                    port.putIntToBuffer(t.targets[k], x, saturatingInt(double(v) * m));
+                const int v = sampleValue(sample);
+                for (int k = 0; k < t.targetCount; ++k) port.putIntToBuffer(t.targets[k], x, v);
             };
             // Still in the file being read: taken a run of samples at a time, never held whole.
             std::optional<ChannelBlock> block;
@@ -403,8 +406,18 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
                 if (!block->elements(static_cast<size_t>(std::max(n, 0)),
                                      [&](uint64_t first, std::span<const platform::PlistValue> samples) {
                                          auto runHold = port.holdBuffers();
-                                         for (size_t j = 0; j < samples.size(); ++j)
-                                             store(static_cast<int>(first + j), samples[j]);
+                                         // The run's values first, then each target's stores at
+                                         // once (first + j < n <= MAXbuffer - start: no index
+                                         // past the buffers' end).
+                                         constexpr size_t kValues = 256;
+                                         int32_t values[kValues];
+                                         for (size_t j = 0; j < samples.size(); j += kValues) {
+                                             const size_t count = std::min(kValues, samples.size() - j);
+                                             for (size_t q = 0; q < count; ++q) values[q] = sampleValue(samples[j + q]);
+                                             for (int k = 0; k < t.targetCount; ++k)
+                                                 port.putIntsToBuffer(t.targets[k], start + static_cast<int>(first + j),
+                                                                      std::span<const int32_t>(values, count));
+                                         }
                                      }))
                     platform::NSLog("Channel %d: the recorded samples could not all be read", t.documentChannel);
                 if (block->taken) block->taken();

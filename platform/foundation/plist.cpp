@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 
 #include "platform/foundation/utf8.h"
 #include "platform/foundation/worker_pool.h"
@@ -632,11 +633,11 @@ constexpr uint64_t kMarkApart = uint64_t{1} << 20;
 // The same for an array, and how much of it is parsed before the rest is counted side by
 // side: its decimal elements are slower to read than hex digits, so a read of one piece
 // between two marks takes longer than a block's.
-constexpr uint64_t kArrayMarkApart = uint64_t{1} << 18;
+constexpr uint64_t kArrayMarkApart = uint64_t{1} << 16;
 // What one read of a large block's text takes at a time: small enough to stay in the
 // processor's cache for the count or decode that follows.
 constexpr size_t kReadPiece = size_t{1} << 17;
-constexpr size_t kMaxReadThreads = 8;
+constexpr size_t kMaxReadThreads = 16;
 
 ssize_t readAt(int fd, char* into, size_t length, uint64_t offset) {
     for (;;) {
@@ -674,6 +675,31 @@ PlainSegment joined(const PlainSegment& a, const PlainSegment& b) {
     return {a.words + b.words - (a.endsInWord && b.startsInWord ? 1 : 0), false, a.startsInWord, b.endsInWord};
 }
 
+#if defined(__x86_64__)
+// 64 characters of an array's text as bit masks (added to the three given, zero) of its white
+// space (blanks, tabs, line breaks), commas and the word characters of decimal numbers
+// (digits, signs, points). False where any other character is among them: it is in none.
+__attribute__((target("avx2"))) bool plainMasks(const char* s, uint64_t& space, uint64_t& comma, uint64_t& word) {
+    for (int half = 0; half < 2; ++half) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * half));
+        // (A lambda would not take this function's target.)
+#define XELO_IS(k) _mm256_cmpeq_epi8(c, _mm256_set1_epi8(k))
+        const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)),
+                                               _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
+        const __m256i w = _mm256_or_si256(_mm256_or_si256(digit, XELO_IS('-')), _mm256_or_si256(XELO_IS('+'), XELO_IS('.')));
+        const __m256i b =
+            _mm256_or_si256(_mm256_or_si256(XELO_IS(' '), XELO_IS('\n')), _mm256_or_si256(XELO_IS('\t'), XELO_IS('\r')));
+        const int shift = 32 * half;
+        word |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(w))} << shift;
+        comma |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(XELO_IS(',')))} << shift;
+#undef XELO_IS
+        space |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(b))} << shift;
+    }
+    return (space | comma | word) == ~uint64_t{0};
+}
+const bool kScanVectors = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+#endif
+
 // A megabyte of an array's text counted side by side, up to where it stops being plain.
 struct PlainPiece {
     static constexpr size_t kNone = SIZE_MAX;
@@ -690,39 +716,112 @@ struct PlainPiece {
 
     // Takes the next `n` characters of the piece; false once the plain text ends.
     bool scan(const char* text, size_t n) {
-        for (size_t j = 0; j < n; ++j) {
-            const uint8_t kind = kPlain[static_cast<unsigned char>(text[j])];
-            if (kind == kPlainComma) {
-                if (firstComma == kNone) {
-                    head = open;
-                    firstComma = scanned + j;
-                } else if (open.words != 1) {
-                    // An empty or two-word element: the parser reads it from the last comma.
-                    cut = true;
-                    return false;
+        // The state in locals: the text is chars, which may alias any member, so stores to
+        // the members would be reloaded after every character.
+        PlainSegment seg = open;
+        uint64_t count = commas;
+        size_t first = firstComma, last = lastComma, next = nextMark;
+        bool more = true;
+        for (size_t j = 0; j < n && more;) {
+#if defined(__x86_64__)
+            // Past the first comma, 64 characters a step where they are plainly in order.
+            if (kScanVectors && first != kNone)
+                while (j + 64 <= n && vectorBlock(text + j, scanned + j, seg, count, last, next)) j += 64;
+#endif
+            // At least the next 64 characters one at a time, where the step could not take them.
+            for (const size_t stop = std::min(n, j + 64); j < stop; ++j) {
+                const uint8_t kind = kPlain[static_cast<unsigned char>(text[j])];
+                if (kind == kPlainComma) {
+                    if (first == kNone) {
+                        head = seg;
+                        first = scanned + j;
+                    } else if (seg.words != 1) {
+                        // An empty or two-word element: the parser reads it from the last comma.
+                        more = false;
+                        break;
+                    }
+                    last = scanned + j;
+                    ++count;
+                    seg = {};
+                    if (last >= next) {
+                        if (count > 1) marks.emplace_back(last + 1, count);
+                        next = last + kArrayMarkApart;
+                    }
+                } else if (kind == kPlainOther) {
+                    more = false;
+                    break;
+                } else {
+                    // Without a branch on word or space: they alternate every few characters.
+                    const bool word = kind == kPlainWord;
+                    seg.words += word && !seg.endsInWord;
+                    seg.startsInWord = seg.startsInWord || (seg.empty && word);
+                    seg.endsInWord = word;
+                    seg.empty = false;
                 }
-                lastComma = scanned + j;
-                ++commas;
-                open = {};
-                if (lastComma >= nextMark) {
-                    if (commas > 1) marks.emplace_back(lastComma + 1, commas);
-                    nextMark = lastComma + kArrayMarkApart;
-                }
-            } else if (kind == kPlainOther) {
-                cut = true;
-                return false;
-            } else {
-                // Without a branch on word or space: they alternate every few characters.
-                const bool word = kind == kPlainWord;
-                open.words += word && !open.endsInWord;
-                open.startsInWord = open.startsInWord || (open.empty && word);
-                open.endsInWord = word;
-                open.empty = false;
             }
+        }
+        open = seg;
+        commas = count;
+        firstComma = first;
+        lastComma = last;
+        nextMark = next;
+        if (!more) {
+            cut = true;
+            return false;
         }
         scanned += n;
         return true;
     }
+
+#if defined(__x86_64__)
+    // 64 characters at `at` in the piece, past its first comma, taken as the loop above would
+    // take them one at a time. False, nothing changed, unless they are only the characters
+    // of decimal numbers, white space and commas, with word starts and commas alternating
+    // (every element one word), ending with at most one word since the last comma.
+    __attribute__((target("avx2,bmi2"))) bool vectorBlock(const char* s, size_t at, PlainSegment& seg,
+                                                            uint64_t& count, size_t& last, size_t& next) {
+        uint64_t space = 0, comma = 0, word = 0;
+        if (seg.words > 1 || !plainMasks(s, space, comma, word)) return false;
+        const uint64_t before = !seg.empty && seg.endsInWord ? 1 : 0;  // the character before was a word's
+        const uint64_t starts = word & ~((word << 1) | before);
+        const uint64_t events = starts | comma;
+        const int n = __builtin_popcountll(events);
+        // After a word a comma is due first, after a comma a word.
+        const uint64_t pattern = seg.words == 1 ? 0x5555555555555555u : 0xAAAAAAAAAAAAAAAAu;
+        if (_pext_u64(comma, events) != (n == 64 ? pattern : pattern & ((uint64_t{1} << n) - 1))) return false;
+        if (comma == 0) {
+            seg.words += static_cast<uint64_t>(__builtin_popcountll(starts));
+            seg.startsInWord = seg.startsInWord || (seg.empty && (word & 1) != 0);
+            seg.empty = false;
+            seg.endsInWord = (word >> 63) != 0;
+            return true;
+        }
+        // The first comma at or past the next mark's place (marks lie far further apart
+        // than 64 characters: one at most here).
+        if (next <= at + 63) {
+            const uint64_t due = comma & (~uint64_t{0} << (next > at ? next - at : 0));
+            if (due != 0) {
+                const int p = __builtin_ctzll(due);
+                const uint64_t upTo = p == 63 ? ~uint64_t{0} : (uint64_t{2} << p) - 1;
+                const uint64_t counted = count + static_cast<uint64_t>(__builtin_popcountll(comma & upTo));
+                if (counted > 1) marks.emplace_back(at + static_cast<size_t>(p) + 1, counted);
+                next = at + static_cast<size_t>(p) + kArrayMarkApart;
+            }
+        }
+        count += static_cast<uint64_t>(__builtin_popcountll(comma));
+        const int h = 63 - __builtin_clzll(comma);
+        last = at + static_cast<size_t>(h);
+        if (h == 63) {
+            seg = {};
+        } else {
+            seg.words = static_cast<uint64_t>(__builtin_popcountll(starts >> (h + 1)));
+            seg.empty = false;
+            seg.startsInWord = ((word >> (h + 1)) & 1) != 0;
+            seg.endsInWord = (word >> 63) != 0;
+        }
+        return true;
+    }
+#endif
 };
 
 // The parser's view of its text: positions count from the start of the text.
@@ -1001,8 +1100,7 @@ class Parser {
                 serialFrom = pos_;
                 continue;
             }
-            auto value = parseValue(depth + 1);
-            if (!value) return std::nullopt;
+            if (std::string_view word; !plainElement(word) && !parseValue(depth + 1)) return std::nullopt;
             ++count;
             skipSpace();
             if (failed_) return std::nullopt;
@@ -1017,10 +1115,83 @@ class Parser {
         return PlistValue(PlistValue::Array());
     }
 
+    // An element that is one word between white space, read straight from the text at hand
+    // (an older note's samples, a few million of them): the word, with pos_ left at the ','
+    // or ')' after it. False, pos_ unmoved, for anything else (a comment, a quote, a nested
+    // value, the text at hand ending first): the parser reads that as usual.
+    bool plainElement(std::string_view& word) {
+        if (!src_.has(pos_)) return false;
+        const std::string_view rest = src_.rest(pos_);
+        auto kind = [&rest](size_t i) { return kPlain[static_cast<unsigned char>(rest[i])]; };
+        size_t i = 0;
+        while (i < rest.size() && kind(i) == kPlainSpace) ++i;
+        const size_t from = i;
+        while (i < rest.size() && kind(i) == kPlainWord) ++i;
+        const size_t to = i;
+        while (i < rest.size() && kind(i) == kPlainSpace) ++i;
+        if (to == from || i == rest.size() || (rest[i] != ',' && rest[i] != ')')) return false;
+        word = rest.substr(from, to - from);
+        pos_ += i;
+        src_.release(pos_);
+        return true;
+    }
+
+#if defined(__x86_64__)
+    // Up to `limit` elements from pos_ that are each one decimal word followed by a comma,
+    // found 64 characters at a time in the text at hand, each given to `each` as its text
+    // and passed with its comma. Stops before an element that is anything else, ends the
+    // array or runs past the text at hand: the parser takes that one as usual. `stopped`:
+    // `each` answered false. Gives the elements passed.
+    template <class Each>
+    uint64_t plainRun(uint64_t limit, Each& each, bool& stopped) {
+        uint64_t done = 0;
+        while (done < limit && src_.has(pos_)) {
+            const std::string_view rest = src_.rest(pos_);
+            if (rest.size() < 64) break;
+            uint64_t space = 0, comma = 0, word = 0;
+            plainMasks(rest.data(), space, comma, word);
+            unsigned c = 0;  // past the last comma taken
+            bool more = true;
+            while (done < limit) {
+                const uint64_t ahead = c < 64 ? ~space & (~uint64_t{0} << c) : 0;
+                if (ahead == 0) {
+                    c = 64;  // white space to the window's end: passed
+                    break;
+                }
+                const auto from = static_cast<unsigned>(__builtin_ctzll(ahead));
+                if (((word >> from) & 1) == 0) {
+                    more = false;
+                    break;
+                }
+                const uint64_t afterWord = ~word & (~uint64_t{0} << from);
+                const uint64_t beyond = afterWord == 0 ? 0 : ~space & afterWord;
+                if (beyond == 0) break;  // the element goes on past the window
+                const auto to = static_cast<unsigned>(__builtin_ctzll(afterWord));
+                const auto stop = static_cast<unsigned>(__builtin_ctzll(beyond));
+                if (((comma >> stop) & 1) == 0) {
+                    more = false;
+                    break;
+                }
+                if (!each(rest.substr(from, to - from))) {
+                    stopped = true;
+                    return done;
+                }
+                ++done;
+                c = stop + 1;
+            }
+            pos_ += c;
+            src_.release(pos_);
+            if (!more || c == 0) break;
+        }
+        return done;
+    }
+#endif
+
   public:
     // `n` elements of an array to `each`, from `at`: the array's '(' when `opens`, else a
     // place just past a comma (a mark); `each` answers false to stop there. False for a fault
-    // in the text or fewer elements.
+    // in the text or fewer elements. An element of one word comes as its text (a string
+    // view, valid during the call), any other as a PlistValue.
     template <class Each>
     bool elementsAt(size_t at, bool opens, uint64_t n, Each&& each) {
         src_.release(at);
@@ -1030,13 +1201,25 @@ class Parser {
             ++pos_;
         }
         for (uint64_t k = 0; k < n; ++k) {
-            skipSpace();
-            if (failed_ || !src_.has(pos_) || src_.at(pos_) == ')') return false;
-            auto value = parseValue(1);
-            if (!value) return false;
-            if (!each(std::move(*value))) return true;
-            skipSpace();
-            if (failed_ || !src_.has(pos_)) return false;
+#if defined(__x86_64__)
+            if (kScanVectors) {
+                bool stopped = false;
+                k += plainRun(n - k, each, stopped);
+                if (stopped) return true;
+                if (k == n) break;
+            }
+#endif
+            if (std::string_view word; plainElement(word)) {
+                if (!each(word)) return true;
+            } else {
+                skipSpace();
+                if (failed_ || !src_.has(pos_) || src_.at(pos_) == ')') return false;
+                auto value = parseValue(1);
+                if (!value) return false;
+                if (!each(std::move(*value))) return true;
+                skipSpace();
+                if (failed_ || !src_.has(pos_)) return false;
+            }
             if (src_.at(pos_) == ',')
                 ++pos_;
             else if (src_.at(pos_) != ')' || k + 1 < n)
@@ -1412,6 +1595,9 @@ std::optional<PlistValue> PlistFile::parse(const std::function<bool(std::string_
         return std::nullopt;
     }
     std::lock_guard lock(poolMutex_);
+    // A file large enough for its blocks to be counted side by side starts its workers now:
+    // they come up while the text before the first block is parsed.
+    if (leaveInFile && size_ > 4 * kReadChunk) pool();
     FileSource source(fd_, size_);
     Parser parser(source, leaveInFile ? &leaveInFile : nullptr, left, [this] { return pool(); }, &progress);
     auto v = parser.parseDocument();
@@ -1474,20 +1660,30 @@ bool PlistFile::readArrayElements(const PlistDataInFile& array, uint64_t count, 
         [&](const MarkedPiece& piece, size_t p) {
             FileSource source(fd_, size_, kReadPiece);
             Parser parser(source);
-            std::vector<PlistValue> run;
-            run.reserve(kRun);
+            // The run's values are kept and written over: a word (nearly every element)
+            // goes into the string a slot already holds, without making a value for it.
+            std::vector<PlistValue> run(kRun);
+            size_t filled = 0;
             uint64_t first = piece.from;
             auto give = [&] {
-                each(first, run);
-                first += run.size();
-                run.clear();
+                each(first, std::span<const PlistValue>(run.data(), filled));
+                first += filled;
+                filled = 0;
             };
-            const bool read = parser.elementsAt(piece.at, p == 0, piece.to - piece.from, [&](PlistValue&& v) {
-                run.push_back(std::move(v));
-                if (run.size() == kRun) give();
+            const bool read = parser.elementsAt(piece.at, p == 0, piece.to - piece.from, [&](auto&& v) {
+                PlistValue& slot = run[filled];
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string_view>) {
+                    if (std::string* text = slot.string())
+                        text->assign(v);
+                    else
+                        slot = PlistValue(v);
+                } else {
+                    slot = std::move(v);
+                }
+                if (++filled == kRun) give();
                 return true;
             });
-            if (!run.empty()) give();
+            if (filled > 0) give();
             // A piece must end where the next one was found to begin.
             return read && (piece.end == MarkedPiece::kUnknown || parser.position() == piece.end);
         });
@@ -1496,7 +1692,11 @@ bool PlistFile::readArrayElements(const PlistDataInFile& array, uint64_t count, 
 WorkerPool* PlistFile::pool() const {
     if (!pool_) {
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        pool_ = std::make_unique<WorkerPool>(std::min<int>(cores, kMaxReadThreads));
+        // Each worker faults in its read buffer (and its allocator's heap) as it starts:
+        // a dozen threads doing that at once in the middle of the first count queue up
+        // behind each other.
+        pool_ = std::make_unique<WorkerPool>(std::min<int>(cores, kMaxReadThreads),
+                                             [] { std::memset(readBuffer(), 0, kReadPiece); });
     }
     return pool_.get();
 }

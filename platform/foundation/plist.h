@@ -93,7 +93,7 @@ bool writePlist(const PlistValue& value, const PlistLaterValues& later, const Pl
 // A data block of the top-level dictionary that a file parse left in the file: where its
 // text starts (the '<') and how many bytes it holds; for an array left there, where its
 // text starts (the '(') and how many elements it holds. `marks` are places in its text, about
-// a megabyte apart (a quarter in an array), where a byte (an element, just past a comma)
+// a megabyte apart (a sixteenth in an array), where a byte (an element, just past a comma)
 // begins: (offset in the file, bytes or elements before it), so a read can decode the pieces
 // between them side by side.
 struct PlistDataInFile {

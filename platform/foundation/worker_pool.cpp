@@ -2,9 +2,13 @@
 
 namespace platform {
 
-WorkerPool::WorkerPool(int threads) {
+WorkerPool::WorkerPool(int threads, std::function<void()> started) {
     threads_.reserve(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { loop(); });
+    for (int t = 0; t < threads; ++t)
+        threads_.emplace_back([this, started] {
+            if (started) started();
+            loop();
+        });
 }
 
 WorkerPool::~WorkerPool() {

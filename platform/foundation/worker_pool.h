@@ -7,6 +7,7 @@
 // jobs the workers sleep.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,8 +16,8 @@ namespace platform {
 
 class WorkerPool {
   public:
-    // Any thread. Starts `threads` workers.
-    explicit WorkerPool(int threads);
+    // Any thread. Starts `threads` workers; each first runs `started` (when given), on its own.
+    explicit WorkerPool(int threads, std::function<void()> started = {});
     // Stops and joins the workers.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;

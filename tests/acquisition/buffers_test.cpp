@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -50,6 +51,29 @@ TEST_F(RecordBufferTest, IndicesAreClamped) {
     EXPECT_EQ(port.getIntFromBuffer(3, kLength + 10), 0);  // reads stop at maxploop - 1
     port.putIntToBuffer(2, -3, 5);
     EXPECT_EQ(port.recBufferP2()[0], 5);
+}
+
+// A run stored at once lands where its samples stored one at a time land: clamped at both
+// ends (the last of those past maxploop wins there), on no bad channel.
+TEST_F(RecordBufferTest, ARunIsStoredAsItsSamplesOneAtATime) {
+    const std::vector<int32_t> run = {1, 2, 3, 4, 5, 6};
+    for (const int at : {-3, 0, 100, kLength - 4, kLength + 7, INT32_MAX - 2}) {
+        SCOPED_TRACE(at);
+        port.recCleare();
+        for (size_t i = 0; i < run.size(); ++i)
+            port.putIntToBuffer(2, static_cast<int>(std::min<int64_t>(int64_t{at} + static_cast<int64_t>(i), INT32_MAX)), run[i]);
+        auto channel = [this] {
+            auto hold = port.holdBuffers();
+            return std::vector<int32_t>(port.recBufferP2(), port.recBufferP2() + kLength + 1);
+        };
+        const std::vector<int32_t> one = channel();
+        port.recCleare();
+        port.putIntsToBuffer(2, at, run);
+        EXPECT_EQ(channel(), one);
+    }
+    port.putIntsToBuffer(5, 0, run);
+    port.putIntsToBuffer(-1, 0, run);
+    EXPECT_EQ(port.getIntFromBuffer(5, 0), 0);
 }
 
 TEST_F(RecordBufferTest, BadChannelReadsZeroAndWritesNothing) {

@@ -459,6 +459,9 @@ TEST(PlistStream, LargeArraysCountedAndReadSideBySideAsOneReaderWould) {
         {"two words in one element", changed(plain, deep, "\n")},
         {"an empty element", changed(plain, deep, ",,\n")},
         {"a character no word holds", changed(plain, deep, ",#\n")},
+        {"tabs, carriage returns, signs, points and a seventy-digit number",
+         changed(plain, deep, ",\t-5\r\n,\t+6 ,\r\n 7.25,\n" + std::string(70, '3') + " ,\n")},
+        {"a letter in a number", changed(plain, deep, ",\n        12e4,\n")},
         // Over whole pieces: only the joining of the pieces' ends sees the element.
         {"an element of one word longer than a megabyte", changed(plain, deep, ",\n" + std::string(3 << 19, '7') + ",\n")},
         {"an element of two words longer than a megabyte",
@@ -468,7 +471,8 @@ TEST(PlistStream, LargeArraysCountedAndReadSideBySideAsOneReaderWould) {
     // And passages that are not plain, or not right, put anywhere past the first piece (where
     // the count and the read go side by side), from a fixed seed.
     const std::string passages[] = {",\n \"q,)\",\n", ", /*,*/\n", ",\n (a, b),\n", ", x,\n", ", //,\n",
-                                    ", 1e5 ,", ",,\n", " 7 8,\n", ",#,", ",\n)"};
+                                    ", 1e5 ,", ",,\n", " 7 8,\n", ",#,", ",\n)", ",\t-5\r\n,\t+6 ,\r\n",
+                                    ",\n" + std::string(70, '9') + ",\n"};
     std::mt19937 random(2026);
     for (int variant = 0; variant < 8; ++variant) {
         std::string text = plain, what = "passages";
