@@ -402,23 +402,21 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
                 auto hold = port.holdBuffers();
                 // On the reading threads, each run under a hold of its own (the buffers stay
                 // where they are: this thread holds them meanwhile), so that the samples are
-                // not stored each under the lock.
-                if (!block->elements(static_cast<size_t>(std::max(n, 0)),
-                                     [&](uint64_t first, std::span<const platform::PlistValue> samples) {
-                                         auto runHold = port.holdBuffers();
-                                         // The run's values first, then each target's stores at
-                                         // once (first + j < n <= MAXbuffer - start: no index
-                                         // past the buffers' end).
-                                         constexpr size_t kValues = 256;
-                                         int32_t values[kValues];
-                                         for (size_t j = 0; j < samples.size(); j += kValues) {
-                                             const size_t count = std::min(kValues, samples.size() - j);
-                                             for (size_t q = 0; q < count; ++q) values[q] = sampleValue(samples[j + q]);
-                                             for (int k = 0; k < t.targetCount; ++k)
-                                                 port.putIntsToBuffer(t.targets[k], start + static_cast<int>(first + j),
-                                                                      std::span<const int32_t>(values, count));
-                                         }
-                                     }))
+                // not stored each under the lock: the run's values first, then each target's
+                // stores at once (first + j < n <= MAXbuffer - start: no index past the end).
+                auto storeRun = [&](uint64_t first, std::span<const platform::PlistValue> samples) {
+                    auto runHold = port.holdBuffers();
+                    constexpr size_t kValues = 256;
+                    int32_t values[kValues];
+                    for (size_t j = 0; j < samples.size(); j += kValues) {
+                        const size_t count = std::min(kValues, samples.size() - j);
+                        for (size_t q = 0; q < count; ++q) values[q] = sampleValue(samples[j + q]);
+                        for (int k = 0; k < t.targetCount; ++k)
+                            port.putIntsToBuffer(t.targets[k], start + static_cast<int>(first + j),
+                                                 std::span<const int32_t>(values, count));
+                    }
+                };
+                if (!block->elements(static_cast<size_t>(std::max(n, 0)), storeRun))
                     platform::NSLog("Channel %d: the recorded samples could not all be read", t.documentChannel);
                 if (block->taken) block->taken();
                 continue;

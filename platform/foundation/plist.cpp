@@ -679,16 +679,18 @@ PlainSegment joined(const PlainSegment& a, const PlainSegment& b) {
 // 64 characters of an array's text as bit masks (added to the three given, zero) of its white
 // space (blanks, tabs, line breaks), commas and the word characters of decimal numbers
 // (digits, signs, points). False where any other character is among them: it is in none.
-__attribute__((target("avx2"))) bool plainMasks(const char* s, uint64_t& space, uint64_t& comma, uint64_t& word) {
+__attribute__((target("avx2"))) bool plainMasks(const char* s, uint64_t& space, uint64_t& comma,
+                                                uint64_t& word) {
     for (int half = 0; half < 2; ++half) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * half));
         // (A lambda would not take this function's target.)
 #define XELO_IS(k) _mm256_cmpeq_epi8(c, _mm256_set1_epi8(k))
         const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)),
                                                _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
-        const __m256i w = _mm256_or_si256(_mm256_or_si256(digit, XELO_IS('-')), _mm256_or_si256(XELO_IS('+'), XELO_IS('.')));
-        const __m256i b =
-            _mm256_or_si256(_mm256_or_si256(XELO_IS(' '), XELO_IS('\n')), _mm256_or_si256(XELO_IS('\t'), XELO_IS('\r')));
+        const __m256i w = _mm256_or_si256(_mm256_or_si256(digit, XELO_IS('-')),
+                                          _mm256_or_si256(XELO_IS('+'), XELO_IS('.')));
+        const __m256i b = _mm256_or_si256(_mm256_or_si256(XELO_IS(' '), XELO_IS('\n')),
+                                          _mm256_or_si256(XELO_IS('\t'), XELO_IS('\r')));
         const int shift = 32 * half;
         word |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(w))} << shift;
         comma |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(XELO_IS(',')))} << shift;
@@ -779,7 +781,7 @@ struct PlainPiece {
     // of decimal numbers, white space and commas, with word starts and commas alternating
     // (every element one word), ending with at most one word since the last comma.
     __attribute__((target("avx2,bmi2"))) bool vectorBlock(const char* s, size_t at, PlainSegment& seg,
-                                                            uint64_t& count, size_t& last, size_t& next) {
+                                                          uint64_t& count, size_t& last, size_t& next) {
         uint64_t space = 0, comma = 0, word = 0;
         if (seg.words > 1 || !plainMasks(s, space, comma, word)) return false;
         const uint64_t before = !seg.empty && seg.endsInWord ? 1 : 0;  // the character before was a word's
@@ -788,7 +790,8 @@ struct PlainPiece {
         const int n = __builtin_popcountll(events);
         // After a word a comma is due first, after a comma a word.
         const uint64_t pattern = seg.words == 1 ? 0x5555555555555555u : 0xAAAAAAAAAAAAAAAAu;
-        if (_pext_u64(comma, events) != (n == 64 ? pattern : pattern & ((uint64_t{1} << n) - 1))) return false;
+        if (_pext_u64(comma, events) != (n == 64 ? pattern : pattern & ((uint64_t{1} << n) - 1)))
+            return false;
         if (comma == 0) {
             seg.words += static_cast<uint64_t>(__builtin_popcountll(starts));
             seg.startsInWord = seg.startsInWord || (seg.empty && (word & 1) != 0);

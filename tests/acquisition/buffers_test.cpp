@@ -61,7 +61,9 @@ TEST_F(RecordBufferTest, ARunIsStoredAsItsSamplesOneAtATime) {
         SCOPED_TRACE(at);
         port.recCleare();
         for (size_t i = 0; i < run.size(); ++i)
-            port.putIntToBuffer(2, static_cast<int>(std::min<int64_t>(int64_t{at} + static_cast<int64_t>(i), INT32_MAX)), run[i]);
+            port.putIntToBuffer(
+                2, static_cast<int>(std::min<int64_t>(int64_t{at} + static_cast<int64_t>(i), INT32_MAX)),
+                run[i]);
         auto channel = [this] {
             auto hold = port.holdBuffers();
             return std::vector<int32_t>(port.recBufferP2(), port.recBufferP2() + kLength + 1);

@@ -471,8 +471,8 @@ TEST(PlistStream, LargeArraysCountedAndReadSideBySideAsOneReaderWould) {
     // And passages that are not plain, or not right, put anywhere past the first piece (where
     // the count and the read go side by side), from a fixed seed.
     const std::string passages[] = {",\n \"q,)\",\n", ", /*,*/\n", ",\n (a, b),\n", ", x,\n", ", //,\n",
-                                    ", 1e5 ,", ",,\n", " 7 8,\n", ",#,", ",\n)", ",\t-5\r\n,\t+6 ,\r\n",
-                                    ",\n" + std::string(70, '9') + ",\n"};
+                                    ", 1e5 ,", ",,\n", " 7 8,\n", ",#,", ",\n)",
+                                    ",\t-5\r\n,\t+6 ,\r\n", ",\n" + std::string(70, '9') + ",\n"};
     std::mt19937 random(2026);
     for (int variant = 0; variant < 8; ++variant) {
         std::string text = plain, what = "passages";
