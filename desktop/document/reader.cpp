@@ -389,33 +389,29 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
                 const int v = readInt(sample.string());
                 return m == 1 ? v : saturatingInt(double(v) * m);
             };
-            auto store = [&](int i, const platform::PlistValue& sample) {
-                int x = std::min(start + i, MAXbuffer);
-                const int v = sampleValue(sample);
-                for (int k = 0; k < t.targetCount; ++k) port.putIntToBuffer(t.targets[k], x, v);
+            // Samples first .. first + size - 1 (below n <= MAXbuffer - start: no index past the
+            // end), under a hold of their own: their values first, then each target's stores at
+            // once, so that the samples are not stored each under the lock.
+            auto storeRun = [&](uint64_t first, std::span<const platform::PlistValue> samples) {
+                auto runHold = port.holdBuffers();
+                constexpr size_t kValues = 256;
+                int32_t values[kValues];
+                for (size_t j = 0; j < samples.size(); j += kValues) {
+                    const size_t count = std::min(kValues, samples.size() - j);
+                    for (size_t q = 0; q < count; ++q) values[q] = sampleValue(samples[j + q]);
+                    for (int k = 0; k < t.targetCount; ++k)
+                        port.putIntsToBuffer(t.targets[k], start + static_cast<int>(first + j),
+                                             std::span<const int32_t>(values, count));
+                }
             };
             // Still in the file being read: taken a run of samples at a time, never held whole.
             std::optional<ChannelBlock> block;
             if (channelBlocks_) block = (*channelBlocks_)(key);
             if (block && block->elements) {
                 const int n = std::min(span, static_cast<int>(std::min<size_t>(block->length, INT32_MAX)));
+                // The runs come on the reading threads; the buffers stay where they are, as
+                // this thread holds them meanwhile.
                 auto hold = port.holdBuffers();
-                // On the reading threads, each run under a hold of its own (the buffers stay
-                // where they are: this thread holds them meanwhile), so that the samples are
-                // not stored each under the lock: the run's values first, then each target's
-                // stores at once (first + j < n <= MAXbuffer - start: no index past the end).
-                auto storeRun = [&](uint64_t first, std::span<const platform::PlistValue> samples) {
-                    auto runHold = port.holdBuffers();
-                    constexpr size_t kValues = 256;
-                    int32_t values[kValues];
-                    for (size_t j = 0; j < samples.size(); j += kValues) {
-                        const size_t count = std::min(kValues, samples.size() - j);
-                        for (size_t q = 0; q < count; ++q) values[q] = sampleValue(samples[j + q]);
-                        for (int k = 0; k < t.targetCount; ++k)
-                            port.putIntsToBuffer(t.targets[k], start + static_cast<int>(first + j),
-                                                 std::span<const int32_t>(values, count));
-                    }
-                };
                 if (!block->elements(static_cast<size_t>(std::max(n, 0)), storeRun))
                     platform::NSLog("Channel %d: the recorded samples could not all be read", t.documentChannel);
                 if (block->taken) block->taken();
@@ -423,8 +419,8 @@ void Xelo4DrawDocument::putAllBrainData(int end) {
             }
             const auto& samples = *value->array();
             const int n = std::min(span, static_cast<int>(std::min<size_t>(samples.size(), INT32_MAX)));
-            auto hold = port.holdBuffers();
-            for (int i = 0; i < n; ++i) store(i, samples[static_cast<size_t>(i)]);
+            const size_t held = static_cast<size_t>(std::max(n, 0));
+            storeRun(0, std::span<const platform::PlistValue>(samples).first(held));
         }
         if (XeloversionNumber <= kLegacyChannelArrays) {
             // A legacy-version document may still carry data values; they load as below.
