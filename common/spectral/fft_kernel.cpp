@@ -579,6 +579,51 @@ XELO_AVX512 void reversedFirstPass512(const double* in, double* d, int m, int sp
     }
 }
 
+// v * w for one twiddle (cos, sin) at w, the same in every lane.
+XELO_AVX512 inline __m512d cmulBy512(__m512d v, const double* w) {
+    return cmul512(v, _mm512_set1_pd(w[0]), _mm512_set1_pd(w[1]));
+}
+
+// An even number of stages from 64 points up: the four-point transforms and the radix-4
+// pass of half span 4 in one, so the data is read and written once fewer. Each vector
+// holds point p of four groups, as in reversedFirstPass512, and the sixteen points of a
+// group come from the sixteenths in 4-bit reversed order. The arithmetic is radix4Pass512's
+// with its twiddles broadcast, so the spectrum is the same bit for bit. (Fusing the
+// eight-point transforms with the next pass the same way, for odd counts, needs all 32
+// vector registers and more: its spills cost what it saves.)
+XELO_AVX512 void reversedFirst16Pass512(const double* in, double* d, int m, const TwiddleTable& t) {
+    const int part = m / 16;
+    const uint16_t* rev = bitReversedOrder(part);
+    const uint16_t* rev16 = bitReversedOrder(16);
+    const double* w1 = t.data.get() + 8;   // e^{i pi j / 4}
+    const double* w2 = t.data.get() + 16;  // e^{i pi j / 8}
+    const double* w3 = t.cube.get() + 8;   // e^{i 3 pi j / 8}
+    const __m512d negEven = _mm512_set_pd(0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0);
+    for (int q = 0; q < part / 4; ++q) {
+        const int k = rev[q];
+        const double* from = in + 2 * k;
+        __m512d v[16];
+        for (int i = 0; i < 16; ++i) v[i] = _mm512_loadu_pd(from + 2 * rev16[i] * part);
+        for (int i = 0; i < 16; i += 4) firstFourColumns512(v[i], v[i + 1], v[i + 2], v[i + 3]);
+        for (int j = 0; j < 4; ++j) {
+            const __m512d a = v[j], b = cmulBy512(v[4 + j], w1 + 2 * j);
+            const __m512d c = cmulBy512(v[8 + j], w2 + 2 * j), dd = cmulBy512(v[12 + j], w3 + 2 * j);
+            const __m512d s0 = _mm512_add_pd(a, b), s1 = _mm512_sub_pd(a, b);
+            const __m512d t0 = _mm512_add_pd(c, dd);
+            const __m512d t1 = _mm512_xor_pd(_mm512_permute_pd(_mm512_sub_pd(c, dd), 0x55), negEven);
+            v[j] = _mm512_add_pd(s0, t0);
+            v[8 + j] = _mm512_sub_pd(s0, t0);
+            v[4 + j] = _mm512_add_pd(s1, t1);
+            v[12 + j] = _mm512_sub_pd(s1, t1);
+        }
+        for (int i = 0; i < 16; i += 4) transpose4x4(v[i], v[i + 1], v[i + 2], v[i + 3]);
+        for (int g = 0; g < 4; ++g) {
+            double* to = d + 32 * rev[k + g];
+            for (int i = 0; i < 4; ++i) _mm512_storeu_pd(to + 8 * i, v[4 * i + g]);
+        }
+    }
+}
+
 #pragma GCC diagnostic pop
 
 int widestVectorBits() {
@@ -718,16 +763,17 @@ void firstPass(double* d, int m, int span, const TwiddleTable& t, int bits) {
 int firstSpan(int m) { return log2Of(m) % 2 == 1 ? 8 : 4; }
 
 // Butterfly passes over data already in bit-reversed order (m <= kTableComplexPoints),
-// from the narrowest span, the first one unless firstDone. Passes whose groups fit in a
-// block run block by block.
-void butterflies(double* d, int m, bool firstDone = false) {
+// from the narrowest span; with `doneSpan`, the first pass already ran over spans of that
+// many points. Passes whose groups fit in a block run block by block.
+void butterflies(double* d, int m, int doneSpan = 0) {
     const TwiddleTable& t = twiddleTable();
     const int bits = vectorBitsInUse.load(std::memory_order_relaxed);
     if (m == 2) {
         radix2Stage(d, 2, 1, t, bits);
         return;
     }
-    const int first = firstSpan(m);
+    const bool firstDone = doneSpan != 0;
+    const int first = firstDone ? doneSpan : firstSpan(m);
     const int block = std::min(m, kBlockPoints);
     for (int base = 0; base < m; base += block) {
         double* p = d + 2 * base;
@@ -781,17 +827,20 @@ void realTransformPermuted(double* d, int m) {
 
 void realTransformFrom(const double* in, double* d, int m) {
     if (m < 2 || m > kTableComplexPoints) return;
-    const int span = firstSpan(m);
+    int span = firstSpan(m);
 #if defined(__x86_64__)
     const int bits = vectorBitsInUse.load(std::memory_order_relaxed);
     if (bits >= 256 && m >= 4 * span) {
         const TwiddleTable& t = twiddleTable();
-        if (bits >= 512) {
+        if (bits >= 512 && span == 4 && m >= 64) {
+            span = 16;
+            reversedFirst16Pass512(in, d, m, t);
+        } else if (bits >= 512) {
             reversedFirstPass512(in, d, m, span, t);
         } else {
             reversedFirstPassAvx(in, d, m, span, t.data.get());
         }
-        butterflies(d, m, true);
+        butterflies(d, m, span);
         realSplit(d, m);
         return;
     }
