@@ -6,7 +6,9 @@
 // operations per real transform of N points against cycles a second x doubles per vector
 // (the widest the kernel uses on this processor, found at run time) x 4 (two fused
 // multiply-adds a cycle), and x_goal_35pct, 35 % over that share (goal <= 1). The TickPath
-// rows are labelled with the kernel that ran ("avx512", "avx2" or "plain").
+// rows are labelled with the kernel that ran ("avx512", "avx2" or "plain"). TickPath256 is
+// the same with the kernel held to 256-bit vectors, as processors without 512-bit ones run
+// it, against the same FFTW (whose codelets here are 256-bit on either).
 //
 // TickPath is what the channel step does: samples staged in order into aligned scratch,
 // then the out-of-place transform, whose first pass also does the bit reversal (FFTW's
@@ -56,16 +58,17 @@ struct FFTWReal {
 
 int repsFor(int n) { return std::max(1, 16384 / n); }
 
-// Our transform's operations a second over the core's ceiling, in per cent.
-void ceilingShare(benchmark::State& state, int n) {
+// Our transform's operations a second over the core's ceiling with the vectors the kernel
+// used, in per cent, and with `goal` that share's ratio to the 35 % goal.
+void ceilingShare(benchmark::State& state, int n, int usedBits, bool goal) {
     const double seconds = state.counters["ours_us"].value * 1e-6;
     const double cycles = benchmark::CPUInfo::Get().cycles_per_second;
-    const int bits = std::max(128, fftkernel::limitVectorBits(1 << 30));  // plain code still has SSE2
+    const int bits = std::max(128, usedBits);  // plain code still has SSE2
     if (seconds <= 0.0 || cycles <= 0.0) return;
     const double operations = 2.5 * n * std::log2(static_cast<double>(n));
     const double ceiling = cycles * (bits / 64.0) * 4.0;
     state.counters["fp_ceiling_pct"] = 100.0 * operations / seconds / ceiling;
-    state.counters["x_goal_35pct"] = 35.0 / state.counters["fp_ceiling_pct"].value;
+    if (goal) state.counters["x_goal_35pct"] = 35.0 / state.counters["fp_ceiling_pct"].value;
     state.counters["vector_bits"] = bits;
     state.SetLabel(fftkernel::kernelName());
 }
@@ -79,9 +82,13 @@ void stagePermuted(const std::vector<double>& input, double* d, int m) {
     });
 }
 
-void BM_TickPath(benchmark::State& state) {
+// The tick's path with the kernel's vectors limited to `bits` (the widest the processor
+// has where it has fewer).
+void tickPath(benchmark::State& state, int bits) {
     const int n = static_cast<int>(state.range(0)), m = n / 2;
     fftkernel::prepare();
+    const int widest = fftkernel::limitVectorBits(1 << 30);
+    const int used = fftkernel::limitVectorBits(bits);
     const auto input = testSignal(n);
     // Aligned as the engine's scratch (and FFTW's buffers) are.
     const auto staged = fftkernel::alignedDoubles(static_cast<size_t>(n));
@@ -96,7 +103,19 @@ void BM_TickPath(benchmark::State& state) {
         },
         {{"x_fftw_estimate", [&] { estimate.run(); }}, {"x_fftw_measure", [&] { measure.run(); }}},
         repsFor(n));
-    ceilingShare(state, n);
+    ceilingShare(state, n, used, used == widest);
+    fftkernel::limitVectorBits(widest);
+}
+
+void BM_TickPath(benchmark::State& state) { tickPath(state, 1 << 30); }
+
+// The kernel that processors without 512-bit vectors run, beside the same FFTW.
+void BM_TickPath256(benchmark::State& state) {
+    if (fftkernel::limitVectorBits(256) != 256) {
+        state.SkipWithError("no 256-bit vectors here");
+        return;
+    }
+    tickPath(state, 256);
 }
 
 void BM_RealTransform(benchmark::State& state) {
@@ -140,6 +159,12 @@ void BM_BitReversal(benchmark::State& state) {
 const bool registered = [] {
     for (int n = 256; n <= 65536; n *= 2) {
         benchmark::RegisterBenchmark("TickPath", BM_TickPath)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (int n = 256; n <= 65536; n *= 2) {
+        benchmark::RegisterBenchmark("TickPath256", BM_TickPath256)
             ->Arg(n)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);

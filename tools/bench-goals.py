@@ -43,6 +43,11 @@ GOALS = [
     ("bench_analysis_fft", r"TickPath/[0-9]+", "x_goal_35pct", 1.0, R,
      "FFT kernel on the tick's path at 35 % of one core's floating-point ceiling or more (an absolute "
      "rate, which a loaded machine's shared cores lower)", ("fp_ceiling_pct",)),
+    ("bench_analysis_fft", r"TickPath256/[0-9]+", "x_fftw_estimate", 1.0, O,
+     "the same with the kernel held to 256-bit vectors, as processors without 512-bit ones run it "
+     "(estimate plan)", ("fp_ceiling_pct",)),
+    ("bench_analysis_fft", r"TickPath256/[0-9]+", "x_fftw_measure", 1.0, O,
+     "the same with the kernel held to 256-bit vectors (measured plan)", ("fp_ceiling_pct",)),
     ("bench_analysis_tick", r"Tick/65536", "x_fftw_four", 1.1, E,
      "four-channel tick at 65,536 points within 1.1x FFTW doing the same four transforms"),
     ("bench_analysis_tick", r"TickWithCoherence/65536", "x_fftw_four", 1.6, E,

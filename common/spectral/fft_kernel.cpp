@@ -362,6 +362,45 @@ __attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, 
     }
 }
 
+// The twiddle (cos, sin) at w in both lanes.
+__attribute__((target("avx2,fma"))) inline __m256d pairAvx(const double* w) {
+    return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(w));
+}
+
+// reversedFirst16Pass512 two groups a vector.
+__attribute__((target("avx2,fma"))) void reversedFirst16PassAvx(const double* in, double* d, int m,
+                                                                const double* tw, const double* cube) {
+    const int part = m / 16;
+    const uint16_t* rev = bitReversedOrder(part);
+    const uint16_t* rev16 = bitReversedOrder(16);
+    const __m256d negEven = _mm256_set_pd(0.0, -0.0, 0.0, -0.0);
+    for (int q = 0; q < part / 2; ++q) {
+        const int k = rev[q];
+        const double* from = in + 2 * k;
+        __m256d v[16];
+        for (int i = 0; i < 16; ++i) v[i] = _mm256_loadu_pd(from + 2 * rev16[i] * part);
+        for (int i = 0; i < 16; i += 4) firstFourColumnsAvx(v[i], v[i + 1], v[i + 2], v[i + 3]);
+        for (int j = 0; j < 4; ++j) {
+            const __m256d a = v[j], b = cmulAvx(v[4 + j], pairAvx(tw + 8 + 2 * j));
+            const __m256d c = cmulAvx(v[8 + j], pairAvx(tw + 16 + 2 * j));
+            const __m256d dd = cmulAvx(v[12 + j], pairAvx(cube + 8 + 2 * j));
+            const __m256d s0 = _mm256_add_pd(a, b), s1 = _mm256_sub_pd(a, b);
+            const __m256d t0 = _mm256_add_pd(c, dd);
+            const __m256d t1 = _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(c, dd), 0x5), negEven);
+            v[j] = _mm256_add_pd(s0, t0);
+            v[8 + j] = _mm256_sub_pd(s0, t0);
+            v[4 + j] = _mm256_add_pd(s1, t1);
+            v[12 + j] = _mm256_sub_pd(s1, t1);
+        }
+        double* first = d + 32 * rev[k];
+        double* second = d + 32 * rev[k + 1];
+        for (int i = 0; i < 16; i += 2) {
+            _mm256_storeu_pd(first + 2 * i, _mm256_permute2f128_pd(v[i], v[i + 1], 0x20));
+            _mm256_storeu_pd(second + 2 * i, _mm256_permute2f128_pd(v[i], v[i + 1], 0x31));
+        }
+    }
+}
+
 // The compiler's own 512-bit intrinsics start from a deliberately undefined vector, which
 // its uninitialised-use check reports.
 #pragma GCC diagnostic push
@@ -832,9 +871,12 @@ void realTransformFrom(const double* in, double* d, int m) {
     const int bits = vectorBitsInUse.load(std::memory_order_relaxed);
     if (bits >= 256 && m >= 4 * span) {
         const TwiddleTable& t = twiddleTable();
-        if (bits >= 512 && span == 4 && m >= 64) {
+        if (span == 4 && m >= 64) {
             span = 16;
-            reversedFirst16Pass512(in, d, m, t);
+            if (bits >= 512)
+                reversedFirst16Pass512(in, d, m, t);
+            else
+                reversedFirst16PassAvx(in, d, m, t.data.get(), t.cube.get());
         } else if (bits >= 512) {
             reversedFirstPass512(in, d, m, span, t);
         } else {

@@ -96,34 +96,41 @@ TEST_P(KernelSizes, RealTransformGivesPackedHalfSpectrum) {
 INSTANTIATE_TEST_SUITE_P(Sizes, KernelSizes, ::testing::Values(4, 8, 16, 32, 128, 256, 512, 2048));
 
 // Every size stages each point at its bit-reversed place, and the transform of staged
-// points equals the transform that reverses in place, bit for bit.
+// points equals the transform that reverses in place, bit for bit, with every vector width
+// the processor has (the out-of-place entry fuses passes the in-place one runs apart).
 TEST(BitReversal, StagingAndInPlaceAgreeAtEverySize) {
-    for (int m = 2; m <= fftkernel::kTableComplexPoints; m *= 2) {
-        const uint16_t* order = fftkernel::bitReversedOrder(m);
-        ASSERT_NE(order, nullptr);
-        std::vector<double> staged(2 * static_cast<size_t>(m), -1.0);
-        fftkernel::fillBitReversed(staged.data(), m, [](int k, double* out) {
-            out[0] = k;
-            out[1] = -k;
-        });
-        for (int k = 0; k < m; ++k) {
-            ASSERT_EQ(staged[2 * order[k]], k) << m;
-            ASSERT_EQ(staged[2 * order[k] + 1], -k) << m;
+    const int widest = fftkernel::limitVectorBits(1024);
+    for (int bits : {0, 256, 512}) {
+        if (fftkernel::limitVectorBits(bits) != bits) continue;
+        SCOPED_TRACE(bits);
+        for (int m = 2; m <= fftkernel::kTableComplexPoints; m *= 2) {
+            const uint16_t* order = fftkernel::bitReversedOrder(m);
+            ASSERT_NE(order, nullptr);
+            std::vector<double> staged(2 * static_cast<size_t>(m), -1.0);
+            fftkernel::fillBitReversed(staged.data(), m, [](int k, double* out) {
+                out[0] = k;
+                out[1] = -k;
+            });
+            for (int k = 0; k < m; ++k) {
+                ASSERT_EQ(staged[2 * order[k]], k) << m;
+                ASSERT_EQ(staged[2 * order[k] + 1], -k) << m;
+            }
+            const auto samples = randomSamples(2 * static_cast<size_t>(m), 99u + m);
+            auto inPlace = samples;
+            fftkernel::realTransform(inPlace.data(), m);
+            fftkernel::fillBitReversed(staged.data(), m, [&](int k, double* out) {
+                out[0] = samples[2 * k];
+                out[1] = samples[2 * k + 1];
+            });
+            fftkernel::realTransformPermuted(staged.data(), m);
+            ASSERT_EQ(staged, inPlace) << m;
+            // Reversal folded into the first pass, out of place.
+            std::vector<double> out(samples.size(), -1.0);
+            fftkernel::realTransformFrom(samples.data(), out.data(), m);
+            ASSERT_EQ(out, inPlace) << m;
         }
-        const auto samples = randomSamples(2 * static_cast<size_t>(m), 99u + m);
-        auto inPlace = samples;
-        fftkernel::realTransform(inPlace.data(), m);
-        fftkernel::fillBitReversed(staged.data(), m, [&](int k, double* out) {
-            out[0] = samples[2 * k];
-            out[1] = samples[2 * k + 1];
-        });
-        fftkernel::realTransformPermuted(staged.data(), m);
-        ASSERT_EQ(staged, inPlace) << m;
-        // Reversal folded into the first pass, out of place.
-        std::vector<double> out(samples.size(), -1.0);
-        fftkernel::realTransformFrom(samples.data(), out.data(), m);
-        ASSERT_EQ(out, inPlace) << m;
     }
+    fftkernel::limitVectorBits(widest);
 }
 
 TEST(RealTransform, ConstantInputAndSineOnABin) {
