@@ -420,8 +420,10 @@ struct Twiddles512 {
     const double* packed;
     const double* cosines = nullptr;  // spread copy, or null
     const double* sines = nullptr;
-    XELO_AVX512 void load(int e, __m512d& wr, __m512d& wi) const {
-        if (cosines != nullptr) {
+    // With Spread known to the loop that loads, it keeps no test of its own.
+    template <bool Spread>
+    XELO_AVX512 void loadAs(int e, __m512d& wr, __m512d& wi) const {
+        if constexpr (Spread) {
             wr = _mm512_loadu_pd(cosines + 2 * e);
             wi = _mm512_loadu_pd(sines + 2 * e);
         } else {
@@ -429,6 +431,12 @@ struct Twiddles512 {
             wr = _mm512_movedup_pd(w);
             wi = _mm512_permute_pd(w, 0xFF);
         }
+    }
+    XELO_AVX512 void load(int e, __m512d& wr, __m512d& wi) const {
+        if (cosines != nullptr)
+            loadAs<true>(e, wr, wi);
+        else
+            loadAs<false>(e, wr, wi);
     }
 };
 
@@ -442,8 +450,10 @@ Twiddles512 twiddles512(const TwiddleTable& table, bool cube, int to) {
     return t;
 }
 
-// radix4PassAvx four butterflies a step; L >= 4.
-XELO_AVX512 void radix4Pass512(double* d, int m, int L, const TwiddleTable& t) {
+// radix4PassAvx four butterflies a step; L >= 4. SpreadLow: the twiddles of b and d (entries
+// below 2L) come spread, SpreadHigh: those of c (below 3L) too.
+template <bool SpreadLow, bool SpreadHigh>
+XELO_AVX512 void radix4Pass512Of(double* d, int m, int L, const TwiddleTable& t) {
     const Twiddles512 w1t = twiddles512(t, false, 2 * L), w2t = twiddles512(t, false, 3 * L),
                       w3t = twiddles512(t, true, 2 * L);
     const __m512d negEven = _mm512_set_pd(0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0);
@@ -454,9 +464,9 @@ XELO_AVX512 void radix4Pass512(double* d, int m, int L, const TwiddleTable& t) {
         double* p3 = p2 + 2 * L;
         for (int j = 0; j < L; j += 4) {
             __m512d w1r, w1i, w2r, w2i, w3r, w3i;
-            w1t.load(L + j, w1r, w1i);
-            w2t.load(2 * L + j, w2r, w2i);
-            w3t.load(L + j, w3r, w3i);
+            w1t.loadAs<SpreadLow>(L + j, w1r, w1i);
+            w2t.loadAs<SpreadHigh>(2 * L + j, w2r, w2i);
+            w3t.loadAs<SpreadLow>(L + j, w3r, w3i);
             const __m512d a = _mm512_loadu_pd(p0 + 2 * j);
             const __m512d b = cmul512(_mm512_loadu_pd(p1 + 2 * j), w1r, w1i);
             const __m512d c = cmul512(_mm512_loadu_pd(p2 + 2 * j), w2r, w2i);
@@ -473,6 +483,15 @@ XELO_AVX512 void radix4Pass512(double* d, int m, int L, const TwiddleTable& t) {
     }
 }
 
+XELO_AVX512 void radix4Pass512(double* d, int m, int L, const TwiddleTable& t) {
+    if (3 * L <= kSpreadPoints)
+        radix4Pass512Of<true, true>(d, m, L, t);
+    else if (2 * L <= kSpreadPoints)
+        radix4Pass512Of<true, false>(d, m, L, t);
+    else
+        radix4Pass512Of<false, false>(d, m, L, t);
+}
+
 // radix2HalfAvx four butterflies a step, twiddles from entry L of the table; L >= 4.
 XELO_AVX512 void radix2Half512(double* p0, double* p1, int L, const TwiddleTable& t) {
     const Twiddles512 wt = twiddles512(t, false, 2 * L);
@@ -486,8 +505,10 @@ XELO_AVX512 void radix2Half512(double* p0, double* p1, int L, const TwiddleTable
     }
 }
 
-// realSplitAvx for k = 4 .. m/2 - 1, four bins a step; m >= 8.
-XELO_AVX512 void realSplit512(double* d, int m, const TwiddleTable& t) {
+// realSplitAvx for k = 4 .. m/2 - 1, four bins a step; m >= 8; Spread: the twiddles come
+// spread.
+template <bool Spread>
+XELO_AVX512 void realSplit512Of(double* d, int m, const TwiddleTable& t) {
     const Twiddles512 wt = twiddles512(t, false, m + m / 2);
     const __m512d half = _mm512_set1_pd(0.5);
     const __m512d conjMask = _mm512_set_pd(-0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0);
@@ -504,13 +525,20 @@ XELO_AVX512 void realSplit512(double* d, int m, const TwiddleTable& t) {
         const __m512d h2 = _mm512_xor_pd(_mm512_permute_pd(diff, 0x55), conjMask);
         const __m512d h2swapped = _mm512_xor_pd(diff, negEven);
         __m512d wr, wi;
-        wt.load(m + k, wr, wi);
+        wt.loadAs<Spread>(m + k, wr, wi);
         const __m512d wh2 = _mm512_fmaddsub_pd(h2, wr, _mm512_mul_pd(h2swapped, wi));
         const __m512d outK = _mm512_add_pd(h1, wh2);
         const __m512d outM = _mm512_xor_pd(_mm512_sub_pd(h1, wh2), conjMask);
         _mm512_storeu_pd(d + 2 * k, outK);
         _mm512_storeu_pd(d + 2 * (m - k - 3), _mm512_shuffle_f64x2(outM, outM, 0x1B));
     }
+}
+
+XELO_AVX512 void realSplit512(double* d, int m, const TwiddleTable& t) {
+    if (m + m / 2 <= kSpreadPoints)
+        realSplit512Of<true>(d, m, t);
+    else
+        realSplit512Of<false>(d, m, t);
 }
 
 // The four-point transform of the first pass on one vector of four points (a, b, c, d):
