@@ -323,10 +323,18 @@ __attribute__((target("avx2,fma"))) inline void firstFourColumnsAvx(__m256d& a, 
     d = _mm256_sub_pd(b1, id1);
 }
 
+// The twiddle (cos, sin) at w in both lanes.
+__attribute__((target("avx2,fma"))) inline __m256d pairAvx(const double* w) {
+    return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(w));
+}
+
 // reversedFirstPass512 two groups a vector: the first pass reads two neighbouring groups
-// per load and writes each group's points whole. span 4 needs m >= 16, span 8 m >= 32.
-__attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, double* d, int m, int span,
-                                                              const double* tw) {
+// per load and writes each group's points whole. Span 4 needs m >= 16, Span 8 m >= 32. The
+// span is known when compiled, so a group's points stay in registers.
+template <int Span>
+__attribute__((target("avx2,fma"))) void reversedFirstPassAvxOf(const double* in, double* d, int m,
+                                                                const double* tw) {
+    constexpr int span = Span;
     const int part = m / span;
     const uint16_t* rev = bitReversedOrder(part);
     // Points 0..span-1 of a group come from parts 0, 2, 1, 3 (span 4) or 0, 4, 2, 6, 1,
@@ -342,12 +350,10 @@ __attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, 
         __m256d v[8];
         for (int i = 0; i < span; ++i) v[i] = _mm256_loadu_pd(in + 2 * (k + from[i] * part));
         firstFourColumnsAvx(v[0], v[1], v[2], v[3]);
-        if (span == 8) {
+        if constexpr (span == 8) {
             firstFourColumnsAvx(v[4], v[5], v[6], v[7]);
             for (int j = 0; j < 4; ++j) {
-                // e^{i pi j / 4} in both lanes
-                const __m256d w = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(tw + 8 + 2 * j));
-                const __m256d b = cmulAvx(v[4 + j], w);
+                const __m256d b = cmulAvx(v[4 + j], pairAvx(tw + 8 + 2 * j));  // e^{i pi j / 4}
                 const __m256d a = v[j];
                 v[j] = _mm256_add_pd(a, b);
                 v[4 + j] = _mm256_sub_pd(a, b);
@@ -362,9 +368,12 @@ __attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, 
     }
 }
 
-// The twiddle (cos, sin) at w in both lanes.
-__attribute__((target("avx2,fma"))) inline __m256d pairAvx(const double* w) {
-    return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(w));
+__attribute__((target("avx2,fma"))) void reversedFirstPassAvx(const double* in, double* d, int m, int span,
+                                                              const double* tw) {
+    if (span == 8)
+        reversedFirstPassAvxOf<8>(in, d, m, tw);
+    else
+        reversedFirstPassAvxOf<4>(in, d, m, tw);
 }
 
 // reversedFirst16Pass512 two groups a vector.
