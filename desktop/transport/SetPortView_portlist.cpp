@@ -24,9 +24,11 @@
 namespace {
 
 std::mutex tableMutex;
+// Kept for the process: an enumeration still running as the process exits (the transport
+// panel's lives as long as the program) stores its table here after static objects are gone.
 std::shared_ptr<const PortTable>& currentTable() {
-    static std::shared_ptr<const PortTable> table = std::make_shared<const PortTable>();
-    return table;
+    static auto* table = new std::shared_ptr<const PortTable>(std::make_shared<const PortTable>());
+    return *table;
 }
 
 void copyBounded(char* out, size_t size, const std::string& text) {
