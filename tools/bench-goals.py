@@ -12,14 +12,12 @@ Each goal is a counter that a benchmark row prints and the largest value it may 
 one of three kinds:
   enforced  a miss fails the check: ratios to a reference timed side by side in the same
             process (both see the same machine load), memory, allocations, and absolute
-            times on the processor alone that meet their goal with a wide margin;
+            times and counts on the processor alone that meet their goal with a wide margin;
   reported  an absolute time that a loaded machine stretches (frames of the software
             renderer, whose threads compete for the cores; the main thread's wait for the
-            tick's workers), a ratio whose two sides use the cores differently (the open
+            tick's workers), or a ratio whose two sides use the cores differently (the open
             of a note decodes on every core, the plain read it is held to on one, so load
-            stretches the first more), or a count met with too little margin to fail on
-            (the idle program's wake-ups, which move with where the device's batches fall
-            between the timers): printed as met or missed, never failing the check;
+            stretches the first more): printed as met or missed, never failing the check;
   open      not reached yet: printed and listed as missed without failing the check.
 A program with a missed enforced goal is run once more and its better figure counts, so a
 single run disturbed by the machine does not fail the check. XELO_BENCH_ENFORCE_ALL=1
@@ -136,7 +134,7 @@ GOALS = [
      "training bar scene frame (layout 1, six elements, full spectrum at 65,536 points) within 10 ms"),
     ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_2pct", 1.0, E,
      "idle headless program within 2% of a core"),
-    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, R,
+    ("bench_idle", r"BM_HeadlessSimulateIdle", "x_goal_150_wakeups", 1.0, E,
      "idle headless program wakes at most 150 times a second", ("wakeups_per_s",)),
     ("bench_screen_host", r"BM_RawWaveAndBothWaterfalls", "x_one_surface_per_frame", 1.0, R,
      "the raw wave and both waterfalls on screen: processor time per raw-wave frame below the "

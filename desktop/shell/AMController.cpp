@@ -1,10 +1,16 @@
 #include "desktop/shell/AMController.h"
 
 #include "desktop/acquisition/AMSerialPort.h"
+#include "desktop/acquisition/globals.h"
 #include "desktop/acquisition/hold.h"
 #include "platform/appkit/interface.h"
 
 void AMTransferServer::slowTransfer() {
+    // The reader stays inside its gate while it waits for the port's next bytes, and a
+    // thread waiting at the gate is woken at each of the reader's steps, mostly in vain. The
+    // reader's own handler has parsed most batches already: with nothing pending the pass
+    // does not wait there. A batch handed over after this look comes with a request of its own.
+    if (onBuffer.load(std::memory_order_acquire) != 1) return;
     acquisition::Gate gate;
     if (gate.open()) AMSerialPort::sharedAMSerialPort().putToData();
 }

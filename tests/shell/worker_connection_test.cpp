@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "desktop/acquisition/globals.h"
+#include "desktop/acquisition/hold.h"
 #include "desktop/shell/AMController.h"
 
 namespace {
@@ -104,4 +107,35 @@ TEST(WorkerThreadConnection, TheReaderNeverWaitsForTheServer) {
     EXPECT_FALSE(controller.serverRegistered());
     // Stopped: requests are dropped, nothing waits.
     controller.doSomethingSlow(1);
+}
+
+// The reader asks for a transfer after every batch, from inside its read step (its gate),
+// and its own notification handler has mostly parsed the batch by then. The server's pass
+// must not wait for that step to end only to find nothing to do: the waits woke both
+// threads once more a batch. A batch still pending is taken as before.
+TEST(WorkerThreadConnection, ATransferWithNothingPendingDoesNotWaitForTheReadersStep) {
+    AMTransferServer server;
+    std::latch inside(1);
+    std::atomic<bool> transferReturned{false}, stepEnded{false};
+    onBuffer.store(0);
+    std::thread reader([&] {
+        acquisition::Gate step;
+        inside.count_down();
+        // Were the pass to wait at the gate, the step ends after a minute and the test fails
+        // instead of hanging.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!transferReturned.load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        stepEnded.store(true);
+    });
+    inside.wait();
+    server.slowTransfer();
+    const bool waited = stepEnded.load();
+    transferReturned.store(true);
+    reader.join();
+    EXPECT_FALSE(waited);
+
+    onBuffer.store(1);
+    server.slowTransfer();
+    EXPECT_EQ(onBuffer.load(), 0);
 }
