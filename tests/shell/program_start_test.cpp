@@ -230,6 +230,8 @@ TEST_F(ProgramStart, GlidewaveThatDoesNotComeLeavesTheLevelNotificationsAsTheyWe
     platform::NotificationCenter::defaultCenter().addObserver(
         &observer, "setDistributeONXNotification", [&](const platform::Notification&) { ++switchedOn; });
     LRVX = 0;
+    // As an earlier test in the same process may have left it.
+    const int distributing = menu->menuItem(MenuOutlet::setDistributeONMenuItem)->state();
     const struct {
         const char* name;
         std::function<void()> prepare;
@@ -253,7 +255,7 @@ TEST_F(ProgramStart, GlidewaveThatDoesNotComeLeavesTheLevelNotificationsAsTheyWe
         EXPECT_NE(platform::Alert::shown()[0].informativeText.find(c.why), std::string::npos);
         EXPECT_EQ(switchedOn, 0);
         EXPECT_EQ(LRVX.load(), 0);
-        EXPECT_NE(menu->menuItem(MenuOutlet::setDistributeONMenuItem)->state(), platform::NSOnState);
+        EXPECT_EQ(menu->menuItem(MenuOutlet::setDistributeONMenuItem)->state(), distributing);
     }
     platform::NotificationCenter::defaultCenter().removeObserver(&observer);
 }
